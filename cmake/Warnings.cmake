@@ -1,0 +1,5 @@
+add_library(kelvo_warnings INTERFACE)
+target_compile_options(kelvo_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(KELVO_WERROR)
+  target_compile_options(kelvo_warnings INTERFACE -Werror)
+endif()

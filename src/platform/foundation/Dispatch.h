@@ -1,0 +1,42 @@
+// The dispatch queues: the main queue (the main run loop), the global
+// concurrent queues (one shared thread pool) and named serial queues.
+// Work sent off the main thread uses only what it captured and hands its
+// result back with dispatchMainAsync.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kelvo {
+
+using DispatchBlock = std::function<void()>;
+
+// Any thread.
+void dispatchMainAsync(DispatchBlock block);
+void dispatchMainAfter(double seconds, DispatchBlock block);
+void dispatchGlobalAsync(DispatchBlock block);
+
+// A queue that runs its blocks one at a time, in order, on its own thread.
+// Destroying it waits for the blocks already queued.
+class SerialQueue {
+ public:
+  explicit SerialQueue(std::string label);
+  ~SerialQueue();
+  SerialQueue(const SerialQueue&) = delete;
+  SerialQueue& operator=(const SerialQueue&) = delete;
+
+  const std::string& label() const { return label_; }
+  void async(DispatchBlock block);
+  // Runs `block` on the queue and waits for it. Requires: not called from
+  // the queue itself.
+  void sync(const DispatchBlock& block);
+  bool isCurrent() const;
+
+ private:
+  struct Impl;
+  std::string label_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,45 @@
+// The file operations the client uses (the platform's file manager and data
+// reading/writing). Paths are absolute. Failures are results with the error
+// text of the system call. Thread-safe (stateless).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Result.h"
+#include "platform/foundation/Value.h"
+
+namespace kelvo::Files {
+
+struct Entry {
+  std::string path;          // absolute
+  std::string relativePath;  // relative to the listed folder
+  bool isDirectory = false;
+  std::uint64_t size = 0;
+  double modificationDate = 0;  // seconds since 1970 UTC
+};
+
+bool exists(const std::string& path);
+bool isDirectory(const std::string& path);
+// Creates the folder and its missing parents; success when it already exists.
+Result<void> createDirectory(const std::string& path);
+// Removes a file or a whole folder; success when nothing is there.
+Result<void> remove(const std::string& path);
+// Fails when the destination exists, as the platform does.
+Result<void> copy(const std::string& from, const std::string& to);
+Result<void> move(const std::string& from, const std::string& to);
+// Every file and folder below `folder`, depth first, sorted by path.
+Result<std::vector<Entry>> listRecursive(const std::string& folder);
+// The names directly in `folder`, sorted.
+Result<std::vector<std::string>> listNames(const std::string& folder);
+Result<Entry> attributes(const std::string& path);
+
+Result<Bytes> read(const std::string& path);
+Result<std::string> readText(const std::string& path);
+// Writes to a temporary file beside `path` and renames it over `path`, so a
+// reader sees the old or the new contents, never a part. Creates parents.
+Result<void> writeAtomically(const std::string& path, const Bytes& bytes);
+Result<void> writeAtomically(const std::string& path, const std::string& text);
+
+}  // namespace kelvo::Files

@@ -1,0 +1,76 @@
+// The main run loop: the one thread where screens, managers, services and
+// result handlers run. Work arrives from any thread through `post` /
+// `postAfter` (the main dispatch queue) and from timers scheduled on it.
+//
+// Order: items due at the same time run in the order they were scheduled;
+// immediate posts run before timed items that fall due in the same turn.
+// Modes: while a scroll view tracks a drag the UI layer sets Tracking; timers
+// of the default mode then wait, while dispatched blocks and common-mode timers
+// still run.
+//
+// With a ManualClock, `advance` fires what falls due in time order, setting
+// the clock to each item's due time, and never sleeps. Real I/O completions
+// are pumped with `runUntil(condition, seconds)`.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kelvo {
+
+enum class RunLoopMode { Default, Tracking };
+
+class RunLoop {
+ public:
+  using Task = std::function<void()>;
+
+  // The main run loop; its thread is the thread that first calls `main()`.
+  static RunLoop& main();
+
+  // Any thread. Runs `task` on a later turn of the loop.
+  void post(Task task);
+  // Any thread. Runs `task` once `delay` seconds have passed on the clock
+  // (in every mode, like a dispatched block).
+  void postAfter(double delay, Task task);
+
+  // Main thread. Runs what is ready now without waiting; returns how many
+  // items ran.
+  std::size_t drain();
+  // Main thread. Runs the loop until `done()` holds or `timeoutSeconds` of real
+  // time pass; returns done(). Timers fire as the clock reaches them (with a
+  // manual clock only what is already due).
+  bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
+  // Main thread. Runs the loop for `seconds` of real time.
+  void runFor(double seconds);
+  // Main thread. Runs until `stop()`.
+  void run();
+  // Any thread.
+  void stop();
+
+  // Main thread; requires a ManualClock. Moves the clock forward by `seconds`,
+  // running every item that falls due on the way, in order.
+  void advance(double seconds);
+
+  void setMode(RunLoopMode mode);
+  RunLoopMode mode() const;
+
+  bool isMainThread() const;
+
+  // Scheduling used by Timer; `commonModes` items also fire while tracking.
+  // Returns an id for `cancel`.
+  std::uint64_t schedule(double due, bool commonModes, Task task);
+  void cancel(std::uint64_t id);
+
+  // Number of items waiting (immediate and timed); for tests.
+  std::size_t pendingCountForTesting() const;
+
+ private:
+  RunLoop();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+bool isMainThread();
+
+}  // namespace kelvo

@@ -1,0 +1,75 @@
+#include "platform/foundation/Sandbox.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+namespace kelvo::Sandbox {
+namespace {
+
+std::mutex& lock() {
+  static std::mutex m;
+  return m;
+}
+std::string& rootStorage() {
+  static std::string r;
+  return r;
+}
+std::string& bundleStorage() {
+  static std::string r;
+  return r;
+}
+
+std::string ensured(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return path;
+}
+
+}  // namespace
+
+void setRoot(const std::string& r) {
+  std::lock_guard g(lock());
+  rootStorage() = r.empty() ? r : std::filesystem::absolute(r).lexically_normal().string();
+}
+
+std::string root() {
+  std::lock_guard g(lock());
+  std::string& r = rootStorage();
+  if (r.empty()) {
+    if (const char* env = std::getenv("KELVO_SANDBOX"); env && *env) {
+      r = std::filesystem::absolute(env).lexically_normal().string();
+    } else {
+      const char* home = std::getenv("HOME");
+      r = std::string(home && *home ? home : "/tmp") + "/.kelvo";
+    }
+  }
+  while (r.size() > 1 && r.back() == '/') r.pop_back();
+  return ensured(r);
+}
+
+std::string documentsPath() { return ensured(root() + "/Documents"); }
+std::string libraryPath() { return ensured(root() + "/Library"); }
+std::string cachesPath() { return ensured(root() + "/Library/Caches"); }
+std::string preferencesPath() { return ensured(root() + "/Library/Preferences"); }
+std::string tmpPath() { return ensured(root() + "/tmp"); }
+
+void setBundleRoot(const std::string& r) {
+  std::lock_guard g(lock());
+  bundleStorage() = r;
+}
+
+std::string bundleRoot() {
+  std::lock_guard g(lock());
+  std::string& r = bundleStorage();
+  if (r.empty()) {
+    if (const char* env = std::getenv("KELVO_BUNDLE"); env && *env) {
+      r = env;
+    } else {
+      r = KELVO_DEFAULT_BUNDLE_DIR;
+    }
+  }
+  return r;
+}
+
+}  // namespace kelvo::Sandbox
