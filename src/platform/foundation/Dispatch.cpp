@@ -1,1 +1,127 @@
 #include "platform/foundation/Dispatch.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+
+namespace kelvo {
+namespace {
+
+// The global concurrent queues share one pool of worker threads. The pool is
+// never destroyed: its threads may still be running when the process exits.
+class ThreadPool {
+ public:
+  ThreadPool() {
+    const unsigned n = std::max(4u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < n; ++i) std::thread([this] { work(); }).detach();
+  }
+
+  void enqueue(DispatchBlock block) {
+    {
+      std::lock_guard g(mutex_);
+      queue_.push_back(std::move(block));
+    }
+    cv_.notify_one();
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      DispatchBlock block;
+      {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [this] { return !queue_.empty(); });
+        block = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      block();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<DispatchBlock> queue_;
+};
+
+ThreadPool& pool() {
+  static ThreadPool* p = new ThreadPool;
+  return *p;
+}
+
+}  // namespace
+
+void dispatchMainAsync(DispatchBlock block) { RunLoop::main().post(std::move(block)); }
+
+void dispatchMainAfter(double seconds, DispatchBlock block) { RunLoop::main().postAfter(seconds, std::move(block)); }
+
+void dispatchGlobalAsync(DispatchBlock block) { pool().enqueue(std::move(block)); }
+
+struct SerialQueue::Impl {
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::deque<DispatchBlock> queue;
+  bool stopping = false;
+  std::thread thread;
+
+  void work() {
+    for (;;) {
+      DispatchBlock block;
+      {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (queue.empty()) return;
+        block = std::move(queue.front());
+        queue.pop_front();
+      }
+      block();
+    }
+  }
+};
+
+SerialQueue::SerialQueue(std::string label) : label_(std::move(label)), impl_(std::make_unique<Impl>()) {
+  impl_->thread = std::thread([impl = impl_.get()] { impl->work(); });
+}
+
+SerialQueue::~SerialQueue() {
+  {
+    std::lock_guard g(impl_->mutex);
+    impl_->stopping = true;
+  }
+  impl_->cv.notify_all();
+  if (impl_->thread.get_id() == std::this_thread::get_id()) {
+    impl_->thread.detach();
+  } else {
+    impl_->thread.join();
+  }
+}
+
+void SerialQueue::async(DispatchBlock block) {
+  {
+    std::lock_guard g(impl_->mutex);
+    impl_->queue.push_back(std::move(block));
+  }
+  impl_->cv.notify_one();
+}
+
+void SerialQueue::sync(const DispatchBlock& block) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  async([&] {
+    block();
+    std::lock_guard g(m);
+    done = true;
+    cv.notify_all();
+  });
+  std::unique_lock lock(m);
+  cv.wait(lock, [&] { return done; });
+}
+
+bool SerialQueue::isCurrent() const { return impl_->thread.get_id() == std::this_thread::get_id(); }
+
+}  // namespace kelvo

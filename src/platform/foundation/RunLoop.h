@@ -25,7 +25,7 @@ class RunLoop {
  public:
   using Task = std::function<void()>;
 
-  // The main run loop; its thread is the thread that first calls `main()`.
+  // The main run loop; it belongs to the process's initial thread.
   static RunLoop& main();
 
   // Any thread. Runs `task` on a later turn of the loop.

@@ -1,0 +1,173 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/Timer.h"
+
+namespace kelvo {
+namespace {
+
+TEST(RunLoop, EqualDueTimesRunInSchedulingOrder) {
+  installManualClock();
+  auto& loop = RunLoop::main();
+  std::vector<std::string> order;
+  loop.postAfter(2, [&] { order.push_back("a"); });
+  loop.postAfter(1, [&] { order.push_back("b"); });
+  loop.postAfter(2, [&] { order.push_back("c"); });
+  loop.postAfter(1, [&] { order.push_back("d"); });
+  loop.post([&] { order.push_back("now"); });
+  loop.advance(2);
+  EXPECT_EQ(order, (std::vector<std::string>{"now", "b", "d", "a", "c"}));
+}
+
+TEST(RunLoop, AdvanceFiresOnlyWhatIsDueAndSetsTheClockToEachDueTime) {
+  auto clock = installManualClock();
+  auto& loop = RunLoop::main();
+  std::vector<double> seen;
+  loop.postAfter(1, [&] { seen.push_back(clock->now()); });
+  loop.postAfter(3, [&] { seen.push_back(clock->now()); });
+  loop.advance(2.5);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_DOUBLE_EQ(seen[0], 1.0);
+  EXPECT_DOUBLE_EQ(clock->now(), 2.5);
+  loop.advance(0.5);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_DOUBLE_EQ(seen[1], 3.0);
+}
+
+TEST(RunLoop, WorkPostedDuringAnAdvanceRunsInTheSameAdvance) {
+  installManualClock();
+  auto& loop = RunLoop::main();
+  int chained = 0;
+  loop.postAfter(1, [&] {
+    loop.postAfter(1, [&] { ++chained; });
+  });
+  loop.advance(2);
+  EXPECT_EQ(chained, 1);
+}
+
+TEST(RunLoop, AdvanceWithoutAManualClockRaises) {
+  EXPECT_THROW(RunLoop::main().advance(1), Exception);
+}
+
+TEST(RunLoop, RunUntilPumpsCompletionsFromOtherThreads) {
+  std::atomic<bool> ranOnMain{false};
+  dispatchGlobalAsync([&] {
+    dispatchMainAsync([&] { ranOnMain = isMainThread(); });
+  });
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return ranOnMain.load(); }, 10));
+}
+
+TEST(RunLoop, RunUntilGivesUpAfterItsTimeout) {
+  EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, 0.05));
+}
+
+TEST(RunLoop, RealClockTimedItemsFireWhileRunning) {
+  bool fired = false;
+  RunLoop::main().postAfter(0.01, [&] { fired = true; });
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return fired; }, 10));
+}
+
+TEST(Timer, RepeatingTimerFiresOncePerElapsedInterval) {
+  installManualClock();
+  int fired = 0;
+  auto timer = Timer::scheduledTimer(10, true, [&](Timer&) { ++fired; });
+  RunLoop::main().advance(35);
+  EXPECT_EQ(fired, 3);
+  EXPECT_TRUE(timer->isValid());
+  timer->invalidate();
+  RunLoop::main().advance(100);
+  EXPECT_EQ(fired, 3);
+}
+
+TEST(Timer, FireRunsNowWithoutMovingTheSchedule) {
+  auto clock = installManualClock();
+  std::vector<double> at;
+  auto timer = Timer::scheduledTimer(10, true, [&](Timer&) { at.push_back(clock->now()); });
+  RunLoop::main().advance(4);
+  timer->fire();
+  RunLoop::main().advance(6);
+  EXPECT_EQ(at, (std::vector<double>{4, 10}));
+}
+
+TEST(Timer, NonRepeatingTimerInvalidatesAfterFiringEvenWhenFiredByHand) {
+  installManualClock();
+  int fired = 0;
+  auto once = Timer::scheduledTimer(5, false, [&](Timer&) { ++fired; });
+  once->fire();
+  EXPECT_FALSE(once->isValid());
+  RunLoop::main().advance(10);
+  EXPECT_EQ(fired, 1);
+
+  auto scheduled = Timer::scheduledTimer(5, false, [&](Timer&) { ++fired; });
+  RunLoop::main().advance(10);
+  EXPECT_EQ(fired, 2);
+  EXPECT_FALSE(scheduled->isValid());
+}
+
+TEST(Timer, TheLoopKeepsAScheduledTimerAliveUntilInvalidated) {
+  installManualClock();
+  int fired = 0;
+  std::weak_ptr<Timer> weak = Timer::scheduledTimer(1, true, [&](Timer& t) {
+    if (++fired == 2) t.invalidate();
+  });
+  RunLoop::main().advance(5);
+  EXPECT_EQ(fired, 2);
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST(Timer, DefaultModeTimersWaitWhileTrackingButDispatchedBlocksRun) {
+  installManualClock();
+  auto& loop = RunLoop::main();
+  int timerFired = 0, commonFired = 0, dispatched = 0;
+  auto timer = Timer::scheduledTimer(1, false, [&](Timer&) { ++timerFired; });
+  auto common = Timer::scheduledTimer(1, false, [&](Timer&) { ++commonFired; }, true);
+  loop.postAfter(1, [&] { ++dispatched; });
+  loop.setMode(RunLoopMode::Tracking);
+  loop.advance(2);
+  EXPECT_EQ(timerFired, 0);
+  EXPECT_EQ(commonFired, 1);
+  EXPECT_EQ(dispatched, 1);
+  loop.setMode(RunLoopMode::Default);
+  loop.drain();
+  EXPECT_EQ(timerFired, 1);
+}
+
+TEST(Timer, SetFireDateReschedules) {
+  auto clock = installManualClock();
+  int fired = 0;
+  auto timer = Timer::scheduledTimer(100, false, [&](Timer&) { ++fired; });
+  timer->setFireDate(clock->now() + 1);
+  RunLoop::main().advance(1);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST(SerialQueue, RunsBlocksOneAtATimeInOrder) {
+  SerialQueue queue("test.serial");
+  std::vector<int> order;
+  for (int i = 0; i < 50; ++i) queue.async([&order, i] { order.push_back(i); });
+  bool onQueue = false;
+  queue.sync([&] { onQueue = queue.isCurrent(); });
+  EXPECT_TRUE(onQueue);
+  ASSERT_EQ(order.size(), 50u);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(order[i], i);
+}
+
+TEST(ManualClock, DateMovesWithTheClock) {
+  auto clock = installManualClock(1000);
+  RunLoop::main().advance(60);
+  EXPECT_DOUBLE_EQ(currentDate(), 1060);
+  clock->setDate(5000);
+  EXPECT_DOUBLE_EQ(currentDate(), 5000);
+}
+
+}  // namespace
+}  // namespace kelvo
