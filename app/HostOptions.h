@@ -1,0 +1,27 @@
+// The command line of the client host: where the sandbox lives and which
+// hosts the client talks to. Without hosts, the host serves demo replies from
+// a loopback fixture server.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Result.h"
+
+namespace kelvo::host {
+
+struct HostOptions {
+  std::optional<std::string> sandbox;
+  std::optional<std::string> siteURL;
+  std::optional<std::string> uploadURL;
+  std::optional<std::string> statsURL;
+  bool help = false;
+};
+
+// Parses argv[1...]; an unknown flag or a flag without its value is an error.
+Result<HostOptions> parseHostOptions(const std::vector<std::string>& args);
+
+const char* hostUsage();
+
+}  // namespace kelvo::host

@@ -1,0 +1,131 @@
+// The cost of the request pipeline over a bare transfer: N sequential GETs of
+// a small JSON reply from the loopback fixture server, once through
+// HttpRequestService + AFHttpRequestClient (network thread, main-queue hand-
+// back, observable, handler) and once through one bare libcurl easy handle.
+// Compare the two "per GET" times; their ratio is the pipeline's overhead.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <curl/curl.h>
+
+#include "foundation/http/AFHttpRequestClient.h"
+#include "foundation/http/HttpRequestObservable.h"
+#include "foundation/http/HttpRequestOption.h"
+#include "foundation/http/HttpRequestService.h"
+#include "foundation/http/HttpRequestSource.h"
+#include "foundation/http/HttpRequestTask.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "support/FixtureServer.h"
+
+namespace kelvo {
+namespace {
+
+constexpr const char* kPath = "/mobile/bench.json";
+
+testing::FixtureServer& server() {
+  static testing::FixtureServer* instance = [] {
+    auto* s = new testing::FixtureServer;
+    s->route("GET", kPath,
+             testing::Reply::json({{"result", {{"resultCode", {{"code", 0}, {"detail", "ok"}}},
+                                               {"value", {{"id", 42}, {"name", "bench"}}}}}}));
+    if (!s->start().ok()) std::abort();
+    return s;
+  }();
+  return *instance;
+}
+
+void BM_PipelineGet(benchmark::State& state) {
+  auto client = std::make_shared<AFHttpRequestClient>();
+  auto service = std::make_shared<HttpRequestService>();
+  service->setHttpClient(client);
+  auto caller = std::make_shared<int>(0);
+  const std::string url = server().url(kPath);
+  const auto count = state.range(0);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    for (std::int64_t i = 0; i < count; ++i) {
+      bool done = false;
+      auto task = HttpRequestTask::task();
+      task->target = url;
+      task->values = {{"page", i}};
+      task->setObject(caller);
+      task->handler = [&](const std::shared_ptr<HttpRequestObservable>& observable) {
+        bytes += observable->source->receiveData.size();
+        done = observable->source->requestState == HttpRequestSource::kDone;
+      };
+      service->startHttpTask(task);
+      if (!RunLoop::main().runUntil([&] { return done; }, 10)) {
+        state.SkipWithError("a request did not finish");
+        return;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["time_per_get"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                    benchmark::Counter::OneK::kIs1000);
+  benchmark::DoNotOptimize(bytes);
+}
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+void BM_BareCurlGet(benchmark::State& state) {
+  CURL* easy = curl_easy_init();
+  std::string body;
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 10000L);
+  const std::string base = server().url(kPath);
+  const auto count = state.range(0);
+  for (auto _ : state) {
+    for (std::int64_t i = 0; i < count; ++i) {
+      body.clear();
+      const std::string url = base + "?page=" + std::to_string(i);
+      curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+      long status = 0;
+      if (curl_easy_perform(easy) != CURLE_OK ||
+          curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200) {
+        state.SkipWithError("a request failed");
+        curl_easy_cleanup(easy);
+        return;
+      }
+      benchmark::DoNotOptimize(body.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["time_per_get"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                    benchmark::Counter::OneK::kIs1000);
+  curl_easy_cleanup(easy);
+}
+
+BENCHMARK(BM_BareCurlGet)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PipelineGet)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace kelvo
+
+int main(int argc, char** argv) {
+  // The transfers store cookies in the sandbox: keep this run's apart.
+  std::string root = (std::filesystem::temp_directory_path() / "kelvo-bench-XXXXXX").string();
+  if (!mkdtemp(root.data())) return 1;
+  kelvo::Sandbox::setRoot(root);
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+  return 0;
+}

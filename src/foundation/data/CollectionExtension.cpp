@@ -1,0 +1,97 @@
+#include "foundation/data/CollectionExtension.h"
+
+#include <cmath>
+#include <vector>
+
+#include "foundation/log/KXLog.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/PropertyList.h"
+
+namespace kelvo::CollectionExtension {
+namespace {
+
+Result<Value> parseJson(std::string_view text) {
+  Value parsed = Value::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) return makeError(kErrorDomain, kInvalidJson, "the bytes are not JSON");
+  // The platform's reader, asked for containers, refuses a bare value.
+  if (!parsed.is_object() && !parsed.is_array()) {
+    return makeError(kErrorDomain, kInvalidJson, "the JSON is not a list or a dictionary");
+  }
+  return parsed;
+}
+
+std::string_view textOf(ByteView data) {
+  return std::string_view(reinterpret_cast<const char*>(data.data()), data.size());
+}
+
+// Data and non-finite numbers have no JSON form (the writer would print an
+// object of byte values or null for them). Walked with a stack, so a deeply
+// nested value cannot exhaust the call stack.
+bool holdsOnlyJsonValues(const Value& root) {
+  std::vector<const Value*> pending{&root};
+  while (!pending.empty()) {
+    const Value* value = pending.back();
+    pending.pop_back();
+    if (value->is_binary()) return false;
+    if (value->is_number_float() && !std::isfinite(value->get<double>())) return false;
+    if (value->is_structured()) {
+      for (const auto& member : *value) pending.push_back(&member);
+    }
+  }
+  return true;
+}
+
+Result<Value> readPlistOfKind(const Bytes& data, bool wantDictionary) {
+  auto plist = PropertyList::read(data);
+  if (!plist) return plist.error();
+  if (wantDictionary && !plist->is_object()) {
+    return makeError(kErrorDomain, kNotADictionary, "the property list is not a dictionary");
+  }
+  if (!wantDictionary && !plist->is_array()) {
+    return makeError(kErrorDomain, kNotAnArray, "the property list is not an array");
+  }
+  return plist;
+}
+
+}  // namespace
+
+Result<Bytes> dataWithContentsOfPlist(const Value& plist) {
+  auto bytes = PropertyList::write(plist, PropertyList::Format::Xml);
+  if (!bytes) KXLog("%s", bytes.error().description.c_str());
+  return bytes;
+}
+
+Result<Value> arrayWithContentsOfData(const Bytes& data) { return readPlistOfKind(data, false); }
+
+Result<Value> dictionaryWithContentsOfData(const Bytes& data) { return readPlistOfKind(data, true); }
+
+Result<Value> arrayWithJSONData(ByteView data) { return parseJson(textOf(data)); }
+
+Result<Value> dictionaryWithJSONData(ByteView data) { return parseJson(textOf(data)); }
+
+Result<Value> arrayWithJSONString(std::string_view text) { return parseJson(text); }
+
+Result<Value> dictionaryWithJSONString(std::string_view text) { return parseJson(text); }
+
+Result<std::string> jsonString(const Value& collection) {
+  if (!collection.is_object() && !collection.is_array()) {
+    return makeError(kErrorDomain, kNotWritableAsJson, "only a list or a dictionary is written as JSON");
+  }
+  if (!holdsOnlyJsonValues(collection)) {
+    return makeError(kErrorDomain, kNotWritableAsJson, "the value holds data or a number that is not finite");
+  }
+  try {
+    return collection.dump(2);
+  } catch (const nlohmann::json::exception& e) {
+    // Text that is not UTF-8.
+    return makeError(kErrorDomain, kNotWritableAsJson, e.what());
+  }
+}
+
+Result<Bytes> jsonData(const Value& collection) {
+  auto text = jsonString(collection);
+  if (!text) return text.error();
+  return Bytes(text->begin(), text->end());
+}
+
+}  // namespace kelvo::CollectionExtension

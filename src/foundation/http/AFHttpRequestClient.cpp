@@ -1,0 +1,172 @@
+#include "foundation/http/AFHttpRequestClient.h"
+
+#include <any>
+#include <utility>
+#include <vector>
+
+#include "foundation/ExceptionGuard.h"
+#include "foundation/http/HttpPostData.h"
+#include "foundation/http/HttpRequestDelegate.h"
+#include "foundation/http/HttpRequestPackage.h"
+#include "foundation/http/HttpRequestPair.h"
+#include "foundation/http/HttpRequestSource.h"
+#include "platform/foundation/Exception.h"
+#include "platform/net/HttpRequestManager.h"
+#include "platform/net/HttpTransfer.h"
+#include "platform/net/ResponseCheck.h"
+
+namespace kelvo {
+namespace {
+
+std::shared_ptr<HttpRequestPair> pairOf(const std::shared_ptr<HttpTransfer>& transfer) {
+  auto& info = transfer->userInfo();
+  auto found = info.find(AFHttpRequestClient::kHttpRequestPairKey);
+  if (found == info.end()) return nullptr;
+  auto* pair = std::any_cast<std::shared_ptr<HttpRequestPair>>(&found->second);
+  return pair ? *pair : nullptr;
+}
+
+// The share of `done` in `expected`; 1 when the expected length is unknown.
+// Exactly 1 becomes 0.99: only the end of a transfer reports 1.
+float progressOf(std::int64_t done, std::int64_t expected) {
+  float progress = expected > 0 ? static_cast<float>(done) / static_cast<float>(expected) : 1.0f;
+  if (progress == 1.0f) progress -= 0.01f;
+  return progress;
+}
+
+}  // namespace
+
+std::shared_ptr<AFHttpRequestClient> AFHttpRequestClient::defaultClient() {
+  static const std::shared_ptr<AFHttpRequestClient> client = std::make_shared<AFHttpRequestClient>();
+  return client;
+}
+
+AFHttpRequestClient::AFHttpRequestClient() : manager_(HttpRequestManager::create()) {
+  ResponseCheck image = ResponseCheck::image();
+  image.maxStatus = 399;
+  ResponseCheck plain;
+  plain.contentTypes = {"text/html", "text/plain", "audio/mpeg"};
+  manager_->setResponseChecks({image, ResponseCheck::json(), plain});
+}
+
+AFHttpRequestClient::~AFHttpRequestClient() { manager_->cancelAll(); }
+
+void AFHttpRequestClient::stopRequest(const std::shared_ptr<HttpRequestSource>& source) {
+  for (const auto& transfer : manager_->operations()) {
+    auto pair = pairOf(transfer);
+    if (!pair || pair->source != source) continue;
+    pair->delegate.reset();
+    manager_->cancel(transfer);
+    return;
+  }
+}
+
+std::shared_ptr<HttpRequestSource> AFHttpRequestClient::startRequest(const HttpRequestPackage& package,
+                                                                     std::weak_ptr<HttpRequestDelegate> delegate) {
+  auto transfer = startHttpRequestWithPackage(package);
+
+  auto source = std::make_shared<HttpRequestSource>();
+  source->url = package.url;
+  if (package.data) source->postData = package.data->data;
+  source->value = package.value;
+  source->requestState = HttpRequestSource::kRunning;
+
+  transfer->userInfo()[kHttpRequestPairKey] =
+      std::make_shared<HttpRequestPair>(HttpRequestPair{std::move(delegate), source});
+
+  std::weak_ptr<AFHttpRequestClient> weak = weak_from_this();
+  std::weak_ptr<HttpTransfer> weakTransfer = transfer;
+  transfer->setCompletion([weak](const std::shared_ptr<HttpTransfer>& finished) {
+    if (auto self = weak.lock()) self->requestFinished(finished);
+  });
+  transfer->setFailure([weak](const std::shared_ptr<HttpTransfer>& failed, const Error& error) {
+    if (auto self = weak.lock()) self->requestFailed(failed, error);
+  });
+  transfer->setDownloadProgress([weak, weakTransfer](std::int64_t, std::int64_t total, std::int64_t expected) {
+    auto self = weak.lock();
+    auto running = weakTransfer.lock();
+    if (self && running) self->requestDidReceiveBytes(running, total, expected);
+  });
+  return source;
+}
+
+std::shared_ptr<HttpTransfer> AFHttpRequestClient::startHttpRequestWithPackage(const HttpRequestPackage& package) {
+  // A package header of the same name replaces the default encoding.
+  HttpRequestManager::Headers headers;
+  headers.reserve(package.headers.size() + 1);
+  headers.emplace_back("Accept-Encoding", "gzip, deflate");
+  for (const auto& header : package.headers) headers.push_back(header);
+
+  switch (package.type) {
+    case 0:
+      return manager_->GET(package.url, headers, timeoutInterval_);
+    case 1:
+      if (package.data) {
+        FilePart part{package.data->data, package.data->key, package.data->filename, package.data->contentType};
+        return manager_->POSTMultipart(package.url, package.value, part, headers, timeoutInterval_);
+      }
+      return manager_->POST(package.url, package.value, headers, timeoutInterval_);
+    default:
+      throw Exception("invalid parameter", "unknown type of http request");
+  }
+}
+
+void AFHttpRequestClient::requestFinished(const std::shared_ptr<HttpTransfer>& transfer) {
+  runGuarded([&] {
+    auto pair = pairOf(transfer);
+    if (!pair) return;
+    auto& source = *pair->source;
+    source.requestState = HttpRequestSource::kDone;
+    source.receiveData = transfer->body();
+    source.receiveBytes = static_cast<std::int64_t>(source.receiveData.size());
+    source.receiveProgress = 1.0f;
+    source.postBytes = static_cast<std::int64_t>(source.postData.size());
+    source.postProgress = 1.0f;
+    source.httpResponse = transfer->response();
+    if (auto delegate = pair->delegate.lock()) delegate->requestSuccess(pair->source);
+  });
+}
+
+void AFHttpRequestClient::requestFailed(const std::shared_ptr<HttpTransfer>& transfer, const Error& error) {
+  runGuarded([&] {
+    auto pair = pairOf(transfer);
+    if (!pair) return;
+    auto& source = *pair->source;
+    source.error = error;
+    source.receiveData = transfer->body();
+    source.requestState = HttpRequestSource::kFailed;
+    source.httpResponse = transfer->response();
+    if (auto delegate = pair->delegate.lock()) delegate->requestFail(pair->source);
+  });
+}
+
+void AFHttpRequestClient::requestDidReceiveBytes(const std::shared_ptr<HttpTransfer>& transfer,
+                                                 std::int64_t receivedBytes, std::int64_t expectedReceiveBytes) {
+  runGuarded([&] {
+    auto pair = pairOf(transfer);
+    if (!pair) return;
+    auto& source = *pair->source;
+    source.receiveBytes = receivedBytes;
+    source.receiveData = transfer->body();
+    source.totalReceiveBytes = expectedReceiveBytes > 0 ? expectedReceiveBytes : 0;
+    source.receiveProgress = progressOf(receivedBytes, expectedReceiveBytes);
+    source.httpResponse = transfer->response();
+    if (auto delegate = pair->delegate.lock()) delegate->requestDuration(pair->source);
+  });
+}
+
+void AFHttpRequestClient::requestDidSendBytes(const std::shared_ptr<HttpTransfer>& transfer, std::int64_t sentBytes,
+                                              std::int64_t expectedSendBytes) {
+  runGuarded([&] {
+    auto pair = pairOf(transfer);
+    if (!pair) return;
+    auto& source = *pair->source;
+    source.totalpostBytes = expectedSendBytes;
+    source.postBytes = sentBytes;
+    source.postProgress = progressOf(sentBytes, expectedSendBytes);
+    source.httpResponse = transfer->response();
+    if (auto delegate = pair->delegate.lock()) delegate->requestDuration(pair->source);
+  });
+}
+
+}  // namespace kelvo

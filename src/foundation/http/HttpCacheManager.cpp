@@ -1,0 +1,197 @@
+#include "foundation/http/HttpCacheManager.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "foundation/http/HttpCacheJob.h"
+#include "foundation/http/HttpCacheJobVisitor.h"
+#include "foundation/http/HttpGetCacheJob.h"
+#include "foundation/http/HttpSaveCacheJob.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Digest.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Sandbox.h"
+
+namespace kelvo {
+
+// What the worker shares with the manager. The worker holds it strongly, so
+// it outlives a manager that is destroyed while the worker still waits.
+struct HttpCacheManager::State {
+  std::string folder;
+  std::function<void()> beforeLoading;
+
+  // The condition and its lock guard the job list and the job settings.
+  std::mutex mutex;
+  std::condition_variable semaphore;
+  std::vector<std::shared_ptr<HttpCacheJob>> jobQueue;  // guarded by mutex
+  std::optional<std::string> domain;                    // guarded by mutex
+  std::uint64_t version = 0;                            // guarded by mutex
+  std::atomic<bool> running{false};                     // written under mutex
+  std::atomic<bool> ready{false};                       // written under mutex
+  std::condition_variable readyChanged;
+
+  // The worker and a synchronous reader work on one folder. Were each to keep
+  // its own index, one could delete or replace a file the other had just
+  // found (an expired entry, an older write of the same key); sharing one
+  // index behind one lock keeps the folder and the index in step.
+  std::mutex indexMutex;
+  std::unique_ptr<HttpCacheJobVisitor> visitor;  // guarded by indexMutex
+
+  // Requires: indexMutex held.
+  HttpCacheJobVisitor& loadedVisitor() {
+    if (!visitor) visitor = std::make_unique<HttpCacheJobVisitor>(folder);
+    return *visitor;
+  }
+
+  // The worker loop: takes the whole job list at once and hands each job,
+  // in order, to the index; sleeps on the condition while the list is empty.
+  void handleJobs();
+};
+
+std::shared_ptr<HttpCacheManager> HttpCacheManager::sharedManager() {
+  // Never destroyed: the worker may be on a job when the process exits.
+  static auto* instance = new std::shared_ptr<HttpCacheManager>(new HttpCacheManager({}));
+  return *instance;
+}
+
+std::shared_ptr<HttpCacheManager> HttpCacheManager::createForTesting(std::function<void()> beforeLoading) {
+  return std::shared_ptr<HttpCacheManager>(new HttpCacheManager(std::move(beforeLoading)));
+}
+
+HttpCacheManager::HttpCacheManager(std::function<void()> beforeLoading) : state_(std::make_shared<State>()) {
+  state_->folder = Sandbox::cachesPath() + "/" + kFolderName;
+  state_->beforeLoading = std::move(beforeLoading);
+  start();
+}
+
+HttpCacheManager::~HttpCacheManager() { stop(); }
+
+bool HttpCacheManager::isRunning() const { return state_->running; }
+
+bool HttpCacheManager::ready() const { return state_->ready; }
+
+bool HttpCacheManager::waitUntilReadyForTesting(double timeoutSeconds) const {
+  std::unique_lock lock(state_->mutex);
+  return state_->readyChanged.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                                       [&] { return state_->ready.load(); });
+}
+
+void HttpCacheManager::setDomain(std::optional<std::string> domain) {
+  std::lock_guard lock(state_->mutex);
+  state_->domain = std::move(domain);
+}
+
+void HttpCacheManager::setVersion(std::uint64_t version) {
+  std::lock_guard lock(state_->mutex);
+  state_->version = version;
+}
+
+// ---- The worker ----
+
+void HttpCacheManager::start() {
+  if (state_->running) return;
+  state_->running = true;
+  state_->ready = false;
+  dispatchGlobalAsync([state = state_] {
+    if (state->beforeLoading) state->beforeLoading();
+    {
+      std::lock_guard lock(state->indexMutex);
+      state->loadedVisitor();
+    }
+    {
+      std::lock_guard lock(state->mutex);
+      state->ready = true;
+    }
+    state->readyChanged.notify_all();
+    state->handleJobs();
+  });
+}
+
+void HttpCacheManager::stop() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->running = false;
+  }
+  state_->semaphore.notify_all();
+}
+
+void HttpCacheManager::State::handleJobs() {
+  for (;;) {
+    std::vector<std::shared_ptr<HttpCacheJob>> jobs;
+    {
+      std::unique_lock lock(mutex);
+      semaphore.wait(lock, [&] { return !running || !jobQueue.empty(); });
+      if (!running) return;
+      jobs.swap(jobQueue);
+    }
+    for (const auto& job : jobs) {
+      std::lock_guard lock(indexMutex);
+      job->acceptVisitor(*visitor);
+    }
+  }
+}
+
+// ---- Jobs ----
+
+template <typename Job>
+std::shared_ptr<Job> HttpCacheManager::makeJob(const std::string& key) const {
+  auto job = std::make_shared<Job>();
+  job->key = Digest::sha1Hex(key);
+  std::lock_guard lock(state_->mutex);
+  job->version = static_cast<std::int64_t>(state_->version);
+  job->domain = state_->domain.value_or(kDefaultDomain);
+  return job;
+}
+
+void HttpCacheManager::appendJob(std::shared_ptr<HttpCacheJob> job) {
+  std::lock_guard lock(state_->mutex);
+  state_->jobQueue.push_back(std::move(job));
+  state_->semaphore.notify_one();
+}
+
+void HttpCacheManager::saveCache(const Bytes& data, const std::string& key, double expired) {
+  if (data.empty() || data.size() > kMaxEntryBytes) return;
+  auto job = makeJob<HttpSaveCacheJob>(key);
+  job->expired = currentDate() + expired;
+  job->cached = data;
+  job->size = data.size();
+  appendJob(std::move(job));
+}
+
+void HttpCacheManager::asyncGetCache(const std::string& key, GetBlock block) {
+  if (state_->ready) {
+    startGetCache(key, std::move(block));
+  } else {
+    waitForCacheReady(key, std::move(block));
+  }
+}
+
+void HttpCacheManager::startGetCache(const std::string& key, GetBlock block) {
+  auto job = makeJob<HttpGetCacheJob>(key);
+  job->handler = std::move(block);
+  appendJob(std::move(job));
+}
+
+void HttpCacheManager::waitForCacheReady(const std::string& key, GetBlock block) {
+  dispatchMainAfter(kReadyWaitSeconds, [weak = weak_from_this(), key, block = std::move(block)]() mutable {
+    auto self = weak.lock();
+    if (self && self->state_->ready) {
+      self->startGetCache(key, std::move(block));
+    } else if (block) {
+      // One look only: a cache still loading answers nothing.
+      block(std::nullopt);
+    }
+  });
+}
+
+std::optional<Bytes> HttpCacheManager::syncGetCache(const std::string& key) {
+  auto job = makeJob<HttpGetCacheJob>(key);
+  std::lock_guard lock(state_->indexMutex);
+  return state_->loadedVisitor().visitGetCacheJob(*job);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,87 @@
+// The response disk cache: reply bodies stored as files in Caches "kelvo",
+// one per request cache key, build version and user domain, each with an
+// expiry. One process-wide instance (sharedManager), created on first use and
+// never destroyed; it is what HttpResponseCache::shared() returns. Its public
+// operations are called on the main thread; the disk work runs on one worker
+// loop on a global queue, fed through a condition-guarded job list, and
+// asynchronous answers come back on the main queue.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/http/HttpResponseCache.h"
+
+namespace kelvo {
+
+class HttpCacheJob;
+class HttpGetCacheJob;
+
+class HttpCacheManager final : public HttpResponseCache, public std::enable_shared_from_this<HttpCacheManager> {
+ public:
+  // The folder under Caches.
+  static constexpr const char* kFolderName = "kelvo";
+  // The domain of jobs made while no domain is set.
+  static constexpr const char* kDefaultDomain = "kelvo007";
+  // Bodies of 1 to kMaxEntryBytes bytes are stored; others are not.
+  static constexpr std::uint64_t kMaxEntryBytes = 8388608;
+  // Above this sum of entry sizes the folder is thinned.
+  static constexpr std::uint64_t kMaxTotalBytes = 83886080;
+  // How long a read asked for before the index is loaded waits, once.
+  static constexpr double kReadyWaitSeconds = 0.5;
+
+  // The process-wide cache; the first call creates it and starts its worker.
+  static std::shared_ptr<HttpCacheManager> sharedManager();
+  // Another cache over the same folder, as a relaunch would make it. When
+  // given, `beforeLoading` runs on the worker before it loads the index
+  // (a test holds it there to keep the cache not ready).
+  static std::shared_ptr<HttpCacheManager> createForTesting(std::function<void()> beforeLoading = {});
+  // Stops the worker; jobs it has not taken yet are dropped.
+  ~HttpCacheManager() override;
+  HttpCacheManager(const HttpCacheManager&) = delete;
+  HttpCacheManager& operator=(const HttpCacheManager&) = delete;
+
+  // Queues a write of `data` under `key` expiring `expired` seconds from
+  // now, with the current version and domain; nothing when `data` is empty
+  // or longer than kMaxEntryBytes. The caller is not told whether it was
+  // written.
+  void saveCache(const Bytes& data, const std::string& key, double expired) override;
+  // Answers `block` once on the main queue with the bytes stored under `key`
+  // for the current domain, or nullopt (none, expired, or stored by an
+  // older build). Asked before the index is loaded, it looks again once
+  // after kReadyWaitSeconds and answers nullopt when still not loaded.
+  void asyncGetCache(const std::string& key, GetBlock block) override;
+  // The same answer, read on the calling thread (loading the index there when
+  // the worker has not yet). Waits while the worker is on a job.
+  std::optional<Bytes> syncGetCache(const std::string& key) override;
+  // nullopt selects kDefaultDomain. Applies to jobs made afterwards.
+  void setDomain(std::optional<std::string> domain) override;
+  void setVersion(std::uint64_t version) override;
+
+  // The worker loop runs.
+  bool isRunning() const;
+  // The worker has loaded the index.
+  bool ready() const;
+  // Blocks the calling thread until ready() or `timeoutSeconds` of real time
+  // pass; returns ready().
+  bool waitUntilReadyForTesting(double timeoutSeconds) const;
+
+ private:
+  struct State;
+
+  explicit HttpCacheManager(std::function<void()> beforeLoading);
+  void start();
+  void stop();
+  template <typename Job>
+  std::shared_ptr<Job> makeJob(const std::string& key) const;
+  void appendJob(std::shared_ptr<HttpCacheJob> job);
+  void startGetCache(const std::string& key, GetBlock block);
+  void waitForCacheReady(const std::string& key, GetBlock block);
+
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,18 @@
+// What LoggerManager hands every log entry to: the console observer and the
+// on-screen log window. Called on the thread that logged, once per item per
+// registration. Must not add or remove observers from inside the call.
+#pragma once
+
+#include <memory>
+
+namespace kelvo {
+
+class LoggerItem;
+
+class LoggerObserver {
+ public:
+  virtual ~LoggerObserver() = default;
+  virtual void logDidReceived(const std::shared_ptr<LoggerItem>& item) = 0;
+};
+
+}  // namespace kelvo

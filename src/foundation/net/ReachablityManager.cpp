@@ -1,0 +1,61 @@
+#include "foundation/net/ReachablityManager.h"
+
+#include <algorithm>
+
+#include "foundation/ExceptionGuard.h"
+#include "foundation/net/ReachablityObserver.h"
+
+namespace kelvo {
+
+std::shared_ptr<ReachablityManager> ReachablityManager::sharedManager() {
+  static const std::shared_ptr<ReachablityManager> manager(new ReachablityManager);
+  return manager;
+}
+
+NetworkStatus ReachablityManager::getCurrentNetworkStatus() const {
+  return adapter_ ? adapter_->getCurrentNetworkStatus() : kNetworkStatusNotReachable;
+}
+
+bool ReachablityManager::isWifiEnable() const { return getCurrentNetworkStatus() == kNetworkStatusReachableViaWiFi; }
+
+bool ReachablityManager::isWwanEnable() const { return getCurrentNetworkStatus() == kNetworkStatusReachableViaWWAN; }
+
+bool ReachablityManager::isInternetEnable() const { return isWifiEnable() || isWwanEnable(); }
+
+NetworkStatus ReachablityManager::startMonitoring(const std::shared_ptr<ReachablityObserver>& observer) {
+  pruneObservers();
+  const bool present =
+      std::any_of(observers_.begin(), observers_.end(), [&](const auto& weak) { return weak.lock() == observer; });
+  if (observer && !present) {
+    observers_.push_back(observer);
+    if (observers_.size() == 1 && adapter_) {
+      adapter_->startMonitoring([weak = weak_from_this()](NetworkStatus status) {
+        if (auto self = weak.lock()) self->notifyAllObservers(status);
+      });
+    }
+  }
+  return getCurrentNetworkStatus();
+}
+
+void ReachablityManager::stopMonitoring(const std::shared_ptr<ReachablityObserver>& observer) {
+  pruneObservers();
+  const auto it =
+      std::find_if(observers_.begin(), observers_.end(), [&](const auto& weak) { return weak.lock() == observer; });
+  if (it == observers_.end()) return;
+  observers_.erase(it);
+  if (observers_.empty() && adapter_) adapter_->stopMonitoring();
+}
+
+void ReachablityManager::notifyAllObservers(NetworkStatus status) {
+  // A snapshot, so observers may start or stop monitoring from their handler.
+  const auto snapshot = observers_;
+  for (const auto& weak : snapshot) {
+    if (auto observer = weak.lock()) runGuarded([&] { observer->networkStatusOnChanged(status); });
+  }
+}
+
+void ReachablityManager::pruneObservers() {
+  std::erase_if(observers_, [](const auto& weak) { return weak.expired(); });
+}
+
+}  // namespace kelvo

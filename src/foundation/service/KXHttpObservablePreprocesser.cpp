@@ -1,0 +1,152 @@
+#include "foundation/service/KXHttpObservablePreprocesser.h"
+
+#include <string>
+
+#include "foundation/data/CollectionExtension.h"
+#include "foundation/data/DictionaryExtension.h"
+#include "foundation/http/HttpRequestOption.h"
+#include "foundation/http/HttpRequestSource.h"
+#include "foundation/net/ReachablityManager.h"
+#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceHooks.h"
+#include "foundation/service/ServiceResultObject.h"
+
+namespace kelvo {
+namespace {
+
+// Duration codes of the toast: 0 short, 1 long.
+constexpr std::int64_t kShortToast = 0;
+constexpr std::int64_t kLongToast = 1;
+
+bool isJsonOption(const HttpRequestObservable& observable) {
+  return observable.option && observable.option->responseDataType == 0;
+}
+
+// The text at `path`; nullopt when missing or of another kind.
+std::optional<std::string> textAt(const Value& json, std::string_view path) {
+  const Value* found = DictionaryExtension::valueForPath(json, path);
+  if (found == nullptr || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
+
+// The object at `path`; null when missing or of another kind.
+const Value* objectAt(const Value& json, std::string_view path) {
+  const Value* found = DictionaryExtension::valueForPath(json, path);
+  return found != nullptr && found->is_object() ? found : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<HttpRequestObservable> KXHttpObservablePreprocesser::createHttpRequestObservableWithOption(
+    const std::shared_ptr<HttpRequestOption>& option) {
+  if (option && option->responseDataType != 0) {
+    return HttpObservablePreprocesser::createHttpRequestObservableWithOption(option);
+  }
+  return std::make_shared<HttpJsonObservable>();
+}
+
+void KXHttpObservablePreprocesser::handleHttpRequestObservableDone(
+    const std::shared_ptr<HttpRequestObservable>& observable) {
+  if (observable && isJsonOption(*observable)) {
+    if (auto json = std::dynamic_pointer_cast<HttpJsonObservable>(observable)) handleHttpJsonObservable(*json);
+  }
+  HttpObservablePreprocesser::handleHttpRequestObservableDone(observable);
+}
+
+bool KXHttpObservablePreprocesser::isHttpRequestObservableForSuccessCached(
+    const std::shared_ptr<HttpRequestObservable>& observable) {
+  if (!HttpObservablePreprocesser::isHttpRequestObservableForSuccessCached(observable)) return false;
+  if (!isJsonOption(*observable)) return true;
+  auto json = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
+  return true;
+}
+
+void KXHttpObservablePreprocesser::handleHttpJsonObservable(HttpJsonObservable& observable) {
+  static const Bytes kNoBytes;
+  const Bytes& data = observable.source ? observable.source->receiveData : kNoBytes;
+  auto result = std::make_shared<ServiceResultObject>();
+  observable.json = unpackageJsonResponse(data, *result);
+  observable.result = result;
+  updateCookieIfNeed(observable);
+  toastIfNecessary(*result);
+  showVersionLowIfNeed(*result);
+}
+
+Value KXHttpObservablePreprocesser::unpackageJsonResponse(const Bytes& data, ServiceResultObject& result) const {
+  if (!isInternetAccessSuccess(data, result)) return Value();
+  auto parsed = CollectionExtension::dictionaryWithJSONData(data);
+  Value json = parsed ? std::move(*parsed) : Value();
+  if (!isJsonObject(json, result)) return Value();
+  if (const Value* resultCode = getJsonResultObject(json)) {
+    if (!setServiceResultObject(*resultCode, result)) {
+      // The reply cannot be trusted, but a toast the server sent with it is
+      // still shown.
+      setToastValue(json, result);
+      return Value();
+    }
+  }
+  setToastValue(json, result);
+  return json;
+}
+
+bool KXHttpObservablePreprocesser::isInternetAccessSuccess(const Bytes& data, ServiceResultObject& result) const {
+  if (!data.empty()) return true;
+  // Without a reachability adapter the manager never reports a connection,
+  // so an empty reply reads as "no network" even when the network is up.
+  result.code = ReachablityManager::sharedManager()->isInternetEnable() ? ServiceResultObject::kNetworkFailure
+                                                                        : ServiceResultObject::kNoNetwork;
+  result.detail = ServiceResultObject::kNetworkFailureDetail;
+  return false;
+}
+
+bool KXHttpObservablePreprocesser::isJsonObject(const Value& json, ServiceResultObject& result) const {
+  if (json.is_object()) return true;
+  result.code = ServiceResultObject::kMalformedReply;
+  result.detail = ServiceResultObject::kMalformedReplyDetail;
+  return false;
+}
+
+const Value* KXHttpObservablePreprocesser::getJsonResultObject(const Value& json) const {
+  if (const Value* nested = objectAt(json, "result.resultCode")) return nested;
+  return objectAt(json, "resultCode");
+}
+
+bool KXHttpObservablePreprocesser::setServiceResultObject(const Value& resultCode, ServiceResultObject& result) const {
+  result.detail = textAt(resultCode, "detail");
+  const auto code = resultCode.find("code");
+  if (code == resultCode.end()) {
+    result.code = 0;
+    return true;
+  }
+  // A code that is there but not a number (the text "3", null) would read as
+  // 0 and turn a failure into a success: such a reply is malformed.
+  if (!code->is_number() && !code->is_boolean()) {
+    result.code = ServiceResultObject::kMalformedReply;
+    result.detail = ServiceResultObject::kMalformedReplyDetail;
+    return false;
+  }
+  result.code = DictionaryExtension::integerForPath(resultCode, "code");
+  return true;
+}
+
+void KXHttpObservablePreprocesser::setToastValue(const Value& json, ServiceResultObject& result) const {
+  result.toast = textAt(json, "result.toast");
+}
+
+void KXHttpObservablePreprocesser::updateCookieIfNeed(const HttpRequestObservable& observable) const {
+  // A reply read from the response cache has no HTTP response of its own.
+  const auto& source = observable.source;
+  if (!source || source->requestState == HttpRequestSource::kCached || source->httpResponse.statusCode == 0) return;
+  ServiceHooks::updateCookieExpiresWithResponse(source->httpResponse);
+}
+
+void KXHttpObservablePreprocesser::toastIfNecessary(const ServiceResultObject& result) const {
+  if (result.toast && !result.toast->empty()) ServiceHooks::makeToast(*result.toast, kShortToast);
+}
+
+void KXHttpObservablePreprocesser::showVersionLowIfNeed(const ServiceResultObject& result) const {
+  if (result.code == ServiceResultObject::kVersionTooLow)
+    ServiceHooks::makeToast(result.detail.value_or(""), kLongToast);
+}
+
+}  // namespace kelvo

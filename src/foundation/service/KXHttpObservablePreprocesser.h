@@ -1,0 +1,54 @@
+// The preprocessor every service of the client installs: it gives JSON
+// requests an HttpJsonObservable and, once per finished JSON request, parses
+// the reply into that observable's json and result (code, detail, toast),
+// refreshes the session cookies from the HTTP response, shows the server's
+// toast and warns of a client version that is too low. Only successful
+// results may enter the response cache. Stateless; one per service instance,
+// owned by it. Main thread.
+#pragma once
+
+#include <memory>
+
+#include "foundation/http/HttpObservablePreprocesser.h"
+#include "platform/foundation/Json.h"
+
+namespace kelvo {
+
+class HttpJsonObservable;
+class ServiceResultObject;
+
+class KXHttpObservablePreprocesser : public HttpObservablePreprocesser {
+ public:
+  // A plain observable for a raw-data option, else an HttpJsonObservable.
+  std::shared_ptr<HttpRequestObservable> createHttpRequestObservableWithOption(
+      const std::shared_ptr<HttpRequestOption>& option) override;
+  // For a JSON option: fills json and result, then refreshes cookies (not for
+  // a reply read from the response cache), shows a non-empty "result.toast"
+  // briefly and, for code -80, the detail for longer. Called once per
+  // finished request whatever its ending, before its observers.
+  void handleHttpRequestObservableDone(const std::shared_ptr<HttpRequestObservable>& observable) override;
+  // The base's test (a caching option, a fresh network reply) and, for a JSON
+  // option, a successful result.
+  bool isHttpRequestObservableForSuccessCached(const std::shared_ptr<HttpRequestObservable>& observable) override;
+
+ private:
+  void handleHttpJsonObservable(HttpJsonObservable& observable);
+  // The parsed reply (null when it cannot be used), filling `result`.
+  Value unpackageJsonResponse(const Bytes& data, ServiceResultObject& result) const;
+  // False for no bytes, with the network code and text in `result`.
+  bool isInternetAccessSuccess(const Bytes& data, ServiceResultObject& result) const;
+  // False for anything but a JSON object, with -2049 in `result`.
+  bool isJsonObject(const Value& json, ServiceResultObject& result) const;
+  // The object at "result.resultCode", else the one at "resultCode"; null
+  // when neither is an object.
+  const Value* getJsonResultObject(const Value& json) const;
+  // Code and detail from the result-code object; false for a code that is
+  // there but is not a number, with -2049 in `result`.
+  bool setServiceResultObject(const Value& resultCode, ServiceResultObject& result) const;
+  void setToastValue(const Value& json, ServiceResultObject& result) const;
+  void updateCookieIfNeed(const HttpRequestObservable& observable) const;
+  void toastIfNecessary(const ServiceResultObject& result) const;
+  void showVersionLowIfNeed(const ServiceResultObject& result) const;
+};
+
+}  // namespace kelvo

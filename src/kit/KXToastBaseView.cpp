@@ -1,0 +1,20 @@
+#include "kit/KXToastBaseView.h"
+
+#include "kit/KXToast.h"
+#include "platform/foundation/NotificationCenter.h"
+
+namespace kelvo {
+
+KXToastBaseView::~KXToastBaseView() {
+  NotificationCenter::defaultCenter()->removeObserver(static_cast<const void*>(this));
+}
+
+void KXToastBaseView::initWithFrame(CGRect frame) {
+  UIView::initWithFrame(frame);
+  NotificationCenter::defaultCenter()->addObserver(
+      sharedFromThisAs<KXToastBaseView>(), &KXToastBaseView::handleNotification, RemoveAllToastNotificationName);
+}
+
+void KXToastBaseView::handleNotification(const Notification& /*notification*/) { removeFromSuperview(); }
+
+}  // namespace kelvo

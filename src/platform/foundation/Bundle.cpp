@@ -1,0 +1,73 @@
+#include "platform/foundation/Bundle.h"
+
+#include <iostream>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Sandbox.h"
+
+namespace kelvo {
+
+std::shared_ptr<Bundle> Bundle::mainBundle() {
+  static const std::shared_ptr<Bundle> bundle = std::make_shared<Bundle>(Sandbox::bundleRoot());
+  return bundle;
+}
+
+Bundle::Bundle(std::string root) : root_(std::move(root)) {}
+
+Bundle::~Bundle() = default;
+
+std::string Bundle::pathForResource(const std::string& name, const std::string& type) const {
+  if (name.empty()) return {};
+  std::string extension = type;
+  if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
+  std::vector<std::string> candidates;
+  if (extension.empty()) {
+    candidates.push_back(name);
+  } else {
+    candidates.push_back(name + "." + extension);
+    const std::string suffix = "." + extension;
+    if (name.size() > suffix.size() && name.ends_with(suffix)) candidates.push_back(name);
+  }
+  for (const auto& candidate : candidates) {
+    std::string path = root_ + "/" + candidate;
+    if (Files::exists(path)) return path;
+  }
+  return {};
+}
+
+Value Bundle::infoDictionary() const {
+  std::lock_guard lock(mutex_);
+  if (!info_) {
+    const std::string path = root_ + "/Info.plist";
+    auto read = PropertyList::readFile(path);
+    if (read && read->is_object()) {
+      info_ = std::make_unique<Value>(std::move(read).value());
+    } else {
+      std::cerr << "Bundle: cannot read " << path << ": "
+                << (read ? std::string("not a dictionary") : read.error().description) << "\n";
+      info_ = std::make_unique<Value>(Value::object());
+    }
+  }
+  return *info_;
+}
+
+Value Bundle::objectForInfoDictionaryKey(const std::string& key) const {
+  Value info = infoDictionary();
+  auto it = info.find(key);
+  return it == info.end() ? Value() : *it;
+}
+
+std::string Bundle::stringForInfoKey(const char* key) const {
+  Value v = objectForInfoDictionaryKey(key);
+  return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+std::string Bundle::bundleVersion() const { return stringForInfoKey("CFBundleVersion"); }
+std::string Bundle::shortVersionString() const { return stringForInfoKey("CFBundleShortVersionString"); }
+std::string Bundle::bundleIdentifier() const { return stringForInfoKey("CFBundleIdentifier"); }
+
+}  // namespace kelvo

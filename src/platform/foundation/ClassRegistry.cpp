@@ -1,0 +1,669 @@
+#include "platform/foundation/ClassRegistry.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/Json.h"
+
+namespace kelvo {
+
+struct ClassRegistry::ClassInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::optional<std::type_index> superType;
+  Factory factory;
+  std::vector<std::string> order;
+  std::unordered_map<std::string, Accessors> properties;
+};
+
+struct ClassRegistry::Table {
+  std::unordered_map<std::string, ClassInfo> classes;
+  std::unordered_map<std::type_index, std::string> names;
+
+  static Table& shared() {
+    static Table table;
+    return table;
+  }
+
+  ClassInfo* find(const std::string& name) {
+    auto it = classes.find(name);
+    return it == classes.end() ? nullptr : &it->second;
+  }
+
+  ClassInfo* find(std::type_index type) {
+    auto it = names.find(type);
+    return it == names.end() ? nullptr : find(it->second);
+  }
+
+  ClassInfo* superclassOf(const ClassInfo& info) { return info.superType ? find(*info.superType) : nullptr; }
+
+  // The property of the class or its nearest superclass that has it.
+  const Accessors* findProperty(const std::string& className, const std::string& key) {
+    ClassInfo* info = find(className);
+    // The depth bound only guards against a superclass chain made circular
+    // by redefining a class under another type.
+    for (int depth = 0; info && depth < 64; ++depth) {
+      if (auto it = info->properties.find(key); it != info->properties.end()) return &it->second;
+      info = superclassOf(*info);
+    }
+    return nullptr;
+  }
+};
+
+namespace {
+
+std::string demangled(const std::type_info& type) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string result = status == 0 && name ? name : type.name();
+  std::free(name);
+  return result;
+}
+
+// How an object names itself in exception reasons: its registered class, or
+// its C++ type when it has none.
+std::string displayName(const KVCObject& object) {
+  std::string name = object.className();
+  return name.empty() ? demangled(typeid(object)) : name;
+}
+
+[[noreturn]] void throwUndefinedKey(const KVCObject& object, const std::string& key, bool setting) {
+  throw Exception(kUndefinedKeyException, "[<" + displayName(object) + "> " +
+                                              (setting ? "setValue:forUndefinedKey:" : "valueForUndefinedKey:") +
+                                              "]: this class is not key value coding-compliant for the key " + key +
+                                              ".");
+}
+
+std::vector<std::string> splitKeyPath(const std::string& keyPath) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t dot = keyPath.find('.', start);
+    parts.push_back(keyPath.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return parts;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The leading integer of a text as the platform reads it: blanks, an
+// optional sign, digits; anything after is ignored. The magnitude saturates.
+struct LeadingInteger {
+  bool negative = false;
+  std::uint64_t magnitude = 0;
+};
+
+LeadingInteger parseLeadingInteger(std::string_view text) {
+  LeadingInteger result;
+  std::size_t i = 0;
+  while (i < text.size() && isBlank(text[i])) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) result.negative = text[i++] == '-';
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    auto digit = static_cast<std::uint64_t>(text[i] - '0');
+    result.magnitude = result.magnitude > (kMax - digit) / 10 ? kMax : result.magnitude * 10 + digit;
+  }
+  return result;
+}
+
+// The leading decimal number of a text (sign, digits, fraction, exponent);
+// 0 when there is none. Locale-independent.
+double parseLeadingDouble(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && isBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::size_t start = i;
+  auto digitsFrom = [&](std::size_t at) {
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at;
+  };
+  std::size_t end = digitsFrom(i);
+  bool anyDigits = end > start;
+  if (end < text.size() && text[end] == '.') {
+    std::size_t fractionEnd = digitsFrom(end + 1);
+    anyDigits = anyDigits || fractionEnd > end + 1;
+    end = fractionEnd;
+  }
+  if (!anyDigits) return 0;
+  bool negativeExponent = false;
+  if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+    std::size_t exponent = end + 1;
+    bool minus = false;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) minus = text[exponent++] == '-';
+    std::size_t exponentEnd = digitsFrom(exponent);
+    if (exponentEnd > exponent) {
+      end = exponentEnd;
+      negativeExponent = minus;
+    }
+  }
+  double number = 0;
+  auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, number);
+  // from_chars leaves the number alone when it is out of range: a huge
+  // number becomes infinite, a tiny one zero.
+  if (ec == std::errc::result_out_of_range) number = negativeExponent ? 0 : HUGE_VAL;
+  return negative ? -number : number;
+}
+
+std::int64_t clampDouble(double number) {
+  if (std::isnan(number)) return 0;
+  if (number >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+  if (number <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(number);
+}
+
+std::string formatDouble(double number) {
+  if (std::isnan(number)) return "nan";
+  if (std::isinf(number)) return number < 0 ? "-inf" : "inf";
+  // An integral number reads as an integer ("12", not "12.0").
+  if (number == std::trunc(number) && std::fabs(number) < 1e18) {
+    return std::to_string(static_cast<std::int64_t>(number));
+  }
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);
+  return ec == std::errc() ? std::string(buffer, end) : std::to_string(number);
+}
+
+}  // namespace
+
+// Registration.
+
+void ClassRegistry::beginClass(const std::string& className, std::type_index type, Factory factory) {
+  Table& table = Table::shared();
+  ClassInfo info;
+  info.name = className;
+  info.type = type;
+  info.factory = std::move(factory);
+  table.classes[className] = std::move(info);
+  table.names[type] = className;
+}
+
+void ClassRegistry::setFactory(const std::string& className, Factory factory) {
+  if (ClassInfo* info = Table::shared().find(className)) info->factory = std::move(factory);
+}
+
+void ClassRegistry::setSuperclass(const std::string& className, std::type_index superType) {
+  if (ClassInfo* info = Table::shared().find(className)) info->superType = superType;
+}
+
+void ClassRegistry::addProperty(const std::string& className, const std::string& key, Accessors accessors) {
+  ClassInfo* info = Table::shared().find(className);
+  if (!info) return;
+  if (!info->properties.count(key)) info->order.push_back(key);
+  info->properties[key] = std::move(accessors);
+}
+
+// Classes.
+
+std::shared_ptr<KVCObject> ClassRegistry::create(const std::string& className) {
+  ClassInfo* info = Table::shared().find(className);
+  if (!info || !info->factory) return nullptr;
+  return info->factory();
+}
+
+bool ClassRegistry::isRegistered(const std::string& className) { return Table::shared().find(className) != nullptr; }
+
+std::string ClassRegistry::classNameOf(const KVCObject& object) {
+  auto& names = Table::shared().names;
+  auto it = names.find(typeid(object));
+  return it == names.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> ClassRegistry::propertyNames(const std::string& className) {
+  Table& table = Table::shared();
+  std::vector<const ClassInfo*> chain;
+  for (ClassInfo* info = table.find(className); info && chain.size() < 64; info = table.superclassOf(*info)) {
+    chain.push_back(info);
+  }
+  std::vector<std::string> names;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    for (const std::string& name : (*it)->order) {
+      // A subclass redefining an inherited property keeps its first place.
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+  }
+  return names;
+}
+
+std::optional<PropertyKind> ClassRegistry::propertyKind(const std::string& className, const std::string& key) {
+  const Accessors* accessors = Table::shared().findProperty(className, key);
+  if (!accessors) return std::nullopt;
+  return accessors->kind;
+}
+
+std::string ClassRegistry::propertyClassName(const std::string& className, const std::string& key) {
+  Table& table = Table::shared();
+  const Accessors* accessors = table.findProperty(className, key);
+  if (!accessors || (accessors->kind != PropertyKind::Object && accessors->kind != PropertyKind::ObjectArray)) {
+    return {};
+  }
+  auto it = table.names.find(accessors->elementType);
+  return it == table.names.end() ? std::string() : it->second;
+}
+
+// Values by key.
+
+namespace {
+
+const char* kindName(PropertyKind kind) {
+  switch (kind) {
+    case PropertyKind::String:
+      return "string";
+    case PropertyKind::Integer:
+      return "integer";
+    case PropertyKind::Unsigned:
+      return "unsigned";
+    case PropertyKind::Double:
+      return "double";
+    case PropertyKind::Bool:
+      return "bool";
+    case PropertyKind::Value:
+      return "value";
+    case PropertyKind::Object:
+      return "object";
+    case PropertyKind::ObjectArray:
+      return "object array";
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+namespace {
+
+// Converts objects to dictionaries of their properties; `stack` holds the
+// objects being converted, so a reference back to one of them becomes null
+// instead of recursing forever.
+Value objectToValue(const KVCObject* object, std::vector<const KVCObject*>& stack);
+
+}  // namespace
+
+void ClassRegistry::changeNotifying(KVCObject& object, const std::string& key, const std::function<void()>& change) {
+  object.willChangeValueForKey(key);
+  try {
+    change();
+  } catch (...) {
+    // Nothing changed: forget the announced old value, tell no observer.
+    object.abandonChangeForKey(key);
+    throw;
+  }
+  object.didChangeValueForKey(key);
+}
+
+void ClassRegistry::setValueForKey(KVCObject& object, const std::string& key, const Value& value) {
+  const Accessors* accessors = Table::shared().findProperty(object.className(), key);
+  if (!accessors) throwUndefinedKey(object, key, true);
+  switch (accessors->kind) {
+    case PropertyKind::Object:
+      if (!value.is_null()) {
+        throw Exception(kInvalidArgumentException, "[<" + displayName(object) + "> setValue:forKey:]: the key " + key +
+                                                       " holds an object; a " + value.type_name() +
+                                                       " cannot be stored in it.");
+      }
+      changeNotifying(object, key, [&] { accessors->setObject(object, nullptr); });
+      break;
+    case PropertyKind::ObjectArray:
+      if (!value.is_null() && !(value.is_array() && value.empty())) {
+        throw Exception(kInvalidArgumentException, "[<" + displayName(object) + "> setValue:forKey:]: the key " + key +
+                                                       " holds an array of objects; a " + value.type_name() +
+                                                       " cannot be stored in it.");
+      }
+      changeNotifying(object, key, [&] { accessors->setObjects(object, {}); });
+      break;
+    default:
+      changeNotifying(object, key, [&] { accessors->setValue(object, value); });
+      break;
+  }
+}
+
+Value ClassRegistry::valueForKey(const KVCObject& object, const std::string& key) {
+  const Accessors* accessors = Table::shared().findProperty(object.className(), key);
+  if (!accessors) throwUndefinedKey(object, key, false);
+  std::vector<const KVCObject*> stack{&object};
+  Value out;
+  switch (accessors->kind) {
+    case PropertyKind::Object:
+      out = objectToValue(accessors->getObject(object).get(), stack);
+      break;
+    case PropertyKind::ObjectArray:
+      out = Value::array();
+      for (const auto& element : accessors->getObjects(object)) out.push_back(objectToValue(element.get(), stack));
+      break;
+    default:
+      accessors->getValue(object, out);
+      break;
+  }
+  return out;
+}
+
+namespace {
+
+Value objectToValue(const KVCObject* object, std::vector<const KVCObject*>& stack) {
+  if (!object || std::find(stack.begin(), stack.end(), object) != stack.end()) return nullptr;
+  stack.push_back(object);
+  Value dictionary = Value::object();
+  for (const std::string& key : ClassRegistry::propertyNames(object->className())) {
+    switch (*ClassRegistry::propertyKind(object->className(), key)) {
+      case PropertyKind::Object:
+        dictionary[key] = objectToValue(ClassRegistry::objectForKey(*object, key).get(), stack);
+        break;
+      case PropertyKind::ObjectArray: {
+        Value array = Value::array();
+        for (const auto& element : ClassRegistry::objectsForKey(*object, key)) {
+          array.push_back(objectToValue(element.get(), stack));
+        }
+        dictionary[key] = std::move(array);
+        break;
+      }
+      default:
+        dictionary[key] = ClassRegistry::valueForKey(*object, key);
+        break;
+    }
+  }
+  stack.pop_back();
+  return dictionary;
+}
+
+}  // namespace
+
+// Objects by key.
+
+namespace {
+
+[[noreturn]] void throwWrongKind(const KVCObject& object, const std::string& key, PropertyKind kind,
+                                 const char* wanted) {
+  throw Exception(kInvalidArgumentException,
+                  "[<" + displayName(object) + ">]: the key " + key + " holds a" +
+                      (kind == PropertyKind::Integer || kind == PropertyKind::Object ? "n " : " ") + kindName(kind) +
+                      ", not " + wanted + ".");
+}
+
+}  // namespace
+
+void ClassRegistry::setObjectForKey(KVCObject& object, const std::string& key, std::shared_ptr<KVCObject> value) {
+  const Accessors* accessors = Table::shared().findProperty(object.className(), key);
+  if (!accessors) throwUndefinedKey(object, key, true);
+  if (accessors->kind != PropertyKind::Object) throwWrongKind(object, key, accessors->kind, "an object");
+  changeNotifying(object, key, [&] { accessors->setObject(object, std::move(value)); });
+}
+
+std::shared_ptr<KVCObject> ClassRegistry::objectForKey(const KVCObject& object, const std::string& key) {
+  const Accessors* accessors = Table::shared().findProperty(object.className(), key);
+  if (!accessors) throwUndefinedKey(object, key, false);
+  if (accessors->kind != PropertyKind::Object) throwWrongKind(object, key, accessors->kind, "an object");
+  return accessors->getObject(object);
+}
+
+void ClassRegistry::setObjectsForKey(KVCObject& object, const std::string& key, ObjectArray values) {
+  const Accessors* accessors = Table::shared().findProperty(object.className(), key);
+  if (!accessors) throwUndefinedKey(object, key, true);
+  if (accessors->kind != PropertyKind::ObjectArray) throwWrongKind(object, key, accessors->kind, "an object array");
+  changeNotifying(object, key, [&] { accessors->setObjects(object, std::move(values)); });
+}
+
+ObjectArray ClassRegistry::objectsForKey(const KVCObject& object, const std::string& key) {
+  const Accessors* accessors = Table::shared().findProperty(object.className(), key);
+  if (!accessors) throwUndefinedKey(object, key, false);
+  if (accessors->kind != PropertyKind::ObjectArray) throwWrongKind(object, key, accessors->kind, "an object array");
+  return accessors->getObjects(object);
+}
+
+// Key paths.
+
+namespace {
+
+Value valueAtPath(const KVCObject& object, const std::vector<std::string>& parts, std::size_t index);
+
+// The remaining steps inside a Value: dictionaries only.
+Value valueInside(const Value& value, const std::vector<std::string>& parts, std::size_t index) {
+  const Value* current = &value;
+  for (; index < parts.size(); ++index) {
+    if (!current->is_object()) return nullptr;
+    auto it = current->find(parts[index]);
+    if (it == current->end()) return nullptr;
+    current = &*it;
+  }
+  return *current;
+}
+
+Value valueAtPath(const KVCObject& object, const std::vector<std::string>& parts, std::size_t index) {
+  const std::string& key = parts[index];
+  if (index + 1 == parts.size()) return ClassRegistry::valueForKey(object, key);
+  std::optional<PropertyKind> kind = ClassRegistry::propertyKind(object.className(), key);
+  if (!kind) throwUndefinedKey(object, key, false);
+  switch (*kind) {
+    case PropertyKind::Object: {
+      std::shared_ptr<KVCObject> next = ClassRegistry::objectForKey(object, key);
+      return next ? valueAtPath(*next, parts, index + 1) : Value();
+    }
+    case PropertyKind::ObjectArray: {
+      Value values = Value::array();
+      for (const auto& element : ClassRegistry::objectsForKey(object, key)) {
+        values.push_back(element ? valueAtPath(*element, parts, index + 1) : Value());
+      }
+      return values;
+    }
+    case PropertyKind::Value:
+      return valueInside(ClassRegistry::valueForKey(object, key), parts, index + 1);
+    default:
+      return nullptr;
+  }
+}
+
+void setValueAtPath(KVCObject& object, const std::vector<std::string>& parts, std::size_t index, const Value& value) {
+  const std::string& key = parts[index];
+  if (index + 1 == parts.size()) {
+    ClassRegistry::setValueForKey(object, key, value);
+    return;
+  }
+  std::optional<PropertyKind> kind = ClassRegistry::propertyKind(object.className(), key);
+  if (!kind) throwUndefinedKey(object, key, false);
+  switch (*kind) {
+    case PropertyKind::Object:
+      if (std::shared_ptr<KVCObject> next = ClassRegistry::objectForKey(object, key)) {
+        setValueAtPath(*next, parts, index + 1, value);
+      }
+      break;
+    case PropertyKind::ObjectArray:
+      for (const auto& element : ClassRegistry::objectsForKey(object, key)) {
+        if (element) setValueAtPath(*element, parts, index + 1, value);
+      }
+      break;
+    case PropertyKind::Value: {
+      // Change a copy and store it back through the setter, so that
+      // observers of the property hear of it.
+      Value whole = ClassRegistry::valueForKey(object, key);
+      Value* current = &whole;
+      for (std::size_t i = index + 1; i + 1 < parts.size(); ++i) {
+        if (!current->is_object()) return;
+        auto it = current->find(parts[i]);
+        if (it == current->end()) return;
+        current = &*it;
+      }
+      if (!current->is_object()) return;
+      (*current)[parts.back()] = value;
+      ClassRegistry::setValueForKey(object, key, whole);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void ClassRegistry::setValueForKeyPath(KVCObject& object, const std::string& keyPath, const Value& value) {
+  setValueAtPath(object, splitKeyPath(keyPath), 0, value);
+}
+
+Value ClassRegistry::valueForKeyPath(const KVCObject& object, const std::string& keyPath) {
+  return valueAtPath(object, splitKeyPath(keyPath), 0);
+}
+
+// Observation.
+
+void ClassRegistry::addObserver(KVCObject& object, const void* observer, const std::string& key, const void* context,
+                                KeyValueObserverBlock block) {
+  if (!Table::shared().findProperty(object.className(), key)) throwUndefinedKey(object, key, false);
+  object.addObserver(observer, key, context, std::move(block));
+}
+
+namespace {
+
+[[noreturn]] void throwNotObserving(const KVCObject& object, const void* observer, const std::string& key) {
+  char address[32];
+  std::snprintf(address, sizeof address, "%p", observer);
+  throw Exception(kRangeException, std::string("Cannot remove an observer <") + address + "> for the key path \"" +
+                                       key + "\" from <" + displayName(object) +
+                                       "> because it is not registered as an observer.");
+}
+
+}  // namespace
+
+void ClassRegistry::removeObserver(KVCObject& object, const void* observer, const std::string& key) {
+  if (!object.removeObserver(observer, key, nullptr, false)) throwNotObserving(object, observer, key);
+}
+
+void ClassRegistry::removeObserver(KVCObject& object, const void* observer, const std::string& key,
+                                   const void* context) {
+  if (!object.removeObserver(observer, key, context, true)) throwNotObserving(object, observer, key);
+}
+
+// Conversions.
+
+std::int64_t ClassRegistry::integerFromValue(const Value& value) {
+  switch (value.type()) {
+    case Value::value_t::number_integer:
+      return value.get<std::int64_t>();
+    case Value::value_t::number_unsigned:
+      return clampTo<std::int64_t>(value.get<std::uint64_t>());
+    case Value::value_t::number_float:
+      return clampDouble(value.get<double>());
+    case Value::value_t::boolean:
+      return value.get<bool>() ? 1 : 0;
+    case Value::value_t::string: {
+      LeadingInteger parsed = parseLeadingInteger(value.get_ref<const std::string&>());
+      constexpr std::uint64_t kLimit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+      if (!parsed.negative) return static_cast<std::int64_t>(std::min(parsed.magnitude, kLimit));
+      if (parsed.magnitude > kLimit) return std::numeric_limits<std::int64_t>::min();
+      return -static_cast<std::int64_t>(parsed.magnitude);
+    }
+    default:
+      return 0;
+  }
+}
+
+std::uint64_t ClassRegistry::unsignedFromValue(const Value& value) {
+  switch (value.type()) {
+    case Value::value_t::number_integer:
+      return clampTo<std::uint64_t>(value.get<std::int64_t>());
+    case Value::value_t::number_unsigned:
+      return value.get<std::uint64_t>();
+    case Value::value_t::number_float: {
+      double number = value.get<double>();
+      if (std::isnan(number) || number <= 0) return 0;
+      if (number >= 1.8446744073709552e19) return std::numeric_limits<std::uint64_t>::max();
+      return static_cast<std::uint64_t>(number);
+    }
+    case Value::value_t::boolean:
+      return value.get<bool>() ? 1 : 0;
+    case Value::value_t::string: {
+      LeadingInteger parsed = parseLeadingInteger(value.get_ref<const std::string&>());
+      return parsed.negative ? 0 : parsed.magnitude;
+    }
+    default:
+      return 0;
+  }
+}
+
+double ClassRegistry::doubleFromValue(const Value& value) {
+  switch (value.type()) {
+    case Value::value_t::number_integer:
+    case Value::value_t::number_unsigned:
+    case Value::value_t::number_float:
+      return value.get<double>();
+    case Value::value_t::boolean:
+      return value.get<bool>() ? 1 : 0;
+    case Value::value_t::string:
+      return parseLeadingDouble(value.get_ref<const std::string&>());
+    default:
+      return 0;
+  }
+}
+
+bool ClassRegistry::boolFromValue(const Value& value) {
+  switch (value.type()) {
+    case Value::value_t::boolean:
+      return value.get<bool>();
+    case Value::value_t::number_integer:
+    case Value::value_t::number_unsigned:
+    case Value::value_t::number_float:
+      return value.get<double>() != 0;
+    case Value::value_t::string: {
+      // The platform's reading of a text as a flag: Y, y, T, t, or a
+      // non-zero digit after an optional sign and leading zeros.
+      const std::string& text = value.get_ref<const std::string&>();
+      std::size_t i = 0;
+      while (i < text.size() && isBlank(text[i])) ++i;
+      if (i < text.size() && std::string_view("YyTt").find(text[i]) != std::string_view::npos) return true;
+      if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+      while (i < text.size() && text[i] == '0') ++i;
+      return i < text.size() && text[i] >= '1' && text[i] <= '9';
+    }
+    default:
+      return false;
+  }
+}
+
+std::string ClassRegistry::stringFromValue(const Value& value) {
+  switch (value.type()) {
+    case Value::value_t::string:
+      return value.get<std::string>();
+    case Value::value_t::number_integer:
+      return std::to_string(value.get<std::int64_t>());
+    case Value::value_t::number_unsigned:
+      return std::to_string(value.get<std::uint64_t>());
+    case Value::value_t::number_float:
+      return formatDouble(value.get<double>());
+    case Value::value_t::boolean:
+      return value.get<bool>() ? "1" : "0";
+    case Value::value_t::null:
+      return {};
+    default:
+      return value.dump();
+  }
+}
+
+void ClassRegistry::storeInteger(Value& out, std::int64_t number) { out = number; }
+void ClassRegistry::storeUnsigned(Value& out, std::uint64_t number) { out = number; }
+void ClassRegistry::storeDouble(Value& out, double number) { out = number; }
+void ClassRegistry::storeBool(Value& out, bool flag) { out = flag; }
+void ClassRegistry::storeString(Value& out, const std::string& text) { out = text; }
+
+void ClassRegistry::throwWrongOwner(const KVCObject& object, const std::type_info& owner) {
+  throw Exception(kInvalidArgumentException, "[<" + displayName(object) + ">]: the property belongs to " +
+                                                 demangled(owner) + ", which this object is not.");
+}
+
+void ClassRegistry::throwWrongElement(const KVCObject& object, const std::string& key, const KVCObject& element,
+                                      const std::type_info& expected) {
+  throw Exception(kInvalidArgumentException, "[<" + displayName(object) + "> setValue:forKey:]: the key " + key +
+                                                 " holds " + demangled(expected) + " objects, not " +
+                                                 displayName(element) + ".");
+}
+
+void ClassRegistry::throwReadOnly(const KVCObject& object, const std::string& key) {
+  throwUndefinedKey(object, key, true);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,158 @@
+#include "platform/foundation/CookieStorage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <optional>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Url.h"
+
+namespace kelvo {
+
+std::shared_ptr<CookieStorage> CookieStorage::sharedHTTPCookieStorage() {
+  static const std::shared_ptr<CookieStorage> storage =
+      std::make_shared<CookieStorage>(Sandbox::libraryPath() + "/Cookies/Cookies.json");
+  return storage;
+}
+
+CookieStorage::CookieStorage(std::string filePath) : filePath_(std::move(filePath)) {}
+
+void CookieStorage::setCookie(const HTTPCookie& cookie) {
+  std::lock_guard lock(mutex_);
+  loadLocked();
+  dropExpiredLocked(currentDate());
+  storeLocked(cookie);
+  persistLocked();
+}
+
+void CookieStorage::deleteCookie(const HTTPCookie& cookie) {
+  std::lock_guard lock(mutex_);
+  loadLocked();
+  std::erase_if(cookies_, [&](const HTTPCookie& stored) { return stored.isSameCookieAs(cookie); });
+  dropExpiredLocked(currentDate());
+  persistLocked();
+}
+
+std::vector<HTTPCookie> CookieStorage::cookies() {
+  std::lock_guard lock(mutex_);
+  loadLocked();
+  if (dropExpiredLocked(currentDate())) persistLocked();
+  return cookies_;
+}
+
+std::vector<HTTPCookie> CookieStorage::cookiesForURL(const std::string& urlText) {
+  std::optional<Url> url = Url::parse(urlText);
+  if (!url) return {};
+  std::vector<HTTPCookie> matching;
+  {
+    std::lock_guard lock(mutex_);
+    loadLocked();
+    if (dropExpiredLocked(currentDate())) persistLocked();
+    for (const HTTPCookie& cookie : cookies_) {
+      if (cookie.matchesURL(*url)) matching.push_back(cookie);
+    }
+  }
+  // RFC 6265 5.4: longer paths first; the stable sort keeps older cookies
+  // first among equal paths.
+  std::stable_sort(matching.begin(), matching.end(),
+                   [](const HTTPCookie& a, const HTTPCookie& b) { return a.path.size() > b.path.size(); });
+  return matching;
+}
+
+void CookieStorage::setCookiesFromResponseHeaders(const std::vector<std::string>& setCookieHeaders,
+                                                  const std::string& urlText) {
+  std::optional<Url> url = Url::parse(urlText);
+  if (!url) return;
+  std::lock_guard lock(mutex_);
+  loadLocked();
+  double now = currentDate();
+  dropExpiredLocked(now);
+  for (const std::string& header : setCookieHeaders) {
+    if (std::optional<HTTPCookie> cookie = HTTPCookie::cookieFromSetCookieHeader(header, *url, now)) {
+      storeLocked(*cookie);
+    }
+  }
+  persistLocked();
+}
+
+std::string CookieStorage::cookieHeaderForURL(const std::string& url) {
+  std::string header;
+  for (const HTTPCookie& cookie : cookiesForURL(url)) {
+    if (!header.empty()) header += "; ";
+    header += cookie.name + "=" + cookie.value;
+  }
+  return header;
+}
+
+void CookieStorage::loadLocked() {
+  if (loaded_) return;
+  loaded_ = true;
+  lastWritten_ = Value::array().dump(1);
+  if (filePath_.empty() || !Files::exists(filePath_)) return;
+  Result<std::string> text = Files::readText(filePath_);
+  if (!text) {
+    std::cerr << "CookieStorage: cannot read " << filePath_ << ": " << text.error().description << "\n";
+    return;
+  }
+  lastWritten_.clear();
+  Value stored = Value::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (!stored.is_array()) {
+    // A damaged file costs the saved cookies, never the launch; the next
+    // change writes a good file over it.
+    std::cerr << "CookieStorage: ignoring corrupt cookie file " << filePath_ << "\n";
+    return;
+  }
+  std::size_t skipped = 0;
+  for (const Value& properties : stored) {
+    std::optional<HTTPCookie> cookie = HTTPCookie::cookieWithProperties(properties);
+    if (!cookie || cookie->sessionOnly) {
+      ++skipped;
+      continue;
+    }
+    storeLocked(*cookie);
+  }
+  if (skipped > 0) std::cerr << "CookieStorage: skipped " << skipped << " invalid cookies in " << filePath_ << "\n";
+  lastWritten_ = *text;
+}
+
+bool CookieStorage::dropExpiredLocked(double now) {
+  return std::erase_if(cookies_, [now](const HTTPCookie& cookie) { return cookie.isExpired(now); }) > 0;
+}
+
+void CookieStorage::storeLocked(HTTPCookie cookie) {
+  // Hosts are case-insensitive; the stored form is lower-case.
+  std::transform(cookie.domain.begin(), cookie.domain.end(), cookie.domain.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  auto same = std::find_if(cookies_.begin(), cookies_.end(),
+                           [&](const HTTPCookie& stored) { return stored.isSameCookieAs(cookie); });
+  if (cookie.isExpired(currentDate())) {
+    // How a server deletes a cookie.
+    if (same != cookies_.end()) cookies_.erase(same);
+  } else if (same != cookies_.end()) {
+    *same = std::move(cookie);
+  } else {
+    cookies_.push_back(std::move(cookie));
+  }
+}
+
+void CookieStorage::persistLocked() {
+  if (filePath_.empty()) return;
+  Value persistent = Value::array();
+  for (const HTTPCookie& cookie : cookies_) {
+    if (!cookie.sessionOnly) persistent.push_back(cookie.properties());
+  }
+  std::string text = persistent.dump(1);
+  // Session cookies come and go without touching the disk.
+  if (text == lastWritten_) return;
+  if (Result<void> written = Files::writeAtomically(filePath_, text); !written) {
+    std::cerr << "CookieStorage: cannot write " << filePath_ << ": " << written.error().description << "\n";
+    return;
+  }
+  lastWritten_ = std::move(text);
+}
+
+}  // namespace kelvo

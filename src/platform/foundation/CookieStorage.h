@@ -1,0 +1,60 @@
+// The system cookie store: the cookies responses set and requests carry.
+// `sharedHTTPCookieStorage()` is the process-wide store, kept in
+// Library/Cookies/Cookies.json of the sandbox so that persistent cookies
+// outlive a launch (session-only cookies stay in memory). The file is read on
+// first use and rewritten atomically on every change that touches it.
+// Thread-safe: the HTTP client's network thread reads and writes it too.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/HTTPCookie.h"
+
+namespace kelvo {
+
+class CookieStorage {
+ public:
+  static std::shared_ptr<CookieStorage> sharedHTTPCookieStorage();
+
+  // A store kept in `filePath` (memory only when empty). Reads nothing yet.
+  explicit CookieStorage(std::string filePath);
+
+  // Stores `cookie`, replacing one with the same name, domain and path (which
+  // keeps its place in the sending order). An expired cookie only deletes its
+  // namesake.
+  void setCookie(const HTTPCookie& cookie);
+  // Removes the cookie with the same name, domain and path, if any.
+  void deleteCookie(const HTTPCookie& cookie);
+  // Every unexpired cookie, oldest first.
+  std::vector<HTTPCookie> cookies();
+  // The unexpired cookies a request to `url` carries: the host is the
+  // cookie's domain or, for a domain cookie, a subdomain of it; the cookie
+  // path is a "/"-bounded prefix of the URL path; secure cookies only over
+  // https. Longer paths first, then oldest first. Empty for an invalid URL.
+  std::vector<HTTPCookie> cookiesForURL(const std::string& url);
+  // Stores the cookies of a response from `url`, one Set-Cookie header value
+  // each (RFC 6265); malformed values and cookies for a domain that does not
+  // cover the host are dropped.
+  void setCookiesFromResponseHeaders(const std::vector<std::string>& setCookieHeaders, const std::string& url);
+  // The value of a request's "Cookie" header for `url` ("a=1; b=2", in the
+  // order of cookiesForURL); empty when no cookie applies.
+  std::string cookieHeaderForURL(const std::string& url);
+
+ private:
+  // Requires mutex_ held.
+  void loadLocked();
+  bool dropExpiredLocked(double now);
+  void storeLocked(HTTPCookie cookie);
+  void persistLocked();
+
+  std::mutex mutex_;
+  const std::string filePath_;
+  bool loaded_ = false;              // guarded by mutex_
+  std::vector<HTTPCookie> cookies_;  // guarded by mutex_; oldest first
+  std::string lastWritten_;          // guarded by mutex_; the file's contents
+};
+
+}  // namespace kelvo

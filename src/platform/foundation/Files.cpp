@@ -1,0 +1,243 @@
+#include "platform/foundation/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelvo::Files {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDomain = "NSPOSIXErrorDomain";
+
+Error posixError(std::string_view operation, const std::string& path, int code) {
+  return makeError(kDomain, code,
+                   std::string(operation) + " " + path + ": " + std::strerror(code));
+}
+
+Error posixError(std::string_view operation, const std::string& path, const std::error_code& ec) {
+  return makeError(kDomain, ec.value(), std::string(operation) + " " + path + ": " + ec.message());
+}
+
+double secondsOf(const struct timespec& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// stat() follows links; a dangling link is still listed, described by lstat().
+bool statPath(const std::string& path, struct stat& st) {
+  return ::stat(path.c_str(), &st) == 0 || ::lstat(path.c_str(), &st) == 0;
+}
+
+Entry entryOf(const std::string& path, std::string relativePath, const struct stat& st) {
+  Entry e;
+  e.path = path;
+  e.relativePath = std::move(relativePath);
+  e.isDirectory = S_ISDIR(st.st_mode);
+  e.size = e.isDirectory ? 0 : static_cast<std::uint64_t>(st.st_size);
+  e.modificationDate = secondsOf(st.st_mtim);
+  return e;
+}
+
+bool lexists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+Result<void> writeAll(int fd, const std::uint8_t* data, std::size_t size, const std::string& path) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return posixError("write", path, errno);
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+Result<void> writeAtomicallyRaw(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  fs::path target(path);
+  if (target.has_parent_path()) {
+    if (auto made = createDirectory(target.parent_path().string()); !made) return made.error();
+  }
+  std::string temp = path + ".tmp-XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return posixError("create", temp, errno);
+
+  auto fail = [&](Error e) -> Result<void> {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return e;
+  };
+  if (::fchmod(fd, 0644) != 0) return fail(posixError("chmod", temp, errno));
+  if (auto written = writeAll(fd, data, size, temp); !written) return fail(written.error());
+  // The data must be on disk before the rename makes it the file's contents,
+  // or a crash could leave an empty file where the old one was.
+  if (::fsync(fd) != 0) return fail(posixError("sync", temp, errno));
+  if (::close(fd) != 0) {
+    int code = errno;
+    ::unlink(temp.c_str());
+    return posixError("close", temp, code);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    int code = errno;
+    ::unlink(temp.c_str());
+    return posixError("rename", path, code);
+  }
+  return {};
+}
+
+}  // namespace
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Result<void> createDirectory(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec) return posixError("create folder", path, ec);
+  if (!isDirectory(path)) return posixError("create folder", path, EEXIST);
+  return {};
+}
+
+Result<void> remove(const std::string& path) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+  if (ec) return posixError("remove", path, ec);
+  return {};
+}
+
+Result<void> copy(const std::string& from, const std::string& to) {
+  if (!lexists(from)) return posixError("copy", from, ENOENT);
+  if (lexists(to)) return posixError("copy to", to, EEXIST);
+  std::error_code ec;
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+  if (ec) {
+    // A folder copied half way is not left behind.
+    std::error_code ignored;
+    fs::remove_all(to, ignored);
+    return posixError("copy", from, ec);
+  }
+  return {};
+}
+
+Result<void> move(const std::string& from, const std::string& to) {
+  if (!lexists(from)) return posixError("move", from, ENOENT);
+  if (lexists(to)) return posixError("move to", to, EEXIST);
+  if (::rename(from.c_str(), to.c_str()) == 0) return {};
+  if (errno != EXDEV) return posixError("move", from, errno);
+  // Across file systems a move is a copy followed by removing the source.
+  if (auto copied = copy(from, to); !copied) return copied;
+  return remove(from);
+}
+
+Result<std::vector<Entry>> listRecursive(const std::string& folder) {
+  if (!isDirectory(folder)) return posixError("list", folder, exists(folder) ? ENOTDIR : ENOENT);
+  std::vector<std::pair<fs::path, Entry>> found;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec);
+  if (ec) return posixError("list", folder, ec);
+  const fs::path base(folder);
+  for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) return posixError("list", folder, ec);
+    const fs::path& p = it->path();
+    struct stat st;
+    if (!statPath(p.string(), st)) continue;  // removed while we listed
+    fs::path relative = p.lexically_relative(base);
+    found.emplace_back(relative, entryOf(p.string(), relative.string(), st));
+  }
+  if (ec) return posixError("list", folder, ec);
+  // Paths compare element by element, so a folder's contents follow the folder
+  // itself, before any sibling whose name sorts after it.
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+  std::vector<Entry> entries;
+  entries.reserve(found.size());
+  for (auto& f : found) entries.push_back(std::move(f.second));
+  return entries;
+}
+
+Result<std::vector<std::string>> listNames(const std::string& folder) {
+  if (!isDirectory(folder)) return posixError("list", folder, exists(folder) ? ENOTDIR : ENOENT);
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return posixError("list", folder, ec);
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) return posixError("list", folder, ec);
+    names.push_back(it->path().filename().string());
+  }
+  if (ec) return posixError("list", folder, ec);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Result<Entry> attributes(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return posixError("attributes of", path, errno);
+  return entryOf(path, fs::path(path).filename().string(), st);
+}
+
+Result<Bytes> read(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return posixError("open", path, errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int code = errno;
+    ::close(fd);
+    return posixError("open", path, code);
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return posixError("read", path, EISDIR);
+  }
+  Bytes bytes;
+  bytes.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+  std::uint8_t buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int code = errno;
+      ::close(fd);
+      return posixError("read", path, code);
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+Result<std::string> readText(const std::string& path) {
+  auto bytes = read(path);
+  if (!bytes) return bytes.error();
+  return std::string(bytes->begin(), bytes->end());
+}
+
+Result<void> writeAtomically(const std::string& path, const Bytes& bytes) {
+  return writeAtomicallyRaw(path, bytes.data(), bytes.size());
+}
+
+Result<void> writeAtomically(const std::string& path, const std::string& text) {
+  return writeAtomicallyRaw(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+}  // namespace kelvo::Files

@@ -1,0 +1,90 @@
+// The user's defaults: a dictionary kept as an XML property list and written
+// through on every change (temporary file and rename), so a process killed
+// right after a set keeps the value. `standardUserDefaults()` is the shared
+// instance at Library/Preferences/<bundle identifier>.plist, read on first use.
+// Thread-safe: every member locks the instance's mutex.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace kelvo {
+
+class UserDefaults {
+ public:
+  static std::shared_ptr<UserDefaults> standardUserDefaults();
+  // Drops the shared instance; the next standardUserDefaults() reads the file again.
+  static void resetStandardUserDefaultsForTesting();
+
+  // Reads the defaults stored at `path`. A missing file starts empty. A file
+  // that cannot be read as a dictionary is reported on stderr and moved aside
+  // to "<path>.corrupt" (never deleted), and the defaults start empty.
+  explicit UserDefaults(std::string path);
+  ~UserDefaults();
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  // The stored value, else the registered default, else null.
+  Value objectForKey(const std::string& key) const;
+  // Stores `value` (null removes the key) and writes the file.
+  // Throws kelvo::Exception (NSInvalidArgumentException) when `value` has no
+  // property-list form (a null inside it, a NUL in a string...); nothing changes then.
+  void setObject(const Value& value, const std::string& key);
+  void removeObjectForKey(const std::string& key);
+  // Whether a value is stored for `key`; registered defaults do not count.
+  bool hasObjectForKey(const std::string& key) const;
+
+  // Conversions follow the platform's: a number gives its text; a string its
+  // leading number ("12abc" -> 12) or, for bools, true when it starts with
+  // Y, y, T, t or a digit 1-9 ("YES", "true", "1"). Absent or unconvertible
+  // gives empty, 0 or false.
+  std::optional<std::string> stringForKey(const std::string& key) const;
+  // Reals are truncated toward zero; out-of-range values are clamped.
+  std::int64_t integerForKey(const std::string& key) const;
+  bool boolForKey(const std::string& key) const;
+  double doubleForKey(const std::string& key) const;
+  // The value only when it is a dictionary (a date is not) or an array; else null.
+  Value dictionaryForKey(const std::string& key) const;
+  Value arrayForKey(const std::string& key) const;
+  // The bytes only when the value is data.
+  std::optional<Bytes> dataForKey(const std::string& key) const;
+
+  void setInteger(std::int64_t value, const std::string& key);
+  void setBool(bool value, const std::string& key);
+  void setDouble(double value, const std::string& key);
+  void setString(const std::string& value, const std::string& key);
+
+  // Values used where a key has no stored value. Kept in memory only; a later
+  // registration replaces the earlier one key by key.
+  // Throws kelvo::Exception (NSInvalidArgumentException) unless `defaults` is an object.
+  void registerDefaults(const Value& defaults);
+
+  // Every change is already written; this retries a write that failed and
+  // says whether the file now holds every change.
+  bool synchronize();
+
+  // The registered defaults overlaid with the stored values.
+  Value dictionaryRepresentation() const;
+
+ private:
+  void load();
+  Value lookup(const std::string& key) const;  // requires mutex_
+  void store(const std::string& key, const Value* value);
+  bool persist(const Value& values);  // requires mutex_
+
+  const std::string path_;
+  mutable std::mutex mutex_;
+  std::unique_ptr<Value> values_;      // guarded by mutex_
+  std::unique_ptr<Value> registered_;  // guarded by mutex_
+  bool dirty_ = false;                 // guarded by mutex_; the last write failed
+  bool writable_ = true;  // set while constructing only; false when a damaged file could not be moved aside
+};
+
+}  // namespace kelvo

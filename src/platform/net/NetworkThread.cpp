@@ -1,0 +1,361 @@
+#include "platform/net/NetworkThread.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <variant>
+
+#include <curl/curl.h>
+
+#include "platform/foundation/Exception.h"
+#include "platform/net/URLError.h"
+
+namespace kelvo {
+namespace {
+
+struct Job {
+  std::uint64_t id = 0;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  Bytes body;  // CURLOPT_POSTFIELDS points here until the transfer ends
+  NetworkEventSink sink;
+
+  HttpResponse response;  // headers of the response being read
+  bool responseSent = false;
+  std::int64_t received = 0;
+  curl_off_t uploaded = 0;
+  char errorText[CURL_ERROR_SIZE] = {};
+
+  ~Job() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+  }
+};
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+// Headers arrive a line at a time, for every response on the way: a 100
+// Continue, each redirect, then the final one. A status line starts a new
+// response, so only the final response's headers are left at the end.
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+  auto* job = static_cast<Job*>(user);
+  const size_t length = size * count;
+  std::string_view line(data, length);
+  if (line.substr(0, 5) == "HTTP/") {
+    job->response.headers.clear();
+    return length;
+  }
+  const bool folded = !line.empty() && (line.front() == ' ' || line.front() == '\t');
+  line = trim(line);
+  if (line.empty()) return length;
+  if (folded) {
+    if (!job->response.headers.empty()) {
+      job->response.headers.back().second += ' ';
+      job->response.headers.back().second += line;
+    }
+    return length;
+  }
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos) return length;
+  job->response.headers.emplace_back(std::string(trim(line.substr(0, colon))),
+                                     std::string(trim(line.substr(colon + 1))));
+  return length;
+}
+
+void sendResponse(Job& job) {
+  if (job.responseSent) return;
+  long status = 0;
+  curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status == 0) return;
+  job.responseSent = true;
+  job.response.statusCode = static_cast<int>(status);
+  char* url = nullptr;
+  if (curl_easy_getinfo(job.easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url) job.response.url = url;
+  curl_off_t length = -1;
+  curl_easy_getinfo(job.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  job.response.expectedContentLength = job.response.header("Content-Encoding") ? -1 : length;
+  NetworkEvent event;
+  event.kind = NetworkEvent::Kind::Response;
+  event.response = job.response;
+  job.sink(std::move(event));
+}
+
+// Reports the request body sent since the last report. libcurl's progress
+// calls may lag behind what went out, so this also runs before the first body
+// chunk and at the end: the upload is always reported whole, and before the
+// reply's body.
+void reportUpload(Job& job, curl_off_t uploaded) {
+  if (uploaded <= job.uploaded) return;
+  NetworkEvent event;
+  event.kind = NetworkEvent::Kind::Upload;
+  event.count = uploaded - job.uploaded;
+  event.total = uploaded;
+  event.expected = static_cast<std::int64_t>(job.body.size());
+  job.uploaded = uploaded;
+  job.sink(std::move(event));
+}
+
+void reportUploadSoFar(Job& job) {
+  curl_off_t uploaded = 0;
+  if (curl_easy_getinfo(job.easy, CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK) reportUpload(job, uploaded);
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  auto* job = static_cast<Job*>(user);
+  const size_t length = size * count;
+  reportUploadSoFar(*job);
+  sendResponse(*job);
+  job->received += static_cast<std::int64_t>(length);
+  NetworkEvent event;
+  event.kind = NetworkEvent::Kind::Data;
+  event.bytes.assign(data, data + length);
+  event.count = static_cast<std::int64_t>(length);
+  event.total = job->received;
+  event.expected = job->response.expectedContentLength;
+  job->sink(std::move(event));
+  return length;
+}
+
+// Only the upload side is reported from here: download progress goes with
+// each body chunk (onBody), so a progress report always carries the bytes it
+// counts, decoded.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+  reportUpload(*static_cast<Job*>(user), uploaded);
+  return 0;
+}
+
+Error transportError(CURLcode code, const char* detail) {
+  long number = URLError::kUnknown;
+  const char* text = "An unknown error occurred.";
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      number = URLError::kTimedOut;
+      text = "The request timed out.";
+      break;
+    case CURLE_COULDNT_CONNECT:
+      number = URLError::kCannotConnectToHost;
+      text = "Could not connect to the server.";
+      break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      number = URLError::kCannotFindHost;
+      text = "A server with the specified hostname could not be found.";
+      break;
+    case CURLE_URL_MALFORMAT:
+      number = URLError::kBadURL;
+      text = "The URL is malformed.";
+      break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      number = URLError::kUnsupportedURL;
+      text = "The URL is not supported.";
+      break;
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+      number = URLError::kNetworkConnectionLost;
+      text = "The network connection was lost.";
+      break;
+    case CURLE_TOO_MANY_REDIRECTS:
+      number = URLError::kHTTPTooManyRedirects;
+      text = "Too many HTTP redirects.";
+      break;
+    case CURLE_WEIRD_SERVER_REPLY:
+      number = URLError::kCannotParseResponse;
+      text = "The server's reply could not be parsed.";
+      break;
+    case CURLE_BAD_CONTENT_ENCODING:
+      number = URLError::kCannotDecodeContentData;
+      text = "The reply's content could not be decoded.";
+      break;
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      number = URLError::kBadServerResponse;
+      text = "The server sent a bad response.";
+      break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+      number = URLError::kSecureConnectionFailed;
+      text = "A secure connection to the server could not be made.";
+      break;
+    default:
+      break;
+  }
+  std::string description = text;
+  description += " (";
+  description += (detail && *detail) ? detail : curl_easy_strerror(code);
+  description += ")";
+  return makeError(URLError::kDomain, number, std::move(description));
+}
+
+}  // namespace
+
+struct NetworkThread::Impl {
+  struct Start {
+    std::unique_ptr<Job> job;
+  };
+  struct Cancel {
+    std::uint64_t id;
+  };
+  using Command = std::variant<Start, Cancel>;
+
+  CURLM* multi = nullptr;
+  std::atomic<std::uint64_t> nextId{1};
+
+  std::mutex mutex;
+  std::vector<Command> commands;  // guarded by mutex
+
+  // Network thread only.
+  std::unordered_map<std::uint64_t, std::unique_ptr<Job>> jobs;
+
+  void post(Command command) {
+    {
+      std::lock_guard lock(mutex);
+      commands.push_back(std::move(command));
+    }
+    curl_multi_wakeup(multi);
+  }
+
+  void run() {
+    for (;;) {
+      std::vector<Command> batch;
+      {
+        std::lock_guard lock(mutex);
+        batch.swap(commands);
+      }
+      // In order: a cancel that follows its start in the same batch must see it.
+      for (auto& command : batch) {
+        if (auto* start = std::get_if<Start>(&command)) {
+          add(std::move(start->job));
+        } else {
+          remove(std::get<Cancel>(command).id);
+        }
+      }
+      int running = 0;
+      curl_multi_perform(multi, &running);
+      int queued = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Job* job = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &job);
+        finish(*job, message->data.result);
+      }
+      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+  }
+
+  void add(std::unique_ptr<Job> job) {
+    const auto id = job->id;
+    if (curl_multi_add_handle(multi, job->easy) != CURLM_OK) {
+      NetworkEvent event;
+      event.error = makeError(URLError::kDomain, URLError::kUnknown, "The transfer could not be started.");
+      job->sink(std::move(event));
+      return;
+    }
+    jobs.emplace(id, std::move(job));
+  }
+
+  void remove(std::uint64_t id) {
+    auto it = jobs.find(id);
+    if (it == jobs.end()) return;
+    curl_multi_remove_handle(multi, it->second->easy);
+    jobs.erase(it);
+  }
+
+  void finish(Job& job, CURLcode result) {
+    reportUploadSoFar(job);
+    sendResponse(job);
+    NetworkEvent event;
+    // libcurl names a reply that is not HTTP/1.x or later (no status line, a
+    // bare HTTP/0.9 body) like a URL scheme it does not speak; once a server
+    // was reached it is the reply that cannot be parsed.
+    char* address = nullptr;
+    if (result == CURLE_UNSUPPORTED_PROTOCOL &&
+        curl_easy_getinfo(job.easy, CURLINFO_PRIMARY_IP, &address) == CURLE_OK && address && *address) {
+      result = CURLE_WEIRD_SERVER_REPLY;
+    }
+    if (result != CURLE_OK) event.error = transportError(result, job.errorText);
+    job.sink(std::move(event));
+    remove(job.id);
+  }
+};
+
+NetworkThread& NetworkThread::shared() {
+  // Never destroyed: transfers may still run while the process exits.
+  static NetworkThread* thread = new NetworkThread;
+  return *thread;
+}
+
+NetworkThread::NetworkThread() : impl_(std::make_unique<Impl>()) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  impl_->multi = curl_multi_init();
+  if (!impl_->multi) throw Exception(kInternalInconsistencyException, "libcurl multi handle could not be created");
+  std::thread([impl = impl_.get()] { impl->run(); }).detach();
+}
+
+std::uint64_t NetworkThread::start(NetworkRequest request, NetworkEventSink sink) {
+  auto job = std::make_unique<Job>();
+  job->id = impl_->nextId++;
+  job->sink = std::move(sink);
+  job->body = std::move(request.body);
+  job->easy = curl_easy_init();
+  if (!job->easy) throw Exception(kInternalInconsistencyException, "libcurl easy handle could not be created");
+
+  for (const auto& [name, value] : request.headers) {
+    // "Name;" is libcurl's way to send a header with an empty value.
+    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    job->headers = curl_slist_append(job->headers, line.c_str());
+  }
+  // libcurl would otherwise hold back larger bodies waiting for a
+  // "100 Continue" that not every server sends.
+  job->headers = curl_slist_append(job->headers, "Expect:");
+
+  CURL* easy = job->easy;
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, job.get());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, job->headers);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, request.acceptEncoding.c_str());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->errorText);
+  if (request.timeoutSeconds > 0) {
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     std::max(1L, static_cast<long>(std::lround(request.timeoutSeconds * 1000))));
+  }
+  if (request.method == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job->body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job->body.empty() ? "" : reinterpret_cast<const char*>(job->body.data()));
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  }
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, job.get());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, job.get());
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+
+  const auto id = job->id;
+  impl_->post(Impl::Start{std::move(job)});
+  return id;
+}
+
+void NetworkThread::cancel(std::uint64_t id) { impl_->post(Impl::Cancel{id}); }
+
+}  // namespace kelvo

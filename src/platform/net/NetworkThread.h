@@ -1,0 +1,79 @@
+// The one network thread of the process: a libcurl multi handle that runs
+// every transfer of every request manager. Requests and cancellations reach it
+// through a locked queue and a wake-up; it reports each transfer's progress to
+// a sink that it calls on the network thread. Created on first use, never
+// destroyed. Internal to the HTTP client library (HttpRequestManager uses it).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Result.h"
+#include "platform/foundation/Value.h"
+#include "platform/net/HttpResponse.h"
+
+namespace kelvo {
+
+struct NetworkRequest {
+  std::string url;
+  // "GET" or "POST".
+  std::string method = "GET";
+  // Sent as given, in order (neither Accept-Encoding nor Expect belong here).
+  std::vector<std::pair<std::string, std::string>> headers;
+  // The Accept-Encoding header, sent exactly; replies in an encoding the
+  // library knows (gzip, deflate) are decoded.
+  std::string acceptEncoding = "gzip, deflate";
+  // The POST body.
+  Bytes body;
+  // Seconds the whole transfer may take; 0 or less: no limit.
+  double timeoutSeconds = 60;
+};
+
+struct NetworkEvent {
+  enum class Kind {
+    // The final response's status and headers; once, before any Data.
+    Response,
+    // A chunk of the (decoded) body: `bytes`, `total` bytes so far,
+    // `expected` as the response declared it (-1 unknown).
+    Data,
+    // The request body went out: `count` more bytes, `total` so far,
+    // `expected` the body's length.
+    Upload,
+    // The last event: `error` set when the transfer failed in transport.
+    Done,
+  };
+  Kind kind = Kind::Done;
+  HttpResponse response;
+  Bytes bytes;
+  std::int64_t count = 0;
+  std::int64_t total = 0;
+  std::int64_t expected = -1;
+  std::optional<Error> error;
+};
+
+// Called on the network thread, in event order; must not block.
+using NetworkEventSink = std::function<void(NetworkEvent)>;
+
+class NetworkThread {
+ public:
+  static NetworkThread& shared();
+
+  // Any thread. Queues `request`; returns the id that cancel() takes.
+  std::uint64_t start(NetworkRequest request, NetworkEventSink sink);
+  // Any thread. Stops the transfer; its sink gets nothing once the network
+  // thread has taken the cancellation (events sent before may still be
+  // queued wherever the sink put them). Unknown or finished ids: nothing.
+  void cancel(std::uint64_t id);
+
+ private:
+  NetworkThread();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,22 @@
+// The platform's blocking read of a URL's whole content: "file:" URLs from
+// the disk, "http:" and "https:" with a GET through the library's network
+// thread. It blocks the calling thread (any thread, the main one included:
+// the transfer does not need the run loop) for the whole transfer. Stateless.
+#pragma once
+
+#include <string>
+
+#include "platform/foundation/Result.h"
+#include "platform/foundation/Value.h"
+
+namespace kelvo::URLContents {
+
+inline constexpr double kDefaultTimeoutSeconds = 60;
+
+// The body as it arrived, whatever the HTTP status, as the platform's read
+// gives it; a transport failure, a time-out, an unreadable file or a URL of
+// another scheme is an error (URLError's domain and codes, or the file
+// system's text). An empty body is empty bytes, not an error.
+Result<Bytes> dataWithContentsOfURL(const std::string& url, double timeoutSeconds = kDefaultTimeoutSeconds);
+
+}  // namespace kelvo::URLContents

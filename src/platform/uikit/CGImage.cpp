@@ -1,0 +1,65 @@
+#include "platform/uikit/CGImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "platform/foundation/Exception.h"
+
+namespace kelvo {
+
+CGImage::CGImage(std::size_t width, std::size_t height, Bytes rgba)
+    : width_(width), height_(height), rgba_(std::move(rgba)) {}
+
+CGImageRef CGImage::create(std::size_t width, std::size_t height, Bytes rgba) {
+  if (width == 0 || height == 0 || rgba.size() / 4 / width != height || rgba.size() != width * height * 4) {
+    throw Exception(kInvalidArgumentException, "CGImage of " + std::to_string(width) + "x" +
+                                                   std::to_string(height) + " needs " +
+                                                   "width*height*4 bytes, got " + std::to_string(rgba.size()));
+  }
+  return CGImageRef(new CGImage(width, height, std::move(rgba)));
+}
+
+CGPixel CGImage::pixelAt(std::size_t x, std::size_t y) const {
+  if (x >= width_ || y >= height_) {
+    throw Exception(kRangeException, "pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                                         ") outside " + std::to_string(width_) + "x" + std::to_string(height_));
+  }
+  const std::uint8_t* p = rgba_.data() + (y * width_ + x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+bool CGImage::isOpaque() const {
+  for (std::size_t i = 3; i < rgba_.size(); i += 4) {
+    if (rgba_[i] != 255) return false;
+  }
+  return true;
+}
+
+CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect) {
+  if (!image) return nullptr;
+  rect = CGRectStandardize(rect);
+  if (!std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y) || !std::isfinite(rect.size.width) ||
+      !std::isfinite(rect.size.height)) {
+    return nullptr;
+  }
+  // Grow to whole pixels, then keep what lies on the image.
+  const double x0 = std::max(0.0, std::floor(rect.origin.x));
+  const double y0 = std::max(0.0, std::floor(rect.origin.y));
+  const double x1 = std::min(static_cast<double>(image->width()), std::ceil(CGRectGetMaxX(rect)));
+  const double y1 = std::min(static_cast<double>(image->height()), std::ceil(CGRectGetMaxY(rect)));
+  if (x1 <= x0 || y1 <= y0) return nullptr;
+  const auto left = static_cast<std::size_t>(x0), top = static_cast<std::size_t>(y0);
+  const auto width = static_cast<std::size_t>(x1) - left, height = static_cast<std::size_t>(y1) - top;
+  Bytes out(width * height * 4);
+  const Bytes& in = image->bytes();
+  for (std::size_t y = 0; y < height; ++y) {
+    const auto from = in.begin() + static_cast<std::ptrdiff_t>(((top + y) * image->width() + left) * 4);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(width * 4),
+              out.begin() + static_cast<std::ptrdiff_t>(y * width * 4));
+  }
+  return CGImage::create(width, height, std::move(out));
+}
+
+}  // namespace kelvo

@@ -1,0 +1,56 @@
+// A bitmap image: width × height pixels of 8-bit RGBA with straight (not
+// premultiplied) alpha, top row first, four bytes per pixel, no row padding.
+// Immutable once made, so it is shared freely (`CGImageRef`) and read from any
+// thread. UIImage wraps one with a scale and an orientation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/foundation/Value.h"
+#include "platform/uikit/Geometry.h"
+
+namespace kelvo {
+
+// One pixel, straight alpha.
+struct CGPixel {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const CGPixel&) const = default;
+};
+
+class CGImage;
+using CGImageRef = std::shared_ptr<const CGImage>;
+
+class CGImage {
+ public:
+  // The largest bitmap decoders and contexts make (256 MB of pixels); a file
+  // or a size asking for more is refused rather than allocated.
+  static constexpr std::size_t kMaxPixels = std::size_t{64} * 1024 * 1024;
+
+  // Requires: width and height above zero and `rgba` exactly width × height × 4
+  // bytes; otherwise throws kelvo::Exception (NSInvalidArgumentException).
+  static CGImageRef create(std::size_t width, std::size_t height, Bytes rgba);
+
+  std::size_t width() const { return width_; }
+  std::size_t height() const { return height_; }
+  const Bytes& bytes() const { return rgba_; }
+  // Requires: x < width(), y < height() (throws NSRangeException otherwise).
+  CGPixel pixelAt(std::size_t x, std::size_t y) const;
+  // Every pixel has alpha 255.
+  bool isOpaque() const;
+
+ private:
+  CGImage(std::size_t width, std::size_t height, Bytes rgba);
+
+  std::size_t width_;
+  std::size_t height_;
+  Bytes rgba_;
+};
+
+// The part of `image` inside `rect`, in pixels with the origin at the top left.
+// The rect is first grown to whole pixels and clipped to the image, as the
+// platform does; null when nothing of the image is left.
+CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect);
+
+}  // namespace kelvo

@@ -1,0 +1,294 @@
+#include "platform/uikit/ImageCodec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <jerror.h>
+#include <jpeglib.h>
+#include <png.h>
+
+namespace kelvo::ImageCodec {
+namespace {
+
+constexpr std::uint16_t kOrientationTag = 0x0112;
+constexpr std::uint16_t kTiffShort = 3;
+constexpr std::uint8_t kExifHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
+
+// libjpeg reports a fatal error by calling error_exit, whose default ends the
+// process. Ours jumps back to the call that started the work. Everything the
+// jump crosses is libjpeg's C frames, and the state lives on the heap behind a
+// pointer set before setjmp, so no destructor is skipped and nothing the
+// jumping function reads afterwards is a register-held local.
+struct JpegErrorManager {
+  jpeg_error_mgr mgr;  // first, so libjpeg's pointer converts back to ours
+  std::jmp_buf jump;
+  bool prematureEnd = false;
+  char message[JMSG_LENGTH_MAX] = {};
+};
+
+[[noreturn]] void jpegErrorExit(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+// Warnings are not printed; the one that says the data ended early is noted.
+void jpegEmitMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;
+  auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+  if (cinfo->err->msg_code == JWRN_JPEG_EOF) err->prematureEnd = true;
+  cinfo->err->num_warnings++;
+}
+
+void installErrorManager(jpeg_common_struct* cinfo, JpegErrorManager* err) {
+  cinfo->err = jpeg_std_error(&err->mgr);
+  err->mgr.error_exit = jpegErrorExit;
+  err->mgr.emit_message = jpegEmitMessage;
+}
+
+Error jpegError(const std::string& what) { return makeError(kErrorDomain, 1, "JPEG: " + what); }
+Error pngError(const std::string& what) { return makeError(kErrorDomain, 2, "PNG: " + what); }
+
+struct JpegDecodeState {
+  jpeg_decompress_struct cinfo{};
+  JpegErrorManager err;
+  Bytes pixels;
+  int orientation = 1;
+};
+
+// Compressed output goes through a fixed buffer into `output`.
+struct JpegEncodeState {
+  jpeg_compress_struct cinfo{};
+  JpegErrorManager err;
+  jpeg_destination_mgr destination{};
+  Bytes buffer = Bytes(16384);
+  Bytes output;
+  Bytes row;
+};
+
+JpegEncodeState* encodeState(j_compress_ptr cinfo) { return static_cast<JpegEncodeState*>(cinfo->client_data); }
+
+void initDestination(j_compress_ptr cinfo) {
+  JpegEncodeState* s = encodeState(cinfo);
+  s->destination.next_output_byte = s->buffer.data();
+  s->destination.free_in_buffer = s->buffer.size();
+}
+
+boolean emptyOutputBuffer(j_compress_ptr cinfo) {
+  JpegEncodeState* s = encodeState(cinfo);
+  s->output.insert(s->output.end(), s->buffer.begin(), s->buffer.end());
+  initDestination(cinfo);
+  return TRUE;
+}
+
+void termDestination(j_compress_ptr cinfo) {
+  JpegEncodeState* s = encodeState(cinfo);
+  const auto used = static_cast<std::ptrdiff_t>(s->buffer.size() - s->destination.free_in_buffer);
+  s->output.insert(s->output.end(), s->buffer.begin(), s->buffer.begin() + used);
+}
+
+// An APP1 payload holding only IFD0 with the orientation tag, big-endian.
+Bytes exifSegment(int orientation) {
+  Bytes s(std::begin(kExifHeader), std::end(kExifHeader));
+  const std::uint8_t tiff[] = {
+      'M', 'M', 0, 42, 0, 0, 0, 8,                     // header, IFD0 at 8
+      0, 1,                                            // one entry
+      0x01, 0x12, 0, kTiffShort, 0, 0, 0, 1,           // orientation, SHORT, count 1
+      0, static_cast<std::uint8_t>(orientation), 0, 0,  // value, left-justified
+      0, 0, 0, 0};                                     // no next IFD
+  s.insert(s.end(), std::begin(tiff), std::end(tiff));
+  return s;
+}
+
+}  // namespace
+
+bool looksLikeJpeg(const Bytes& data) { return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
+
+bool looksLikePng(const Bytes& data) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return data.size() >= 8 && std::equal(std::begin(kSignature), std::end(kSignature), data.begin());
+}
+
+std::optional<int> exifOrientation(const std::uint8_t* app1, std::size_t length) {
+  if (app1 == nullptr || length < sizeof kExifHeader || std::memcmp(app1, kExifHeader, sizeof kExifHeader) != 0) {
+    return std::nullopt;
+  }
+  const std::uint8_t* tiff = app1 + sizeof kExifHeader;
+  const std::size_t size = length - sizeof kExifHeader;
+  if (size < 8) return std::nullopt;
+  bool little;
+  if (tiff[0] == 'I' && tiff[1] == 'I') {
+    little = true;
+  } else if (tiff[0] == 'M' && tiff[1] == 'M') {
+    little = false;
+  } else {
+    return std::nullopt;
+  }
+  // Callers check offset + width <= size first.
+  auto u16 = [&](std::size_t at) -> std::uint16_t {
+    return little ? static_cast<std::uint16_t>(tiff[at] | tiff[at + 1] << 8)
+                  : static_cast<std::uint16_t>(tiff[at] << 8 | tiff[at + 1]);
+  };
+  auto u32 = [&](std::size_t at) -> std::uint32_t {
+    const std::uint32_t b0 = tiff[at], b1 = tiff[at + 1], b2 = tiff[at + 2], b3 = tiff[at + 3];
+    return little ? (b0 | b1 << 8 | b2 << 16 | b3 << 24) : (b0 << 24 | b1 << 16 | b2 << 8 | b3);
+  };
+  if (u16(2) != 42) return std::nullopt;
+  const std::size_t ifd = u32(4);
+  if (ifd < 8 || ifd > size || size - ifd < 2) return std::nullopt;
+  const std::size_t count = u16(ifd);
+  const std::size_t entries = ifd + 2;
+  if ((size - entries) / 12 < count) return std::nullopt;  // the directory runs past the segment
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t entry = entries + i * 12;
+    if (u16(entry) != kOrientationTag) continue;
+    if (u16(entry + 2) != kTiffShort || u32(entry + 4) != 1) return std::nullopt;
+    const int value = u16(entry + 8);
+    if (value < 1 || value > 8) return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
+}
+
+Result<DecodedJpeg> decodeJpeg(const Bytes& data) {
+  if (!looksLikeJpeg(data)) return jpegError("not a JPEG stream");
+  const auto state = std::make_unique<JpegDecodeState>();
+  jpeg_decompress_struct* cinfo = &state->cinfo;
+  installErrorManager(reinterpret_cast<jpeg_common_struct*>(cinfo), &state->err);
+  if (setjmp(state->err.jump)) {
+    jpeg_destroy_decompress(&state->cinfo);
+    return jpegError(state->err.message);
+  }
+  jpeg_create_decompress(cinfo);
+  jpeg_mem_src(cinfo, data.data(), static_cast<unsigned long>(data.size()));
+  jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_read_header(cinfo, TRUE);
+  for (jpeg_saved_marker_ptr m = cinfo->marker_list; m != nullptr; m = m->next) {
+    if (m->marker != JPEG_APP0 + 1) continue;
+    if (const auto o = exifOrientation(m->data, m->data_length)) {
+      state->orientation = *o;
+      break;
+    }
+  }
+  if (static_cast<std::size_t>(cinfo->image_width) * cinfo->image_height > CGImage::kMaxPixels) {
+    jpeg_destroy_decompress(cinfo);
+    return jpegError("image too large");
+  }
+  // libjpeg-turbo converts greyscale and colour straight to RGBA with alpha
+  // 255; CMYK cannot be converted and fails here as undecodable.
+  cinfo->out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(cinfo);
+  const std::size_t width = cinfo->output_width, height = cinfo->output_height;
+  state->pixels.resize(width * height * 4);
+  while (cinfo->output_scanline < cinfo->output_height) {
+    JSAMPROW row = state->pixels.data() + static_cast<std::size_t>(cinfo->output_scanline) * width * 4;
+    if (jpeg_read_scanlines(cinfo, &row, 1) != 1) break;
+  }
+  const bool complete = cinfo->output_scanline == cinfo->output_height;
+  if (complete) jpeg_finish_decompress(cinfo);
+  jpeg_destroy_decompress(cinfo);
+  if (!complete || state->err.prematureEnd) return jpegError("premature end of data");
+  if (width == 0 || height == 0) return jpegError("empty image");
+  return DecodedJpeg{CGImage::create(width, height, std::move(state->pixels)), state->orientation};
+}
+
+Result<Bytes> encodeJpeg(const CGImage& image, double quality, int exifOrientation) {
+  const auto state = std::make_unique<JpegEncodeState>();
+  jpeg_compress_struct* cinfo = &state->cinfo;
+  installErrorManager(reinterpret_cast<jpeg_common_struct*>(cinfo), &state->err);
+  if (setjmp(state->err.jump)) {
+    jpeg_destroy_compress(&state->cinfo);
+    return jpegError(state->err.message);
+  }
+  jpeg_create_compress(cinfo);
+  cinfo->client_data = state.get();
+  state->destination.init_destination = initDestination;
+  state->destination.empty_output_buffer = emptyOutputBuffer;
+  state->destination.term_destination = termDestination;
+  cinfo->dest = &state->destination;
+  cinfo->image_width = static_cast<JDIMENSION>(image.width());
+  cinfo->image_height = static_cast<JDIMENSION>(image.height());
+  cinfo->input_components = 3;
+  cinfo->in_color_space = JCS_RGB;
+  jpeg_set_defaults(cinfo);
+  const double q = std::isnan(quality) ? 0.0 : std::clamp(quality, 0.0, 1.0);
+  jpeg_set_quality(cinfo, static_cast<int>(std::lround(q * 100)), TRUE);
+  jpeg_start_compress(cinfo, TRUE);
+  if (exifOrientation >= 2 && exifOrientation <= 8) {
+    const Bytes exif = exifSegment(exifOrientation);
+    jpeg_write_marker(cinfo, JPEG_APP0 + 1, exif.data(), static_cast<unsigned int>(exif.size()));
+  }
+  const std::size_t width = image.width();
+  state->row.resize(width * 3);
+  const std::uint8_t* in = image.bytes().data();
+  while (cinfo->next_scanline < cinfo->image_height) {
+    const std::uint8_t* src = in + static_cast<std::size_t>(cinfo->next_scanline) * width * 4;
+    std::uint8_t* dst = state->row.data();
+    for (std::size_t x = 0; x < width; ++x, src += 4, dst += 3) {
+      const unsigned a = src[3];
+      for (int c = 0; c < 3; ++c) dst[c] = static_cast<std::uint8_t>((src[c] * a + 127) / 255);
+    }
+    JSAMPROW row = state->row.data();
+    jpeg_write_scanlines(cinfo, &row, 1);
+  }
+  jpeg_finish_compress(cinfo);
+  jpeg_destroy_compress(cinfo);
+  return std::move(state->output);
+}
+
+Result<CGImageRef> decodePng(const Bytes& data) {
+  if (!looksLikePng(data)) return pngError("not a PNG stream");
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, data.data(), data.size())) {
+    const std::string message = png.message;
+    png_image_free(&png);
+    return pngError(message);
+  }
+  if (png.width == 0 || png.height == 0 || static_cast<std::size_t>(png.width) * png.height > CGImage::kMaxPixels) {
+    png_image_free(&png);
+    return pngError("image too large");
+  }
+  png.format = PNG_FORMAT_RGBA;  // 8-bit sRGB, straight alpha
+  Bytes pixels(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+    const std::string message = png.message;
+    png_image_free(&png);
+    return pngError(message);
+  }
+  const std::size_t width = png.width, height = png.height;
+  png_image_free(&png);
+  return CGImage::create(width, height, std::move(pixels));
+}
+
+Result<Bytes> encodePng(const CGImage& image) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width());
+  png.height = static_cast<png_uint_32>(image.height());
+  png.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.bytes().data(), 0, nullptr)) {
+    const std::string message = png.message;
+    png_image_free(&png);
+    return pngError(message);
+  }
+  Bytes out(size);
+  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.bytes().data(), 0, nullptr)) {
+    const std::string message = png.message;
+    png_image_free(&png);
+    return pngError(message);
+  }
+  out.resize(size);
+  png_image_free(&png);
+  return out;
+}
+
+}  // namespace kelvo::ImageCodec

@@ -1,0 +1,48 @@
+// JPEG (libjpeg-turbo) and PNG (libpng) reading and writing for UIImage, plus
+// the EXIF orientation of a JPEG. Pixels are CGImage's: 8-bit RGBA, straight
+// alpha. Undecodable input is an error result, never a crash or an exit.
+// Stateless; any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "platform/foundation/Result.h"
+#include "platform/foundation/Value.h"
+#include "platform/uikit/CGImage.h"
+
+namespace kelvo::ImageCodec {
+
+inline constexpr const char* kErrorDomain = "ImageCodec";
+
+struct DecodedJpeg {
+  CGImageRef image;
+  // The EXIF orientation tag (1..8), 1 when the file has none or it is broken.
+  int exifOrientation = 1;
+};
+
+bool looksLikeJpeg(const Bytes& data);
+bool looksLikePng(const Bytes& data);
+
+// A JPEG whose data ends early (libjpeg's premature-end warning, raised while
+// scanlines are still missing or, at the latest, for a missing end marker) is
+// refused: the platform would show the grey-filled rest, but nothing the
+// client shows, sends or caches may be a cut-off picture. CMYK JPEGs are
+// refused too (no conversion to RGBA).
+Result<DecodedJpeg> decodeJpeg(const Bytes& data);
+// `quality` 0..1 (clamped). Alpha is dropped after premultiplying, so a
+// transparent pixel comes out black. An `exifOrientation` other than 1 is
+// written as an EXIF APP1 segment with that orientation tag.
+Result<Bytes> encodeJpeg(const CGImage& image, double quality, int exifOrientation);
+
+Result<CGImageRef> decodePng(const Bytes& data);
+// Lossless: RGBA, 8 bits per channel.
+Result<Bytes> encodePng(const CGImage& image);
+
+// The orientation tag (1..8) of an APP1 segment's payload ("Exif\0\0" and a
+// TIFF structure, either byte order); nullopt when it is absent, out of range,
+// or the structure is cut short or points outside the payload.
+std::optional<int> exifOrientation(const std::uint8_t* app1, std::size_t length);
+
+}  // namespace kelvo::ImageCodec

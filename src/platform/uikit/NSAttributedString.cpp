@@ -1,0 +1,108 @@
+#include "platform/uikit/NSAttributedString.h"
+
+#include <algorithm>
+
+namespace kelvo {
+
+void NSTextAttributes::merge(const NSTextAttributes& other) {
+  if (other.font) font = other.font;
+  if (other.foregroundColor) foregroundColor = other.foregroundColor;
+  if (other.backgroundColor) backgroundColor = other.backgroundColor;
+  if (other.paragraphStyle) paragraphStyle = other.paragraphStyle;
+  if (other.underlineStyle) underlineStyle = other.underlineStyle;
+}
+
+NSAttributedString::NSAttributedString(std::string text, NSTextAttributes attributes)
+    : text_(std::move(text)), length_(Text::utf16Length(text_)) {
+  if (length_ > 0) runs_.push_back(Run{NSMakeRange(0, length_), std::move(attributes), true});
+}
+
+NSTextAttributes NSAttributedString::attributesAtIndex(std::size_t index) const {
+  NSTextAttributes result;
+  if (index >= length_) return result;
+  for (const auto& run : runs_) {
+    if (index < run.range.location || index >= NSMaxRange(run.range)) continue;
+    if (run.replaces) result = NSTextAttributes{};
+    result.merge(run.attributes);
+  }
+  return result;
+}
+
+void NSAttributedString::addAttributes(const NSTextAttributes& attributes, NSRange range) {
+  const std::size_t start = std::min(range.location, length_);
+  const std::size_t end = std::min(range.location + range.length, length_);
+  if (end <= start) return;
+  runs_.push_back(Run{NSMakeRange(start, end - start), attributes, false});
+}
+
+void NSAttributedString::setAttributes(const NSTextAttributes& attributes, NSRange range) {
+  const std::size_t start = std::min(range.location, length_);
+  const std::size_t end = std::min(range.location + range.length, length_);
+  if (end <= start) return;
+  runs_.push_back(Run{NSMakeRange(start, end - start), attributes, true});
+}
+
+void NSAttributedString::addFont(const UIFont& font, NSRange range) {
+  NSTextAttributes a;
+  a.font = font;
+  addAttributes(a, range);
+}
+
+void NSAttributedString::addForegroundColor(const UIColor& color, NSRange range) {
+  NSTextAttributes a;
+  a.foregroundColor = color;
+  addAttributes(a, range);
+}
+
+void NSAttributedString::addParagraphStyle(const NSParagraphStyle& style, NSRange range) {
+  NSTextAttributes a;
+  a.paragraphStyle = style;
+  addAttributes(a, range);
+}
+
+void NSAttributedString::addUnderlineStyle(int style, NSRange range) {
+  NSTextAttributes a;
+  a.underlineStyle = style;
+  addAttributes(a, range);
+}
+
+void NSAttributedString::appendAttributedString(const NSAttributedString& other) {
+  const std::size_t offset = length_;
+  text_ += other.text_;
+  length_ += other.length_;
+  for (auto run : other.runs_) {
+    run.range.location += offset;
+    runs_.push_back(std::move(run));
+  }
+}
+
+void NSAttributedString::replaceCharactersInRange(NSRange range, const std::string& text) {
+  const std::size_t start = std::min(range.location, length_);
+  const std::size_t end = std::min(range.location + range.length, length_);
+  const NSTextAttributes inherited =
+      attributesAtIndex(end > start ? start : (start > 0 ? start - 1 : 0));
+  const std::size_t inserted = Text::utf16Length(text);
+  text_ = Text::substringToUtf16Index(text_, start) + text + Text::substringFromUtf16Index(text_, end);
+  length_ = length_ - (end - start) + inserted;
+  auto map = [&](std::size_t p) {
+    if (p <= start) return p;
+    if (p < end) return start;
+    return p - (end - start) + inserted;
+  };
+  std::vector<Run> runs;
+  for (auto run : runs_) {
+    const std::size_t a = map(run.range.location);
+    const std::size_t b = map(NSMaxRange(run.range));
+    if (b <= a) continue;
+    run.range = NSMakeRange(a, b - a);
+    runs.push_back(std::move(run));
+  }
+  runs_ = std::move(runs);
+  if (inserted > 0) runs_.push_back(Run{NSMakeRange(start, inserted), inherited, true});
+}
+
+NSParagraphStyle NSAttributedString::firstParagraphStyle() const {
+  return attributesAtIndex(0).paragraphStyle.value_or(NSParagraphStyle{});
+}
+
+}  // namespace kelvo

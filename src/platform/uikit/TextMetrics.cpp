@@ -1,0 +1,368 @@
+#include "platform/uikit/TextMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/uikit/NSAttributedString.h"
+
+namespace kelvo {
+
+namespace {
+
+// Widths are sums of fractions of the point size; a line of exactly the
+// available width must fit whatever order the sum was taken in.
+constexpr CGFloat kFitSlack = 1e-9;
+
+struct Glyph {
+  char32_t cp = 0;
+  std::string utf8;
+  CGFloat width = 0;
+  CGFloat lineHeight = 0;
+  CGFloat pointSize = 0;
+  bool isBreak = false;
+  bool isSpace = false;
+  bool isWide = false;
+};
+
+// One UTF-8 sequence at `i`: the code point and its length. Invalid bytes
+// decode as U+FFFD, one byte each.
+char32_t decodeOne(std::string_view s, std::size_t i, std::size_t& length) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  auto cont = [&](std::size_t k) {
+    return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+  };
+  auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
+  length = 1;
+  if (b0 < 0x80) return b0;
+  if (b0 >= 0xC2 && b0 <= 0xDF && cont(1)) {
+    length = 2;
+    return (static_cast<char32_t>(b0 & 0x1F) << 6) | byte(1);
+  }
+  if (b0 >= 0xE0 && b0 <= 0xEF && cont(1) && cont(2)) {
+    const char32_t cp = (static_cast<char32_t>(b0 & 0x0F) << 12) | (byte(1) << 6) | byte(2);
+    if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+      length = 3;
+      return cp;
+    }
+    return 0xFFFD;
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+    const char32_t cp = (static_cast<char32_t>(b0 & 0x07) << 18) | (byte(1) << 12) | (byte(2) << 6) | byte(3);
+    if (cp >= 0x10000 && cp <= 0x10FFFF) {
+      length = 4;
+      return cp;
+    }
+  }
+  return 0xFFFD;
+}
+
+bool isLineBreak(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
+
+Glyph makeGlyph(char32_t cp, std::string utf8, const UIFont& font) {
+  Glyph g;
+  g.cp = cp;
+  g.utf8 = std::move(utf8);
+  g.pointSize = font.pointSize();
+  g.lineHeight = font.lineHeight();
+  g.isBreak = isLineBreak(cp);
+  const auto cls = TextMetrics::classify(cp);
+  g.isSpace = cls == TextMetrics::CharacterClass::Space;
+  g.isWide = cls == TextMetrics::CharacterClass::Wide;
+  g.width = g.isBreak ? 0 : TextMetrics::advanceUnits(cp) * font.pointSize() / 1000.0;
+  return g;
+}
+
+// Decodes `text`, asking `fontAt(utf16Index)` for each character's font.
+// "\r\n" becomes one break.
+template <typename FontAt>
+std::vector<Glyph> decode(std::string_view text, FontAt fontAt) {
+  std::vector<Glyph> glyphs;
+  std::size_t utf16 = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 0;
+    const char32_t cp = decodeOne(text, i, length);
+    if (cp == '\n' && !glyphs.empty() && glyphs.back().cp == '\r') {
+      glyphs.back().utf8 += '\n';
+      glyphs.back().cp = '\n';  // a further "\n" is a break of its own
+    } else {
+      glyphs.push_back(makeGlyph(cp, std::string(text.substr(i, length)), fontAt(utf16)));
+    }
+    utf16 += cp >= 0x10000 ? 2 : 1;
+    i += length;
+  }
+  return glyphs;
+}
+
+struct Line {
+  std::size_t paragraph = 0;
+  std::size_t begin = 0;       // first glyph, in the paragraph
+  std::size_t visibleEnd = 0;  // past the last glyph that counts
+  std::size_t end = 0;         // past the hanging spaces
+  CGFloat width = 0;
+};
+
+struct Paragraph {
+  std::vector<Glyph> glyphs;
+  // The line height of an empty paragraph.
+  CGFloat emptyLineHeight = 0;
+};
+
+CGFloat sumWidth(const std::vector<Glyph>& g, std::size_t a, std::size_t b) {
+  CGFloat w = 0;
+  for (std::size_t i = a; i < b; ++i) w += g[i].width;
+  return w;
+}
+
+// Fills lines of a paragraph glyph by glyph (character wrapping, and words
+// too wide for a line). `line` is the open line, updated in place.
+class LineBuilder {
+ public:
+  LineBuilder(const std::vector<Glyph>& glyphs, std::size_t paragraph, CGFloat maxWidth, std::vector<Line>& out)
+      : glyphs_(glyphs), maxWidth_(maxWidth), out_(out) {
+    line_.paragraph = paragraph;
+  }
+
+  bool empty() const { return line_.end == line_.begin; }
+
+  // Adds glyphs [a, b) (no spaces among them) as visible content, breaking
+  // before any that does not fit.
+  void addByCharacter(std::size_t a, std::size_t b) {
+    for (std::size_t i = a; i < b; ++i) {
+      const CGFloat w = glyphs_[i].width;
+      if (!empty() && full_ + w > maxWidth_ + kFitSlack) newLine(i);
+      place(i + 1, w);
+    }
+  }
+
+  // Adds a unit [a, visibleEnd) + spaces [visibleEnd, end) that must stay
+  // together when it fits on a line.
+  void addWord(std::size_t a, std::size_t visibleEnd, std::size_t end) {
+    const CGFloat w = sumWidth(glyphs_, a, visibleEnd);
+    if (!empty() && full_ + w > maxWidth_ + kFitSlack) newLine(a);
+    if (empty() && w > maxWidth_ + kFitSlack) {
+      addByCharacter(a, visibleEnd);
+    } else {
+      place(visibleEnd, w);
+    }
+    addHangingSpaces(visibleEnd, end);
+  }
+
+  void addHangingSpaces(std::size_t a, std::size_t b) {
+    if (a >= b) return;
+    if (empty()) {
+      // Spaces that open a paragraph are content.
+      place(b, sumWidth(glyphs_, a, b));
+      return;
+    }
+    full_ += sumWidth(glyphs_, a, b);
+    line_.end = b;
+  }
+
+  void finish() {
+    if (!empty() || out_.empty() || out_.back().paragraph != line_.paragraph) out_.push_back(line_);
+  }
+
+ private:
+  void place(std::size_t newEnd, CGFloat width) {
+    visible_ = full_ + width;
+    full_ = visible_;
+    line_.visibleEnd = line_.end = newEnd;
+    line_.width = visible_;
+  }
+  void newLine(std::size_t at) {
+    out_.push_back(line_);
+    line_.begin = line_.visibleEnd = line_.end = at;
+    line_.width = 0;
+    visible_ = full_ = 0;
+  }
+
+  const std::vector<Glyph>& glyphs_;
+  CGFloat maxWidth_;
+  std::vector<Line>& out_;
+  Line line_;
+  CGFloat visible_ = 0;
+  CGFloat full_ = 0;
+};
+
+void wrapParagraph(const std::vector<Glyph>& g, std::size_t paragraph, CGFloat maxWidth, bool byWord,
+                   std::vector<Line>& out) {
+  LineBuilder builder(g, paragraph, maxWidth, out);
+  std::size_t i = 0;
+  while (i < g.size()) {
+    if (g[i].isSpace) {
+      std::size_t j = i;
+      while (j < g.size() && g[j].isSpace) ++j;
+      builder.addHangingSpaces(i, j);
+      i = j;
+      continue;
+    }
+    if (!byWord) {
+      builder.addByCharacter(i, i + 1);
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    if (!g[i].isWide) {
+      while (j < g.size() && !g[j].isSpace && !g[j].isWide) ++j;
+    }
+    std::size_t k = j;
+    while (k < g.size() && g[k].isSpace) ++k;
+    builder.addWord(i, j, k);
+    i = k;
+  }
+  builder.finish();
+}
+
+TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, CGFloat defaultLineHeight, CGFloat maxWidth, int maxLines,
+                        NSLineBreakMode mode, CGFloat lineSpacing) {
+  TextLayout result;
+  if (glyphs.empty()) return result;
+  if (!(maxWidth > 0) || std::isinf(maxWidth)) maxWidth = std::numeric_limits<CGFloat>::infinity();
+
+  std::vector<Paragraph> paragraphs(1);
+  paragraphs[0].emptyLineHeight = defaultLineHeight;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const auto& g = glyphs[i];
+    if (!g.isBreak) {
+      paragraphs.back().glyphs.push_back(g);
+      continue;
+    }
+    if (paragraphs.back().glyphs.empty()) paragraphs.back().emptyLineHeight = g.lineHeight;
+    if (i + 1 < glyphs.size()) {
+      paragraphs.emplace_back();
+      paragraphs.back().emptyLineHeight = g.lineHeight;
+    }
+  }
+
+  const bool byWord = mode != NSLineBreakMode::ByCharWrapping;
+  std::vector<Line> lines;
+  for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+    if (paragraphs[p].glyphs.empty()) {
+      Line empty;
+      empty.paragraph = p;
+      lines.push_back(empty);
+    } else {
+      wrapParagraph(paragraphs[p].glyphs, p, maxWidth, byWord, lines);
+    }
+  }
+
+  const bool truncating = mode == NSLineBreakMode::ByTruncatingTail || mode == NSLineBreakMode::ByTruncatingHead ||
+                          mode == NSLineBreakMode::ByTruncatingMiddle;
+  std::size_t keep = lines.size();
+  if (maxLines > 0 && lines.size() > static_cast<std::size_t>(maxLines)) {
+    keep = static_cast<std::size_t>(maxLines);
+    result.truncated = true;
+  }
+
+  auto heightOf = [&](const Paragraph& para, std::size_t a, std::size_t b) {
+    CGFloat h = 0;
+    for (std::size_t i = a; i < b; ++i) h = std::max(h, para.glyphs[i].lineHeight);
+    return h > 0 ? h : para.emptyLineHeight;
+  };
+  auto textOf = [](const Paragraph& para, std::size_t a, std::size_t b) {
+    std::string s;
+    for (std::size_t i = a; i < b; ++i) s += para.glyphs[i].utf8;
+    return s;
+  };
+
+  for (std::size_t n = 0; n < keep; ++n) {
+    const Line& line = lines[n];
+    const Paragraph& para = paragraphs[line.paragraph];
+    TextLine out;
+    if (result.truncated && truncating && n + 1 == keep) {
+      // The rest of the paragraph, cut to fit with the ellipsis.
+      const auto& g = para.glyphs;
+      const CGFloat size = line.begin < g.size() ? g[line.begin].pointSize : defaultLineHeight / 1.2;
+      const CGFloat ellipsis = TextMetrics::advanceUnits(0x2026) * size / 1000.0;
+      std::size_t best = line.begin;
+      CGFloat bestWidth = 0;
+      CGFloat running = 0;
+      for (std::size_t i = line.begin; i < g.size(); ++i) {
+        running += g[i].width;
+        if (g[i].isSpace) continue;
+        if (running + ellipsis > maxWidth + kFitSlack) break;
+        best = i + 1;
+        bestWidth = running;
+      }
+      out.text = textOf(para, line.begin, best) + "\u2026";
+      out.width = bestWidth + ellipsis;
+      out.height = heightOf(para, line.begin, std::max(best, line.begin + (g.empty() ? 0 : 1)));
+    } else {
+      out.text = textOf(para, line.begin, line.visibleEnd);
+      out.width = line.width;
+      out.height = heightOf(para, line.begin, line.end);
+    }
+    result.size.width = std::max(result.size.width, out.width);
+    result.size.height += out.height;
+    result.lines.push_back(std::move(out));
+  }
+  if (result.lines.size() > 1) result.size.height += lineSpacing * static_cast<CGFloat>(result.lines.size() - 1);
+  return result;
+}
+
+}  // namespace
+
+TextMetrics::CharacterClass TextMetrics::classify(char32_t c) {
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+    return c == '\t' ? CharacterClass::Space : CharacterClass::Zero;
+  }
+  if (c == ' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200A)) return CharacterClass::Space;
+  if (c >= '0' && c <= '9') return CharacterClass::Digit;
+  if (c < 0x80) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return letter ? CharacterClass::Letter : CharacterClass::Punctuation;
+  }
+  if ((c >= 0xA1 && c <= 0xBF) || c == 0xD7 || c == 0xF7) return CharacterClass::Punctuation;
+  if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x200B && c <= 0x200F) || (c >= 0xFE00 && c <= 0xFE0F) ||
+      c == 0xFEFF) {
+    return CharacterClass::Zero;
+  }
+  if ((c >= 0x2010 && c <= 0x205F) || (c >= 0x20A0 && c <= 0x20CF)) return CharacterClass::Punctuation;
+  const bool wide = (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3000 && c <= 0x303F) ||
+                    (c >= 0x3040 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+                    (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+                    (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF01 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) ||
+                    c >= 0x10000;
+  return wide ? CharacterClass::Wide : CharacterClass::Letter;
+}
+
+int TextMetrics::advanceUnits(char32_t c) {
+  switch (classify(c)) {
+    case CharacterClass::Wide: return 1000;
+    case CharacterClass::Digit: return 550;
+    case CharacterClass::Space: return 250;
+    case CharacterClass::Punctuation: return 300;
+    case CharacterClass::Zero: return 0;
+    case CharacterClass::Letter: return 500;
+  }
+  return 500;
+}
+
+CGFloat TextMetrics::widthOfString(std::string_view text, const UIFont& font) {
+  long units = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 0;
+    const char32_t cp = decodeOne(text, i, length);
+    if (!isLineBreak(cp)) units += advanceUnits(cp);
+    i += length;
+  }
+  return static_cast<CGFloat>(units) * font.pointSize() / 1000.0;
+}
+
+TextLayout TextMetrics::layout(std::string_view text, const UIFont& font, CGFloat maxWidth, int maxLines,
+                               NSLineBreakMode mode, CGFloat lineSpacing) {
+  auto glyphs = decode(text, [&](std::size_t) -> const UIFont& { return font; });
+  return layoutGlyphs(glyphs, font.lineHeight(), maxWidth, maxLines, mode, lineSpacing);
+}
+
+TextLayout TextMetrics::layout(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
+                               int maxLines, NSLineBreakMode mode) {
+  auto glyphs = decode(text.string(), [&](std::size_t index) {
+    return text.attributesAtIndex(index).font.value_or(defaultFont);
+  });
+  const UIFont first = text.attributesAtIndex(0).font.value_or(defaultFont);
+  return layoutGlyphs(glyphs, first.lineHeight(), maxWidth, maxLines, mode, text.firstParagraphStyle().lineSpacing);
+}
+
+}  // namespace kelvo

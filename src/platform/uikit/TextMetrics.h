@@ -1,0 +1,111 @@
+// The one deterministic text-metrics model. Everything that measures or
+// lays out text (labels, buttons, fields, text views, the string sizing
+// calls) uses it, so that the same text, font and width give the same size
+// on every machine. This is the contract row-height tests are written to.
+//
+// Advances. Each character has an advance in thousandths of the font's point
+// size, by class:
+//   wide        1000  CJK ideographs and radicals, kana, bopomofo, Hangul,
+//                     CJK symbols and punctuation (U+3000-U+303F, so "。"
+//                     "、" and the ideographic space), full-width forms
+//                     (U+FF01-U+FF60, U+FFE0-U+FFE6: "，" "！" "（"), the
+//                     compatibility forms, and every character outside the
+//                     basic plane (emoji among them)
+//   digit        550  0-9
+//   space        250  U+0020, U+00A0, tab, U+2000-U+200A
+//   punctuation  300  ASCII punctuation and symbols (!"#$%&'()*+,-./:;<=>?@
+//                     [\]^_`{|}~), U+00A1-U+00BF, U+00D7, U+00F7, general
+//                     punctuation U+2010-U+205F (so "…" U+2026 and "—"),
+//                     currency signs U+20A0-U+20CF
+//   zero           0  controls, combining marks U+0300-U+036F, U+200B-U+200F,
+//                     variation selectors U+FE00-U+FE0F, U+FEFF
+//   letter       500  everything else (Latin, accented Latin, Greek, ...)
+// Bold and italic fonts have the same advances. Invalid UTF-8 bytes count as
+// U+FFFD each (a letter). The width of a run is the sum of its advances times
+// its font's point size / 1000, summed over runs; nothing is rounded.
+//
+// Lines. "\n", "\r", "\r\n", U+2028 and U+2029 always end a line (a break
+// at the very end of the text adds no empty line). The line height of a
+// line is the largest lineHeight (1.2 x point size) of the fonts on it (of
+// the font at its position for an empty line). The text's height is the sum
+// of its lines' heights plus the line spacing between each two lines.
+// Empty text has no lines and measures 0 x 0.
+//
+// Wrapping, when a width is given (a width <= 0 or infinite means none):
+//   by word (also used by the truncating and clipping modes): a line breaks
+//     after spaces and on either side of a wide character; a word that does
+//     not fit goes to the next line; a word wider than the whole width is
+//     broken by character;
+//   by character: a line breaks before the first character that does not
+//     fit.
+// In both, spaces at the end of a line hang: they stay on it, do not count
+// in its width and never push a line over; a line holds at least one
+// character even if that is wider than the width.
+// A line fits when its width is at most the available width (to within
+// 1e-9 point, so that sums of fractions don't decide). The text's width is
+// the widest line's width.
+//
+// Line limit. With a maximum number of lines (0 = none) and more lines than
+// that, the lines after the limit are dropped. In the truncating modes the
+// last kept line then becomes the longest prefix of the rest of its
+// paragraph that fits, with trailing spaces removed, followed by "…"
+// (U+2026, a punctuation advance); when not even one character fits with
+// the ellipsis, the line is the ellipsis alone. Head and middle truncation
+// are modelled as tail truncation. Clipping and wrapping modes drop the
+// lines without an ellipsis.
+//
+// Stateless; thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/uikit/Geometry.h"
+#include "platform/uikit/NSParagraphStyle.h"
+#include "platform/uikit/UIFont.h"
+
+namespace kelvo {
+
+class NSAttributedString;
+
+struct TextLine {
+  // The characters shown on the line (with "…" when truncated), without the
+  // line break.
+  std::string text;
+  CGFloat width = 0;
+  CGFloat height = 0;
+};
+
+struct TextLayout {
+  std::vector<TextLine> lines;
+  // Width of the widest line, height of all lines with their spacing.
+  CGSize size;
+  // Lines were dropped by the line limit.
+  bool truncated = false;
+};
+
+class TextMetrics {
+ public:
+  enum class CharacterClass { Wide, Digit, Space, Punctuation, Zero, Letter };
+
+  static CharacterClass classify(char32_t c);
+  // The advance in thousandths of the point size.
+  static int advanceUnits(char32_t c);
+
+  // The sum of the advances of `text` (spaces count even at the end; line
+  // breaks measure nothing).
+  static CGFloat widthOfString(std::string_view text, const UIFont& font);
+
+  // Lays out `text` in one font. `maxWidth` <= 0 or infinite: no wrapping;
+  // `maxLines` 0: no limit.
+  static TextLayout layout(std::string_view text, const UIFont& font, CGFloat maxWidth, int maxLines,
+                           NSLineBreakMode mode, CGFloat lineSpacing = 0);
+  // Lays out attributed text; characters without a font use `defaultFont`.
+  // The line spacing is the first paragraph style's.
+  static TextLayout layout(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
+                           int maxLines, NSLineBreakMode mode);
+};
+
+}  // namespace kelvo

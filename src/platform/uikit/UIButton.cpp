@@ -1,0 +1,243 @@
+#include "platform/uikit/UIButton.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UILabel.h"
+
+namespace kelvo {
+
+std::shared_ptr<UIButton> UIButton::buttonWithType(UIButtonType type) {
+  auto button = make<UIButton>(CGRectZero);
+  button->type_ = type;
+  button->updateContent();
+  return button;
+}
+
+void UIButton::initWithFrame(CGRect frame) {
+  UIControl::initWithFrame(frame);
+  titleLabel_ = UILabel::create();
+  titleLabel_->setFont(UIFont::systemFontOfSize(15));
+  titleLabel_->setLineBreakMode(NSLineBreakMode::ByTruncatingMiddle);
+  imageView_ = UIImageView::create();
+  addSubview(imageView_);
+  addSubview(titleLabel_);
+  updateContent();
+}
+
+template <typename T>
+std::optional<T> UIButton::lookup(const std::map<unsigned, T>& values, unsigned state) {
+  if (auto it = values.find(state); it != values.end()) return it->second;
+  // A combined state falls back to the strongest single state it has, then
+  // to normal.
+  for (unsigned single : {static_cast<unsigned>(UIControlStateDisabled), static_cast<unsigned>(UIControlStateSelected),
+                          static_cast<unsigned>(UIControlStateHighlighted)}) {
+    if ((state & single) && state != single) {
+      if (auto it = values.find(single); it != values.end()) return it->second;
+    }
+  }
+  if (auto it = values.find(UIControlStateNormal); it != values.end()) return it->second;
+  return std::nullopt;
+}
+
+void UIButton::setTitle(std::optional<std::string> title, unsigned state) {
+  if (title) {
+    titles_[state] = std::move(*title);
+  } else {
+    titles_.erase(state);
+  }
+  updateContent();
+}
+
+std::optional<std::string> UIButton::titleForState(unsigned state) const { return lookup(titles_, state); }
+
+void UIButton::setAttributedTitle(std::optional<NSAttributedString> title, unsigned state) {
+  if (title) {
+    attributedTitles_[state] = std::move(*title);
+  } else {
+    attributedTitles_.erase(state);
+  }
+  updateContent();
+}
+
+std::optional<NSAttributedString> UIButton::attributedTitleForState(unsigned state) const {
+  return lookup(attributedTitles_, state);
+}
+
+void UIButton::setTitleColor(std::optional<UIColor> color, unsigned state) {
+  if (color) {
+    titleColors_[state] = *color;
+  } else {
+    titleColors_.erase(state);
+  }
+  updateContent();
+}
+
+UIColor UIButton::titleColorForState(unsigned state) const {
+  if (auto color = lookup(titleColors_, state)) return *color;
+  if (type_ == UIButtonType::Custom) return UIColor::whiteColor();
+  if (state & UIControlStateDisabled) return UIColor::colorWithWhite(0.5, 1);
+  return tintColor();
+}
+
+void UIButton::setTitleShadowColor(std::optional<UIColor> color, unsigned state) {
+  if (color) {
+    titleShadowColors_[state] = *color;
+  } else {
+    titleShadowColors_.erase(state);
+  }
+  updateContent();
+}
+
+std::optional<UIColor> UIButton::titleShadowColorForState(unsigned state) const {
+  return lookup(titleShadowColors_, state);
+}
+
+void UIButton::setImage(std::shared_ptr<UIImage> image, unsigned state) {
+  if (image) {
+    images_[state] = std::move(image);
+  } else {
+    images_.erase(state);
+  }
+  updateContent();
+}
+
+std::shared_ptr<UIImage> UIButton::imageForState(unsigned state) const {
+  return lookup(images_, state).value_or(nullptr);
+}
+
+void UIButton::setBackgroundImage(std::shared_ptr<UIImage> image, unsigned state) {
+  if (image) {
+    backgroundImages_[state] = std::move(image);
+  } else {
+    backgroundImages_.erase(state);
+  }
+  updateContent();
+}
+
+std::shared_ptr<UIImage> UIButton::backgroundImageForState(unsigned state) const {
+  return lookup(backgroundImages_, state).value_or(nullptr);
+}
+
+std::string UIButton::currentTitle() const {
+  if (auto attributed = attributedTitleForState(state())) return attributed->string();
+  return titleForState(state()).value_or(std::string());
+}
+
+UIColor UIButton::currentTitleColor() const { return titleColorForState(state()); }
+
+std::shared_ptr<UIImage> UIButton::currentImage() const { return imageForState(state()); }
+
+std::shared_ptr<UIImage> UIButton::currentBackgroundImage() const { return backgroundImageForState(state()); }
+
+void UIButton::setContentEdgeInsets(UIEdgeInsets insets) {
+  contentEdgeInsets_ = insets;
+  setNeedsLayout();
+}
+
+void UIButton::setTitleEdgeInsets(UIEdgeInsets insets) {
+  titleEdgeInsets_ = insets;
+  setNeedsLayout();
+}
+
+void UIButton::setImageEdgeInsets(UIEdgeInsets insets) {
+  imageEdgeInsets_ = insets;
+  setNeedsLayout();
+}
+
+void UIButton::stateDidChange() { updateContent(); }
+
+void UIButton::updateContent() {
+  if (!titleLabel_) return;
+  if (auto attributed = attributedTitleForState(state())) {
+    titleLabel_->setAttributedText(*attributed);
+  } else {
+    titleLabel_->setText(titleForState(state()).value_or(std::string()));
+  }
+  titleLabel_->setTextColor(currentTitleColor());
+  titleLabel_->setShadowColor(titleShadowColorForState(state()));
+  imageView_->setImage(currentImage());
+  setNeedsLayout();
+}
+
+CGSize UIButton::titleSize() const {
+  if (currentTitle().empty()) return CGSizeZero;
+  return titleLabel_->sizeThatFits(CGSizeZero);
+}
+
+CGSize UIButton::imageSize() const {
+  auto image = currentImage();
+  return image ? image->size() : CGSizeZero;
+}
+
+CGRect UIButton::contentRectForBounds(CGRect bounds) const { return UIEdgeInsetsInsetRect(bounds, contentEdgeInsets_); }
+
+CGRect UIButton::placedRect(CGRect content, CGSize size, CGFloat offsetX, UIEdgeInsets insets) const {
+  // Image and title are placed as one group by the content alignment; each
+  // is then shifted by its own insets.
+  const CGFloat groupWidth = imageSize().width + titleSize().width;
+  CGFloat x = content.origin.x;
+  CGFloat dx = insets.left - insets.right;
+  switch (contentHorizontalAlignment()) {
+    case UIControlContentHorizontalAlignment::Center:
+    case UIControlContentHorizontalAlignment::Fill:
+      x += (content.size.width - groupWidth) / 2;
+      dx /= 2;
+      break;
+    case UIControlContentHorizontalAlignment::Left: dx = insets.left; break;
+    case UIControlContentHorizontalAlignment::Right:
+      x += content.size.width - groupWidth;
+      dx = -insets.right;
+      break;
+  }
+  CGFloat y = content.origin.y;
+  CGFloat dy = insets.top - insets.bottom;
+  switch (contentVerticalAlignment()) {
+    case UIControlContentVerticalAlignment::Center:
+    case UIControlContentVerticalAlignment::Fill:
+      y += (content.size.height - size.height) / 2;
+      dy /= 2;
+      break;
+    case UIControlContentVerticalAlignment::Top: dy = insets.top; break;
+    case UIControlContentVerticalAlignment::Bottom:
+      y += content.size.height - size.height;
+      dy = -insets.bottom;
+      break;
+  }
+  return CGRectMake(x + offsetX + dx, y + dy, size.width, size.height);
+}
+
+CGRect UIButton::titleRectForContentRect(CGRect contentRect) const {
+  CGSize size = titleSize();
+  // The title gets what the image leaves.
+  size.width = std::min(size.width, std::max<CGFloat>(0, contentRect.size.width - imageSize().width));
+  return placedRect(contentRect, size, imageSize().width, titleEdgeInsets_);
+}
+
+CGRect UIButton::imageRectForContentRect(CGRect contentRect) const {
+  return placedRect(contentRect, imageSize(), 0, imageEdgeInsets_);
+}
+
+CGSize UIButton::sizeThatFits(CGSize) const {
+  const CGSize title = titleSize();
+  const CGSize image = imageSize();
+  CGSize size{title.width + image.width, std::max(title.height, image.height)};
+  if (auto background = currentBackgroundImage()) {
+    size.width = std::max(size.width, background->size().width);
+    size.height = std::max(size.height, background->size().height);
+  }
+  size.width += contentEdgeInsets_.left + contentEdgeInsets_.right;
+  size.height += contentEdgeInsets_.top + contentEdgeInsets_.bottom;
+  return size;
+}
+
+void UIButton::layoutSubviews() {
+  UIControl::layoutSubviews();
+  const CGRect content = contentRectForBounds(bounds());
+  titleLabel_->setFrame(titleRectForContentRect(content));
+  imageView_->setFrame(imageRectForContentRect(content));
+}
+
+}  // namespace kelvo

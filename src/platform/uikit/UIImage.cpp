@@ -1,0 +1,234 @@
+#include "platform/uikit/UIImage.h"
+
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/uikit/CGContext.h"
+#include "platform/uikit/ImageCodec.h"
+#include "platform/uikit/UIGraphics.h"
+
+namespace kelvo {
+namespace {
+
+std::mutex& namedMutex() {
+  static std::mutex m;
+  return m;
+}
+
+// Images loaded by imageNamed, by the name asked for. Guarded by namedMutex().
+std::unordered_map<std::string, std::shared_ptr<UIImage>>& namedImages() {
+  static std::unordered_map<std::string, std::shared_ptr<UIImage>> images;
+  return images;
+}
+
+std::string fileName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+CGFloat scaleOfFileName(const std::string& path) {
+  std::string stem = fileName(path);
+  if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+  if (stem.ends_with("@3x")) return 3;
+  if (stem.ends_with("@2x")) return 2;
+  return 1;
+}
+
+UIImageOrientation orientationOfExif(int tag) {
+  switch (tag) {
+    case 2: return UIImageOrientation::UpMirrored;
+    case 3: return UIImageOrientation::Down;
+    case 4: return UIImageOrientation::DownMirrored;
+    case 5: return UIImageOrientation::LeftMirrored;
+    case 6: return UIImageOrientation::Right;
+    case 7: return UIImageOrientation::RightMirrored;
+    case 8: return UIImageOrientation::Left;
+    default: return UIImageOrientation::Up;
+  }
+}
+
+int exifOfOrientation(UIImageOrientation orientation) {
+  switch (orientation) {
+    case UIImageOrientation::Up: return 1;
+    case UIImageOrientation::UpMirrored: return 2;
+    case UIImageOrientation::Down: return 3;
+    case UIImageOrientation::DownMirrored: return 4;
+    case UIImageOrientation::LeftMirrored: return 5;
+    case UIImageOrientation::Right: return 6;
+    case UIImageOrientation::RightMirrored: return 7;
+    case UIImageOrientation::Left: return 8;
+  }
+  return 1;
+}
+
+bool isSideways(UIImageOrientation o) {
+  return o == UIImageOrientation::Left || o == UIImageOrientation::Right || o == UIImageOrientation::LeftMirrored ||
+         o == UIImageOrientation::RightMirrored;
+}
+
+// Maps the unit square of the stored pixels onto the unit square as shown
+// (x right, y down). Left: the stored top row becomes the shown left column,
+// read bottom to top; Right: it becomes the right column, read top to bottom.
+CGAffineTransform shownFromStored(UIImageOrientation o) {
+  switch (o) {
+    case UIImageOrientation::Up: return {1, 0, 0, 1, 0, 0};
+    case UIImageOrientation::Down: return {-1, 0, 0, -1, 1, 1};
+    case UIImageOrientation::Left: return {0, -1, 1, 0, 0, 1};
+    case UIImageOrientation::Right: return {0, 1, -1, 0, 1, 0};
+    case UIImageOrientation::UpMirrored: return {-1, 0, 0, 1, 1, 0};
+    case UIImageOrientation::DownMirrored: return {1, 0, 0, -1, 0, 1};
+    case UIImageOrientation::LeftMirrored: return {0, 1, 1, 0, 0, 0};
+    case UIImageOrientation::RightMirrored: return {0, -1, -1, 0, 1, 1};
+  }
+  return CGAffineTransformIdentity;
+}
+
+// Turns a w × h picture clockwise by `turns` quarter turns (0..3) onto its new
+// canvas; exact matrices so that pixel centres land on pixel centres.
+CGAffineTransform quarterTurns(int turns, CGSize size) {
+  switch (turns) {
+    case 1: return {0, 1, -1, 0, size.height, 0};
+    case 2: return {-1, 0, 0, -1, size.width, size.height};
+    case 3: return {0, -1, 1, 0, 0, size.width};
+    default: return CGAffineTransformIdentity;
+  }
+}
+
+}  // namespace
+
+UIImage::UIImage(CGImageRef image, CGFloat scale, UIImageOrientation orientation)
+    : image_(std::move(image)), scale_(scale > 0 ? scale : 1), orientation_(orientation) {}
+
+std::shared_ptr<UIImage> UIImage::imageWithCGImage(CGImageRef image, CGFloat scale, UIImageOrientation orientation) {
+  if (!image) return nullptr;
+  return std::shared_ptr<UIImage>(new UIImage(std::move(image), scale, orientation));
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data) {
+  if (ImageCodec::looksLikeJpeg(data)) {
+    auto decoded = ImageCodec::decodeJpeg(data);
+    if (!decoded) return nullptr;
+    return imageWithCGImage(decoded->image, 1, orientationOfExif(decoded->exifOrientation));
+  }
+  if (ImageCodec::looksLikePng(data)) {
+    auto decoded = ImageCodec::decodePng(data);
+    if (!decoded) return nullptr;
+    return imageWithCGImage(*decoded, 1, UIImageOrientation::Up);
+  }
+  return nullptr;
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& path) {
+  auto data = Files::read(path);
+  if (!data) return nullptr;
+  auto decoded = imageWithData(*data);
+  if (!decoded) return nullptr;
+  auto image = std::shared_ptr<UIImage>(new UIImage(decoded->image_, scaleOfFileName(path), decoded->orientation_));
+  image->name_ = fileName(path);
+  return image;
+}
+
+std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
+  if (name.empty()) return nullptr;
+  {
+    std::lock_guard lock(namedMutex());
+    if (auto it = namedImages().find(name); it != namedImages().end()) return it->second;
+  }
+  std::string stem = name, extension = "png";
+  const auto slash = name.find_last_of('/');
+  const auto dot = name.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < name.size()) {
+    stem = name.substr(0, dot);
+    extension = name.substr(dot + 1);
+  }
+  const auto bundle = Bundle::mainBundle();
+  for (const std::string& candidate : {stem + "@2x", stem}) {
+    const std::string path = bundle->pathForResource(candidate, extension);
+    if (path.empty()) continue;
+    auto loaded = imageWithContentsOfFile(path);
+    if (!loaded) continue;
+    loaded->name_ = name;
+    std::lock_guard lock(namedMutex());
+    return namedImages().emplace(name, std::move(loaded)).first->second;
+  }
+  return nullptr;
+}
+
+CGSize UIImage::size() const {
+  const CGFloat w = static_cast<CGFloat>(image_->width()) / scale_;
+  const CGFloat h = static_cast<CGFloat>(image_->height()) / scale_;
+  return isSideways(orientation_) ? CGSizeMake(h, w) : CGSizeMake(w, h);
+}
+
+std::shared_ptr<UIImage> UIImage::resizableImageWithCapInsets(UIEdgeInsets capInsets) const {
+  return resizableImageWithCapInsets(capInsets, UIImageResizingMode::Tile);
+}
+
+std::shared_ptr<UIImage> UIImage::resizableImageWithCapInsets(UIEdgeInsets capInsets, UIImageResizingMode mode) const {
+  auto image = std::shared_ptr<UIImage>(new UIImage(*this));
+  image->capInsets_ = capInsets;
+  image->resizingMode_ = mode;
+  return image;
+}
+
+void UIImage::drawInRect(CGRect rect) const {
+  const auto context = UIGraphicsGetCurrentContext();
+  if (!context) return;
+  rect = CGRectStandardize(rect);
+  context->saveGState();
+  context->translateCTM(rect.origin.x, rect.origin.y);
+  context->scaleCTM(rect.size.width, rect.size.height);
+  context->concatCTM(shownFromStored(orientation_));
+  context->drawImage(CGRectMake(0, 0, 1, 1), image_);
+  context->restoreGState();
+}
+
+void UIImage::drawAtPoint(CGPoint point) const {
+  const CGSize s = size();
+  drawInRect(CGRectMake(point.x, point.y, s.width, s.height));
+}
+
+std::shared_ptr<UIImage> UIImage::redrawn(CGSize size, bool opaque, int turns) const {
+  if (!(size.width > 0) || !(size.height > 0)) return nullptr;
+  turns = ((turns % 4) + 4) % 4;
+  const CGSize canvas = turns % 2 == 1 ? CGSizeMake(size.height, size.width) : size;
+  UIGraphicsBeginImageContextWithOptions(canvas, opaque, scale_);
+  const auto context = UIGraphicsGetCurrentContext();
+  if (context) {
+    if (opaque) {
+      context->setFillColor({1, 1, 1, 1});
+      context->fillRect(CGRectMake(0, 0, canvas.width, canvas.height));
+    }
+    context->concatCTM(quarterTurns(turns, size));
+    drawInRect(CGRectMake(0, 0, size.width, size.height));
+  }
+  auto image = UIGraphicsGetImageFromCurrentImageContext();
+  UIGraphicsEndImageContext();
+  if (image) image->name_ = name_;
+  return image;
+}
+
+std::shared_ptr<UIImage> UIImage::imageByRedrawingUpright() const { return redrawn(size(), false, 0); }
+
+std::shared_ptr<UIImage> UIImage::imageByScalingToSize(CGSize size) const { return redrawn(size, false, 0); }
+
+std::shared_ptr<UIImage> UIImage::imageByRotatingQuarterTurns(int turns) const { return redrawn(size(), false, turns); }
+
+std::shared_ptr<UIImage> UIImage::imageByDrawingOverWhite() const { return redrawn(size(), true, 0); }
+
+Bytes UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, CGFloat compressionQuality) {
+  if (!image) return {};
+  auto bytes = ImageCodec::encodeJpeg(*image->CGImage(), compressionQuality, exifOfOrientation(image->imageOrientation()));
+  return bytes ? std::move(bytes).value() : Bytes{};
+}
+
+Bytes UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image) {
+  if (!image) return {};
+  auto bytes = ImageCodec::encodePng(*image->CGImage());
+  return bytes ? std::move(bytes).value() : Bytes{};
+}
+
+}  // namespace kelvo

@@ -1,0 +1,104 @@
+// An image as the client shows, draws and uploads it: a CGImage bitmap with a
+// scale (pixels per point) and an orientation that says how the stored pixels
+// turn to stand upright. Decodes JPEG (taking the EXIF orientation) and PNG,
+// encodes both, loads named images from the bundle. Held by shared_ptr;
+// immutable once made, so it may be made and read on any thread (drawing goes
+// to the calling thread's current context).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "platform/uikit/CGImage.h"
+#include "platform/uikit/Geometry.h"
+
+namespace kelvo {
+
+// How the stored pixels are shown; the values are the platform's.
+enum class UIImageOrientation : int {
+  Up = 0,         // as stored
+  Down = 1,       // turned 180°
+  Left = 2,       // stored pixels turned 90° anticlockwise to stand upright
+  Right = 3,      // stored pixels turned 90° clockwise to stand upright
+  UpMirrored = 4,
+  DownMirrored = 5,
+  LeftMirrored = 6,
+  RightMirrored = 7,
+};
+
+// How a resizable image fills the part between its caps.
+enum class UIImageResizingMode : int { Tile = 0, Stretch = 1 };
+
+class UIImage {
+ public:
+  // The bundle image named `name` ("icon", "icon.png", "icon.jpg",
+  // "folder/icon"; no extension means ".png"). "<name>@2x.<ext>" is preferred
+  // and gives scale 2, else "<name>.<ext>" at scale 1. Null when neither
+  // exists or decodes. Loaded images are kept by name for the process's life.
+  static std::shared_ptr<UIImage> imageNamed(const std::string& name);
+  // The JPEG or PNG file at `path`; scale 2 (3) when the file name ends
+  // "@2x" ("@3x") before the extension. Null when unreadable or undecodable.
+  static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::string& path);
+  // JPEG or PNG bytes at scale 1; a JPEG's EXIF orientation becomes
+  // imageOrientation(). Null when undecodable, including a JPEG cut short.
+  static std::shared_ptr<UIImage> imageWithData(const Bytes& data);
+  // Wraps a bitmap; a scale not above zero is taken as 1. Null for a null bitmap.
+  static std::shared_ptr<UIImage> imageWithCGImage(CGImageRef image, CGFloat scale = 1,
+                                                   UIImageOrientation orientation = UIImageOrientation::Up);
+
+  // In points, upright: the bitmap's size over the scale, with width and
+  // height swapped for the Left and Right orientations (mirrored or not).
+  CGSize size() const;
+  CGFloat scale() const { return scale_; }
+  UIImageOrientation imageOrientation() const { return orientation_; }
+  CGImageRef CGImage() const { return image_; }
+  // For inspection: the name given to imageNamed, or the file name given to
+  // imageWithContentsOfFile; empty otherwise. Derived images keep it.
+  const std::string& name() const { return name_; }
+
+  // The same pixels with cap insets (points) that stay unstretched when the
+  // image is drawn larger; tiled between the caps, or stretched in Stretch mode.
+  std::shared_ptr<UIImage> resizableImageWithCapInsets(UIEdgeInsets capInsets) const;
+  std::shared_ptr<UIImage> resizableImageWithCapInsets(UIEdgeInsets capInsets, UIImageResizingMode mode) const;
+  UIEdgeInsets capInsets() const { return capInsets_; }
+  UIImageResizingMode resizingMode() const { return resizingMode_; }
+
+  // Draws the image upright into `rect` (points) of the current context (see
+  // UIGraphics.h); nothing when there is none.
+  void drawInRect(CGRect rect) const;
+  // drawInRect with the rect of size() at `point`.
+  void drawAtPoint(CGPoint point) const;
+
+  // Redrawn images, each made by drawing into a new bitmap context at this
+  // image's scale; the results have orientation Up and keep name().
+  // The pixels turned so that they stand as shown (what an upload sends).
+  std::shared_ptr<UIImage> imageByRedrawingUpright() const;
+  // Stretched to `size` points; null when a side is not above zero.
+  std::shared_ptr<UIImage> imageByScalingToSize(CGSize size) const;
+  // Turned clockwise by `quarterTurns` × 90° (negative turns anticlockwise).
+  std::shared_ptr<UIImage> imageByRotatingQuarterTurns(int quarterTurns) const;
+  // Composited onto opaque white: alpha 255 everywhere.
+  std::shared_ptr<UIImage> imageByDrawingOverWhite() const;
+
+ private:
+  UIImage(CGImageRef image, CGFloat scale, UIImageOrientation orientation);
+  std::shared_ptr<UIImage> redrawn(CGSize size, bool opaque, int quarterTurns) const;
+
+  CGImageRef image_;
+  CGFloat scale_;
+  UIImageOrientation orientation_;
+  std::string name_;
+  UIEdgeInsets capInsets_;
+  UIImageResizingMode resizingMode_ = UIImageResizingMode::Tile;
+};
+
+// JPEG bytes of the stored pixels at `compressionQuality` 0..1, with an EXIF
+// orientation tag when the orientation is not Up, so a reader shows it the same
+// way. Alpha is dropped (transparent pixels turn black). Empty for a null image.
+Bytes UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, CGFloat compressionQuality);
+// PNG bytes of the stored pixels, alpha kept. The orientation is not written:
+// a non-Up image reads back as stored, as on the platform. Empty for null.
+Bytes UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image);
+
+}  // namespace kelvo

@@ -1,0 +1,288 @@
+#include "platform/uikit/UIInspector.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <typeinfo>
+
+#include "platform/foundation/KVCObject.h"
+#include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIControl.h"
+#include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UITabBarController.h"
+#include "platform/uikit/UIViewController.h"
+#include "platform/uikit/UIWindow.h"
+
+namespace kelvo {
+
+namespace {
+
+std::string number(CGFloat value) {
+  if (std::fabs(value - std::round(value)) < 1e-9) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    return std::string(buffer) == "-0" ? "0" : buffer;
+  }
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  std::string text = buffer;
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  return text;
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+bool showsItself(const UIView& view) { return !view.isHidden() && view.alpha() >= 0.01; }
+
+// A button's title label and image view are parts of the button, not views
+// of their own for a person looking at the screen.
+bool isPartOfButton(const UIView& parent, const std::shared_ptr<UIView>& child) {
+  const auto* button = dynamic_cast<const UIButton*>(&parent);
+  if (!button) return false;
+  return child == std::static_pointer_cast<UIView>(button->titleLabel()) ||
+         child == std::static_pointer_cast<UIView>(button->imageView());
+}
+
+std::string imageName(const std::shared_ptr<UIImage>& image) { return image ? image->name() : std::string(); }
+
+void describeLine(const std::shared_ptr<UIView>& view, std::ostringstream& out) {
+  const CGRect f = view->frame();
+  out << UIInspector::classNameOf(*view) << " frame=(" << number(f.origin.x) << "," << number(f.origin.y) << ","
+      << number(f.size.width) << "," << number(f.size.height) << ")";
+  if (auto window = std::dynamic_pointer_cast<UIWindow>(view)) {
+    out << " level=" << number(window->windowLevel());
+    if (window->isKeyWindow()) out << " key";
+  }
+  if (auto controller = std::dynamic_pointer_cast<KVCObject>(view->owningViewController())) {
+    out << " vc=" << UIInspector::classNameOf(*controller);
+  }
+  if (view->isHidden()) out << " hidden";
+  if (view->alpha() != 1) out << " alpha=" << number(view->alpha());
+  const std::string text = view->inspectionText();
+  if (!text.empty()) out << " text=" << quoted(text);
+  const std::string label = view->accessibilityLabel();
+  if (!label.empty() && label != text) out << " label=" << quoted(label);
+  if (auto imageView = std::dynamic_pointer_cast<UIImageView>(view)) {
+    out << " image=" << quoted(imageName(imageView->image()));
+  } else if (auto button = std::dynamic_pointer_cast<UIButton>(view)) {
+    auto image = button->currentImage() ? button->currentImage() : button->currentBackgroundImage();
+    if (image) out << " image=" << quoted(imageName(image));
+  }
+  if (auto control = std::dynamic_pointer_cast<UIControl>(view)) {
+    if (control->isSelected()) out << " selected";
+    if (!control->isEnabled()) out << " disabled";
+  }
+  out << "\n";
+}
+
+void dumpTree(const std::shared_ptr<UIView>& view, int depth, bool visibleOnly, std::ostringstream& out) {
+  if (visibleOnly && !showsItself(*view)) return;
+  out << std::string(static_cast<std::size_t>(depth) * 2, ' ');
+  describeLine(view, out);
+  for (const auto& sub : view->subviews()) {
+    if (isPartOfButton(*view, sub)) continue;
+    dumpTree(sub, depth + 1, visibleOnly, out);
+  }
+}
+
+// Visible views of a tree in drawing order (back to front).
+void collectVisible(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UIView>>& out) {
+  if (!showsItself(*view)) return;
+  out.push_back(view);
+  for (const auto& sub : view->subviews()) {
+    if (isPartOfButton(*view, sub)) continue;
+    collectVisible(sub, out);
+  }
+}
+
+void layOutScreen() {
+  for (auto& window : UIApplication::sharedApplication()->windows()) window->layoutIfNeeded();
+}
+
+std::shared_ptr<UIView> rootOf(const std::shared_ptr<UIView>& view) {
+  auto root = view;
+  while (auto parent = root->superview()) root = parent;
+  return root;
+}
+
+}  // namespace
+
+std::string UIInspector::classNameOf(const KVCObject& object) {
+  std::string name = object.className();
+  if (!name.empty()) return name;
+  const char* mangled = typeid(object).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  name = status == 0 && demangled ? demangled.get() : mangled;
+  static const std::string kNamespace = "kelvo::";
+  if (name.rfind(kNamespace, 0) == 0) name.erase(0, kNamespace.size());
+  return name;
+}
+
+std::string UIInspector::describe(const KVCObject& object) {
+  char address[32];
+  std::snprintf(address, sizeof address, "%p", static_cast<const void*>(&object));
+  return "<" + classNameOf(object) + ": " + address + ">";
+}
+
+std::string UIInspector::dump(bool visibleOnly) {
+  layOutScreen();
+  std::ostringstream out;
+  for (auto& window : UIApplication::sharedApplication()->windows()) dumpTree(window, 0, visibleOnly, out);
+  return out.str();
+}
+
+std::string UIInspector::dumpView(const std::shared_ptr<UIView>& view, bool visibleOnly) {
+  if (!view) return {};
+  layOutScreen();
+  view->layoutIfNeeded();
+  std::ostringstream out;
+  dumpTree(view, 0, visibleOnly, out);
+  return out.str();
+}
+
+bool UIInspector::isVisible(const std::shared_ptr<UIView>& view) {
+  if (!view) return false;
+  std::shared_ptr<UIView> v = view;
+  for (; v; v = v->superview()) {
+    if (!showsItself(*v)) return false;
+    if (!v->superview()) break;
+  }
+  return std::dynamic_pointer_cast<UIWindow>(v) != nullptr;
+}
+
+std::vector<std::shared_ptr<UIView>> UIInspector::visibleViews(const std::shared_ptr<UIView>& root) {
+  layOutScreen();
+  std::vector<std::shared_ptr<UIView>> views;
+  if (root) {
+    root->layoutIfNeeded();
+    collectVisible(root, views);
+  } else {
+    for (auto& window : UIApplication::sharedApplication()->windows()) collectVisible(window, views);
+  }
+  return {views.rbegin(), views.rend()};
+}
+
+std::vector<std::shared_ptr<UIView>> UIInspector::findViewsWithText(const std::string& text,
+                                                                    const std::shared_ptr<UIView>& root) {
+  std::vector<std::shared_ptr<UIView>> found;
+  for (auto& view : visibleViews(root)) {
+    if (view->inspectionText() == text) found.push_back(view);
+  }
+  return found;
+}
+
+std::shared_ptr<UIView> UIInspector::findViewWithText(const std::string& text, const std::shared_ptr<UIView>& root) {
+  auto found = findViewsWithText(text, root);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<std::shared_ptr<UIView>> UIInspector::findViewsWithAccessibilityLabel(
+    const std::string& label, const std::shared_ptr<UIView>& root) {
+  std::vector<std::shared_ptr<UIView>> found;
+  for (auto& view : visibleViews(root)) {
+    if (view->accessibilityLabel() == label) found.push_back(view);
+  }
+  return found;
+}
+
+std::vector<std::shared_ptr<UIView>> UIInspector::findViewsOfClass(const std::string& className,
+                                                                   const std::shared_ptr<UIView>& root) {
+  std::vector<std::shared_ptr<UIView>> found;
+  for (auto& view : visibleViews(root)) {
+    if (classNameOf(*view) == className) found.push_back(view);
+  }
+  return found;
+}
+
+std::shared_ptr<UIView> UIInspector::tapAtScreenPoint(CGPoint point) {
+  layOutScreen();
+  auto windows = UIApplication::sharedApplication()->windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    const auto& window = *it;
+    if (window->isHidden()) continue;
+    const CGPoint p = window->convertPointFromWindow(point, nullptr);
+    if (!window->hitTest(p, nullptr)) continue;
+    return UIEventSimulator::tapAtPoint(window, p);
+  }
+  return nullptr;
+}
+
+bool UIInspector::tapView(const std::shared_ptr<UIView>& view) {
+  if (!isVisible(view)) return false;
+  layOutScreen();
+  auto window = std::dynamic_pointer_cast<UIWindow>(rootOf(view));
+  const CGRect b = view->bounds();
+  const CGPoint inWindow = view->convertPointToView({CGRectGetMidX(b), CGRectGetMidY(b)}, window);
+  auto hit = tapAtScreenPoint(window->convertPointToWindow(inWindow, nullptr));
+  return hit && (hit == view || hit->isDescendantOfView(view) || view->isDescendantOfView(hit));
+}
+
+bool UIInspector::tapViewWithText(const std::string& text) { return tapView(findViewWithText(text)); }
+
+bool UIInspector::tapViewWithAccessibilityLabel(const std::string& label) {
+  auto found = findViewsWithAccessibilityLabel(label);
+  return !found.empty() && tapView(found.front());
+}
+
+std::shared_ptr<UIViewController> UIInspector::visibleViewController() {
+  auto app = UIApplication::sharedApplication();
+  std::shared_ptr<UIViewController> controller;
+  if (auto key = app->keyWindow(); key && !key->isHidden()) controller = key->rootViewController();
+  if (!controller) {
+    auto windows = app->windows();
+    for (auto it = windows.rbegin(); it != windows.rend() && !controller; ++it) {
+      if (!(*it)->isHidden()) controller = (*it)->rootViewController();
+    }
+  }
+  while (controller) {
+    if (auto presented = controller->presentedViewController()) {
+      controller = presented;
+    } else if (auto nav = std::dynamic_pointer_cast<UINavigationController>(controller);
+               nav && nav->topViewController()) {
+      controller = nav->topViewController();
+    } else if (auto tabs = std::dynamic_pointer_cast<UITabBarController>(controller);
+               tabs && tabs->selectedViewController()) {
+      controller = tabs->selectedViewController();
+    } else {
+      break;
+    }
+  }
+  return controller;
+}
+
+bool UIInspector::swipeBack(const std::shared_ptr<UINavigationController>& navigationController, bool complete) {
+  const auto& view = navigationController ? navigationController->viewIfLoaded() : nullptr;
+  auto window = view ? view->window() : nullptr;
+  if (!window) return false;
+  const CGRect b = view->bounds();
+  const CGPoint from = view->convertPointToView({4, CGRectGetMidY(b)}, window);
+  const CGPoint to = view->convertPointToView({b.size.width * (complete ? 0.75 : 0.25), CGRectGetMidY(b)}, window);
+  UIEventSimulator::drag(window, from, to);
+  UIEventSimulator::wait(UINavigationController::kTransitionDuration);
+  return true;
+}
+
+}  // namespace kelvo

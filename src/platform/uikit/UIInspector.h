@@ -1,0 +1,95 @@
+// Looks at and works the screen as a person would, for tests and the host:
+// a text dump of the windows and their view trees, finding what is visible,
+// tapping it through whichever window is in front there, and a swipe back.
+// Static functions; main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/uikit/Geometry.h"
+
+namespace kelvo {
+
+class KVCObject;
+class UINavigationController;
+class UIView;
+class UIViewController;
+
+// Everything is laid out first, as before the screen is drawn.
+//
+// Dump lines, one per view, indented two spaces per level:
+//   <class> frame=(x,y,w,h) [level=L key] [vc=<controller class>] [hidden]
+//   [alpha=A] [text="..."] [label="..."] [image="name"] [selected] [disabled]
+// level and key for windows; vc for a controller's root view; alpha when
+// not 1; text for what the view shows (inspectionText); label when the
+// accessibility label differs from the text; image for an image view's or
+// a button's image (its name, empty when it has none); selected and
+// disabled for controls. A button's own title label and image view are not
+// listed (their text and image are the button's).
+class UIInspector {
+ public:
+  // The class's registered name, else its C++ name without the namespace.
+  static std::string classNameOf(const KVCObject& object);
+  // "<Class: 0x...>", as the platform names an object in its messages.
+  static std::string describe(const KVCObject& object);
+
+  // Every window, back to front (hidden ones too unless `visibleOnly`).
+  static std::string dump(bool visibleOnly = false);
+  static std::string dumpView(const std::shared_ptr<UIView>& view, bool visibleOnly = false);
+
+  // Whether `view` shows: neither it nor an ancestor is hidden or has alpha
+  // below 0.01, and its root is a window that is not hidden.
+  static bool isVisible(const std::shared_ptr<UIView>& view);
+
+  // Visible views, front to back (front window first; within a tree, later
+  // and deeper views first), inside `root` or, when null, on the screen.
+  static std::vector<std::shared_ptr<UIView>> findViewsWithText(const std::string& text,
+                                                                const std::shared_ptr<UIView>& root = nullptr);
+  // The frontmost; null when none.
+  static std::shared_ptr<UIView> findViewWithText(const std::string& text,
+                                                  const std::shared_ptr<UIView>& root = nullptr);
+  static std::vector<std::shared_ptr<UIView>> findViewsWithAccessibilityLabel(
+      const std::string& label, const std::shared_ptr<UIView>& root = nullptr);
+  // By exact class name (see classNameOf).
+  static std::vector<std::shared_ptr<UIView>> findViewsOfClass(const std::string& className,
+                                                               const std::shared_ptr<UIView>& root = nullptr);
+  // Of class T or a subclass.
+  template <typename T>
+  static std::vector<std::shared_ptr<T>> findViews(const std::shared_ptr<UIView>& root = nullptr) {
+    std::vector<std::shared_ptr<T>> found;
+    for (auto& view : visibleViews(root)) {
+      if (auto t = std::dynamic_pointer_cast<T>(view)) found.push_back(std::move(t));
+    }
+    return found;
+  }
+
+  // Taps `point` (screen coordinates) in the front window that takes it;
+  // returns the view hit (null when none).
+  static std::shared_ptr<UIView> tapAtScreenPoint(CGPoint point);
+  // Taps the centre of `view` on the screen. True when the touch landed in
+  // the view, inside it, or in an ancestor that takes touches for it; false
+  // when the view is not visible or something in front took the touch.
+  static bool tapView(const std::shared_ptr<UIView>& view);
+  // Taps the frontmost visible view showing `text` / with the label; false
+  // when there is none or the tap went elsewhere.
+  static bool tapViewWithText(const std::string& text);
+  static bool tapViewWithAccessibilityLabel(const std::string& label);
+
+  // The controller on screen: from the key window's root (or the front
+  // visible window that has one), through what is presented, navigation
+  // tops and selected tabs. Null when none.
+  static std::shared_ptr<UIViewController> visibleViewController();
+
+  // A finger from the left edge of the navigation controller's screen,
+  // across three quarters of its width (`complete`) or a quarter (the pop is
+  // cancelled), then the rest of the animation on the run loop's clock.
+  // False when its view is not in a window.
+  static bool swipeBack(const std::shared_ptr<UINavigationController>& navigationController, bool complete);
+
+ private:
+  static std::vector<std::shared_ptr<UIView>> visibleViews(const std::shared_ptr<UIView>& root);
+};
+
+}  // namespace kelvo

@@ -1,0 +1,90 @@
+#include "platform/uikit/UILabel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvo {
+
+namespace {
+
+CGFloat roundUp(CGFloat v) { return std::ceil(v - 1e-9); }
+
+}  // namespace
+
+void UILabel::initWithFrame(CGRect frame) {
+  UIView::initWithFrame(frame);
+  setUserInteractionEnabled(false);
+  setOpaque(false);
+}
+
+void UILabel::setText(const std::string& text) {
+  text_ = text;
+  attributedText_.reset();
+  setNeedsDisplay();
+}
+
+void UILabel::setAttributedText(std::optional<NSAttributedString> text) {
+  text_ = text ? text->string() : std::string();
+  attributedText_ = std::move(text);
+  setNeedsDisplay();
+}
+
+void UILabel::setFont(const UIFont& font) {
+  font_ = font;
+  setNeedsDisplay();
+}
+
+void UILabel::setNumberOfLines(int lines) {
+  numberOfLines_ = lines < 0 ? 0 : lines;
+  setNeedsDisplay();
+}
+
+void UILabel::setLineBreakMode(NSLineBreakMode mode) {
+  lineBreakMode_ = mode;
+  setNeedsDisplay();
+}
+
+void UILabel::setPreferredMaxLayoutWidth(CGFloat width) { preferredMaxLayoutWidth_ = width; }
+
+TextLayout UILabel::measure(CGFloat width, int lines) const {
+  const NSLineBreakMode mode = lineBreakMode_;
+  if (attributedText_) {
+    return TextMetrics::layout(*attributedText_, font_, width, lines, mode);
+  }
+  return TextMetrics::layout(text_, font_, width, lines, mode);
+}
+
+CGSize UILabel::sizeThatFits(CGSize size) const {
+  const CGFloat width = numberOfLines_ == 1 ? 0 : size.width;
+  const TextLayout layout = measure(width, numberOfLines_);
+  return {roundUp(layout.size.width), roundUp(layout.size.height)};
+}
+
+CGSize UILabel::intrinsicContentSize() const {
+  const CGFloat width = numberOfLines_ == 1 ? 0 : preferredMaxLayoutWidth_;
+  const TextLayout layout = measure(width, numberOfLines_);
+  return {roundUp(layout.size.width), roundUp(layout.size.height)};
+}
+
+CGRect UILabel::textRectForBounds(CGRect bounds, int numberOfLines) const {
+  const TextLayout layout = measure(bounds.size.width, numberOfLines);
+  const CGFloat w = std::min(roundUp(layout.size.width), bounds.size.width);
+  const CGFloat h = std::min(roundUp(layout.size.height), bounds.size.height);
+  CGFloat x = bounds.origin.x;
+  if (alignment_ == NSTextAlignment::Center) x += (bounds.size.width - w) / 2;
+  if (alignment_ == NSTextAlignment::Right) x += bounds.size.width - w;
+  return CGRectMake(x, bounds.origin.y + (bounds.size.height - h) / 2, w, h);
+}
+
+TextLayout UILabel::layoutInBounds() const {
+  // Lines that do not fit the height are not shown either.
+  int lines = numberOfLines_;
+  const CGFloat lineHeight = font_.lineHeight();
+  if (bounds().size.height > 0 && lineHeight > 0) {
+    const int fit = std::max(1, static_cast<int>(std::floor(bounds().size.height / lineHeight + 1e-9)));
+    if (lines == 0 || fit < lines) lines = fit;
+  }
+  return measure(bounds().size.width, lines);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,43 @@
+// Recognises two fingers moving apart or together: Began once their
+// distance has changed by 5 points, Changed on every move after, Ended when
+// a finger lifts. `scale` is the distance now over the distance when they
+// went down (or when setScale was last called, times that scale).
+// Held by the view; main thread only.
+#pragma once
+
+#include <memory>
+
+#include "platform/uikit/UIGestureRecognizer.h"
+
+namespace kelvo {
+
+class UIPinchGestureRecognizer : public UIGestureRecognizer {
+ public:
+  static std::shared_ptr<UIPinchGestureRecognizer> create(const void* target = nullptr, Action action = nullptr) {
+    auto r = std::make_shared<UIPinchGestureRecognizer>();
+    r->addTarget(target, std::move(action));
+    return r;
+  }
+
+  CGFloat scale() const;
+  // The client resets the scale to 1 in its handler to get step changes.
+  void setScale(CGFloat scale);
+  // Scale per second over the last move.
+  CGFloat velocity() const { return velocity_; }
+
+  void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+  void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+  void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+  void reset() override;
+
+ private:
+  CGFloat distance() const;
+
+  CGFloat baseDistance_ = 0;
+  CGFloat startDistance_ = 0;
+  CGFloat lastDistance_ = 0;
+  double lastTime_ = 0;
+  CGFloat velocity_ = 0;
+};
+
+}  // namespace kelvo

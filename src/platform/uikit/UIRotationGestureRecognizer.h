@@ -1,0 +1,45 @@
+// Recognises two fingers turning about each other: Began once the line
+// between them has turned by 0.05 radians, Changed on every move after,
+// Ended when a finger lifts. `rotation` is in radians, clockwise positive
+// (y grows downwards), from where they went down (or from setRotation).
+// Held by the view; main thread only.
+#pragma once
+
+#include <memory>
+
+#include "platform/uikit/UIGestureRecognizer.h"
+
+namespace kelvo {
+
+class UIRotationGestureRecognizer : public UIGestureRecognizer {
+ public:
+  static std::shared_ptr<UIRotationGestureRecognizer> create(const void* target = nullptr, Action action = nullptr) {
+    auto r = std::make_shared<UIRotationGestureRecognizer>();
+    r->addTarget(target, std::move(action));
+    return r;
+  }
+
+  CGFloat rotation() const;
+  void setRotation(CGFloat rotation);
+  // Radians per second over the last move.
+  CGFloat velocity() const { return velocity_; }
+
+  void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+  void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+  void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+  void reset() override;
+
+ private:
+  CGFloat angle() const;
+  // The angle turned since `from`, unwrapped across the ±π seam.
+  CGFloat turnedSince(CGFloat from) const;
+
+  CGFloat baseAngle_ = 0;
+  CGFloat startAngle_ = 0;
+  CGFloat lastAngle_ = 0;
+  double lastTime_ = 0;
+  CGFloat velocity_ = 0;
+  bool tracking_ = false;
+};
+
+}  // namespace kelvo

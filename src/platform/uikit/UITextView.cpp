@@ -1,0 +1,126 @@
+#include "platform/uikit/UITextView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Text.h"
+#include "platform/uikit/TextMetrics.h"
+#include "platform/uikit/UIKeyboard.h"
+#include "platform/uikit/UITouch.h"
+
+namespace kelvo {
+
+void UITextView::setText(const std::string& text) {
+  text_ = text;
+  attributedText_.reset();
+  selection_ = NSMakeRange(Text::utf16Length(text_), 0);
+  marked_.reset();
+  setNeedsDisplay();
+}
+
+void UITextView::setAttributedText(std::optional<NSAttributedString> text) {
+  text_ = text ? text->string() : std::string();
+  attributedText_ = std::move(text);
+  selection_ = NSMakeRange(Text::utf16Length(text_), 0);
+  marked_.reset();
+  setNeedsDisplay();
+}
+
+void UITextView::setEditable(bool editable) {
+  editable_ = editable;
+  if (!editable && isFirstResponder()) resignFirstResponder();
+}
+
+void UITextView::setSelectedRange(NSRange range) {
+  const auto length = Text::utf16Length(text_);
+  const auto location = std::min(range.location, length);
+  selection_ = NSMakeRange(location, std::min(range.length, length - location));
+  if (auto d = delegate_.lock()) d->textViewDidChangeSelection(*this);
+}
+
+bool UITextView::becomeFirstResponder() {
+  if (isFirstResponder()) return true;
+  if (!canBecomeFirstResponder()) return false;
+  auto keep = self();
+  if (auto d = delegate_.lock(); d && !d->textViewShouldBeginEditing(*this)) return false;
+  auto keyboard = UIKeyboard::shared();
+  keyboard->beginHandoff();
+  const bool became = UIScrollView::becomeFirstResponder();
+  keyboard->endHandoff();
+  if (!became) return false;
+  editing_ = true;
+  if (auto d = delegate_.lock()) d->textViewDidBeginEditing(*this);
+  NotificationCenter::defaultCenter()->post(UITextViewTextDidBeginEditingNotification, this);
+  keyboard->show();
+  return true;
+}
+
+bool UITextView::resignFirstResponder() {
+  if (!isFirstResponder()) return true;
+  auto keep = self();
+  if (auto d = delegate_.lock(); d && !d->textViewShouldEndEditing(*this)) return false;
+  if (!UIScrollView::resignFirstResponder()) return false;
+  editing_ = false;
+  marked_.reset();
+  if (auto d = delegate_.lock()) d->textViewDidEndEditing(*this);
+  NotificationCenter::defaultCenter()->post(UITextViewTextDidEndEditingNotification, this);
+  UIKeyboard::shared()->hide();
+  return true;
+}
+
+bool UITextView::edit(NSRange range, const std::string& text) {
+  auto keep = self();
+  if (auto d = delegate_.lock(); d && !d->textView(*this, range, text)) return false;
+  text_ = Text::substringToUtf16Index(text_, range.location) + text +
+          Text::substringFromUtf16Index(text_, range.location + range.length);
+  if (attributedText_) attributedText_->replaceCharactersInRange(range, text);
+  selection_ = NSMakeRange(range.location + Text::utf16Length(text), 0);
+  setNeedsDisplay();
+  if (auto d = delegate_.lock()) d->textViewDidChange(*this);
+  NotificationCenter::defaultCenter()->post(UITextViewTextDidChangeNotification, this);
+  return true;
+}
+
+void UITextView::insertText(const std::string& text) {
+  const NSRange range = marked_ ? *marked_ : selection_;
+  marked_.reset();
+  edit(range, text);
+}
+
+void UITextView::setMarkedText(const std::string& text) {
+  const NSRange range = marked_ ? *marked_ : selection_;
+  if (edit(range, text)) marked_ = NSMakeRange(range.location, Text::utf16Length(text));
+}
+
+void UITextView::deleteBackward() {
+  marked_.reset();
+  const NSRange range = rangeForDeleteBackward(text_, selection_);
+  if (range.length == 0) return;
+  edit(range, "");
+}
+
+CGSize UITextView::sizeThatFits(CGSize size) const {
+  const CGFloat padding = 2 * kLineFragmentPadding + inset_.left + inset_.right;
+  const CGFloat textWidth = size.width > 0 ? size.width - padding : 0;
+  const auto mode = NSLineBreakMode::ByWordWrapping;
+  const TextLayout layout = attributedText_ ? TextMetrics::layout(*attributedText_, font_, textWidth, 0, mode)
+                                            : TextMetrics::layout(text_, font_, textWidth, 0, mode);
+  // An empty text view still has room for the caret's line.
+  const CGFloat textHeight = layout.lines.empty() ? font_.lineHeight() : layout.size.height;
+  const CGFloat width = size.width > 0 ? size.width : layout.size.width + padding;
+  return {std::ceil(width - 1e-9), std::ceil(textHeight + inset_.top + inset_.bottom - 1e-9)};
+}
+
+// A text view keeps its touches (they place the caret), so the views behind
+// it never see them.
+void UITextView::touchesBegan(const UITouchSet&, UIEvent*) {}
+void UITextView::touchesMoved(const UITouchSet&, UIEvent*) {}
+void UITextView::touchesCancelled(const UITouchSet&, UIEvent*) {}
+
+void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*) {
+  const bool inside = !touches.empty() && CGRectContainsPoint(bounds(), touches.front()->locationInView(self()));
+  if (inside && !isFirstResponder()) becomeFirstResponder();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,132 @@
+// A multi-line, scrollable text input (or a read-only text when not
+// editable). Typing goes through insertText / deleteBackward: each change
+// asks the delegate's shouldChangeTextInRange (textView(view, range, text))
+// first, then replaces the selection and calls textViewDidChange and posts
+// UITextViewTextDidChangeNotification; "\n" is text here. Becoming and
+// resigning first responder call the should/did begin and end delegate
+// methods, post the begin and end notifications and bring the keyboard up
+// or down. Setting the text from code notifies nobody. Ranges are in UTF-16
+// units. Its text sits inside textContainerInset (8, 0, 8, 0) with 5 points
+// of line fragment padding on each side.
+// Held by std::shared_ptr; the delegate is weak. Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/uikit/NSAttributedString.h"
+#include "platform/uikit/NSParagraphStyle.h"
+#include "platform/uikit/NSRange.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIKeyInput.h"
+#include "platform/uikit/UIScrollView.h"
+#include "platform/uikit/UITextField.h"
+#include "platform/uikit/UIView.h"
+
+namespace kelvo {
+
+class UITextView;
+
+inline constexpr const char* UITextViewTextDidBeginEditingNotification = "UITextViewTextDidBeginEditingNotification";
+inline constexpr const char* UITextViewTextDidChangeNotification = "UITextViewTextDidChangeNotification";
+inline constexpr const char* UITextViewTextDidEndEditingNotification = "UITextViewTextDidEndEditingNotification";
+
+class UITextViewDelegate {
+ public:
+  virtual ~UITextViewDelegate() = default;
+  virtual bool textViewShouldBeginEditing(UITextView& /*view*/) { return true; }
+  virtual bool textViewShouldEndEditing(UITextView& /*view*/) { return true; }
+  virtual void textViewDidBeginEditing(UITextView& /*view*/) {}
+  virtual void textViewDidEndEditing(UITextView& /*view*/) {}
+  // shouldChangeTextInRange:replacementText:.
+  virtual bool textView(UITextView& /*view*/, NSRange /*range*/, const std::string& /*text*/) { return true; }
+  virtual void textViewDidChange(UITextView& /*view*/) {}
+  virtual void textViewDidChangeSelection(UITextView& /*view*/) {}
+};
+
+class UITextView : public UIScrollView, public UIKeyInput {
+ public:
+  static std::shared_ptr<UITextView> create(CGRect frame = CGRectZero) { return make<UITextView>(frame); }
+
+  const std::string& text() const { return text_; }
+  // Drops attributed text; puts the caret at the end; notifies nobody.
+  void setText(const std::string& text);
+  const std::optional<NSAttributedString>& attributedText() const { return attributedText_; }
+  void setAttributedText(std::optional<NSAttributedString> text);
+  // The system font at 12 points by default.
+  const UIFont& font() const { return font_; }
+  void setFont(const UIFont& font) { font_ = font; }
+  UIColor textColor() const { return textColor_; }
+  void setTextColor(UIColor color) { textColor_ = color; }
+  NSTextAlignment textAlignment() const { return alignment_; }
+  void setTextAlignment(NSTextAlignment alignment) { alignment_ = alignment; }
+  bool isEditable() const { return editable_; }
+  // Making it not editable ends editing.
+  void setEditable(bool editable);
+  bool isSelectable() const { return selectable_; }
+  void setSelectable(bool selectable) { selectable_ = selectable; }
+  UIEdgeInsets textContainerInset() const { return inset_; }
+  void setTextContainerInset(UIEdgeInsets inset) { inset_ = inset; }
+  UIKeyboardType keyboardType() const { return keyboardType_; }
+  void setKeyboardType(UIKeyboardType type) { keyboardType_ = type; }
+  UIReturnKeyType returnKeyType() const { return returnKeyType_; }
+  void setReturnKeyType(UIReturnKeyType type) { returnKeyType_ = type; }
+
+  std::shared_ptr<UITextViewDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(const std::shared_ptr<UITextViewDelegate>& delegate) { delegate_ = delegate; }
+
+  bool isEditing() const { return editing_; }
+  NSRange selectedRange() const { return selection_; }
+  // Clamped to the text; tells textViewDidChangeSelection.
+  void setSelectedRange(NSRange range);
+  const std::optional<NSRange>& markedTextRange() const { return marked_; }
+  void setMarkedText(const std::string& text);
+  void unmarkText() { marked_.reset(); }
+  // The last range asked to be scrolled into view (for inspection).
+  const std::optional<NSRange>& lastScrolledRangeForTesting() const { return scrolledRange_; }
+  void scrollRangeToVisible(NSRange range) { scrolledRange_ = range; }
+
+  bool canBecomeFirstResponder() const override { return editable_ && isUserInteractionEnabled(); }
+  bool becomeFirstResponder() override;
+  bool resignFirstResponder() override;
+
+  bool hasText() const override { return !text_.empty(); }
+  void insertText(const std::string& text) override;
+  void deleteBackward() override;
+
+  // The width given (or the text's, when none) and the text's height at
+  // that width plus the insets.
+  CGSize sizeThatFits(CGSize size) const override;
+  std::string inspectionText() const override { return text_; }
+
+  // A tap inside makes it first responder.
+  void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+  void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+  void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+  void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
+
+  static constexpr CGFloat kLineFragmentPadding = 5;
+
+ private:
+  bool edit(NSRange range, const std::string& text);
+
+  std::string text_;
+  std::optional<NSAttributedString> attributedText_;
+  UIFont font_ = UIFont::systemFontOfSize(12);
+  UIColor textColor_ = UIColor::blackColor();
+  NSTextAlignment alignment_ = NSTextAlignment::Natural;
+  bool editable_ = true;
+  bool selectable_ = true;
+  UIEdgeInsets inset_{8, 0, 8, 0};
+  UIKeyboardType keyboardType_ = UIKeyboardType::Default;
+  UIReturnKeyType returnKeyType_ = UIReturnKeyType::Default;
+  std::weak_ptr<UITextViewDelegate> delegate_;
+  bool editing_ = false;
+  NSRange selection_ = NSMakeRange(0, 0);
+  std::optional<NSRange> marked_;
+  std::optional<NSRange> scrolledRange_;
+};
+
+}  // namespace kelvo

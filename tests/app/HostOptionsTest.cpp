@@ -1,0 +1,36 @@
+#include "HostOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelvo::host {
+namespace {
+
+TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    bool ok;
+    std::optional<std::string> sandbox, site;
+  };
+  const Row rows[] = {
+      {"nothing", {}, true, std::nullopt, std::nullopt},
+      {"sandbox and site", {"--sandbox", "/tmp/s", "--site-url", "http://h"}, true, "/tmp/s", "http://h"},
+      {"unknown flag", {"--sandboxx", "/tmp/s"}, false, std::nullopt, std::nullopt},
+      {"flag without value", {"--sandbox"}, false, std::nullopt, std::nullopt},
+      {"empty value", {"--site-url", ""}, false, std::nullopt, std::nullopt},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto parsed = parseHostOptions(row.args);
+    ASSERT_EQ(parsed.ok(), row.ok);
+    if (!row.ok) continue;
+    EXPECT_EQ(parsed->sandbox, row.sandbox);
+    EXPECT_EQ(parsed->siteURL, row.site);
+  }
+}
+
+}  // namespace
+}  // namespace kelvo::host

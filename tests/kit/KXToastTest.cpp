@@ -1,0 +1,173 @@
+#include "kit/KXToast.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/KXToastBaseView.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIWindow.h"
+
+namespace kelvo {
+namespace {
+
+class KXToastOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override { installManualClock(); }
+  static void advance(double seconds) { RunLoop::main().advance(seconds); }
+
+  // Every living window at status-bar level, back to front.
+  static std::vector<std::shared_ptr<UIWindow>> toastWindows() {
+    std::vector<std::shared_ptr<UIWindow>> found;
+    for (const auto& window : UIApplication::sharedApplication()->windows()) {
+      if (window->windowLevel() == UIWindowLevelStatusBar) found.push_back(window);
+    }
+    return found;
+  }
+  static std::shared_ptr<KXToastBaseView> toastViewOf(const std::shared_ptr<UIWindow>& window) {
+    if (window->subviews().empty()) return nullptr;
+    return std::dynamic_pointer_cast<KXToastBaseView>(window->subviews().front());
+  }
+  static std::shared_ptr<UILabel> labelOf(const std::shared_ptr<KXToastBaseView>& toast) {
+    if (!toast || toast->subviews().empty()) return nullptr;
+    return std::dynamic_pointer_cast<UILabel>(toast->subviews().front());
+  }
+};
+
+TEST_F(KXToastOnScreen, AppearsOnTheNextTurnAsAStripBelowTheBarsInTheToastColours) {
+  KXToast::makeToast("已收藏", 0);
+  // Queued to the main queue: nothing shows inside the caller's turn.
+  for (const auto& window : toastWindows()) EXPECT_TRUE(window->isHidden());
+  advance(0);
+
+  auto windows = toastWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  const auto& window = windows[0];
+  EXPECT_FALSE(window->isHidden());
+  EXPECT_TRUE(window->isKeyWindow());
+  EXPECT_EQ(window->frame(), CGRectMake(0, 64, 320, 75));
+  auto toast = toastViewOf(window);
+  ASSERT_NE(toast, nullptr);
+  // One line of 14-point text is 17 points high, padded by 10.
+  EXPECT_EQ(toast->frame(), CGRectMake(0, 0, 320, 27));
+  EXPECT_EQ(toast->alpha(), 1);
+  auto label = labelOf(toast);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "已收藏");
+  EXPECT_EQ(label->frame(), CGRectMake(10, 0, 300, 27));
+  EXPECT_EQ(label->font().pointSize(), 14);
+
+  double hue = 0, saturation = 0, brightness = 0, alpha = 0;
+  ASSERT_TRUE(label->textColor().getHue(&hue, &saturation, &brightness, &alpha));
+  EXPECT_NEAR(hue * 360, 34, 0.01);
+  EXPECT_NEAR(saturation, 0.63, 0.001);
+  EXPECT_NEAR(brightness, 0.87, 0.001);
+  EXPECT_EQ(alpha, 1);
+  ASSERT_TRUE(toast->backgroundColor().has_value());
+  ASSERT_TRUE(toast->backgroundColor()->getHue(&hue, &saturation, &brightness, &alpha));
+  EXPECT_NEAR(hue * 360, 51, 0.01);
+  EXPECT_NEAR(saturation, 0.25, 0.001);
+  EXPECT_NEAR(brightness, 1.0, 0.001);
+  EXPECT_NEAR(alpha, 0.9, 0.001);
+}
+
+TEST_F(KXToastOnScreen, StaysForItsDurationBetweenTwoAnimationsThenIsGone) {
+  struct Row {
+    std::int64_t flag;
+    double onScreen;  // unrolling + visible + fading out
+  };
+  // Every flag but 0 is long.
+  const std::vector<Row> rows = {{0, 1.6}, {1, 3.6}, {2, 3.6}, {-1, 3.6}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.flag);
+    KXToast::makeToast("t", row.flag);
+    advance(0);
+    ASSERT_EQ(toastWindows().size(), 1u);
+    advance(row.onScreen - 0.05);
+    ASSERT_EQ(toastWindows().size(), 1u);
+    EXPECT_FALSE(toastWindows()[0]->isHidden());
+    EXPECT_NE(toastViewOf(toastWindows()[0]), nullptr);
+    advance(0.1);
+    // Hidden and released: nothing keeps the window once the toast ends.
+    EXPECT_TRUE(toastWindows().empty());
+  }
+}
+
+TEST_F(KXToastOnScreen, TwoToastsOfOneTurnShowTogetherEachWithItsOwnTiming) {
+  KXToast::makeToast("first", 1);
+  KXToast::makeToast("second", 0);
+  advance(0);
+  auto windows = toastWindows();
+  ASSERT_EQ(windows.size(), 2u);
+  // The later lies on top.
+  EXPECT_EQ(labelOf(toastViewOf(windows[0]))->text(), "first");
+  EXPECT_EQ(labelOf(toastViewOf(windows[1]))->text(), "second");
+  windows.clear();  // only the toasts themselves may keep their windows
+
+  advance(1.65);
+  windows = toastWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(labelOf(toastViewOf(windows[0]))->text(), "first");
+  windows.clear();
+  advance(2);
+  EXPECT_TRUE(toastWindows().empty());
+}
+
+TEST_F(KXToastOnScreen, TheRemoveAllNotificationTakesEveryToastAwayAtOnce) {
+  KXToast::makeToast("first", 0);
+  KXToast::makeToast("second", 1);
+  advance(0.5);
+  NotificationCenter::defaultCenter()->post(RemoveAllToastNotificationName);
+  auto windows = toastWindows();
+  ASSERT_EQ(windows.size(), 2u);
+  for (const auto& window : windows) EXPECT_TRUE(window->subviews().empty());
+  windows.clear();  // only the toasts themselves may keep their windows
+
+  // A toast asked for afterwards is not affected.
+  KXToast::makeToast("later", 0);
+  advance(0);
+  windows = toastWindows();
+  ASSERT_EQ(windows.size(), 3u);
+  EXPECT_EQ(labelOf(toastViewOf(windows[2]))->text(), "later");
+  windows.clear();
+
+  // The emptied windows stay, empty, until their own fade-out has ended.
+  advance(1.05);
+  windows = toastWindows();
+  ASSERT_EQ(windows.size(), 3u);
+  EXPECT_FALSE(windows[0]->isHidden());
+  EXPECT_TRUE(windows[0]->subviews().empty());
+  windows.clear();
+  advance(0.1);
+  EXPECT_EQ(toastWindows().size(), 2u);
+  advance(2);
+  EXPECT_TRUE(toastWindows().empty());
+}
+
+TEST_F(KXToastOnScreen, TheStripGrowsWithItsTextAndShowsItWhole) {
+  KXToast::makeToast("", 0);
+  KXToast::makeToast(std::string(400, 'w'), 0);
+  advance(0);
+  auto windows = toastWindows();
+  ASSERT_EQ(windows.size(), 2u);
+  // No text: an empty strip of its padding.
+  EXPECT_EQ(toastViewOf(windows[0])->frame(), CGRectMake(0, 0, 320, 10));
+
+  // A text taller than the window: the strip extends below it, and the label
+  // is high enough for every line at its width.
+  auto tall = toastViewOf(windows[1]);
+  auto label = labelOf(tall);
+  ASSERT_NE(label, nullptr);
+  EXPECT_GT(tall->frame().size.height, 75);
+  EXPECT_EQ(label->frame().size.height, tall->frame().size.height);
+  EXPECT_GE(label->frame().size.height, label->sizeThatFits(CGSizeMake(300, 0)).height);
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -1,0 +1,192 @@
+#include "platform/foundation/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/foundation/Sandbox.h"
+
+namespace kelvo {
+namespace {
+
+std::string scratch(const std::string& name) { return Sandbox::tmpPath() + "/" + name; }
+
+void put(const std::string& path, const std::string& text) {
+  ASSERT_TRUE(Files::writeAtomically(path, text).ok()) << path;
+}
+
+std::string contents(const std::string& path) {
+  auto text = Files::readText(path);
+  return text ? *text : "<" + text.error().description + ">";
+}
+
+TEST(Files, CreateDirectoryMakesMissingParentsAndAcceptsAnExistingFolder) {
+  const std::string deep = scratch("one/two/three");
+  ASSERT_TRUE(Files::createDirectory(deep).ok());
+  EXPECT_TRUE(Files::isDirectory(deep));
+  EXPECT_TRUE(Files::createDirectory(deep).ok());
+
+  const std::string file = scratch("plain");
+  put(file, "x");
+  EXPECT_FALSE(Files::createDirectory(file).ok());
+  EXPECT_FALSE(Files::createDirectory(file + "/below").ok());
+  EXPECT_EQ(contents(file), "x");
+}
+
+TEST(Files, RemoveDeletesAWholeFolderAndSucceedsWhenNothingIsThere) {
+  const std::string folder = scratch("tree");
+  put(folder + "/a/b/c.txt", "c");
+  put(folder + "/d.txt", "d");
+  ASSERT_TRUE(Files::remove(folder).ok());
+  EXPECT_FALSE(Files::exists(folder));
+  EXPECT_TRUE(Files::remove(folder).ok());
+}
+
+TEST(Files, CopyAndMoveRefuseAnExistingDestinationAndAMissingSource) {
+  struct Row {
+    const char* name;
+    Result<void> (*op)(const std::string&, const std::string&);
+  };
+  const Row rows[] = {{"copy", &Files::copy}, {"move", &Files::move}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string from = scratch(std::string(row.name) + "-from");
+    const std::string to = scratch(std::string(row.name) + "-to");
+    put(from, "new");
+    put(to, "old");
+    auto refused = row.op(from, to);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, EEXIST);
+    EXPECT_EQ(contents(to), "old");
+    EXPECT_EQ(contents(from), "new");
+
+    auto missing = row.op(scratch("absent"), scratch(std::string(row.name) + "-other"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code, ENOENT);
+  }
+}
+
+TEST(Files, CopyTakesAWholeFolderAndKeepsTheSource) {
+  const std::string from = scratch("src");
+  put(from + "/a.txt", "alpha");
+  put(from + "/sub/b.txt", "beta");
+  ASSERT_TRUE(Files::copy(from, scratch("dst")).ok());
+  EXPECT_EQ(contents(scratch("dst/a.txt")), "alpha");
+  EXPECT_EQ(contents(scratch("dst/sub/b.txt")), "beta");
+  EXPECT_EQ(contents(from + "/sub/b.txt"), "beta");
+}
+
+TEST(Files, MoveTakesAFolderAwayFromItsPlace) {
+  const std::string from = scratch("before");
+  put(from + "/inner/f.txt", "f");
+  ASSERT_TRUE(Files::move(from, scratch("after")).ok());
+  EXPECT_FALSE(Files::exists(from));
+  EXPECT_EQ(contents(scratch("after/inner/f.txt")), "f");
+}
+
+TEST(Files, ListRecursiveGoesDepthFirstInPathOrderWithSizesAndTimes) {
+  const std::string root = scratch("listing");
+  put(root + "/z.txt", "zz");
+  put(root + "/a-c.txt", "ac");
+  put(root + "/a/b.txt", "bbb");
+  put(root + "/a/d/e.bin", std::string(1000, 'e'));
+  // A known time with a fraction, to see it is not cut to whole seconds.
+  const struct timespec times[2] = {{1500000000, 250000000}, {1500000000, 250000000}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (root + "/a/b.txt").c_str(), times, 0), 0);
+
+  auto listed = Files::listRecursive(root);
+  ASSERT_TRUE(listed.ok()) << listed.error().description;
+  struct Expected {
+    const char* relative;
+    bool isDirectory;
+    std::uint64_t size;
+  };
+  // "a-c.txt" sorts before "a/b.txt" as text ('-' < '/'), but the folder's
+  // contents come first.
+  const Expected expected[] = {
+      {"a", true, 0},           {"a/b.txt", false, 3}, {"a/d", true, 0},
+      {"a/d/e.bin", false, 1000}, {"a-c.txt", false, 2}, {"z.txt", false, 2},
+  };
+  ASSERT_EQ(listed->size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].relative);
+    const Files::Entry& e = (*listed)[i];
+    EXPECT_EQ(e.relativePath, expected[i].relative);
+    EXPECT_EQ(e.path, root + "/" + expected[i].relative);
+    EXPECT_EQ(e.isDirectory, expected[i].isDirectory);
+    EXPECT_EQ(e.size, expected[i].size);
+  }
+  EXPECT_DOUBLE_EQ((*listed)[1].modificationDate, 1500000000.25);
+  EXPECT_GT((*listed)[5].modificationDate, 1500000000.25);
+}
+
+TEST(Files, ListNamesGivesOnlyTheDirectChildrenSorted) {
+  const std::string root = scratch("names");
+  put(root + "/b", "");
+  put(root + "/a/inner", "");
+  put(root + "/C", "");
+  auto names = Files::listNames(root);
+  ASSERT_TRUE(names.ok());
+  EXPECT_EQ(*names, (std::vector<std::string>{"C", "a", "b"}));
+  EXPECT_FALSE(Files::listNames(root + "/b").ok());
+  EXPECT_FALSE(Files::listRecursive(scratch("no-such-folder")).ok());
+}
+
+TEST(Files, AttributesDescribeAFileAndFailForAMissingOne) {
+  const std::string file = scratch("attr.txt");
+  put(file, "12345");
+  auto a = Files::attributes(file);
+  ASSERT_TRUE(a.ok());
+  EXPECT_EQ(a->size, 5u);
+  EXPECT_FALSE(a->isDirectory);
+  EXPECT_GT(a->modificationDate, 1.6e9);
+
+  auto missing = Files::attributes(scratch("nothing"));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().code, ENOENT);
+  EXPECT_NE(missing.error().description.find("nothing"), std::string::npos);
+}
+
+TEST(Files, WriteAtomicallyReplacesTheWholeFileAndLeavesNoTemporaryFile) {
+  const std::string folder = scratch("atomic/made/here");
+  const std::string file = folder + "/data.bin";
+  const Bytes first(5000, 0xAB);
+  ASSERT_TRUE(Files::writeAtomically(file, first).ok());
+  auto read = Files::read(file);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(*read, first);
+
+  const Bytes second = {0, 1, 2};
+  ASSERT_TRUE(Files::writeAtomically(file, second).ok());
+  read = Files::read(file);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(*read, second);
+  EXPECT_EQ(*Files::listNames(folder), std::vector<std::string>{"data.bin"});
+}
+
+TEST(Files, WriteAtomicallyOverAFolderFailsAndLeavesItAlone) {
+  const std::string parent = scratch("parent");
+  const std::string folder = parent + "/occupied";
+  put(folder + "/keep.txt", "keep");
+  auto written = Files::writeAtomically(folder, std::string("replacement"));
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(contents(folder + "/keep.txt"), "keep");
+  EXPECT_EQ(*Files::listNames(parent), std::vector<std::string>{"occupied"});
+}
+
+TEST(Files, ReadFailsForAMissingFileAndForAFolder) {
+  auto missing = Files::read(scratch("missing.bin"));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().code, ENOENT);
+  auto folder = Files::read(Sandbox::tmpPath());
+  ASSERT_FALSE(folder.ok());
+  EXPECT_EQ(folder.error().code, EISDIR);
+}
+
+}  // namespace
+}  // namespace kelvo

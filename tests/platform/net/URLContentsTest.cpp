@@ -1,0 +1,91 @@
+#include "platform/net/URLContents.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/net/URLError.h"
+#include "support/FixtureServer.h"
+
+namespace kelvo {
+namespace {
+
+std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+TEST(URLContents, ReadsTheWholeBodyWhateverTheStatus) {
+  testing::FixtureServer server;
+  ASSERT_TRUE(server.start().ok());
+  const std::string big(300 * 1024, 'k');
+  server.route("GET", "/big", testing::Reply::text(big, "application/octet-stream"));
+  server.route("GET", "/missing", testing::Reply::text("no such page", "text/plain", 404));
+  server.route("GET", "/empty", testing::Reply::text("", "text/plain"));
+
+  auto data = URLContents::dataWithContentsOfURL(server.url("/big"));
+  ASSERT_TRUE(data.ok()) << data.error().description;
+  EXPECT_EQ(data->size(), big.size());
+  EXPECT_EQ(text(*data), big);
+
+  auto missing = URLContents::dataWithContentsOfURL(server.url("/missing"));
+  ASSERT_TRUE(missing.ok());
+  EXPECT_EQ(text(*missing), "no such page");
+
+  auto empty = URLContents::dataWithContentsOfURL(server.url("/empty"));
+  ASSERT_TRUE(empty.ok());
+  EXPECT_TRUE(empty->empty());
+}
+
+TEST(URLContents, TransportFailuresAndOtherSchemesAreErrors) {
+  testing::FixtureServer server;
+  ASSERT_TRUE(server.start().ok());
+  server.route("GET", "/closed", testing::Reply::closed());
+  testing::Reply cut = testing::Reply::text(std::string(4096, 'c'), "text/plain");
+  cut.cutBodyAfter = 100;
+  server.route("GET", "/cut", cut);
+
+  struct Row {
+    const char* name;
+    std::string url;
+    long code;  // 0: any code of the URL-loading domain
+  };
+  const Row rows[] = {
+      {"connection closed without a reply", server.url("/closed"), 0},
+      {"body cut short", server.url("/cut"), 0},
+      {"not a URL", "just words", URLError::kBadURL},
+      {"another scheme", "ftp://127.0.0.1/file", URLError::kUnsupportedURL},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto data = URLContents::dataWithContentsOfURL(row.url);
+    ASSERT_FALSE(data.ok());
+    EXPECT_EQ(data.error().domain, URLError::kDomain);
+    if (row.code != 0) {
+      EXPECT_EQ(data.error().code, row.code);
+    }
+  }
+}
+
+TEST(URLContents, TimesOutOnASlowServer) {
+  testing::FixtureServer server;
+  ASSERT_TRUE(server.start().ok());
+  testing::Reply slow = testing::Reply::text("late", "text/plain");
+  slow.delaySeconds = 30;
+  server.route("GET", "/slow", slow);
+  auto data = URLContents::dataWithContentsOfURL(server.url("/slow"), 0.3);
+  ASSERT_FALSE(data.ok());
+  EXPECT_EQ(data.error().code, URLError::kTimedOut);
+  server.stop();
+}
+
+TEST(URLContents, ReadsFileUrlsWithEscapedPaths) {
+  const std::string path = Sandbox::tmpPath() + "/a folder/中文.bin";
+  ASSERT_TRUE(Files::writeAtomically(path, std::string("file bytes")).ok());
+  auto data = URLContents::dataWithContentsOfURL("file://" + Sandbox::tmpPath() + "/a%20folder/%E4%B8%AD%E6%96%87.bin");
+  ASSERT_TRUE(data.ok()) << data.error().description;
+  EXPECT_EQ(text(*data), "file bytes");
+  EXPECT_FALSE(URLContents::dataWithContentsOfURL("file://" + Sandbox::tmpPath() + "/absent").ok());
+}
+
+}  // namespace
+}  // namespace kelvo

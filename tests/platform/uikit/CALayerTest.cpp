@@ -1,0 +1,163 @@
+#include "platform/uikit/CALayer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/CAAnimationGroup.h"
+#include "platform/uikit/CABasicAnimation.h"
+#include "platform/uikit/UIView.h"
+
+namespace kelvo {
+namespace {
+
+struct Stop {
+  std::shared_ptr<CAAnimation> animation;
+  bool finished;
+};
+
+class RecordingDelegate : public CAAnimationDelegate {
+ public:
+  void animationDidStart(const std::shared_ptr<CAAnimation>&) override { ++starts; }
+  void animationDidStop(const std::shared_ptr<CAAnimation>& animation, bool finished) override {
+    stops.push_back({animation, finished});
+  }
+  int starts = 0;
+  std::vector<Stop> stops;
+};
+
+class CALayerAnimations : public ::testing::Test {
+ protected:
+  void SetUp() override { installManualClock(); }
+  void advance(double seconds) { RunLoop::main().advance(seconds); }
+
+  std::shared_ptr<CABasicAnimation> rotation(double duration) {
+    auto animation = CABasicAnimation::animationWithKeyPath("transform.rotation.z");
+    animation->setToValue(3.14159);
+    animation->setDuration(duration);
+    animation->setDelegate(delegate_);
+    return animation;
+  }
+
+  std::shared_ptr<CALayer> layer_ = CALayer::layer();
+  std::shared_ptr<RecordingDelegate> delegate_ = std::make_shared<RecordingDelegate>();
+};
+
+TEST_F(CALayerAnimations, ARunningCopyStopsFinishedAtItsEndAndLeaves) {
+  auto original = rotation(0.3);
+  layer_->addAnimation(original, "arrow");
+  auto running = layer_->animationForKey("arrow");
+  ASSERT_NE(running, nullptr);
+  EXPECT_NE(running, original);
+  advance(0);
+  EXPECT_EQ(delegate_->starts, 1);
+  advance(0.29);
+  EXPECT_TRUE(delegate_->stops.empty());
+  advance(0.01);
+  ASSERT_EQ(delegate_->stops.size(), 1u);
+  EXPECT_EQ(delegate_->stops[0].animation, running);
+  EXPECT_TRUE(delegate_->stops[0].finished);
+  EXPECT_EQ(layer_->animationForKey("arrow"), nullptr);
+}
+
+TEST_F(CALayerAnimations, KeptOnCompletionItStaysAndStopsOnlyOnce) {
+  auto animation = rotation(0.3);
+  animation->setRemovedOnCompletion(false);
+  animation->setFillMode(kCAFillModeForwards);
+  layer_->addAnimation(animation, "arrow");
+  advance(0.3);
+  EXPECT_NE(layer_->animationForKey("arrow"), nullptr);
+  layer_->removeAnimationForKey("arrow");
+  advance(0);
+  ASSERT_EQ(delegate_->stops.size(), 1u);
+  EXPECT_TRUE(delegate_->stops[0].finished);
+  EXPECT_EQ(layer_->animationForKey("arrow"), nullptr);
+}
+
+TEST_F(CALayerAnimations, RemovedOrReplacedAnimationsStopUnfinished) {
+  layer_->addAnimation(rotation(1), "a");
+  layer_->addAnimation(rotation(1), "b");
+  layer_->addAnimation(rotation(1), "b");  // replaces the first "b"
+  EXPECT_EQ(layer_->animationKeys(), (std::vector<std::string>{"a", "b"}));
+  layer_->removeAnimationForKey("a");
+  advance(0);
+  ASSERT_EQ(delegate_->stops.size(), 2u);
+  EXPECT_FALSE(delegate_->stops[0].finished);
+  EXPECT_FALSE(delegate_->stops[1].finished);
+  advance(1);
+  ASSERT_EQ(delegate_->stops.size(), 3u);
+  EXPECT_TRUE(delegate_->stops[2].finished);
+}
+
+TEST_F(CALayerAnimations, ForeverRunsUntilRemoved) {
+  auto spin = rotation(2);
+  spin->setRepeatCount(HUGE_VALF);
+  spin->setCumulative(true);
+  layer_->addAnimation(spin, "autor_rotation_animation");
+  advance(1000);
+  EXPECT_TRUE(delegate_->stops.empty());
+  layer_->removeAllAnimations();
+  advance(0);
+  ASSERT_EQ(delegate_->stops.size(), 1u);
+  EXPECT_FALSE(delegate_->stops[0].finished);
+}
+
+TEST_F(CALayerAnimations, RepeatCountAndAutoreverseLengthenTheRun) {
+  auto animation = rotation(0.25);
+  animation->setRepeatCount(3);
+  animation->setAutoreverses(true);
+  layer_->addAnimation(animation, "bling");
+  advance(1.49);
+  EXPECT_TRUE(delegate_->stops.empty());
+  advance(0.01);
+  EXPECT_EQ(delegate_->stops.size(), 1u);
+}
+
+TEST_F(CALayerAnimations, AGroupStopsAsOne) {
+  auto group = CAAnimationGroup::animation();
+  group->setAnimations({rotation(5), rotation(5)});
+  group->setDuration(0.5);
+  group->setDelegate(delegate_);
+  layer_->addAnimation(group, "tr2");
+  advance(0.5);
+  ASSERT_EQ(delegate_->stops.size(), 1u);
+  EXPECT_NE(std::dynamic_pointer_cast<CAAnimationGroup>(delegate_->stops[0].animation), nullptr);
+}
+
+TEST_F(CALayerAnimations, APausedLayerHoldsItsAnimationsUntilResumed) {
+  layer_->addAnimation(rotation(2), "spin");
+  advance(0.5);
+  // Pause: stop the layer's clock where it is.
+  const double pausedTime = layer_->convertTime(CACurrentMediaTime(), nullptr);
+  layer_->setSpeed(0);
+  layer_->setTimeOffset(pausedTime);
+  advance(10);
+  EXPECT_TRUE(delegate_->stops.empty());
+  // Resume: continue from the pause; 1.5 s of the animation are left.
+  layer_->setSpeed(1);
+  layer_->setTimeOffset(0);
+  layer_->setBeginTime(0);
+  layer_->setBeginTime(layer_->convertTime(CACurrentMediaTime(), nullptr) - pausedTime);
+  advance(1.49);
+  EXPECT_TRUE(delegate_->stops.empty());
+  advance(0.01);
+  ASSERT_EQ(delegate_->stops.size(), 1u);
+  EXPECT_TRUE(delegate_->stops[0].finished);
+}
+
+TEST(CALayer, AViewsLayerSharesTheViewsGeometry) {
+  auto view = UIView::create(CGRectMake(10, 10, 100, 50));
+  view->layer()->setPosition({100, 100});
+  EXPECT_EQ(view->center(), (CGPoint{100, 100}));
+  view->layer()->setMasksToBounds(true);
+  EXPECT_TRUE(view->clipsToBounds());
+  view->setAlpha(0.5);
+  EXPECT_EQ(view->layer()->opacity(), 0.5);
+  view->layer()->setAnchorPoint({0, 0});
+  EXPECT_EQ(view->frame(), CGRectMake(100, 100, 100, 50));
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -1,0 +1,388 @@
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/uikit/CGImage.h"
+#include "platform/uikit/UIImage.h"
+#include "support/TestSandbox.h"
+#include "PixelPatterns.h"
+
+namespace kelvo {
+namespace {
+
+using testing::imageOfLetters;
+
+// `letters` (see PixelPatterns.h) with every pixel grown to a block × block
+// square, so that JPEG compression keeps each colour recognisable.
+CGImageRef blocks(const std::string& letters, std::size_t block) {
+  const CGImageRef small = imageOfLetters(letters);
+  const std::size_t width = small->width() * block, height = small->height() * block;
+  Bytes rgba;
+  for (std::size_t y = 0; y < height; ++y) {
+    for (std::size_t x = 0; x < width; ++x) {
+      const CGPixel p = small->pixelAt(x / block, y / block);
+      rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
+    }
+  }
+  return CGImage::create(width, height, std::move(rgba));
+}
+
+// Deterministic noise, so that a JPEG of it has long scan data to cut.
+CGImageRef noise(std::size_t side) {
+  Bytes rgba;
+  std::uint32_t state = 12345;
+  for (std::size_t i = 0; i < side * side; ++i) {
+    state = state * 1103515245u + 12345u;
+    rgba.insert(rgba.end(), {static_cast<std::uint8_t>(state >> 24), static_cast<std::uint8_t>(state >> 16),
+                             static_cast<std::uint8_t>(state >> 8), 255});
+  }
+  return CGImage::create(side, side, std::move(rgba));
+}
+
+Bytes jpegOf(const CGImageRef& image, double quality = 0.9) {
+  return UIImageJPEGRepresentation(UIImage::imageWithCGImage(image), quality);
+}
+
+// `jpeg` with a marker segment inserted right after its start-of-image marker.
+Bytes withSegment(const Bytes& jpeg, std::uint8_t marker, const Bytes& payload) {
+  const std::size_t length = payload.size() + 2;
+  Bytes out = {0xFF, 0xD8, 0xFF, marker, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
+  out.insert(out.end(), payload.begin(), payload.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// An EXIF APP1 payload: TIFF header, IFD0 with a camera-make entry (its text
+// stored after the directory) and then the orientation entry.
+Bytes exifPayload(bool littleEndian, std::uint16_t orientation) {
+  Bytes out = bytesOf(std::string("Exif\0\0", 6));
+  auto put16 = [&](std::uint16_t v) {
+    const std::uint8_t hi = static_cast<std::uint8_t>(v >> 8), lo = static_cast<std::uint8_t>(v);
+    out.insert(out.end(), littleEndian ? std::initializer_list<std::uint8_t>{lo, hi} : std::initializer_list<std::uint8_t>{hi, lo});
+  };
+  auto put32 = [&](std::uint32_t v) {
+    if (littleEndian) {
+      put16(static_cast<std::uint16_t>(v));
+      put16(static_cast<std::uint16_t>(v >> 16));
+    } else {
+      put16(static_cast<std::uint16_t>(v >> 16));
+      put16(static_cast<std::uint16_t>(v));
+    }
+  };
+  const Bytes order = bytesOf(littleEndian ? "II" : "MM");
+  out.insert(out.end(), order.begin(), order.end());
+  put16(42);
+  put32(8);  // IFD0 right after the header
+  put16(2);
+  // The make: ASCII, 6 bytes at offset 38.
+  put16(0x010F);
+  put16(2);
+  put32(6);
+  put32(38);
+  // The orientation: SHORT, one value, left-justified in the value field.
+  put16(0x0112);
+  put16(3);
+  put32(1);
+  put16(orientation);
+  put16(0);
+  put32(0);  // no further IFD
+  const Bytes make = bytesOf(std::string("Maker\0", 6));
+  out.insert(out.end(), make.begin(), make.end());
+  return out;
+}
+
+TEST(UIImage, JpegDecodeTakesTheExifOrientation) {
+  struct Row {
+    const char* name;
+    bool littleEndian;
+    std::uint16_t tag;
+    UIImageOrientation orientation;
+    bool afterXmp = false;
+  };
+  const Row rows[] = {
+      {"1 up, Intel order", true, 1, UIImageOrientation::Up},
+      {"2 up mirrored, Motorola order", false, 2, UIImageOrientation::UpMirrored},
+      {"3 down", true, 3, UIImageOrientation::Down},
+      {"4 down mirrored", false, 4, UIImageOrientation::DownMirrored},
+      {"5 left mirrored", true, 5, UIImageOrientation::LeftMirrored},
+      {"6 right, Intel order", true, 6, UIImageOrientation::Right},
+      {"6 right, Motorola order", false, 6, UIImageOrientation::Right},
+      {"7 right mirrored", false, 7, UIImageOrientation::RightMirrored},
+      {"8 left", true, 8, UIImageOrientation::Left},
+      {"EXIF after another APP1 segment", false, 6, UIImageOrientation::Right, true},
+  };
+  const Bytes plain = jpegOf(blocks("RB", 8));  // 16 × 8, no EXIF
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bytes data = withSegment(plain, 0xE1, exifPayload(row.littleEndian, row.tag));
+    if (row.afterXmp) data = withSegment(data, 0xE1, bytesOf(std::string("http://ns.adobe.com/xap/1.0/\0<x/>", 34)));
+    const auto image = UIImage::imageWithData(data);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->imageOrientation(), row.orientation);
+    EXPECT_EQ(image->CGImage()->width(), 16u) << "the stored pixels are not turned";
+    const bool sideways = row.tag >= 5;
+    EXPECT_EQ(image->size(), sideways ? CGSizeMake(8, 16) : CGSizeMake(16, 8));
+  }
+}
+
+TEST(UIImage, AnUprightRedrawOfARightJpegPutsTheStoredLeftOnTop) {
+  // A phone held upright stores its photo on its side with tag 6.
+  const auto image = UIImage::imageWithData(withSegment(jpegOf(blocks("RB", 8)), 0xE1, exifPayload(true, 6)));
+  ASSERT_NE(image, nullptr);
+  const auto upright = image->imageByRedrawingUpright();
+  ASSERT_NE(upright, nullptr);
+  ASSERT_EQ(upright->CGImage()->width(), 8u);
+  ASSERT_EQ(upright->CGImage()->height(), 16u);
+  const CGPixel top = upright->CGImage()->pixelAt(4, 3), bottom = upright->CGImage()->pixelAt(4, 12);
+  EXPECT_TRUE(top.r > 200 && top.b < 60) << int(top.r) << "," << int(top.g) << "," << int(top.b);
+  EXPECT_TRUE(bottom.b > 200 && bottom.r < 60) << int(bottom.r) << "," << int(bottom.g) << "," << int(bottom.b);
+}
+
+TEST(UIImage, BrokenExifIsIgnored) {
+  // Each payload goes in an APP1 segment; the picture must still decode, upright.
+  struct Row {
+    const char* name;
+    Bytes payload;
+  };
+  const Bytes exif = bytesOf(std::string("Exif\0\0", 6));
+  auto exifWith = [&](Bytes tiff) {
+    Bytes out = exif;
+    out.insert(out.end(), tiff.begin(), tiff.end());
+    return out;
+  };
+  const std::vector<Row> rows = {
+      {"empty segment", {}},
+      {"signature cut short", bytesOf("Exif")},
+      {"signature only", exif},
+      {"header cut short", exifWith({'M', 'M', 0, 42, 0, 0})},
+      {"unknown byte order", exifWith({'I', 'M', 0, 42, 0, 0, 0, 8, 0, 0})},
+      {"wrong magic number", exifWith({'M', 'M', 0, 43, 0, 0, 0, 8, 0, 1, 1, 0x12, 0, 3, 0, 0, 0, 1, 0, 6, 0, 0})},
+      {"directory past the end", exifWith({'M', 'M', 0, 42, 0x7F, 0xFF, 0xFF, 0xF0})},
+      {"directory offset at the top of the range", exifWith({'I', 'I', 42, 0, 0xFF, 0xFF, 0xFF, 0xFF})},
+      {"directory inside the header", exifWith({'M', 'M', 0, 42, 0, 0, 0, 2, 0, 1})},
+      {"entry count without room", exifWith({'M', 'M', 0, 42, 0, 0, 0, 8})},
+      {"more entries claimed than present",
+       exifWith({'M', 'M', 0, 42, 0, 0, 0, 8, 0xFF, 0xFF, 1, 0x12, 0, 3, 0, 0, 0, 1, 0, 6, 0, 0})},
+      {"entry cut in the middle", exifWith({'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 1, 0x12, 0, 3, 0, 0})},
+      {"orientation 0", exifWith({'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 1, 0x12, 0, 3, 0, 0, 0, 1, 0, 0, 0, 0})},
+      {"orientation 9", exifWith({'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 1, 0x12, 0, 3, 0, 0, 0, 1, 0, 9, 0, 0})},
+      {"orientation 0xFFFF", exifWith({'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 1, 3, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0, 0})},
+      {"orientation as a LONG", exifWith({'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 1, 0x12, 0, 4, 0, 0, 0, 1, 0, 0, 0, 6})},
+      {"orientation with two values", exifWith({'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 1, 0x12, 0, 3, 0, 0, 0, 2, 0, 6, 0, 6})},
+  };
+  const Bytes plain = jpegOf(blocks("RB", 8));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto image = UIImage::imageWithData(withSegment(plain, 0xE1, row.payload));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->imageOrientation(), UIImageOrientation::Up);
+    EXPECT_EQ(image->size(), CGSizeMake(16, 8));
+  }
+}
+
+TEST(UIImage, JpegAtLowQualityDecodesBackToTheSameSizeAndColours) {
+  const CGImageRef source = blocks("RGBY/MCKW/RGBY", 10);  // 40 × 30
+  const Bytes low = jpegOf(source, 0.3);
+  const auto decoded = UIImage::imageWithData(low);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->size(), CGSizeMake(40, 30));
+  EXPECT_EQ(decoded->scale(), 1);
+  EXPECT_EQ(decoded->imageOrientation(), UIImageOrientation::Up);
+  // Block centres keep their colour within JPEG's error.
+  for (std::size_t y = 5; y < 30; y += 10) {
+    for (std::size_t x = 5; x < 40; x += 10) {
+      const CGPixel want = source->pixelAt(x, y), got = decoded->CGImage()->pixelAt(x, y);
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      EXPECT_NEAR(got.r, want.r, 48);
+      EXPECT_NEAR(got.g, want.g, 48);
+      EXPECT_NEAR(got.b, want.b, 48);
+      EXPECT_EQ(got.a, 255);
+    }
+  }
+  EXPECT_LT(jpegOf(noise(64), 0.3).size(), jpegOf(noise(64), 1.0).size()) << "quality reaches the encoder";
+}
+
+TEST(UIImage, JpegKeepsTheOrientationInTheFile) {
+  for (int raw = 0; raw < 8; ++raw) {
+    const auto orientation = static_cast<UIImageOrientation>(raw);
+    SCOPED_TRACE(raw);
+    const auto image = UIImage::imageWithCGImage(blocks("RB", 8), 1, orientation);
+    const auto decoded = UIImage::imageWithData(UIImageJPEGRepresentation(image, 0.5));
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->imageOrientation(), orientation);
+    EXPECT_EQ(decoded->size(), image->size());
+  }
+}
+
+TEST(UIImage, JpegOfTransparentPixelsIsBlack) {
+  Bytes clearRed(8 * 8 * 4, 0);
+  for (std::size_t i = 0; i < clearRed.size(); i += 4) clearRed[i] = 255;
+  const auto image = UIImage::imageWithCGImage(CGImage::create(8, 8, clearRed));
+  const auto decoded = UIImage::imageWithData(UIImageJPEGRepresentation(image, 1));
+  ASSERT_NE(decoded, nullptr);
+  const CGPixel p = decoded->CGImage()->pixelAt(4, 4);
+  EXPECT_LT(p.r, 8);
+  EXPECT_EQ(p.a, 255);
+  EXPECT_TRUE(UIImageJPEGRepresentation(nullptr, 0.5).empty());
+}
+
+TEST(UIImage, PngRoundTripIsPixelExact) {
+  const CGImageRef source = CGImage::create(3, 2, {255, 0, 0, 255,   0, 255, 0, 200,    0, 0, 255, 64,
+                                                   12, 34, 56, 1,    250, 251, 252, 255, 1, 2, 3, 128});
+  const auto decoded = UIImage::imageWithData(UIImagePNGRepresentation(UIImage::imageWithCGImage(source)));
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->CGImage()->bytes(), source->bytes());
+  EXPECT_EQ(decoded->imageOrientation(), UIImageOrientation::Up);
+
+  // PNG keeps no orientation: a sideways image reads back as stored.
+  const auto sideways = UIImage::imageWithCGImage(source, 1, UIImageOrientation::Right);
+  const auto reread = UIImage::imageWithData(UIImagePNGRepresentation(sideways));
+  ASSERT_NE(reread, nullptr);
+  EXPECT_EQ(reread->imageOrientation(), UIImageOrientation::Up);
+  EXPECT_EQ(reread->size(), CGSizeMake(3, 2));
+  EXPECT_TRUE(UIImagePNGRepresentation(nullptr).empty());
+}
+
+TEST(UIImage, UndecodableDataGivesNoImage) {
+  const Bytes jpeg = jpegOf(noise(64));
+  const Bytes png = UIImagePNGRepresentation(UIImage::imageWithCGImage(noise(32)));
+  ASSERT_NE(UIImage::imageWithData(jpeg), nullptr);
+  ASSERT_NE(UIImage::imageWithData(png), nullptr);
+  auto cut = [](const Bytes& b, std::size_t keep) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(keep)); };
+  Bytes flippedPng = png;
+  flippedPng[png.size() / 2] ^= 0x5A;  // inside the image data: its checksum fails
+  Bytes garbledJpeg = jpeg;
+  for (std::size_t i = 4; i < 40; ++i) garbledJpeg[i] = static_cast<std::uint8_t>(i * 37);
+  struct Row {
+    const char* name;
+    Bytes data;
+  };
+  const std::vector<Row> rows = {
+      {"empty", {}},
+      {"text", bytesOf("not an image")},
+      {"PNG signature only", cut(png, 8)},
+      {"JPEG start marker only", {0xFF, 0xD8, 0xFF}},
+      {"JPEG ending before any frame", {0xFF, 0xD8, 0xFF, 0xD9}},
+      {"JPEG cut in its scan data", cut(jpeg, jpeg.size() * 6 / 10)},
+      {"JPEG cut in its header", cut(jpeg, 120)},
+      {"JPEG without its end marker", cut(jpeg, jpeg.size() - 2)},
+      {"JPEG with a garbled header", garbledJpeg},
+      {"PNG cut in half", cut(png, png.size() / 2)},
+      {"PNG with a damaged chunk", flippedPng},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(UIImage::imageWithData(row.data), nullptr);
+  }
+}
+
+TEST(UIImage, FilesThatAreMissingOrBrokenGiveNoImage) {
+  const std::string dir = Sandbox::tmpPath();
+  ASSERT_TRUE(Files::writeAtomically(dir + "/broken.png", std::string("PNG? no")).ok());
+  EXPECT_EQ(UIImage::imageWithContentsOfFile(dir + "/missing.png"), nullptr);
+  EXPECT_EQ(UIImage::imageWithContentsOfFile(dir + "/broken.png"), nullptr);
+}
+
+TEST(UIImage, SizeIsInPointsAndUpright) {
+  struct Row {
+    CGFloat scale;
+    UIImageOrientation orientation;
+    CGSize size;
+  };
+  const Row rows[] = {
+      {1, UIImageOrientation::Up, {4, 6}},
+      {2, UIImageOrientation::Up, {2, 3}},
+      {2, UIImageOrientation::Down, {2, 3}},
+      {2, UIImageOrientation::Left, {3, 2}},
+      {1, UIImageOrientation::RightMirrored, {6, 4}},
+      {0, UIImageOrientation::Up, {4, 6}},  // no scale means 1
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.orientation));
+    const auto image = UIImage::imageWithCGImage(blocks("RB/GY/MC", 2), row.scale, row.orientation);  // 4 × 6 pixels
+    EXPECT_EQ(image->size(), row.size);
+  }
+  EXPECT_EQ(UIImage::imageWithCGImage(nullptr), nullptr);
+}
+
+TEST(UIImage, ResizableCopyKeepsPixelsAndCapsAndLeavesTheOriginal) {
+  const auto image = UIImage::imageWithCGImage(blocks("RB", 4), 2, UIImageOrientation::Down);
+  const UIEdgeInsets caps = UIEdgeInsetsMake(1, 2, 1, 0.5);
+  const auto tiled = image->resizableImageWithCapInsets(caps);
+  const auto stretched = image->resizableImageWithCapInsets(caps, UIImageResizingMode::Stretch);
+  EXPECT_EQ(tiled->capInsets(), caps);
+  EXPECT_EQ(tiled->resizingMode(), UIImageResizingMode::Tile);
+  EXPECT_EQ(stretched->resizingMode(), UIImageResizingMode::Stretch);
+  EXPECT_EQ(tiled->CGImage(), image->CGImage());
+  EXPECT_EQ(tiled->size(), image->size());
+  EXPECT_EQ(tiled->imageOrientation(), UIImageOrientation::Down);
+  EXPECT_EQ(image->capInsets(), UIEdgeInsetsZero);
+}
+
+// A bundle folder of its own, made before the first bundle lookup.
+std::string makeBundle() {
+  const std::string root = testing::sandboxRoot() + "/bundle";
+  auto png = [&](const std::string& file, const CGImageRef& pixels) {
+    ASSERT_TRUE(Files::writeAtomically(root + "/" + file, UIImagePNGRepresentation(UIImage::imageWithCGImage(pixels))).ok());
+  };
+  png("tip.png", blocks("RB", 1));          // 2 × 1
+  png("tip@2x.png", blocks("RB/GY", 2));     // 4 × 4
+  png("plain.png", blocks("RGB", 1));       // 3 × 1
+  png("icons/star.png", blocks("Y", 1));
+  png("retinaonly@2x.png", blocks("W", 2));
+  EXPECT_TRUE(Files::writeAtomically(root + "/photo.jpg", jpegOf(blocks("RB", 8))).ok());
+  EXPECT_TRUE(Files::writeAtomically(root + "/broken.png", std::string("not a picture")).ok());
+  Sandbox::setBundleRoot(root);
+  return root;
+}
+
+TEST(UIImage, ImageNamedPrefersTheDoubleScaleFile) {
+  makeBundle();
+  struct Row {
+    const char* name;
+    bool found;
+    CGFloat scale;
+    CGSize size;
+  };
+  const Row rows[] = {
+      {"tip", true, 2, {2, 2}},
+      {"tip.png", true, 2, {2, 2}},
+      {"plain", true, 1, {3, 1}},
+      {"photo.jpg", true, 1, {16, 8}},
+      {"icons/star", true, 1, {1, 1}},
+      {"retinaonly", true, 2, {1, 1}},
+      {"photo", false, 0, {}},  // no extension means PNG
+      {"absent", false, 0, {}},
+      {"broken", false, 0, {}},
+      {"", false, 0, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto image = UIImage::imageNamed(row.name);
+    if (!row.found) {
+      EXPECT_EQ(image, nullptr);
+      continue;
+    }
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->scale(), row.scale);
+    EXPECT_EQ(image->size(), row.size);
+    EXPECT_EQ(image->name(), row.name);
+  }
+}
+
+TEST(UIImage, ImageNamedKeepsWhatItLoaded) {
+  const std::string root = makeBundle();
+  const auto first = UIImage::imageNamed("plain");
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(Files::remove(root + "/plain.png").ok());
+  EXPECT_EQ(UIImage::imageNamed("plain"), first);
+}
+
+}  // namespace
+}  // namespace kelvo

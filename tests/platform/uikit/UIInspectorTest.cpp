@@ -1,0 +1,138 @@
+#include "platform/uikit/UIInspector.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "LoggingController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UIWindow.h"
+
+namespace kelvo {
+namespace {
+
+using testing::CallLog;
+using testing::makeController;
+
+class UIInspectorFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installManualClock();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+  }
+  void TearDown() override { UIEventSimulator::resetForTesting(); }
+
+  std::shared_ptr<UIButton> addButton(const std::string& title, CGRect frame) {
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setTitle(title, UIControlStateNormal);
+    button->setFrame(frame);
+    button->addTarget(this, [this, title](UIControl&, UIEvent*) { taps.push_back(title); },
+                      UIControlEventTouchUpInside);
+    screen->view()->addSubview(button);
+    return button;
+  }
+
+  std::shared_ptr<UIViewController> screen = std::make_shared<UIViewController>();
+  std::shared_ptr<UIWindow> window = UIWindow::create();
+  std::vector<std::string> taps;
+};
+
+TEST_F(UIInspectorFixture, DumpsTheWindowsAndWhatTheirViewsShow) {
+  auto panel = UIView::create(CGRectMake(10, 20, 300, 100));
+  panel->setAlpha(0.5);
+  screen->view()->addSubview(panel);
+  auto label = UILabel::create(CGRectMake(0, 0, 100, 20.5));
+  label->setText("He said \"hi\"");
+  panel->addSubview(label);
+  auto button = UIButton::buttonWithType(UIButtonType::Custom);
+  button->setTitle("OK", UIControlStateNormal);
+  button->setFrame(CGRectMake(0, 30, 80, 44));
+  button->setSelected(true);
+  button->setEnabled(false);
+  panel->addSubview(button);
+  auto avatar = UIImageView::create(CGRectMake(0, 80, 20, 20));
+  avatar->setHidden(true);
+  avatar->setAccessibilityLabel("avatar");
+  panel->addSubview(avatar);
+
+  EXPECT_EQ(UIInspector::dump(),
+            "UIWindow frame=(0,0,320,568) level=0 key\n"
+            "  UIView frame=(0,0,320,568) vc=UIViewController\n"
+            "    UIView frame=(10,20,300,100) alpha=0.5\n"
+            "      UILabel frame=(0,0,100,20.5) text=\"He said \\\"hi\\\"\"\n"
+            "      UIButton frame=(0,30,80,44) text=\"OK\" selected disabled\n"
+            "      UIImageView frame=(0,80,20,20) hidden label=\"avatar\" image=\"\"\n");
+  EXPECT_EQ(UIInspector::dumpView(panel, true),
+            "UIView frame=(10,20,300,100) alpha=0.5\n"
+            "  UILabel frame=(0,0,100,20.5) text=\"He said \\\"hi\\\"\"\n"
+            "  UIButton frame=(0,30,80,44) text=\"OK\" selected disabled\n");
+}
+
+TEST_F(UIInspectorFixture, FindsOnlyWhatIsVisibleFrontmostFirst) {
+  auto back = addButton("Send", CGRectMake(0, 100, 100, 44));
+  auto front = addButton("Send", CGRectMake(0, 300, 100, 44));
+  auto hidden = addButton("Send", CGRectMake(0, 400, 100, 44));
+  hidden->setHidden(true);
+  auto avatar = UIImageView::create(CGRectMake(200, 100, 40, 40));
+  avatar->setAccessibilityLabel("avatar");
+  screen->view()->addSubview(avatar);
+
+  EXPECT_EQ(UIInspector::findViewsWithText("Send"), (std::vector<std::shared_ptr<UIView>>{front, back}));
+  EXPECT_EQ(UIInspector::findViewsWithAccessibilityLabel("avatar"), std::vector<std::shared_ptr<UIView>>{avatar});
+  EXPECT_EQ(UIInspector::findViewsOfClass("UIImageView"), std::vector<std::shared_ptr<UIView>>{avatar});
+  EXPECT_EQ(UIInspector::findViews<UIButton>().size(), 2u);
+
+  avatar->setAlpha(0);
+  EXPECT_TRUE(UIInspector::findViewsWithAccessibilityLabel("avatar").empty());
+  window->setHidden(true);
+  EXPECT_EQ(UIInspector::findViewWithText("Send"), nullptr);
+}
+
+TEST_F(UIInspectorFixture, TapsReachWhatAPersonWouldTouch) {
+  addButton("Send", CGRectMake(20, 100, 100, 44));
+  ASSERT_TRUE(UIInspector::tapViewWithText("Send"));
+  EXPECT_EQ(taps, std::vector<std::string>{"Send"});
+
+  // A window of a higher level in front takes the touch.
+  auto overlay = UIWindow::create();
+  overlay->setWindowLevel(UIWindowLevelAlert);
+  overlay->makeKeyAndVisible();
+  EXPECT_FALSE(UIInspector::tapViewWithText("Send"));
+  overlay->setHidden(true);
+
+  // So does a view on top in the same window.
+  auto cover = UIView::create(CGRectMake(0, 90, 320, 100));
+  screen->view()->addSubview(cover);
+  EXPECT_FALSE(UIInspector::tapViewWithText("Send"));
+  EXPECT_FALSE(UIInspector::tapViewWithText("nothing shows this"));
+  EXPECT_EQ(taps, std::vector<std::string>{"Send"});
+
+  // A view that takes no touches lets them through to what is behind.
+  cover->setUserInteractionEnabled(false);
+  EXPECT_TRUE(UIInspector::tapViewWithText("Send"));
+  EXPECT_EQ(taps.size(), 2u);
+}
+
+TEST_F(UIInspectorFixture, TheVisibleControllerIsTheTopOfWhatTheKeyWindowShows) {
+  auto log = std::make_shared<CallLog>();
+  auto a = makeController("A", log);
+  auto b = makeController("B", log);
+  auto nav = UINavigationController::create(a);
+  window->setRootViewController(nav);
+  nav->pushViewController(b, false);
+  EXPECT_EQ(UIInspector::visibleViewController(), b);
+
+  auto modal = makeController("M", log);
+  b->presentViewController(modal, false);
+  EXPECT_EQ(UIInspector::visibleViewController(), modal);
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -1,0 +1,363 @@
+#include "platform/uikit/UIScrollView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
+#include "platform/uikit/UIEventSimulator.h"
+
+namespace kelvo {
+namespace {
+
+// Records the delegate calls by name (a run of did-scroll calls counts once).
+class Recorder : public UIScrollViewDelegate {
+ public:
+  void scrollViewDidScroll(UIScrollView&) override { add("didScroll"); }
+  void scrollViewWillBeginDragging(UIScrollView& s) override {
+    add("willBeginDragging");
+    modeWhenDragBegan = RunLoop::main().mode();
+    draggingWhenDragBegan = s.isDragging();
+  }
+  void scrollViewWillEndDragging(UIScrollView&, CGPoint v, CGPoint& target) override {
+    add("willEndDragging");
+    velocity = v;
+    proposedTarget = target;
+    if (writeTarget) target = *writeTarget;
+  }
+  void scrollViewDidEndDragging(UIScrollView&, bool decelerate) override {
+    add(decelerate ? "didEndDragging(decelerate)" : "didEndDragging");
+    if (onDidEndDragging) onDidEndDragging();
+  }
+  void scrollViewWillBeginDecelerating(UIScrollView&) override { add("willBeginDecelerating"); }
+  void scrollViewDidEndDecelerating(UIScrollView&) override {
+    add("didEndDecelerating");
+    if (onDidEndDecelerating) onDidEndDecelerating();
+  }
+  void scrollViewDidEndScrollingAnimation(UIScrollView&) override { add("didEndScrollingAnimation"); }
+  std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) override { return zoomView; }
+  void scrollViewDidZoom(UIScrollView&) override { add("didZoom"); }
+  void scrollViewDidEndZooming(UIScrollView&, const std::shared_ptr<UIView>& view, CGFloat scale) override {
+    add("didEndZooming");
+    endZoomView = view;
+    endZoomScale = scale;
+  }
+
+  void add(const std::string& call) {
+    if ((call == "didScroll" || call == "didZoom") && !calls.empty() && calls.back() == call) return;
+    calls.push_back(call);
+  }
+
+  std::vector<std::string> calls;
+  std::optional<CGPoint> writeTarget;
+  CGPoint velocity;
+  CGPoint proposedTarget;
+  RunLoopMode modeWhenDragBegan = RunLoopMode::Default;
+  bool draggingWhenDragBegan = false;
+  std::function<void()> onDidEndDragging;
+  std::function<void()> onDidEndDecelerating;
+  std::shared_ptr<UIView> zoomView;
+  std::shared_ptr<UIView> endZoomView;
+  CGFloat endZoomScale = 0;
+};
+
+class ScrollTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installManualClock();
+    root_->addSubview(scroll_);
+    scroll_->setContentSize({320, 2000});
+    scroll_->setDelegate(recorder_);
+  }
+  void TearDown() override { UIEventSimulator::resetForTesting(); }
+
+  // Lets any deceleration or animation run to its end.
+  static void settle() { RunLoop::main().advance(10); }
+
+  std::shared_ptr<UIView> root_ = UIView::create(CGRectMake(0, 0, 320, 480));
+  std::shared_ptr<UIScrollView> scroll_ = UIScrollView::create(CGRectMake(0, 0, 320, 480));
+  std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
+};
+
+TEST_F(ScrollTest, ADragThatStopsBeforeLiftingEndsWithoutDecelerating) {
+  scroll_->simulateDrag({160, 400}, {160, 200}, 0);
+
+  EXPECT_EQ(recorder_->calls,
+            (std::vector<std::string>{"willBeginDragging", "didScroll", "willEndDragging", "didEndDragging"}));
+  // The content followed the finger up by 200 points.
+  EXPECT_EQ(scroll_->contentOffset(), (CGPoint{0, 200}));
+  EXPECT_EQ(recorder_->proposedTarget, (CGPoint{0, 200}));
+  EXPECT_TRUE(recorder_->draggingWhenDragBegan);
+  EXPECT_FALSE(scroll_->isDragging());
+  EXPECT_FALSE(scroll_->isTracking());
+  EXPECT_FALSE(scroll_->isDecelerating());
+
+  settle();
+  EXPECT_EQ(recorder_->calls.size(), 4u);
+  EXPECT_EQ(scroll_->contentOffset(), (CGPoint{0, 200}));
+}
+
+TEST_F(ScrollTest, AFlickDeceleratesOnTheClockAfterTheDragEnds) {
+  scroll_->simulateDrag({160, 400}, {160, 200}, 1000);
+
+  EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"willBeginDragging", "didScroll", "willEndDragging",
+                                                        "didEndDragging(decelerate)", "willBeginDecelerating"}));
+  // Points per millisecond, towards larger offsets.
+  EXPECT_NEAR(recorder_->velocity.y, 1.0, 1e-6);
+  EXPECT_EQ(recorder_->velocity.x, 0);
+  EXPECT_GT(recorder_->proposedTarget.y, 200);
+  EXPECT_TRUE(scroll_->isDecelerating());
+  EXPECT_FALSE(scroll_->isDragging());
+
+  RunLoop::main().advance(0.1);
+  const CGFloat midway = scroll_->contentOffset().y;
+  EXPECT_GT(midway, 200);
+  EXPECT_LT(midway, recorder_->proposedTarget.y);
+  EXPECT_EQ(recorder_->calls.back(), "didScroll");
+
+  settle();
+  EXPECT_EQ(recorder_->calls,
+            (std::vector<std::string>{"willBeginDragging", "didScroll", "willEndDragging",
+                                      "didEndDragging(decelerate)", "willBeginDecelerating", "didScroll",
+                                      "didEndDecelerating"}));
+  EXPECT_EQ(scroll_->contentOffset(), recorder_->proposedTarget);
+  EXPECT_FALSE(scroll_->isDecelerating());
+}
+
+TEST_F(ScrollTest, TheTargetOffsetWrittenByTheDelegateIsWhereTheScrollRests) {
+  struct Case {
+    const char* name;
+    CGPoint written;
+    CGPoint rest;
+  };
+  const Case cases[] = {
+      {"inside the content", {0, 123}, {0, 123}},
+      // 2000 of content in 480 points of view.
+      {"past the end is kept inside", {0, 5000}, {0, 1520}},
+      {"back to the top", {0, 0}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scroll_->setContentOffset({0, 0});
+    recorder_->calls.clear();
+    recorder_->writeTarget = c.written;
+    scroll_->simulateDrag({160, 400}, {160, 300}, 800);
+    settle();
+    EXPECT_EQ(scroll_->contentOffset(), c.rest);
+    EXPECT_EQ(recorder_->calls.back(), "didEndDecelerating");
+  }
+}
+
+TEST_F(ScrollTest, PagingComesToRestOnAPage) {
+  scroll_->setContentSize({960, 480});
+  scroll_->setPagingEnabled(true);
+  struct Case {
+    const char* name;
+    CGFloat distance;  // the finger moves left by this much
+    CGFloat speed;
+    CGFloat restX;
+  };
+  const Case cases[] = {
+      {"a short slow drag falls back", 100, 0, 0},
+      {"past half way turns the page", 200, 0, 320},
+      {"a short flick turns the page", 60, 1000, 320},
+      {"a flick past half way turns one page", 200, 3000, 320},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scroll_->setContentOffset({0, 0});
+    scroll_->simulateDrag({300, 240}, {300 - c.distance, 240}, c.speed);
+    settle();
+    EXPECT_EQ(scroll_->contentOffset(), (CGPoint{c.restX, 0}));
+  }
+}
+
+TEST_F(ScrollTest, PastAnEdgeItBouncesBackOnlyWhenBouncing) {
+  struct Case {
+    const char* name;
+    bool bounces;
+    CGFloat offsetAtRelease;
+    bool decelerates;
+  };
+  const Case cases[] = {
+      // The finger pulls down 100 points past the top: the content follows
+      // at half speed and springs back.
+      {"bouncing", true, -50, true},
+      {"not bouncing", false, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scroll_->setContentOffset({0, 0});
+    scroll_->setBounces(c.bounces);
+    recorder_->calls.clear();
+    CGFloat atRelease = 1;
+    recorder_->onDidEndDragging = [&] { atRelease = scroll_->contentOffset().y; };
+    scroll_->simulateDrag({160, 100}, {160, 200}, 0);
+    EXPECT_EQ(atRelease, c.offsetAtRelease);
+    EXPECT_EQ(scroll_->isDecelerating(), c.decelerates);
+    settle();
+    EXPECT_EQ(scroll_->contentOffset(), (CGPoint{0, 0}));
+  }
+}
+
+TEST_F(ScrollTest, DefaultModeTimersWaitWhileTheScrollTracks) {
+  int fired = 0;
+  auto timer = Timer::scheduledTimer(0.1, false, [&](Timer&) { ++fired; });
+  auto common = Timer::scheduledTimer(0.1, false, [&](Timer&) { ++fired; }, true);
+  int firedWhenDragEnded = -1;
+  int firedWhenDecelerationEnded = -1;
+  recorder_->onDidEndDragging = [&] { firedWhenDragEnded = fired; };
+  recorder_->onDidEndDecelerating = [&] { firedWhenDecelerationEnded = fired; };
+
+  // The drag lasts over half a second and the deceleration longer.
+  scroll_->simulateDrag({160, 400}, {160, 200}, 1000);
+  EXPECT_EQ(recorder_->modeWhenDragBegan, RunLoopMode::Tracking);
+  // Only the common-mode timer fired during the drag.
+  EXPECT_EQ(firedWhenDragEnded, 1);
+  EXPECT_FALSE(common->isValid());
+  EXPECT_TRUE(timer->isValid());
+  EXPECT_EQ(RunLoop::main().mode(), RunLoopMode::Tracking);
+
+  settle();
+  EXPECT_EQ(firedWhenDecelerationEnded, 1);
+  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(RunLoop::main().mode(), RunLoopMode::Default);
+}
+
+TEST_F(ScrollTest, ATimerDueDuringADragWithoutDecelerationFiresRightAfterIt) {
+  int fired = 0;
+  Timer::scheduledTimer(0.1, false, [&](Timer&) { ++fired; });
+  scroll_->simulateDrag({160, 400}, {160, 200}, 0);
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(RunLoop::main().mode(), RunLoopMode::Default);
+  RunLoop::main().drain();
+  EXPECT_EQ(fired, 1);
+}
+
+TEST_F(ScrollTest, AFingerOnDeceleratingContentStopsIt) {
+  scroll_->simulateDrag({160, 400}, {160, 200}, 1000);
+  RunLoop::main().advance(0.2);
+  auto touch = UIEventSimulator::touchDown(root_, {160, 240});
+  const CGPoint stopped = scroll_->contentOffset();
+  EXPECT_FALSE(scroll_->isDecelerating());
+  EXPECT_TRUE(scroll_->isTracking());
+  settle();
+  EXPECT_EQ(scroll_->contentOffset(), stopped);
+  UIEventSimulator::touchUp({touch});
+  EXPECT_FALSE(scroll_->isTracking());
+  EXPECT_EQ(RunLoop::main().mode(), RunLoopMode::Default);
+  EXPECT_EQ(std::count(recorder_->calls.begin(), recorder_->calls.end(), "didEndDecelerating"), 0);
+}
+
+TEST_F(ScrollTest, AnimatedOffsetMovesOverTheAnimationAndThenReportsItsEnd) {
+  scroll_->setContentOffset({0, 300}, true);
+  EXPECT_EQ(scroll_->contentOffset(), (CGPoint{0, 0}));
+  RunLoop::main().advance(0.15);
+  EXPECT_GT(scroll_->contentOffset().y, 0);
+  EXPECT_LT(scroll_->contentOffset().y, 300);
+  EXPECT_EQ(recorder_->calls, std::vector<std::string>{"didScroll"});
+  RunLoop::main().advance(0.15);
+  EXPECT_EQ(scroll_->contentOffset(), (CGPoint{0, 300}));
+  EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"didScroll", "didEndScrollingAnimation"}));
+
+  // Not animated: one did-scroll and no end call; to where it already is:
+  // nothing at all.
+  recorder_->calls.clear();
+  scroll_->setContentOffset({0, 100});
+  scroll_->setContentOffset({0, 100}, true);
+  settle();
+  EXPECT_EQ(recorder_->calls, std::vector<std::string>{"didScroll"});
+}
+
+TEST_F(ScrollTest, ANewOffsetInterruptsAnAnimationWithoutItsEndCall) {
+  scroll_->setContentOffset({0, 300}, true);
+  RunLoop::main().advance(0.1);
+  scroll_->setContentOffset({0, 50});
+  settle();
+  EXPECT_EQ(scroll_->contentOffset(), (CGPoint{0, 50}));
+  EXPECT_EQ(std::count(recorder_->calls.begin(), recorder_->calls.end(), "didEndScrollingAnimation"), 0);
+}
+
+TEST_F(ScrollTest, ZoomScalesTheDelegatesViewWithinTheLimits) {
+  auto image = UIView::create(CGRectMake(0, 0, 200, 100));
+  scroll_->addSubview(image);
+  scroll_->setMinimumZoomScale(0.5);
+  scroll_->setMaximumZoomScale(3);
+
+  // Without a view for zooming nothing changes.
+  scroll_->setZoomScale(2);
+  EXPECT_EQ(scroll_->zoomScale(), 1);
+  EXPECT_TRUE(recorder_->calls.empty());
+
+  recorder_->zoomView = image;
+  struct Case {
+    const char* name;
+    CGFloat asked;
+    CGFloat scale;
+    CGSize contentSize;
+  };
+  const Case cases[] = {
+      {"inside the limits", 2, 2, {400, 200}},
+      {"above the maximum", 5, 3, {600, 300}},
+      {"below the minimum", 0.1, 0.5, {100, 50}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scroll_->setZoomScale(c.asked);
+    EXPECT_EQ(scroll_->zoomScale(), c.scale);
+    EXPECT_EQ(scroll_->contentSize(), c.contentSize);
+    EXPECT_EQ(image->frame(), (CGRect{{0, 0}, c.contentSize}));
+  }
+  EXPECT_EQ(recorder_->calls, std::vector<std::string>{"didZoom"});
+}
+
+TEST_F(ScrollTest, APinchZoomsAndEndsWithTheScale) {
+  auto image = UIView::create(CGRectMake(0, 0, 320, 480));
+  scroll_->addSubview(image);
+  scroll_->setMaximumZoomScale(4);
+  recorder_->zoomView = image;
+
+  UIEventSimulator::pinch(root_, {160, 240}, 100, 200);
+  EXPECT_FALSE(scroll_->isZooming());
+  EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"didZoom", "didEndZooming"}));
+  EXPECT_EQ(recorder_->endZoomView, image);
+  EXPECT_DOUBLE_EQ(recorder_->endZoomScale, 2);
+  EXPECT_DOUBLE_EQ(scroll_->zoomScale(), 2);
+}
+
+TEST_F(ScrollTest, AnimatedZoomEndsWithTheEndZoomingCall) {
+  auto image = UIView::create(CGRectMake(0, 0, 100, 100));
+  scroll_->addSubview(image);
+  scroll_->setMaximumZoomScale(2);
+  recorder_->zoomView = image;
+  scroll_->setZoomScale(2, true);
+  EXPECT_EQ(scroll_->zoomScale(), 1);
+  settle();
+  EXPECT_EQ(scroll_->zoomScale(), 2);
+  EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"didZoom", "didEndZooming"}));
+  EXPECT_EQ(recorder_->endZoomScale, 2);
+}
+
+TEST_F(ScrollTest, ContentThatFitsDoesNotDrag) {
+  scroll_->setContentSize({320, 400});
+  scroll_->simulateDrag({160, 400}, {160, 200}, 0);
+  EXPECT_TRUE(recorder_->calls.empty());
+  EXPECT_EQ(scroll_->contentOffset(), (CGPoint{0, 0}));
+
+  // Unless asked to bounce: then it moves at half speed and springs back.
+  scroll_->setAlwaysBounceVertical(true);
+  scroll_->simulateDrag({160, 400}, {160, 200}, 0);
+  EXPECT_EQ(recorder_->calls.front(), "willBeginDragging");
+  EXPECT_TRUE(scroll_->isDecelerating());
+  settle();
+  EXPECT_EQ(scroll_->contentOffset(), (CGPoint{0, 0}));
+}
+
+}  // namespace
+}  // namespace kelvo

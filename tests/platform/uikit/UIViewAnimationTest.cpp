@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/CABasicAnimation.h"
+#include "platform/uikit/UIView.h"
+
+namespace kelvo {
+namespace {
+
+// Records each completion call of one block.
+struct Completion {
+  std::vector<bool> calls;
+  UIView::CompletionBlock block() {
+    return [this](bool finished) { calls.push_back(finished); };
+  }
+};
+
+class UIViewAnimation : public ::testing::Test {
+ protected:
+  void SetUp() override { clock_ = installManualClock(); }
+  void advance(double seconds) { RunLoop::main().advance(seconds); }
+
+  std::shared_ptr<ManualClock> clock_;
+  std::shared_ptr<UIView> view_ = UIView::create(CGRectMake(0, 0, 100, 100));
+};
+
+struct TimingCase {
+  double duration;
+  double delay;
+};
+
+TEST_F(UIViewAnimation, CompletionFiresAtDelayPlusDuration) {
+  // Timings the client uses; each block runs on a fresh clock offset.
+  const std::vector<TimingCase> cases = {{0.1, 0}, {0.3, 0}, {0.15, 0.35}, {0.1, 0.3}, {1.0, 0.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.duration) + " after " + std::to_string(c.delay));
+    Completion done;
+    UIView::animateWithDuration(c.duration, c.delay, 0, [&] { view_->setAlpha(view_->alpha() > 0.5 ? 0 : 1); },
+                                done.block());
+    advance(c.delay + c.duration - 0.001);
+    EXPECT_TRUE(done.calls.empty());
+    advance(0.001);
+    EXPECT_EQ(done.calls, std::vector<bool>{true});
+  }
+}
+
+TEST_F(UIViewAnimation, FinalValuesApplyAtOnceAndTheLayerCarriesTheAnimation) {
+  UIView::animateWithDuration(0.3, [&] {
+    view_->setAlpha(0);
+    view_->setFrame(CGRectMake(10, 20, 50, 60));
+  });
+  EXPECT_EQ(view_->alpha(), 0);
+  EXPECT_EQ(view_->frame(), CGRectMake(10, 20, 50, 60));
+  auto opacity = std::dynamic_pointer_cast<CABasicAnimation>(view_->layer()->animationForKey("opacity"));
+  ASSERT_NE(opacity, nullptr);
+  EXPECT_EQ(opacity->fromValue(), CAAnimationValue{1.0});
+  EXPECT_EQ(opacity->toValue(), CAAnimationValue{0.0});
+  EXPECT_NE(view_->layer()->animationForKey("position"), nullptr);
+  advance(0.3);
+  EXPECT_TRUE(view_->layer()->animationKeys().empty());
+}
+
+TEST_F(UIViewAnimation, RemovingTheAnimationsFinishesWithFalseOnTheNextTurn) {
+  Completion done;
+  UIView::animateWithDuration(0.5, [&] { view_->setAlpha(0); }, done.block());
+  advance(0.2);
+  view_->layer()->removeAllAnimations();
+  EXPECT_TRUE(done.calls.empty());
+  advance(0);
+  EXPECT_EQ(done.calls, std::vector<bool>{false});
+  advance(1);
+  EXPECT_EQ(done.calls, std::vector<bool>{false});
+}
+
+TEST_F(UIViewAnimation, ANewAnimationOfTheSamePropertyInterruptsTheOld) {
+  Completion first, second;
+  UIView::animateWithDuration(0.5, [&] { view_->setAlpha(0); }, first.block());
+  advance(0.1);
+  UIView::animateWithDuration(0.3, 0, UIViewAnimationOptionBeginFromCurrentState, [&] { view_->setAlpha(1); },
+                              second.block());
+  advance(0);
+  EXPECT_EQ(first.calls, std::vector<bool>{false});
+  EXPECT_TRUE(second.calls.empty());
+  advance(0.3);
+  EXPECT_EQ(second.calls, std::vector<bool>{true});
+}
+
+TEST_F(UIViewAnimation, AnotherPropertyDoesNotInterrupt) {
+  Completion first, second;
+  UIView::animateWithDuration(0.5, [&] { view_->setAlpha(0); }, first.block());
+  UIView::animateWithDuration(0.2, [&] { view_->setCenter({0, 0}); }, second.block());
+  advance(0.5);
+  EXPECT_EQ(first.calls, std::vector<bool>{true});
+  EXPECT_EQ(second.calls, std::vector<bool>{true});
+}
+
+TEST_F(UIViewAnimation, ABlockThatChangesNothingStillCompletesOnTime) {
+  Completion done;
+  UIView::animateWithDuration(0.1, [] {}, done.block());
+  advance(0.099);
+  EXPECT_TRUE(done.calls.empty());
+  advance(0.001);
+  EXPECT_EQ(done.calls, std::vector<bool>{true});
+}
+
+TEST_F(UIViewAnimation, ARepeatingAnimationCompletesOnlyWhenRemoved) {
+  Completion done;
+  UIView::animateWithDuration(0.2, 0, UIViewAnimationOptionRepeat | UIViewAnimationOptionAutoreverse,
+                              [&] { view_->setAlpha(0.2); }, done.block());
+  advance(10);
+  EXPECT_TRUE(done.calls.empty());
+  view_->layer()->removeAnimationForKey("opacity");
+  advance(0);
+  EXPECT_EQ(done.calls, std::vector<bool>{false});
+}
+
+TEST_F(UIViewAnimation, NestedBlocksTakeTheOuterDurationUnlessOverridden) {
+  Completion inner, overriding;
+  auto other = UIView::create();
+  UIView::animateWithDuration(0.5, [&] {
+    UIView::animateWithDuration(0.1, [&] { view_->setAlpha(0); }, inner.block());
+    UIView::animateWithDuration(0.1, 0, UIViewAnimationOptionOverrideInheritedDuration, [&] { other->setAlpha(0); },
+                                overriding.block());
+  });
+  advance(0.1);
+  EXPECT_TRUE(inner.calls.empty());
+  EXPECT_EQ(overriding.calls, std::vector<bool>{true});
+  advance(0.4);
+  EXPECT_EQ(inner.calls, std::vector<bool>{true});
+}
+
+TEST_F(UIViewAnimation, PerformWithoutAnimationRecordsNothing) {
+  UIView::animateWithDuration(0.3, [&] { UIView::performWithoutAnimation([&] { view_->setAlpha(0); }); });
+  EXPECT_EQ(view_->alpha(), 0);
+  EXPECT_EQ(view_->layer()->animationForKey("opacity"), nullptr);
+}
+
+TEST_F(UIViewAnimation, BeginCommitUsesTheSettingsMadeBeforeCommit) {
+  std::vector<std::pair<std::string, bool>> stops;
+  UIView::beginAnimations("rollUp");
+  view_->setCenter({50, 0});
+  UIView::setAnimationDelay(0.1);
+  UIView::setAnimationDuration(0.4);
+  UIView::setAnimationDidStopHandler([&](const std::string& id, bool finished) { stops.push_back({id, finished}); });
+  UIView::commitAnimations();
+  advance(0.49);
+  EXPECT_TRUE(stops.empty());
+  advance(0.01);
+  EXPECT_EQ(stops, (std::vector<std::pair<std::string, bool>>{{"rollUp", true}}));
+}
+
+TEST_F(UIViewAnimation, TransitionFromViewSwapsTheViewsAndCompletesAfterTheDuration) {
+  auto container = UIView::create();
+  auto from = UIView::create();
+  auto to = UIView::create();
+  auto sibling = UIView::create();
+  container->addSubview(from);
+  container->addSubview(sibling);
+  Completion done;
+  UIView::transitionFromView(from, to, 0.3, UIViewAnimationOptionTransitionCrossDissolve, done.block());
+  EXPECT_EQ(container->subviews(), (std::vector<std::shared_ptr<UIView>>{to, sibling}));
+  EXPECT_EQ(from->superview(), nullptr);
+  EXPECT_NE(container->layer()->animationForKey("transition"), nullptr);
+  advance(0.3);
+  EXPECT_EQ(done.calls, std::vector<bool>{true});
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -1,0 +1,475 @@
+#include "support/FixtureServer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <httplib.h>
+#include <zlib.h>
+
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+
+namespace kelvo::testing {
+namespace {
+
+// Headers httplib acts on by itself before a handler runs: it decodes
+// request bodies by Content-Encoding, swallows multipart bodies into its own
+// parser, and compresses replies when the client accepts it. The fixture must
+// record the bytes as sent and send only what a route asks for, so these are
+// hidden from httplib between reading the headers and reading the body.
+// The pre-routing handler and the route handler of one request run on the
+// same connection thread, so the headers as received wait here in between.
+thread_local RecordedRequest::Pairs t_receivedHeaders;
+
+// Headers httplib adds to a request on its own; they were never sent.
+bool isAddedByHttplib(const std::string& name) {
+  return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+
+int portOf(const sockaddr_storage& address) {
+  if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+  if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+  return -1;
+}
+
+// httplib gives handlers no access to their connection, so its socket is
+// found among the process's descriptors by its two ports. Both ends of a
+// loopback connection live in a test process, but the client's end has the
+// ports the other way round. -1 when not found.
+int connectionSocket(int localPort, int remotePort) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return -1;
+  int found = -1;
+  while (dirent* entry = readdir(dir)) {
+    char* end = nullptr;
+    long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0') continue;
+    sockaddr_storage local{};
+    sockaddr_storage peer{};
+    socklen_t length = sizeof local;
+    if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &length) != 0) continue;
+    length = sizeof peer;
+    if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &length) != 0) continue;
+    if (portOf(local) == localPort && portOf(peer) == remotePort) {
+      found = static_cast<int>(fd);
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+std::string gzipCompress(const std::string& data) {
+  z_stream stream{};
+  // 15 window bits + 16 asks zlib for the gzip wrapper rather than zlib's own.
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw Exception(kInternalInconsistencyException, "zlib cannot start a gzip stream");
+  }
+  std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  int rc = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (rc != Z_STREAM_END) throw Exception(kInternalInconsistencyException, "zlib cannot gzip the reply body");
+  return out;
+}
+
+void fillResponse(const Reply& reply, httplib::Response& res) {
+  res.status = reply.status;
+  for (const auto& [name, value] : reply.headers) res.headers.emplace(name, value);
+  for (const auto& cookie : reply.setCookies) res.headers.emplace("Set-Cookie", cookie);
+  std::string body = reply.gzip ? gzipCompress(reply.body) : reply.body;
+  if (reply.gzip) res.headers.emplace("Content-Encoding", "gzip");
+  if (reply.cutBodyAfter) {
+    auto shared = std::make_shared<std::string>(std::move(body));
+    std::size_t sent = std::min(*reply.cutBodyAfter, shared->size());
+    // Content-Length comes from the declared length; once the provider gives
+    // up, httplib drops the connection with the rest of the body unsent.
+    res.set_content_provider(shared->size(), reply.contentType,
+                             [shared, sent](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               if (offset >= sent) return false;
+                               return sink.write(shared->data() + offset, sent - offset);
+                             });
+    if (reply.contentType.empty()) res.headers.erase("Content-Type");
+  } else if (reply.contentType.empty()) {
+    res.body = std::move(body);
+  } else {
+    res.set_content(body, reply.contentType);
+  }
+}
+
+Error manifestError(long code, std::string description) {
+  return makeError(FixtureServer::kErrorDomain, code, std::move(description));
+}
+
+}  // namespace
+
+struct FixtureServer::Impl {
+  struct Route {
+    std::vector<Reply> replies;
+    Handler handler;
+    std::size_t served = 0;
+  };
+  struct PrefixRoute {
+    std::string method;
+    std::string prefix;
+    std::shared_ptr<Route> route;
+  };
+
+  httplib::Server server;
+  bool started = false;  // start() and stop() run on the owner's thread
+  std::thread listener;
+  std::atomic<bool> listenerEnded{false};
+  std::atomic<int> port{0};
+
+  mutable std::mutex routesMutex;
+  std::map<std::pair<std::string, std::string>, std::shared_ptr<Route>> exactRoutes;  // guarded by routesMutex
+  std::vector<PrefixRoute> prefixRoutes;  // guarded by routesMutex; latest first
+
+  mutable std::mutex recordsMutex;
+  mutable std::condition_variable recordsChanged;
+  std::vector<RecordedRequest> records;  // guarded by recordsMutex
+
+  std::mutex stopMutex;
+  std::condition_variable stopping;
+  bool stopped = false;  // guarded by stopMutex
+
+  void addRoute(const std::string& method, const std::string& path, bool prefix, std::shared_ptr<Route> route) {
+    std::lock_guard lock(routesMutex);
+    if (!prefix) {
+      exactRoutes[{method, path}] = std::move(route);
+      return;
+    }
+    std::erase_if(prefixRoutes, [&](const PrefixRoute& r) { return r.method == method && r.prefix == path; });
+    prefixRoutes.insert(prefixRoutes.begin(), PrefixRoute{method, path, std::move(route)});
+  }
+
+  std::shared_ptr<Route> findRoute(const std::string& method, const std::string& path) const {
+    for (const char* m : {method.c_str(), kAnyMethod}) {
+      auto it = exactRoutes.find({m, path});
+      if (it != exactRoutes.end()) return it->second;
+    }
+    const PrefixRoute* best = nullptr;
+    for (const auto& candidate : prefixRoutes) {
+      if (candidate.method != method && candidate.method != kAnyMethod) continue;
+      if (path.compare(0, candidate.prefix.size(), candidate.prefix) != 0) continue;
+      bool better = !best || candidate.prefix.size() > best->prefix.size() ||
+                    (candidate.prefix.size() == best->prefix.size() && best->method == kAnyMethod &&
+                     candidate.method != kAnyMethod);
+      if (better) best = &candidate;
+    }
+    return best ? best->route : nullptr;
+  }
+
+  Reply replyFor(const RecordedRequest& request) {
+    Handler handler;
+    {
+      std::lock_guard lock(routesMutex);
+      auto route = findRoute(request.method, request.path);
+      if (!route) {
+        return Reply::json(Value{{"error", "no route"}, {"method", request.method}, {"path", request.path}}, 404);
+      }
+      if (!route->handler) {
+        std::size_t index = std::min(route->served++, route->replies.size() - 1);
+        return route->replies[index];
+      }
+      handler = route->handler;
+    }
+    try {
+      return handler(request);
+    } catch (const std::exception& e) {
+      return Reply::json(Value{{"error", "handler failed"}, {"reason", e.what()}}, 500);
+    }
+  }
+
+  void record(const RecordedRequest& request) {
+    {
+      std::lock_guard lock(recordsMutex);
+      records.push_back(request);
+    }
+    recordsChanged.notify_all();
+  }
+
+  // Hides the headers httplib would act on (see t_receivedHeaders).
+  void beforeBody(httplib::Request& req) {
+    t_receivedHeaders.clear();
+    for (const auto& [name, value] : req.headers) {
+      if (!isAddedByHttplib(name)) t_receivedHeaders.emplace_back(name, value);
+    }
+    req.headers.erase("Content-Encoding");
+    req.headers.erase("Accept-Encoding");
+    if (req.is_multipart_form_data()) req.headers.erase("Content-Type");
+    // A request with neither length nor chunking has an empty body, but
+    // httplib waits out its read timeout for a POST or PUT body that never
+    // comes (a bare "curl -X PUT" sends such a request).
+    if (!req.has_header("Content-Length") && !req.has_header("Transfer-Encoding")) {
+      req.headers.emplace("Content-Length", "0");
+    }
+  }
+
+  void serve(const httplib::Request& req, httplib::Response& res, std::string body) {
+    // The path as sent: httplib's req.path is already percent-decoded.
+    RecordedRequest request =
+        RecordedRequest::parse(req.method, req.target, std::exchange(t_receivedHeaders, {}), std::move(body));
+    record(request);
+    Reply reply = replyFor(request);
+    if (reply.delaySeconds > 0) {
+      std::unique_lock lock(stopMutex);
+      stopping.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), [&] { return stopped; });
+    }
+    if (reply.closeWithoutReply) {
+      // Shut down, not closed: httplib still owns the descriptor and closes
+      // it when its reply fails to go out.
+      int fd = connectionSocket(req.local_port, req.remote_port);
+      if (fd >= 0) {
+        ::shutdown(fd, SHUT_RDWR);
+        res.status = 500;
+        return;
+      }
+      reply = Reply::json(Value{{"error", "the connection to drop was not found"}}, 500);
+    }
+    fillResponse(reply, res);
+  }
+};
+
+FixtureServer::FixtureServer() : impl_(std::make_unique<Impl>()) {
+  Impl* impl = impl_.get();
+  auto& server = impl->server;
+  // One request per connection: a keep-alive connection left idle by a client
+  // would hold stop() for httplib's whole keep-alive timeout.
+  server.set_keep_alive_max_count(1);
+  server.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response&) {
+    // httplib passes its own non-const request object here as const. This is
+    // the last hook before it reads the body, so the headers it would act on
+    // are changed here.
+    impl->beforeBody(const_cast<httplib::Request&>(req));
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  // Every path, newlines included (httplib matches the decoded path).
+  const std::string anyPath = "[\\s\\S]*";
+  httplib::Server::Handler withoutBody = [impl](const httplib::Request& req, httplib::Response& res) {
+    impl->serve(req, res, req.body);
+  };
+  httplib::Server::HandlerWithContentReader withBody = [impl](const httplib::Request& req, httplib::Response& res,
+                                                              const httplib::ContentReader& reader) {
+    std::string body;
+    reader([&](const char* data, std::size_t length) {
+      body.append(data, length);
+      return true;
+    });
+    impl->serve(req, res, std::move(body));
+  };
+  server.Get(anyPath, withoutBody);
+  server.Options(anyPath, withoutBody);
+  server.Post(anyPath, withoutBody);
+  server.Post(anyPath, withBody);
+  server.Put(anyPath, withoutBody);
+  server.Put(anyPath, withBody);
+  server.Patch(anyPath, withoutBody);
+  server.Patch(anyPath, withBody);
+  server.Delete(anyPath, withoutBody);
+  server.Delete(anyPath, withBody);
+}
+
+FixtureServer::~FixtureServer() { stop(); }
+
+Result<void> FixtureServer::start() {
+  if (impl_->started) throw Exception(kInternalInconsistencyException, "FixtureServer::start called twice");
+  impl_->started = true;
+  int port = impl_->server.bind_to_any_port("127.0.0.1");
+  if (port <= 0) return makeError(kErrorDomain, kStartError, "cannot listen on 127.0.0.1");
+  impl_->port = port;
+  Impl* impl = impl_.get();
+  impl_->listener = std::thread([impl] {
+    impl->server.listen_after_bind();
+    impl->listenerEnded = true;
+  });
+  // The socket already listens, but stop() only takes effect once httplib
+  // marks itself running, so start() waits for that.
+  while (!impl_->server.is_running() && !impl_->listenerEnded) std::this_thread::yield();
+  if (!impl_->server.is_running()) {
+    impl_->listener.join();
+    return makeError(kErrorDomain, kStartError, "the server stopped as it started");
+  }
+  return {};
+}
+
+void FixtureServer::stop() {
+  if (!impl_->listener.joinable()) return;
+  {
+    std::lock_guard lock(impl_->stopMutex);
+    impl_->stopped = true;
+  }
+  impl_->stopping.notify_all();
+  impl_->server.stop();
+  impl_->listener.join();
+}
+
+int FixtureServer::port() const { return impl_->port; }
+
+std::string FixtureServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+
+std::string FixtureServer::url(std::string_view pathAndQuery) const { return baseUrl() + std::string(pathAndQuery); }
+
+void FixtureServer::route(const std::string& method, const std::string& path, Reply reply) {
+  route(method, path, std::vector<Reply>{std::move(reply)});
+}
+
+void FixtureServer::route(const std::string& method, const std::string& path, std::vector<Reply> replies) {
+  if (replies.empty()) throw Exception(kInvalidArgumentException, "a route needs at least one reply");
+  impl_->addRoute(method, path, false, std::make_shared<Impl::Route>(Impl::Route{std::move(replies), nullptr}));
+}
+
+void FixtureServer::route(const std::string& method, const std::string& path, Handler handler) {
+  if (!handler) throw Exception(kInvalidArgumentException, "a route needs a handler");
+  impl_->addRoute(method, path, false, std::make_shared<Impl::Route>(Impl::Route{{}, std::move(handler)}));
+}
+
+void FixtureServer::routePrefix(const std::string& method, const std::string& pathPrefix, Reply reply) {
+  routePrefix(method, pathPrefix, std::vector<Reply>{std::move(reply)});
+}
+
+void FixtureServer::routePrefix(const std::string& method, const std::string& pathPrefix, std::vector<Reply> replies) {
+  if (replies.empty()) throw Exception(kInvalidArgumentException, "a route needs at least one reply");
+  impl_->addRoute(method, pathPrefix, true, std::make_shared<Impl::Route>(Impl::Route{std::move(replies), nullptr}));
+}
+
+void FixtureServer::routePrefix(const std::string& method, const std::string& pathPrefix, Handler handler) {
+  if (!handler) throw Exception(kInvalidArgumentException, "a route needs a handler");
+  impl_->addRoute(method, pathPrefix, true, std::make_shared<Impl::Route>(Impl::Route{{}, std::move(handler)}));
+}
+
+Result<void> FixtureServer::loadManifest(const std::string& path) {
+  Result<std::string> contents = Files::readText(path);
+  if (!contents) {
+    return manifestError(kManifestUnreadableError,
+                         "cannot read the manifest " + path + ": " + contents.error().description);
+  }
+  Value manifest = Value::parse(*contents, nullptr, false);
+  if (manifest.is_discarded()) {
+    return manifestError(kManifestNotJsonError, "the manifest " + path + " is not JSON");
+  }
+  if (!manifest.is_object() || !manifest.contains("routes") || !manifest["routes"].is_array()) {
+    return manifestError(kManifestInvalidError, path + ": \"routes\" must be an array");
+  }
+
+  struct Loaded {
+    std::string method;
+    std::string path;
+    Reply reply;
+  };
+  std::vector<Loaded> loaded;
+  const auto& routes = manifest["routes"];
+  for (std::size_t i = 0; i < routes.size(); ++i) {
+    const Value& entry = routes[i];
+    const std::string where = path + ": routes[" + std::to_string(i) + "]";
+    const auto invalid = [&](const std::string& what) { return manifestError(kManifestInvalidError, where + what); };
+    if (!entry.is_object()) return invalid(" must be an object");
+    for (const auto& [key, value] : entry.items()) {
+      static const char* const kKeys[] = {"method", "path",     "status",      "headers",
+                                          "body",   "bodyText", "contentType", "setCookies"};
+      if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
+        return invalid(": unknown key \"" + key + "\"");
+      }
+    }
+    Loaded route;
+    if (!entry.contains("method") || !entry["method"].is_string() || entry["method"].get<std::string>().empty()) {
+      return invalid(".method must be a non-empty string");
+    }
+    route.method = entry["method"].get<std::string>();
+    if (!entry.contains("path") || !entry["path"].is_string() || entry["path"].get<std::string>().rfind('/', 0) != 0) {
+      return invalid(".path must be a string starting with \"/\"");
+    }
+    route.path = entry["path"].get<std::string>();
+    if (entry.contains("status")) {
+      const Value& status = entry["status"];
+      if (!status.is_number_integer() || status.get<long>() < 100 || status.get<long>() > 599) {
+        return invalid(".status must be an integer from 100 to 599");
+      }
+      route.reply.status = status.get<int>();
+    }
+    if (entry.contains("headers")) {
+      if (!entry["headers"].is_object()) return invalid(".headers must be an object");
+      for (const auto& [name, value] : entry["headers"].items()) {
+        if (!value.is_string()) return invalid(".headers." + name + " must be a string");
+        route.reply.headers.emplace_back(name, value.get<std::string>());
+      }
+    }
+    if (entry.contains("body") && entry.contains("bodyText")) {
+      return invalid(" has both \"body\" and \"bodyText\"");
+    }
+    if (entry.contains("body")) {
+      route.reply.body = entry["body"].dump();
+    } else if (entry.contains("bodyText")) {
+      if (!entry["bodyText"].is_string()) return invalid(".bodyText must be a string");
+      route.reply.body = entry["bodyText"].get<std::string>();
+      route.reply.contentType = "text/plain; charset=utf-8";
+    }
+    if (entry.contains("contentType")) {
+      if (!entry["contentType"].is_string()) return invalid(".contentType must be a string");
+      route.reply.contentType = entry["contentType"].get<std::string>();
+    }
+    if (entry.contains("setCookies")) {
+      const Value& cookies = entry["setCookies"];
+      if (!cookies.is_array()) return invalid(".setCookies must be an array of strings");
+      for (const auto& cookie : cookies) {
+        if (!cookie.is_string()) return invalid(".setCookies must be an array of strings");
+        route.reply.setCookies.push_back(cookie.get<std::string>());
+      }
+    }
+    loaded.push_back(std::move(route));
+  }
+  for (auto& route : loaded) this->route(route.method, route.path, std::move(route.reply));
+  return {};
+}
+
+std::vector<RecordedRequest> FixtureServer::requests() const {
+  std::lock_guard lock(impl_->recordsMutex);
+  return impl_->records;
+}
+
+std::vector<RecordedRequest> FixtureServer::requestsTo(std::string_view path) const {
+  std::lock_guard lock(impl_->recordsMutex);
+  std::vector<RecordedRequest> matching;
+  for (const auto& request : impl_->records) {
+    if (request.path == path) matching.push_back(request);
+  }
+  return matching;
+}
+
+std::optional<RecordedRequest> FixtureServer::lastRequest() const {
+  std::lock_guard lock(impl_->recordsMutex);
+  if (impl_->records.empty()) return std::nullopt;
+  return impl_->records.back();
+}
+
+bool FixtureServer::waitForRequestCount(std::size_t count, double timeoutSeconds) const {
+  std::unique_lock lock(impl_->recordsMutex);
+  return impl_->recordsChanged.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                                        [&] { return impl_->records.size() >= count; });
+}
+
+void FixtureServer::clearRecords() {
+  std::lock_guard lock(impl_->recordsMutex);
+  impl_->records.clear();
+}
+
+}  // namespace kelvo::testing

@@ -1,0 +1,104 @@
+// The loopback HTTP server that network tests and the application host talk
+// to: it answers each method and path with a canned reply, a sequence of
+// replies or a handler, can delay, drop, cut or fail a reply, and records
+// every request it receives. Held by value by a test or the host; it serves
+// on threads of its own. start() and stop() belong to the owner's thread;
+// every other member may be called from any thread.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Result.h"
+#include "support/RecordedRequest.h"
+#include "support/Reply.h"
+
+namespace kelvo::testing {
+
+class FixtureServer {
+ public:
+  // Runs on a server thread; may be called for several requests at once.
+  using Handler = std::function<Reply(const RecordedRequest&)>;
+
+  // The method of a route that answers every method.
+  static constexpr const char* kAnyMethod = "*";
+
+  static constexpr const char* kErrorDomain = "KelvoFixtureServerErrorDomain";
+  // Errors of start().
+  static constexpr long kStartError = 1;
+  // Errors of loadManifest(): the file cannot be read, is not JSON, or does
+  // not have the manifest's shape.
+  static constexpr long kManifestUnreadableError = 2;
+  static constexpr long kManifestNotJsonError = 3;
+  static constexpr long kManifestInvalidError = 4;
+
+  FixtureServer();
+  // Stops the server.
+  ~FixtureServer();
+  FixtureServer(const FixtureServer&) = delete;
+  FixtureServer& operator=(const FixtureServer&) = delete;
+
+  // Listens on 127.0.0.1 at a port the system picks and returns once
+  // connections are accepted. Routes may be added before or after.
+  // Requires: not started yet.
+  Result<void> start();
+  // Stops accepting, ends pending delays at once and waits for the requests
+  // in progress to finish. Harmless when not running.
+  void stop();
+
+  // 0 before start().
+  int port() const;
+  // "http://127.0.0.1:PORT".
+  std::string baseUrl() const;
+  // baseUrl() followed by `pathAndQuery` (which starts with "/").
+  std::string url(std::string_view pathAndQuery) const;
+
+  // Routes match the method (or kAnyMethod) and the path as sent, still
+  // escaped and without the query. An exact route wins over a prefix route,
+  // a longer prefix over a shorter one, a route of the method over one of
+  // kAnyMethod. Routing the same method and path again replaces the route.
+  // Unrouted requests get 404 with a small JSON body.
+  void route(const std::string& method, const std::string& path, Reply reply);
+  // Serves `replies` in turn, the last one to every later request.
+  // Requires: `replies` is not empty.
+  void route(const std::string& method, const std::string& path, std::vector<Reply> replies);
+  void route(const std::string& method, const std::string& path, Handler handler);
+  // Routes every path that starts with `pathPrefix`.
+  void routePrefix(const std::string& method, const std::string& pathPrefix, Reply reply);
+  void routePrefix(const std::string& method, const std::string& pathPrefix, std::vector<Reply> replies);
+  void routePrefix(const std::string& method, const std::string& pathPrefix, Handler handler);
+
+  // Adds the routes of a manifest file:
+  //   {"routes": [{"method": "GET", "path": "/mobile/x.json", "status": 200,
+  //                "headers": {"X-Name": "value"}, "body": {...},
+  //                "setCookies": ["a=b; Path=/"]}]}
+  // "method" and "path" are required; "status" defaults to 200. "body" is
+  // any JSON, sent as application/json; "bodyText" a string sent as it
+  // stands, as text/plain unless "contentType" says otherwise; a route may
+  // have one of them or neither. Unknown keys are errors (they are typos).
+  // On any error no route of the file is added.
+  Result<void> loadManifest(const std::string& path);
+
+  // Every request received, in arrival order.
+  std::vector<RecordedRequest> requests() const;
+  // Those whose path is `path`, in arrival order.
+  std::vector<RecordedRequest> requestsTo(std::string_view path) const;
+  // The latest request; nullopt when none arrived.
+  std::optional<RecordedRequest> lastRequest() const;
+  // Waits until at least `count` requests are recorded or `timeoutSeconds`
+  // pass; returns whether they are. A request counts as soon as its body is
+  // read, before any delay or fault plays.
+  bool waitForRequestCount(std::size_t count, double timeoutSeconds) const;
+  void clearRecords();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kelvo::testing

@@ -1,0 +1,570 @@
+#include "support/FixtureServer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <strings.h>
+
+#include <curl/curl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Json.h"
+#include "support/TestSandbox.h"
+
+namespace kelvo::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+// What a bare libcurl client saw of one exchange.
+struct Exchange {
+  CURLcode code = CURLE_OK;
+  long status = 0;
+  std::string body;
+  std::vector<std::string> headerLines;
+
+  std::vector<std::string> headerValues(const std::string& name) const {
+    std::vector<std::string> values;
+    const std::string prefix = name + ": ";
+    for (const auto& line : headerLines) {
+      if (line.size() >= prefix.size() && strncasecmp(line.c_str(), prefix.c_str(), prefix.size()) == 0) {
+        values.push_back(line.substr(prefix.size()));
+      }
+    }
+    return values;
+  }
+};
+
+// One request of the bare client; built with the chained setters.
+struct Call {
+  std::string method = "GET";
+  std::optional<std::string> body;
+  std::vector<std::string> headers;
+  long timeoutMs = 10000;  // a safety net, never what a test waits for
+  bool acceptEncoding = false;
+  // Builds a multipart body on the handle; perform() frees it.
+  std::function<curl_mime*(CURL*)> mime;
+
+  Call& withMethod(std::string value) {
+    method = std::move(value);
+    return *this;
+  }
+  Call& withBody(std::string value) {
+    body = std::move(value);
+    return *this;
+  }
+  Call& withHeaders(std::vector<std::string> value) {
+    headers = std::move(value);
+    return *this;
+  }
+  Call& withTimeoutMs(long value) {
+    timeoutMs = value;
+    return *this;
+  }
+  Call& acceptingGzip() {
+    acceptEncoding = true;
+    return *this;
+  }
+  Call& withMime(std::function<curl_mime*(CURL*)> value) {
+    mime = std::move(value);
+    return *this;
+  }
+};
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* exchange) {
+  static_cast<Exchange*>(exchange)->body.append(data, size * count);
+  return size * count;
+}
+
+std::size_t appendHeader(char* data, std::size_t size, std::size_t count, void* exchange) {
+  std::string line(data, size * count);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (!line.empty()) static_cast<Exchange*>(exchange)->headerLines.push_back(line);
+  return size * count;
+}
+
+Exchange perform(const std::string& url, const Call& call = Call()) {
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  EXPECT_TRUE(initialised);
+  Exchange exchange;
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, call.timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, call.method.c_str());
+  if (call.body) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, call.body->data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(call.body->size()));
+  }
+  if (call.acceptEncoding) curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+  curl_slist* headers = nullptr;
+  for (const auto& header : call.headers) headers = curl_slist_append(headers, header.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+  curl_mime* mime = call.mime ? call.mime(curl) : nullptr;
+  if (mime) curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+  exchange.code = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &exchange.status);
+  curl_easy_cleanup(curl);
+  curl_mime_free(mime);
+  curl_slist_free_all(headers);
+  return exchange;
+}
+
+std::string writeSandboxFile(const std::string& name, const std::string& contents) {
+  std::string path = sandboxRoot() + "/" + name;
+  std::ofstream(path, std::ios::binary) << contents;
+  return path;
+}
+
+TEST(FixtureServer, ServesCannedReplyWithHeadersAndCookies) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  Reply reply = Reply::json(Value{{"errNo", 0}, {"data", {{"name", "张三"}}}}, 201);
+  reply.headers = {{"X-Trace", "t-7"}};
+  reply.setCookies = {"sid=abc; Path=/; HttpOnly", "theme=dark; Max-Age=60"};
+  server.route("GET", "/mobile/user.json", reply);
+
+  Exchange got = perform(server.url("/mobile/user.json"));
+
+  ASSERT_EQ(got.code, CURLE_OK);
+  EXPECT_EQ(got.status, 201);
+  EXPECT_EQ(got.body, R"({"errNo":0,"data":{"name":"张三"}})");
+  EXPECT_THAT(got.headerValues("Content-Type"), ElementsAre("application/json; charset=utf-8"));
+  EXPECT_THAT(got.headerValues("X-Trace"), ElementsAre("t-7"));
+  EXPECT_THAT(got.headerValues("Set-Cookie"), ElementsAre("sid=abc; Path=/; HttpOnly", "theme=dark; Max-Age=60"));
+}
+
+TEST(FixtureServer, AnswersUnroutedRequestsWithJson404) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  server.route("GET", "/only/get", Reply::text("ok"));
+
+  for (const auto& [method, path] : std::vector<std::pair<std::string, std::string>>{
+           {"GET", "/nowhere"}, {"POST", "/only/get"}, {"GET", "/only/get/more"}}) {
+    SCOPED_TRACE(method + " " + path);
+    Call call = Call().withMethod(method);
+    if (method == "POST") call.withBody("x");
+    Exchange got = perform(server.url(path), call);
+    ASSERT_EQ(got.code, CURLE_OK);
+    EXPECT_EQ(got.status, 404);
+    Value body = Value::parse(got.body, nullptr, false);
+    ASSERT_TRUE(body.is_object()) << got.body;
+    EXPECT_EQ(body.value("path", ""), path);
+  }
+}
+
+TEST(FixtureServer, PicksTheMostSpecificRoute) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  server.routePrefix(FixtureServer::kAnyMethod, "/", Reply::text("any root"));
+  server.routePrefix(FixtureServer::kAnyMethod, "/img/", Reply::text("any img"));
+  server.routePrefix("GET", "/img/", Reply::text("get img"));
+  server.routePrefix("GET", "/img/big/", Reply::text("get big img"));
+  server.route(FixtureServer::kAnyMethod, "/img/logo.png", Reply::text("any logo"));
+  server.route("GET", "/img/logo.png", Reply::text("first get logo"));
+  server.route("GET", "/img/logo.png", Reply::text("get logo"));  // replaces the one above
+
+  struct Row {
+    const char* name;
+    const char* method;
+    const char* path;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"exact route of the method beats every other", "GET", "/img/logo.png", "get logo"},
+      {"exact any-method route beats prefixes", "DELETE", "/img/logo.png", "any logo"},
+      {"longer prefix wins", "GET", "/img/big/a.png", "get big img"},
+      {"prefix of the method beats any-method prefix of equal length", "GET", "/img/a.png", "get img"},
+      {"any-method prefix for other methods", "PUT", "/img/a.png", "any img"},
+      {"shortest prefix catches the rest", "GET", "/other", "any root"},
+      {"the query plays no part", "GET", "/img/logo.png?size=2", "get logo"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Exchange got = perform(server.url(row.path), Call().withMethod(row.method));
+    ASSERT_EQ(got.code, CURLE_OK);
+    EXPECT_EQ(got.body, row.expected);
+  }
+}
+
+TEST(FixtureServer, RecordsQueryHeadersAndCookiesAsSent) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+
+  const std::string target = "/a%20b/q.json?tag=%E4%B8%AD+x&tag=2&flag&empty=&bad=%zz&plus=1%2B1";
+  Exchange got =
+      perform(server.url(target),
+              Call().withHeaders({"X-Mixed-Case: Value 1", "Cookie: sid=abc=def; theme=\"dark\";  lang=zh"}));
+  ASSERT_EQ(got.code, CURLE_OK);
+
+  auto request = server.lastRequest();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->method, "GET");
+  EXPECT_EQ(request->target, target);
+  EXPECT_EQ(request->path, "/a%20b/q.json");
+  EXPECT_EQ(request->query, "tag=%E4%B8%AD+x&tag=2&flag&empty=&bad=%zz&plus=1%2B1");
+  EXPECT_THAT(request->queryParams, ElementsAre(Pair("tag", "中 x"), Pair("tag", "2"), Pair("flag", ""),
+                                                Pair("empty", ""), Pair("bad", "%zz"), Pair("plus", "1+1")));
+  EXPECT_EQ(request->queryParam("tag"), "中 x");
+  EXPECT_EQ(request->queryParam("missing"), std::nullopt);
+  EXPECT_EQ(request->header("x-mixed-case"), "Value 1");
+  EXPECT_EQ(request->header("X-MIXED-CASE"), "Value 1");
+  EXPECT_EQ(request->header("Remote_Addr"), std::nullopt) << "headers the server library adds are not recorded";
+  EXPECT_THAT(request->cookies, ElementsAre(Pair("sid", "abc=def"), Pair("theme", "\"dark\""), Pair("lang", "zh")));
+  EXPECT_EQ(request->cookie("lang"), "zh");
+}
+
+TEST(FixtureServer, RecordsUrlFormFieldsDecoded) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  server.route("POST", "/submit", Reply::json(Value{{"errNo", 0}}));
+  // Longer than the 8 KB httplib allows a form it parses itself.
+  const std::string longValue(20000, 'q');
+  const std::string body = "name=%E5%BC%A0+san&note=a%2Bb%26c&empty=&long=" + longValue + "&name=2";
+
+  Exchange got =
+      perform(server.url("/submit"), Call().withMethod("POST").withBody(body).withHeaders(
+                                         {"Content-Type: application/x-www-form-urlencoded; charset=UTF-8"}));
+
+  ASSERT_EQ(got.code, CURLE_OK);
+  EXPECT_EQ(got.status, 200);
+  auto request = server.lastRequest();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->body, body);
+  EXPECT_THAT(request->formFields, ElementsAre(Pair("name", "张 san"), Pair("note", "a+b&c"), Pair("empty", ""),
+                                               Pair("long", longValue), Pair("name", "2")));
+  EXPECT_EQ(request->formField("name"), "张 san");
+}
+
+TEST(FixtureServer, RecordsMultipartPartsByteForByte) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  server.route("POST", "/upload", Reply::json(Value{{"errNo", 0}}));
+  // Bytes that look like the multipart framing must not end a part early.
+  const char kImage[] = "\xff\xd8\0\r\n--\r\n\r\n--x\xff\xd9";
+  const std::string image(kImage, sizeof kImage - 1);
+
+  Exchange got = perform(server.url("/upload"), Call().withMethod("POST").withMime([&](CURL* curl) {
+    curl_mime* mime = curl_mime_init(curl);
+    curl_mimepart* part = curl_mime_addpart(mime);
+    curl_mime_name(part, "token");
+    curl_mime_data(part, "t 1", CURL_ZERO_TERMINATED);
+    part = curl_mime_addpart(mime);
+    curl_mime_name(part, "image");
+    curl_mime_filename(part, "photo 1.jpg");
+    curl_mime_type(part, "image/jpeg");
+    curl_mime_data(part, image.data(), image.size());
+    part = curl_mime_addpart(mime);
+    curl_mime_name(part, "after");
+    curl_mime_data(part, "", 0);
+    return mime;
+  }));
+
+  ASSERT_EQ(got.code, CURLE_OK);
+  auto request = server.lastRequest();
+  ASSERT_TRUE(request);
+  ASSERT_EQ(request->parts.size(), 3u);
+  EXPECT_EQ(request->parts[0].name, "token");
+  EXPECT_EQ(request->parts[0].filename, "");
+  EXPECT_EQ(request->parts[0].data, "t 1");
+  EXPECT_EQ(request->parts[1].name, "image");
+  EXPECT_EQ(request->parts[1].filename, "photo 1.jpg");
+  EXPECT_EQ(request->parts[1].contentType, "image/jpeg");
+  EXPECT_EQ(request->parts[1].data, image);
+  EXPECT_EQ(request->parts[2].name, "after");
+  EXPECT_EQ(request->parts[2].data, "");
+  ASSERT_NE(request->part("image"), nullptr);
+  EXPECT_EQ(request->part("image")->data, image);
+  EXPECT_EQ(request->part("missing"), nullptr);
+  EXPECT_NE(request->body.find(image), std::string::npos) << "the raw body is kept too";
+  EXPECT_THAT(request->header("Content-Type").value_or(""), ::testing::StartsWith("multipart/form-data; boundary="));
+}
+
+TEST(FixtureServer, RecordsEncodedRequestBodyUndecoded) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  server.route("POST", "/stat", Reply::json(Value{{"errNo", 0}}));
+  // Not even valid gzip: a server that decoded it would fail the request.
+  const std::string body("\x1f\x8b not really gzip", 18);
+
+  Exchange got =
+      perform(server.url("/stat"), Call().withMethod("POST").withBody(body).withHeaders(
+                                       {"Content-Encoding: gzip", "Content-Type: application/octet-stream"}));
+
+  ASSERT_EQ(got.code, CURLE_OK);
+  EXPECT_EQ(got.status, 200);
+  auto request = server.lastRequest();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->body, body);
+  EXPECT_EQ(request->header("Content-Encoding"), "gzip");
+}
+
+TEST(FixtureServer, PlaysEachFault) {
+  const std::string fullBody = R"({"errNo":0,"data":{"list":[1,2,3,4,5,6,7,8,9]}})";
+  struct Row {
+    const char* name;
+    Reply reply;
+    long clientTimeoutMs;
+    CURLcode expectedCode;
+    long expectedStatus;  // 0 when no status line arrives
+    std::string expectedBody;
+    std::optional<std::string> expectedContentLength;
+  };
+  Reply delayed = Reply::json(Value{{"errNo", 0}});
+  delayed.delaySeconds = 30;
+  Reply shortDelay = Reply::json(Value{{"errNo", 0}});
+  shortDelay.delaySeconds = 0.05;
+  Reply cut = Reply::text(fullBody, "application/json");
+  cut.cutBodyAfter = 10;
+  Reply html = Reply::text("<html>Service Unavailable</html>", "text/html", 503);
+  const Row rows[] = {
+      {"a delay longer than the client waits times the client out", delayed, 300, CURLE_OPERATION_TIMEDOUT, 0, "",
+       std::nullopt},
+      {"a delay shorter than the client waits is only late", shortDelay, 10000, CURLE_OK, 200, R"({"errNo":0})",
+       std::nullopt},
+      {"a dropped connection gives the client nothing", Reply::closed(), 10000, CURLE_GOT_NOTHING, 0, "", std::nullopt},
+      {"a cut body ends early though its full length was declared", cut, 10000, CURLE_PARTIAL_FILE, 200,
+       fullBody.substr(0, 10), std::to_string(fullBody.size())},
+      {"a server error with a non-JSON body arrives whole", html, 10000, CURLE_OK, 503,
+       "<html>Service Unavailable</html>", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FixtureServer server;
+    ASSERT_TRUE(server.start());
+    server.route("GET", "/fault", row.reply);
+
+    Exchange got = perform(server.url("/fault?n=1"), Call().withTimeoutMs(row.clientTimeoutMs));
+
+    EXPECT_EQ(got.code, row.expectedCode) << curl_easy_strerror(got.code);
+    EXPECT_EQ(got.status, row.expectedStatus);
+    EXPECT_EQ(got.body, row.expectedBody);
+    if (row.expectedContentLength) {
+      EXPECT_THAT(got.headerValues("Content-Length"), ElementsAre(*row.expectedContentLength));
+    }
+    ASSERT_TRUE(server.waitForRequestCount(1, 10)) << "a faulty reply still records its request";
+    EXPECT_EQ(server.lastRequest()->queryParam("n"), "1");
+  }
+}
+
+TEST(FixtureServer, ServesSequenceInTurnThenRepeatsLast) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  server.route("GET", "/retry", {Reply::closed(), Reply::text("busy", "text/plain", 500), Reply::text("ok")});
+
+  std::vector<std::pair<CURLcode, long>> outcomes;
+  for (int i = 0; i < 4; ++i) {
+    Exchange got = perform(server.url("/retry"));
+    outcomes.emplace_back(got.code, got.status);
+  }
+
+  EXPECT_THAT(outcomes,
+              ElementsAre(Pair(CURLE_GOT_NOTHING, 0), Pair(CURLE_OK, 500), Pair(CURLE_OK, 200), Pair(CURLE_OK, 200)));
+  EXPECT_EQ(server.requestsTo("/retry").size(), 4u);
+}
+
+TEST(FixtureServer, HandlerAnswersFromTheRecordedRequest) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  server.route("POST", "/echo", [](const RecordedRequest& request) {
+    return Reply::text(request.formField("q").value_or("none") + "|" + request.cookie("sid").value_or("none"));
+  });
+  server.route("GET", "/throws", [](const RecordedRequest&) -> Reply { throw std::runtime_error("broken fixture"); });
+
+  Exchange echo = perform(server.url("/echo"),
+                          Call()
+                              .withMethod("POST")
+                              .withBody("q=%E9%A2%98")
+                              .withHeaders({"Content-Type: application/x-www-form-urlencoded", "Cookie: sid=42"}));
+  Exchange thrown = perform(server.url("/throws"));
+
+  ASSERT_EQ(echo.code, CURLE_OK);
+  EXPECT_EQ(echo.body, "题|42");
+  ASSERT_EQ(thrown.code, CURLE_OK);
+  EXPECT_EQ(thrown.status, 500);
+  EXPECT_NE(thrown.body.find("broken fixture"), std::string::npos);
+}
+
+TEST(FixtureServer, GzipsOnlyRoutesThatAskForIt) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  const std::string text = R"({"errNo":0,"data":")" + std::string(500, 'x') + R"("})";
+  Reply gzipped = Reply::text(text, "application/json");
+  gzipped.gzip = true;
+  server.route("GET", "/gz", gzipped);
+  server.route("GET", "/plain", Reply::text(text, "application/json"));
+
+  Exchange decoded = perform(server.url("/gz"), Call().acceptingGzip());
+  Exchange raw = perform(server.url("/gz"));
+  Exchange plain = perform(server.url("/plain"), Call().acceptingGzip());
+
+  ASSERT_EQ(decoded.code, CURLE_OK);
+  EXPECT_EQ(decoded.body, text);
+  ASSERT_EQ(raw.code, CURLE_OK);
+  EXPECT_THAT(raw.headerValues("Content-Encoding"), ElementsAre("gzip"));
+  ASSERT_GE(raw.body.size(), 2u);
+  EXPECT_EQ(raw.body.substr(0, 2), "\x1f\x8b");
+  EXPECT_LT(raw.body.size(), text.size());
+  ASSERT_EQ(plain.code, CURLE_OK);
+  EXPECT_TRUE(plain.headerValues("Content-Encoding").empty()) << "the server compresses nothing on its own";
+  EXPECT_EQ(plain.body, text);
+}
+
+TEST(FixtureServer, LoadsManifestRoutes) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  const std::string manifest = writeSandboxFile("manifest.json", R"({"routes": [
+    {"method": "GET", "path": "/mobile/home.json", "body": {"errNo": 0, "data": {"title": "首页"}},
+     "headers": {"X-Demo": "1"}, "setCookies": ["a=b; Path=/", "c=d"]},
+    {"method": "POST", "path": "/mobile/ask.json", "status": 502, "bodyText": "<b>bad gateway</b>",
+     "contentType": "text/html"},
+    {"method": "*", "path": "/ping", "bodyText": "pong"}
+  ]})");
+
+  ASSERT_TRUE(server.loadManifest(manifest));
+
+  Exchange home = perform(server.url("/mobile/home.json"));
+  ASSERT_EQ(home.code, CURLE_OK);
+  EXPECT_EQ(home.status, 200);
+  EXPECT_EQ(Value::parse(home.body), (Value{{"errNo", 0}, {"data", {{"title", "首页"}}}}));
+  EXPECT_THAT(home.headerValues("Content-Type"), ElementsAre("application/json; charset=utf-8"));
+  EXPECT_THAT(home.headerValues("X-Demo"), ElementsAre("1"));
+  EXPECT_THAT(home.headerValues("Set-Cookie"), ElementsAre("a=b; Path=/", "c=d"));
+  Exchange ask = perform(server.url("/mobile/ask.json"), Call().withMethod("POST").withBody("x=1"));
+  EXPECT_EQ(ask.status, 502);
+  EXPECT_EQ(ask.body, "<b>bad gateway</b>");
+  EXPECT_THAT(ask.headerValues("Content-Type"), ElementsAre("text/html"));
+  Exchange ping = perform(server.url("/ping"), Call().withMethod("DELETE"));
+  EXPECT_EQ(ping.body, "pong");
+  EXPECT_THAT(ping.headerValues("Content-Type"), ElementsAre("text/plain; charset=utf-8"));
+}
+
+TEST(FixtureServer, RejectsMalformedManifestsAddingNoRoute) {
+  struct Row {
+    const char* name;
+    std::optional<std::string> contents;  // nullopt: no file at all
+    long expectedCode;
+  };
+  // Each invalid manifest starts with a valid route to /first, which must not be added.
+  const std::string first = R"({"method": "GET", "path": "/first", "bodyText": "first"})";
+  const Row rows[] = {
+      {"missing file", std::nullopt, FixtureServer::kManifestUnreadableError},
+      {"truncated JSON", R"({"routes": [)" + first, FixtureServer::kManifestNotJsonError},
+      {"routes not an array", R"({"routes": {"method": "GET"}})", FixtureServer::kManifestInvalidError},
+      {"no method", R"({"routes": [)" + first + R"(, {"path": "/x"}]})", FixtureServer::kManifestInvalidError},
+      {"path without slash", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "x"}]})",
+       FixtureServer::kManifestInvalidError},
+      {"status out of range", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "status": 99}]})",
+       FixtureServer::kManifestInvalidError},
+      {"status as text", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "status": "200"}]})",
+       FixtureServer::kManifestInvalidError},
+      {"both bodies", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "body": 1, "bodyText": "1"}]})",
+       FixtureServer::kManifestInvalidError},
+      {"misspelt key", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "bodytext": "1"}]})",
+       FixtureServer::kManifestInvalidError},
+      {"header value not text",
+       R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "headers": {"A": 1}}]})",
+       FixtureServer::kManifestInvalidError},
+      {"cookie not text", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "setCookies": [1]}]})",
+       FixtureServer::kManifestInvalidError},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FixtureServer server;
+    ASSERT_TRUE(server.start());
+    const std::string path =
+        row.contents ? writeSandboxFile("bad.json", *row.contents) : sandboxRoot() + "/absent.json";
+
+    Result<void> loaded = server.loadManifest(path);
+
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error().domain, FixtureServer::kErrorDomain);
+    EXPECT_EQ(loaded.error().code, row.expectedCode);
+    EXPECT_FALSE(loaded.error().description.empty());
+    EXPECT_EQ(perform(server.url("/first")).status, 404);
+  }
+}
+
+TEST(FixtureServer, KeepsRecordsInOrderAndClearsThem) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  EXPECT_FALSE(server.lastRequest());
+  EXPECT_FALSE(server.waitForRequestCount(1, 0));
+
+  perform(server.url("/a?i=1"));
+  perform(server.url("/b?i=2"));
+  perform(server.url("/a?i=3"));
+
+  std::vector<std::string> targets;
+  for (const auto& request : server.requests()) targets.push_back(request.target);
+  EXPECT_THAT(targets, ElementsAre("/a?i=1", "/b?i=2", "/a?i=3"));
+  auto toA = server.requestsTo("/a");
+  ASSERT_EQ(toA.size(), 2u);
+  EXPECT_EQ(toA[1].queryParam("i"), "3");
+  EXPECT_EQ(server.lastRequest()->target, "/a?i=3");
+
+  server.clearRecords();
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_FALSE(server.lastRequest());
+  perform(server.url("/c"));
+  EXPECT_EQ(server.lastRequest()->path, "/c");
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST(FixtureServer, RecordsConcurrentRequestsFromManyThreads) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  server.routePrefix("GET", "/n/", Reply::text("ok"));
+  constexpr int kClients = 12;
+
+  std::vector<std::thread> clients;
+  std::vector<CURLcode> codes(kClients, CURLE_FAILED_INIT);
+  for (int i = 0; i < kClients; ++i) {
+    clients.emplace_back([&, i] { codes[i] = perform(server.url("/n/" + std::to_string(i))).code; });
+  }
+  for (auto& client : clients) client.join();
+
+  EXPECT_THAT(codes, ::testing::Each(CURLE_OK));
+  ASSERT_TRUE(server.waitForRequestCount(kClients, 10));
+  std::vector<std::string> paths;
+  for (const auto& request : server.requests()) paths.push_back(request.path);
+  std::sort(paths.begin(), paths.end());
+  std::vector<std::string> expected;
+  for (int i = 0; i < kClients; ++i) expected.push_back("/n/" + std::to_string(i));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(paths, expected);
+}
+
+TEST(FixtureServer, StopEndsPendingDelays) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  Reply slow = Reply::text("late");
+  slow.delaySeconds = 600;
+  server.route("GET", "/slow", slow);
+
+  Exchange got;
+  // The client would give up long before the delay ends; only stop() can
+  // bring the reply in time.
+  std::thread client([&] { got = perform(server.url("/slow"), Call().withTimeoutMs(60000)); });
+  EXPECT_TRUE(server.waitForRequestCount(1, 10));
+  server.stop();
+  client.join();
+
+  EXPECT_EQ(got.code, CURLE_OK) << curl_easy_strerror(got.code);
+  EXPECT_EQ(got.body, "late");
+}
+
+}  // namespace
+}  // namespace kelvo::testing
