@@ -83,8 +83,10 @@ void BM_PlainFileRead(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * size);
 }
 
-BENCHMARK(BM_AsyncGetCacheHit)->Arg(2 * 1024)->Arg(512 * 1024)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainFileRead)->Arg(2 * 1024)->Arg(512 * 1024)->Unit(benchmark::kMicrosecond);
+// Wall time: the cache hit's work is done on the worker thread, not on the
+// main thread that the CPU time would count.
+BENCHMARK(BM_AsyncGetCacheHit)->Arg(2 * 1024)->Arg(512 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlainFileRead)->Arg(2 * 1024)->Arg(512 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kelvo

@@ -1,13 +1,44 @@
 #include "account/AccountRegistration.h"
 
 #include "account/CookieManager.h"
+#include "account/activity/ActivityBean.h"
+#include "account/activity/HomePageActivity.h"
+#include "account/app/AppSubversion.h"
+#include "account/app/AppVersion.h"
+#include "account/config/UnifyConfig.h"
+#include "account/model/User.h"
+#include "account/session/HeartBeatTimer.h"
+#include "account/session/UserCenter.h"
 #include "foundation/service/ServiceHooks.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "social/WeiboManager.h"
 
 namespace kelvo {
 
 void registerAccount() {
+  User::registerClass();
+  UnifyConfig::registerClass();
+  AppVersion::registerClass();
+  AppSubversion::registerClass();
+  // The settings section of the configured activity and the home-page
+  // activity reply are mapped into these.
+  ActivityBean::registerClass();
+  HomePageActivity::registerClass();
   ServiceHooks::setCookieUpdater(
       [](const HttpResponse& response) { CookieManager::sharedManager()->updateCookieExpiresWithResponse(response); });
+  // The cookie manager and the heartbeat follow the session's notifications
+  // from the first login on.
+  CookieManager::sharedManager();
+  HeartBeatTimer::getInstance();
+  // The bound Weibo accounts belong to the user who logs out.
+  static const bool weiboObserved = [] {
+    NotificationCenter::defaultCenter()->addObserver(UserCenter::kUserDidLogoutNotification, nullptr,
+                                                     [](const Notification&) {
+                                                       WeiboManager::sharedManager()->cleanAllAccount();
+                                                     });
+    return true;
+  }();
+  (void)weiboObserved;
 }
 
 }  // namespace kelvo

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/HTTPCookie.h"
+#include "account/session/SessionOverLoopback.h"
+#include "account/session/UserCenter.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpResponse.h"
 
 namespace kelvo {
@@ -102,6 +108,138 @@ TEST_F(CookieManagerWithClock, ResponsesWithoutUsableCookiesChangeNothing) {
     auto cookies = CookieStorage::sharedHTTPCookieStorage()->cookies();
     ASSERT_EQ(cookies.size(), 1u);
     EXPECT_EQ(cookies[0].value, "1");
+  }
+}
+
+class SessionCookiesOverLoopback : public testing::SessionOverLoopback {
+ protected:
+  void logIn() {
+    routeLogin();
+    routeMyInfo();
+    bool done = false;
+    UserCenter::myUserCenter()->login(kAccount, kDigest, [&](const std::shared_ptr<ServiceResultObject>&) {
+      done = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(UserCenter::myUserCenter()->isLoggedIn());
+  }
+  static std::optional<HTTPCookie> savedEntry(const char* name) {
+    return HTTPCookie::cookieWithProperties(UserDefaults::standardUserDefaults()->dictionaryForKey(name));
+  }
+  static void forgetStore() {
+    auto store = CookieStorage::sharedHTTPCookieStorage();
+    for (const auto& cookie : store->cookies()) store->deleteCookie(cookie);
+  }
+};
+
+TEST_F(SessionCookiesOverLoopback, LoginSavesTheSessionCookiesOnThePhonesClockAndTheNextLaunchRestoresThem) {
+  setServerTimeDelta(3600);
+  logIn();
+
+  // Noon by the server's clock, an hour ahead, is 11:00 on the phone.
+  for (const char* name : {"KELVO_SESSION", "JSESSIONID"}) {
+    SCOPED_TRACE(name);
+    auto entry = savedEntry(name);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->expiresDate, kNoonNextDay - 3600);
+  }
+  // The login token stays in the cookie store only.
+  EXPECT_FALSE(UserDefaults::standardUserDefaults()->hasObjectForKey("UUID_TOKEN"));
+
+  forgetStore();
+  auto manager = CookieManager::sharedManager();
+  ASSERT_TRUE(manager->verifyUserLoginCookie());
+  manager->loadUserLoginCookie();
+  EXPECT_EQ(storedCookies("KELVO_SESSION").size(), 1u);
+  EXPECT_EQ(storedCookies("JSESSIONID").size(), 1u);
+
+  // Once past their expiry the saved entries no longer verify and are gone.
+  RunLoop::main().advance(kNoonNextDay - 3600 - currentDate());
+  EXPECT_FALSE(manager->verifyUserLoginCookie());
+  EXPECT_FALSE(UserDefaults::standardUserDefaults()->hasObjectForKey("KELVO_SESSION"));
+  EXPECT_FALSE(UserDefaults::standardUserDefaults()->hasObjectForKey("JSESSIONID"));
+}
+
+TEST_F(SessionCookiesOverLoopback, AServerClockMoreThanADayAheadSavesNothing) {
+  struct Row {
+    const char* name;
+    double delta;
+    bool saved;
+  };
+  const Row rows[] = {
+      {"server a day and more ahead", 90000, false},
+      {"phone a day and more ahead", -90000, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    UserDefaults::standardUserDefaults()->setObject(Value{{"Name", "KELVO_SESSION"}}, "KELVO_SESSION");
+    setServerTimeDelta(row.delta);
+    CookieStorage::sharedHTTPCookieStorage()->setCookie(
+        *HTTPCookie::cookieWithProperties(Value{{"Name", "KELVO_SESSION"}, {"Value", "v"}, {"Domain", "127.0.0.1"},
+                                                {"Path", "/"}}));
+    CookieManager::sharedManager()->saveUserLoginCookie();
+    auto entry = savedEntry("KELVO_SESSION");
+    EXPECT_EQ(entry.has_value() && entry->value == "v", row.saved);
+    if (!row.saved) {
+      EXPECT_FALSE(UserDefaults::standardUserDefaults()->hasObjectForKey("KELVO_SESSION"));
+    }
+  }
+}
+
+TEST_F(SessionCookiesOverLoopback, OnlyTheSitesJsessionidIsSavedWhileAnySessionCookieIs) {
+  auto store = CookieStorage::sharedHTTPCookieStorage();
+  auto put = [&](const char* name, const char* domain) {
+    store->setCookie(*HTTPCookie::cookieWithProperties(
+        Value{{"Name", name}, {"Value", domain}, {"Domain", domain}, {"Path", "/"}}));
+  };
+  put("JSESSIONID", "other.example");
+  put("KELVO_SESSION", "other.example");
+  CookieManager::sharedManager()->saveUserLoginCookie();
+  EXPECT_FALSE(UserDefaults::standardUserDefaults()->hasObjectForKey("JSESSIONID"));
+  ASSERT_TRUE(savedEntry("KELVO_SESSION").has_value());
+
+  put("JSESSIONID", "127.0.0.1");
+  CookieManager::sharedManager()->saveUserLoginCookie();
+  auto entry = savedEntry("JSESSIONID");
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->domain, "127.0.0.1");
+}
+
+TEST_F(SessionCookiesOverLoopback, AnExpiredCookieOfAnotherSiteDoesNotEndTheSession) {
+  logIn();
+  auto store = CookieStorage::sharedHTTPCookieStorage();
+  auto other = *HTTPCookie::cookieWithProperties(
+      Value{{"Name", "ad"}, {"Value", "1"}, {"Domain", "ads.example"}, {"Path", "/"}});
+  other.expiresDate = currentDate() + 10;
+  other.sessionOnly = false;
+  store->setCookie(other);
+  RunLoop::main().advance(20);
+
+  EXPECT_TRUE(CookieManager::sharedManager()->verifyUserLoginCookie());
+  EXPECT_TRUE(UserDefaults::standardUserDefaults()->hasObjectForKey("KELVO_SESSION"));
+}
+
+TEST_F(SessionCookiesOverLoopback, TheLoginTokenCountsOnlyWithAnExpiryStillAhead) {
+  struct Row {
+    const char* name;
+    std::optional<double> expiresIn;
+    bool exists;
+  };
+  const Row rows[] = {
+      {"ahead", 60, true},
+      {"no expiry", std::nullopt, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CookieManager::sharedManager()->clearUserLoginCookie();
+    auto token = *HTTPCookie::cookieWithProperties(
+        Value{{"Name", "UUID_TOKEN"}, {"Value", "t"}, {"Domain", "127.0.0.1"}, {"Path", "/"}});
+    if (row.expiresIn) {
+      token.expiresDate = currentDate() + *row.expiresIn;
+      token.sessionOnly = false;
+    }
+    CookieStorage::sharedHTTPCookieStorage()->setCookie(token);
+    EXPECT_EQ(CookieManager::sharedManager()->existUserLoginCookie(), row.exists);
   }
 }
 

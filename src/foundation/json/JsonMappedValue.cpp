@@ -1,5 +1,7 @@
 #include "foundation/json/JsonMappedValue.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Json.h"
 
 namespace kelvo {
@@ -28,7 +30,7 @@ JsonMappedValue JsonMappedValue::dictionary(std::initializer_list<Dictionary::va
   JsonMappedValue value;
   value.kind_ = Kind::Dictionary;
   value.storage_ = std::make_shared<Storage>();
-  for (const auto& [key, entry] : entries) value.storage_->dictionary.insert_or_assign(key, entry.detached());
+  for (const auto& [key, entry] : entries) value.storage_->dictionary.insert_or_assign(key, entry.owning());
   return value;
 }
 
@@ -65,27 +67,26 @@ const JsonMappedValue* JsonMappedValue::find(std::string_view key) const {
 
 void JsonMappedValue::set(const std::string& key, const JsonMappedValue& value) const {
   if (kind_ != Kind::Dictionary) return;
-  // Copied first: `value` may be this dictionary or one of its entries.
-  JsonMappedValue stored = value.detached();
+  std::vector<const Storage*> visited;
+  if (value.reaches(storage_.get(), visited)) return;
+  // Copied first: `value` may be an entry of this dictionary.
+  JsonMappedValue stored = value.owning();
   storage_->dictionary.insert_or_assign(key, std::move(stored));
 }
 
-JsonMappedValue JsonMappedValue::detached() const {
-  switch (kind_) {
-    case Kind::Array: {
-      Array elements;
-      elements.reserve(storage_->array.size());
-      for (const JsonMappedValue& element : storage_->array) elements.push_back(element.detached());
-      return JsonMappedValue(std::move(elements));
-    }
-    case Kind::Dictionary: {
-      JsonMappedValue copy = dictionary();
-      for (const auto& [key, entry] : storage_->dictionary) copy.storage_->dictionary.emplace(key, entry.detached());
-      return copy;
-    }
-    default:
-      return owning();
+bool JsonMappedValue::reaches(const Storage* storage, std::vector<const Storage*>& visited) const {
+  if (kind_ != Kind::Array && kind_ != Kind::Dictionary) return false;
+  if (storage_.get() == storage) return true;
+  // Shared dictionaries are walked once, so the walk stays linear.
+  if (std::find(visited.begin(), visited.end(), storage_.get()) != visited.end()) return false;
+  visited.push_back(storage_.get());
+  for (const JsonMappedValue& element : storage_->array) {
+    if (element.reaches(storage, visited)) return true;
   }
+  for (const auto& [key, entry] : storage_->dictionary) {
+    if (entry.reaches(storage, visited)) return true;
+  }
+  return false;
 }
 
 JsonMappedValue JsonMappedValue::owning() const {

@@ -77,10 +77,9 @@ class JsonMappedValue {
   const Dictionary& entries() const;
   // The entry of `key`; null when absent or when this is not a dictionary.
   const JsonMappedValue* find(std::string_view key) const;
-  // Sets the entry of `key` in a dictionary (seen through every copy); does
-  // nothing on other kinds. The value is stored as a copy that owns its JSON
-  // and whose dictionaries are copies too, so a dictionary never comes to
-  // hold itself.
+  // Sets the entry of `key` in a dictionary (seen through every copy), the
+  // value owning() its JSON. Does nothing on other kinds, and nothing when
+  // the value is or holds this dictionary: a dictionary never holds itself.
   void set(const std::string& key, const JsonMappedValue& value) const;
 
   // The same value holding its own copy of every borrowed JSON value, so that
@@ -90,8 +89,8 @@ class JsonMappedValue {
  private:
   struct Storage;
 
-  // The copy set() and dictionary() store.
-  JsonMappedValue detached() const;
+  // Whether `storage` is this value's dictionary or one inside it.
+  bool reaches(const Storage* storage, std::vector<const Storage*>& visited) const;
 
   Kind kind_ = Kind::Nothing;
   // Kind Json: the value, borrowed or pointing into storage_.

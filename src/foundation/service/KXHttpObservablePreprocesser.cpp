@@ -58,7 +58,7 @@ bool KXHttpObservablePreprocesser::isHttpRequestObservableForSuccessCached(
   if (!HttpObservablePreprocesser::isHttpRequestObservableForSuccessCached(observable)) return false;
   if (!isJsonOption(*observable)) return true;
   auto json = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
-  return true;
+  return json && json->result && json->result->success();
 }
 
 void KXHttpObservablePreprocesser::handleHttpJsonObservable(HttpJsonObservable& observable) {
@@ -77,15 +77,11 @@ Value KXHttpObservablePreprocesser::unpackageJsonResponse(const Bytes& data, Ser
   auto parsed = CollectionExtension::dictionaryWithJSONData(data);
   Value json = parsed ? std::move(*parsed) : Value();
   if (!isJsonObject(json, result)) return Value();
-  if (const Value* resultCode = getJsonResultObject(json)) {
-    if (!setServiceResultObject(*resultCode, result)) {
-      // The reply cannot be trusted, but a toast the server sent with it is
-      // still shown.
-      setToastValue(json, result);
-      return Value();
-    }
-  }
+  const Value* resultCode = getJsonResultObject(json);
+  const bool trusted = resultCode == nullptr || setServiceResultObject(*resultCode, result);
+  // A toast the server sent is shown even when its code cannot be trusted.
   setToastValue(json, result);
+  if (!trusted) return Value();
   return json;
 }
 

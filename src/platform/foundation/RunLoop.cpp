@@ -1,5 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -143,7 +144,9 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
     if (impl_->stopRequested) return done ? done() : false;
     if (steady_clock::now() >= deadline) return done ? done() : false;
 
-    auto wakeAt = deadline;
+    // The condition may be set by another thread without a post; look at it
+    // again every few milliseconds.
+    auto wakeAt = std::min(deadline, steady_clock::now() + milliseconds(2));
     if (!systemClock().isManual()) {
       double due = impl_->nextDue();
       if (due >= 0) {

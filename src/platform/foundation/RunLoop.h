@@ -38,8 +38,9 @@ class RunLoop {
   // items ran.
   std::size_t drain();
   // Main thread. Runs the loop until `done()` holds or `timeoutSeconds` of real
-  // time pass; returns done(). Timers fire as the clock reaches them (with a
-  // manual clock only what is already due).
+  // time pass; returns done(). `done` is checked after every item and every
+  // few milliseconds, so it may watch state set by other threads. Timers fire
+  // as the clock reaches them (with a manual clock only what is already due).
   bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
   // Main thread. Runs the loop for `seconds` of real time.
   void runFor(double seconds);

@@ -396,8 +396,9 @@ void sortChinese(std::vector<std::string>& texts) {
 
 // ---- Percent escapes ----
 
-std::string percentEncode(std::string_view text, PercentEncodeSet set) {
-  const ByteSet& allowed = set == PercentEncodeSet::Legacy ? kLegacyAllowed : kUrlQueryValueAllowed;
+namespace {
+
+std::string escapeBytes(std::string_view text, const ByteSet& allowed) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
@@ -411,6 +412,23 @@ std::string percentEncode(std::string_view text, PercentEncodeSet set) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string percentEncode(std::string_view text, PercentEncodeSet set) {
+  return escapeBytes(text, set == PercentEncodeSet::Legacy ? kLegacyAllowed : kUrlQueryValueAllowed);
+}
+
+std::string percentEncodeLegacy(std::string_view text, std::string_view legalCharactersToEscape) {
+  // The older function never left a bare "%" alone: it would read as the
+  // start of an escape.
+  constexpr std::string_view kIllegalInUrl = "\"<>\\^`{|}%";
+  ByteSet allowed{};
+  for (unsigned c = 0x21; c < 0x7F; ++c) {
+    allowed[c] = !contains(kIllegalInUrl, c) && !contains(legalCharactersToEscape, c);
+  }
+  return escapeBytes(text, allowed);
 }
 
 Result<std::string> percentDecode(std::string_view text) {

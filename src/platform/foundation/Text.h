@@ -102,6 +102,11 @@ enum class PercentEncodeSet {
 };
 
 std::string percentEncode(std::string_view text, PercentEncodeSet set = PercentEncodeSet::UrlQueryValue);
+// The platform's older escaping function with the caller's own list of
+// legal characters to escape: those, "%" and every character not legal in a
+// URL at all (space, controls, non-ASCII, "\"<>\\^`{|}") are escaped. With an
+// empty list only what a URL cannot hold is escaped ("a?b=c#d" stays).
+std::string percentEncodeLegacy(std::string_view text, std::string_view legalCharactersToEscape);
 // Replaces every "%HH" with its byte. A "%" not followed by two hex digits,
 // or bytes that are not UTF-8 once decoded, give an error (code
 // kInvalidEscapeError) as the platform gave nil; "+" stays "+".

@@ -114,11 +114,13 @@ std::shared_ptr<HttpTransfer> HttpRequestManager::start(const std::string& metho
   std::weak_ptr<HttpRequestManager> weakManager = weak_from_this();
   std::weak_ptr<HttpTransfer> weakTransfer = transfer;
   transfer->networkId_ =
-      NetworkThread::shared().start(std::move(request), [weakManager, weakTransfer](NetworkEvent event) {
-        dispatchMainAsync([weakManager, weakTransfer, event = std::move(event)] {
-          auto manager = weakManager.lock();
-          auto transfer = weakTransfer.lock();
-          if (manager && transfer) manager->handle(transfer, event);
+      NetworkThread::shared().start(std::move(request), [weakManager, weakTransfer](std::vector<NetworkEvent> events) {
+        dispatchMainAsync([weakManager, weakTransfer, events = std::move(events)] {
+          for (const auto& event : events) {
+            auto manager = weakManager.lock();
+            auto transfer = weakTransfer.lock();
+            if (manager && transfer) manager->handle(transfer, event);
+          }
         });
       });
   return transfer;

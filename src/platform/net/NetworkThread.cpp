@@ -23,6 +23,9 @@ struct Job {
   curl_slist* headers = nullptr;
   Bytes body;  // CURLOPT_POSTFIELDS points here until the transfer ends
   NetworkEventSink sink;
+  std::vector<NetworkEvent> pending;
+  void emit(NetworkEvent e) { pending.push_back(std::move(e)); }
+  void flush() { if (!pending.empty()) sink(std::exchange(pending, {})); }
 
   HttpResponse response;  // headers of the response being read
   bool responseSent = false;
@@ -87,7 +90,7 @@ void sendResponse(Job& job) {
   NetworkEvent event;
   event.kind = NetworkEvent::Kind::Response;
   event.response = job.response;
-  job.sink(std::move(event));
+  job.emit(std::move(event));
 }
 
 // Reports the request body sent since the last report. libcurl's progress
@@ -102,7 +105,7 @@ void reportUpload(Job& job, curl_off_t uploaded) {
   event.total = uploaded;
   event.expected = static_cast<std::int64_t>(job.body.size());
   job.uploaded = uploaded;
-  job.sink(std::move(event));
+  job.emit(std::move(event));
 }
 
 void reportUploadSoFar(Job& job) {
@@ -122,7 +125,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   event.count = static_cast<std::int64_t>(length);
   event.total = job->received;
   event.expected = job->response.expectedContentLength;
-  job->sink(std::move(event));
+  job->emit(std::move(event));
   return length;
 }
 
@@ -204,6 +207,8 @@ Error transportError(CURLcode code, const char* detail) {
 }  // namespace
 
 struct NetworkThread::Impl {
+  std::atomic<std::uint64_t> finished{0};
+
   struct Start {
     std::unique_ptr<Job> job;
   };
@@ -253,6 +258,7 @@ struct NetworkThread::Impl {
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &job);
         finish(*job, message->data.result);
       }
+      for (auto& [id, job] : jobs) job->flush();
       curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
   }
@@ -262,7 +268,8 @@ struct NetworkThread::Impl {
     if (curl_multi_add_handle(multi, job->easy) != CURLM_OK) {
       NetworkEvent event;
       event.error = makeError(URLError::kDomain, URLError::kUnknown, "The transfer could not be started.");
-      job->sink(std::move(event));
+      job->emit(std::move(event));
+      job->flush();
       return;
     }
     jobs.emplace(id, std::move(job));
@@ -288,8 +295,10 @@ struct NetworkThread::Impl {
       result = CURLE_WEIRD_SERVER_REPLY;
     }
     if (result != CURLE_OK) event.error = transportError(result, job.errorText);
-    job.sink(std::move(event));
+    job.emit(std::move(event));
+    job.flush();
     remove(job.id);
+    finished.fetch_add(1, std::memory_order_release);
   }
 };
 
@@ -357,5 +366,9 @@ std::uint64_t NetworkThread::start(NetworkRequest request, NetworkEventSink sink
 }
 
 void NetworkThread::cancel(std::uint64_t id) { impl_->post(Impl::Cancel{id}); }
+
+std::uint64_t NetworkThread::finishedCountForTesting() const {
+  return impl_->finished.load(std::memory_order_acquire);
+}
 
 }  // namespace kelvo

@@ -57,7 +57,7 @@ struct NetworkEvent {
 };
 
 // Called on the network thread, in event order; must not block.
-using NetworkEventSink = std::function<void(NetworkEvent)>;
+using NetworkEventSink = std::function<void(std::vector<NetworkEvent>)>;
 
 class NetworkThread {
  public:
@@ -69,6 +69,9 @@ class NetworkThread {
   // thread has taken the cancellation (events sent before may still be
   // queued wherever the sink put them). Unknown or finished ids: nothing.
   void cancel(std::uint64_t id);
+
+  // How many transfers have ended and handed their last event to their sink.
+  std::uint64_t finishedCountForTesting() const;
 
  private:
   NetworkThread();

@@ -36,11 +36,13 @@ Result<Bytes> dataWithContentsOfURL(const std::string& url, double timeoutSecond
   };
   auto collected = std::make_shared<Collected>();
   std::future<std::optional<Error>> finished = collected->done.get_future();
-  NetworkThread::shared().start(std::move(request), [collected](NetworkEvent event) {
-    if (event.kind == NetworkEvent::Kind::Data) {
-      collected->body.insert(collected->body.end(), event.bytes.begin(), event.bytes.end());
-    } else if (event.kind == NetworkEvent::Kind::Done) {
-      collected->done.set_value(std::move(event.error));
+  NetworkThread::shared().start(std::move(request), [collected](std::vector<NetworkEvent> events) {
+    for (NetworkEvent& event : events) {
+      if (event.kind == NetworkEvent::Kind::Data) {
+        collected->body.insert(collected->body.end(), event.bytes.begin(), event.bytes.end());
+      } else if (event.kind == NetworkEvent::Kind::Done) {
+        collected->done.set_value(std::move(event.error));
+      }
     }
   });
   if (std::optional<Error> error = finished.get()) return std::move(*error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/uikit/TextMetrics.h"
 
@@ -17,7 +18,11 @@ int linesFitting(CGFloat height, CGFloat lineHeight) {
   if (!(height > 0) || std::isinf(height) || lineHeight <= 0) return 0;
   // A height that is a whole number of lines holds them all, sums of
   // fractions notwithstanding.
-  return std::max(1, static_cast<int>(std::floor(height / lineHeight + 1e-9)));
+  // Callers pass the largest float for "no limit": more lines than an int
+  // holds is no limit too.
+  const double lines = std::floor(height / lineHeight + 1e-9);
+  if (lines >= static_cast<double>(std::numeric_limits<int>::max())) return 0;
+  return std::max(1, static_cast<int>(lines));
 }
 
 }  // namespace

@@ -477,14 +477,16 @@ TEST(JsonDeserializer, RandomConfigurationsAndRepliesNeverCrash) {
       continue;
     }
     Value json = random() % 2 ? Value::object({{"a", reply(1)}, {"list", reply(1)}}) : Value::array({reply(1)});
-    JsonMappedValue arguments =
-        JsonMappedValue::dictionary({{"user", std::make_shared<TUser>()}, {"x", JsonMappedValue(reply(1))}});
+    auto user = std::make_shared<TUser>();
+    JsonMappedValue arguments = JsonMappedValue::dictionary({{"user", user}, {"x", JsonMappedValue(reply(1))}});
     try {
       (void)deserializer.deserialize(json, "m", arguments);
       ++mapped;
     } catch (const Exception& exception) {
       EXPECT_EQ(exception.name(), JsonCiteMap::kNilMapException);
     }
+    // A configuration may have made the user its own friend.
+    user->friends.clear();
   }
   EXPECT_GT(mapped, 100);
 }

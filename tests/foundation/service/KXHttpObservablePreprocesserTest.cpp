@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,31 @@ TEST_F(KXHttpObservablePreprocesserOverLoopback, EachClientCodeComesFromTheReply
     }
   }
   ReachablityManager::sharedManager()->setAdapter(nullptr);
+}
+
+TEST_F(KXHttpObservablePreprocesserOverLoopback, AHostileReplyGivesAResultNeverACrash) {
+  const std::string deep(100000, '[');
+  struct Row {
+    const char* name;
+    std::string body;
+    std::int64_t code;
+  };
+  const std::vector<Row> rows = {
+      {"unclosed deep nesting", deep, -2049},
+      {"deep nesting beside the envelope",
+       R"({"result":{"resultCode":{"code":0}},"value":)" + deep + std::string(deep.size(), ']') + "}", 0},
+      {"invalid UTF-8", "{\"result\":{\"toast\":\"\xff\xfe\"}}", -2049},
+      {"NUL bytes", std::string(3, '\0'), -2049},
+      {"number too large for a code", R"({"result":{"resultCode":{"code":1e30}}})", INT64_MAX},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    server.route("GET", "/mobile/hostile.json", Reply::text(row.body, "application/json"));
+    auto observable = runJson(0, testing::TestKXService::getRequestUrl("mobile/hostile.json"));
+    ASSERT_NE(observable, nullptr);
+    EXPECT_EQ(observable->result->code, row.code);
+  }
+  EXPECT_TRUE(hooks.toasts.empty());
 }
 
 TEST_F(KXHttpObservablePreprocesserOverLoopback, ServerToastsAndTheVersionWarningAreShown) {

@@ -15,6 +15,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpRequestManager.h"
 #include "platform/net/HttpTransfer.h"
+#include "platform/net/NetworkThread.h"
 #include "platform/net/URLError.h"
 #include "support/FixtureServer.h"
 
@@ -75,9 +76,11 @@ bool waitForEnd(const std::shared_ptr<Log>& log) {
 
 // Waits, without running them, until `count` items wait on the main queue
 // (posted by the network thread).
-bool waitForQueuedItems(std::size_t count) {
+// Waits until the network thread has ended `count` more transfers than
+// `before` and handed their reports to the main queue.
+bool waitForFinishedTransfers(std::uint64_t before, std::uint64_t count) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitSeconds);
-  while (RunLoop::main().pendingCountForTesting() < count) {
+  while (NetworkThread::shared().finishedCountForTesting() < before + count) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::yield();
   }
@@ -469,6 +472,7 @@ TEST_F(HttpRequestManagerTest, ACancelledTransferReportsNothing) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     server_.clearRecords();
+    const std::uint64_t finishedBefore = NetworkThread::shared().finishedCountForTesting();
     auto transfer = manager_->GET(server_.url(row.path));
     auto log = watch(transfer);
     if (row.when == When::InTheFirstProgressReport) {
@@ -479,7 +483,8 @@ TEST_F(HttpRequestManagerTest, ACancelledTransferReportsNothing) {
       });
       ASSERT_TRUE(RunLoop::main().runUntil([&] { return !transfer->isRunning(); }, kWaitSeconds));
     } else if (row.when == When::WhileItsReportsWaitInTheQueue) {
-      ASSERT_TRUE(waitForQueuedItems(3));
+      ASSERT_TRUE(waitForFinishedTransfers(finishedBefore, 1));
+      ASSERT_GE(RunLoop::main().pendingCountForTesting(), 1u);
       manager_->cancel(transfer);
     } else if (row.when == When::WhileTheServerWaits) {
       ASSERT_TRUE(server_.waitForRequestCount(1, kWaitSeconds));

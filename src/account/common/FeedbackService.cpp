@@ -1,0 +1,47 @@
+#include "account/common/FeedbackService.h"
+
+#include <utility>
+
+#include "foundation/http/HttpRequestOption.h"
+#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
+#include "platform/uikit/UIDevice.h"
+
+namespace kelvo {
+
+std::shared_ptr<FeedbackService> FeedbackService::getInstance() {
+  static const std::shared_ptr<FeedbackService> instance(new FeedbackService);
+  return instance;
+}
+
+FeedbackService::FeedbackService() = default;
+FeedbackService::~FeedbackService() = default;
+
+void FeedbackService::startFeedback(const std::string& message, const std::optional<std::string>& talletNumber,
+                                    const std::optional<std::string>& phoneNumber,
+                                    const std::shared_ptr<void>& object, ResultBlock block) {
+  auto device = UIDevice::currentDevice();
+  Value values = Value::object();
+  values["msg"] = message;
+  values["deviceName"] = device->systemName();
+  values["osVersion"] = device->systemVersion();
+  values["versionName"] = Bundle::mainBundle()->shortVersionString();
+  if (talletNumber) values["account"] = *talletNumber;
+  if (phoneNumber) values["tel"] = *phoneNumber;
+  std::weak_ptr<void> caller = object;
+  startHttpRequest(HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl(kFeedbackPath), values, object,
+                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+                     if (!caller.lock() || !block) return;
+                     const auto* json = dynamic_cast<const HttpJsonObservable*>(observable.get());
+                     block(json && json->result ? json->result
+                                                : ServiceResultObject::resultObjectWithCode(
+                                                      ServiceResultObject::kMalformedReply,
+                                                      ServiceResultObject::kMalformedReplyDetail));
+                   });
+}
+
+void FeedbackService::stopFeedback(const void* object) { stopHttpRequest(object); }
+
+}  // namespace kelvo

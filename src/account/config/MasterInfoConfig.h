@@ -1,0 +1,21 @@
+// The expert levels and the expert entry configurations. Their elements
+// are the expert level model's objects ("MasterConfig"), typed loosely here.
+// A section of the unified server settings, made by the mapper and held by
+// the settings object; a plain model, main thread.
+#pragma once
+
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/KVCObject.h"
+
+namespace kelvo {
+
+class MasterInfoConfig : public KVCObject {
+ public:
+  // Registers the class and its properties with the class registry (once).
+  static void registerClass();
+
+  ObjectArray starLevelConfigs;
+  ObjectArray starEnterConfigs;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,122 @@
+#include "account/login/GetUserDetailService.h"
+
+#include <string>
+#include <utility>
+
+#include "account/ServiceReply.h"
+#include "account/login/UserInfoProvider.h"
+#include "account/model/User.h"
+#include "foundation/http/HttpRequestObservable.h"
+#include "foundation/http/HttpRequestOption.h"
+#include "foundation/http/HttpRequestSource.h"
+#include "foundation/http/HttpRequestTask.h"
+#include "foundation/json/JsonDeserializer.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "platform/foundation/Json.h"
+#include "social/WeiboAccount.h"
+#include "social/WeiboManager.h"
+
+namespace kelvo {
+namespace {
+
+constexpr std::uint64_t kHalfAMonthSeconds = 1296000;
+
+void mapInto(const Value* json, const char* configuration, const std::shared_ptr<User>& user) {
+  if (!json || !json->is_object()) return;
+  JsonDeserializer::shareDeserializer()->deserialize(*json, configuration,
+                                                    JsonMappedValue::dictionary({{"user", user}}));
+}
+
+}  // namespace
+
+std::shared_ptr<GetUserDetailService> GetUserDetailService::getInstance() {
+  static const std::shared_ptr<GetUserDetailService> instance(new GetUserDetailService());
+  return instance;
+}
+
+GetUserDetailService::GetUserDetailService() = default;
+GetUserDetailService::~GetUserDetailService() = default;
+
+std::shared_ptr<HttpRequestTask> GetUserDetailService::getMyUserDetailTask(const std::shared_ptr<User>& user,
+                                                                           const std::shared_ptr<void>& object,
+                                                                           UserBlock block) {
+  auto task = HttpRequestTask::task();
+  task->target = getRequestUrl("mobile/myinfo.json");
+  task->setObject(object);
+  task->service = weak_from_this();
+  std::weak_ptr<void> caller = object;
+  task->handler = [caller, user, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+    if (!caller.lock()) return;
+    auto result = ServiceReply::resultOf(observable);
+    if (result->success()) {
+      const Value* json = ServiceReply::jsonOf(observable);
+      mapInto(json, "getMyUserDetail", user);
+      if (json) saveWeiboAccountFromJson(*json);
+      const Bytes& body = observable->source ? observable->source->receiveData : Bytes{};
+      UserInfoProvider::saveMyUserInfo(std::string(body.begin(), body.end()), user->userId);
+    }
+    if (block) block(user, result);
+  };
+  return task;
+}
+
+void GetUserDetailService::startGetMyUserDetail(const std::shared_ptr<User>& user,
+                                                const std::shared_ptr<void>& object, UserBlock block) {
+  startHttpTask(getMyUserDetailTask(user, object, std::move(block)));
+}
+
+void GetUserDetailService::stopGetMyUserDetail(const void* object) {
+  stopHttpRequest(getRequestUrl("mobile/myinfo.json"), object);
+}
+
+void GetUserDetailService::startGetOtherUserDetail(const std::shared_ptr<User>& user,
+                                                   const std::shared_ptr<void>& object, UserBlock block) {
+  std::weak_ptr<void> caller = object;
+  startHttpRequest(HttpRequestOption::option(HttpRequestOption::kNetworkFirst, kHalfAMonthSeconds),
+                   getRequestUrl("mobile/oneinfo.json"), Value{{"userIdString", user->userId}}, object,
+                   [caller, user, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+                     if (!caller.lock()) return;
+                     auto result = ServiceReply::resultOf(observable);
+                     if (result->success()) mapInto(ServiceReply::jsonOf(observable), "getOtherUserDetail", user);
+                     if (block) block(user, result);
+                   });
+}
+
+void GetUserDetailService::stopGetOtherUserDetail(const void* object) {
+  stopHttpRequest(getRequestUrl("mobile/oneinfo.json"), object);
+}
+
+void GetUserDetailService::startGetUserExInfo(const std::shared_ptr<User>& user,
+                                              const std::shared_ptr<void>& object, ResultBlock block) {
+  std::weak_ptr<void> caller = object;
+  startHttpRequest(getRequestUrl("mobile/myExInfo.json"), Value(), object,
+                   [caller, user, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+                     if (!caller.lock()) return;
+                     auto result = ServiceReply::resultOf(observable);
+                     if (result->success()) mapInto(ServiceReply::jsonOf(observable), "getMyUserExInfo", user);
+                     if (block) block(result);
+                   });
+}
+
+void GetUserDetailService::stopGetUserExInfo(const void* object) {
+  stopHttpRequest(getRequestUrl("mobile/myExInfo.json"), object);
+}
+
+void GetUserDetailService::saveWeiboAccountFromJson(const Value& json) {
+  // Only accounts the reply names are saved: an empty or missing one keeps
+  // what the manager holds.
+  const Value* value = nullptr;
+  if (auto result = json.find("result"); result != json.end() && result->is_object()) {
+    if (auto found = result->find("value"); found != result->end() && found->is_object()) value = &*found;
+  }
+  if (!value) return;
+  const std::pair<const char*, int> kinds[] = {{"xlBindingAccount", WeiboAccount::kSinaWeibo},
+                                               {"txBindingAccount", WeiboAccount::kTencentWeibo}};
+  for (const auto& [key, type] : kinds) {
+    auto found = value->find(key);
+    if (found == value->end() || !found->is_string() || found->get<std::string>().empty()) continue;
+    WeiboManager::sharedManager()->saveAccount(WeiboAccount::weiboAccountWithType(type, found->get<std::string>()));
+  }
+}
+
+}  // namespace kelvo

@@ -1,0 +1,138 @@
+#include "account/manager/KXAddressBookManager.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
+#include "account/manager/UserDefaultKeys.h"
+#include "account/model/Contacts.h"
+#include "foundation/log/KXLog.h"
+#include "platform/device/ABAddressBook.h"
+#include "platform/foundation/Text.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/uikit/UIAlertView.h"
+
+namespace kelvo {
+namespace {
+
+// A leading country prefix written "+86" or "086", and every white space,
+// plus sign, hyphen, parenthesis and Latin letter.
+constexpr const char* kPhoneNoisePattern = "^\\+86|^086|[\\s\\+\\-\\(\\)A-Za-z]";
+// What a bare leading "86" may leave behind to count as a country prefix.
+constexpr const char* kMobileNumberPattern = "1[0-9]{10}";
+
+// The person's name: last, middle and first name, each when present, with
+// no separators.
+std::string fullName(const ABRecord& person) {
+  std::string name;
+  for (ABPropertyID part : {kABPersonLastNameProperty, kABPersonMiddleNameProperty, kABPersonFirstNameProperty}) {
+    if (auto value = person.copyValue(part)) name += *value;
+  }
+  return name;
+}
+
+// The access answer, handed from the platform's queue to the waiting caller.
+struct AccessAnswer {
+  std::mutex mutex;
+  std::condition_variable condition;
+  bool answered = false;  // guarded by mutex
+  bool granted = false;   // guarded by mutex
+};
+
+}  // namespace
+
+std::shared_ptr<KXAddressBookManager> KXAddressBookManager::defaultManager() {
+  return std::make_shared<KXAddressBookManager>();
+}
+
+std::optional<std::string> KXAddressBookManager::formatPhoneNumber(const std::optional<std::string>& phone) {
+  if (!phone || phone->empty()) return phone;
+  auto cleaned = Text::replaceAll(*phone, kPhoneNoisePattern, "");
+  if (!cleaned.ok()) {
+    KXLog("KXAddressBookManager: %s", cleaned.error().description.c_str());
+    return phone;
+  }
+  std::string digits = std::move(*cleaned);
+  // A bare "86" at the start is a country prefix only when a mobile number
+  // follows; a local number that happens to begin with 86 keeps its digits.
+  if (phone->starts_with("86") && digits.starts_with("86")) {
+    auto mobile = Text::matches(std::string_view(digits).substr(2), kMobileNumberPattern);
+    if (mobile.ok() && *mobile) digits.erase(0, 2);
+  }
+  return digits;
+}
+
+std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::queryAllAddressBookContacts() {
+  auto addressBook = ABAddressBook::createWithOptions();
+
+  // The platform answers on a queue of its own; this thread waits on the
+  // condition, so the answer never needs the main run loop to arrive.
+  auto answer = std::make_shared<AccessAnswer>();
+  ABAddressBook::requestAccessWithCompletion(addressBook, [answer](bool granted) {
+    std::lock_guard lock(answer->mutex);
+    answer->granted = granted;
+    answer->answered = true;
+    answer->condition.notify_one();
+  });
+  bool granted = false;
+  {
+    std::unique_lock lock(answer->mutex);
+    answer->condition.wait(lock, [&] { return answer->answered; });
+    granted = answer->granted;
+  }
+
+  if (!granted) {
+    makeOpenPermissionAlert();
+    setIsUserGrantedAccessAddressBook(false);
+    return std::nullopt;
+  }
+  setIsUserGrantedAccessAddressBook(true);
+
+  std::vector<std::shared_ptr<Contacts>> contacts;
+  if (!addressBook) return contacts;
+  auto people = addressBook->copyArrayOfAllPeople();
+  if (!people) return contacts;
+
+  const std::size_t count = std::min(addressBook->getPersonCount(), people->size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const ABRecord& person = (*people)[i];
+    const std::string name = fullName(person);
+    auto phones = person.copyPhoneValue();
+    if (!phones || name.empty()) continue;
+    for (std::size_t j = 0; j < phones->count(); ++j) {
+      auto phone = formatPhoneNumber(phones->copyValueAtIndex(j));
+      if (!phone || phone->empty()) continue;
+      mergeContacts(Contacts::contactsWithName(name, *phone), contacts);
+    }
+  }
+  std::stable_sort(contacts.begin(), contacts.end(),
+                   [](const auto& a, const auto& b) { return Text::compareChinese(a->name, b->name) < 0; });
+  return contacts;
+}
+
+bool KXAddressBookManager::isGrantedAccessAddressBook() const { return isUserGrantedAccessAddressBook(); }
+
+bool KXAddressBookManager::isUserGrantedAccessAddressBook() const {
+  return UserDefaults::standardUserDefaults()->boolForKey(UserDefaultKeys::kUserGrantedAccessAddressBook);
+}
+
+void KXAddressBookManager::setIsUserGrantedAccessAddressBook(bool granted) {
+  auto defaults = UserDefaults::standardUserDefaults();
+  defaults->setBool(granted, UserDefaultKeys::kUserGrantedAccessAddressBook);
+  defaults->synchronize();
+}
+
+void KXAddressBookManager::mergeContacts(const std::shared_ptr<Contacts>& contact,
+                                         std::vector<std::shared_ptr<Contacts>>& array) const {
+  if (!contact) return;
+  const bool known = std::any_of(array.begin(), array.end(),
+                                 [&](const auto& existing) { return existing && existing->phone == contact->phone; });
+  if (!known) array.push_back(contact);
+}
+
+void KXAddressBookManager::makeOpenPermissionAlert() const {
+  UIAlertView::create(kPermissionAlertTitle, "", nullptr, std::string(kPermissionAlertButtonTitle))->show();
+}
+
+}  // namespace kelvo

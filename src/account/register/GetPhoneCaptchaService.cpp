@@ -1,0 +1,35 @@
+#include "account/register/GetPhoneCaptchaService.h"
+
+#include <utility>
+
+#include "account/ServiceReply.h"
+#include "platform/foundation/Json.h"
+
+namespace kelvo {
+namespace {
+constexpr const char* kPath = "mobile/phoneCaptcha.json";
+}  // namespace
+
+std::shared_ptr<GetPhoneCaptchaService> GetPhoneCaptchaService::getInstance() {
+  static const std::shared_ptr<GetPhoneCaptchaService> instance(new GetPhoneCaptchaService());
+  return instance;
+}
+
+GetPhoneCaptchaService::GetPhoneCaptchaService() = default;
+GetPhoneCaptchaService::~GetPhoneCaptchaService() = default;
+
+void GetPhoneCaptchaService::startGetCaptcha(const std::string& phoneNumber,
+                                             const std::optional<std::string>& imageCaptcha,
+                                             const std::shared_ptr<void>& object, ResultBlock block) {
+  Value values = {{"phoneNumber", phoneNumber}, {"forRegiest", true}};
+  if (imageCaptcha && !imageCaptcha->empty()) values["captcha"] = *imageCaptcha;
+  std::weak_ptr<void> caller = object;
+  startHttpRequest(getRequestUrl(kPath), values, object,
+                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+                     if (caller.lock() && block) block(ServiceReply::resultOf(observable));
+                   });
+}
+
+void GetPhoneCaptchaService::stopGetCaptcha(const void* object) { stopHttpRequest(getRequestUrl(kPath), object); }
+
+}  // namespace kelvo

@@ -1,0 +1,83 @@
+#include "account/register/RegisterUserService.h"
+
+#include <cmath>
+#include <utility>
+
+#include "account/ServiceReply.h"
+#include "account/manager/UserDefaultKeys.h"
+#include "account/register/RegisterUserObject.h"
+#include "analytics/KXUMSAgent.h"
+#include "foundation/data/DataDigest.h"
+#include "foundation/http/HttpRequestOption.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "foundation/util/CommonUtil.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace kelvo {
+namespace {
+
+std::int64_t serverSecondsNow() { return static_cast<std::int64_t>(std::floor(CommonUtil::getCurrentServerTime())); }
+
+}  // namespace
+
+RegisterUserService::RegisterUserService() = default;
+RegisterUserService::~RegisterUserService() = default;
+
+void RegisterUserService::startRegister(const std::string& path, Value values,
+                                        const std::shared_ptr<RegisterUserObject>& request,
+                                        const std::shared_ptr<void>& object, RegisterBlock block) {
+  const std::int64_t startTime = serverSecondsNow();
+  request->password = DataDigest::md5(std::string_view(request->password));
+  values["pwd"] = request->password;
+  std::weak_ptr<void> caller = object;
+  startHttpRequest(HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl(path), values, object,
+                   [caller, request, startTime,
+                    block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+                     if (!caller.lock()) return;
+                     auto result = ServiceReply::resultOf(observable);
+                     if (result->success()) {
+                       const Value* json = ServiceReply::jsonOf(observable);
+                       const Value* number =
+                           json ? CommonHttpRequestService::number(*json, "result.value.talletId") : nullptr;
+                       if (number && !number->is_boolean()) {
+                         request->talletId = std::to_string(number->is_number_float()
+                                                                ? static_cast<std::int64_t>(number->get<double>())
+                                                                : number->get<std::int64_t>());
+                         saveRegisterUser(*request);
+                         logRegisterDurationWithStartTime(startTime);
+                       } else {
+                         // Without the new account number the record would
+                         // pair no account with the new digest.
+                         result = ServiceResultObject::resultObjectWithCode(
+                             ServiceResultObject::kMalformedReply, ServiceResultObject::kMalformedReplyDetail);
+                       }
+                     }
+                     if (block) block(request, result);
+                   });
+}
+
+void RegisterUserService::stopRegister(const std::string& path, const void* object) {
+  stopHttpRequest(getRequestUrl(path), object);
+}
+
+void RegisterUserService::saveLoginRecord(const std::string& account, const std::string& digest) {
+  auto defaults = UserDefaults::standardUserDefaults();
+  defaults->removeObjectForKey(UserDefaultKeys::kLoginUserAutoID);
+  defaults->removeObjectForKey(UserDefaultKeys::kLoginUserAutoPwKey);
+  defaults->setString(account, UserDefaultKeys::kLoginUserID);
+  defaults->setString(digest, UserDefaultKeys::kLoginUserPwKey);
+  defaults->setBool(true, UserDefaultKeys::kUserRemindedBindingPhone);
+  defaults->synchronize();
+}
+
+void RegisterUserService::saveRegisterUser(const RegisterUserObject& request) {
+  saveLoginRecord(request.talletId, request.password);
+}
+
+void RegisterUserService::logRegisterDurationWithStartTime(std::int64_t startTime) {
+  KXUMSAgent::getInstance()->logEvent(kRegisterEventId, kRegisterEventId,
+                                      static_cast<double>(serverSecondsNow() - startTime));
+}
+
+}  // namespace kelvo

@@ -1,0 +1,19 @@
+#include "analytics/KXUMSAgent.h"
+
+namespace kelvo {
+
+std::shared_ptr<KXUMSAgent> KXUMSAgent::getInstance() {
+  static const std::shared_ptr<KXUMSAgent> instance(new KXUMSAgent());
+  return instance;
+}
+
+void KXUMSAgent::logEvent(const std::string& eventId, const std::string& eventLabel, double duTime) {
+  events_.push_back({eventId, eventLabel, duTime});
+}
+
+void KXUMSAgent::logUserId(const std::string& userId) {
+  if (userId.empty()) return;
+  loggedUserId_ = userId;
+}
+
+}  // namespace kelvo

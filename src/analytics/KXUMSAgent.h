@@ -1,0 +1,45 @@
+// The usage analytics agent: the one entry point through which services and
+// screens hand in events and the logged-in user's id. For now it keeps the
+// event records in memory, in the order they came; sending them belongs to
+// its uploads. One process-wide instance (getInstance), kept until the
+// process ends. Main thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+class KXUMSAgent {
+ public:
+  // One stored event: its id, label and duration value (a duration or a
+  // count, as the caller means it).
+  struct EventRecord {
+    std::string eventId;
+    std::string label;
+    double duration = 0;
+    bool operator==(const EventRecord&) const = default;
+  };
+
+  static std::shared_ptr<KXUMSAgent> getInstance();
+
+  // Stores one event record; never fails.
+  void logEvent(const std::string& eventId, const std::string& eventLabel, double duTime);
+  // Keeps a non-empty id as the user the user-data record is posted for;
+  // an empty id does nothing.
+  void logUserId(const std::string& userId);
+
+  // The stored events, oldest first.
+  const std::vector<EventRecord>& events() const { return events_; }
+  // The last non-empty id handed to logUserId; empty before any.
+  const std::string& loggedUserId() const { return loggedUserId_; }
+
+ private:
+  KXUMSAgent() = default;
+
+  std::vector<EventRecord> events_;
+  std::string loggedUserId_;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,16 @@
+#include "capture/model/AudioSource.h"
+
+#include <utility>
+
+namespace kelvo {
+
+AudioSource::AudioSource() = default;
+AudioSource::~AudioSource() = default;
+
+void AudioSource::setSampleRate(float sampleRate) { sampleRate_ = sampleRate; }
+void AudioSource::setNumberOfChannels(std::uint64_t numberOfChannels) { numberOfChannels_ = numberOfChannels; }
+void AudioSource::setLocalURL(std::optional<std::string> localURL) { localURL_ = std::move(localURL); }
+void AudioSource::setNetURL(std::optional<std::string> netURL) { netURL_ = std::move(netURL); }
+void AudioSource::setDuration(double duration) { duration_ = duration; }
+
+}  // namespace kelvo

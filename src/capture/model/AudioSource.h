@@ -1,0 +1,46 @@
+// One voice clip as it travels through the client: the local file of a
+// recording (or of its MP3 conversion), its format, its length and the server
+// address it was uploaded to. Made by the recorder and the MP3 converter,
+// written by the voice upload. Held by std::shared_ptr by whoever passes it
+// on. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kelvo {
+
+class AudioSource {
+ public:
+  // Every field empty, the numbers 0.
+  AudioSource();
+  virtual ~AudioSource();
+  AudioSource(const AudioSource&) = delete;
+  AudioSource& operator=(const AudioSource&) = delete;
+
+  // Samples per second of the local file; 0 for a clip that has none.
+  float sampleRate() const { return sampleRate_; }
+  virtual void setSampleRate(float sampleRate);
+  // Channels of the local file; 0 for a clip that has none.
+  std::uint64_t numberOfChannels() const { return numberOfChannels_; }
+  virtual void setNumberOfChannels(std::uint64_t numberOfChannels);
+  // File-system path (not a URL) of the local file; nullopt when none.
+  const std::optional<std::string>& localURL() const { return localURL_; }
+  virtual void setLocalURL(std::optional<std::string> localURL);
+  // Server address of the uploaded file; nullopt when none.
+  const std::optional<std::string>& netURL() const { return netURL_; }
+  virtual void setNetURL(std::optional<std::string> netURL);
+  // Length of the clip in seconds.
+  double duration() const { return duration_; }
+  virtual void setDuration(double duration);
+
+ private:
+  float sampleRate_ = 0;
+  std::uint64_t numberOfChannels_ = 0;
+  std::optional<std::string> localURL_;
+  std::optional<std::string> netURL_;
+  double duration_ = 0;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,56 @@
+#include "messages/MessageSettingService.h"
+
+#include <utility>
+
+#include "foundation/http/HttpRequestOption.h"
+#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "messages/MessageSwitchManager.h"
+#include "platform/foundation/Json.h"
+
+namespace kelvo {
+
+std::shared_ptr<MessageSettingService> MessageSettingService::getInstance() {
+  static const std::shared_ptr<MessageSettingService> instance(new MessageSettingService());
+  return instance;
+}
+
+MessageSettingService::MessageSettingService() = default;
+MessageSettingService::~MessageSettingService() = default;
+
+void MessageSettingService::startRegisterToken(const std::string& token, ResultBlock block) {
+  const auto switches = MessageSwitchManager::sharedManager();
+  // "Amsg" is not a module the switches know; it is always sent off.
+  startRegisterToken(token, false, switches->answerMeNotify(), switches->systemNotify(),
+                     switches->ratedAsBestNotify(), switches->discussNotify(), switches->askHelpNotify(),
+                     switches->adoptMeNotify(), switches->allAbleNotify(), switches->soundNotify(),
+                     switches->vibrateNotify(), switches->cameraNotify(), std::move(block));
+}
+
+void MessageSettingService::startRegisterToken(const std::string& token, bool isAnswerMsg, bool isQuestionMsg,
+                                               bool isSystemMsg, bool isGoodMsg, bool isDiscussMsg, bool isAtMsg,
+                                               bool isAdoptMsg, bool isAllAble, bool isSound, bool isVibrate,
+                                               bool isPhotoMsg, ResultBlock block) {
+  const int sound = isSound ? 0 : (isVibrate ? 1 : 2);
+  const int flags[] = {isAnswerMsg, isQuestionMsg, isSystemMsg, isGoodMsg, isDiscussMsg,
+                       isAtMsg,     isAdoptMsg,    isAllAble,   isPhotoMsg};
+  std::string settingValues = std::to_string(sound);
+  for (int flag : flags) settingValues += "," + std::to_string(flag);
+  const Value values = {{"token", token},
+                        {"settingNames", "Sound,Amsg,Qmsg,Sysmsg,GoodAnswermsg,CommendMsg,AtMsg,AdoptMsg,MainSwitch,PhotoMsg"},
+                        {"settingValues", settingValues}};
+  // The request belongs to the service itself: no screen waits for it.
+  std::shared_ptr<void> object = shared_from_this();
+  startHttpRequest(HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl("mobile/iostoken.json"), values,
+                   object, [block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+                     auto json = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
+                     auto result = json && json->result
+                                       ? json->result
+                                       : ServiceResultObject::resultObjectWithCode(
+                                             ServiceResultObject::kMalformedReply,
+                                             ServiceResultObject::kMalformedReplyDetail);
+                     if (block) block(result);
+                   });
+}
+
+}  // namespace kelvo

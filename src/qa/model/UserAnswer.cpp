@@ -1,0 +1,8 @@
+#include "qa/model/UserAnswer.h"
+
+namespace kelvo {
+
+UserAnswer::UserAnswer() = default;
+UserAnswer::~UserAnswer() = default;
+
+}  // namespace kelvo

@@ -1,0 +1,37 @@
+// Holds the logged-in user's bound Weibo accounts, one Sina Weibo and one
+// Tencent Weibo, each or both absent. One process-wide instance
+// (sharedManager), kept until the process ends; the account library clears it
+// when the user logs out. Main thread.
+#pragma once
+
+#include <memory>
+
+namespace kelvo {
+
+class WeiboAccount;
+
+class WeiboManager {
+ public:
+  static std::shared_ptr<WeiboManager> sharedManager();
+
+  // Keeps a type-1 account as the Sina account and a type-2 one as the
+  // Tencent account, replacing the one held; other types (and null) are
+  // ignored.
+  void saveAccount(const std::shared_ptr<WeiboAccount>& account);
+  // Sets that account to none; types other than 1 and 2 do nothing.
+  void cleanAccountWithType(int type);
+  void cleanAllAccount();
+
+  const std::shared_ptr<WeiboAccount>& sinaAccount() const { return sinaAccount_; }
+  void setSinaAccount(std::shared_ptr<WeiboAccount> account) { sinaAccount_ = std::move(account); }
+  const std::shared_ptr<WeiboAccount>& tcAccount() const { return tcAccount_; }
+  void setTcAccount(std::shared_ptr<WeiboAccount> account) { tcAccount_ = std::move(account); }
+
+ private:
+  WeiboManager() = default;
+
+  std::shared_ptr<WeiboAccount> sinaAccount_;
+  std::shared_ptr<WeiboAccount> tcAccount_;
+};
+
+}  // namespace kelvo

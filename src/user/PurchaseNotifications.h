@@ -1,0 +1,16 @@
+// The notification the purchase panels post on the default centre after a
+// successful purchase (no sender), and its user-info keys; each constant's
+// value is its own name. The Pibbet panels send the item's type, id, count
+// and the Pibbet paid; the question-card panel sends only the Shollo paid.
+#pragma once
+
+namespace kelvo {
+
+inline constexpr const char* PurchaseViewDidPurchaseSuccess = "PurchaseViewDidPurchaseSuccess";
+inline constexpr const char* PurchaseItemInfoKeyOfItemType = "PurchaseItemInfoKeyOfItemType";
+inline constexpr const char* PurchaseItemInfoKeyOfItemId = "PurchaseItemInfoKeyOfItemId";
+inline constexpr const char* PurchaseItemInfoKeyOfItemCount = "PurchaseItemInfoKeyOfItemCount";
+inline constexpr const char* PurchaseItemInfoKeyOfPurchaseSum = "PurchaseItemInfoKeyOfPurchaseSum";
+inline constexpr const char* PurchaseItemInfoKeyOfPurchaseSholloSum = "PurchaseItemInfoKeyOfPurchaseSholloSum";
+
+}  // namespace kelvo

@@ -1,0 +1,171 @@
+#include "capture/audio/AudioConverter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capture/model/AudioSource.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "CaptureTestSupport.h"
+
+namespace kelvo {
+namespace {
+
+constexpr double kWaitSeconds = 20;
+
+std::shared_ptr<AudioSource> recordingAt(const std::string& path, float sampleRate, std::uint64_t channels,
+                                         double duration) {
+  auto recording = std::make_shared<AudioSource>();
+  recording->setLocalURL(path);
+  recording->setSampleRate(sampleRate);
+  recording->setNumberOfChannels(channels);
+  recording->setDuration(duration);
+  return recording;
+}
+
+struct Answer {
+  bool called = false;
+  bool onMainThread = false;
+  std::shared_ptr<AudioSource> mp3;
+};
+
+// Converts and waits for the answer.
+Answer convert(const std::shared_ptr<AudioSource>& recording, const std::string& target) {
+  Answer answer;
+  const bool started = AudioConverter::convertToMp3(recording, target, [&](const std::shared_ptr<AudioSource>& mp3) {
+    answer.called = true;
+    answer.onMainThread = isMainThread();
+    answer.mp3 = mp3;
+  });
+  EXPECT_TRUE(started);
+  EXPECT_FALSE(answer.called) << "answered inside the call";
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return answer.called; }, kWaitSeconds));
+  return answer;
+}
+
+TEST(AudioConverter, EncodesARecordingToAnMp3ThatDecodesToTheSameSound) {
+  struct Row {
+    const char* name;
+    int sampleRate;
+    int channels;
+  };
+  const std::vector<Row> rows = {
+      {"stereo at 11025 Hz, as the recorder records", 11025, 2},
+      {"mono at 16000 Hz", 16000, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string recordingPath = Sandbox::tmpPath() + "/ABCDEFGH_1400000000.caf";
+    const std::string target = Sandbox::tmpPath() + "/ABCDEFGH_1400000000.mp3";
+    const std::size_t frames = testing::writeRecording(recordingPath, row.sampleRate, row.channels, 1.5);
+    auto recording = recordingAt(recordingPath, static_cast<float>(row.sampleRate), row.channels, 1.5);
+
+    const Answer answer = convert(recording, target);
+    EXPECT_TRUE(answer.onMainThread);
+    ASSERT_NE(answer.mp3, nullptr);
+    EXPECT_EQ(answer.mp3->localURL(), target);
+    EXPECT_EQ(answer.mp3->sampleRate(), static_cast<float>(row.sampleRate));
+    EXPECT_EQ(answer.mp3->numberOfChannels(), static_cast<std::uint64_t>(row.channels));
+    EXPECT_EQ(answer.mp3->duration(), 1.5);
+    EXPECT_NE(answer.mp3, recording);
+
+    auto bytes = Files::read(target);
+    ASSERT_TRUE(bytes.ok());
+    // Nothing but whole layer III frames at the recording's rate.
+    auto mp3Frames = testing::mp3Frames(*bytes);
+    ASSERT_TRUE(mp3Frames.has_value());
+    ASSERT_GT(mp3Frames->size(), 10u);
+    for (const auto& frame : *mp3Frames) EXPECT_EQ(frame.sampleRate, row.sampleRate);
+
+    auto decoded = testing::decodeMp3(*bytes);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->channels, row.channels);
+    EXPECT_EQ(decoded->sampleRate, row.sampleRate);
+    // The encoder adds its delay and pads the last frame: never less sound,
+    // at most a few frames more.
+    EXPECT_GE(decoded->left.size(), frames);
+    EXPECT_LE(decoded->left.size(), frames + 4 * 1152);
+    EXPECT_NEAR(testing::estimatedFrequency(decoded->left, decoded->sampleRate), 440, 20);
+    // The recording itself is left in place.
+    EXPECT_TRUE(Files::exists(recordingPath));
+  }
+}
+
+TEST(AudioConverter, RefusesAtOnceAClipWithoutARecordingFileOrATarget) {
+  const std::string recordingPath = Sandbox::tmpPath() + "/clip.caf";
+  testing::writeRecording(recordingPath, 11025, 2, 0.5);
+  auto onlyAddress = std::make_shared<AudioSource>();
+  onlyAddress->setNetURL("http://files.example/a.mp3");
+  struct Row {
+    const char* name;
+    std::shared_ptr<AudioSource> source;
+    std::string target;
+  };
+  const std::vector<Row> rows = {
+      {"no clip", nullptr, Sandbox::tmpPath() + "/a.mp3"},
+      {"a clip with only a server address", onlyAddress, Sandbox::tmpPath() + "/b.mp3"},
+      {"no target", recordingAt(recordingPath, 11025, 2, 0.5), ""},
+  };
+  bool answered = false;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(AudioConverter::convertToMp3(row.source, row.target,
+                                              [&](const std::shared_ptr<AudioSource>&) { answered = true; }));
+    if (!row.target.empty()) {
+      EXPECT_FALSE(Files::exists(row.target));
+    }
+  }
+  // A conversion started now answers after anything the refused calls could
+  // have queued.
+  const std::string target = Sandbox::tmpPath() + "/c.mp3";
+  ASSERT_NE(convert(recordingAt(recordingPath, 11025, 2, 0.5), target).mp3, nullptr);
+  EXPECT_FALSE(answered);
+}
+
+TEST(AudioConverter, AFailedConversionAnswersNothingAndLeavesNoFile) {
+  const std::string good = Sandbox::tmpPath() + "/good.caf";
+  testing::writeRecording(good, 11025, 2, 0.5);
+  const std::string empty = Sandbox::tmpPath() + "/empty.caf";
+  ASSERT_TRUE(Files::writeAtomically(empty, Bytes{}).ok());
+  struct Row {
+    const char* name;
+    std::shared_ptr<AudioSource> source;
+    std::string target;
+  };
+  const std::vector<Row> rows = {
+      {"an empty recording file", recordingAt(empty, 11025, 2, 0), Sandbox::tmpPath() + "/empty.mp3"},
+      {"no file at the recording's path", recordingAt(Sandbox::tmpPath() + "/gone.caf", 11025, 2, 3),
+       Sandbox::tmpPath() + "/gone.mp3"},
+      // A clip built from a reply carries no format to encode.
+      {"no channels", recordingAt(good, 0, 0, 0.5), Sandbox::tmpPath() + "/nochannels.mp3"},
+      {"a target in a missing folder", recordingAt(good, 11025, 2, 0.5), Sandbox::tmpPath() + "/none/good.mp3"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Answer answer = convert(row.source, row.target);
+    EXPECT_TRUE(answer.called);
+    EXPECT_EQ(answer.mp3, nullptr);
+    EXPECT_FALSE(Files::exists(row.target));
+  }
+}
+
+TEST(AudioConverter, ARecordingWithOnlyItsHeaderGivesTheEncodersClosingOutput) {
+  const std::string path = Sandbox::tmpPath() + "/short.caf";
+  ASSERT_TRUE(Files::writeAtomically(path, Bytes(1000, 0)).ok());
+  const std::string target = Sandbox::tmpPath() + "/short.mp3";
+  const Answer answer = convert(recordingAt(path, 11025, 2, 0.1), target);
+  ASSERT_NE(answer.mp3, nullptr);
+  auto bytes = Files::read(target);
+  ASSERT_TRUE(bytes.ok());
+  auto frames = testing::mp3Frames(*bytes);
+  ASSERT_TRUE(frames.has_value());
+  EXPECT_LE(frames->size(), 4u);
+}
+
+}  // namespace
+}  // namespace kelvo

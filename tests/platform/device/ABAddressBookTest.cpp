@@ -1,0 +1,133 @@
+#include "platform/device/ABAddressBook.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/device/AddressBookStore.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoop.h"
+#include "support/TestSandbox.h"
+
+namespace kelvo {
+namespace {
+
+struct Answer {
+  std::atomic<bool> arrived{false};
+  std::atomic<bool> granted{false};
+  std::atomic<bool> onCallingThread{false};
+};
+
+// Requests access and pumps the main loop until the answer has come back.
+std::shared_ptr<Answer> requestAccess() {
+  auto answer = std::make_shared<Answer>();
+  const auto caller = std::this_thread::get_id();
+  ABAddressBook::requestAccessWithCompletion(ABAddressBook::createWithOptions(), [answer, caller](bool granted) {
+    answer->granted = granted;
+    answer->onCallingThread = std::this_thread::get_id() == caller;
+    dispatchMainAsync([answer] { answer->arrived = true; });
+  });
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return answer->arrived.load(); }, 10));
+  return answer;
+}
+
+ABRecord person(const std::string& last, const std::string& first, const std::string& phone) {
+  ABRecord record;
+  record.setValue(kABPersonLastNameProperty, last).setValue(kABPersonFirstNameProperty, first);
+  record.addPhone(kABPersonPhoneMobileLabel, phone);
+  return record;
+}
+
+TEST(ABAddressBook, AccessAnswerComesOnAnotherThreadAndTheUserIsAskedOnce) {
+  auto store = AddressBookStore::sharedStore();
+  store->setUserAnswer(true);
+
+  auto first = requestAccess();
+  EXPECT_TRUE(first->granted);
+  EXPECT_FALSE(first->onCallingThread);
+  EXPECT_EQ(ABAddressBook::getAuthorizationStatus(), ABAuthorizationStatus::Authorized);
+
+  // The user's later change of mind is not asked for: the setting stands.
+  store->setUserAnswer(false);
+  EXPECT_TRUE(requestAccess()->granted);
+  EXPECT_EQ(store->promptCountForTesting(), 1);
+}
+
+TEST(ABAddressBook, RefusedAccessGivesNoPeople) {
+  auto store = AddressBookStore::sharedStore();
+  store->addPerson(person("张", "三", "13800138000"));
+  store->setUserAnswer(false);
+
+  EXPECT_FALSE(requestAccess()->granted);
+  auto book = ABAddressBook::createWithOptions();
+  ASSERT_TRUE(book);
+  EXPECT_FALSE(book->copyArrayOfAllPeople().has_value());
+  EXPECT_EQ(book->getPersonCount(), 0u);
+
+  // Turning access on in the settings makes them readable.
+  store->setAuthorizationStatus(ABAuthorizationStatus::Authorized);
+  ASSERT_TRUE(book->copyArrayOfAllPeople().has_value());
+  EXPECT_EQ(book->copyArrayOfAllPeople()->size(), 1u);
+}
+
+TEST(ABAddressBook, NoHandleWhileTheDatabaseCannotBeOpenedButAccessIsStillAnswered) {
+  AddressBookStore::sharedStore()->setHandlesAvailable(false);
+  EXPECT_EQ(ABAddressBook::createWithOptions(), nullptr);
+  EXPECT_TRUE(requestAccess()->granted);
+}
+
+TEST(AddressBookStore, LoadsPeopleFromAFixtureListInOrder) {
+  AddressBookStore store;
+  ASSERT_TRUE(store.loadPeopleFromFile(testing::fixturePath("device/contacts.plist")).ok());
+  const auto people = store.people();
+  ASSERT_EQ(people.size(), 4u);
+
+  EXPECT_EQ(people[0].copyValue(kABPersonLastNameProperty), "张");
+  EXPECT_EQ(people[0].copyValue(kABPersonFirstNameProperty), "三");
+  EXPECT_EQ(people[0].copyValue(kABPersonMiddleNameProperty), std::nullopt);
+  auto phones = people[0].copyPhoneValue();
+  ASSERT_TRUE(phones.has_value());
+  ASSERT_EQ(phones->count(), 2u);
+  EXPECT_EQ(phones->copyValueAtIndex(0), "+86 138-0013-8000");
+  EXPECT_EQ(phones->copyLabelAtIndex(0), kABPersonPhoneMobileLabel);
+  EXPECT_EQ(phones->copyValueAtIndex(1), "(010) 6552-1234");
+  EXPECT_EQ(phones->copyLabelAtIndex(1), kABHomeLabel);
+
+  // An empty phone list is no phone property at all.
+  EXPECT_EQ(people[1].copyValue(kABPersonMiddleNameProperty), "B.");
+  EXPECT_FALSE(people[1].copyPhoneValue().has_value());
+  EXPECT_FALSE(people[2].copyPhoneValue().has_value());
+  // A person with a number only, its label missing.
+  EXPECT_EQ(people[3].copyValue(kABPersonFirstNameProperty), std::nullopt);
+  ASSERT_TRUE(people[3].copyPhoneValue().has_value());
+  EXPECT_EQ(people[3].copyPhoneValue()->copyLabelAtIndex(0), "");
+}
+
+TEST(AddressBookStore, ABadFixtureListIsAnErrorAndKeepsThePeople) {
+  struct Row {
+    const char* name;
+    const char* file;
+  };
+  const Row rows[] = {
+      {"phone number not text", "device/contacts-phone-not-text.plist"},
+      {"dictionary, not a list", "device/contacts-not-a-list.plist"},
+      {"truncated", "device/contacts-truncated.plist"},
+      {"missing", "device/no-such-list.plist"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    AddressBookStore store;
+    store.addPerson(person("李", "四", "13900000001"));
+    EXPECT_FALSE(store.loadPeopleFromFile(testing::fixturePath(row.file)).ok());
+    ASSERT_EQ(store.people().size(), 1u);
+    EXPECT_EQ(store.people()[0].copyValue(kABPersonLastNameProperty), "李");
+  }
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -1,0 +1,19 @@
+#include "qa/model/UserQuestion.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvo {
+namespace {
+
+TEST(UserQuestion, NewQuestionIsAnOrdinaryQuestionWithoutIdThatAcceptsVoice) {
+  UserQuestion question;
+  EXPECT_EQ(question.type, 1);
+  EXPECT_TRUE(question.isAudioAnswerEnable());
+  EXPECT_FALSE(question.isCollected);
+  EXPECT_TRUE(question.supplyQuestions.empty());
+  // Onlooker numbers and requests rely on "no id yet" being told apart.
+  EXPECT_FALSE(question.questionId.has_value());
+}
+
+}  // namespace
+}  // namespace kelvo
