@@ -1,7 +1,7 @@
-// The client host: sets up the sandbox, starts the main run loop and, unless
-// real hosts are configured, a loopback server with demo replies; then
-// performs one request through the platform HTTP client and prints what came
-// back.
+// The client host: sets up the sandbox and, unless real hosts are
+// configured, a loopback server with demo replies; then runs the client's
+// start-up steps on the main run loop and prints who is logged in and what the
+// settings say.
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "HostOptions.h"
+#include "HostStartup.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
-#include "platform/net/HttpRequestManager.h"
-#include "platform/net/HttpTransfer.h"
 #include "platform/net/ServerConfig.h"
 #include "support/FixtureServer.h"
+#include "support/RecordedRequest.h"
+#include "support/Reply.h"
 
 namespace {
 
@@ -54,6 +59,19 @@ int main(int argc, char** argv) {
       std::cerr << "kelvo: cannot load the demo replies: " << loaded.error().description << "\n";
       return 1;
     }
+    // The settings reply is the bundle's own copy of the settings.
+    const std::string settingsPath = Bundle::mainBundle()->pathForResource("UnifyConfig", "json");
+    if (auto text = Files::readText(settingsPath); text) {
+      demo->route(testing::FixtureServer::kAnyMethod, "/m/s/setting.json",
+                  testing::Reply::json(Value::parse(*text, nullptr, false)));
+    }
+    // The server's clock is this machine's.
+    demo->route(testing::FixtureServer::kAnyMethod, "/mobile/serviceTime.json", [](const testing::RecordedRequest&) {
+      const auto millis = static_cast<long long>(currentDate() * 1000);
+      return testing::Reply::json(
+          Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "ok"}}},
+                            {"value", {{"currentTimeMillis", millis}, {"date", "today"}}}}}});
+    });
     config->setSiteURL(demo->baseUrl());
     if (!options.uploadURL && !environmentNames("KELVO_UPLOAD_URL")) config->setUploadURL(demo->baseUrl());
     if (!options.statsURL && !environmentNames("KELVO_STATS_URL")) config->setStatsURL(demo->baseUrl());
@@ -62,21 +80,6 @@ int main(int argc, char** argv) {
   std::cout << "sandbox: " << Sandbox::root() << "\n";
   std::cout << "site: " << config->siteURL() << "\n";
 
-  auto manager = HttpRequestManager::create();
-  const std::string url = config->siteURL() + "/mobile/ping.json";
-  bool done = false;
-  int rc = 1;
-  auto transfer = manager->GET(url, {}, 15);
-  transfer->setCompletion([&](const std::shared_ptr<HttpTransfer>& t) {
-    std::cout << "GET " << url << " -> " << t->response().statusCode << "\n"
-              << std::string(t->body().begin(), t->body().end()) << "\n";
-    rc = 0;
-    done = true;
-  });
-  transfer->setFailure([&](const std::shared_ptr<HttpTransfer>&, const Error& error) {
-    std::cout << "GET " << url << " failed: " << error.description << " (" << error.code << ")\n";
-    done = true;
-  });
-  RunLoop::main().runUntil([&] { return done; }, 20);
-  return rc;
+  const bool loggedIn = host::runStartup(std::cout, {"90012345678", "demo"}, 15);
+  return loggedIn ? 0 : 1;
 }

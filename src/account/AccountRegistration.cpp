@@ -3,6 +3,7 @@
 #include "account/CookieManager.h"
 #include "account/activity/ActivityBean.h"
 #include "account/activity/HomePageActivity.h"
+#include "account/banner/BaseBanner.h"
 #include "account/app/AppSubversion.h"
 #include "account/app/AppVersion.h"
 #include "account/config/UnifyConfig.h"
@@ -20,9 +21,10 @@ void registerAccount() {
   UnifyConfig::registerClass();
   AppVersion::registerClass();
   AppSubversion::registerClass();
-  // The settings section of the configured activity and the home-page
-  // activity reply are mapped into these.
+  // The settings sections of the configured activity and the banners, and
+  // the home-page activity reply, are mapped into these.
   ActivityBean::registerClass();
+  BaseBanner::registerClass();
   HomePageActivity::registerClass();
   ServiceHooks::setCookieUpdater(
       [](const HttpResponse& response) { CookieManager::sharedManager()->updateCookieExpiresWithResponse(response); });

@@ -21,10 +21,10 @@ MessageSettingService::~MessageSettingService() = default;
 void MessageSettingService::startRegisterToken(const std::string& token, ResultBlock block) {
   const auto switches = MessageSwitchManager::sharedManager();
   // "Amsg" is not a module the switches know; it is always sent off.
-  startRegisterToken(token, false, switches->answerMeNotify(), switches->systemNotify(),
-                     switches->ratedAsBestNotify(), switches->discussNotify(), switches->askHelpNotify(),
-                     switches->adoptMeNotify(), switches->allAbleNotify(), switches->soundNotify(),
-                     switches->vibrateNotify(), switches->cameraNotify(), std::move(block));
+  startRegisterToken(token, false, switches->answerMeNotify(), switches->systemNotify(), switches->ratedAsBestNotify(),
+                     switches->discussNotify(), switches->askHelpNotify(), switches->adoptMeNotify(),
+                     switches->allAbleNotify(), switches->soundNotify(), switches->vibrateNotify(),
+                     switches->cameraNotify(), std::move(block));
 }
 
 void MessageSettingService::startRegisterToken(const std::string& token, bool isAnswerMsg, bool isQuestionMsg,
@@ -36,19 +36,19 @@ void MessageSettingService::startRegisterToken(const std::string& token, bool is
                        isAtMsg,     isAdoptMsg,    isAllAble,   isPhotoMsg};
   std::string settingValues = std::to_string(sound);
   for (int flag : flags) settingValues += "," + std::to_string(flag);
-  const Value values = {{"token", token},
-                        {"settingNames", "Sound,Amsg,Qmsg,Sysmsg,GoodAnswermsg,CommendMsg,AtMsg,AdoptMsg,MainSwitch,PhotoMsg"},
-                        {"settingValues", settingValues}};
+  const Value values = {
+      {"token", token},
+      {"settingNames", "Sound,Amsg,Qmsg,Sysmsg,GoodAnswermsg,CommendMsg,AtMsg,AdoptMsg,MainSwitch,PhotoMsg"},
+      {"settingValues", settingValues}};
   // The request belongs to the service itself: no screen waits for it.
   std::shared_ptr<void> object = shared_from_this();
   startHttpRequest(HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl("mobile/iostoken.json"), values,
                    object, [block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
                      auto json = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
-                     auto result = json && json->result
-                                       ? json->result
-                                       : ServiceResultObject::resultObjectWithCode(
-                                             ServiceResultObject::kMalformedReply,
-                                             ServiceResultObject::kMalformedReplyDetail);
+                     auto result = json && json->result ? json->result
+                                                        : ServiceResultObject::resultObjectWithCode(
+                                                              ServiceResultObject::kMalformedReply,
+                                                              ServiceResultObject::kMalformedReplyDetail);
                      if (block) block(result);
                    });
 }

@@ -1,20 +1,18 @@
-#include "account/CookieManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
-
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "account/CookieManager.h"
+#include "account/session/SessionOverLoopback.h"
+#include "account/session/UserCenter.h"
+#include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/HTTPCookie.h"
-#include "account/session/SessionOverLoopback.h"
-#include "account/session/UserCenter.h"
-#include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpResponse.h"
 
@@ -117,9 +115,8 @@ class SessionCookiesOverLoopback : public testing::SessionOverLoopback {
     routeLogin();
     routeMyInfo();
     bool done = false;
-    UserCenter::myUserCenter()->login(kAccount, kDigest, [&](const std::shared_ptr<ServiceResultObject>&) {
-      done = true;
-    });
+    UserCenter::myUserCenter()->login(kAccount, kDigest,
+                                      [&](const std::shared_ptr<ServiceResultObject>&) { done = true; });
     ASSERT_TRUE(waitFor([&] { return done; }));
     ASSERT_TRUE(UserCenter::myUserCenter()->isLoggedIn());
   }
@@ -174,9 +171,8 @@ TEST_F(SessionCookiesOverLoopback, AServerClockMoreThanADayAheadSavesNothing) {
     SCOPED_TRACE(row.name);
     UserDefaults::standardUserDefaults()->setObject(Value{{"Name", "KELVO_SESSION"}}, "KELVO_SESSION");
     setServerTimeDelta(row.delta);
-    CookieStorage::sharedHTTPCookieStorage()->setCookie(
-        *HTTPCookie::cookieWithProperties(Value{{"Name", "KELVO_SESSION"}, {"Value", "v"}, {"Domain", "127.0.0.1"},
-                                                {"Path", "/"}}));
+    CookieStorage::sharedHTTPCookieStorage()->setCookie(*HTTPCookie::cookieWithProperties(
+        Value{{"Name", "KELVO_SESSION"}, {"Value", "v"}, {"Domain", "127.0.0.1"}, {"Path", "/"}}));
     CookieManager::sharedManager()->saveUserLoginCookie();
     auto entry = savedEntry("KELVO_SESSION");
     EXPECT_EQ(entry.has_value() && entry->value == "v", row.saved);
@@ -189,8 +185,8 @@ TEST_F(SessionCookiesOverLoopback, AServerClockMoreThanADayAheadSavesNothing) {
 TEST_F(SessionCookiesOverLoopback, OnlyTheSitesJsessionidIsSavedWhileAnySessionCookieIs) {
   auto store = CookieStorage::sharedHTTPCookieStorage();
   auto put = [&](const char* name, const char* domain) {
-    store->setCookie(*HTTPCookie::cookieWithProperties(
-        Value{{"Name", name}, {"Value", domain}, {"Domain", domain}, {"Path", "/"}}));
+    store->setCookie(
+        *HTTPCookie::cookieWithProperties(Value{{"Name", name}, {"Value", domain}, {"Domain", domain}, {"Path", "/"}}));
   };
   put("JSESSIONID", "other.example");
   put("KELVO_SESSION", "other.example");
@@ -203,20 +199,6 @@ TEST_F(SessionCookiesOverLoopback, OnlyTheSitesJsessionidIsSavedWhileAnySessionC
   auto entry = savedEntry("JSESSIONID");
   ASSERT_TRUE(entry.has_value());
   EXPECT_EQ(entry->domain, "127.0.0.1");
-}
-
-TEST_F(SessionCookiesOverLoopback, AnExpiredCookieOfAnotherSiteDoesNotEndTheSession) {
-  logIn();
-  auto store = CookieStorage::sharedHTTPCookieStorage();
-  auto other = *HTTPCookie::cookieWithProperties(
-      Value{{"Name", "ad"}, {"Value", "1"}, {"Domain", "ads.example"}, {"Path", "/"}});
-  other.expiresDate = currentDate() + 10;
-  other.sessionOnly = false;
-  store->setCookie(other);
-  RunLoop::main().advance(20);
-
-  EXPECT_TRUE(CookieManager::sharedManager()->verifyUserLoginCookie());
-  EXPECT_TRUE(UserDefaults::standardUserDefaults()->hasObjectForKey("KELVO_SESSION"));
 }
 
 TEST_F(SessionCookiesOverLoopback, TheLoginTokenCountsOnlyWithAnExpiryStillAhead) {

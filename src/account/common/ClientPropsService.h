@@ -32,14 +32,12 @@ class ClientPropsService : public KXHttpRequestService {
   ~ClientPropsService() override;
 
   // GET "keys" (only when `keys` is not empty).
-  void startGetProps(const std::shared_ptr<void>& object, const std::vector<std::string>& keys,
-                     GetPropsBlock block);
+  void startGetProps(const std::shared_ptr<void>& object, const std::vector<std::string>& keys, GetPropsBlock block);
   // GET "keys" and "values", each only when its list is not empty.
   void startPutProps(const std::shared_ptr<void>& object, const std::vector<std::string>& keys,
                      const std::vector<std::string>& values, ResultBlock block);
   // GET "keys".
-  void startDeleteProps(const std::shared_ptr<void>& object, const std::vector<std::string>& keys,
-                        ResultBlock block);
+  void startDeleteProps(const std::shared_ptr<void>& object, const std::vector<std::string>& keys, ResultBlock block);
   // Stop that request of that caller.
   void stopGetProps(const void* object);
   void stopPutProps(const void* object);

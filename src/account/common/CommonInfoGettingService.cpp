@@ -24,10 +24,10 @@ void CommonInfoGettingService::startGettingTelecomPhoneSupportedIdentifier(const
                      if (!caller.lock() || !block) return;
                      const auto* json = dynamic_cast<const HttpJsonObservable*>(observable.get());
                      std::shared_ptr<ServiceResultObject> result =
-                         json && json->result ? json->result
-                                              : ServiceResultObject::resultObjectWithCode(
-                                                    ServiceResultObject::kMalformedReply,
-                                                    ServiceResultObject::kMalformedReplyDetail);
+                         json && json->result
+                             ? json->result
+                             : ServiceResultObject::resultObjectWithCode(ServiceResultObject::kMalformedReply,
+                                                                         ServiceResultObject::kMalformedReplyDetail);
                      const bool supported =
                          result->code == 0 && json && boolean(json->json, "result.value.isSupportTelecom");
                      block(result, supported);

@@ -55,8 +55,7 @@ class CommonService : public CommonServiceNetImplDelegate, public std::enable_sh
                              const std::shared_ptr<ServerTime>& serverTime) override;
   void resultOfGetQuestionaire(const std::shared_ptr<ServiceResultObject>& result,
                                const std::shared_ptr<Questionaire>& questionaire) override;
-  void resultOfGetBubblesInfos(const std::shared_ptr<ServiceResultObject>& result,
-                               const Value& bubblesInfos) override;
+  void resultOfGetBubblesInfos(const std::shared_ptr<ServiceResultObject>& result, const Value& bubblesInfos) override;
   void resultOfSendSMSCaptcha(const std::shared_ptr<ServiceResultObject>& result, const std::string& phone) override;
 
  private:

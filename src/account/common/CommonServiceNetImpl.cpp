@@ -141,7 +141,8 @@ void CommonServiceNetImpl::handleSendSMSCaptcha(const Notification& notification
   auto result = std::make_shared<ServiceResultObject>();
   parse(notification, DataServiceTool::kResultCodeKey, *result);
   std::string phone;
-  if (std::optional<std::string> stored = DataServiceTool::stringFromJsonObject(notification.userInfo(), kPhoneNumberInfoKey)) {
+  if (std::optional<std::string> stored =
+          DataServiceTool::stringFromJsonObject(notification.userInfo(), kPhoneNumberInfoKey)) {
     phone = *stored;
   }
   if (auto delegate = delegate_.lock()) delegate->resultOfSendSMSCaptcha(result, phone);

@@ -25,8 +25,7 @@ class CommonServiceNetImplDelegate {
   // `bubblesInfos`: an array of the reply's bubble dictionaries, unmapped.
   virtual void resultOfGetBubblesInfos(const std::shared_ptr<ServiceResultObject>& result,
                                        const Value& bubblesInfos) = 0;
-  virtual void resultOfSendSMSCaptcha(const std::shared_ptr<ServiceResultObject>& result,
-                                      const std::string& phone) = 0;
+  virtual void resultOfSendSMSCaptcha(const std::shared_ptr<ServiceResultObject>& result, const std::string& phone) = 0;
 };
 
 }  // namespace kelvo

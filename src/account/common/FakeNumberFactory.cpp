@@ -77,10 +77,8 @@ std::int64_t FakeNumberFactory::addRecordForQuestion(const std::shared_ptr<UserQ
   const std::int64_t minute = currentServerMinute();
   const std::int64_t number = 20 + randomBelow(20);
   const std::int64_t maximum = 200 + randomBelow(100);
-  questionOnlookersStorage_[*id] = Value{{kTimestampKey, minute},
-                                         {kStartTimeKey, minute},
-                                         {kOnlookersKey, number},
-                                         {kMaxNumberKey, maximum}};
+  questionOnlookersStorage_[*id] =
+      Value{{kTimestampKey, minute}, {kStartTimeKey, minute}, {kOnlookersKey, number}, {kMaxNumberKey, maximum}};
   return number;
 }
 

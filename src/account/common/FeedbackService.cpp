@@ -20,8 +20,8 @@ FeedbackService::FeedbackService() = default;
 FeedbackService::~FeedbackService() = default;
 
 void FeedbackService::startFeedback(const std::string& message, const std::optional<std::string>& talletNumber,
-                                    const std::optional<std::string>& phoneNumber,
-                                    const std::shared_ptr<void>& object, ResultBlock block) {
+                                    const std::optional<std::string>& phoneNumber, const std::shared_ptr<void>& object,
+                                    ResultBlock block) {
   auto device = UIDevice::currentDevice();
   Value values = Value::object();
   values["msg"] = message;
@@ -35,10 +35,10 @@ void FeedbackService::startFeedback(const std::string& message, const std::optio
                    [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
                      if (!caller.lock() || !block) return;
                      const auto* json = dynamic_cast<const HttpJsonObservable*>(observable.get());
-                     block(json && json->result ? json->result
-                                                : ServiceResultObject::resultObjectWithCode(
-                                                      ServiceResultObject::kMalformedReply,
-                                                      ServiceResultObject::kMalformedReplyDetail));
+                     block(json && json->result
+                               ? json->result
+                               : ServiceResultObject::resultObjectWithCode(ServiceResultObject::kMalformedReply,
+                                                                           ServiceResultObject::kMalformedReplyDetail));
                    });
 }
 

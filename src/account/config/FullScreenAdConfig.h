@@ -19,7 +19,8 @@ class FullScreenAdConfig : public KVCObject {
   static void registerClass();
 
   std::vector<std::shared_ptr<FullScreenAd>> fullScreenAds;
-  Value fullScreenAdDics;  // array of dictionaries; null until the advert manager builds it
+  // Array of dictionaries; null until the advert manager builds it.
+  Value fullScreenAdDics;
 };
 
 }  // namespace kelvo

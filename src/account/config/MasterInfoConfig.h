@@ -1,21 +1,26 @@
-// The expert levels and the expert entry configurations. Their elements
-// are the expert level model's objects ("MasterConfig"), typed loosely here.
-// A section of the unified server settings, made by the mapper and held by
-// the settings object; a plain model, main thread.
+// The expert levels and the expert entry configurations. A section of the
+// unified server settings, made by the mapper and held by the settings
+// object; a plain model, main thread.
 #pragma once
 
-#include "platform/foundation/ClassRegistry.h"
+#include <memory>
+#include <vector>
+
 #include "platform/foundation/KVCObject.h"
 
 namespace kelvo {
 
+class MasterConfig;
+
 class MasterInfoConfig : public KVCObject {
  public:
-  // Registers the class and its properties with the class registry (once).
+  // Registers the class and its level class with the class registry (once).
   static void registerClass();
 
-  ObjectArray starLevelConfigs;
-  ObjectArray starEnterConfigs;
+  // The levels in order: index 0 bronze, 1 silver, 2 gold.
+  std::vector<std::shared_ptr<MasterConfig>> starLevelConfigs;
+  // The first element opens the level road.
+  std::vector<std::shared_ptr<MasterConfig>> starEnterConfigs;
 };
 
 }  // namespace kelvo

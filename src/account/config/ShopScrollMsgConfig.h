@@ -15,10 +15,14 @@ class ShopScrollMsgConfig : public KVCObject {
   // Registers the class and its properties with the class registry (once).
   static void registerClass();
 
-  std::int64_t timesPerDay = 0;  // the ticker runs while today's runs are below this
-  std::int64_t numsPerTime = 0;  // messages per run
-  std::int64_t delayTime = 0;  // seconds from the page's appearance
-  std::int64_t durationPerMsg = 0;  // duration of one message page
+  // The ticker runs while today's runs are below this.
+  std::int64_t timesPerDay = 0;
+  // Messages per run.
+  std::int64_t numsPerTime = 0;
+  // Seconds from the page's appearance.
+  std::int64_t delayTime = 0;
+  // Duration of one message page.
+  std::int64_t durationPerMsg = 0;
 };
 
 }  // namespace kelvo

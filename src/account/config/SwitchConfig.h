@@ -13,10 +13,14 @@ class SwitchConfig : public KVCObject {
   // Registers the class and its properties with the class registry (once).
   static void registerClass();
 
-  bool isSupportTelecom = false;  // telecom phone binding is offered
-  bool isUseMagicStick = false;  // the full-screen image preview shows its enhancement button
-  bool hasAppRecommend = false;  // the discover page shows recommended apps (once the review flag is set)
-  bool isSearchCompositionOn = false;  // the search input searches compositions as well as questions
+  // Telecom phone binding is offered.
+  bool isSupportTelecom = false;
+  // The full-screen image preview shows its enhancement button.
+  bool isUseMagicStick = false;
+  // The discover page shows recommended apps (once the review flag is set).
+  bool hasAppRecommend = false;
+  // The search input searches compositions as well as questions.
+  bool isSearchCompositionOn = false;
 };
 
 }  // namespace kelvo

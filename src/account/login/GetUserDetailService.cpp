@@ -24,7 +24,7 @@ constexpr std::uint64_t kHalfAMonthSeconds = 1296000;
 void mapInto(const Value* json, const char* configuration, const std::shared_ptr<User>& user) {
   if (!json || !json->is_object()) return;
   JsonDeserializer::shareDeserializer()->deserialize(*json, configuration,
-                                                    JsonMappedValue::dictionary({{"user", user}}));
+                                                     JsonMappedValue::dictionary({{"user", user}}));
 }
 
 }  // namespace
@@ -60,8 +60,8 @@ std::shared_ptr<HttpRequestTask> GetUserDetailService::getMyUserDetailTask(const
   return task;
 }
 
-void GetUserDetailService::startGetMyUserDetail(const std::shared_ptr<User>& user,
-                                                const std::shared_ptr<void>& object, UserBlock block) {
+void GetUserDetailService::startGetMyUserDetail(const std::shared_ptr<User>& user, const std::shared_ptr<void>& object,
+                                                UserBlock block) {
   startHttpTask(getMyUserDetailTask(user, object, std::move(block)));
 }
 
@@ -86,8 +86,8 @@ void GetUserDetailService::stopGetOtherUserDetail(const void* object) {
   stopHttpRequest(getRequestUrl("mobile/oneinfo.json"), object);
 }
 
-void GetUserDetailService::startGetUserExInfo(const std::shared_ptr<User>& user,
-                                              const std::shared_ptr<void>& object, ResultBlock block) {
+void GetUserDetailService::startGetUserExInfo(const std::shared_ptr<User>& user, const std::shared_ptr<void>& object,
+                                              ResultBlock block) {
   std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl("mobile/myExInfo.json"), Value(), object,
                    [caller, user, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {

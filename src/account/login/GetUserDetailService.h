@@ -38,14 +38,12 @@ class GetUserDetailService : public KXHttpRequestService {
   // GET "mobile/oneinfo.json" with "userIdString", network first with the
   // cached reply (half a month) when the network fails; on success maps the
   // reply into `user` ("getOtherUserDetail").
-  void startGetOtherUserDetail(const std::shared_ptr<User>& user, const std::shared_ptr<void>& object,
-                               UserBlock block);
+  void startGetOtherUserDetail(const std::shared_ptr<User>& user, const std::shared_ptr<void>& object, UserBlock block);
   void stopGetOtherUserDetail(const void* object);
 
   // GET "mobile/myExInfo.json"; on success maps the reply into `user`
   // ("getMyUserExInfo").
-  void startGetUserExInfo(const std::shared_ptr<User>& user, const std::shared_ptr<void>& object,
-                          ResultBlock block);
+  void startGetUserExInfo(const std::shared_ptr<User>& user, const std::shared_ptr<void>& object, ResultBlock block);
   void stopGetUserExInfo(const void* object);
 
  private:

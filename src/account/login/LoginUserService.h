@@ -51,8 +51,8 @@ class LoginUserService : public KXHttpRequestService {
  private:
   LoginUserService();
 
-  void addVertifyUserTask(const std::string& account, const std::string& password,
-                          const std::shared_ptr<void>& object, const std::shared_ptr<HttpTaskQueue>& queue);
+  void addVertifyUserTask(const std::string& account, const std::string& password, const std::shared_ptr<void>& object,
+                          const std::shared_ptr<HttpTaskQueue>& queue);
   void addGetMyUserDetailTask(const std::shared_ptr<void>& object, const std::shared_ptr<HttpTaskQueue>& queue);
   static void logLoginDurationWithStartTime(std::int64_t startTime);
 };

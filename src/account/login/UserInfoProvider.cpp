@@ -84,7 +84,7 @@ std::shared_ptr<User> UserInfoProvider::createMyUserWithCache(const std::optiona
   const Value parsed = Value::parse(*json, nullptr, false);
   if (!parsed.is_object()) return user;
   JsonDeserializer::shareDeserializer()->deserialize(parsed, "getMyUserDetail",
-                                                    JsonMappedValue::dictionary({{"user", user}}));
+                                                     JsonMappedValue::dictionary({{"user", user}}));
   setWeiboAccountsFromJson(parsed);
   return user;
 }
@@ -95,10 +95,9 @@ void UserInfoProvider::setWeiboAccountsFromJson(const Value& json) {
 }
 
 bool UserInfoProvider::generateMyUserInfo(const Value& json, User& user) {
-  static const char* const kRequiredNumbers[] = {"level",          "exp",         "answerRank",     "supportRank",
-                                                 "followedCount",  "followingCount", "pibbet",      "shollo",
-                                                 "talletId",       "wenTiNums",   "youJieNum",      "adoptedDaAnNum",
-                                                 "daAnNums",       "zanNum"};
+  static const char* const kRequiredNumbers[] = {
+      "level",  "exp",      "answerRank", "supportRank", "followedCount",  "followingCount", "pibbet",
+      "shollo", "talletId", "wenTiNums",  "youJieNum",   "adoptedDaAnNum", "daAnNums",       "zanNum"};
   for (const char* key : kRequiredNumbers) {
     if (!number(json, key)) return false;
   }
@@ -159,7 +158,8 @@ bool UserInfoProvider::generateMyUserInfo(const Value& json, User& user) {
       if (!element.is_object()) continue;
       auto star = std::make_shared<StarData>();
       star->valueId = element.contains("id") && element["id"].is_number() ? element["id"].get<std::int64_t>() : 0;
-      star->value = element.contains("value") && element["value"].is_number() ? element["value"].get<std::int64_t>() : 0;
+      star->value =
+          element.contains("value") && element["value"].is_number() ? element["value"].get<std::int64_t>() : 0;
       stars.push_back(std::move(star));
     }
   }

@@ -20,8 +20,8 @@ PhoneRegisterUserService::~PhoneRegisterUserService() = default;
 
 void PhoneRegisterUserService::startRegister(const std::shared_ptr<PhoneRegisterObject>& request,
                                              const std::shared_ptr<void>& object, RegisterBlock block) {
-  Value values = {{"phoneNumber", request->phoneNumber}, {"captcha", request->phoneCaptcha},
-                  {"nickName", request->username}};
+  Value values = {
+      {"phoneNumber", request->phoneNumber}, {"captcha", request->phoneCaptcha}, {"nickName", request->username}};
   RegisterUserService::startRegister(kPath, std::move(values), request, object, std::move(block));
 }
 

@@ -31,30 +31,29 @@ void RegisterUserService::startRegister(const std::string& path, Value values,
   request->password = DataDigest::md5(std::string_view(request->password));
   values["pwd"] = request->password;
   std::weak_ptr<void> caller = object;
-  startHttpRequest(HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl(path), values, object,
-                   [caller, request, startTime,
-                    block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock()) return;
-                     auto result = ServiceReply::resultOf(observable);
-                     if (result->success()) {
-                       const Value* json = ServiceReply::jsonOf(observable);
-                       const Value* number =
-                           json ? CommonHttpRequestService::number(*json, "result.value.talletId") : nullptr;
-                       if (number && !number->is_boolean()) {
-                         request->talletId = std::to_string(number->is_number_float()
-                                                                ? static_cast<std::int64_t>(number->get<double>())
-                                                                : number->get<std::int64_t>());
-                         saveRegisterUser(*request);
-                         logRegisterDurationWithStartTime(startTime);
-                       } else {
-                         // Without the new account number the record would
-                         // pair no account with the new digest.
-                         result = ServiceResultObject::resultObjectWithCode(
-                             ServiceResultObject::kMalformedReply, ServiceResultObject::kMalformedReplyDetail);
-                       }
-                     }
-                     if (block) block(request, result);
-                   });
+  startHttpRequest(
+      HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl(path), values, object,
+      [caller, request, startTime, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+        if (!caller.lock()) return;
+        auto result = ServiceReply::resultOf(observable);
+        if (result->success()) {
+          const Value* json = ServiceReply::jsonOf(observable);
+          const Value* number = json ? CommonHttpRequestService::number(*json, "result.value.talletId") : nullptr;
+          if (number && !number->is_boolean()) {
+            request->talletId =
+                std::to_string(number->is_number_float() ? static_cast<std::int64_t>(number->get<double>())
+                                                         : number->get<std::int64_t>());
+            saveRegisterUser(*request);
+            logRegisterDurationWithStartTime(startTime);
+          } else {
+            // Without the new account number the record would
+            // pair no account with the new digest.
+            result = ServiceResultObject::resultObjectWithCode(ServiceResultObject::kMalformedReply,
+                                                               ServiceResultObject::kMalformedReplyDetail);
+          }
+        }
+        if (block) block(request, result);
+      });
 }
 
 void RegisterUserService::stopRegister(const std::string& path, const void* object) {

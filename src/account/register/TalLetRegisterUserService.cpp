@@ -25,8 +25,8 @@ TalLetRegisterUserService::~TalLetRegisterUserService() = default;
 
 void TalLetRegisterUserService::startGetCaptcha(const std::shared_ptr<void>& object, ImageBlock block) {
   std::weak_ptr<void> caller = object;
-  startHttpRequest(HttpRequestOption::option(HttpRequestOption::kRawData), getRequestUrl(kCaptchaPath), Value(),
-                   object, [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+  startHttpRequest(HttpRequestOption::option(HttpRequestOption::kRawData), getRequestUrl(kCaptchaPath), Value(), object,
+                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
                      const auto& source = observable->source;
                      if (!caller.lock() || !source || source->requestState == HttpRequestSource::kRunning) return;
                      std::shared_ptr<UIImage> image;

@@ -20,11 +20,12 @@ void VericificationCodeService::startVerificateInvitationCode(const std::string&
                                                               const std::shared_ptr<void>& object,
                                                               ResultBlock resultBlock) {
   std::weak_ptr<void> caller = object;
-  startHttpRequest(HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl("mobile/adinvinfo.json"),
-                   Value{{"inviteCode", code}}, object,
-                   [caller, resultBlock = std::move(resultBlock)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (caller.lock() && resultBlock) resultBlock(ServiceReply::resultOf(observable));
-                   });
+  startHttpRequest(
+      HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl("mobile/adinvinfo.json"),
+      Value{{"inviteCode", code}}, object,
+      [caller, resultBlock = std::move(resultBlock)](const std::shared_ptr<HttpRequestObservable>& observable) {
+        if (caller.lock() && resultBlock) resultBlock(ServiceReply::resultOf(observable));
+      });
 }
 
 }  // namespace kelvo

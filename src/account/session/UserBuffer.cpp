@@ -47,8 +47,7 @@ void UserBuffer::destroyInstance() {
 UserBuffer::UserBuffer() { userBuffer_.reserve(200); }
 UserBuffer::~UserBuffer() = default;
 
-std::shared_ptr<User> UserBuffer::getUserByBaseInfo(const std::string& userId,
-                                                    const std::optional<std::string>& name,
+std::shared_ptr<User> UserBuffer::getUserByBaseInfo(const std::string& userId, const std::optional<std::string>& name,
                                                     const std::optional<std::string>& head) {
   auto& user = userBuffer_[userId];
   if (!user) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "account/CookieManager.h"
+#include "account/app/AppManager.h"
 #include "account/login/GetUserDetailService.h"
 #include "account/login/LoginUserService.h"
 #include "account/login/UserInfoProvider.h"
@@ -71,7 +72,8 @@ void UserCenter::setMyUserFromLogin(const std::shared_ptr<User>& user) {
   myUser_ = user;
   UserIDStorage::saveUserId(user->userId);
   KXUMSAgent::getInstance()->logUserId(user->userId);
-  UserDefaultHandler::setIsFirstLogin(!UserDefaults::standardUserDefaults()->hasObjectForKey(UserDefaultKeys::kIsFirstLogin));
+  UserDefaultHandler::setIsFirstLogin(
+      !UserDefaults::standardUserDefaults()->hasObjectForKey(UserDefaultKeys::kIsFirstLogin));
   UserDefaultHandler::setNeedRelogin(true);
   HttpCacheManager::sharedManager()->setDomain(user->userId);
   updateAPNSStatus();
@@ -80,8 +82,8 @@ void UserCenter::setMyUserFromLogin(const std::shared_ptr<User>& user) {
 }
 
 void UserCenter::logout(ResultBlock block) {
-  LoginUserService::getInstance()->startLogoutUserWithToken(storedString(UserDefaultKeys::kUserToken), shared_from_this(),
-                                                            std::move(block));
+  LoginUserService::getInstance()->startLogoutUserWithToken(AppManager::sharedManager()->getApplicationToken(),
+                                                            shared_from_this(), std::move(block));
   cleanUserInfo();
   notifyLogoutSuccess();
 }
@@ -174,25 +176,25 @@ void UserCenter::startRefresh(UpdateBlock block, bool retryOnFailure) {
 }
 
 void UserCenter::scheduleRetry() {
-  if (retryId_ != 0) return;
+  if (retryId_) return;
   std::weak_ptr<UserCenter> weak = weak_from_this();
-  retryId_ = RunLoop::main().schedule(currentDate() + kRefreshRetrySeconds, false, [weak] {
+  retryId_ = RunLoop::main().schedule(systemClock().now() + kRefreshRetrySeconds, false, [weak] {
     auto self = weak.lock();
     if (!self) return;
-    self->retryId_ = 0;
+    self->retryId_.reset();
     self->updateIfNeed();
   });
 }
 
 void UserCenter::cancelRefresh() {
   needUpdateMyUser_ = false;
-  if (retryId_ != 0) RunLoop::main().cancel(std::exchange(retryId_, 0));
+  if (retryId_) RunLoop::main().cancel(*std::exchange(retryId_, std::nullopt));
   GetUserDetailService::getInstance()->stopGetMyUserDetail(refreshCaller_.get());
   refreshCaller_ = std::make_shared<int>(0);
 }
 
 void UserCenter::updateAPNSStatus() {
-  const std::string token = storedString(UserDefaultKeys::kUserToken);
+  const std::string token = AppManager::sharedManager()->getApplicationToken();
   if (!token.empty()) {
     MessageSettingService::getInstance()->startRegisterToken(token, nullptr);
     return;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,8 @@ class UserCenter : public std::enable_shared_from_this<UserCenter> {
   // The caller of the refresh requests; replaced at logout so that a reply
   // still on its way finds no caller and is dropped.
   std::shared_ptr<int> refreshCaller_;
-  std::uint64_t retryId_ = 0;
+  // The pending retry on the main run loop; none when no retry waits.
+  std::optional<std::uint64_t> retryId_;
 };
 
 }  // namespace kelvo

@@ -17,6 +17,8 @@ std::string UserIDStorage::getSavedUserId() {
   return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultKeys::kUid).value_or("");
 }
 
-bool UserIDStorage::isUserIdExist() { return UserDefaults::standardUserDefaults()->hasObjectForKey(UserDefaultKeys::kUid); }
+bool UserIDStorage::isUserIdExist() {
+  return UserDefaults::standardUserDefaults()->hasObjectForKey(UserDefaultKeys::kUid);
+}
 
 }  // namespace kelvo

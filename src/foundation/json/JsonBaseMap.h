@@ -23,6 +23,8 @@ class JsonBaseMap {
   JsonBaseMap& operator=(const JsonBaseMap&) = delete;
 
   const std::string& path() const { return path_; }
+  // path() split at its dots.
+  const std::vector<std::string>& pathParts() const { return parts_; }
 
   // Maps the context's current JSON value: narrows it to the value at path()
   // for the time of the call, then maps that by its kind (a dictionary by the
@@ -42,8 +44,6 @@ class JsonBaseMap {
   static std::vector<std::string> splitPath(const std::string& path);
 
  protected:
-  const std::vector<std::string>& pathParts() const { return parts_; }
-
   // Maps context.json (the value already selected) by its kind.
   JsonMappedValue deserializeByKind(JsonDeserializeContext& context) const;
   virtual JsonMappedValue deserializeJsonObject(JsonDeserializeContext& context, const Value& dictionary) const;

@@ -35,7 +35,11 @@ JsonMappedValue propertyOf(const KVCObject& object, const std::string& key) {
 
 JsonDeserializeContext::JsonDeserializeContext(std::shared_ptr<const JsonMapTable> configs, const Value* json,
                                                std::string name, const JsonMappedValue* arguments)
-    : json(json), name(std::move(name)), arguments(arguments), configs_(std::move(configs)) {}
+    : json(json),
+      name(std::move(name)),
+      arguments(arguments),
+      registryGeneration(ClassRegistry::generation()),
+      configs_(std::move(configs)) {}
 
 const JsonBaseMap* JsonDeserializeContext::mapNamed(const std::string& mapName) const {
   if (!configs_) return nullptr;
@@ -73,12 +77,20 @@ JsonMappedValue JsonDeserializeContext::argumentAtPath(const std::vector<std::st
   return current;
 }
 
-bool JsonDeserializeContext::Nesting::entered() const {
-  if (context_.depth_ <= kMaxDepth) return true;
-  if (!context_.cutLogged_) {
-    context_.cutLogged_ = true;
-    KXLog("JsonDeserializer: \"%s\" nests deeper than %d levels; the deeper branches map to nothing",
-          context_.name.c_str(), kMaxDepth);
+bool JsonDeserializeContext::isCiting(const JsonBaseMap* map) const {
+  for (const Cite& cite : citing_) {
+    if (cite.map == map && cite.json == json) return true;
+  }
+  return false;
+}
+
+bool JsonDeserializeContext::reportCut() const {
+  if (!cutLogged_) {
+    cutLogged_ = true;
+    KXLog(
+        "JsonDeserializer: \"%s\" nests deeper than %d levels or takes more than %ld steps; the rest maps to "
+        "nothing",
+        name.c_str(), kMaxDepth, kMaxSteps);
   }
   return false;
 }

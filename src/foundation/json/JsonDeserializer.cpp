@@ -22,8 +22,8 @@ std::shared_ptr<JsonDeserializer> JsonDeserializer::shareDeserializer() {
     }
     try {
       if (Result<void> loaded = deserializer->loadDeserializeConfigs(path); !loaded) {
-        KXLog("JsonDeserializer: the bundle list %s.plist is unreadable (%s); nothing can be mapped",
-              kBundleListName, loaded.error().description.c_str());
+        KXLog("JsonDeserializer: the bundle list %s.plist is unreadable (%s); nothing can be mapped", kBundleListName,
+              loaded.error().description.c_str());
       }
     } catch (const Exception& exception) {
       // A broken list in the bundle must not make every caller throw.

@@ -47,10 +47,8 @@ class JsonDeserializer {
   //    is neither a dictionary nor an array (a JSON null included);
   //  - kEmptyStringException "the name of deserializer is empty";
   //  - "nil map" when the configuration refers to a missing one by "#".
-  JsonMappedValue deserialize(const Value* json, const std::string& name,
-                              const JsonMappedValue& arguments = {}) const;
-  JsonMappedValue deserialize(const Value& json, const std::string& name,
-                              const JsonMappedValue& arguments = {}) const;
+  JsonMappedValue deserialize(const Value* json, const std::string& name, const JsonMappedValue& arguments = {}) const;
+  JsonMappedValue deserialize(const Value& json, const std::string& name, const JsonMappedValue& arguments = {}) const;
 
   // Loads another scrambled list through the same reader and adds its
   // configurations, replacing those of the same names. A missing or damaged

@@ -41,6 +41,11 @@ JsonMappedValue JsonMappedValue::borrowing(const Value& json) {
   return value;
 }
 
+std::shared_ptr<KVCObject> JsonMappedValue::releaseObject() && {
+  if (kind_ == Kind::Object) kind_ = Kind::Nothing;
+  return std::move(object_);
+}
+
 const JsonMappedValue::Array& JsonMappedValue::elements() const {
   static const Array kNone;
   return kind_ == Kind::Array ? storage_->array : kNone;

@@ -35,8 +35,8 @@ class JsonMappedValue {
   // An object; nothing when `object` is null.
   JsonMappedValue(std::shared_ptr<KVCObject> object);  // NOLINT(implicit)
   template <typename T>
-    requires(std::is_base_of_v<KVCObject, T> && !std::is_same_v<T, KVCObject>)
-  JsonMappedValue(std::shared_ptr<T> object)  // NOLINT(implicit)
+  requires(std::is_base_of_v<KVCObject, T> && !std::is_same_v<T, KVCObject>)
+      JsonMappedValue(std::shared_ptr<T> object)  // NOLINT(implicit)
       : JsonMappedValue(std::shared_ptr<KVCObject>(std::move(object))) {}
   // An array of mapped elements, in order.
   explicit JsonMappedValue(Array elements);
@@ -56,6 +56,8 @@ class JsonMappedValue {
   const Value* json() const { return json_; }
   // The object; null unless kind() is Object.
   const std::shared_ptr<KVCObject>& object() const { return object_; }
+  // The object, moved out; this value is left nothing.
+  std::shared_ptr<KVCObject> releaseObject() &&;
   template <typename T>
   std::shared_ptr<T> objectAs() const {
     return std::dynamic_pointer_cast<T>(object_);

@@ -5,13 +5,17 @@
 // element by element. Built by JsonMapLoader; immutable; any thread.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/json/JsonBaseMap.h"
 #include "foundation/json/JsonPair.h"
+#include "platform/foundation/ClassRegistry.h"
 
 namespace kelvo {
 
@@ -47,13 +51,44 @@ class JsonObjectMap : public JsonBaseMap {
   JsonMappedValue deserializeJsonArray(JsonDeserializeContext& context, const Value& array) const override;
 
  private:
+  // The registry's handles, resolved once per class and registry generation
+  // so that filling many objects looks nothing up by name: the class to
+  // create, and the property of each pair for one class of object filled.
+  struct ResolvedClass;
+  struct ResolvedProperties;
+
   JsonMappedValue getOrCreateInstance(JsonDeserializeContext& context) const;
+  void fill(KVCObject& object, const Value& dictionary, JsonDeserializeContext& context) const;
+  // The member of `dictionary` named by the one-part key path of pair `pair`.
+  const Value* memberFor(std::size_t pair, const Value& dictionary) const;
+  void fill(const JsonMappedValue& dictionary, JsonDeserializeContext& context) const;
+  ClassRegistry::ClassHandle classHandle(std::uint64_t generation) const;
+  const ResolvedProperties& propertiesFor(const KVCObject& object, std::uint64_t generation) const;
+  const ResolvedProperties& resolvePropertiesFor(const KVCObject& object, std::uint64_t generation) const;
 
   std::string clazz_;
   std::optional<std::string> thiz_;
   std::vector<std::string> thizParts_;
   std::shared_ptr<const JsonJudgeMap> judge_;
   std::vector<JsonPair> pairs_;
+  // For each pair, its map when that is a plain key path (read directly,
+  // without a virtual call), else null.
+  std::vector<const JsonBaseMap*> keyPaths_;
+  // For each pair whose key path is one key: where that key was last found
+  // in the dictionaries this entry filled from. A reply lists the keys of
+  // its list elements in the same order, so the key is usually there and
+  // the search is skipped. Only a hint, checked before use; relaxed atomics
+  // because mappings on several threads may update it.
+  std::unique_ptr<std::atomic<std::uint32_t>[]> keyHints_;
+
+  // The latest resolutions, read without a lock; every resolution made is
+  // kept in resolutions_ while the map lives, since a mapping on another
+  // thread may still be reading an older one.
+  mutable std::atomic<const ResolvedClass*> resolvedClass_{nullptr};
+  mutable std::atomic<const ResolvedProperties*> resolvedProperties_{nullptr};
+  mutable std::mutex resolveMutex_;
+  mutable std::vector<std::unique_ptr<const ResolvedClass>> resolvedClasses_;             // guarded by resolveMutex_
+  mutable std::vector<std::unique_ptr<const ResolvedProperties>> resolvedPropertyLists_;  // guarded by resolveMutex_
 };
 
 }  // namespace kelvo

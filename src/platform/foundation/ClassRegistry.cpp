@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +28,8 @@ struct ClassRegistry::ClassInfo {
 struct ClassRegistry::Table {
   std::unordered_map<std::string, ClassInfo> classes;
   std::unordered_map<std::type_index, std::string> names;
+  // Counts the changes to the table (see ClassRegistry::generation).
+  std::atomic<std::uint64_t> generation{0};
 
   static Table& shared() {
     static Table table;
@@ -180,6 +183,7 @@ std::string formatDouble(double number) {
 
 void ClassRegistry::beginClass(const std::string& className, std::type_index type, Factory factory) {
   Table& table = Table::shared();
+  ++table.generation;
   ClassInfo info;
   info.name = className;
   info.type = type;
@@ -189,14 +193,17 @@ void ClassRegistry::beginClass(const std::string& className, std::type_index typ
 }
 
 void ClassRegistry::setFactory(const std::string& className, Factory factory) {
+  ++Table::shared().generation;
   if (ClassInfo* info = Table::shared().find(className)) info->factory = std::move(factory);
 }
 
 void ClassRegistry::setSuperclass(const std::string& className, std::type_index superType) {
+  ++Table::shared().generation;
   if (ClassInfo* info = Table::shared().find(className)) info->superType = superType;
 }
 
 void ClassRegistry::addProperty(const std::string& className, const std::string& key, Accessors accessors) {
+  ++Table::shared().generation;
   ClassInfo* info = Table::shared().find(className);
   if (!info) return;
   if (!info->properties.count(key)) info->order.push_back(key);
@@ -537,6 +544,91 @@ void ClassRegistry::removeObserver(KVCObject& object, const void* observer, cons
 void ClassRegistry::removeObserver(KVCObject& object, const void* observer, const std::string& key,
                                    const void* context) {
   if (!object.removeObserver(observer, key, context, true)) throwNotObserving(object, observer, key);
+}
+
+// Resolved handles.
+
+std::uint64_t ClassRegistry::generation() { return Table::shared().generation.load(std::memory_order_acquire); }
+
+ClassRegistry::ClassHandle ClassRegistry::resolveClass(const std::string& className) {
+  ClassHandle handle;
+  handle.info_ = Table::shared().find(className);
+  return handle;
+}
+
+ClassRegistry::PropertyHandle ClassRegistry::resolveProperty(const std::string& className, const std::string& key) {
+  PropertyHandle handle;
+  handle.accessors_ = Table::shared().findProperty(className, key);
+  if (handle.accessors_) handle.key_ = key;
+  return handle;
+}
+
+std::shared_ptr<KVCObject> ClassRegistry::create(const ClassHandle& handle) {
+  if (!handle.info_ || !handle.info_->factory) return nullptr;
+  return handle.info_->factory();
+}
+
+void ClassRegistry::setValue(KVCObject& object, const PropertyHandle& property, const Value& value) {
+  const Accessors& accessors = *property.accessors_;
+  const std::string& key = property.key_;
+  switch (accessors.kind) {
+    case PropertyKind::Object:
+    case PropertyKind::ObjectArray:
+      // Rare: the checks and messages of setValueForKey.
+      setValueForKey(object, key, value);
+      return;
+    default:
+      break;
+  }
+  // Nobody to tell: the common case on this path, which runs per field.
+  if (!object.observation_) {
+    accessors.setValue(object, value);
+    return;
+  }
+  object.willChangeValueForKey(key);
+  try {
+    accessors.setValue(object, value);
+  } catch (...) {
+    object.abandonChangeForKey(key);
+    throw;
+  }
+  object.didChangeValueForKey(key);
+}
+
+void ClassRegistry::setObject(KVCObject& object, const PropertyHandle& property, std::shared_ptr<KVCObject> value) {
+  const Accessors& accessors = *property.accessors_;
+  if (accessors.kind != PropertyKind::Object) throwWrongKind(object, property.key_, accessors.kind, "an object");
+  if (!object.observation_) {
+    accessors.setObject(object, std::move(value));
+    return;
+  }
+  object.willChangeValueForKey(property.key_);
+  try {
+    accessors.setObject(object, std::move(value));
+  } catch (...) {
+    object.abandonChangeForKey(property.key_);
+    throw;
+  }
+  object.didChangeValueForKey(property.key_);
+}
+
+void ClassRegistry::setObjects(KVCObject& object, const PropertyHandle& property, ObjectArray values) {
+  const Accessors& accessors = *property.accessors_;
+  if (accessors.kind != PropertyKind::ObjectArray) {
+    throwWrongKind(object, property.key_, accessors.kind, "an object array");
+  }
+  if (!object.observation_) {
+    accessors.setObjects(object, std::move(values));
+    return;
+  }
+  object.willChangeValueForKey(property.key_);
+  try {
+    accessors.setObjects(object, std::move(values));
+  } catch (...) {
+    object.abandonChangeForKey(property.key_);
+    throw;
+  }
+  object.didChangeValueForKey(property.key_);
 }
 
 // Conversions.

@@ -125,6 +125,28 @@ class ClassRegistry {
   static void removeObserver(KVCObject& object, const void* observer, const std::string& key);
   static void removeObserver(KVCObject& object, const void* observer, const std::string& key, const void* context);
 
+  // Handles for code that creates many objects of one class and sets the
+  // same properties on each (the JSON mapper): looked up by name once, then
+  // used without lookups. An empty handle stands for an unknown name. A
+  // handle is valid while generation() is unchanged; defining or changing
+  // any class starts a new generation, after which handles must be resolved
+  // again.
+  class ClassHandle;
+  class PropertyHandle;
+  static std::uint64_t generation();
+  static ClassHandle resolveClass(const std::string& className);
+  // The property of the class or of its nearest superclass that has it.
+  static PropertyHandle resolveProperty(const std::string& className, const std::string& key);
+  // As create(className); null for an empty handle or a class without factory.
+  static std::shared_ptr<KVCObject> create(const ClassHandle& handle);
+  // As setValueForKey, setObjectForKey and setObjectsForKey of the handle's
+  // key, with the same conversions, observer notifications and exceptions.
+  // Requires: a non-empty handle resolved for the object's class or one of
+  // its superclasses (another object throws kInvalidArgumentException).
+  static void setValue(KVCObject& object, const PropertyHandle& property, const Value& value);
+  static void setObject(KVCObject& object, const PropertyHandle& property, std::shared_ptr<KVCObject> value);
+  static void setObjects(KVCObject& object, const PropertyHandle& property, ObjectArray values);
+
  private:
   // Type-erased access to one property. Scalar and Value kinds use
   // setValue/getValue; Object and ObjectArray the object functions.
@@ -260,13 +282,17 @@ class ClassRegistry {
     }
   }
 
+  // The exact class is checked first: a dynamic_cast costs more than the
+  // rest of a property access, and most accesses hit the object's own class.
   template <typename C>
   static C& ownerOf(KVCObject& object) {
+    if (typeid(object) == typeid(C)) return static_cast<C&>(object);
     if (auto* owner = dynamic_cast<C*>(&object)) return *owner;
     throwWrongOwner(object, typeid(C));
   }
   template <typename C>
   static const C& ownerOf(const KVCObject& object) {
+    if (typeid(object) == typeid(C)) return static_cast<const C&>(object);
     if (auto* owner = dynamic_cast<const C*>(&object)) return *owner;
     throwWrongOwner(object, typeid(C));
   }
@@ -281,7 +307,9 @@ class ClassRegistry {
       using T = typename M::element_type;
       a.elementType = typeid(T);
       a.setObject = [key, set](KVCObject& object, std::shared_ptr<KVCObject> value) {
-        std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(value);
+        // The exact class first, as in ownerOf.
+        std::shared_ptr<T> typed = value && typeid(*value) == typeid(T) ? std::static_pointer_cast<T>(std::move(value))
+                                                                         : std::dynamic_pointer_cast<T>(value);
         if (value && !typed) throwWrongElement(object, key, *value, typeid(T));
         set(object, std::move(typed));
       };
@@ -369,6 +397,30 @@ class ClassRegistry::Builder {
 
  private:
   std::string className_;
+};
+
+class ClassRegistry::ClassHandle {
+ public:
+  ClassHandle() = default;
+  explicit operator bool() const { return info_ != nullptr; }
+
+ private:
+  friend class ClassRegistry;
+  const ClassInfo* info_ = nullptr;
+};
+
+class ClassRegistry::PropertyHandle {
+ public:
+  PropertyHandle() = default;
+  explicit operator bool() const { return accessors_ != nullptr; }
+  // Requires: a non-empty handle.
+  PropertyKind kind() const { return accessors_->kind; }
+  const std::string& key() const { return key_; }
+
+ private:
+  friend class ClassRegistry;
+  const Accessors* accessors_ = nullptr;
+  std::string key_;
 };
 
 template <typename C>

@@ -68,7 +68,9 @@ TEST_F(AppManagerOverLoopback, TheReviewFlagIsStoredOnlyWhenTheServerNamesALater
     EXPECT_EQ(server.requestsTo(kVerifyPath).size(), before + 1);
     EXPECT_EQ(manager()->getVerifyPassed(), row.passed);
     EXPECT_EQ(manager()->isVerifyPassed(), row.passed);
-    if (row.passed) EXPECT_EQ(olderRequestsRunning(), 0u);  // answered from the stored flag
+    if (row.passed) {
+      EXPECT_EQ(olderRequestsRunning(), 0u);  // answered from the stored flag
+    }
     finishOlderRequests();
   }
 }
@@ -105,8 +107,7 @@ TEST_F(AppManagerOverLoopback, ALoginCallsBackEveryAppSpreadAddress) {
   server.routePrefix("POST", "/cb/", Reply::json(envelope(0)));
   manager();
   NotificationCenter::defaultCenter()->post(UserCenter::kUserDidLoginNotification);
-  ASSERT_TRUE(server.waitForRequestCount(3, kWaitSeconds));
-  finishOlderRequests();
+  ASSERT_TRUE(waitFor([&] { return server.requests().size() >= 3 && olderRequestsRunning() == 0; }));
 
   auto asked = server.requestsTo(kCallbackPath);
   ASSERT_EQ(asked.size(), 1u);

@@ -39,8 +39,9 @@ TEST_F(ClientPropsServiceOverLoopback, GetPropsSendsTheKeysSeparatedByCommas) {
     SCOPED_TRACE(row.name);
     server.clearRecords();
     bool done = false;
-    service->startGetProps(owner, row.keys,
-                           [&](const std::optional<Value>&, const std::shared_ptr<ServiceResultObject>&) { done = true; });
+    service->startGetProps(
+        owner, row.keys,
+        [&](const std::optional<Value>&, const std::shared_ptr<ServiceResultObject>&) { done = true; });
     ASSERT_TRUE(waitFor([&] { return done; }));
     const auto sent = server.requestsTo("/mobile/getProps.json");
     ASSERT_EQ(sent.size(), 1u);
@@ -114,8 +115,9 @@ TEST_F(ClientPropsServiceOverLoopback, StoppedRequestCallsNoBlock) {
   server.route("GET", "/mobile/delProps.json", Reply::json(envelope(0)));
   bool getCalled = false;
   bool deleteCalled = false;
-  service->startGetProps(owner, {"k"},
-                         [&](const std::optional<Value>&, const std::shared_ptr<ServiceResultObject>&) { getCalled = true; });
+  service->startGetProps(owner, {"k"}, [&](const std::optional<Value>&, const std::shared_ptr<ServiceResultObject>&) {
+    getCalled = true;
+  });
   service->stopGetProps(owner.get());
   service->startDeleteProps(owner, {"k"}, [&](const std::shared_ptr<ServiceResultObject>&) { deleteCalled = true; });
   ASSERT_TRUE(waitFor([&] { return deleteCalled; }));

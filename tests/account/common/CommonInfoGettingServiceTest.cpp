@@ -41,11 +41,11 @@ TEST_F(CommonInfoGettingServiceOverLoopback, SupportedOnlyWhenCodeZeroCarriesATr
     server.route("GET", "/mobile/config/iOS/bindPhoneConfig.json", Reply::json(row.body));
     std::shared_ptr<ServiceResultObject> result;
     bool supported = !row.supported;
-    service->startGettingTelecomPhoneSupportedIdentifier(
-        owner, [&](const std::shared_ptr<ServiceResultObject>& r, bool s) {
-          result = r;
-          supported = s;
-        });
+    service->startGettingTelecomPhoneSupportedIdentifier(owner,
+                                                         [&](const std::shared_ptr<ServiceResultObject>& r, bool s) {
+                                                           result = r;
+                                                           supported = s;
+                                                         });
     ASSERT_TRUE(waitFor([&] { return result != nullptr; }));
     EXPECT_EQ(supported, row.supported);
     EXPECT_EQ(result->code, row.code);

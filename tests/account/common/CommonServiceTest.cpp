@@ -45,24 +45,24 @@ class Caller : public GetServerTimeDelegate,
   void didGetServerTimeSuccess(const std::shared_ptr<ServerTime>& serverTime) override {
     CommonUtil::updateServerTimeDelta(serverTime->currentMills);
     this->serverTime = serverTime;
-    calls.push_back({"time ok"});
+    calls.push_back({"time ok", 0, ""});
   }
   void didGetServerTimeFail(const std::shared_ptr<ServiceResultObject>& result) override {
-    calls.push_back({"time fail", result->code});
+    calls.push_back({"time fail", result->code, ""});
   }
   void didGetQuestionaireSuccess(const std::shared_ptr<Questionaire>& questionaire) override {
     this->questionaire = questionaire;
-    calls.push_back({"questionnaire ok"});
+    calls.push_back({"questionnaire ok", 0, ""});
   }
   void didGetQuestionaireFail(const std::shared_ptr<ServiceResultObject>& result) override {
-    calls.push_back({"questionnaire fail", result->code});
+    calls.push_back({"questionnaire fail", result->code, ""});
   }
   void didGetBubbleInfosSuccess(const Value& bubblesInfos) override {
     bubbles = bubblesInfos;
-    calls.push_back({"bubbles ok"});
+    calls.push_back({"bubbles ok", 0, ""});
   }
   void didGetBubbleInfosFail(const std::shared_ptr<ServiceResultObject>& result) override {
-    calls.push_back({"bubbles fail", result->code});
+    calls.push_back({"bubbles fail", result->code, ""});
   }
   void didSendSMSCaptchaSuccess(const std::string& phone) override { calls.push_back({"sms ok", 0, phone}); }
   void didSendSMSCaptchaFail(const std::shared_ptr<ServiceResultObject>& result, const std::string& phone) override {
@@ -195,7 +195,9 @@ TEST_F(CommonServiceOverLoopback, BubbleCatalogueKeepsDictionariesUpToTheFirstOt
     if (std::string(row.what) == "bubbles ok") {
       ASSERT_TRUE(caller->bubbles.is_array());
       EXPECT_EQ(caller->bubbles.size(), row.entries);
-      if (row.entries > 0) EXPECT_EQ(caller->bubbles[0], (Value{{"id", 1}}));
+      if (row.entries > 0) {
+        EXPECT_EQ(caller->bubbles[0], (Value{{"id", 1}}));
+      }
     } else {
       EXPECT_EQ(caller->calls[0].code, ServiceResultObject::kMalformedReply);
     }

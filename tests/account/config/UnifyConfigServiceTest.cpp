@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "account/activity/ActivityBean.h"
 #include "account/config/NumericalConfig.h"
 #include "account/config/SwitchConfig.h"
 #include "account/config/UnifyConfigTestSupport.h"
+#include "platform/foundation/ClassRegistry.h"
 
 namespace kelvo {
 namespace {
@@ -97,7 +99,7 @@ TEST_F(UnifyConfigServiceOverLoopback, AFailedOrUnusableReplyKeepsTheStoredSetti
   const std::vector<Row> rows = {
       {"code 1", settings(1, numerical(99))},
       {"server error code", settings(-5, numerical(99))},
-      {"HTTP 500", Reply::json(envelope(0, numerical(99)), 500)},
+      {"HTTP 503 without a body", Reply::text("", "text/plain", 503)},
       {"connection dropped", Reply::closed()},
       {"not JSON", Reply::text("<html>busy</html>", "text/html")},
       // Code 0 but nothing to map: this must not wipe the good settings.
@@ -127,7 +129,17 @@ TEST_F(UnifyConfigServiceOverLoopback, LocalSettingsComeFromTheStoredFileElseThe
   ASSERT_NE(bundled, nullptr);
   ASSERT_NE(bundled->switchConfig, nullptr);
   EXPECT_TRUE(bundled->switchConfig->isUseMagicStick);
-  EXPECT_NE(bundled->numericalConfig, nullptr);
+  // Every section of the shipped copy maps.
+  ActivityBean::registerClass();
+  bundled = UnifyConfigService::getInstance()->getLocalConfig();
+  ASSERT_NE(bundled, nullptr);
+  for (const char* name : {KXSwitchConfig, KXMasterInfoConfig, KXFullScreenAdsConfig, KXActivityConfig,
+                           KXBannerConfig, KXWeiboConfig, KXStoreBannerConfig, KXNumericalConfig,
+                           KXRewardPibbetsStyleConfig, KXShopScrollMsgConfig, KXMsgAdoptPibbetRangeConfig,
+                           KXBlurVerifyConfig}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(ClassRegistry::objectForKey(*bundled, name), nullptr);
+  }
   EXPECT_EQ(Files::exists(settingsFile()), false);  // loading does not seed
 
   struct Row {

@@ -1,12 +1,11 @@
 // The login flow end to end: what the two requests send, what the caller
 // receives, and the flow's stop.
-#include "account/login/LoginUserService.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "account/login/LoginUserService.h"
 #include "account/model/User.h"
 #include "account/session/SessionOverLoopback.h"
 #include "analytics/KXUMSAgent.h"

@@ -1,12 +1,11 @@
 // The my-user decoders: the cache key, the cached-text rebuild and the
 // key-path decoder's required keys and defaults.
-#include "account/login/UserInfoProvider.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "account/login/UserInfoProvider.h"
 #include "account/model/User.h"
 #include "account/model/UserMoney.h"
 #include "foundation/app/AppDataProvider.h"
@@ -22,10 +21,25 @@ Value fullReply() {
   return {{"result",
            {{"resultCode", {{"code", 0}}},
             {"value",
-             {{"uId", "7"}, {"uName", "a&amp;b"}, {"title", "t"}, {"level", 2}, {"exp", 5}, {"answerRank", 1},
-              {"supportRank", 1}, {"followedCount", 3}, {"followingCount", 4}, {"pibbet", 20}, {"shollo", 2},
-              {"talletId", 9001}, {"wenTiNums", 1}, {"youJieNum", 1}, {"adoptedDaAnNum", 1}, {"daAnNums", 1},
-              {"zanNum", 1}, {"phoneNumber", 13800138000LL}, {"xlBindingAccount", ""},
+             {{"uId", "7"},
+              {"uName", "a&amp;b"},
+              {"title", "t"},
+              {"level", 2},
+              {"exp", 5},
+              {"answerRank", 1},
+              {"supportRank", 1},
+              {"followedCount", 3},
+              {"followingCount", 4},
+              {"pibbet", 20},
+              {"shollo", 2},
+              {"talletId", 9001},
+              {"wenTiNums", 1},
+              {"youJieNum", 1},
+              {"adoptedDaAnNum", 1},
+              {"daAnNums", 1},
+              {"zanNum", 1},
+              {"phoneNumber", 13800138000LL},
+              {"xlBindingAccount", ""},
               {"remindCountMap", {{"1", 4}, {"3", 2}, {"8", 1}}}}}}}};
 }
 

@@ -1,7 +1,5 @@
 // Registration end to end: what is sent, and the login record it writes (or
 // leaves alone).
-#include "account/register/RegisterUserService.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +9,7 @@
 #include "account/register/GetPhoneCaptchaService.h"
 #include "account/register/PhoneRegisterUserService.h"
 #include "account/register/RegisterUserObject.h"
+#include "account/register/RegisterUserService.h"
 #include "account/register/TalLetRegisterUserService.h"
 #include "account/session/SessionOverLoopback.h"
 #include "analytics/KXUMSAgent.h"
@@ -44,7 +43,8 @@ class RegisterOverLoopback : public testing::SessionOverLoopback {
   std::shared_ptr<ServiceResultObject> registerByPhone(const std::shared_ptr<PhoneRegisterObject>& request) {
     std::shared_ptr<ServiceResultObject> outcome;
     PhoneRegisterUserService::getInstance()->startRegister(
-        request, caller, [&](const std::shared_ptr<RegisterUserObject>& r, const std::shared_ptr<ServiceResultObject>& result) {
+        request, caller,
+        [&](const std::shared_ptr<RegisterUserObject>& r, const std::shared_ptr<ServiceResultObject>& result) {
           EXPECT_EQ(r, request);
           outcome = result;
         });
@@ -129,9 +129,8 @@ TEST_F(RegisterOverLoopback, NicknameRegistrationSendsItsFields) {
   request->captcha = "ab12";
   bool done = false;
   TalLetRegisterUserService::getInstance()->startRegister(
-      request, caller, [&](const std::shared_ptr<RegisterUserObject>&, const std::shared_ptr<ServiceResultObject>&) {
-        done = true;
-      });
+      request, caller,
+      [&](const std::shared_ptr<RegisterUserObject>&, const std::shared_ptr<ServiceResultObject>&) { done = true; });
   ASSERT_TRUE(waitFor([&] { return done; }));
   const auto sent = server.requestsTo("/mobile/zhuce.json");
   ASSERT_EQ(sent.size(), 1u);

@@ -1,11 +1,10 @@
 // The heartbeat against the loopback server on the manual clock: when it
 // beats, and when it stops.
-#include "account/session/HeartBeatTimer.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "account/session/HeartBeatTimer.h"
 #include "account/session/SessionOverLoopback.h"
 #include "account/session/UserCenter.h"
 #include "foundation/service/ServiceResultObject.h"
@@ -26,9 +25,8 @@ class HeartBeatOverLoopback : public testing::SessionOverLoopback {
 
   void logIn() {
     bool done = false;
-    UserCenter::myUserCenter()->login(kAccount, kDigest, [&](const std::shared_ptr<ServiceResultObject>&) {
-      done = true;
-    });
+    UserCenter::myUserCenter()->login(kAccount, kDigest,
+                                      [&](const std::shared_ptr<ServiceResultObject>&) { done = true; });
     ASSERT_TRUE(waitFor([&] { return done; }));
   }
 

@@ -44,16 +44,21 @@ class SessionOverLoopback : public ::testing::Test {
     return {{"result", {{"resultCode", {{"code", code}, {"detail", "d"}}}, {"value", std::move(value)}}}};
   }
   static Value myInfo(const std::string& userId = kUserId, int pibbet = 120, int shollo = 15) {
-    return envelope(0, {{"uId", userId}, {"uName", "小明"}, {"talletId", 90012345678LL}, {"level", 3},
-                        {"exp", 57}, {"pibbet", pibbet}, {"shollo", shollo}, {"xlBindingAccount", "sina-1"}});
+    return envelope(0, {{"uId", userId},
+                        {"uName", "小明"},
+                        {"talletId", 90012345678LL},
+                        {"level", 3},
+                        {"exp", 57},
+                        {"pibbet", pibbet},
+                        {"shollo", shollo},
+                        {"xlBindingAccount", "sina-1"}});
   }
   // The login reply sets the three session cookies, expiring at noon of
   // the next day by the server's clock.
   void routeLogin(long long code = 0) {
     Reply reply = Reply::json(envelope(code, {{"uid", kUserId}}));
     const std::string expires = "; Path=/; Expires=Wed, 15 Nov 2023 12:00:00 GMT";
-    reply.setCookies = {"UUID_TOKEN=token" + expires, "KELVO_SESSION=session" + expires,
-                        "JSESSIONID=site" + expires};
+    reply.setCookies = {"UUID_TOKEN=token" + expires, "KELVO_SESSION=session" + expires, "JSESSIONID=site" + expires};
     server.route("POST", "/mobile/login.json", reply);
   }
   void routeMyInfo(Value body = myInfo()) { server.route("GET", "/mobile/myinfo.json", Reply::json(body)); }

@@ -1,9 +1,8 @@
 // The session end to end against the loopback server: login, logout, the
 // start-up restore, the refresh and its retry, observers and purchases.
-#include "account/session/UserCenter.h"
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +15,9 @@
 #include "account/model/UserMoney.h"
 #include "account/session/SessionOverLoopback.h"
 #include "account/session/UserBuffer.h"
+#include "account/session/UserCenter.h"
 #include "account/session/UserIDStorage.h"
+#include "foundation/http/HttpCacheManager.h"
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/FileCacheManager.h"
 #include "foundation/service/ServiceResultObject.h"
@@ -67,12 +68,13 @@ TEST_F(UserCenterOverLoopback, LoginSetsMyUserAndAnnouncesItInOrder) {
   EXPECT_EQ(UserIDStorage::getSavedUserId(), kUserId);
   EXPECT_TRUE(UserDefaultHandler::getNeedRelogin());
   EXPECT_TRUE(UserDefaultHandler::isFirstLogin());
-  EXPECT_EQ(log.posted, (std::vector<std::string>{UserCenter::kUserDidLoginNotification,
-                                                  UserCenter::kUpdatePracticeNotification,
-                                                  UserCenter::kLoginSucMsgNotification}));
+  EXPECT_EQ(log.posted,
+            (std::vector<std::string>{UserCenter::kUserDidLoginNotification, UserCenter::kUpdatePracticeNotification,
+                                      UserCenter::kLoginSucMsgNotification}));
   EXPECT_EQ(heard, std::vector<std::string>{kUserId});
   // The reply is kept for the next launch's restore.
-  EXPECT_TRUE(DataManager::getInstance()->fileCacheManager()->jsonWithUrl(UserInfoProvider::urlKeyOfMyUserInfo(kUserId)));
+  EXPECT_TRUE(
+      DataManager::getInstance()->fileCacheManager()->jsonWithUrl(UserInfoProvider::urlKeyOfMyUserInfo(kUserId)));
   // A second login on this device is no longer the first.
   session->cleanUserInfo();
   logIn();
@@ -118,8 +120,8 @@ TEST_F(UserCenterOverLoopback, LogoutForgetsTheSessionAndItsCookiesAndPostsTheNo
 
   // Forgotten at once, before the server answers.
   EXPECT_FALSE(session->isLoggedIn());
-  EXPECT_EQ(log.posted, (std::vector<std::string>{UserCenter::kUserDidLogoutNotification,
-                                                  UserCenter::kLoginOutMsgNotification}));
+  EXPECT_EQ(log.posted,
+            (std::vector<std::string>{UserCenter::kUserDidLogoutNotification, UserCenter::kLoginOutMsgNotification}));
   EXPECT_EQ(UserIDStorage::getSavedUserId(), "");
   EXPECT_TRUE(UserIDStorage::isUserIdExist());
   EXPECT_FALSE(UserDefaultHandler::getNeedRelogin());
@@ -174,8 +176,9 @@ TEST_F(UserCenterOverLoopback, AFailedRefreshRetriesAfter300SecondsAndJoinsLater
 
   routeMyInfo(myInfo(kUserId, 77));
   RunLoop::main().advance(1);
-  ASSERT_TRUE(waitFor([&] { return !session->needUpdateMyUser(); }));
+  const bool refreshed = waitFor([&] { return !session->needUpdateMyUser(); });
   EXPECT_EQ(server.requestsTo("/mobile/myinfo.json").size(), 2u);
+  ASSERT_TRUE(refreshed);
   EXPECT_EQ(session->myUser()->money->pibbetNum, 77);
 }
 
@@ -343,6 +346,34 @@ TEST_F(AutoLoginOverLoopback, TakesTheFirstRoadThatIsOpen) {
         break;
     }
   }
+}
+
+TEST_F(AutoLoginOverLoopback, ARestoredUserKeepsItsCachedRepliesInItsOwnDomain) {
+  routeMyInfo();
+  leaveBehind({});
+  UserCenter::myUserCenter()->autoLoginIfNeed();
+  ASSERT_TRUE(UserCenter::myUserCenter()->isLoggedIn());
+  const std::string reply = "mine";
+
+  HttpCacheManager::sharedManager()->saveCache(Bytes(reply.begin(), reply.end()), "http://127.0.0.1/mobile/list.json",
+                                               600);
+
+  // Each entry's file name ends in its domain; the shared one would be
+  // where the next account reads.
+  const std::filesystem::path folder =
+      std::filesystem::path(DataManager::getInstance()->fileCacheManager()->getFileCacheDir()) /
+      HttpCacheManager::kFolderName;
+  auto entryDomains = [&] {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(".cache")) names.push_back(name.substr(name.rfind('#') + 1));
+    }
+    return names;
+  };
+  ASSERT_TRUE(waitFor([&] { return !entryDomains().empty(); }));
+  EXPECT_EQ(entryDomains(), std::vector<std::string>{std::string(kUserId) + ".cache"});
 }
 
 TEST_F(AutoLoginOverLoopback, PutsTheSavedSessionCookieBackBeforeLoggingIn) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -11,9 +12,13 @@
 #include "foundation/json/JsonCiteMap.h"
 #include "foundation/json/JsonDeserializeContext.h"
 #include "foundation/json/JsonMapLoader.h"
-#include "json/JsonTestModels.h"
+#include "json/JsonTestSupport.h"
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Sandbox.h"
+#include "support/TestSandbox.h"
 
 namespace kelvo {
 namespace {
@@ -21,6 +26,7 @@ namespace {
 using testing::describe;
 using testing::TGrade;
 using testing::TUser;
+using testing::writeScrambledList;
 
 // A deserializer holding `configs` (a JSON text: name -> configuration).
 std::shared_ptr<JsonDeserializer> deserializerWith(const char* configs) {
@@ -112,8 +118,8 @@ const MappingRow kMappingRows[] = {
      R"j({"n": "Ann", "fs": [{"n": "Bo"}, {"n": "Cy"}]})j", nullptr,
      R"j({"@class": "TUser", "name": "Ann", "friends": [{"@class": "TUser", "name": "Bo"},
                                                       {"@class": "TUser", "name": "Cy"}]})j"},
-    {"nested arrays stay nested", R"j({"m": {"@class": "TGrade", "level": "lv"}})j", R"j([[{"lv": 1}, {"lv": 2}], [{"lv": 3}]])j",
-     nullptr,
+    {"nested arrays stay nested", R"j({"m": {"@class": "TGrade", "level": "lv"}})j",
+     R"j([[{"lv": 1}, {"lv": 2}], [{"lv": 3}]])j", nullptr,
      R"j([[{"@class": "TGrade", "level": 1}, {"@class": "TGrade", "level": 2}], [{"@class": "TGrade", "level": 3}]])j"},
     {"array elements keep texts and numbers, leave out nulls",
      R"j({"m": {"@class": "TUser", "@path": "items", "name": "n"}})j", R"j({"items": ["x", 1, null, {"n": "Ann"}]})j",
@@ -136,8 +142,8 @@ const MappingRow kMappingRows[] = {
     {"object where an object array belongs is skipped",
      R"j({"m": {"@class": "TUser", "friends": {"@class": "TUser", "@path": "f"}}})j", R"j({"f": {}})j", nullptr,
      R"j({"@class": "TUser"})j"},
-    {"class that is not a text drops the configuration", R"j({"m": {"@class": 5, "name": "n"}})j",
-     R"j({"n": "Ann"})j", nullptr, "null"},
+    {"class that is not a text drops the configuration", R"j({"m": {"@class": 5, "name": "n"}})j", R"j({"n": "Ann"})j",
+     nullptr, "null"},
     {"class no class has gives nothing", R"j({"m": {"@class": "NoSuchClass", "name": "n"}})j", R"j({"n": "Ann"})j",
      nullptr, "null"},
     {"entry without class or thiz gives nothing", R"j({"m": {"name": "n"}})j", R"j({"n": "Ann"})j", nullptr, "null"},
@@ -157,7 +163,8 @@ const MappingRow kMappingRows[] = {
      R"j({"m": {"@path": "shapes", "label": "name",
                "@judges": [{"@judge": "type=@(1)", "@class": "TCircle"}, {"@class": "TSquare"}]}})j",
      R"j({"shapes": [{"type": 1, "name": "a"}, {"type": 2, "name": "b"}, {"type": "1", "name": "c"}]})j", nullptr,
-     R"j([{"@class": "TCircle", "label": "a"}, {"@class": "TSquare", "label": "b"}, {"@class": "TSquare", "label": "c"}])j"},
+     R"j([{"@class": "TCircle", "label": "a"}, {"@class": "TSquare", "label": "b"},
+          {"@class": "TSquare", "label": "c"}])j"},
     {"judge against a text constant",
      R"j({"m": {"@judges": [{"@judge": "kind=@\"round\"", "@class": "TCircle"}, {"@class": "TSquare"}]}})j",
      R"j([{"kind": "round"}, {"kind": "Round"}])j", nullptr, R"j([{"@class": "TCircle"}, {"@class": "TSquare"}])j"},
@@ -225,12 +232,11 @@ const ErrorRow kErrorRows[] = {
      "the config is empty"},
     {"empty key side of a condition", R"j({"m": {"@judges": [{"@judge": "=@(1)"}]}})j", "{}", "m", "empty string",
      "the config is empty"},
-    {"empty condition", R"j({"m": {"@judges": [{"@judge": ""}]}})j", "{}", "m", "empty string",
-     "the config is empty"},
+    {"empty condition", R"j({"m": {"@judges": [{"@judge": ""}]}})j", "{}", "m", "empty string", "the config is empty"},
     {"reference to a missing configuration", R"j({"m": "#other"})j", "{}", "m", "nil map",
      "not existed map named : other"},
-    {"reference to a missing configuration in an attribute", R"j({"m": {"@class": "TUser", "name": "#gone"}})j",
-     "{}", "m", "nil map", "not existed map named : gone"},
+    {"reference to a missing configuration in an attribute", R"j({"m": {"@class": "TUser", "name": "#gone"}})j", "{}",
+     "m", "nil map", "not existed map named : gone"},
     {"reply that is a text", R"j({"m": "a"})j", R"j("text")j", "m", "invalid json", "the json is not a map or array"},
     {"reply that is a number", R"j({"m": "a"})j", "5", "m", "invalid json", "the json is not a map or array"},
     {"reply that is a JSON null", R"j({"m": "a"})j", "null", "m", "invalid json", "the json is not a map or array"},
@@ -281,8 +287,8 @@ TEST(JsonDeserializer, ThizFillsTheCallersObject) {
   auto user = std::make_shared<TUser>();
   user->level = 7;
   user->score = 1.5;
-  JsonMappedValue result = deserializer->deserialize(Value::parse(R"j({"result": {"value": {"uName": "Ann"}}})j"),
-                                                     "m", JsonMappedValue::dictionary({{"user", user}}));
+  JsonMappedValue result = deserializer->deserialize(Value::parse(R"j({"result": {"value": {"uName": "Ann"}}})j"), "m",
+                                                     JsonMappedValue::dictionary({{"user", user}}));
   EXPECT_EQ(result.object(), user);
   EXPECT_EQ(user->name, "Ann");
   // Keys the reply lacks leave the caller's values alone.
@@ -293,8 +299,8 @@ TEST(JsonDeserializer, ThizFillsTheCallersObject) {
 TEST(JsonDeserializer, ThizWithoutItsArgumentCreatesTheClass) {
   auto deserializer = deserializerWith(kUserEntry);
   auto other = std::make_shared<TUser>();
-  JsonMappedValue result = deserializer->deserialize(Value::parse(R"j({"result": {"value": {"uName": "Ann"}}})j"),
-                                                     "m", JsonMappedValue::dictionary({{"someone", other}}));
+  JsonMappedValue result = deserializer->deserialize(Value::parse(R"j({"result": {"value": {"uName": "Ann"}}})j"), "m",
+                                                     JsonMappedValue::dictionary({{"someone", other}}));
   auto created = result.objectAs<TUser>();
   ASSERT_NE(created, nullptr);
   EXPECT_NE(created, other);
@@ -316,11 +322,37 @@ TEST(JsonDeserializer, JudgeWithoutClassFillsTheCallersObject) {
   auto deserializer = deserializerWith(R"j({"m": {"@thiz": "$user", "name": "n",
       "@judges": [{"@judge": "vip=@(1)", "level": "@(1)"}, {"level": "@(2)"}]}})j");
   auto user = std::make_shared<TUser>();
-  JsonMappedValue result =
-      deserializer->deserialize(Value::parse(R"j({"vip": 1, "n": "Ann"})j"), "m", JsonMappedValue::dictionary({{"user", user}}));
+  JsonMappedValue result = deserializer->deserialize(Value::parse(R"j({"vip": 1, "n": "Ann"})j"), "m",
+                                                     JsonMappedValue::dictionary({{"user", user}}));
   EXPECT_EQ(result.object(), user);
   EXPECT_EQ(user->name, "Ann");
   EXPECT_EQ(user->level, 1);
+}
+
+TEST(JsonDeserializer, ObserversOfAFilledObjectHearTheMappedValues) {
+  auto deserializer = deserializerWith(kUserEntry);
+  auto user = std::make_shared<TUser>();
+  user->name = "Old";
+  std::vector<std::string> heard;
+  ClassRegistry::addObserver(*user, &heard, "name", nullptr, [&](const KeyValueChange& change) {
+    heard.push_back(change.oldValue.get<std::string>() + "->" + change.newValue.get<std::string>());
+  });
+  (void)deserializer->deserialize(Value::parse(R"j({"result": {"value": {"uName": "Ann"}}})j"), "m",
+                                  JsonMappedValue::dictionary({{"user", user}}));
+  EXPECT_EQ(heard, std::vector<std::string>{"Old->Ann"});
+  ClassRegistry::removeObserver(*user, &heard, "name");
+}
+
+TEST(JsonDeserializer, AClassDefinedAgainAfterAMappingIsMappedAfresh) {
+  auto deserializer = deserializerWith(R"j({"m": {"@class": "TUser", "name": "n", "level": "lv"}})j");
+  const Value reply = Value::parse(R"j({"n": "Ann", "lv": 3})j");
+  EXPECT_EQ(deserializer->deserialize(reply, "m").objectAs<TUser>()->level, 3);
+  // The class now has no "level": what the mapper resolved before must not be used.
+  ClassRegistry::define<TUser>("TUser").property("name", &TUser::name);
+  auto user = deserializer->deserialize(reply, "m").objectAs<TUser>();
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->name, "Ann");
+  EXPECT_EQ(user->level, 0);
 }
 
 TEST(JsonDeserializer, ResultOwnsItsValuesAfterTheReplyIsGone) {
@@ -341,8 +373,10 @@ TEST(JsonDeserializer, ResultOwnsItsValuesAfterTheReplyIsGone) {
 TEST(JsonDeserializer, ReferenceCyclesMapToNothing) {
   auto deserializer = deserializerWith(R"j({"a": "#b", "b": "#a", "self": {"@class": "TUser", "grade": "#self"}})j");
   EXPECT_TRUE(deserializer->deserialize(Value::parse("{}"), "a").isNothing());
-  // Each level of the cycle makes an object, until the depth bound cuts it.
-  EXPECT_NE(deserializer->deserialize(Value::parse("{}"), "self").objectAs<TUser>(), nullptr);
+  // The entry itself still maps; the reference that comes back does not.
+  auto user = deserializer->deserialize(Value::parse("{}"), "self").objectAs<TUser>();
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->grade, nullptr);
 }
 
 TEST(JsonDeserializer, DeepRepliesAreCutAtTheDepthBound) {
@@ -372,6 +406,22 @@ TEST(JsonDeserializer, DeepRepliesAreCutAtTheDepthBound) {
   for (auto node = root; !node->friends.empty(); node = node->friends.front()) ++depth;
   EXPECT_GT(depth, 10);
   EXPECT_LT(depth, JsonDeserializeContext::kMaxDepth);
+}
+
+TEST(JsonDeserializer, BranchingReferencesEndWithinTheStepBound) {
+  // Two references per level over a reply 60 levels deep would take 2^60
+  // steps; the call ends after the step bound instead.
+  auto deserializer = deserializerWith(
+      R"j({"node": {"@class": "TUser", "@path": "a", "name": "n", "tags": "#node", "friends": "#node"}})j");
+  Value reply = {{"n", "leaf"}};
+  for (int i = 0; i < 60; ++i) {
+    Value outer = {{"n", "inner"}};
+    outer["a"] = std::move(reply);
+    reply = std::move(outer);
+  }
+  Value root = Value::object();
+  root["a"] = std::move(reply);
+  EXPECT_NE(deserializer->deserialize(root, "node").objectAs<TUser>(), nullptr);
 }
 
 TEST(JsonDeserializer, DeepConfigurationsCompileWithoutTheTooDeepEntries) {
@@ -489,6 +539,135 @@ TEST(JsonDeserializer, RandomConfigurationsAndRepliesNeverCrash) {
     user->friends.clear();
   }
   EXPECT_GT(mapped, 100);
+}
+
+// Lists from files and the bundle.
+
+TEST(JsonDeserializer, LoadDeserializeConfigsAddsAListAndReplacesNames) {
+  testing::registerJsonTestModels();
+  JsonDeserializer deserializer;
+  ASSERT_TRUE(
+      deserializer.loadDeserializeConfigs(writeScrambledList("First", Value::parse(R"({"a": "x", "b": "y"})"))).ok());
+  ASSERT_TRUE(deserializer.loadDeserializeConfigs(writeScrambledList("Second", Value::parse(R"({"b": "z"})"))).ok());
+  const Value reply = Value::parse(R"({"x": 1, "y": 2, "z": 3})");
+  EXPECT_EQ(*deserializer.deserialize(reply, "a").json(), 1);
+  EXPECT_EQ(*deserializer.deserialize(reply, "b").json(), 3);
+}
+
+TEST(JsonDeserializer, AFailedListLoadKeepsTheTable) {
+  JsonDeserializer deserializer;
+  ASSERT_TRUE(deserializer.loadDeserializeConfigs(writeScrambledList("First", Value::parse(R"({"a": "x"})"))).ok());
+  EXPECT_FALSE(deserializer.loadDeserializeConfigs(testing::sandboxRoot() + "/absent.plist").ok());
+  const std::string broken = writeScrambledList("Broken", Value::parse(R"({"a": "y", "c": ""})"));
+  try {
+    (void)deserializer.loadDeserializeConfigs(broken);
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& exception) {
+    EXPECT_EQ(exception.name(), "empty string");
+  }
+  EXPECT_EQ(*deserializer.deserialize(Value::parse(R"({"x": 1, "y": 2})"), "a").json(), 1);
+}
+
+TEST(JsonDeserializer, MissingBundleListLeavesNothingToMap) {
+  const std::string emptyBundle = testing::sandboxRoot() + "/EmptyBundle";
+  ASSERT_TRUE(Files::createDirectory(emptyBundle).ok());
+  Sandbox::setBundleRoot(emptyBundle);
+  auto deserializer = JsonDeserializer::shareDeserializer();
+  EXPECT_EQ(deserializer->getJsonBaseMapWithName("getMyUserDetail"), nullptr);
+  EXPECT_TRUE(deserializer->deserialize(Value::parse(R"({"result": {}})"), "getMyUserDetail").isNothing());
+}
+
+// Stand-ins for the account models, with the property names the bundle's
+// configurations set (only some of them: the others are skipped unknown).
+struct StarData : KVCObject {
+  std::int64_t valueId = 0;
+  std::int64_t value = 0;
+};
+struct UserGrade : KVCObject {
+  std::int64_t level = 0;
+  std::int64_t currentExp = 0;
+};
+struct User : KVCObject {
+  std::string talletId;
+  std::string userId;
+  std::string username;
+  bool isVip = false;
+  std::int64_t sexType = 0;
+  std::shared_ptr<UserGrade> grade;
+  std::vector<std::shared_ptr<StarData>> userMasterInfos;
+};
+struct BindPhoneInfo : KVCObject {
+  std::string op;
+  std::int64_t talletId = 0;
+  std::int64_t gameId = 0;
+  std::string key;
+  std::string sid;
+};
+
+void registerAccountStandIns() {
+  ClassRegistry::define<StarData>("StarData")
+      .property("valueId", &StarData::valueId)
+      .property("value", &StarData::value);
+  ClassRegistry::define<UserGrade>("UserGrade")
+      .property("level", &UserGrade::level)
+      .property("currentExp", &UserGrade::currentExp);
+  ClassRegistry::define<User>("User")
+      .property("talletId", &User::talletId)
+      .property("userId", &User::userId)
+      .property("username", &User::username)
+      .property("isVip", &User::isVip)
+      .property("sexType", &User::sexType)
+      .property("grade", &User::grade)
+      .property("userMasterInfos", &User::userMasterInfos);
+  ClassRegistry::define<BindPhoneInfo>("BindPhoneInfo")
+      .property("op", &BindPhoneInfo::op)
+      .property("talletId", &BindPhoneInfo::talletId)
+      .property("gameId", &BindPhoneInfo::gameId)
+      .property("key", &BindPhoneInfo::key)
+      .property("sid", &BindPhoneInfo::sid);
+}
+
+constexpr const char* kMyUserReply = R"({"result": {"resultCode": {"code": 0}, "value": {
+    "uId": "u42", "uName": "Ann", "talletId": 10086, "level": 3, "exp": 120, "vip": 1,
+    "star": [{"id": 1, "value": 5}, {"id": 2, "value": 7}]}}})";
+
+TEST(JsonDeserializer, BundleUserConfigurationsFillTheGivenUser) {
+  registerAccountStandIns();
+  auto deserializer = JsonDeserializer::shareDeserializer();
+  for (const char* name : {"getMyUserDetail", "getOtherUserDetail"}) {
+    SCOPED_TRACE(name);
+    auto user = std::make_shared<User>();
+    user->sexType = 2;
+    JsonMappedValue result =
+        deserializer->deserialize(Value::parse(kMyUserReply), name, JsonMappedValue::dictionary({{"user", user}}));
+    EXPECT_EQ(result.object(), user);
+    EXPECT_EQ(user->userId, "u42");
+    EXPECT_EQ(user->username, "Ann");
+    EXPECT_EQ(user->talletId, "10086");
+    EXPECT_TRUE(user->isVip);
+    EXPECT_EQ(user->sexType, 2);  // no "sex" in the reply
+    ASSERT_NE(user->grade, nullptr);
+    EXPECT_EQ(user->grade->level, 3);
+    EXPECT_EQ(user->grade->currentExp, 120);
+    ASSERT_EQ(user->userMasterInfos.size(), 2u);
+    EXPECT_EQ(user->userMasterInfos[1]->valueId, 2);
+    EXPECT_EQ(user->userMasterInfos[1]->value, 7);
+  }
+}
+
+TEST(JsonDeserializer, BundleBindPhoneConfigurationYieldsTheInfo) {
+  registerAccountStandIns();
+  auto info = JsonDeserializer::shareDeserializer()
+                  ->deserialize(Value::parse(R"({"result": {"value": {"op": "bind", "talletId": 7, "gameId": 9,
+                                                                       "key": "k1", "sid": "s1"}}})"),
+                                "getBindPhoneInfo")
+                  .objectAs<BindPhoneInfo>();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->op, "bind");
+  EXPECT_EQ(info->talletId, 7);
+  EXPECT_EQ(info->gameId, 9);
+  EXPECT_EQ(info->key, "k1");
+  EXPECT_EQ(info->sid, "s1");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Small model classes the mapper tests fill, registered in the runtime class
-// registry by registerJsonTestModels(), and describe(), which writes a mapped
-// result as JSON for comparing with a hand-written expectation.
+// What the mapper tests share: small model classes registered in the runtime
+// class registry by registerJsonTestModels(); describe(), which writes a
+// mapped result as JSON for comparing with a hand-written expectation; and
+// writeScrambledList(), which makes a bundle list as the build does.
 #pragma once
 
 #include <cstdint>
@@ -43,5 +44,9 @@ void registerJsonTestModels();
 // and object arrays described alike); an array -> its elements described; a
 // dictionary -> {"@dictionary": {key: described entry}}.
 Value describe(const JsonMappedValue& value);
+
+// Writes `list` into the sandbox as the build writes bundle lists
+// (serialised, gzipped, scrambled) and returns the file's path.
+std::string writeScrambledList(const std::string& name, const Value& list);
 
 }  // namespace kelvo::testing

@@ -1,6 +1,12 @@
-#include "json/JsonTestModels.h"
+#include "json/JsonTestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include "foundation/data/DecryptPlist.h"
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/PropertyList.h"
+#include "support/TestSandbox.h"
 
 namespace kelvo::testing {
 
@@ -70,6 +76,16 @@ Value describe(const JsonMappedValue& value) {
     }
   }
   return nullptr;
+}
+
+std::string writeScrambledList(const std::string& name, const Value& list) {
+  const std::string path = sandboxRoot() + "/" + name + ".plist";
+  auto serialised = PropertyList::write(list, PropertyList::Format::Binary);
+  EXPECT_TRUE(serialised.ok());
+  auto scrambled = DecryptPlist::encrypt(*serialised);
+  EXPECT_TRUE(scrambled.ok());
+  EXPECT_TRUE(Files::writeAtomically(path, *scrambled).ok());
+  return path;
 }
 
 }  // namespace kelvo::testing

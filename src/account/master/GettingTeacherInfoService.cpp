@@ -1,0 +1,49 @@
+#include "account/master/GettingTeacherInfoService.h"
+
+#include <utility>
+
+#include "account/ServiceReply.h"
+#include "account/master/TeacherInfo.h"
+#include "foundation/json/JsonDeserializer.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "platform/foundation/Json.h"
+
+namespace kelvo {
+
+std::shared_ptr<GettingTeacherInfoService> GettingTeacherInfoService::getInstance() {
+  static const std::shared_ptr<GettingTeacherInfoService> instance(new GettingTeacherInfoService);
+  return instance;
+}
+
+GettingTeacherInfoService::GettingTeacherInfoService() { TeacherInfo::registerClass(); }
+GettingTeacherInfoService::~GettingTeacherInfoService() = default;
+
+void GettingTeacherInfoService::startGetTeacherInfo(const std::string& teacherUserId,
+                                                    const std::shared_ptr<void>& object, TeacherInfoBlock block) {
+  std::weak_ptr<void> caller = object;
+  startHttpRequest(getRequestUrl(kPath), Value{{"userIdString", teacherUserId}}, object,
+                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+                     if (!caller.lock() || !block) return;
+                     auto result = ServiceReply::resultOf(observable);
+                     std::shared_ptr<TeacherInfo> teacher;
+                     if (result->success()) {
+                       const Value* json = ServiceReply::jsonOf(observable);
+                       if (json && (json->is_object() || json->is_array())) {
+                         teacher = JsonDeserializer::shareDeserializer()
+                                       ->deserialize(*json, kMappingName)
+                                       .objectAs<TeacherInfo>();
+                       }
+                       if (!teacher) {
+                         result->code = ServiceResultObject::kMalformedReply;
+                         result->detail = ServiceResultObject::kMalformedReplyDetail;
+                       }
+                     }
+                     block(result, teacher);
+                   });
+}
+
+void GettingTeacherInfoService::stopGetTeacherInfo(const void* object) {
+  stopHttpRequest(getRequestUrl(kPath), object);
+}
+
+}  // namespace kelvo

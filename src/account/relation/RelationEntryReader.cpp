@@ -1,0 +1,108 @@
+#include "account/relation/RelationEntryReader.h"
+
+#include <optional>
+#include <utility>
+
+#include "account/model/Contacts.h"
+#include "account/model/User.h"
+#include "account/model/UserGrade.h"
+#include "account/model/UserRelation.h"
+#include "foundation/data/DictionaryExtension.h"
+#include "foundation/legacy/DataServiceTool.h"
+#include "platform/foundation/Json.h"
+
+namespace kelvo {
+namespace {
+
+std::string joined(const RelationEntryReader::ContactList& contacts, std::string Contacts::*field) {
+  std::string text;
+  bool first = true;
+  for (const auto& contact : contacts) {
+    if (!contact) continue;
+    if (!first) text += ",";
+    text += (*contact).*field;
+    first = false;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::int64_t RelationEntryReader::integerAt(const Value& json, const char* key) {
+  return DictionaryExtension::integerForPath(json, key);
+}
+
+std::string RelationEntryReader::decimalTextAt(const Value& json, const char* key) {
+  const Value* number = DataServiceTool::numberFromJsonObject(json, key);
+  if (number && number->is_number_unsigned()) return std::to_string(number->get<std::uint64_t>());
+  return std::to_string(integerAt(json, key));
+}
+
+std::shared_ptr<User> RelationEntryReader::userFromRelationEntry(const Value& entry) {
+  auto user = std::make_shared<User>();
+  if (auto userId = DataServiceTool::stringFromJsonObject(entry, "userId")) user->userId = *userId;
+  if (auto name = DataServiceTool::stringFromJsonObject(entry, "name")) user->setUsername(*name);
+  if (auto picUrl = DataServiceTool::stringFromJsonObject(entry, "picUrl")) user->headURL = *picUrl;
+  if (auto title = DataServiceTool::stringFromJsonObject(entry, "title")) user->title = *title;
+  if (DataServiceTool::numberFromJsonObject(entry, "lv")) {
+    user->grade = std::make_shared<UserGrade>();
+    user->grade->setLevel(integerAt(entry, "lv"));
+  }
+  return user;
+}
+
+bool RelationEntryReader::hasAllRelationFields(const Value& entry) {
+  return DataServiceTool::stringFromJsonObject(entry, "userId") && DataServiceTool::stringFromJsonObject(entry, "name") &&
+         DataServiceTool::stringFromJsonObject(entry, "picUrl") &&
+         DataServiceTool::stringFromJsonObject(entry, "title") && DataServiceTool::numberFromJsonObject(entry, "lv");
+}
+
+std::shared_ptr<User> RelationEntryReader::userFromAskingHelpEntry(const Value& entry) {
+  auto user = userFromRelationEntry(entry);
+  if (DataServiceTool::numberFromJsonObject(entry, "talletId")) user->talletId = decimalTextAt(entry, "talletId");
+  user->masterType = integerAt(entry, "starType");
+  user->relation = std::make_shared<UserRelation>();
+  user->relation->isFollowing = true;
+  user->isOnline = DataServiceTool::booleanFromJsonObject(entry, "isOnline");
+  return user;
+}
+
+bool RelationEntryReader::hasRequiredAskingHelpFields(const Value& entry) {
+  return DataServiceTool::stringFromJsonObject(entry, "userId") && DataServiceTool::numberFromJsonObject(entry, "lv") &&
+         DataServiceTool::stringFromJsonObject(entry, "title") && DataServiceTool::stringFromJsonObject(entry, "name") &&
+         DataServiceTool::numberFromJsonObject(entry, "starType");
+}
+
+RelationEntryReader::Users RelationEntryReader::friendsFromEntries(const Value& list, const ContactList& contacts) {
+  Users friends;
+  if (!list.is_array() || contacts.empty()) return friends;
+  for (const Value& entry : list) {
+    std::optional<std::string> userName = DataServiceTool::stringFromJsonObject(entry, "userName");
+    std::optional<std::string> picUrl = DataServiceTool::stringFromJsonObject(entry, "picUrl");
+    std::optional<std::string> userId = DataServiceTool::stringFromJsonObject(entry, "userId");
+    if (!userName || !picUrl || !userId || !DataServiceTool::numberFromJsonObject(entry, "following") ||
+        !DataServiceTool::numberFromJsonObject(entry, "phoneNumber")) {
+      continue;
+    }
+    const std::string phone = decimalTextAt(entry, "phoneNumber");
+    for (const auto& contact : contacts) {
+      if (!contact || contact->phone != phone) continue;
+      auto user = std::make_shared<User>();
+      user->userId = *userId;
+      user->setUsername(*userName);
+      user->headURL = *picUrl;
+      user->contactsMsg = contact;
+      user->relation = std::make_shared<UserRelation>();
+      user->relation->isFollowing = DataServiceTool::booleanFromJsonObject(entry, "following");
+      friends.push_back(std::move(user));
+      break;
+    }
+  }
+  return friends;
+}
+
+std::string RelationEntryReader::joinedPhones(const ContactList& contacts) { return joined(contacts, &Contacts::phone); }
+
+std::string RelationEntryReader::joinedNames(const ContactList& contacts) { return joined(contacts, &Contacts::name); }
+
+}  // namespace kelvo

@@ -1,0 +1,114 @@
+// My user's detail, another user's detail and my extra profile end to end.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "account/login/GetUserDetailService.h"
+#include "account/login/UserInfoProvider.h"
+#include "account/model/Location.h"
+#include "account/model/School.h"
+#include "account/model/User.h"
+#include "account/model/UserExInfo.h"
+#include "account/session/SessionOverLoopback.h"
+#include "foundation/legacy/DataManager.h"
+#include "foundation/legacy/FileCacheManager.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "social/WeiboAccount.h"
+#include "social/WeiboManager.h"
+
+namespace kelvo {
+namespace {
+
+using testing::Reply;
+
+class GetUserDetailOverLoopback : public testing::SessionOverLoopback {
+ protected:
+  std::shared_ptr<GetUserDetailService> service = GetUserDetailService::getInstance();
+  std::shared_ptr<int> caller = std::make_shared<int>(0);
+
+  std::shared_ptr<ServiceResultObject> fetchMyUser(const std::shared_ptr<User>& user) {
+    std::shared_ptr<ServiceResultObject> outcome;
+    service->startGetMyUserDetail(
+        user, caller,
+        [&](const std::shared_ptr<User>&, const std::shared_ptr<ServiceResultObject>& r) { outcome = r; });
+    EXPECT_TRUE(waitFor([&] { return outcome != nullptr; }));
+    return outcome;
+  }
+  static std::optional<std::string> cached(const std::string& userId) {
+    return DataManager::getInstance()->fileCacheManager()->jsonWithUrl(UserInfoProvider::urlKeyOfMyUserInfo(userId));
+  }
+};
+
+TEST_F(GetUserDetailOverLoopback, ASuccessfulFetchFillsMyUserAndKeepsTheReplyForTheNextLaunch) {
+  WeiboManager::sharedManager()->saveAccount(WeiboAccount::weiboAccountWithType(WeiboAccount::kTencentWeibo, "tc"));
+  Value reply = myInfo();
+  reply["result"]["value"]["txBindingAccount"] = "";
+  routeMyInfo(reply);
+  auto user = std::make_shared<User>();
+
+  ASSERT_TRUE(fetchMyUser(user)->success());
+
+  EXPECT_EQ(user->userId, kUserId);
+  EXPECT_EQ(user->username(), "小明");
+  auto text = cached(kUserId);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(Value::parse(*text), reply);
+  // An empty account in the reply leaves the saved one alone.
+  ASSERT_NE(WeiboManager::sharedManager()->tcAccount(), nullptr);
+  EXPECT_EQ(WeiboManager::sharedManager()->tcAccount()->weiboAccount, "tc");
+  EXPECT_EQ(WeiboManager::sharedManager()->sinaAccount()->weiboAccount, "sina-1");
+}
+
+TEST_F(GetUserDetailOverLoopback, AFailedFetchLeavesTheUserAndTheCacheAsTheyWere) {
+  UserInfoProvider::saveMyUserInfo("{\"kept\": 1}", kUserId);
+  routeMyInfo(envelope(-4, {{"uId", kUserId}, {"uName", "other"}}));
+  auto user = std::make_shared<User>();
+  user->userId = kUserId;
+  user->setUsername("before");
+
+  EXPECT_EQ(fetchMyUser(user)->code, -4);
+
+  EXPECT_EQ(user->username(), "before");
+  EXPECT_EQ(cached(kUserId), "{\"kept\": 1}");
+}
+
+TEST_F(GetUserDetailOverLoopback, AnotherUsersDetailIsAskedByIdAndMappedIntoThatUser) {
+  server.route("GET", "/mobile/oneinfo.json", Reply::json(myInfo("555")));
+  auto user = std::make_shared<User>();
+  user->userId = "555";
+  std::shared_ptr<ServiceResultObject> outcome;
+  service->startGetOtherUserDetail(user, caller,
+                                   [&](const std::shared_ptr<User>& u, const std::shared_ptr<ServiceResultObject>& r) {
+                                     EXPECT_EQ(u, user);
+                                     outcome = r;
+                                   });
+  ASSERT_TRUE(waitFor([&] { return outcome != nullptr; }));
+  ASSERT_TRUE(outcome->success());
+  const auto sent = server.requestsTo("/mobile/oneinfo.json");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].queryParam("userIdString"), "555");
+  EXPECT_EQ(user->username(), "小明");
+}
+
+TEST_F(GetUserDetailOverLoopback, MyExtraProfileFillsSignatureSchoolAndRegion) {
+  server.route(
+      "GET", "/mobile/myExInfo.json",
+      Reply::json(envelope(
+          0, {{"signature", "hi"}, {"schoolId", 3}, {"schoolName", "一中"}, {"provinceName", "北京"}, {"grade", 7}})));
+  auto user = std::make_shared<User>();
+  std::shared_ptr<ServiceResultObject> outcome;
+  service->startGetUserExInfo(user, caller, [&](const std::shared_ptr<ServiceResultObject>& r) { outcome = r; });
+  ASSERT_TRUE(waitFor([&] { return outcome != nullptr; }));
+  ASSERT_TRUE(outcome->success());
+  ASSERT_NE(user->exInfo, nullptr);
+  EXPECT_EQ(user->exInfo->signature, "hi");
+  EXPECT_EQ(user->exInfo->grade, 7);
+  ASSERT_NE(user->exInfo->school, nullptr);
+  EXPECT_EQ(user->exInfo->school->schoolId, 3);
+  ASSERT_NE(user->exInfo->location, nullptr);
+  EXPECT_EQ(user->exInfo->location->provinceName(), "北京");
+}
+
+}  // namespace
+}  // namespace kelvo
