@@ -4,13 +4,17 @@
 #include "account/activity/ActivityBean.h"
 #include "account/activity/HomePageActivity.h"
 #include "account/banner/BaseBanner.h"
+#include "account/common/ClientPropsService.h"
 #include "account/app/AppSubversion.h"
 #include "account/app/AppVersion.h"
 #include "account/config/UnifyConfig.h"
 #include "account/model/User.h"
 #include "account/session/HeartBeatTimer.h"
 #include "account/session/UserCenter.h"
+#include "foundation/log/LogUtil.h"
 #include "foundation/service/ServiceHooks.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "social/WeiboManager.h"
 
@@ -41,6 +45,18 @@ void registerAccount() {
     return true;
   }();
   (void)weiboObserved;
+  // The log window asks the client properties whether this device shows it.
+  LogUtil::setClientPropsReader(
+      [](const std::vector<std::string>& keys, const void*, LogUtil::ClientPropsHandler handler) {
+        // The request's owner lives as long as the process: the window
+        // outlives every answer.
+        static const auto* owner = new std::shared_ptr<void>(std::make_shared<int>(0));
+        ClientPropsService::getInstance()->startGetProps(
+            *owner, keys,
+            [handler](const std::optional<Value>& map, const std::shared_ptr<ServiceResultObject>& result) {
+              if (result) handler(*result, map ? *map : Value());
+            });
+      });
 }
 
 }  // namespace kelvo
