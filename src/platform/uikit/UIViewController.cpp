@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/foundation/Exception.h"
-#include "platform/uikit/UIInspector.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINavigationItem.h"
 #include "platform/uikit/UINib.h"
@@ -20,7 +20,7 @@ namespace kelvo {
 
 namespace {
 
-std::string describe(const UIViewController& controller) { return UIInspector::describe(controller); }
+std::string describe(const UIViewController& controller) { return UIScreenProbe::describe(controller); }
 
 void warn(const std::string& message) { std::fprintf(stderr, "Warning: %s\n", message.c_str()); }
 

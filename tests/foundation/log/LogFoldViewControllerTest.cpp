@@ -30,7 +30,7 @@ TEST_F(LogFoldViewControllerTest, UnfoldingRestoresTheExpandedViewAroundTheSameR
 TEST_F(LogFoldViewControllerTest, ThreeTapsOnTheHandlesIconCloseTheWindow) {
   ASSERT_TRUE(UIEventSimulator::tapView(viewWithText("Fold")));
   const auto handle = controller->logFoldViewController->view();
-  const auto icon = UIInspector::findViewWithText("LOG", handle);
+  const auto icon = UIScreenProbe::findViewWithText("LOG", handle);
   ASSERT_NE(icon, nullptr);
   ASSERT_TRUE(UIEventSimulator::tapView(icon, 3));
   EXPECT_FALSE(util->isLogViewOpen());

@@ -15,7 +15,7 @@
 #include "foundation/log/LogWindow.h"
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/UIEventSimulator.h"
-#include "platform/uikit/UIInspector.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITextView.h"
@@ -43,7 +43,7 @@ class LogScreenFixture : public ::testing::Test {
 
   // The frontmost view in the log window showing `text`.
   std::shared_ptr<UIView> viewWithText(const std::string& text) {
-    return UIInspector::findViewWithText(text, window);
+    return UIScreenProbe::findViewWithText(text, window);
   }
 
   // The rows of the list as shown (all must be in view).

@@ -12,7 +12,7 @@
 #include "platform/uikit/UIActionSheet.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIEventSimulator.h"
-#include "platform/uikit/UIInspector.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIWindow.h"
 
@@ -58,7 +58,7 @@ TEST_F(UIAlertViewFixture, ATappedButtonTellsTheDelegateClickedThenDismissed) {
   EXPECT_TRUE(alert->window()->isKeyWindow());
   EXPECT_EQ(alert->window()->windowLevel(), UIWindowLevelAlert);
 
-  ASSERT_TRUE(UIInspector::tapViewWithText("好的"));
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("好的"));
 
   EXPECT_EQ(*log, (CallLog{"clicked(1)", "willDismiss(1)"}));
   EXPECT_FALSE(alert->isVisible());
@@ -169,7 +169,7 @@ TEST_F(UIAlertViewFixture, AnActionSheetButtonTapTellsTheDelegate) {
   sheet->showInView(main);
   EXPECT_EQ(UIActionSheet::visibleActionSheets().size(), 1u);
 
-  ASSERT_TRUE(UIInspector::tapViewWithText("相册"));
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("相册"));
   RunLoop::main().advance(UIActionSheet::kDismissAnimationDuration);
 
   EXPECT_EQ(*log, (CallLog{"clicked(1)", "willDismiss(1)", "didDismiss(1)"}));

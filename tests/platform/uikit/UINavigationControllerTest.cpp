@@ -14,7 +14,7 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIGestureRecognizer.h"
-#include "platform/uikit/UIInspector.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UINavigationItem.h"
 #include "platform/uikit/UITabBar.h"
 #include "platform/uikit/UITabBarController.h"
@@ -233,13 +233,13 @@ TEST_F(UINavigationControllerFixture, SwipeBackCompletesOrIsCancelledByHowFarThe
     log->clear();
     const int popsBefore = nav->pops;
 
-    ASSERT_TRUE(UIInspector::swipeBack(nav, row.complete));
+    ASSERT_TRUE(UIScreenProbe::swipeBack(nav, row.complete));
 
     EXPECT_EQ(stack(), row.stackAfter);
     EXPECT_EQ(*log, row.calls);
     // The swipe goes through the controller's own pop, as a subclass expects.
     EXPECT_EQ(nav->pops, popsBefore + 1);
-    EXPECT_EQ(UIInspector::visibleViewController(), row.stackAfter.back());
+    EXPECT_EQ(UIScreenProbe::visibleViewController(), row.stackAfter.back());
   }
 }
 
@@ -291,7 +291,7 @@ TEST_F(UINavigationControllerFixture, SwipeBackDoesNothingWhenItMayNotBegin) {
     row.setUp();
     log->clear();
 
-    UIInspector::swipeBack(nav, true);
+    UIScreenProbe::swipeBack(nav, true);
 
     EXPECT_EQ(stack(), row.stack);
     EXPECT_TRUE(log->empty());
@@ -310,8 +310,8 @@ TEST_F(UINavigationControllerFixture, TheBackButtonIsTitledAfterTheScreenBelowAn
   b->setTitle("Message");
   nav->pushViewController(b, false);
 
-  EXPECT_NE(UIInspector::findViewWithText("Message"), nullptr);
-  ASSERT_TRUE(UIInspector::tapViewWithText("Inbox"));
+  EXPECT_NE(UIScreenProbe::findViewWithText("Message"), nullptr);
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("Inbox"));
   RunLoop::main().advance(UINavigationController::kTransitionDuration);
 
   EXPECT_EQ(stack(), Controllers{a});
@@ -337,7 +337,7 @@ TEST_F(UINavigationControllerFixture, AHiddenBarCannotBeTappedWhicheverWayItWasH
 
     EXPECT_TRUE(nav->navigationBar()->isHidden());
     EXPECT_EQ(nav->isNavigationBarHidden(), row.propertyHidden);
-    EXPECT_FALSE(UIInspector::tapViewWithText("Inbox"));
+    EXPECT_FALSE(UIScreenProbe::tapViewWithText("Inbox"));
     EXPECT_EQ(stack(), (Controllers{a, b}));
   }
 }
@@ -348,11 +348,11 @@ TEST_F(UINavigationControllerFixture, ABarButtonItemTapRunsItsAction) {
                                                [&](UIBarButtonItem&) { ++taps; });
   a->navigationItem()->setRightBarButtonItem(edit);
 
-  ASSERT_TRUE(UIInspector::tapViewWithText("Edit"));
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("Edit"));
   EXPECT_EQ(taps, 1);
 
   edit->setEnabled(false);
-  UIInspector::tapViewWithText("Edit");
+  UIScreenProbe::tapViewWithText("Edit");
   EXPECT_EQ(taps, 1);
 }
 

@@ -10,7 +10,7 @@
 #include "platform/uikit/NSRange.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
-#include "platform/uikit/UIInspector.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UITabBarItem.h"
 #include "platform/uikit/UIWindow.h"
@@ -116,7 +116,7 @@ TEST_F(UITabBarControllerFixture, ATapOnATabAsksTheDelegate) {
     auto delegate = std::make_shared<LoggingTabDelegate>(log, row.allow);
     tabs->setDelegate(delegate);
 
-    ASSERT_TRUE(UIInspector::tapViewWithText("Me"));
+    ASSERT_TRUE(UIScreenProbe::tapViewWithText("Me"));
 
     EXPECT_EQ(*log, row.calls);
     EXPECT_EQ(tabs->selectedIndex(), row.selected);
@@ -126,17 +126,17 @@ TEST_F(UITabBarControllerFixture, ATapOnATabAsksTheDelegate) {
 
 TEST_F(UITabBarControllerFixture, TheBarShowsEachTabsTitleAndBadge) {
   b->tabBarItem()->setBadgeValue("3");
-  UIInspector::dump();
+  UIScreenProbe::dump();
 
   auto button = tabs->tabBar()->buttonForItem(b->tabBarItem());
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->currentTitle(), "Me");
-  EXPECT_TRUE(UIInspector::isVisible(tabs->tabBar()->badgeLabelForItem(b->tabBarItem())));
-  EXPECT_EQ(UIInspector::findViewWithText("3"), tabs->tabBar()->badgeLabelForItem(b->tabBarItem()));
-  EXPECT_FALSE(UIInspector::isVisible(tabs->tabBar()->badgeLabelForItem(a->tabBarItem())));
+  EXPECT_TRUE(UIScreenProbe::isVisible(tabs->tabBar()->badgeLabelForItem(b->tabBarItem())));
+  EXPECT_EQ(UIScreenProbe::findViewWithText("3"), tabs->tabBar()->badgeLabelForItem(b->tabBarItem()));
+  EXPECT_FALSE(UIScreenProbe::isVisible(tabs->tabBar()->badgeLabelForItem(a->tabBarItem())));
 
   tabs->tabBar()->setHidden(true);
-  EXPECT_FALSE(UIInspector::tapViewWithText("Me"));
+  EXPECT_FALSE(UIScreenProbe::tapViewWithText("Me"));
   EXPECT_EQ(tabs->selectedIndex(), 0u);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/uikit/UIInspector.h"
+#include "platform/uikit/UIScreenProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 using testing::CallLog;
 using testing::makeController;
 
-class UIInspectorFixture : public ::testing::Test {
+class UIScreenProbeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     installManualClock();
@@ -44,7 +44,7 @@ class UIInspectorFixture : public ::testing::Test {
   std::vector<std::string> taps;
 };
 
-TEST_F(UIInspectorFixture, DumpsTheWindowsAndWhatTheirViewsShow) {
+TEST_F(UIScreenProbeFixture, DumpsTheWindowsAndWhatTheirViewsShow) {
   auto panel = UIView::create(CGRectMake(10, 20, 300, 100));
   panel->setAlpha(0.5);
   screen->view()->addSubview(panel);
@@ -62,20 +62,20 @@ TEST_F(UIInspectorFixture, DumpsTheWindowsAndWhatTheirViewsShow) {
   avatar->setAccessibilityLabel("avatar");
   panel->addSubview(avatar);
 
-  EXPECT_EQ(UIInspector::dump(),
+  EXPECT_EQ(UIScreenProbe::dump(),
             "UIWindow frame=(0,0,320,568) level=0 key\n"
             "  UIView frame=(0,0,320,568) vc=UIViewController\n"
             "    UIView frame=(10,20,300,100) alpha=0.5\n"
             "      UILabel frame=(0,0,100,20.5) text=\"He said \\\"hi\\\"\"\n"
             "      UIButton frame=(0,30,80,44) text=\"OK\" selected disabled\n"
             "      UIImageView frame=(0,80,20,20) hidden label=\"avatar\" image=\"\"\n");
-  EXPECT_EQ(UIInspector::dumpView(panel, true),
+  EXPECT_EQ(UIScreenProbe::dumpView(panel, true),
             "UIView frame=(10,20,300,100) alpha=0.5\n"
             "  UILabel frame=(0,0,100,20.5) text=\"He said \\\"hi\\\"\"\n"
             "  UIButton frame=(0,30,80,44) text=\"OK\" selected disabled\n");
 }
 
-TEST_F(UIInspectorFixture, FindsOnlyWhatIsVisibleFrontmostFirst) {
+TEST_F(UIScreenProbeFixture, FindsOnlyWhatIsVisibleFrontmostFirst) {
   auto back = addButton("Send", CGRectMake(0, 100, 100, 44));
   auto front = addButton("Send", CGRectMake(0, 300, 100, 44));
   auto hidden = addButton("Send", CGRectMake(0, 400, 100, 44));
@@ -84,54 +84,54 @@ TEST_F(UIInspectorFixture, FindsOnlyWhatIsVisibleFrontmostFirst) {
   avatar->setAccessibilityLabel("avatar");
   screen->view()->addSubview(avatar);
 
-  EXPECT_EQ(UIInspector::findViewsWithText("Send"), (std::vector<std::shared_ptr<UIView>>{front, back}));
-  EXPECT_EQ(UIInspector::findViewsWithAccessibilityLabel("avatar"), std::vector<std::shared_ptr<UIView>>{avatar});
-  EXPECT_EQ(UIInspector::findViewsOfClass("UIImageView"), std::vector<std::shared_ptr<UIView>>{avatar});
-  EXPECT_EQ(UIInspector::findViews<UIButton>().size(), 2u);
+  EXPECT_EQ(UIScreenProbe::findViewsWithText("Send"), (std::vector<std::shared_ptr<UIView>>{front, back}));
+  EXPECT_EQ(UIScreenProbe::findViewsWithAccessibilityLabel("avatar"), std::vector<std::shared_ptr<UIView>>{avatar});
+  EXPECT_EQ(UIScreenProbe::findViewsOfClass("UIImageView"), std::vector<std::shared_ptr<UIView>>{avatar});
+  EXPECT_EQ(UIScreenProbe::findViews<UIButton>().size(), 2u);
 
   avatar->setAlpha(0);
-  EXPECT_TRUE(UIInspector::findViewsWithAccessibilityLabel("avatar").empty());
+  EXPECT_TRUE(UIScreenProbe::findViewsWithAccessibilityLabel("avatar").empty());
   window->setHidden(true);
-  EXPECT_EQ(UIInspector::findViewWithText("Send"), nullptr);
+  EXPECT_EQ(UIScreenProbe::findViewWithText("Send"), nullptr);
 }
 
-TEST_F(UIInspectorFixture, TapsReachWhatAPersonWouldTouch) {
+TEST_F(UIScreenProbeFixture, TapsReachWhatAPersonWouldTouch) {
   addButton("Send", CGRectMake(20, 100, 100, 44));
-  ASSERT_TRUE(UIInspector::tapViewWithText("Send"));
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("Send"));
   EXPECT_EQ(taps, std::vector<std::string>{"Send"});
 
   // A window of a higher level in front takes the touch.
   auto overlay = UIWindow::create();
   overlay->setWindowLevel(UIWindowLevelAlert);
   overlay->makeKeyAndVisible();
-  EXPECT_FALSE(UIInspector::tapViewWithText("Send"));
+  EXPECT_FALSE(UIScreenProbe::tapViewWithText("Send"));
   overlay->setHidden(true);
 
   // So does a view on top in the same window.
   auto cover = UIView::create(CGRectMake(0, 90, 320, 100));
   screen->view()->addSubview(cover);
-  EXPECT_FALSE(UIInspector::tapViewWithText("Send"));
-  EXPECT_FALSE(UIInspector::tapViewWithText("nothing shows this"));
+  EXPECT_FALSE(UIScreenProbe::tapViewWithText("Send"));
+  EXPECT_FALSE(UIScreenProbe::tapViewWithText("nothing shows this"));
   EXPECT_EQ(taps, std::vector<std::string>{"Send"});
 
   // A view that takes no touches lets them through to what is behind.
   cover->setUserInteractionEnabled(false);
-  EXPECT_TRUE(UIInspector::tapViewWithText("Send"));
+  EXPECT_TRUE(UIScreenProbe::tapViewWithText("Send"));
   EXPECT_EQ(taps.size(), 2u);
 }
 
-TEST_F(UIInspectorFixture, TheVisibleControllerIsTheTopOfWhatTheKeyWindowShows) {
+TEST_F(UIScreenProbeFixture, TheVisibleControllerIsTheTopOfWhatTheKeyWindowShows) {
   auto log = std::make_shared<CallLog>();
   auto a = makeController("A", log);
   auto b = makeController("B", log);
   auto nav = UINavigationController::create(a);
   window->setRootViewController(nav);
   nav->pushViewController(b, false);
-  EXPECT_EQ(UIInspector::visibleViewController(), b);
+  EXPECT_EQ(UIScreenProbe::visibleViewController(), b);
 
   auto modal = makeController("M", log);
   b->presentViewController(modal, false);
-  EXPECT_EQ(UIInspector::visibleViewController(), modal);
+  EXPECT_EQ(UIScreenProbe::visibleViewController(), modal);
 }
 
 }  // namespace

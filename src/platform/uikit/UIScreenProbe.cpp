@@ -1,4 +1,4 @@
-#include "platform/uikit/UIInspector.h"
+#include "platform/uikit/UIScreenProbe.h"
 
 #include <cxxabi.h>
 
@@ -69,14 +69,14 @@ std::string imageName(const std::shared_ptr<UIImage>& image) { return image ? im
 
 void describeLine(const std::shared_ptr<UIView>& view, std::ostringstream& out) {
   const CGRect f = view->frame();
-  out << UIInspector::classNameOf(*view) << " frame=(" << number(f.origin.x) << "," << number(f.origin.y) << ","
+  out << UIScreenProbe::classNameOf(*view) << " frame=(" << number(f.origin.x) << "," << number(f.origin.y) << ","
       << number(f.size.width) << "," << number(f.size.height) << ")";
   if (auto window = std::dynamic_pointer_cast<UIWindow>(view)) {
     out << " level=" << number(window->windowLevel());
     if (window->isKeyWindow()) out << " key";
   }
   if (auto controller = std::dynamic_pointer_cast<KVCObject>(view->owningViewController())) {
-    out << " vc=" << UIInspector::classNameOf(*controller);
+    out << " vc=" << UIScreenProbe::classNameOf(*controller);
   }
   if (view->isHidden()) out << " hidden";
   if (view->alpha() != 1) out << " alpha=" << number(view->alpha());
@@ -129,7 +129,7 @@ std::shared_ptr<UIView> rootOf(const std::shared_ptr<UIView>& view) {
 
 }  // namespace
 
-std::string UIInspector::classNameOf(const KVCObject& object) {
+std::string UIScreenProbe::classNameOf(const KVCObject& object) {
   std::string name = object.className();
   if (!name.empty()) return name;
   const char* mangled = typeid(object).name();
@@ -141,20 +141,20 @@ std::string UIInspector::classNameOf(const KVCObject& object) {
   return name;
 }
 
-std::string UIInspector::describe(const KVCObject& object) {
+std::string UIScreenProbe::describe(const KVCObject& object) {
   char address[32];
   std::snprintf(address, sizeof address, "%p", static_cast<const void*>(&object));
   return "<" + classNameOf(object) + ": " + address + ">";
 }
 
-std::string UIInspector::dump(bool visibleOnly) {
+std::string UIScreenProbe::dump(bool visibleOnly) {
   layOutScreen();
   std::ostringstream out;
   for (auto& window : UIApplication::sharedApplication()->windows()) dumpTree(window, 0, visibleOnly, out);
   return out.str();
 }
 
-std::string UIInspector::dumpView(const std::shared_ptr<UIView>& view, bool visibleOnly) {
+std::string UIScreenProbe::dumpView(const std::shared_ptr<UIView>& view, bool visibleOnly) {
   if (!view) return {};
   layOutScreen();
   view->layoutIfNeeded();
@@ -163,7 +163,7 @@ std::string UIInspector::dumpView(const std::shared_ptr<UIView>& view, bool visi
   return out.str();
 }
 
-bool UIInspector::isVisible(const std::shared_ptr<UIView>& view) {
+bool UIScreenProbe::isVisible(const std::shared_ptr<UIView>& view) {
   if (!view) return false;
   std::shared_ptr<UIView> v = view;
   for (; v; v = v->superview()) {
@@ -173,7 +173,7 @@ bool UIInspector::isVisible(const std::shared_ptr<UIView>& view) {
   return std::dynamic_pointer_cast<UIWindow>(v) != nullptr;
 }
 
-std::vector<std::shared_ptr<UIView>> UIInspector::visibleViews(const std::shared_ptr<UIView>& root) {
+std::vector<std::shared_ptr<UIView>> UIScreenProbe::visibleViews(const std::shared_ptr<UIView>& root) {
   layOutScreen();
   std::vector<std::shared_ptr<UIView>> views;
   if (root) {
@@ -185,7 +185,7 @@ std::vector<std::shared_ptr<UIView>> UIInspector::visibleViews(const std::shared
   return {views.rbegin(), views.rend()};
 }
 
-std::vector<std::shared_ptr<UIView>> UIInspector::findViewsWithText(const std::string& text,
+std::vector<std::shared_ptr<UIView>> UIScreenProbe::findViewsWithText(const std::string& text,
                                                                     const std::shared_ptr<UIView>& root) {
   std::vector<std::shared_ptr<UIView>> found;
   for (auto& view : visibleViews(root)) {
@@ -194,12 +194,12 @@ std::vector<std::shared_ptr<UIView>> UIInspector::findViewsWithText(const std::s
   return found;
 }
 
-std::shared_ptr<UIView> UIInspector::findViewWithText(const std::string& text, const std::shared_ptr<UIView>& root) {
+std::shared_ptr<UIView> UIScreenProbe::findViewWithText(const std::string& text, const std::shared_ptr<UIView>& root) {
   auto found = findViewsWithText(text, root);
   return found.empty() ? nullptr : found.front();
 }
 
-std::vector<std::shared_ptr<UIView>> UIInspector::findViewsWithAccessibilityLabel(
+std::vector<std::shared_ptr<UIView>> UIScreenProbe::findViewsWithAccessibilityLabel(
     const std::string& label, const std::shared_ptr<UIView>& root) {
   std::vector<std::shared_ptr<UIView>> found;
   for (auto& view : visibleViews(root)) {
@@ -208,7 +208,7 @@ std::vector<std::shared_ptr<UIView>> UIInspector::findViewsWithAccessibilityLabe
   return found;
 }
 
-std::vector<std::shared_ptr<UIView>> UIInspector::findViewsOfClass(const std::string& className,
+std::vector<std::shared_ptr<UIView>> UIScreenProbe::findViewsOfClass(const std::string& className,
                                                                    const std::shared_ptr<UIView>& root) {
   std::vector<std::shared_ptr<UIView>> found;
   for (auto& view : visibleViews(root)) {
@@ -217,7 +217,7 @@ std::vector<std::shared_ptr<UIView>> UIInspector::findViewsOfClass(const std::st
   return found;
 }
 
-std::shared_ptr<UIView> UIInspector::tapAtScreenPoint(CGPoint point) {
+std::shared_ptr<UIView> UIScreenProbe::tapAtScreenPoint(CGPoint point) {
   layOutScreen();
   auto windows = UIApplication::sharedApplication()->windows();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
@@ -230,7 +230,7 @@ std::shared_ptr<UIView> UIInspector::tapAtScreenPoint(CGPoint point) {
   return nullptr;
 }
 
-bool UIInspector::tapView(const std::shared_ptr<UIView>& view) {
+bool UIScreenProbe::tapView(const std::shared_ptr<UIView>& view) {
   if (!isVisible(view)) return false;
   layOutScreen();
   auto window = std::dynamic_pointer_cast<UIWindow>(rootOf(view));
@@ -240,14 +240,14 @@ bool UIInspector::tapView(const std::shared_ptr<UIView>& view) {
   return hit && (hit == view || hit->isDescendantOfView(view) || view->isDescendantOfView(hit));
 }
 
-bool UIInspector::tapViewWithText(const std::string& text) { return tapView(findViewWithText(text)); }
+bool UIScreenProbe::tapViewWithText(const std::string& text) { return tapView(findViewWithText(text)); }
 
-bool UIInspector::tapViewWithAccessibilityLabel(const std::string& label) {
+bool UIScreenProbe::tapViewWithAccessibilityLabel(const std::string& label) {
   auto found = findViewsWithAccessibilityLabel(label);
   return !found.empty() && tapView(found.front());
 }
 
-std::shared_ptr<UIViewController> UIInspector::visibleViewController() {
+std::shared_ptr<UIViewController> UIScreenProbe::visibleViewController() {
   auto app = UIApplication::sharedApplication();
   std::shared_ptr<UIViewController> controller;
   if (auto key = app->keyWindow(); key && !key->isHidden()) controller = key->rootViewController();
@@ -273,7 +273,7 @@ std::shared_ptr<UIViewController> UIInspector::visibleViewController() {
   return controller;
 }
 
-bool UIInspector::swipeBack(const std::shared_ptr<UINavigationController>& navigationController, bool complete) {
+bool UIScreenProbe::swipeBack(const std::shared_ptr<UINavigationController>& navigationController, bool complete) {
   const auto& view = navigationController ? navigationController->viewIfLoaded() : nullptr;
   auto window = view ? view->window() : nullptr;
   if (!window) return false;

@@ -28,7 +28,7 @@ class UIViewController;
 // a button's image (its name, empty when it has none); selected and
 // disabled for controls. A button's own title label and image view are not
 // listed (their text and image are the button's).
-class UIInspector {
+class UIScreenProbe {
  public:
   // The class's registered name, else its C++ name without the namespace.
   static std::string classNameOf(const KVCObject& object);
