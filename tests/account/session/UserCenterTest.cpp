@@ -1,5 +1,6 @@
 // The session end to end against the loopback server: login, logout, the
 // start-up restore, the refresh and its retry, observers and purchases.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -373,7 +374,9 @@ TEST_F(AutoLoginOverLoopback, ARestoredUserKeepsItsCachedRepliesInItsOwnDomain) 
     return names;
   };
   ASSERT_TRUE(waitFor([&] { return !entryDomains().empty(); }));
-  EXPECT_EQ(entryDomains(), std::vector<std::string>{std::string(kUserId) + ".cache"});
+  // Other replies of the session (my user's refresh) may be stored too; every
+  // entry must be in the user's own domain.
+  EXPECT_THAT(entryDomains(), ::testing::Each(std::string(kUserId) + ".cache"));
 }
 
 TEST_F(AutoLoginOverLoopback, PutsTheSavedSessionCookieBackBeforeLoggingIn) {
