@@ -296,9 +296,11 @@ struct NetworkThread::Impl {
     }
     if (result != CURLE_OK) event.error = transportError(result, job.errorText);
     job.emit(std::move(event));
+    // Counted before the last events go out, so whoever sees them handled
+    // also sees the count.
+    finished.fetch_add(1, std::memory_order_release);
     job.flush();
     remove(job.id);
-    finished.fetch_add(1, std::memory_order_release);
   }
 };
 

@@ -70,7 +70,8 @@ class NetworkThread {
   // queued wherever the sink put them). Unknown or finished ids: nothing.
   void cancel(std::uint64_t id);
 
-  // How many transfers have ended and handed their last event to their sink.
+  // How many transfers have ended; a transfer counts just before its last
+  // events go to its sink.
   std::uint64_t finishedCountForTesting() const;
 
  private:

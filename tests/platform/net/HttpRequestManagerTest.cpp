@@ -76,8 +76,19 @@ bool waitForEnd(const std::shared_ptr<Log>& log) {
 
 // Waits, without running them, until `count` items wait on the main queue
 // (posted by the network thread).
+// Waits until something waits on the main queue (the reports of a transfer
+// that has just ended).
+bool waitForQueuedReports() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitSeconds);
+  while (RunLoop::main().pendingCountForTesting() == 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
 // Waits until the network thread has ended `count` more transfers than
-// `before` and handed their reports to the main queue.
+// `before`.
 bool waitForFinishedTransfers(std::uint64_t before, std::uint64_t count) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitSeconds);
   while (NetworkThread::shared().finishedCountForTesting() < before + count) {
@@ -484,7 +495,7 @@ TEST_F(HttpRequestManagerTest, ACancelledTransferReportsNothing) {
       ASSERT_TRUE(RunLoop::main().runUntil([&] { return !transfer->isRunning(); }, kWaitSeconds));
     } else if (row.when == When::WhileItsReportsWaitInTheQueue) {
       ASSERT_TRUE(waitForFinishedTransfers(finishedBefore, 1));
-      ASSERT_GE(RunLoop::main().pendingCountForTesting(), 1u);
+      ASSERT_TRUE(waitForQueuedReports());
       manager_->cancel(transfer);
     } else if (row.when == When::WhileTheServerWaits) {
       ASSERT_TRUE(server_.waitForRequestCount(1, kWaitSeconds));
