@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "account/binding/BindPhoneInfo.h"
+#include "account/ServiceReply.h"
 #include "foundation/http/HttpRequestSource.h"
 #include "foundation/json/JsonDeserializer.h"
 #include "foundation/service/HttpJsonObservable.h"
@@ -42,13 +43,10 @@ void GetBindPhoneInfoService::startGetBindPhoneInfo(const std::shared_ptr<void>&
                    [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
                      if (!caller.lock() || !block) return;
                      if (!observable->source || observable->source->requestState == HttpRequestSource::kRunning) return;
-                     auto reply = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
-                     auto result = reply && reply->result ? reply->result
-                                                          : ServiceResultObject::resultObjectWithCode(
-                                                                ServiceResultObject::kMalformedReply,
-                                                                ServiceResultObject::kMalformedReplyDetail);
+                     const auto result = ServiceReply::resultOf(observable);
+                     const Value* json = ServiceReply::jsonOf(observable);
                      std::shared_ptr<BindPhoneInfo> info;
-                     if (result->code == 0 && reply) info = decode(reply->json);
+                     if (result->code == 0 && json) info = decode(*json);
                      block(info, result);
                    });
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "account/ServiceReply.h"
 #include "foundation/http/HttpRequestSource.h"
 #include "foundation/service/HttpJsonObservable.h"
 #include "foundation/service/ServiceResultObject.h"
@@ -23,14 +24,11 @@ void GetMagicStickConfigService::startGetMagicStickConfig(const std::shared_ptr<
                    [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
                      if (!caller.lock() || !block) return;
                      if (!observable->source || observable->source->requestState == HttpRequestSource::kRunning) return;
-                     auto reply = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
-                     auto result = reply && reply->result ? reply->result
-                                                          : ServiceResultObject::resultObjectWithCode(
-                                                                ServiceResultObject::kMalformedReply,
-                                                                ServiceResultObject::kMalformedReplyDetail);
-                     if (result->code == 0 && reply->json.is_object()) {
-                       block(integer(reply->json, "result.value.versionCode"),
-                             boolean(reply->json, "result.value.isMagicStickOn"), result);
+                     const auto result = ServiceReply::resultOf(observable);
+                     const Value* json = ServiceReply::jsonOf(observable);
+                     if (result->code == 0 && json && json->is_object()) {
+                       block(integer(*json, "result.value.versionCode"), boolean(*json, "result.value.isMagicStickOn"),
+                             result);
                      } else {
                        block(0, true, result);
                      }
