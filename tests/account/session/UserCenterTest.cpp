@@ -343,7 +343,10 @@ TEST_F(AutoLoginOverLoopback, TakesTheFirstRoadThatIsOpen) {
       case Road::StaysLoggedOut:
         RunLoop::main().runFor(0.2);
         EXPECT_FALSE(session->isLoggedIn());
-        EXPECT_TRUE(server.requests().empty());
+        // Earlier rows' sessions may still have a heartbeat or a report on
+        // its way; what matters is that nothing logs in.
+        EXPECT_TRUE(server.requestsTo("/mobile/login.json").empty());
+        EXPECT_TRUE(server.requestsTo("/mobile/myinfo.json").empty());
         break;
     }
   }
