@@ -3,7 +3,7 @@
 #include "account/AccountRegistration.h"
 #include "foundation/service/ServiceHooks.h"
 #include "kit/KitRegistration.h"
-#include "shell/BaseViewController.h"
+#include "shell/base/BaseViewController.h"
 
 namespace kelvo {
 
