@@ -1,17 +1,19 @@
 #include "shell/ShellRegistration.h"
 
 #include "account/AccountRegistration.h"
-#include "foundation/service/ServiceHooks.h"
+#include "account/manager/UserDefaultHandler.h"
 #include "kit/KitRegistration.h"
 #include "shell/base/BaseViewController.h"
+#include "shell/base/ShellBaseRegistration.h"
 
 namespace kelvo {
 
 void registerShell() {
+  registerShellBase();
   registerKit();
   registerAccount();
-  ServiceHooks::setScreenNameReaders(&BaseViewController::getSourceViewControllerName,
-                                     &BaseViewController::getCurrentViewControllerName);
+  BaseViewController::setFirstVisitStore(&UserDefaultHandler::getIsFirstUserDefaultWithKey,
+                                         &UserDefaultHandler::setIsFirstUserDefault);
 }
 
 }  // namespace kelvo
