@@ -15,6 +15,7 @@
 #include "platform/uikit/UITabBarController.h"
 #include "platform/uikit/UIView.h"
 #include "shell/base/BaseViewController.h"
+#include "shell/base/ScreenTable.h"
 #include "shell/base/ViewControllerInfo.h"
 
 namespace kelvo {
@@ -67,7 +68,7 @@ std::shared_ptr<BaseNavigationViewController> BaseNavigationViewController::crea
 }
 
 void BaseNavigationViewController::registerClass() {
-  ClassRegistry::define<BaseNavigationViewController>("BaseNavigationViewController")
+  ScreenTable::define<BaseNavigationViewController, void>("BaseNavigationViewController")
       .property("inputArguments", &BaseNavigationViewController::inputArguments,
                 &BaseNavigationViewController::setInputArguments)
       .property("outputArguments", &BaseNavigationViewController::outputArguments,

@@ -6,6 +6,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UINavigationController.h"
+#include "shell/base/ScreenTable.h"
 
 namespace kelvo {
 namespace {
@@ -45,7 +46,7 @@ BaseViewController::BaseViewController(std::string nibName) : UIViewController(s
 BaseViewController::~BaseViewController() = default;
 
 void BaseViewController::registerClass() {
-  ClassRegistry::define<BaseViewController>("BaseViewController")
+  ScreenTable::define<BaseViewController, void>("BaseViewController")
       .property("inputArguments", &BaseViewController::inputArguments, &BaseViewController::setInputArguments)
       .property("outputArguments", &BaseViewController::outputArguments, &BaseViewController::setOutputArguments)
       .property("statusString", &BaseViewController::statusString, &BaseViewController::setStatusString);

@@ -3,12 +3,16 @@
 #include "foundation/service/ServiceHooks.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
+#include "shell/base/pageforward/KXPageForwardBaseVC.h"
+#include "shell/base/pageforward/KXPageForwardVCConfig.h"
 
 namespace kelvo {
 
 void registerShellBase() {
   BaseViewController::registerClass();
   BaseNavigationViewController::registerClass();
+  KXPageForwardBaseVC::registerClass();
+  KXPageForwardVCConfig::registerClass();
   ServiceHooks::setScreenNameReaders(&BaseViewController::getSourceViewControllerName,
                                      &BaseViewController::getCurrentViewControllerName);
 }
