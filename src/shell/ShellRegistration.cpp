@@ -5,6 +5,11 @@
 #include "kit/KitRegistration.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ShellBaseRegistration.h"
+#include "shell/main/FeatureViewController.h"
+#include "shell/main/QKControllerManager.h"
+#include "shell/navigation/NavStudyKnowViewController.h"
+#include "shell/navigation/NavTabBarViewController.h"
+#include "shell/tabbar/MainTabBarController.h"
 
 namespace kelvo {
 
@@ -14,6 +19,11 @@ void registerShell() {
   registerAccount();
   BaseViewController::setFirstVisitStore(&UserDefaultHandler::getIsFirstUserDefaultWithKey,
                                          &UserDefaultHandler::setIsFirstUserDefault);
+  BaseViewController::setBackHomeAction([] { QKControllerManager::sharedManager()->popBackToHomePageView(); });
+  MainTabBarController::registerClass();
+  FeatureViewController::registerClass();
+  NavTabBarViewController::registerClass();
+  NavStudyKnowViewController::registerClass();
 }
 
 }  // namespace kelvo

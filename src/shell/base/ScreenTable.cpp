@@ -12,6 +12,7 @@ namespace {
 struct Entry {
   ScreenTable::Kind kind = ScreenTable::Kind::Other;
   std::string defaultInitializer;
+  ScreenTable::InstanceTest isInstance;
   std::map<std::string, ScreenTable::Initializer> initializers;
 };
 
@@ -27,8 +28,9 @@ const Entry* find(const std::string& name) {
 
 }  // namespace
 
-void ScreenTable::addEntry(const std::string& name, Kind kind, std::string defaultInitializer) {
-  entries()[name] = Entry{kind, std::move(defaultInitializer), {}};
+void ScreenTable::addEntry(const std::string& name, Kind kind, std::string defaultInitializer,
+                           InstanceTest isInstance) {
+  entries()[name] = Entry{kind, std::move(defaultInitializer), std::move(isInstance), {}};
 }
 
 void ScreenTable::addInitializer(const std::string& name, const std::string& selector, Initializer initializer) {
@@ -36,6 +38,11 @@ void ScreenTable::addInitializer(const std::string& name, const std::string& sel
 }
 
 bool ScreenTable::isScreen(const std::string& name) { return find(name) != nullptr; }
+
+bool ScreenTable::isKindOf(const UIViewController& controller, const std::string& name) {
+  const Entry* entry = find(name);
+  return entry && entry->isInstance && entry->isInstance(controller);
+}
 
 std::optional<ScreenTable::Kind> ScreenTable::kindOf(const std::string& name) {
   if (const Entry* entry = find(name)) return entry->kind;

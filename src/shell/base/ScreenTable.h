@@ -19,6 +19,7 @@
 // getInitSelector() names its own default initialiser. Main thread.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,10 +40,14 @@ class BaseViewController;
 
 class ScreenTable {
  public:
-  // One argument: none (nil), text, integer, real, flag or an object.
-  using Argument = std::variant<std::monostate, std::string, std::int64_t, double, bool, std::shared_ptr<KVCObject>>;
+  // One argument: none (nil), text, integer, real, flag, a registered
+  // object, or any other object (a std::shared_ptr in a std::any, such as a
+  // picture).
+  using Argument =
+      std::variant<std::monostate, std::string, std::int64_t, double, bool, std::shared_ptr<KVCObject>, std::any>;
   using Arguments = std::vector<Argument>;
   using Initializer = std::function<std::shared_ptr<UIViewController>(const Arguments&)>;
+  using InstanceTest = std::function<bool(const UIViewController&)>;
 
   // What a screen is, as the openers check it.
   enum class Kind { Screen, NavigationController, Other };
@@ -61,6 +66,9 @@ class ScreenTable {
   static Builder<C> define(const std::string& name);
 
   static bool isScreen(const std::string& name);
+  // Whether `controller` is of the named screen class or a subclass of it;
+  // NO for a name that is not a screen.
+  static bool isKindOf(const UIViewController& controller, const std::string& name);
   // nullopt for a name that is not a screen.
   static std::optional<Kind> kindOf(const std::string& name);
   static bool offers(const std::string& name, const std::string& selector);
@@ -76,7 +84,7 @@ class ScreenTable {
                                                   const Arguments& arguments = {});
 
  private:
-  static void addEntry(const std::string& name, Kind kind, std::string defaultInitializer);
+  static void addEntry(const std::string& name, Kind kind, std::string defaultInitializer, InstanceTest isInstance);
   static void addInitializer(const std::string& name, const std::string& selector, Initializer initializer);
 
   template <typename T>
@@ -139,10 +147,15 @@ T ScreenTable::argumentAs(const Arguments& arguments, std::size_t index) {
     if (auto* number = std::get_if<std::int64_t>(&argument)) return static_cast<T>(*number);
     if (auto* real = std::get_if<double>(&argument)) return static_cast<T>(*real);
     return T{};
-  } else {
-    // std::shared_ptr of a registered class: the object when it is one.
+  } else if constexpr (std::is_base_of_v<KVCObject, typename T::element_type>) {
+    // A registered class: the object when it is one.
     if (auto* object = std::get_if<std::shared_ptr<KVCObject>>(&argument)) {
       return std::dynamic_pointer_cast<typename T::element_type>(*object);
+    }
+    return T{};
+  } else {
+    if (auto* other = std::get_if<std::any>(&argument)) {
+      if (auto* typed = std::any_cast<T>(other)) return *typed;
     }
     return T{};
   }
@@ -169,7 +182,8 @@ ScreenTable::Builder<C> ScreenTable::define(const std::string& name) {
   if constexpr (requires { C::getInitSelector(); }) {
     if (std::string own = C::getInitSelector(); !own.empty()) defaultSelector = own;
   }
-  addEntry(name, kindFor<C>(), defaultSelector);
+  addEntry(name, kindFor<C>(), defaultSelector,
+           [](const UIViewController& controller) { return dynamic_cast<const C*>(&controller) != nullptr; });
 
   Builder<C> builder(name, std::move(classBuilder));
   if constexpr (std::is_constructible_v<C, std::string> && !std::is_abstract_v<C>) {
