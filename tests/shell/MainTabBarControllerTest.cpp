@@ -1,7 +1,5 @@
 // The tab bar of the main window, worked through the screen: the buttons a
 // list makes, taps, red points and badges.
-#include "shell/tabbar/MainTabBarController.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +20,7 @@
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/main/QKControllerManager.h"
+#include "shell/tabbar/MainTabBarController.h"
 #include "shell/tabbar/MainTabButton.h"
 #include "shell/tabbar/MainTabButtonContentView.h"
 #include "shell/tabbar/MainTabQuestionButton.h"

@@ -25,8 +25,9 @@ class FindingStandIn : public BaseViewController {};
 class UserStandIn : public BaseViewController {};
 
 Value tab(std::int64_t pageID, const char* controller, const char* title) {
-  return {{"type", "tab"},          {"controller", controller}, {"pageID", pageID},        {"title", title},
-          {"imageNormal", "none"},  {"imageHighlighted", "none"}, {"colorNormal", 0x8A8F94}, {"colorHighlighted", 0x3CB371}};
+  return {{"type", "tab"},           {"controller", controller},    {"pageID", pageID},
+          {"title", title},          {"imageNormal", "none"},       {"imageHighlighted", "none"},
+          {"colorNormal", 0x8A8F94}, {"colorHighlighted", 0x3CB371}};
 }
 
 }  // namespace
@@ -42,7 +43,8 @@ void useFixtureBundle(const std::map<std::string, Value>& lists, const std::map<
     const auto width = static_cast<std::size_t>(size.width);
     const auto height = static_cast<std::size_t>(size.height);
     Bytes rgba(width * height * 4, 180);
-    const Bytes png = UIImagePNGRepresentation(UIImage::imageWithCGImage(CGImage::create(width, height, std::move(rgba))));
+    const Bytes png =
+        UIImagePNGRepresentation(UIImage::imageWithCGImage(CGImage::create(width, height, std::move(rgba))));
     ASSERT_FALSE(png.empty());
     std::FILE* file = std::fopen((copy / (name + ".png")).c_str(), "wb");
     ASSERT_NE(file, nullptr);
@@ -71,7 +73,10 @@ Value standardTabList() {
   return Value{
       tab(0, "MainContainerViewController", "问答"),
       tab(1, "NavStudyKnowViewController", "知识"),
-      {{"type", "question"}, {"controller", "HomePageViewController"}, {"pageID", 2}, {"imageNormal", "none"},
+      {{"type", "question"},
+       {"controller", "HomePageViewController"},
+       {"pageID", 2},
+       {"imageNormal", "none"},
        {"imageHighlighted", "none"}},
       tab(3, "FindingViewController", "发现"),
       tab(4, "UserViewController", "我"),

@@ -19,18 +19,16 @@ void UserMessageManager::requestMessageCount() {
   service->startGetUserMessage();
 }
 
-bool UserMessageManager::isMessageEmpty() const {
-  return !messageModel_ || !UserCenter::myUserCenter()->isLoggedIn();
-}
+bool UserMessageManager::isMessageEmpty() const { return !messageModel_ || !UserCenter::myUserCenter()->isLoggedIn(); }
 
 std::uint64_t UserMessageManager::getTotalMessageCount() const {
   if (isMessageEmpty()) return 0;
   const auto switches = MessageSwitchManager::sharedManager();
   const MessageCnt& counts = *messageModel_;
   const std::pair<bool, std::int64_t> modules[] = {
-      {switches->answerMeNotify(), counts.questionMsgCnt}, {switches->systemNotify(), counts.systemMsgCnt},
-      {switches->ratedAsBestNotify(), counts.bestMsgCnt},  {switches->discussNotify(), counts.discussMsgCnt},
-      {switches->askHelpNotify(), counts.askHelpMsgCnt},   {switches->adoptMeNotify(), counts.adoptMsgCnt},
+      {switches->answerMeNotify(), counts.questionMsgCnt},   {switches->systemNotify(), counts.systemMsgCnt},
+      {switches->ratedAsBestNotify(), counts.bestMsgCnt},    {switches->discussNotify(), counts.discussMsgCnt},
+      {switches->askHelpNotify(), counts.askHelpMsgCnt},     {switches->adoptMeNotify(), counts.adoptMsgCnt},
       {switches->communityNotify(), counts.communityMsgCnt},
   };
   std::uint64_t total = 0;

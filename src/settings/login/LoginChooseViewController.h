@@ -1,5 +1,7 @@
-// The login screen for the choice between the two accounts stored on the phone (the quick account and the account the user logged in with). For now it shows its title; the login itself
-// comes with the login screens' own work. Made from its interface file.
+// The login screen for the choice between the two accounts stored on the phone (the
+// quick account and the account the user logged in with).
+// For now it shows its title; the login itself comes with the login
+// screens' own work. Made from its interface file.
 #pragma once
 
 #include <memory>

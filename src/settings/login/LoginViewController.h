@@ -1,5 +1,6 @@
-// The login screen for logging in with an account number and password. For now it shows its title; the login itself
-// comes with the login screens' own work. Made from its interface file.
+// The login screen for logging in with an account number and password.
+// For now it shows its title; the login itself comes with the login
+// screens' own work. Made from its interface file.
 #pragma once
 
 #include <memory>

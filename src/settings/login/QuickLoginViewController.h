@@ -1,5 +1,7 @@
-// The login screen for logging in with the quick account created for this phone. For now it shows its title; the login itself
-// comes with the login screens' own work. Made from its interface file.
+// The login screen for logging in with the quick account created for
+// this phone.
+// For now it shows its title; the login itself comes with the login
+// screens' own work. Made from its interface file.
 #pragma once
 
 #include <memory>

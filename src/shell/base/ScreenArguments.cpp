@@ -17,7 +17,9 @@ ScreenArguments::~ScreenArguments() = default;
 
 const Value& ScreenArguments::inputArguments() const { return orNull(inputArguments_); }
 
-void ScreenArguments::setInputArguments(const Value& arguments) { inputArguments_ = std::make_unique<Value>(arguments); }
+void ScreenArguments::setInputArguments(const Value& arguments) {
+  inputArguments_ = std::make_unique<Value>(arguments);
+}
 
 const Value& ScreenArguments::outputArguments() const { return orNull(outputArguments_); }
 

@@ -64,8 +64,8 @@ void FeatureViewController::viewDidLoad() {
   imagesNum_ = static_cast<std::int64_t>(images_.size());
   if (imagesPageControl_) imagesPageControl_->setHidden(imagesNum_ <= 1);
   if (imagesScrollView_) {
-    imagesScrollView_->setDelegate(std::shared_ptr<UIScrollViewDelegate>(
-        sharedFromThisAs<FeatureViewController>(), static_cast<UIScrollViewDelegate*>(this)));
+    imagesScrollView_->setDelegate(std::shared_ptr<UIScrollViewDelegate>(sharedFromThisAs<FeatureViewController>(),
+                                                                         static_cast<UIScrollViewDelegate*>(this)));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "shell/main/QKControllerManager.h"
 
 #include <any>
-#include <cstdlib>
 
 #include "account/operating/KXOperatingResourceManager.h"
 #include "platform/foundation/Bundle.h"
@@ -11,6 +10,7 @@
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
+#include "shell/BundleValues.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/pageforward/KXPageForwardManager.h"
@@ -20,13 +20,6 @@
 
 namespace kelvo {
 namespace {
-
-// A number or numeric text as an integer; nullopt for anything else.
-std::optional<std::int64_t> integerOf(const Value& value) {
-  if (value.is_number()) return value.get<std::int64_t>();
-  if (value.is_string()) return std::strtoll(value.get<std::string>().c_str(), nullptr, 10);
-  return std::nullopt;
-}
 
 Value bundleFeatureVersion() {
   const std::string path = Bundle::mainBundle()->pathForResource("checkAppVersionList", "plist");
@@ -65,9 +58,9 @@ std::shared_ptr<UIViewController> QKControllerManager::firstScreen() {
   auto defaults = UserDefaults::standardUserDefaults();
   const Value listed = bundleFeatureVersion();
   const auto stored = defaults->hasObjectForKey(kFeatureVersionKey)
-                          ? integerOf(defaults->objectForKey(kFeatureVersionKey))
+                          ? integerFromNumberOrText(defaults->objectForKey(kFeatureVersionKey))
                           : std::nullopt;
-  const auto version = integerOf(listed);
+  const auto version = integerFromNumberOrText(listed);
   if (!stored || (version && *version > *stored)) {
     if (!listed.is_null()) defaults->setObject(listed, kFeatureVersionKey);
     return std::make_shared<FeatureViewController>();

@@ -10,8 +10,8 @@ void NavStudyKnowViewController::registerClass() {
 
 void NavStudyKnowViewController::viewDidLoad() {
   NavTabBarViewController::viewDidLoad();
-  if (auto page = ScreenTable::create("WapTabBarViewController", "initWithCacheURLKey:",
-                                      {std::string(kWebCacheStudyKnowledgeKey)})) {
+  if (auto page = ScreenTable::create("WapTabBarViewController",
+                                      "initWithCacheURLKey:", {std::string(kWebCacheStudyKnowledgeKey)})) {
     pushViewController(page, false);
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/BundleValues.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/tabbar/MainTabButton.h"
 #include "shell/tabbar/MainTabQuestionButton.h"
@@ -29,10 +30,7 @@ std::string text(const Value& entry, const char* key) {
 
 std::int64_t integer(const Value& entry, const char* key) {
   auto found = entry.find(key);
-  if (found == entry.end()) return 0;
-  if (found->is_number()) return found->get<std::int64_t>();
-  if (found->is_string()) return std::strtoll(found->get<std::string>().c_str(), nullptr, 10);
-  return 0;
+  return found == entry.end() ? 0 : integerFromNumberOrText(*found).value_or(0);
 }
 
 std::optional<UIColor> color(const Value& entry, const char* key) {
@@ -56,9 +54,7 @@ MainTabBarController::~MainTabBarController() {
   for (auto token : observers_) center->removeObserver(token);
 }
 
-void MainTabBarController::registerClass() {
-  ScreenTable::define<MainTabBarController, void>("MainTabBarController");
-}
+void MainTabBarController::registerClass() { ScreenTable::define<MainTabBarController, void>("MainTabBarController"); }
 
 void MainTabBarController::viewDidLoad() {
   UITabBarController::viewDidLoad();
@@ -96,7 +92,8 @@ void MainTabBarController::initializeBottomTabBar() {
 }
 
 void MainTabBarController::initializeTabBarAndControllers(const Value& config) {
-  const CGFloat width = tabBarView_->bounds().size.width / static_cast<CGFloat>(std::max<std::size_t>(config.size(), 1));
+  const CGFloat width =
+      tabBarView_->bounds().size.width / static_cast<CGFloat>(std::max<std::size_t>(config.size(), 1));
   CGFloat left = 0;
   Controllers screens;
   std::shared_ptr<UIViewController> questionScreen;

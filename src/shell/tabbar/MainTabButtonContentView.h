@@ -20,7 +20,9 @@ class UILabel;
 
 class MainTabButtonContentView : public UIView {
  public:
-  static std::shared_ptr<MainTabButtonContentView> create(CGRect frame) { return make<MainTabButtonContentView>(frame); }
+  static std::shared_ptr<MainTabButtonContentView> create(CGRect frame) {
+    return make<MainTabButtonContentView>(frame);
+  }
 
   std::int64_t state() const { return state_; }
   // Applies the image and the colour stored for the state, when present.

@@ -1,8 +1,6 @@
 // The main navigation controller over a tab bar, on screen: the screen
 // names it keeps (and every request then sends), the cross-fades, and the
 // swipe-back switch with the keyboard.
-#include "shell/base/BaseNavigationViewController.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,6 +22,7 @@
 #include "platform/uikit/UIPanGestureRecognizer.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIWindow.h"
+#include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ShellBaseRegistration.h"
 #include "shell/base/ViewControllerInfo.h"
@@ -212,7 +211,11 @@ TEST_F(MainNavigation, CrossFadesShowAPictureOfTheScreenLeftThatFadesAway) {
     std::function<std::shared_ptr<BaseViewController>()> fade;
   };
   const Row rows[] = {
-      {"push", [&] { nav->pushViewControllerFadeIn(b, false); return std::shared_ptr<BaseViewController>(b); }},
+      {"push",
+       [&] {
+         nav->pushViewControllerFadeIn(b, false);
+         return std::shared_ptr<BaseViewController>(b);
+       }},
       {"pop",
        [&] {
          nav->pushViewController(b, false);

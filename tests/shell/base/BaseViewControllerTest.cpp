@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "ShellTestScreens.h"
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/Json.h"
+#include "shell/base/BaseNavigationViewController.h"
+#include "shell/base/ScreenTable.h"
+#include "shell/base/ShellBaseRegistration.h"
+
 namespace kelvo {
 namespace {
 
@@ -11,6 +18,31 @@ TEST(BaseViewController, ScreenNamesReadEmptyBeforeAnyScreenWasRecorded) {
   // Recording one name leaves the other unset.
   BaseViewController::setCurrentViewControllerName("HomePageViewController");
   EXPECT_EQ(BaseViewController::getSourceViewControllerName(), "");
+}
+
+// Openers that know only a class name hand in and read back arguments by
+// key, on screens and on navigation controllers alike.
+TEST(BaseViewController, ArgumentsGoInAndComeOutByKeyOnScreensOpenedByName) {
+  registerShellBase();
+  testing::registerTestScreens();
+  ScreenTable::define<testing::ScreenA, BaseViewController>("ScreenA");
+  const Value arguments = {{"questionId", "q1"}, {"page", 2}};
+  for (const char* name : {"ScreenA", "BaseNavigationViewController"}) {
+    SCOPED_TRACE(name);
+    auto opened = ScreenTable::create(name);
+    ASSERT_NE(opened, nullptr);
+    auto& screen = dynamic_cast<ScreenArguments&>(*opened);
+    EXPECT_TRUE(screen.inputArguments().is_null());
+    ClassRegistry::setValueForKey(*opened, "inputArguments", arguments);
+    EXPECT_EQ(screen.inputArguments(), arguments);
+    screen.setOutputArguments({{"answered", true}});
+    EXPECT_EQ(ClassRegistry::valueForKey(*opened, "outputArguments"), (Value{{"answered", true}}));
+  }
+  EXPECT_EQ(ScreenTable::kindOf("ScreenA"), ScreenTable::Kind::Screen);
+  EXPECT_EQ(ScreenTable::kindOf("BaseNavigationViewController"), ScreenTable::Kind::NavigationController);
+  // Registered in the class registry is not enough to be opened by name.
+  EXPECT_EQ(ScreenTable::create("ScreenB"), nullptr);
+  EXPECT_TRUE(ClassRegistry::isRegistered("ScreenB"));
 }
 
 }  // namespace

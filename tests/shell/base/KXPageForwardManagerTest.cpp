@@ -1,8 +1,6 @@
 // The page-forward registry with the application's proxy on a navigation
 // controller on screen: what each entry and call shows, and what is
 // refused.
-#include "shell/base/pageforward/KXPageForwardManager.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +18,7 @@
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/ShellBaseRegistration.h"
+#include "shell/base/pageforward/KXPageForwardManager.h"
 #include "shell/base/pageforward/KXPageForwardProxy.h"
 #include "shell/base/pageforward/KXPageForwardTransitionConfig.h"
 #include "shell/base/pageforward/KXPageForwardVCConfig.h"
@@ -112,8 +111,8 @@ TEST_F(PageForward, EachEntryAndCallShowsItsScreenOrNothing) {
       {"an initialiser the class lacks", [&] { manager->pageForwardTo("ScreenB", "initWithArgs:", nullptr); },
        "ScreenA", 2},
       {"an initialiser that makes nothing", [&] { manager->pageForwardTo("KXPageForwardBaseVC"); }, "ScreenA", 2},
-      {"a registered class that is not a screen", [&] { manager->pageForwardTo("KXPageForwardVCConfig"); },
-       "ScreenA", 2},
+      {"a registered class that is not a screen", [&] { manager->pageForwardTo("KXPageForwardVCConfig"); }, "ScreenA",
+       2},
       {"no delegate",
        [&] {
          manager->setPageForwardDelegate(nullptr);
@@ -143,9 +142,8 @@ TEST_F(PageForward, ArgumentsReachTheNamedInitialiserAndMissingOnesAreNil) {
     c.initSelector = "initWithTargetURL:title:";
     c.isKeepLastPage = true;
   });
-  manager->pageForwardTo("TitledScreen", "", [](KXPageForwardTransitionConfig& t) {
-    t.args = {std::string("http://127.0.0.1/a")};
-  });
+  manager->pageForwardTo("TitledScreen", "",
+                         [](KXPageForwardTransitionConfig& t) { t.args = {std::string("http://127.0.0.1/a")}; });
   auto titled = std::dynamic_pointer_cast<TitledScreen>(nav->topViewController());
   ASSERT_NE(titled, nullptr);
   EXPECT_EQ(titled->url, "http://127.0.0.1/a");
@@ -156,8 +154,12 @@ TEST_F(PageForward, TheListFileSetsTheFiveKeysSkipsOthersAndTheLaterEntryWins) {
   const std::string path = Sandbox::tmpPath() + "/PageForwardMap.plist";
   const Value list = {
       {"ScreenB",
-       {{"className", "ScreenB"}, {"initSelector", "init"}, {"isAnim", true}, {"isKeepLastPage", true},
-        {"appearType", 1}, {"colour", "red"}}},
+       {{"className", "ScreenB"},
+        {"initSelector", "init"},
+        {"isAnim", true},
+        {"isKeepLastPage", true},
+        {"appearType", 1},
+        {"colour", "red"}}},
       {"ScreenC", "not a dictionary"},
   };
   ASSERT_TRUE(PropertyList::writeFile(path, list).ok());

@@ -31,7 +31,8 @@ std::shared_ptr<LoginNavigationController> LoginNavigationController::initAccord
   auto controller = std::make_shared<LoginNavigationController>();
   if (auto first = ScreenTable::create(firstScreenName(), ScreenTable::kInitWithNibName)) {
     controller->initWithRootViewController(first);
-    if (auto screen = std::dynamic_pointer_cast<BaseViewController>(first)) screen->setMyNavigationController(controller);
+    if (auto screen = std::dynamic_pointer_cast<BaseViewController>(first))
+      screen->setMyNavigationController(controller);
   }
   controller->setNavigationBarHidden(true);
   return controller;

@@ -7,8 +7,9 @@
 namespace kelvo {
 
 void KXPageForwardBaseVC::registerClass() {
-  ScreenTable::define<KXPageForwardBaseVC, void>("KXPageForwardBaseVC")
-      .initializer(kInitWithArgs, [] { return std::shared_ptr<KXPageForwardBaseVC>(); });
+  ScreenTable::define<KXPageForwardBaseVC, void>("KXPageForwardBaseVC").initializer(kInitWithArgs, [] {
+    return std::shared_ptr<KXPageForwardBaseVC>();
+  });
 }
 
 }  // namespace kelvo
