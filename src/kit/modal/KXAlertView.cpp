@@ -270,16 +270,13 @@ void KXAlertView::setButtonStyleWihtIndex(std::int64_t index, const ButtonBlock&
   block(buttonsAry_[static_cast<std::size_t>(index)]);
 }
 
-void KXAlertView::enterWindow() {
-  if (window_ && superview() != window_) window_->addSubview(self());
+void KXAlertView::hideBehind() {
+  if (window_) window_->setHidden(true);
 }
 
-void KXAlertView::leaveWindow() {
-  if (window_ && superview() == window_) removeFromSuperview();
-}
-
-void KXAlertView::playShowingAnimation() {
+void KXAlertView::showOnTop() {
   if (!window_) return;
+  if (superview() != window_) window_->addSubview(self());
   alphaView_->setAlpha(0);
   contentView_->setTransform(CGAffineTransformMakeScale(kShrunkScale, kShrunkScale));
   window_->makeKeyAndVisible();
@@ -289,19 +286,23 @@ void KXAlertView::playShowingAnimation() {
   }, nullptr);
 }
 
-void KXAlertView::removeWithAnimation(bool animated) {
+void KXAlertView::closeOnTop(bool last) {
   auto finish = [self = sharedFromThisAs<KXAlertView>()](bool) {
     if (!self->window_) return;
     self->window_->setHidden(true);
-    self->leaveWindow();
+    self->leaveHidden();
     self->window_ = nullptr;
   };
-  if (!animated) {
+  if (!last) {
     finish(true);
     return;
   }
   UIView::animateWithDuration(kAnimationSeconds, 0, UIViewAnimationOptionCurveEaseInOut, [this] { setAlpha(0); },
                               finish);
+}
+
+void KXAlertView::leaveHidden() {
+  if (window_ && superview() == window_) removeFromSuperview();
 }
 
 }  // namespace kelvo

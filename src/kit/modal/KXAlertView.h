@@ -18,7 +18,8 @@
 
 namespace kelvo {
 
-class KXAlertViewManager;
+template <typename T>
+class KXModalStack;
 class UIButton;
 class UIControl;
 class UIImageView;
@@ -100,7 +101,7 @@ class KXAlertView : public UIView {
   void setDismissalBlock(DismissalBlock block) { dismissalBlock_ = std::move(block); }
 
  private:
-  friend class KXAlertViewManager;
+  friend class KXModalStack<KXAlertView>;
 
   void build(const std::string& title, const std::string& message, std::int64_t emotionType,
              const std::string& cancelButtonTitle, const std::string& okayButtonTitle);
@@ -113,15 +114,16 @@ class KXAlertView : public UIView {
   void highlight(const std::shared_ptr<UILabel>& label, const std::string& substring, UIColor color,
                  NSTextAlignment alignment);
 
-  // For the stack. The alert lies in its window only while the stack holds
-  // it, so that an alert and its window never keep each other alive.
-  void enterWindow();
-  void leaveWindow();
-  // Makes the window key and visible and pops the panel in.
-  void playShowingAnimation();
+  // For the stack (see KXModalStack). The alert lies in its window only
+  // while the stack holds it, so that an alert and its window never keep
+  // each other alive.
+  void hideBehind();
+  // Into its window, which becomes key and visible, and pops the panel in.
+  void showOnTop();
   // Hides the window, takes the alert out of it and lets the window go;
-  // with `animated`, after fading the alert out.
-  void removeWithAnimation(bool animated);
+  // the last alert fades out first.
+  void closeOnTop(bool last);
+  void leaveHidden();
 
   std::shared_ptr<UIWindow> window_;
   std::shared_ptr<UIView> contentView_;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "kit/modal/KXModalStack.h"
+
 namespace kelvo {
 
 class KXAlertView;
@@ -26,13 +28,12 @@ class KXAlertViewManager {
   bool containsAlertView(const std::shared_ptr<const KXAlertView>& alertView) const;
 
   // Oldest first.
-  const std::vector<std::shared_ptr<KXAlertView>>& alertViewsStack() const { return alertViewsStack_; }
+  const std::vector<std::shared_ptr<KXAlertView>>& alertViewsStack() const { return stack_.views(); }
   // The visible alert; null when none.
-  std::shared_ptr<KXAlertView> keyAlertView() const { return keyAlertView_.lock(); }
+  std::shared_ptr<KXAlertView> keyAlertView() const { return stack_.key(); }
 
  private:
-  std::vector<std::shared_ptr<KXAlertView>> alertViewsStack_;
-  std::weak_ptr<KXAlertView> keyAlertView_;
+  KXModalStack<KXAlertView> stack_;
 };
 
 }  // namespace kelvo
