@@ -6,6 +6,7 @@
 
 #include "kit/modal/KXAlertContentLabel.h"
 #include "kit/modal/KXAlertViewManager.h"
+#include "kit/view/ViewFrame.h"
 #include "platform/foundation/Text.h"
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/UIButton.h"
@@ -44,12 +45,6 @@ std::shared_ptr<KXAlertContentLabel> makeTextLabel(const std::string& text, CGFl
   label->setText(text);
   label->sizeToFit();
   return label;
-}
-
-void setOriginY(UIView& view, CGFloat y) {
-  CGRect frame = view.frame();
-  frame.origin.y = y;
-  view.setFrame(frame);
 }
 
 }  // namespace
@@ -113,7 +108,7 @@ void KXAlertView::build(const std::string& title, const std::string& message, st
     picture->setFrame(CGRectMake(0, 0, image->size().width, image->size().height));
   }
   const CGFloat pictureBottom = CGRectGetMaxY(picture->frame());
-  setOriginY(*mainView, pictureBottom - kPictureOverlap);
+  ViewFrame::setY(*mainView, pictureBottom - kPictureOverlap);
 
   const CGFloat mainHeight = mainView->frame().size.height;
   contentView_ = UIView::create(
@@ -123,7 +118,7 @@ void KXAlertView::build(const std::string& title, const std::string& message, st
   contentView_->addSubview(picture);
 
   auto buttonsView = makeButtonsView(cancelButtonTitle, okayButtonTitle);
-  setOriginY(*buttonsView, CGRectGetMaxY(mainView->frame()) + kButtonRowGap);
+  ViewFrame::setY(*buttonsView, CGRectGetMaxY(mainView->frame()) + kButtonRowGap);
   contentView_->addSubview(buttonsView);
 
   addSubview(contentView_);
@@ -150,11 +145,11 @@ std::shared_ptr<UIView> KXAlertView::makeMainView(const std::string& title, cons
   mainView->addSubview(background);
 
   if (titleLabel_) {
-    setOriginY(*titleLabel_, kTextTop);
+    ViewFrame::setY(*titleLabel_, kTextTop);
     mainView->addSubview(titleLabel_);
   }
   if (messageLabel_) {
-    setOriginY(*messageLabel_, titleLabel_ ? CGRectGetMaxY(titleLabel_->frame()) + kTextGap : kTextTop);
+    ViewFrame::setY(*messageLabel_, titleLabel_ ? CGRectGetMaxY(titleLabel_->frame()) + kTextGap : kTextTop);
     mainView->addSubview(messageLabel_);
   }
   return mainView;

@@ -7,6 +7,7 @@
 
 #include "foundation/style/ColorStyle.h"
 #include "kit/modal/KXToastBaseView.h"
+#include "kit/view/ViewFrame.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/NSStringDrawing.h"
@@ -53,12 +54,6 @@ double visibleSeconds(std::int64_t duration) {
   return duration == 0 ? KXToast::kShortVisibleSeconds : KXToast::kLongVisibleSeconds;
 }
 
-void setHeight(UIView& view, CGFloat height) {
-  CGRect frame = view.frame();
-  frame.size.height = height;
-  view.setFrame(frame);
-}
-
 // Keeps the toast for `visible` seconds, then fades it (and, for the strip,
 // rolls it up) and takes it away. The pending animations hold the window
 // and the view: nothing else keeps the toast alive until it ends.
@@ -68,7 +63,7 @@ void fadeOutLater(const std::shared_ptr<UIWindow>& window, const std::shared_ptr
       KXToast::kAnimationSeconds, visible, UIViewAnimationOptionCurveLinear,
       [&] {
         toastView->setAlpha(0);
-        if (rollUp) setHeight(*toastView, 0);
+        if (rollUp) ViewFrame::setHeight(*toastView, 0);
       },
       [window, toastView](bool) {
         toastView->removeFromSuperview();
@@ -81,12 +76,12 @@ void showStrip(const std::shared_ptr<UIWindow>& window, const std::shared_ptr<UI
                double visible) {
   window->addSubview(toastView);
   window->makeKeyAndVisible();
-  setHeight(*toastView, 0);
+  ViewFrame::setHeight(*toastView, 0);
   UIView::animateWithDuration(
       KXToast::kAnimationSeconds, 0, UIViewAnimationOptionCurveEaseInOut,
       [&] {
         toastView->setAlpha(1);
-        setHeight(*toastView, toastHeight);
+        ViewFrame::setHeight(*toastView, toastHeight);
       },
       [window, toastView, visible](bool) { fadeOutLater(window, toastView, visible, true); });
 }
