@@ -4,6 +4,7 @@
 #include <numbers>
 #include <utility>
 
+#include "foundation/util/KXImageCompressor.h"
 #include "kit/modal/KXAlertContentLabel.h"
 #include "kit/modal/KXAlertViewManager.h"
 #include "kit/view/ViewFrame.h"
@@ -140,7 +141,7 @@ std::shared_ptr<UIView> KXAlertView::makeMainView(const std::string& title, cons
   auto background = UIImageView::create(mainView->bounds());
   background->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   if (auto image = UIImage::imageNamed("image_alert_view_background")) {
-    background->setImage(image->resizableImageWithCapInsets(UIEdgeInsetsMake(10, 10, 10, 10)));
+    background->setImage(KXImageCompressor::resizableImage(image, UIEdgeInsetsMake(10, 10, 10, 10)));
   }
   mainView->addSubview(background);
 

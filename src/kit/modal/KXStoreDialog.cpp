@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/data/ColorExtension.h"
+#include "foundation/util/KXImageCompressor.h"
 #include "kit/modal/KXStoreDialogDelegate.h"
 #include "kit/view/ViewFrame.h"
 #include "platform/uikit/NSStringDrawing.h"
@@ -90,7 +91,7 @@ void KXStoreDialog::build(const std::string& title, const std::string& message, 
   contentView_ = UIView::create(CGRectMake(0, 0, kPanelWidth, kButtonRowHeight));
   contentBackgrondView_ = UIImageView::create(contentView_->bounds());
   if (auto image = UIImage::imageNamed("image_store_dialog_background")) {
-    contentBackgrondView_->setImage(image->resizableImageWithCapInsets(UIEdgeInsetsMake(10, 10, 10, 10)));
+    contentBackgrondView_->setImage(KXImageCompressor::resizableImage(image, UIEdgeInsetsMake(10, 10, 10, 10)));
   }
   contentBackgrondView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   contentView_->addSubview(contentBackgrondView_);
