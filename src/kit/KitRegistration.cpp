@@ -1,13 +1,17 @@
 #include "kit/KitRegistration.h"
 
+#include <cstdint>
+#include <string>
+
 #include "foundation/service/ServiceHooks.h"
-#include "kit/KXToast.h"
-#include "kit/KXUpdateAlertContentViewController.h"
+#include "kit/modal/KXToast.h"
+#include "kit/modal/KXUpdateAlertContentViewController.h"
 
 namespace kelvo {
 
 void registerKit() {
-  ServiceHooks::setToastPresenter(&KXToast::makeToast);
+  ServiceHooks::setToastPresenter(
+      [](const std::string& text, std::int64_t duration) { KXToast::makeToast(text, duration); });
   KXUpdateAlertContentViewController::registerNib();
 }
 

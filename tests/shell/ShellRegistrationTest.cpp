@@ -17,7 +17,7 @@
 #include "foundation/service/KXHttpRequestService.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
-#include "kit/KXToastBaseView.h"
+#include "kit/modal/KXToastBaseView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/Json.h"

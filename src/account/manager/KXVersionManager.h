@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/KXUpdateAlertViewDelegate.h"
+#include "kit/modal/KXUpdateAlertViewDelegate.h"
 
 namespace kelvo {
 

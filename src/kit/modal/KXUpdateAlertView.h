@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/KXUpdateAlertContentViewControllerDelegate.h"
+#include "kit/modal/KXUpdateAlertContentViewControllerDelegate.h"
 #include "platform/uikit/UIWindow.h"
 
 namespace kelvo {

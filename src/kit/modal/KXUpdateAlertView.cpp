@@ -1,9 +1,9 @@
-#include "kit/KXUpdateAlertView.h"
+#include "kit/modal/KXUpdateAlertView.h"
 
 #include <utility>
 
-#include "kit/KXUpdateAlertContentViewController.h"
-#include "kit/KXUpdateAlertViewDelegate.h"
+#include "kit/modal/KXUpdateAlertContentViewController.h"
+#include "kit/modal/KXUpdateAlertViewDelegate.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Url.h"
 #include "platform/uikit/UIApplication.h"

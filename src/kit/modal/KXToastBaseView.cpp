@@ -1,6 +1,6 @@
-#include "kit/KXToastBaseView.h"
+#include "kit/modal/KXToastBaseView.h"
 
-#include "kit/KXToast.h"
+#include "kit/modal/KXToast.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace kelvo {

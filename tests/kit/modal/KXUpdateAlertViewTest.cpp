@@ -1,4 +1,4 @@
-#include "kit/KXUpdateAlertView.h"
+#include "kit/modal/KXUpdateAlertView.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/KXUpdateAlertContentViewController.h"
-#include "kit/KXUpdateAlertViewDelegate.h"
+#include "kit/modal/KXUpdateAlertContentViewController.h"
+#include "kit/modal/KXUpdateAlertViewDelegate.h"
 #include "kit/KitRegistration.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/NSLayoutConstraint.h"

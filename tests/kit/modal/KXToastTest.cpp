@@ -1,15 +1,19 @@
-#include "kit/KXToast.h"
+#include "kit/modal/KXToast.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "kit/KXToastBaseView.h"
+#include "foundation/style/ColorStyle.h"
+#include "kit/modal/KXToastBaseView.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/CABasicAnimation.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIWindow.h"
@@ -119,11 +123,11 @@ TEST_F(KXToastOnScreen, TwoToastsOfOneTurnShowTogetherEachWithItsOwnTiming) {
   EXPECT_TRUE(toastWindows().empty());
 }
 
-TEST_F(KXToastOnScreen, TheRemoveAllNotificationTakesEveryToastAwayAtOnce) {
+TEST_F(KXToastOnScreen, DismissingAllTakesEveryToastAwayAtOnce) {
   KXToast::makeToast("first", 0);
   KXToast::makeToast("second", 1);
   advance(0.5);
-  NotificationCenter::defaultCenter()->post(RemoveAllToastNotificationName);
+  KXToast::dismissAllToast();
   auto windows = toastWindows();
   ASSERT_EQ(windows.size(), 2u);
   for (const auto& window : windows) EXPECT_TRUE(window->subviews().empty());
@@ -167,6 +171,112 @@ TEST_F(KXToastOnScreen, TheStripGrowsWithItsTextAndShowsItWhole) {
   EXPECT_GT(tall->frame().size.height, 75);
   EXPECT_EQ(label->frame().size.height, tall->frame().size.height);
   EXPECT_GE(label->frame().size.height, label->sizeThatFits(CGSizeMake(300, 0)).height);
+}
+
+bool sameColour(UIColor a, UIColor b) {
+  double ar = 0, ag = 0, ab = 0, aa = 0, br = 0, bg = 0, bb = 0, ba = 0;
+  return a.getRed(&ar, &ag, &ab, &aa) && b.getRed(&br, &bg, &bb, &ba) && std::abs(ar - br) < 1e-6 &&
+         std::abs(ag - bg) < 1e-6 && std::abs(ab - bb) < 1e-6 && std::abs(aa - ba) < 1e-6;
+}
+
+TEST_F(KXToastOnScreen, EachStyleSizesItselfToItsTextAndStandsWhereItIsAskedTo) {
+  const UIColor red = UIColor::redColor();
+  const UIColor white = UIColor::whiteColor();
+  // 30 ideographs of 14 points: two lines (34 points) at every wrapping
+  // width here; the bubble's lines are 15 ideographs (210 points) wide.
+  const std::string longText = "这是一条很长的提示文字用来检查气泡按字符换行的效果是否都正确";
+  const CGPoint point = CGPointMake(160, 101.5);
+  struct Row {
+    const char* name;
+    std::function<void()> make;
+    CGRect window;
+    CGRect toast;
+    CGRect label;
+    std::optional<UIColor> textColour;        // null: the kit's own
+    std::optional<UIColor> backgroundColour;  // null: the kit's own
+  };
+  const std::vector<Row> rows = {
+      {"strip, no text", [] { KXToast::makeToast("", 0); }, CGRectMake(0, 64, 320, 75), CGRectMake(0, 0, 320, 10),
+       CGRectMake(10, 0, 300, 10), {}, {}},
+      // The strip takes the text colour first.
+      {"strip, one line, own colours", [&] { KXToast::makeToast("已收藏", red, white, 0); },
+       CGRectMake(0, 64, 320, 75), CGRectMake(0, 0, 320, 27), CGRectMake(10, 0, 300, 27), red, white},
+      {"strip, wrapping", [&] { KXToast::makeToast(longText, 0); }, CGRectMake(0, 64, 320, 75),
+       CGRectMake(0, 0, 320, 44), CGRectMake(10, 0, 300, 44), {}, {}},
+      // The window's centre goes to the screen's centre (160, 284).
+      {"bubble at the centre, no text", [] { KXToast::makeToastAtCenter("", 0); }, CGRectMake(0, 246.5, 320, 75),
+       CGRectMake(150, 0, 20, 10), CGRectMake(5, 0, 10, 10), {}, {}},
+      // Every other style takes the background colour first.
+      {"bubble at the centre, own colours", [&] { KXToast::makeToastAtCenter("经验+5", red, white, 0); },
+       CGRectMake(0, 246.5, 320, 75), CGRectMake(130, 0, 60, 27), CGRectMake(5, 0, 50, 27), white, red},
+      {"bubble at a point, one line", [&] { KXToast::makeToastAtPosition("已收藏", point, 0); },
+       CGRectMake(0, 64, 320, 75), CGRectMake(129, 0, 62, 27), CGRectMake(5, 0, 52, 27), {}, {}},
+      {"bubble at a point, wrapping, own colours",
+       [&] { KXToast::makeToastAtPosition(longText, CGPointMake(100, 300), red, white, 0); },
+       CGRectMake(-60, 262.5, 320, 75), CGRectMake(45, 0, 230, 44), CGRectMake(5, 0, 220, 44), white, red},
+      {"wide, no text", [&] { KXToast::makeToastAtCenterPosition("", point, 0); }, CGRectMake(0, 64, 320, 75),
+       CGRectMake(0, 0, 320, 10), CGRectMake(5, 0, 310, 10), {}, {}},
+      {"wide, wrapping", [&] { KXToast::makeToastAtCenterPosition(longText, point, 0); },
+       CGRectMake(0, 64, 320, 75), CGRectMake(0, 0, 320, 44), CGRectMake(5, 0, 310, 44), {}, {}},
+      {"wide, own colours", [&] { KXToast::makeToastAtCenterPosition("已收藏", point, red, white, 0); },
+       CGRectMake(0, 64, 320, 75), CGRectMake(0, 0, 320, 27), CGRectMake(5, 0, 310, 27), white, red},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.make();
+    advance(0);
+    auto windows = toastWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    const auto& window = windows[0];
+    EXPECT_EQ(window->frame(), row.window);
+    EXPECT_EQ(window->windowLevel(), UIWindowLevelStatusBar);
+    EXPECT_FALSE(window->isHidden());
+    auto toast = toastViewOf(window);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->frame(), row.toast);
+    auto label = labelOf(toast);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->frame(), row.label);
+    EXPECT_EQ(label->lineBreakMode(), NSLineBreakMode::ByCharWrapping);
+    EXPECT_TRUE(sameColour(label->textColor(), row.textColour.value_or(ColorStyle::answerViewToastFontColor())));
+    ASSERT_TRUE(toast->backgroundColor().has_value());
+    EXPECT_TRUE(sameColour(*toast->backgroundColor(),
+                           row.backgroundColour.value_or(ColorStyle::answerViewToastBackgroundColor())));
+    windows.clear();
+    advance(2);
+    ASSERT_TRUE(toastWindows().empty());
+  }
+}
+
+TEST_F(KXToastOnScreen, IsFullyShownAfterItsFirstAnimationAndKeptSoUntilItFades) {
+  using Make = std::function<void()>;
+  const std::vector<std::pair<const char*, Make>> rows = {
+      {"strip", [] { KXToast::makeToast("已收藏", 0); }},
+      {"bubble", [] { KXToast::makeToastAtCenter("已收藏", 0); }},
+      {"wide", [] { KXToast::makeToastAtCenterPosition("已收藏", CGPointMake(160, 101.5), 0); }},
+  };
+  for (const auto& [name, make] : rows) {
+    SCOPED_TRACE(name);
+    make();
+    advance(0.29);
+    auto toast = toastViewOf(toastWindows().at(0));
+    ASSERT_NE(toast, nullptr);
+    auto opacity = std::dynamic_pointer_cast<CABasicAnimation>(toast->layer()->animationForKey("opacity"));
+    ASSERT_NE(opacity, nullptr) << "still fading in";
+    EXPECT_EQ(opacity->toValue(), CAAnimationValue{1.0});
+
+    advance(0.02);
+    // Shown whole: the fade-out is set up, from full opacity, to begin only
+    // after the visible second.
+    opacity = std::dynamic_pointer_cast<CABasicAnimation>(toast->layer()->animationForKey("opacity"));
+    ASSERT_NE(opacity, nullptr);
+    EXPECT_EQ(opacity->fromValue(), CAAnimationValue{1.0});
+    EXPECT_EQ(opacity->toValue(), CAAnimationValue{0.0});
+    EXPECT_NEAR(opacity->beginTime() - toast->layer()->localTime(), 0.99, 1e-6);
+    toast.reset();
+    advance(2);
+    ASSERT_TRUE(toastWindows().empty());
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "kit/KXUpdateAlertContentViewController.h"
+#include "kit/modal/KXUpdateAlertContentViewController.h"
 
 #include <utility>
 
-#include "kit/KXUpdateAlertContentViewControllerDelegate.h"
+#include "kit/modal/KXUpdateAlertContentViewControllerDelegate.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIFont.h"
