@@ -30,6 +30,11 @@ class KXUMSAgent {
   // an empty id does nothing.
   void logUserId(const std::string& userId);
 
+  // Records `className` as the screen on top, for the error reports.
+  void setTopViewController(const std::string& className) { topViewController_ = className; }
+  // The last name recorded; empty before any.
+  const std::string& topViewController() const { return topViewController_; }
+
   // The stored events, oldest first.
   const std::vector<EventRecord>& events() const { return events_; }
   // The last non-empty id handed to logUserId; empty before any.
@@ -40,6 +45,7 @@ class KXUMSAgent {
 
   std::vector<EventRecord> events_;
   std::string loggedUserId_;
+  std::string topViewController_;
 };
 
 }  // namespace kelvo

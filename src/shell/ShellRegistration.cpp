@@ -1,17 +1,29 @@
 #include "shell/ShellRegistration.h"
 
 #include "account/AccountRegistration.h"
-#include "foundation/service/ServiceHooks.h"
+#include "account/manager/UserDefaultHandler.h"
 #include "kit/KitRegistration.h"
-#include "shell/BaseViewController.h"
+#include "shell/base/BaseViewController.h"
+#include "shell/base/ShellBaseRegistration.h"
+#include "shell/main/FeatureViewController.h"
+#include "shell/main/QKControllerManager.h"
+#include "shell/navigation/NavStudyKnowViewController.h"
+#include "shell/navigation/NavTabBarViewController.h"
+#include "shell/tabbar/MainTabBarController.h"
 
 namespace kelvo {
 
 void registerShell() {
+  registerShellBase();
   registerKit();
   registerAccount();
-  ServiceHooks::setScreenNameReaders(&BaseViewController::getSourceViewControllerName,
-                                     &BaseViewController::getCurrentViewControllerName);
+  BaseViewController::setFirstVisitStore(&UserDefaultHandler::getIsFirstUserDefaultWithKey,
+                                         &UserDefaultHandler::setIsFirstUserDefault);
+  BaseViewController::setBackHomeAction([] { QKControllerManager::sharedManager()->popBackToHomePageView(); });
+  MainTabBarController::registerClass();
+  FeatureViewController::registerClass();
+  NavTabBarViewController::registerClass();
+  NavStudyKnowViewController::registerClass();
 }
 
 }  // namespace kelvo

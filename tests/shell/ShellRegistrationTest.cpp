@@ -25,7 +25,7 @@
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIWindow.h"
-#include "shell/BaseViewController.h"
+#include "shell/base/BaseViewController.h"
 #include "support/FixtureServer.h"
 
 namespace kelvo {

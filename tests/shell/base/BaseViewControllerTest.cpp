@@ -1,4 +1,4 @@
-#include "shell/BaseViewController.h"
+#include "shell/base/BaseViewController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,15 @@
+#include "settings/login/LoginChooseViewController.h"
+
+#include "settings/login/LoginInterface.h"
+#include "shell/base/ScreenTable.h"
+
+namespace kelvo {
+
+LoginChooseViewController::LoginChooseViewController() : BaseViewController("LoginChooseViewController") {}
+
+void LoginChooseViewController::registerClass() {
+  registerLoginInterface<LoginChooseViewController>("LoginChooseViewController", kTitle);
+  ScreenTable::define<LoginChooseViewController, BaseViewController>("LoginChooseViewController");
+}
+
+}  // namespace kelvo

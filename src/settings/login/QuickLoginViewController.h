@@ -1,0 +1,28 @@
+// The login screen for logging in with the quick account created for this phone. For now it shows its title; the login itself
+// comes with the login screens' own work. Made from its interface file.
+#pragma once
+
+#include <memory>
+
+#include "shell/base/BaseViewController.h"
+
+namespace kelvo {
+
+class UILabel;
+
+class QuickLoginViewController : public BaseViewController {
+ public:
+  static constexpr const char* kTitle = "快速登录";
+
+  QuickLoginViewController();
+  // Registers the screen and its interface file.
+  static void registerClass();
+
+  const std::shared_ptr<UILabel>& titleLabel() const { return titleLabel_; }
+  void setTitleLabel(std::shared_ptr<UILabel> label) { titleLabel_ = std::move(label); }
+
+ private:
+  std::shared_ptr<UILabel> titleLabel_;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,29 @@
+// The back button skins by the length of the back text: the frame and the
+// two background images of a 2-, 3- or 4-character button. Lengths are
+// counted in UTF-16 units.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/uikit/Geometry.h"
+
+namespace kelvo {
+
+class UIButton;
+
+struct BackButtonSkin {
+  CGRect frame;
+  const char* normalImage;
+  const char* highlightedImage;
+
+  static const BackButtonSkin kTwoCharacters;
+  static const BackButtonSkin kThreeCharacters;
+  static const BackButtonSkin kFourCharacters;
+
+  // Sets the button's frame and its normal and highlighted background
+  // images.
+  void applyTo(UIButton& button) const;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,56 @@
+#include "shell/base/titles/ButtonBackSetter.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Text.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UITabBarController.h"
+#include "shell/base/ScreenTable.h"
+#include "shell/base/titles/BackButtonSkin.h"
+#include "shell/base/titles/BundleList.h"
+
+namespace kelvo {
+
+ButtonBackSetter::ButtonBackSetter()
+    : buttonBackTextList_(std::make_unique<Value>(readBundleDictionary("ButtonBackTextList"))) {}
+
+ButtonBackSetter::~ButtonBackSetter() = default;
+
+std::shared_ptr<ButtonBackSetter> ButtonBackSetter::getInstance() {
+  static std::shared_ptr<ButtonBackSetter> setter(new ButtonBackSetter());
+  return setter;
+}
+
+std::string ButtonBackSetter::backTitleFor(const UIViewController& current) const {
+  auto navigation = current.navigationController();
+  if (!navigation || navigation->viewControllers().size() < 2) return kDefaultTitle;
+  const auto& stack = navigation->viewControllers();
+  std::shared_ptr<UIViewController> below = stack[stack.size() - 2];
+  if (auto tabs = std::dynamic_pointer_cast<UITabBarController>(below)) below = tabs->selectedViewController();
+  if (!below) return kDefaultTitle;
+  auto found = buttonBackTextList_->find(below->className());
+  return found != buttonBackTextList_->end() && found->is_string() ? found->get<std::string>() : kDefaultTitle;
+}
+
+void ButtonBackSetter::setButtonBack(UIButton& button, const UIViewController& current) {
+  const std::string title = backTitleFor(current);
+  button.setTitleEdgeInsets(UIEdgeInsets{2, 25, 0, 0});
+  button.setTitle(title, UIControlStateNormal);
+  if (ScreenTable::isKindOf(current, "DailyDetailViewController") ||
+      ScreenTable::isKindOf(current, "DailyHomeViewController")) {
+    return;
+  }
+  switch (Text::utf16Length(title)) {
+    case 2:
+      BackButtonSkin::kTwoCharacters.applyTo(button);
+      break;
+    case 3:
+      BackButtonSkin::kThreeCharacters.applyTo(button);
+      break;
+    default:
+      BackButtonSkin::kFourCharacters.applyTo(button);
+      break;
+  }
+}
+
+}  // namespace kelvo

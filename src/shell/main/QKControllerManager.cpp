@@ -1,0 +1,90 @@
+#include "shell/main/QKControllerManager.h"
+
+#include <any>
+#include <cstdlib>
+
+#include "account/operating/KXOperatingResourceManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIWindow.h"
+#include "shell/base/BaseNavigationViewController.h"
+#include "shell/base/ScreenTable.h"
+#include "shell/base/pageforward/KXPageForwardManager.h"
+#include "shell/base/pageforward/KXPageForwardProxy.h"
+#include "shell/main/FeatureViewController.h"
+#include "shell/tabbar/MainTabBarController.h"
+
+namespace kelvo {
+namespace {
+
+// A number or numeric text as an integer; nullopt for anything else.
+std::optional<std::int64_t> integerOf(const Value& value) {
+  if (value.is_number()) return value.get<std::int64_t>();
+  if (value.is_string()) return std::strtoll(value.get<std::string>().c_str(), nullptr, 10);
+  return std::nullopt;
+}
+
+Value bundleFeatureVersion() {
+  const std::string path = Bundle::mainBundle()->pathForResource("checkAppVersionList", "plist");
+  auto list = path.empty() ? Result<Value>(Value()) : PropertyList::readFile(path);
+  if (!list || !list->is_object() || !list->contains("feature_version")) return Value();
+  return (*list)["feature_version"];
+}
+
+}  // namespace
+
+std::shared_ptr<QKControllerManager> QKControllerManager::sharedManager() {
+  static std::shared_ptr<QKControllerManager> manager(new QKControllerManager());
+  return manager;
+}
+
+std::shared_ptr<UIWindow> QKControllerManager::createMainWindow() {
+  if (mainWindow_) return mainWindow_;
+  mainWindow_ = UIWindow::create(UIScreen::mainScreen()->bounds());
+  rootTabBarController_ = std::make_shared<MainTabBarController>();
+  mainNavigationController_ = BaseNavigationViewController::create(rootTabBarController_);
+  if (auto first = firstScreen()) mainNavigationController_->pushViewController(first, false);
+  mainWindow_->setRootViewController(mainNavigationController_);
+  mainWindow_->makeKeyAndVisible();
+
+  pageForwarProxy_ = std::make_shared<KXPageForwardProxy>();
+  pageForwarProxy_->setPageNavigationController(mainNavigationController_);
+  pageForwarProxy_->setPageTabBarController(rootTabBarController_);
+  auto forward = KXPageForwardManager::sharedPageForwardManager();
+  forward->setPageForwardDelegate(pageForwarProxy_);
+  const std::string map = Bundle::mainBundle()->pathForResource("PageForwardMap", "plist");
+  if (!map.empty()) forward->registerClassWithContentFile(map);
+  return mainWindow_;
+}
+
+std::shared_ptr<UIViewController> QKControllerManager::firstScreen() {
+  auto defaults = UserDefaults::standardUserDefaults();
+  const Value listed = bundleFeatureVersion();
+  const auto stored = defaults->hasObjectForKey(kFeatureVersionKey)
+                          ? integerOf(defaults->objectForKey(kFeatureVersionKey))
+                          : std::nullopt;
+  const auto version = integerOf(listed);
+  if (!stored || (version && *version > *stored)) {
+    if (!listed.is_null()) defaults->setObject(listed, kFeatureVersionKey);
+    return std::make_shared<FeatureViewController>();
+  }
+  auto adverts = KXOperatingResourceManager::defaultManager();
+  if (!adverts->hasFullScreenAd()) return nullptr;
+  return ScreenTable::create("OperatingFullScreenAdViewController", "initWithImage:destinationKey:duration:",
+                             {std::any(adverts->getFullScreenAdImage()), adverts->getFullScreenAdDestinationKey(),
+                              adverts->getFullScreenAdDuration()});
+}
+
+void QKControllerManager::popBackToHomePageView() { backRootViewWithPage(-1, true); }
+
+void QKControllerManager::backRootViewWithPage(std::int64_t pageID, bool animated) {
+  if (!mainNavigationController_) return;
+  if (pageID != -1 && rootTabBarController_) rootTabBarController_->gotoPage(pageID);
+  mainNavigationController_->popToRootViewControllerAnimated(animated);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,9 @@
+// The web screens in the screen table, with their interface files. Called
+// by the application at start-up. Main thread.
+#pragma once
+
+namespace kelvo {
+
+void registerWebScreens();
+
+}  // namespace kelvo
