@@ -18,6 +18,8 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
 #include "platform/foundation/RunLoop.h"
+#include "qa/QaRegistration.h"
+#include "qa/subject/SubjectManager.h"
 #include "shell/ShellRegistration.h"
 #include "user/UserAreaRegistration.h"
 
@@ -48,6 +50,7 @@ bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSecond
   auto& loop = RunLoop::main();
   registerShell();
   registerAccount();
+  registerQa();
   registerUserArea();
 
   // The logger's observers: the on-screen window hidden, the console quiet.
@@ -71,6 +74,7 @@ bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSecond
   auto settings = UnifyConfigManager::sharedManager();
   settings->getUnifyConfigData();
   loop.runUntil([&] { return settings->unifyConfig() != nullptr; }, timeoutSeconds);
+  SubjectManager::sharedManager()->initData();
 
   KXVersionManager::sharedManager()->checkVersion(false);
 

@@ -5,6 +5,7 @@
 #include "kit/KitRegistration.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ShellBaseRegistration.h"
+#include "shell/filter/FilterViewController.h"
 #include "shell/main/FeatureViewController.h"
 #include "shell/main/QKControllerManager.h"
 #include "shell/navigation/NavStudyKnowViewController.h"
@@ -24,6 +25,7 @@ void registerShell() {
   FeatureViewController::registerClass();
   NavTabBarViewController::registerClass();
   NavStudyKnowViewController::registerClass();
+  FilterViewController::registerNib();
 }
 
 }  // namespace kelvo

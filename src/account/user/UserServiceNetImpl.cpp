@@ -28,6 +28,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/ServerConfig.h"
+#include "qa/model/Praise.h"
 #include "qa/model/UserAnswer.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/model/UserTalking.h"
@@ -79,8 +80,9 @@ void markMalformed(ServiceResultObject& result) { result.code = ServiceResultObj
 constexpr std::int64_t kOtherUserAnswered = -2048;
 
 // The answer entries of another user's profile that are whole, in reply
-// order. An entry whose subject numbers fall outside the grade's courses is
-// left out; a grade past the catalogue keeps the entry without a subject.
+// order. An entry whose grade and course the catalogue does not know (0, a
+// grade past the last, a course past the grade's courses) is left out: the
+// screens read every answer's question subject.
 std::vector<std::shared_ptr<UserAnswer>> decodeAnswers(const Value& value, SubjectService& subjects) {
   std::vector<std::shared_ptr<UserAnswer>> answers;
   const Value* list = DataServiceTool::arrayFromJsonObject(value, "daAns");
@@ -103,13 +105,9 @@ std::vector<std::shared_ptr<UserAnswer>> decodeAnswers(const Value& value, Subje
       if (!submitTime || !grade || !course || !answerId || !zanNum || !questionId) continue;
       if (!questionContent && !questionImgUrl) continue;
       if (!content && !imgUrl) continue;
-      if (*grade <= 0 || *course <= 0) throw Exception("NSRangeException", "grade or course number 0");
-      const auto courseNumber = static_cast<std::uint64_t>(*course);
-      const auto gradeNumber = static_cast<std::uint64_t>(*grade);
-      auto subject = subjects.getSubject(courseNumber, gradeNumber);
-      if (!subject && subjects.getSubject(1, gradeNumber)) {
-        throw Exception("NSRangeException", "course number beyond the grade's subjects");
-      }
+      if (*grade <= 0 || *course <= 0) continue;
+      auto subject = subjects.getSubject(static_cast<std::uint64_t>(*course), static_cast<std::uint64_t>(*grade));
+      if (!subject) continue;
 
       auto answer = std::make_shared<UserAnswer>();
       answer->answerId = *answerId;
@@ -120,7 +118,9 @@ std::vector<std::shared_ptr<UserAnswer>> decodeAnswers(const Value& value, Subje
         audio->setNetURL(*voiceUrl);
         answer->content->audio = audio;
       }
-      answer->totalZwCnt = *zanNum;
+      // "zanNum" counts praises; totalZwCnt counts discussion entries, which
+      // this reply does not give.
+      answer->praise = Praise::praiseWithCount(*zanNum, false);
       answer->isGoodAnswer = isGoodAnswer.value_or(0) != 0;
       auto question = std::make_shared<UserQuestion>();
       question->questionId = questionId;

@@ -1,8 +1,20 @@
 #include "capture/model/AudioSource.h"
 
+#include <mutex>
 #include <utility>
 
+#include "platform/foundation/ClassRegistry.h"
+
 namespace kelvo {
+
+void AudioSource::registerClass() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ClassRegistry::define<AudioSource>("AudioSource")
+        .property("netURL", &AudioSource::netURL, &AudioSource::setNetURL)
+        .property("duration", &AudioSource::duration, &AudioSource::setDuration);
+  });
+}
 
 AudioSource::AudioSource() = default;
 AudioSource::~AudioSource() = default;

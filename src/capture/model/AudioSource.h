@@ -9,13 +9,19 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/KVCObject.h"
+
 namespace kelvo {
 
-class AudioSource {
+class AudioSource : public KVCObject {
  public:
+  // Registers the class and its reply-filled properties ("netURL",
+  // "duration") with the class registry, for the JSON mapper; once.
+  static void registerClass();
+
   // Every field empty, the numbers 0.
   AudioSource();
-  virtual ~AudioSource();
+  ~AudioSource() override;
   AudioSource(const AudioSource&) = delete;
   AudioSource& operator=(const AudioSource&) = delete;
 

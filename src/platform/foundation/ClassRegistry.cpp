@@ -741,6 +741,8 @@ void ClassRegistry::storeUnsigned(Value& out, std::uint64_t number) { out = numb
 void ClassRegistry::storeDouble(Value& out, double number) { out = number; }
 void ClassRegistry::storeBool(Value& out, bool flag) { out = flag; }
 void ClassRegistry::storeString(Value& out, const std::string& text) { out = text; }
+bool ClassRegistry::isNull(const Value& value) { return value.is_null(); }
+void ClassRegistry::storeNull(Value& out) { out = nullptr; }
 
 void ClassRegistry::throwWrongOwner(const KVCObject& object, const std::type_info& owner) {
   throw Exception(kInvalidArgumentException, "[<" + displayName(object) + ">]: the property belongs to " +

@@ -36,6 +36,8 @@ namespace kelvo {
 // The kind of a registered property, deduced from the field's C++ type:
 // std::string; signed integers and enums (Integer); unsigned integers;
 // float/double; bool; Value (a raw dictionary, array or scalar);
+// std::optional of a text, number or bool (the kind of what it holds; null
+// sets and reads as nullopt);
 // std::shared_ptr<T> of a KVCObject class (Object); std::vector of those
 // (ObjectArray).
 enum class PropertyKind { String, Integer, Unsigned, Double, Bool, Value, Object, ObjectArray };
@@ -71,6 +73,8 @@ class ClassRegistry {
   //    starts (after blanks) with Y, y, T, t or a digit 1-9 after an optional
   //    sign and zeros ("true", "YES", "1"); null false;
   //  - Value property: stored as given;
+  //  - optional property: null gives nullopt, anything else converts as for
+  //    the held type; nullopt reads as null;
   //  - object and object-array properties accept only null (which clears
   //    them); set objects with setObjectForKey / setObjectsForKey.
   // Observers of the key are notified. Throws kelvo::Exception
@@ -183,6 +187,8 @@ class ClassRegistry {
   static void storeDouble(Value& out, double number);
   static void storeBool(Value& out, bool flag);
   static void storeString(Value& out, const std::string& text);
+  static bool isNull(const Value& value);
+  static void storeNull(Value& out);
   [[noreturn]] static void throwWrongOwner(const KVCObject& object, const std::type_info& owner);
   [[noreturn]] static void throwWrongElement(const KVCObject& object, const std::string& key, const KVCObject& element,
                                              const std::type_info& expected);
@@ -192,6 +198,10 @@ class ClassRegistry {
   struct IsSharedPtr : std::false_type {};
   template <typename T>
   struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+  template <typename T>
+  struct IsOptional : std::false_type {};
+  template <typename T>
+  struct IsOptional<std::optional<T>> : std::true_type {};
   template <typename T>
   struct IsObjectVector : std::false_type {};
   template <typename T>
@@ -205,6 +215,11 @@ class ClassRegistry {
       return PropertyKind::Bool;
     } else if constexpr (std::is_same_v<M, std::string>) {
       return PropertyKind::String;
+    } else if constexpr (IsOptional<M>::value) {
+      static_assert(!IsOptional<typename M::value_type>::value && !IsSharedPtr<typename M::value_type>::value &&
+                        !std::is_same_v<typename M::value_type, Value>,
+                    "optional properties hold a text, a number or a bool");
+      return kindOf<typename M::value_type>();
     } else if constexpr (std::is_enum_v<M>) {
       return kindOf<std::underlying_type_t<M>>();
     } else if constexpr (std::is_integral_v<M>) {
@@ -250,6 +265,9 @@ class ClassRegistry {
       return boolFromValue(value);
     } else if constexpr (std::is_same_v<M, std::string>) {
       return stringFromValue(value);
+    } else if constexpr (IsOptional<M>::value) {
+      if (isNull(value)) return std::nullopt;
+      return fromValue<typename M::value_type>(value);
     } else if constexpr (std::is_enum_v<M>) {
       return static_cast<M>(fromValue<std::underlying_type_t<M>>(value));
     } else if constexpr (std::is_integral_v<M> && std::is_signed_v<M>) {
@@ -269,6 +287,12 @@ class ClassRegistry {
       storeBool(out, field);
     } else if constexpr (std::is_same_v<M, std::string>) {
       storeString(out, field);
+    } else if constexpr (IsOptional<M>::value) {
+      if (field) {
+        toValue(*field, out);
+      } else {
+        storeNull(out);
+      }
     } else if constexpr (std::is_enum_v<M>) {
       toValue(static_cast<std::underlying_type_t<M>>(field), out);
     } else if constexpr (std::is_integral_v<M> && std::is_signed_v<M>) {

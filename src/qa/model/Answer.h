@@ -11,6 +11,9 @@ namespace kelvo {
 
 class Answer : public KVCObject {
  public:
+  // Registers the class and its properties with the class registry; once.
+  static void registerClass();
+
   Answer();
   ~Answer() override;
 

@@ -13,6 +13,9 @@ namespace kelvo {
 
 class Question : public KVCObject {
  public:
+  // Registers the class and its properties with the class registry; once.
+  static void registerClass();
+
   Question();
   ~Question() override;
 

@@ -12,6 +12,9 @@ namespace kelvo {
 
 class Talking : public KVCObject {
  public:
+  // Registers the class and its properties with the class registry; once.
+  static void registerClass();
+
   Talking();
   ~Talking() override;
 

@@ -19,6 +19,10 @@ class UserTalking;
 
 class UserAnswer : public Answer {
  public:
+  // Registers the class, its bases and its parts with the class registry;
+  // once.
+  static void registerClass();
+
   UserAnswer();
   ~UserAnswer() override;
 
@@ -36,7 +40,8 @@ class UserAnswer : public Answer {
   std::int64_t state = 0;
   bool isBrowse = false;
   std::int64_t newInquiryCnt = 0;
-  // Follow-up entries (discussion messages) under the answer.
+  // Follow-up entries (discussion messages) under the answer (the reply's
+  // "totalZwNum").
   std::int64_t totalZwCnt = 0;
   bool isGoodAnswer = false;
   bool isAdopted = false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Value.h"
 #include "qa/model/Question.h"
 
 namespace kelvo {
@@ -20,6 +21,10 @@ class UserTalking;
 
 class UserQuestion : public Question {
  public:
+  // Registers the class, its bases and its parts with the class registry;
+  // once.
+  static void registerClass();
+
   // An ordinary question (type 1) that accepts voice answers.
   UserQuestion();
   ~UserQuestion() override;
@@ -73,6 +78,17 @@ class UserQuestion : public Question {
   std::optional<std::string> ocrRecordId;
 
   bool isAudioAnswerEnable() const { return audioAnswerEnable; }
+
+  // Sets `time` from milliseconds since 1970 (fractions of a second kept),
+  // so that a mapping can fill it from a millisecond time stamp by name; the
+  // getter gives `time` in milliseconds, 0 when unknown.
+  void setProposeTimeStamp(double milliseconds);
+  double proposeTimeStamp() const;
+  // `shenyouUserIds` as a list value; setting it replaces the list (texts
+  // and numbers become texts, anything else is skipped) and makes its first
+  // id `shenyouUserId`.
+  Value shenyouUserIdsValue() const;
+  void setShenyouUserIdsValue(const Value& ids);
 };
 
 }  // namespace kelvo

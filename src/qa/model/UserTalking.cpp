@@ -1,6 +1,24 @@
 #include "qa/model/UserTalking.h"
 
+#include <mutex>
+
+#include "capture/model/AudioSource.h"
+#include "capture/model/PhotoSource.h"
+#include "platform/foundation/ClassRegistry.h"
+
 namespace kelvo {
+
+void UserTalking::registerClass() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Talking::registerClass();
+    AudioSource::registerClass();
+    ClassRegistry::define<UserTalking>("UserTalking")
+        .superclass<Talking>()
+        .property("photoURL", &UserTalking::photoURL)
+        .property("audio", &UserTalking::audio);
+  });
+}
 
 UserTalking::UserTalking() = default;
 UserTalking::~UserTalking() = default;

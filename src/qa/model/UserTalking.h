@@ -16,6 +16,10 @@ class PhotoSource;
 
 class UserTalking : public Talking {
  public:
+  // Registers the class (and its base and the voice class) with the class
+  // registry; once.
+  static void registerClass();
+
   UserTalking();
   ~UserTalking() override;
 

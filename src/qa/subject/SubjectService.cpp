@@ -46,6 +46,45 @@ std::shared_ptr<SubjectGrade> SubjectService::getGradeWithId(std::uint64_t grade
   return nullptr;
 }
 
+std::vector<std::string> SubjectService::getSchools() {
+  lazyInitSchools();
+  std::vector<std::string> names;
+  for (const auto& school : schools_) names.push_back(school->schoolName);
+  return names;
+}
+
+std::vector<std::string> SubjectService::getGradesWithSchool(const std::string& school) {
+  lazyInitSchools();
+  std::vector<std::string> names;
+  if (auto found = getSchoolWithName(school)) {
+    for (const auto& grade : found->grades) names.push_back(grade->gradeName);
+  }
+  return names;
+}
+
+const std::vector<std::shared_ptr<Subject>>* SubjectService::getSubjectsWithGrade(const std::string& grade,
+                                                                                  const std::string& school) {
+  lazyInitSchools();
+  std::shared_ptr<SubjectSchool> found = getSchoolWithName(school);
+  if (!found) return nullptr;
+  std::shared_ptr<SubjectGrade> named = getGradeWithName(grade, *found);
+  return named ? &named->subjects : nullptr;
+}
+
+std::shared_ptr<SubjectSchool> SubjectService::getSchoolWithName(const std::string& name) const {
+  for (const auto& school : schools_) {
+    if (school->schoolName == name) return school;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<SubjectGrade> SubjectService::getGradeWithName(const std::string& name, const SubjectSchool& school) {
+  for (const auto& grade : school.grades) {
+    if (grade->gradeName == name) return grade;
+  }
+  return nullptr;
+}
+
 std::shared_ptr<Subject> SubjectService::getSubject(std::uint64_t courseId, std::uint64_t gradeId) {
   lazyInitSchools();
   std::shared_ptr<SubjectGrade> grade = getGradeWithId(gradeId);

@@ -21,6 +21,16 @@ class SubjectService {
   static std::shared_ptr<SubjectService> getInstance();
   ~SubjectService();
 
+  // The school-level names in catalogue order; a new list each call.
+  std::vector<std::string> getSchools();
+  // The grade names of the first level named `school`, in order; empty when
+  // no level has that name. A new list each call.
+  std::vector<std::string> getGradesWithSchool(const std::string& school);
+  // The catalogue's own subject list of the first grade named `grade` in the
+  // first level named `school`; null when either is not found.
+  const std::vector<std::shared_ptr<Subject>>* getSubjectsWithGrade(const std::string& grade,
+                                                                    const std::string& school);
+
   // The catalogue's own Subject of course `courseId` (1-based position among
   // the grade's courses) in grade `gradeId` (1-based position over the
   // grades of all school levels, in level order). Null when either is 0 or
@@ -36,6 +46,8 @@ class SubjectService {
 
   void lazyInitSchools();
   std::shared_ptr<SubjectGrade> getGradeWithId(std::uint64_t gradeId) const;
+  std::shared_ptr<SubjectSchool> getSchoolWithName(const std::string& name) const;
+  static std::shared_ptr<SubjectGrade> getGradeWithName(const std::string& name, const SubjectSchool& school);
 
   // Empty for the bundle's list.
   std::string configPath_;

@@ -9,6 +9,8 @@
 #include "account/model/Location.h"
 #include "account/model/School.h"
 #include "account/model/User.h"
+#include "account/model/UserGrade.h"
+#include "account/model/UserRelation.h"
 #include "account/model/UserExInfo.h"
 #include "account/session/SessionOverLoopback.h"
 #include "foundation/legacy/DataManager.h"
@@ -74,7 +76,7 @@ TEST_F(GetUserDetailOverLoopback, AFailedFetchLeavesTheUserAndTheCacheAsTheyWere
 }
 
 TEST_F(GetUserDetailOverLoopback, AnotherUsersDetailIsAskedByIdAndMappedIntoThatUser) {
-  server.route("GET", "/mobile/oneinfo.json", Reply::json(myInfo("555")));
+  server.route("GET", "/mobile/oneinfo.json", Reply::json(otherUserDetail("555")));
   auto user = std::make_shared<User>();
   user->userId = "555";
   std::shared_ptr<ServiceResultObject> outcome;
@@ -88,26 +90,36 @@ TEST_F(GetUserDetailOverLoopback, AnotherUsersDetailIsAskedByIdAndMappedIntoThat
   const auto sent = server.requestsTo("/mobile/oneinfo.json");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].queryParam("userIdString"), "555");
-  EXPECT_EQ(user->username(), "小明");
+  EXPECT_EQ(user->username(), "小李");
+  EXPECT_EQ(user->type, 1);
+  EXPECT_EQ(user->answerNum, 30);
+  EXPECT_EQ(user->adoptedAnswerNum, 12);
+  EXPECT_EQ(user->goodAnswerNum, 4);
+  EXPECT_EQ(user->zanNum, 88);
+  EXPECT_EQ(user->masterType, 2);
+  ASSERT_NE(user->grade, nullptr);
+  EXPECT_EQ(user->grade->level(), 4);
+  ASSERT_NE(user->relation, nullptr);
+  EXPECT_TRUE(user->relation->isFollowing);
+  EXPECT_FALSE(user->relation->isFollowed);
 }
 
 TEST_F(GetUserDetailOverLoopback, MyExtraProfileFillsSignatureSchoolAndRegion) {
-  server.route(
-      "GET", "/mobile/myExInfo.json",
-      Reply::json(envelope(
-          0, {{"signature", "hi"}, {"schoolId", 3}, {"schoolName", "一中"}, {"provinceName", "北京"}, {"grade", 7}})));
+  server.route("GET", "/mobile/myExInfo.json", Reply::json(myExInfo()));
   auto user = std::make_shared<User>();
   std::shared_ptr<ServiceResultObject> outcome;
   service->startGetUserExInfo(user, caller, [&](const std::shared_ptr<ServiceResultObject>& r) { outcome = r; });
   ASSERT_TRUE(waitFor([&] { return outcome != nullptr; }));
   ASSERT_TRUE(outcome->success());
   ASSERT_NE(user->exInfo, nullptr);
-  EXPECT_EQ(user->exInfo->signature, "hi");
-  EXPECT_EQ(user->exInfo->grade, 7);
+  EXPECT_EQ(user->exInfo->signature, "加油");
+  EXPECT_EQ(user->exInfo->grade, 8);
   ASSERT_NE(user->exInfo->school, nullptr);
-  EXPECT_EQ(user->exInfo->school->schoolId, 3);
+  EXPECT_EQ(user->exInfo->school->schoolId, 31);
+  EXPECT_EQ(user->exInfo->school->schoolName(), "一中");
   ASSERT_NE(user->exInfo->location, nullptr);
-  EXPECT_EQ(user->exInfo->location->provinceName(), "北京");
+  EXPECT_EQ(user->exInfo->location->provinceName(), "浙江");
+  EXPECT_EQ(user->exInfo->location->cityName(), "杭州");
 }
 
 }  // namespace

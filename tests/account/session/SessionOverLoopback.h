@@ -53,6 +53,29 @@ class SessionOverLoopback : public ::testing::Test {
                         {"shollo", shollo},
                         {"xlBindingAccount", "sina-1"}});
   }
+  // Another user's profile as "mobile/oneinfo.json" gives it: the user's
+  // counts and follow state beside their answers.
+  static Value otherUserDetail(const std::string& userId, Value answers = Value::array()) {
+    return envelope(0, {{"uId", userId},        {"uType", 1},          {"uName", "小李"},     {"upicUrl", "http://img/u.jpg"},
+                        {"title", "新星"},      {"answerRank", 3},     {"supportRank", 5},    {"level", 4},
+                        {"exp", 99},            {"starType", 2},       {"daAnNum", 30},       {"adoptedDaAnNum", 12},
+                        {"youJieNum", 4},       {"zanNum", 88},        {"following", 1},      {"followed", 0},
+                        {"daAns", std::move(answers)}});
+  }
+  // My extra profile as "mobile/myExInfo.json" gives it: everything under
+  // "userExInfo", the school named "newSchoolName"; the city comes without
+  // its id and the area without its name.
+  static Value myExInfo() {
+    return envelope(0, {{"userExInfo",
+                         {{"signature", "加油"},
+                          {"newSchoolName", "一中"},
+                          {"schoolId", 31},
+                          {"provinceName", "浙江"},
+                          {"provinceId", 11},
+                          {"cityName", "杭州"},
+                          {"grade", 8},
+                          {"areaId", 5}}}});
+  }
   // The login reply sets the three session cookies, expiring at noon of
   // the next day by the server's clock.
   void routeLogin(long long code = 0) {

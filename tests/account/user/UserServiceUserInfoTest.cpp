@@ -30,6 +30,7 @@
 #include "foundation/legacy/FileCacheManager.h"
 #include "foundation/legacy/NetworkManager.h"
 #include "messages/MessageCnt.h"
+#include "qa/model/Praise.h"
 #include "qa/model/UserAnswer.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/model/UserTalking.h"
@@ -57,20 +58,11 @@ class UserServiceInfoTest : public testing::UserServiceOverLoopback {
   }
 
   static Value otherUserNew(Value answers, const std::string& id = "77") {
-    Value value = otherUser(id);
-    value["uType"] = 1;
-    value["daAnNum"] = 30;
-    value["adoptedDaAnNum"] = 12;
-    value["youJieNum"] = 4;
-    value["zanNum"] = 88;
-    value["following"] = 1;
-    value["followed"] = 0;
-    value["daAns"] = std::move(answers);
-    return envelope(0, value);
+    return otherUserDetail(id, std::move(answers));
   }
 
   // A whole answer entry; callers take parts away.
-  static Value answer(long long id, long long grade = 7, long long course = 4) {
+  static Value answer(long long id, long long grade = 2, long long course = 4) {
     return {{"aId", id},        {"content", "答案"},   {"imgUrl", "http://img/a.jpg"}, {"vioceUrl", ""},
             {"submitTimeString", "2023-11-15 10:00"},  {"zanNum", 6},     {"isGoodAnswer", 1},
             {"qId", "q" + std::to_string(id)},         {"qContent", "问题"}, {"qImgUrl", "http://img/q.jpg"},
@@ -233,12 +225,12 @@ TEST_F(UserServiceInfoTest, OtherUserAnswersKeepWholeEntriesInReplyOrder) {
                          noAnswerContent,
                          onlyPictures,
                          noQuestionId,
-                         answer(5, 1, 4),   // the first grade has three courses
-                         answer(6, 0, 1),   // grade 0
-                         answer(7, 13, 1),  // a grade past the catalogue: no subject, kept
+                         answer(5, 1, 4),  // the primary grade has three courses
+                         answer(6, 0, 1),  // grade 0
+                         answer(7, 8, 1),  // a grade past the catalogue: no subject
                          "not an entry",
                          courseIdAsText,
-                         answer(8, 7, 0)};  // course 0
+                         answer(8, 2, 0)};  // course 0
   auto user = userWithId("77");
   const auto* call = callWith("GET", "/mobile/oneinfo.json", Reply::json(otherUserNew(answers)),
                               [&] { service->startGetOtherUserNewInfo(user); });
@@ -247,15 +239,18 @@ TEST_F(UserServiceInfoTest, OtherUserAnswersKeepWholeEntriesInReplyOrder) {
 
   std::vector<std::int64_t> ids;
   for (const auto& kept : caller->answers) ids.push_back(kept->answerId);
-  EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 3, 7}));
-  ASSERT_EQ(caller->answers.size(), 3u);
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 3}));
+  ASSERT_EQ(caller->answers.size(), 2u);
 
   const auto& first = *caller->answers[0];
   EXPECT_EQ(first.latelyTime, "2023-11-15 10:00");
   EXPECT_EQ(first.content->text, "答案");
   EXPECT_EQ(first.content->photoURL, "http://img/a.jpg");
   EXPECT_EQ(first.content->audio, nullptr);  // an empty voice address
-  EXPECT_EQ(first.totalZwCnt, 6);
+  // "zanNum" counts praises, not discussion entries.
+  ASSERT_NE(first.praise, nullptr);
+  EXPECT_EQ(first.praise->praiseCnt, 6);
+  EXPECT_EQ(first.totalZwCnt, 0);
   EXPECT_TRUE(first.isGoodAnswer);
   EXPECT_EQ(first.question->questionId, "q1");
   ASSERT_NE(first.question->subject, nullptr);
@@ -268,8 +263,6 @@ TEST_F(UserServiceInfoTest, OtherUserAnswersKeepWholeEntriesInReplyOrder) {
   EXPECT_EQ(pictures.question->content->photoURL, "http://img/q.jpg");
   ASSERT_NE(pictures.content->audio, nullptr);
   EXPECT_EQ(pictures.content->audio->netURL(), "http://voice/3.mp3");
-
-  EXPECT_EQ(caller->answers[2]->question->subject, nullptr);
 }
 
 TEST_F(UserServiceInfoTest, OtherUserWithAnswersFailuresLeaveTheUserAsItWas) {
@@ -308,9 +301,7 @@ TEST_F(UserServiceInfoTest, OtherUserWithAnswersFailuresLeaveTheUserAsItWas) {
 
 TEST_F(UserServiceInfoTest, ExtraProfileFillsSchoolAndRegionByTheNamesGiven) {
   auto user = userWithId("77");
-  const Value exInfo = {{"signature", "加油"},   {"newSchoolName", "一中"}, {"schoolId", 31}, {"provinceName", "浙江"},
-                        {"provinceId", 11},     {"cityName", "杭州"},     {"grade", 8},     {"areaId", 5}};
-  const auto* call = callWith("GET", "/mobile/myExInfo.json", Reply::json(envelope(0, {{"userExInfo", exInfo}})),
+  const auto* call = callWith("GET", "/mobile/myExInfo.json", Reply::json(myExInfo()),
                               [&] { service->startGetUserExInfo(user); });
   ASSERT_NE(call, nullptr);
   ASSERT_EQ(call->what, "ex ok");
@@ -335,7 +326,9 @@ TEST_F(UserServiceInfoTest, ExtraProfileFillsSchoolAndRegionByTheNamesGiven) {
   EXPECT_NE(bare->exInfo->location, nullptr);
 
   auto untouched = userWithId("79");
-  const auto* failed = callWith("GET", "/mobile/myExInfo.json", Reply::json(envelope(1, {{"userExInfo", exInfo}})),
+  Value codeOne = myExInfo();
+  codeOne["result"]["resultCode"]["code"] = 1;
+  const auto* failed = callWith("GET", "/mobile/myExInfo.json", Reply::json(codeOne),
                                 [&] { service->startGetUserExInfo(untouched); });
   ASSERT_NE(failed, nullptr);
   EXPECT_EQ(failed->what, "ex fail");

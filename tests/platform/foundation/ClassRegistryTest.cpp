@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,37 @@ TEST_F(ClassRegistryTest, AddingAnObserverForAnUnknownKeyRaises) {
   int observer = 0;
   EXPECT_THROW(ClassRegistry::addObserver(*user, &observer, "shoeSize", nullptr, [](const KeyValueChange&) {}),
                Exception);
+}
+
+}  // namespace
+}  // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+class Draftish : public KVCObject {
+ public:
+  std::optional<std::string> title;
+  std::optional<double> time;
+};
+
+TEST(ClassRegistry, OptionalPropertiesTellNullApartFromEmpty) {
+  ClassRegistry::define<Draftish>("Draftish").property("title", &Draftish::title).property("time", &Draftish::time);
+  Draftish draft;
+  ClassRegistry::setValueForKey(draft, "title", Value(""));
+  ClassRegistry::setValueForKey(draft, "time", Value(12));
+  ASSERT_TRUE(draft.title.has_value());
+  EXPECT_EQ(*draft.title, "");
+  EXPECT_EQ(draft.time, 12.0);
+  // A number into an optional text converts as for a plain text.
+  ClassRegistry::setValueForKey(draft, "title", Value(7));
+  EXPECT_EQ(draft.title, "7");
+  ClassRegistry::setValueForKey(draft, "title", Value(nullptr));
+  ClassRegistry::setValueForKey(draft, "time", Value(nullptr));
+  EXPECT_FALSE(draft.title.has_value());
+  EXPECT_FALSE(draft.time.has_value());
+  EXPECT_TRUE(ClassRegistry::valueForKey(draft, "title").is_null());
+  EXPECT_EQ(ClassRegistry::propertyKind("Draftish", "time"), PropertyKind::Double);
 }
 
 }  // namespace

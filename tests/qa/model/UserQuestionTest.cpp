@@ -15,5 +15,13 @@ TEST(UserQuestion, NewQuestionIsAnOrdinaryQuestionWithoutIdThatAcceptsVoice) {
   EXPECT_FALSE(question.questionId.has_value());
 }
 
+TEST(UserQuestion, ProposeTimeStampIsMillisecondsAndKeepsFractionsOfASecond) {
+  UserQuestion fromMilliseconds;
+  fromMilliseconds.setProposeTimeStamp(1700000000123.0);
+  ASSERT_TRUE(fromMilliseconds.time.has_value());
+  EXPECT_DOUBLE_EQ(*fromMilliseconds.time, 1700000000.123);
+  EXPECT_DOUBLE_EQ(fromMilliseconds.proposeTimeStamp(), 1700000000123.0);
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
@@ -23,11 +24,13 @@ TEST(SubjectService, FindsSubjectsOfTheBundledCatalogueByGradeAndCourseNumbers) 
     const char* courseName;
   };
   const Row rows[] = {
-      {"first grade of the first level", 1, 1, "一年级", "语文"},
-      {"last grade of the first level", 3, 6, "六年级", "英语"},
-      // Grades count on across levels: the first level has six.
-      {"first grade of the second level", 4, 7, "初一", "物理"},
-      {"last grade of the last level", 9, 12, "高三", "地理"},
+      // The primary level is one grade.
+      {"the one grade of the first level", 3, 1, "小学", "英语"},
+      // Grades count on across levels.
+      {"first grade of the second level", 4, 2, "初一", "物理"},
+      {"last grade of the second level", 1, 4, "初三", "语文"},
+      {"first grade of the last level", 2, 5, "高一", "数学"},
+      {"last grade of the last level", 9, 7, "高三", "地理"},
   };
   auto service = SubjectService::getInstance();
   for (const Row& row : rows) {
@@ -50,7 +53,7 @@ TEST(SubjectService, NumbersOutsideTheCatalogueFindNothing) {
   const Row rows[] = {
       {"grade 0", 1, 0},
       {"course 0", 0, 1},
-      {"grade past the last", 1, 13},
+      {"grade past the last", 1, 8},
       {"course past the grade's courses", 4, 1},
       {"huge grade", 1, UINT64_MAX},
   };
@@ -63,13 +66,33 @@ TEST(SubjectService, NumbersOutsideTheCatalogueFindNothing) {
 
 TEST(SubjectService, HandsOutTheCataloguesOwnSubjectEveryTime) {
   auto service = SubjectService::getInstance();
-  auto first = service->getSubject(2, 8);
-  auto second = service->getSubject(2, 8);
+  auto first = service->getSubject(2, 3);
+  auto second = service->getSubject(2, 3);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first.get(), second.get());
   // Equality is by the ids alone.
-  EXPECT_TRUE(first->isEqual(Subject(2, "other", 8, "names")));
-  EXPECT_FALSE(first->isEqual(Subject(2, first->courseName, 9, first->gradeName)));
+  EXPECT_TRUE(first->isEqual(Subject(2, "other", 3, "names")));
+  EXPECT_FALSE(first->isEqual(Subject(2, first->courseName, 4, first->gradeName)));
+}
+
+TEST(SubjectService, NameListsAreFreshCopiesOfTheCatalogue) {
+  auto service = SubjectService::getInstance();
+  std::vector<std::string> schools = service->getSchools();
+  EXPECT_EQ(schools, (std::vector<std::string>{"小学", "初中", "高中"}));
+  schools.clear();
+  EXPECT_EQ(service->getSchools().size(), 3u);
+  EXPECT_EQ(service->getGradesWithSchool("初中"), (std::vector<std::string>{"初一", "初二", "初三"}));
+  EXPECT_TRUE(service->getGradesWithSchool("大学").empty());
+}
+
+TEST(SubjectService, SubjectsOfAGradeAreTheCataloguesOwn) {
+  auto service = SubjectService::getInstance();
+  const auto* subjects = service->getSubjectsWithGrade("高三", "高中");
+  ASSERT_NE(subjects, nullptr);
+  ASSERT_EQ(subjects->size(), 9u);
+  EXPECT_EQ((*subjects)[3].get(), service->getSubject(4, 7).get());
+  EXPECT_EQ(service->getSubjectsWithGrade("高三", "初中"), nullptr);
+  EXPECT_EQ(service->getSubjectsWithGrade("高四", "高中"), nullptr);
 }
 
 TEST(SubjectService, MissingOrDamagedListGivesAnEmptyCatalogue) {

@@ -1,0 +1,80 @@
+#include "qa/service/FilterUserQuestionsService.h"
+
+#include <utility>
+
+#include "account/ServiceReply.h"
+#include "foundation/data/CollectionExtension.h"
+#include "foundation/http/HttpRequestObservable.h"
+#include "foundation/http/HttpRequestSource.h"
+#include "foundation/legacy/DataManager.h"
+#include "foundation/legacy/FileCacheManager.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "platform/foundation/Json.h"
+#include "qa/model/UserQuestion.h"
+#include "qa/service/QaReply.h"
+#include "qa/subject/Subject.h"
+#include "qa/subject/SubjectManager.h"
+
+namespace kelvo {
+
+std::shared_ptr<FilterUserQuestionsService> FilterUserQuestionsService::getInstance() {
+  static const std::shared_ptr<FilterUserQuestionsService> instance(new FilterUserQuestionsService);
+  return instance;
+}
+
+FilterUserQuestionsService::FilterUserQuestionsService() = default;
+FilterUserQuestionsService::~FilterUserQuestionsService() = default;
+
+Value FilterUserQuestionsService::getValuesForQuestionList(std::int64_t offset, std::int64_t limit) {
+  const UserFilterResult& filter = SubjectManager::sharedManager()->getFilterResult();
+  Value values = {{"offset", offset},
+                  {"limit", limit},
+                  {"forAward", filter.isReward ? 1 : 0},
+                  {"withoutAnswer", filter.isNoAnswer ? 1 : 0}};
+  Value filters = Value::array();
+  for (const auto& subject : filter.subjects) {
+    if (subject) filters.push_back(std::to_string(subject->gradeId) + "-" + std::to_string(subject->courseId));
+  }
+  // The request sends a list as one query item per element.
+  values["filters"] = filters.empty() ? Value("0-0") : std::move(filters);
+  return values;
+}
+
+void FilterUserQuestionsService::startFilterUserQuestions(std::int64_t offset, std::int64_t limit,
+                                                          const std::shared_ptr<void>& object, FilterBlock block) {
+  const UserFilterResult filter = SubjectManager::sharedManager()->getFilterResult();
+  std::weak_ptr<void> caller = object;
+  const std::string url = getRequestUrl(kPath);
+  startHttpRequest(url, getValuesForQuestionList(offset, limit), object,
+                   [caller, url, offset, isReward = filter.isReward, isNoAnswer = filter.isNoAnswer,
+                    block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+                     if (!QaReply::isFinished(observable) || !caller.lock() || !block) return;
+                     const auto result = ServiceReply::resultOf(observable);
+                     Questions questions;
+                     const Value* json = ServiceReply::jsonOf(observable);
+                     if (result->success() && json) {
+                       // Only a good first page replaces the one the next
+                       // start shows; the bytes go in as they came.
+                       if (offset == 0) {
+                         DataManager::getInstance()->fileCacheManager()->saveJsonData(
+                             observable->source->receiveData, url);
+                       }
+                       questions = QaReply::mapList<UserQuestion>(*json, kMapping);
+                     }
+                     block(questions, isReward, isNoAnswer, result);
+                   });
+}
+
+void FilterUserQuestionsService::stopFilterUserQuestions(const void* object) {
+  stopHttpRequest(getRequestUrl(kPath), object);
+}
+
+std::optional<FilterUserQuestionsService::Questions> FilterUserQuestionsService::getCachedUserQuestions() const {
+  std::optional<Bytes> data = DataManager::getInstance()->fileCacheManager()->jsonDataWithUrl(getRequestUrl(kPath));
+  if (!data) return std::nullopt;
+  Result<Value> json = CollectionExtension::dictionaryWithJSONData(*data);
+  if (!json.ok() || !json.value().is_object()) return std::nullopt;
+  return QaReply::mapList<UserQuestion>(json.value(), kMapping);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,87 @@
+#include "qa/service/FriendQuestionService.h"
+
+#include <utility>
+
+#include "account/ServiceReply.h"
+#include "account/model/User.h"
+#include "account/session/UserCenter.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "qa/model/UserQuestion.h"
+#include "qa/service/QaReply.h"
+
+namespace kelvo {
+
+std::shared_ptr<FriendQuestionService> FriendQuestionService::getInstance() {
+  static const std::shared_ptr<FriendQuestionService> instance(new FriendQuestionService);
+  return instance;
+}
+
+FriendQuestionService::FriendQuestionService() : unreadCntKeyObject_(std::make_shared<int>(0)) {}
+
+FriendQuestionService::~FriendQuestionService() {
+  if (updateTimer_) updateTimer_->invalidate();
+}
+
+void FriendQuestionService::startGetFriendsQuestions(std::uint64_t offset, std::uint64_t limit,
+                                                     const std::shared_ptr<void>& object, QuestionsBlock block) {
+  std::weak_ptr<void> caller = object;
+  startHttpRequest(getRequestUrl(kQuestionsPath), Value{{"offset", offset}, {"limit", limit}}, object,
+                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+                     if (!QaReply::isFinished(observable) || !caller.lock() || !block) return;
+                     const auto result = ServiceReply::resultOf(observable);
+                     std::optional<Questions> questions;
+                     const Value* json = ServiceReply::jsonOf(observable);
+                     if (result->success() && json) questions = QaReply::mapList<UserQuestion>(*json, kMapping);
+                     block(result, questions);
+                   });
+}
+
+void FriendQuestionService::stopGetFriendsQuestions(const void* object) {
+  stopHttpRequest(getRequestUrl(kQuestionsPath), object);
+}
+
+void FriendQuestionService::startReadFriendQuestion(const std::shared_ptr<void>& object, ResultBlock block) {
+  std::weak_ptr<void> caller = object;
+  startHttpRequest(getRequestUrl(kReadPath), Value(), object,
+                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+                     if (!QaReply::isFinished(observable) || !caller.lock() || !block) return;
+                     block(ServiceReply::resultOf(observable));
+                   });
+}
+
+void FriendQuestionService::stopReadFriendQuestion(const void* object) { stopHttpRequest(getRequestUrl(kReadPath), object); }
+
+void FriendQuestionService::startUpdateUnreadCount() {
+  if (updateTimer_ && updateTimer_->isValid()) return;
+  std::weak_ptr<FriendQuestionService> self = std::static_pointer_cast<FriendQuestionService>(shared_from_this());
+  updateTimer_ = Timer::scheduledTimer(kUpdateInterval, true, [self](Timer&) {
+    if (auto service = self.lock()) service->handleUpdateUnreadCount();
+  });
+  updateTimer_->fire();
+}
+
+void FriendQuestionService::stopUpdateUnreadCount() {
+  if (!updateTimer_ || !updateTimer_->isValid()) return;
+  std::exchange(updateTimer_, nullptr)->invalidate();
+}
+
+void FriendQuestionService::handleUpdateUnreadCount() {
+  if (!UserCenter::myUserCenter()->isLoggedIn()) return;
+  startHttpRequest(getRequestUrl(kUnreadCountPath), Value(), unreadCntKeyObject_,
+                   [](const std::shared_ptr<HttpRequestObservable>& observable) {
+                     if (!QaReply::isFinished(observable)) return;
+                     if (!ServiceReply::resultOf(observable)->success()) return;
+                     const Value* json = ServiceReply::jsonOf(observable);
+                     const Value* count = json ? number(*json, "result.value.dtUnReadCount") : nullptr;
+                     // The user logged in when the reply arrives.
+                     const auto& user = UserCenter::myUserCenter()->myUser();
+                     if (!count || !user) return;
+                     user->unreadFansQuestionNum = integer(*json, "result.value.dtUnReadCount");
+                     NotificationCenter::defaultCenter()->post(UserCenter::kFansQuestionReadStateDidUpdateNotification);
+                   });
+}
+
+}  // namespace kelvo

@@ -1,0 +1,43 @@
+#include "qa/service/GetKnowledgeQuestionService.h"
+
+#include <utility>
+
+#include "account/ServiceReply.h"
+#include "foundation/data/CollectionExtension.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "platform/foundation/Json.h"
+#include "qa/model/KnowledgeQuestion.h"
+#include "qa/service/QaReply.h"
+
+namespace kelvo {
+
+std::shared_ptr<GetKnowledgeQuestionService> GetKnowledgeQuestionService::getInstance() {
+  static const std::shared_ptr<GetKnowledgeQuestionService> instance(new GetKnowledgeQuestionService);
+  return instance;
+}
+
+GetKnowledgeQuestionService::GetKnowledgeQuestionService() = default;
+GetKnowledgeQuestionService::~GetKnowledgeQuestionService() = default;
+
+void GetKnowledgeQuestionService::startGetKnowledgeQuestion(const std::shared_ptr<void>& object,
+                                                            const std::string& questionId, KnowledgeBlock block) {
+  std::weak_ptr<void> caller = object;
+  startHttpRequest(getRequestUrl(kPath), Value{{"sysqid", questionId}}, object,
+                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
+                     if (!QaReply::isFinished(observable) || !caller.lock() || !block) return;
+                     const auto result = ServiceReply::resultOf(observable);
+                     std::optional<std::string> text;
+                     const Value* json = ServiceReply::jsonOf(observable);
+                     if ((result->code == 0 || result->code == kOutdatedCode) && json) {
+                       Result<std::string> written = CollectionExtension::jsonString(*json);
+                       if (written.ok()) text = std::move(written.value());
+                     }
+                     block(nullptr, text, result);
+                   });
+}
+
+void GetKnowledgeQuestionService::stopGetKnowledgeQuestion(const void* object) {
+  stopHttpRequest(getRequestUrl(kPath), object);
+}
+
+}  // namespace kelvo

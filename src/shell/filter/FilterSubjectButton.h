@@ -1,0 +1,31 @@
+// One grade or course button of the filter sheet: grey text on a clear
+// background, white on the selection picture when selected. A tap selects
+// it and tells the delegate; a tap on a selected button changes nothing (a
+// button is never deselected by a tap). Held by its button group; main
+// thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/uikit/UIButton.h"
+
+namespace kelvo {
+
+class FilterSubjectButtonDelegate;
+
+class FilterSubjectButton : public UIButton {
+ public:
+  static std::shared_ptr<FilterSubjectButton> initWithFrame(CGRect frame, const std::string& title);
+
+  // The button's position in its group.
+  std::int64_t index = 0;
+  // Not retained.
+  std::weak_ptr<FilterSubjectButtonDelegate> delegate;
+
+ private:
+  void touchedUp(UIControl& sender);
+};
+
+}  // namespace kelvo
