@@ -12,6 +12,7 @@
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/ImageCodec.h"
 #include "platform/uikit/UIImage.h"
+#include "support/TestSandbox.h"
 
 namespace kelvo::testing {
 
@@ -37,6 +38,13 @@ std::optional<DecodedPicture> decodePicture(const Bytes& jpeg) {
   if (!decoded.ok()) return std::nullopt;
   return DecodedPicture{decoded->image->bytes(), decoded->image->width(), decoded->image->height(),
                         decoded->exifOrientation};
+}
+
+std::shared_ptr<UIImage> qualityFixture(const std::string& name, double scale) {
+  auto image = UIImage::imageWithContentsOfFile(fixturePath("quality/" + name));
+  EXPECT_TRUE(image) << name;
+  if (!image) return nullptr;
+  return UIImage::imageWithCGImage(image->CGImage(), scale, image->imageOrientation());
 }
 
 std::size_t writeRecording(const std::string& path, int sampleRate, int channels, double seconds,

@@ -21,6 +21,7 @@
 
 namespace kelvo {
 enum class UIImageOrientation : int;
+class UIImage;
 }
 
 namespace kelvo::testing {
@@ -40,6 +41,10 @@ struct DecodedPicture {
   int exifOrientation = 0;
 };
 std::optional<DecodedPicture> decodePicture(const Bytes& jpeg);
+
+// The image `name` of tests/fixtures/quality (made by its make-fixtures.sh),
+// at `scale`; fails the test when it does not load.
+std::shared_ptr<UIImage> qualityFixture(const std::string& name, double scale = 1);
 
 // Writes a recording file at `path`: the recorder's 4096-byte header
 // (zeros here), then `seconds` of a `frequency` Hz sine wave as interleaved

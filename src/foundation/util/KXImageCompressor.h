@@ -5,15 +5,9 @@
 // the screen variants and snapshots read the main screen and views, so they
 // are main-thread only.
 //
-// This headless platform has no glyph rasteriser: drawn text (the stamp, and
-// labels in snapshots) is painted as one block per visible character, placed
-// by the text-metrics model, so where text lands and in what colour is real.
-// Snapshots paint what each view shows: background colours (alpha included),
-// layer contents, an image view's image (scaled to fill, or aspect-fit or
-// centred as its content mode says), a label's text, stand-alone sublayers'
-// backgrounds and contents, then subviews with their transforms; hidden views
-// and views under alpha 0.01 are left out. Nothing is clipped, and images are
-// painted at full opacity.
+// Stamped text is drawn with real glyphs, each character in the box the
+// text-metrics model gives it; snapshots are the view drawn from its layer
+// as the screen shows it (CALayer::renderInContext).
 #pragma once
 
 #include <memory>

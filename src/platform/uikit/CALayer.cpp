@@ -7,6 +7,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CAAnimation.h"
+#include "platform/uikit/CARenderer.h"
 #include "platform/uikit/UIView.h"
 
 namespace kelvo {
@@ -286,6 +287,10 @@ void CALayer::removeAnimationForKey(const std::string& key) {
 }
 
 void CALayer::removeAllAnimations() { stopRunning(std::exchange(running_, {}), false); }
+
+void CALayer::renderInContext(const std::shared_ptr<CGContext>& context) const {
+  CARenderer::renderLayer(*this, context);
+}
 
 void CALayer::copyAppearanceFrom(const CALayer& other) {
   bounds_ = other.bounds_;

@@ -22,6 +22,7 @@
 namespace kelvo {
 
 class CAAnimation;
+class CGContext;
 class UIImage;
 class UIView;
 
@@ -141,6 +142,11 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   std::vector<std::string> animationKeys() const;
   void removeAnimationForKey(const std::string& key);
   void removeAllAnimations();
+
+  // Draws the layer and its tree into `context` as the screen shows them
+  // (see CARenderer.h), in the layer's own space: the visible part of its
+  // bounds lands at the context's origin. Nothing for a null context.
+  void renderInContext(const std::shared_ptr<CGContext>& context) const;
 
   // Copies the layer's appearance (not its tree or animations). Used to build
   // snapshots.

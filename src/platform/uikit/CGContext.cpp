@@ -1,140 +1,409 @@
 #include "platform/uikit/CGContext.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
 #include <utility>
+
+#include "platform/uikit/CGFont.h"
+#include "platform/uikit/TextMetrics.h"
+#include "platform/uikit/UIFont.h"
 
 namespace kelvo {
 namespace {
 
-std::uint8_t toByte(double unit) { return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0, 1.0) * 255)); }
-
 double clampUnit(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
 
-bool isFinite(CGRect r) {
-  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-         std::isfinite(r.size.height);
+CGColorRGBA clampColor(CGColorRGBA c) { return {clampUnit(c.r), clampUnit(c.g), clampUnit(c.b), clampUnit(c.a)}; }
+
+cairo_matrix_t toCairo(const CGAffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+
+// The slant of an italic face: x moves left by this much per unit up.
+constexpr double kItalicSlant = 0.2;
+
+// The next code point of UTF-8 `text` at `at`, moving past it; invalid bytes
+// are U+FFFD one at a time, as the text-metrics model counts them.
+char32_t nextCodePoint(std::string_view text, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = 0;
+  char32_t cp = 0;
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    cp = lead & 0x07;
+  } else {
+    ++at;
+    return 0xFFFD;
+  }
+  if (at + length > text.size()) {
+    ++at;
+    return 0xFFFD;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) {
+      ++at;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (byte(at + i) & 0x3F);
+  }
+  at += length;
+  return cp;
 }
 
 }  // namespace
 
 CGContext::CGContext(std::size_t width, std::size_t height, CGFloat scale, bool opaque)
-    : width_(width),
-      height_(height),
-      scale_(scale),
-      opaque_(opaque),
-      pixels_(width * height * 4, 0),
-      state_{CGAffineTransformMakeScale(scale, scale), CGColorRGBA{}} {
-  if (opaque_) {
-    for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
-  }
+    : width_(width), height_(height), scale_(scale), opaque_(opaque) {
+  surface_ = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                        static_cast<int>(height));
+  cr_ = cairo_create(surface_);
+  cairo_scale(cr_, scale, scale);
+  cairo_set_line_width(cr_, 1);
+  cairo_font_options_t* options = cairo_font_options_create();
+  // Glyph outlines as designed, so that the same text draws the same pixels
+  // whatever the hinting settings of the machine are.
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_set_font_options(cr_, options);
+  cairo_font_options_destroy(options);
+}
+
+CGContext::~CGContext() {
+  cairo_destroy(cr_);
+  cairo_surface_destroy(surface_);
 }
 
 std::shared_ptr<CGContext> CGContext::createBitmap(std::size_t widthPx, std::size_t heightPx, CGFloat scale,
                                                    bool opaque) {
   if (widthPx == 0 || heightPx == 0 || widthPx > CGImage::kMaxPixels / heightPx) return nullptr;
+  // The drawing library addresses at most 32767 pixels a side.
+  if (widthPx > 32767 || heightPx > 32767) return nullptr;
   if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
-  return std::shared_ptr<CGContext>(new CGContext(widthPx, heightPx, scale, opaque));
+  auto context = std::shared_ptr<CGContext>(new CGContext(widthPx, heightPx, scale, opaque));
+  if (cairo_status(context->cr_) != CAIRO_STATUS_SUCCESS) return nullptr;
+  return context;
 }
 
-void CGContext::setFillColor(CGColorRGBA color) {
-  state_.fill = {clampUnit(color.r), clampUnit(color.g), clampUnit(color.b), clampUnit(color.a)};
+// ---- State ----
+
+void CGContext::setFillColor(CGColorRGBA color) { state_.fill = clampColor(color); }
+void CGContext::setStrokeColor(CGColorRGBA color) { state_.stroke = clampColor(color); }
+CGColorRGBA CGContext::fillColor() const { return state_.fill; }
+void CGContext::setLineWidth(CGFloat width) {
+  if (std::isfinite(width) && width >= 0) cairo_set_line_width(cr_, width);
+}
+void CGContext::setAlpha(CGFloat alpha) { state_.alpha = clampUnit(alpha); }
+CGFloat CGContext::alpha() const { return state_.alpha; }
+void CGContext::setInterpolationQuality(CGInterpolationQuality quality) { state_.interpolation = quality; }
+void CGContext::setShouldAntialias(bool antialias) {
+  cairo_set_antialias(cr_, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
-void CGContext::translateCTM(CGFloat tx, CGFloat ty) { state_.ctm = CGAffineTransformTranslate(state_.ctm, tx, ty); }
-void CGContext::scaleCTM(CGFloat sx, CGFloat sy) { state_.ctm = CGAffineTransformScale(state_.ctm, sx, sy); }
-void CGContext::rotateCTM(CGFloat angle) { state_.ctm = CGAffineTransformRotate(state_.ctm, angle); }
-void CGContext::concatCTM(CGAffineTransform t) { state_.ctm = CGAffineTransformConcat(t, state_.ctm); }
+void CGContext::useColor(const CGColorRGBA& c) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * state_.alpha); }
 
-void CGContext::saveGState() { saved_.push_back(state_); }
+bool CGContext::finiteRect(CGRect r) const {
+  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+         std::isfinite(r.size.height);
+}
+
+void CGContext::saveGState() {
+  cairo_save(cr_);
+  saved_.push_back(state_);
+}
 
 void CGContext::restoreGState() {
   if (saved_.empty()) return;
+  cairo_restore(cr_);
   state_ = saved_.back();
   saved_.pop_back();
 }
 
-template <typename Paint>
-void CGContext::forEachPixelIn(CGRect rect, Paint&& paint) {
-  rect = CGRectStandardize(rect);
-  if (CGRectIsEmpty(rect) || !isFinite(rect)) return;
-  const CGAffineTransform ctm = state_.ctm;
-  const double det = ctm.a * ctm.d - ctm.b * ctm.c;
-  if (det == 0 || !std::isfinite(det)) return;
-  const CGAffineTransform inverse = CGAffineTransformInvert(ctm);
-  const CGRect device = CGRectApplyAffineTransform(rect, ctm);
-  const double x0 = std::max(0.0, std::floor(CGRectGetMinX(device)));
-  const double y0 = std::max(0.0, std::floor(CGRectGetMinY(device)));
-  const double x1 = std::min(static_cast<double>(width_), std::ceil(CGRectGetMaxX(device)));
-  const double y1 = std::min(static_cast<double>(height_), std::ceil(CGRectGetMaxY(device)));
-  if (!(x1 > x0) || !(y1 > y0)) return;
-  const double maxX = rect.origin.x + rect.size.width, maxY = rect.origin.y + rect.size.height;
-  for (auto py = static_cast<std::size_t>(y0); py < static_cast<std::size_t>(y1); ++py) {
-    for (auto px = static_cast<std::size_t>(x0); px < static_cast<std::size_t>(x1); ++px) {
-      const CGPoint u = CGPointApplyAffineTransform({px + 0.5, py + 0.5}, inverse);
-      if (u.x >= rect.origin.x && u.x < maxX && u.y >= rect.origin.y && u.y < maxY) paint(px, py, u);
-    }
-  }
+void CGContext::beginTransparencyLayer() {
+  saveGState();
+  layers_.push_back(state_);
+  state_.alpha = 1;
+  cairo_push_group(cr_);
 }
 
-void CGContext::blend(std::size_t x, std::size_t y, double r, double g, double b, double a) {
-  std::uint8_t* p = pixels_.data() + (y * width_ + x) * 4;
-  if (a >= 1.0) {
-    p[0] = toByte(r);
-    p[1] = toByte(g);
-    p[2] = toByte(b);
-    p[3] = 255;
+void CGContext::endTransparencyLayer() {
+  if (layers_.empty()) return;
+  const GState outer = layers_.back();
+  layers_.pop_back();
+  cairo_pop_group_to_source(cr_);
+  cairo_paint_with_alpha(cr_, outer.alpha);
+  restoreGState();
+}
+
+// ---- Transform ----
+
+void CGContext::translateCTM(CGFloat tx, CGFloat ty) { concatCTM(CGAffineTransformMakeTranslation(tx, ty)); }
+void CGContext::scaleCTM(CGFloat sx, CGFloat sy) { concatCTM(CGAffineTransformMakeScale(sx, sy)); }
+void CGContext::rotateCTM(CGFloat angle) { concatCTM(CGAffineTransformMakeRotation(angle)); }
+void CGContext::concatCTM(CGAffineTransform t) {
+  cairo_matrix_t m = toCairo(t);
+  cairo_matrix_t check = m;
+  if (!std::isfinite(t.a) || !std::isfinite(t.b) || !std::isfinite(t.c) || !std::isfinite(t.d) ||
+      !std::isfinite(t.tx) || !std::isfinite(t.ty) || cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS) {
+    // A transform that flattens space: nothing drawn from here on shows (the
+    // drawing library would otherwise stop drawing for good).
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, 0, 0, 0, 0);
+    cairo_clip(cr_);
     return;
   }
-  if (a <= 0.0) return;
-  const double da = p[3] / 255.0;
-  const double keep = da * (1 - a);
-  const double oa = a + keep;
-  p[0] = toByte((r + p[0] / 255.0 * keep) / oa);
-  p[1] = toByte((g + p[1] / 255.0 * keep) / oa);
-  p[2] = toByte((b + p[2] / 255.0 * keep) / oa);
-  p[3] = toByte(oa);
+  cairo_transform(cr_, &m);
 }
 
-void CGContext::fillRect(CGRect rect) {
-  const CGColorRGBA c = state_.fill;
-  forEachPixelIn(rect, [&](std::size_t x, std::size_t y, CGPoint) {
-    blend(x, y, c.r * c.a, c.g * c.a, c.b * c.a, c.a);
-  });
+CGAffineTransform CGContext::getCTM() const {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
 }
+
+// ---- Rectangles and paths ----
+
+void CGContext::fillRect(CGRect rect) {
+  cairo_new_path(cr_);
+  addRect(rect);
+  fillPath();
+}
+
+void CGContext::strokeRect(CGRect rect) {
+  cairo_new_path(cr_);
+  addRect(rect);
+  strokePath();
+}
+
+void CGContext::clearRect(CGRect rect) {
+  rect = CGRectStandardize(rect);
+  if (!finiteRect(rect) || CGRectIsEmpty(rect)) return;
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void CGContext::fillEllipseInRect(CGRect rect) {
+  cairo_new_path(cr_);
+  addEllipseInRect(rect);
+  fillPath();
+}
+
+void CGContext::beginPath() { cairo_new_path(cr_); }
+void CGContext::moveToPoint(CGFloat x, CGFloat y) { cairo_move_to(cr_, x, y); }
+void CGContext::addLineToPoint(CGFloat x, CGFloat y) {
+  if (cairo_has_current_point(cr_)) {
+    cairo_line_to(cr_, x, y);
+  } else {
+    cairo_move_to(cr_, x, y);
+  }
+}
+
+void CGContext::addRect(CGRect rect) {
+  rect = CGRectStandardize(rect);
+  if (!finiteRect(rect)) return;
+  cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+}
+
+void CGContext::addRoundedRect(CGRect rect, CGFloat radius) {
+  rect = CGRectStandardize(rect);
+  if (!finiteRect(rect)) return;
+  radius = std::min({radius, rect.size.width / 2, rect.size.height / 2});
+  if (!(radius > 0)) {
+    addRect(rect);
+    return;
+  }
+  const double x0 = rect.origin.x, y0 = rect.origin.y;
+  const double x1 = x0 + rect.size.width, y1 = y0 + rect.size.height;
+  constexpr double pi = std::numbers::pi;
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, x1 - radius, y0 + radius, radius, -pi / 2, 0);
+  cairo_arc(cr_, x1 - radius, y1 - radius, radius, 0, pi / 2);
+  cairo_arc(cr_, x0 + radius, y1 - radius, radius, pi / 2, pi);
+  cairo_arc(cr_, x0 + radius, y0 + radius, radius, pi, 3 * pi / 2);
+  cairo_close_path(cr_);
+}
+
+void CGContext::addEllipseInRect(CGRect rect) {
+  rect = CGRectStandardize(rect);
+  if (!finiteRect(rect) || CGRectIsEmpty(rect)) return;
+  cairo_save(cr_);
+  cairo_translate(cr_, rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2);
+  cairo_scale(cr_, rect.size.width / 2, rect.size.height / 2);
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
+  cairo_close_path(cr_);
+  cairo_restore(cr_);
+}
+
+void CGContext::addArc(CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle, CGFloat endAngle, bool clockwise) {
+  if (!(radius >= 0) || !std::isfinite(radius)) return;
+  if (clockwise) {
+    cairo_arc(cr_, x, y, radius, startAngle, endAngle);
+  } else {
+    cairo_arc_negative(cr_, x, y, radius, startAngle, endAngle);
+  }
+}
+
+void CGContext::closePath() { cairo_close_path(cr_); }
+
+void CGContext::fillPath() {
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  useColor(state_.fill);
+  cairo_fill(cr_);
+}
+
+void CGContext::eoFillPath() {
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+  useColor(state_.fill);
+  cairo_fill(cr_);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+}
+
+void CGContext::strokePath() {
+  useColor(state_.stroke);
+  cairo_stroke(cr_);
+}
+
+void CGContext::clip() {
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  cairo_clip(cr_);
+}
+
+void CGContext::clipToRect(CGRect rect) {
+  rect = CGRectStandardize(rect);
+  if (!finiteRect(rect)) rect = CGRectZero;
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+  cairo_clip(cr_);
+}
+
+// ---- Images ----
 
 void CGContext::drawImage(CGRect rect, const CGImageRef& image) {
   if (!image) return;
   rect = CGRectStandardize(rect);
-  const auto w = static_cast<std::ptrdiff_t>(image->width()), h = static_cast<std::ptrdiff_t>(image->height());
-  const std::uint8_t* src = image->bytes().data();
-  forEachPixelIn(rect, [&](std::size_t x, std::size_t y, CGPoint u) {
-    // Source position in pixels, measured between pixel centres.
-    const double sx = (u.x - rect.origin.x) / rect.size.width * static_cast<double>(w) - 0.5;
-    const double sy = (u.y - rect.origin.y) / rect.size.height * static_cast<double>(h) - 0.5;
-    const double fx0 = std::floor(sx), fy0 = std::floor(sy);
-    const double fx = sx - fx0, fy = sy - fy0;
-    const auto ix = static_cast<std::ptrdiff_t>(fx0), iy = static_cast<std::ptrdiff_t>(fy0);
-    double r = 0, g = 0, b = 0, a = 0;
-    const auto take = [&](std::ptrdiff_t cx, std::ptrdiff_t cy, double weight) {
-      if (weight == 0) return;
-      cx = std::clamp<std::ptrdiff_t>(cx, 0, w - 1);
-      cy = std::clamp<std::ptrdiff_t>(cy, 0, h - 1);
-      const std::uint8_t* p = src + (cy * w + cx) * 4;
-      const double pa = p[3] / 255.0 * weight;
-      r += p[0] / 255.0 * pa;
-      g += p[1] / 255.0 * pa;
-      b += p[2] / 255.0 * pa;
-      a += pa;
-    };
-    take(ix, iy, (1 - fx) * (1 - fy));
-    take(ix + 1, iy, fx * (1 - fy));
-    take(ix, iy + 1, (1 - fx) * fy);
-    take(ix + 1, iy + 1, fx * fy);
-    blend(x, y, r, g, b, a);
-  });
+  if (!finiteRect(rect) || CGRectIsEmpty(rect)) return;
+  const int w = static_cast<int>(image->width()), h = static_cast<int>(image->height());
+  // The image's premultiplied copy is made once and only read here.
+  auto* pixels = const_cast<unsigned char*>(image->premultipliedPixels());
+  cairo_surface_t* source = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+  cairo_matrix_t m;
+  // Pattern space maps user space to image pixels.
+  cairo_matrix_init_scale(&m, w / rect.size.width, h / rect.size.height);
+  cairo_matrix_translate(&m, -rect.origin.x, -rect.origin.y);
+  cairo_pattern_set_matrix(pattern, &m);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pattern, state_.interpolation == CGInterpolationQuality::None ? CAIRO_FILTER_NEAREST
+                                                                                          : CAIRO_FILTER_BILINEAR);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+  cairo_set_source(cr_, pattern);
+  if (state_.alpha < 1) {
+    cairo_save(cr_);
+    cairo_clip(cr_);
+    cairo_paint_with_alpha(cr_, state_.alpha);
+    cairo_restore(cr_);
+    cairo_new_path(cr_);
+  } else {
+    cairo_fill(cr_);
+  }
+  cairo_pattern_destroy(pattern);
+  cairo_surface_finish(source);
+  cairo_surface_destroy(source);
 }
 
-CGImageRef CGContext::makeImage() const { return CGImage::create(width_, height_, pixels_); }
+// ---- Text ----
+
+CGFloat CGContext::showTextAtPoint(CGFloat x, CGFloat y, std::string_view text, const UIFont& font) {
+  const double size = font.pointSize();
+  const auto typeface = CGFont::systemFont();
+  if (!typeface || !(size > 0) || !std::isfinite(size)) return x + TextMetrics::widthOfString(text, font);
+  cairo_save(cr_);
+  cairo_set_font_face(cr_, typeface->cairoFace(font.isBold()));
+  useColor(state_.fill);
+  // Glyphs of equal squeeze go out together; a run ends where it changes.
+  std::vector<cairo_glyph_t> run;
+  double runSqueeze = 1;
+  const auto flush = [&] {
+    if (run.empty()) return;
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, size * runSqueeze, 0, font.isItalic() ? -kItalicSlant * size : 0, size, 0, 0);
+    cairo_set_font_matrix(cr_, &matrix);
+    // Glyph positions are in user space, independent of the font matrix.
+    cairo_show_glyphs(cr_, run.data(), static_cast<int>(run.size()));
+    run.clear();
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t c = nextCodePoint(text, at);
+    const auto kind = TextMetrics::classify(c);
+    const double box = TextMetrics::advanceUnits(c) * size / 1000.0;
+    if (kind != TextMetrics::CharacterClass::Space && kind != TextMetrics::CharacterClass::Zero &&
+        c != '\n' && c != '\r' && c != 0x2028 && c != 0x2029) {
+      const CGFont::Glyph glyph = typeface->glyphForCharacter(c);
+      if (glyph.index != 0) {
+        const double natural = glyph.advance * size;
+        const double squeeze = natural > box && natural > 0 ? box / natural : 1;
+        const double inset = natural < box ? (box - natural) / 2 : 0;
+        if (squeeze != runSqueeze) {
+          flush();
+          runSqueeze = squeeze;
+        }
+        run.push_back({glyph.index, x + inset, y});
+      }
+    }
+    x += box;
+  }
+  flush();
+  cairo_restore(cr_);
+  return x;
+}
+
+// ---- Pixels ----
+
+CGImageRef CGContext::makeImage() const {
+  cairo_surface_flush(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  Bytes rgba(width_ * height_ * 4);
+  std::uint8_t* out = rgba.data();
+  for (std::size_t y = 0; y < height_; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * static_cast<std::size_t>(stride));
+    for (std::size_t x = 0; x < width_; ++x, out += 4) {
+      const std::uint32_t p = row[x];
+      const std::uint32_t a = opaque_ ? 255 : p >> 24;
+      const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (a == 255) {
+        out[0] = static_cast<std::uint8_t>(r);
+        out[1] = static_cast<std::uint8_t>(g);
+        out[2] = static_cast<std::uint8_t>(b);
+      } else if (a != 0) {
+        out[0] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (r * 255 + a / 2) / a));
+        out[1] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (g * 255 + a / 2) / a));
+        out[2] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (b * 255 + a / 2) / a));
+      }
+      out[3] = static_cast<std::uint8_t>(a);
+    }
+  }
+  return CGImage::create(width_, height_, std::move(rgba));
+}
 
 }  // namespace kelvo

@@ -1,26 +1,32 @@
-// A bitmap drawing context: the canvas of UIGraphicsBeginImageContext and of
-// code that draws images (fill, draw an image into a rect, transform, snapshot).
-// Held by shared_ptr by whoever made it (usually the UIGraphics context stack);
-// used by one thread at a time.
+// A bitmap drawing context: the canvas of UIGraphicsBeginImageContext, of
+// view and layer rendering and of code that draws images and text. Held by
+// shared_ptr by whoever made it (usually the UIGraphics context stack); used
+// by one thread at a time.
 //
 // Coordinates are UIKit's: origin at the top left, y down, in points; the base
-// transform scales points to pixels by `scale`, and images draw upright (there
-// is no flipped Quartz space). Pixels are CGImage's 8-bit straight-alpha RGBA.
-// Drawing is source-over. There is no anti-aliasing: a pixel is painted when
-// its centre lies inside the shape (left and top edges in, right and bottom
-// out). Images are sampled bilinearly at pixel centres with edges clamped, so a
-// one-to-one or quarter-turn mapping copies pixels exactly.
+// transform scales points to pixels by `scale`, and images and text draw
+// upright (there is no flipped Quartz space). Drawing is anti-aliased and
+// source-over: a shape edge through a pixel covers it partly. Shapes whose
+// edges lie on pixel edges cover whole pixels exactly. Images are sampled
+// bilinearly with their edges extended, so a one-to-one or quarter-turn
+// mapping copies pixels exactly. makeImage gives CGImage's 8-bit straight-
+// alpha RGBA; inside, the pixels are kept premultiplied.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
-#include "platform/foundation/Value.h"
 #include "platform/uikit/CGImage.h"
 #include "platform/uikit/Geometry.h"
 
+struct _cairo;
+struct _cairo_surface;
+
 namespace kelvo {
+
+class UIFont;
 
 // A colour as drawing takes it: components 0..1, straight alpha. UIColor
 // converts to it.
@@ -29,27 +35,84 @@ struct CGColorRGBA {
   bool operator==(const CGColorRGBA&) const = default;
 };
 
+enum class CGInterpolationQuality { Default, None, Low, Medium, High };
+
 class CGContext {
  public:
   // A transparent bitmap of widthPx × heightPx pixels, or an opaque black one
-  // when `opaque` (its images then have alpha 255 everywhere). `scale` is
-  // pixels per point and is made 1 when not above zero. Null, as the
-  // platform's bitmap contexts, when a side is zero or the bitmap would exceed
-  // CGImage::kMaxPixels.
+  // when `opaque` (its images then have alpha 255 everywhere, whatever is
+  // drawn). `scale` is pixels per point and is made 1 when not above zero.
+  // Null, as the platform's bitmap contexts, when a side is zero or the
+  // bitmap would exceed CGImage::kMaxPixels.
   static std::shared_ptr<CGContext> createBitmap(std::size_t widthPx, std::size_t heightPx, CGFloat scale,
                                                  bool opaque);
+  ~CGContext();
+  CGContext(const CGContext&) = delete;
+  CGContext& operator=(const CGContext&) = delete;
 
   std::size_t width() const { return width_; }
   std::size_t height() const { return height_; }
   CGFloat scale() const { return scale_; }
   bool isOpaque() const { return opaque_; }
 
-  // The colour fillRect paints with; opaque black at first.
+  // ---- Graphics state (saved and restored by saveGState/restoreGState) ----
+  // Opaque black at first, both.
   void setFillColor(CGColorRGBA color);
+  void setStrokeColor(CGColorRGBA color);
+  CGColorRGBA fillColor() const;
+  // In user space; 1 at first.
+  void setLineWidth(CGFloat width);
+  // Multiplies the alpha of everything drawn (0..1, 1 at first).
+  void setAlpha(CGFloat alpha);
+  CGFloat alpha() const;
+  // None samples the nearest pixel; the others interpolate bilinearly.
+  void setInterpolationQuality(CGInterpolationQuality quality);
+  void setShouldAntialias(bool antialias);
+
+  // ---- Rectangles ----
   void fillRect(CGRect rect);
+  // The line centred on the rect's edges.
+  void strokeRect(CGRect rect);
+  // Makes the rect transparent (black on an opaque context).
+  void clearRect(CGRect rect);
+  void fillEllipseInRect(CGRect rect);
+
+  // ---- Paths (the current path is not part of the graphics state) ----
+  void beginPath();
+  void moveToPoint(CGFloat x, CGFloat y);
+  void addLineToPoint(CGFloat x, CGFloat y);
+  void addRect(CGRect rect);
+  // A rect whose corners are quarter circles of `radius` (clamped to half
+  // the shorter side); a plain rect when the radius is not above zero.
+  void addRoundedRect(CGRect rect, CGFloat radius);
+  void addEllipseInRect(CGRect rect);
+  // Angles in radians from the x axis; on the y-down canvas `clockwise`
+  // means turning with increasing angle as seen on screen.
+  void addArc(CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle, CGFloat endAngle, bool clockwise);
+  void closePath();
+  // Each consumes the current path.
+  void fillPath();
+  void eoFillPath();
+  void strokePath();
+  // Intersects the clip with the current path (and consumes it).
+  void clip();
+  void clipToRect(CGRect rect);
+
+  // ---- Images ----
   // Draws the whole image stretched into `rect` (user space). Null draws nothing.
   void drawImage(CGRect rect, const CGImageRef& image);
 
+  // ---- Text ----
+  // Draws `text` as one line (line breaks draw nothing) in the fill colour,
+  // with the first character's baseline starting at (x, y). Each character
+  // advances by the text-metrics model's advance (TextMetrics.h) and its
+  // glyph is drawn inside that advance box: centred when narrower, squeezed
+  // across when wider, so what is measured and what is drawn agree. Bold
+  // fonts are emboldened and italic ones slanted. Returns the x after the
+  // last character. Without a usable font file nothing is drawn.
+  CGFloat showTextAtPoint(CGFloat x, CGFloat y, std::string_view text, const UIFont& font);
+
+  // ---- Transform ----
   // Each applies in user space before the current transform, as the platform's
   // CTM calls do; a positive angle turns clockwise on the y-down canvas.
   void translateCTM(CGFloat tx, CGFloat ty);
@@ -57,37 +120,46 @@ class CGContext {
   void rotateCTM(CGFloat angle);
   void concatCTM(CGAffineTransform transform);
   // User space to pixels, the base scale included.
-  CGAffineTransform getCTM() const { return state_.ctm; }
+  CGAffineTransform getCTM() const;
 
-  // Saves and restores the transform and the fill colour. A restore with
+  // Saves and restores the whole graphics state: transform, clip, colours,
+  // line width, alpha, interpolation and anti-aliasing. A restore with
   // nothing saved does nothing.
   void saveGState();
   void restoreGState();
+
+  // Everything drawn until the matching end is composited as one picture,
+  // with the alpha in effect at the begin (inside, the alpha starts at 1).
+  // An end without a begin does nothing.
+  void beginTransparencyLayer();
+  void endTransparencyLayer();
 
   // A snapshot of the pixels.
   CGImageRef makeImage() const;
 
  private:
   struct GState {
-    CGAffineTransform ctm;
     CGColorRGBA fill;
+    CGColorRGBA stroke;
+    CGFloat alpha = 1;
+    CGInterpolationQuality interpolation = CGInterpolationQuality::Default;
   };
 
   CGContext(std::size_t width, std::size_t height, CGFloat scale, bool opaque);
-  // Calls `paint(x, y, user point)` for every pixel whose centre maps inside
-  // `rect` under the current transform.
-  template <typename Paint>
-  void forEachPixelIn(CGRect rect, Paint&& paint);
-  // Source-over of a premultiplied colour (components 0..1) onto pixel (x, y).
-  void blend(std::size_t x, std::size_t y, double r, double g, double b, double a);
+  // Sets the cairo source to `color` with the state's alpha.
+  void useColor(const CGColorRGBA& color);
+  bool finiteRect(CGRect rect) const;
 
   std::size_t width_;
   std::size_t height_;
   CGFloat scale_;
   bool opaque_;
-  Bytes pixels_;
+  _cairo_surface* surface_ = nullptr;
+  _cairo* cr_ = nullptr;
   GState state_;
   std::vector<GState> saved_;
+  // The alpha of each open transparency layer, to composite it with.
+  std::vector<GState> layers_;
 };
 
 }  // namespace kelvo

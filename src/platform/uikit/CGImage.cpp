@@ -37,6 +37,20 @@ bool CGImage::isOpaque() const {
   return true;
 }
 
+const std::uint8_t* CGImage::premultipliedPixels() const {
+  std::call_once(premultipliedOnce_, [this] {
+    premultiplied_.resize(width_ * height_);
+    const std::uint8_t* p = rgba_.data();
+    for (std::uint32_t& out : premultiplied_) {
+      const std::uint32_t a = p[3];
+      const auto times = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+      out = (a << 24) | (times(p[0]) << 16) | (times(p[1]) << 8) | times(p[2]);
+      p += 4;
+    }
+  });
+  return reinterpret_cast<const std::uint8_t*>(premultiplied_.data());
+}
+
 CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect) {
   if (!image) return nullptr;
   rect = CGRectStandardize(rect);

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 #include "platform/uikit/Geometry.h"
@@ -39,6 +41,10 @@ class CGImage {
   CGPixel pixelAt(std::size_t x, std::size_t y) const;
   // Every pixel has alpha 255.
   bool isOpaque() const;
+  // The pixels as drawing reads them: premultiplied, one native-endian 32-bit
+  // word per pixel (alpha in the top byte, then red, green, blue). Made on
+  // first use and kept with the image; safe from any thread.
+  const std::uint8_t* premultipliedPixels() const;
 
  private:
   CGImage(std::size_t width, std::size_t height, Bytes rgba);
@@ -46,6 +52,8 @@ class CGImage {
   std::size_t width_;
   std::size_t height_;
   Bytes rgba_;
+  mutable std::once_flag premultipliedOnce_;
+  mutable std::vector<std::uint32_t> premultiplied_;
 };
 
 // The part of `image` inside `rect`, in pixels with the origin at the top left.

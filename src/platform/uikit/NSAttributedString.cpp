@@ -10,6 +10,7 @@ void NSTextAttributes::merge(const NSTextAttributes& other) {
   if (other.backgroundColor) backgroundColor = other.backgroundColor;
   if (other.paragraphStyle) paragraphStyle = other.paragraphStyle;
   if (other.underlineStyle) underlineStyle = other.underlineStyle;
+  if (other.strikethroughStyle) strikethroughStyle = other.strikethroughStyle;
 }
 
 NSAttributedString::NSAttributedString(std::string text, NSTextAttributes attributes)

@@ -26,6 +26,8 @@ struct NSTextAttributes {
   std::optional<UIColor> backgroundColor;
   std::optional<NSParagraphStyle> paragraphStyle;
   std::optional<int> underlineStyle;
+  // An NSUnderlineStyle value for the line through the text.
+  std::optional<int> strikethroughStyle;
 
   // Slots set in `other` replace these.
   void merge(const NSTextAttributes& other);

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/uikit/CGContext.h"
+#include "platform/uikit/TextDrawing.h"
 #include "platform/uikit/TextMetrics.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIGraphics.h"
 
 namespace kelvo {
 
@@ -25,22 +29,9 @@ int linesFitting(CGFloat height, CGFloat lineHeight) {
   return std::max(1, static_cast<int>(lines));
 }
 
-}  // namespace
-
-CGRect boundingRectWithSize(std::string_view text, CGSize size, unsigned options,
-                            const NSTextAttributes& attributes) {
-  NSAttributedString string{std::string(text), attributes};
-  return boundingRectWithSize(string, size, options);
-}
-
-CGRect boundingRectWithSize(const NSAttributedString& text, CGSize size, unsigned options) {
-  const UIFont font = text.attributesAtIndex(0).font.value_or(defaultFont());
-  if (!(options & NSStringDrawingUsesLineFragmentOrigin)) {
-    const auto layout = TextMetrics::layout(text, defaultFont(), 0, 0, NSLineBreakMode::ByClipping);
-    CGFloat width = 0;
-    for (const auto& line : layout.lines) width += line.width;
-    return CGRectMake(0, -font.ascender(), width, layout.lines.empty() ? 0 : font.lineHeight());
-  }
+// The lines of `text` wrapped at size.width that fit in size.height (see
+// boundingRectWithSize with UsesLineFragmentOrigin).
+TextLayout layoutInSize(const NSAttributedString& text, CGSize size, unsigned options) {
   const NSParagraphStyle style = text.firstParagraphStyle();
   NSLineBreakMode mode = style.lineBreakMode;
   const bool truncate = options & NSStringDrawingTruncatesLastVisibleLine;
@@ -59,6 +50,26 @@ CGRect boundingRectWithSize(const NSAttributedString& text, CGSize size, unsigne
   if (static_cast<std::size_t>(fit) < layout.lines.size()) {
     layout = TextMetrics::layout(text, defaultFont(), size.width, fit, mode);
   }
+  return layout;
+}
+
+}  // namespace
+
+CGRect boundingRectWithSize(std::string_view text, CGSize size, unsigned options,
+                            const NSTextAttributes& attributes) {
+  NSAttributedString string{std::string(text), attributes};
+  return boundingRectWithSize(string, size, options);
+}
+
+CGRect boundingRectWithSize(const NSAttributedString& text, CGSize size, unsigned options) {
+  const UIFont font = text.attributesAtIndex(0).font.value_or(defaultFont());
+  if (!(options & NSStringDrawingUsesLineFragmentOrigin)) {
+    const auto layout = TextMetrics::layout(text, defaultFont(), 0, 0, NSLineBreakMode::ByClipping);
+    CGFloat width = 0;
+    for (const auto& line : layout.lines) width += line.width;
+    return CGRectMake(0, -font.ascender(), width, layout.lines.empty() ? 0 : font.lineHeight());
+  }
+  const TextLayout layout = layoutInSize(text, size, options);
   return CGRectMake(0, 0, layout.size.width, layout.size.height);
 }
 
@@ -75,6 +86,33 @@ CGSize sizeWithFont(std::string_view text, const UIFont& font) {
 CGSize sizeWithAttributes(std::string_view text, const NSTextAttributes& attributes) {
   const CGRect r = boundingRectWithSize(text, {0, 0}, NSStringDrawingUsesLineFragmentOrigin, attributes);
   return r.size;
+}
+
+void drawInRect(const NSAttributedString& text, CGRect rect) {
+  const auto context = UIGraphicsGetCurrentContext();
+  if (!context || text.string().empty()) return;
+  const TextLayout layout =
+      layoutInSize(text, rect.size, NSStringDrawingUsesLineFragmentOrigin | NSStringDrawingTruncatesLastVisibleLine);
+  NSTextAttributes defaults;
+  defaults.font = defaultFont();
+  defaults.foregroundColor = UIColor::blackColor();
+  TextDrawing::drawLayout(*context, layout, rect, text.firstParagraphStyle().alignment, defaults, &text);
+}
+
+void drawInRect(std::string_view text, CGRect rect, const NSTextAttributes& attributes) {
+  drawInRect(NSAttributedString{std::string(text), attributes}, rect);
+}
+
+void drawAtPoint(std::string_view text, CGPoint point, const NSTextAttributes& attributes) {
+  const auto context = UIGraphicsGetCurrentContext();
+  if (!context || text.empty()) return;
+  const NSAttributedString string{std::string(text), attributes};
+  const TextLayout layout = TextMetrics::layout(string, defaultFont(), 0, 0, NSLineBreakMode::ByClipping);
+  NSTextAttributes defaults;
+  defaults.font = defaultFont();
+  defaults.foregroundColor = UIColor::blackColor();
+  TextDrawing::drawLayout(*context, layout, CGRectMake(point.x, point.y, layout.size.width, layout.size.height),
+                          NSTextAlignment::Left, defaults, &string);
 }
 
 }  // namespace kelvo

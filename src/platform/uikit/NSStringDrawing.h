@@ -1,10 +1,11 @@
-// The string sizing calls of the platform, answered by the text-metrics
-// model (TextMetrics.h):
+// The string sizing and drawing calls of the platform, answered by the
+// text-metrics model (TextMetrics.h):
 //  - boundingRectWithSize(text, size, options, attributes) gives exact
 //    (unrounded) sizes, as the newer call does;
 //  - sizeWithFont(text, font, size, mode) rounds the width and height up to
 //    whole points, as the older call did.
-// Stateless functions; any thread.
+// Drawing goes to the calling thread's current context (UIGraphics.h) and
+// draws nothing without one. Stateless functions; any thread.
 #pragma once
 
 #include <string_view>
@@ -43,5 +44,15 @@ CGSize sizeWithFont(std::string_view text, const UIFont& font, CGSize size, NSLi
 CGSize sizeWithFont(std::string_view text, const UIFont& font);
 // Unwrapped, exact.
 CGSize sizeWithAttributes(std::string_view text, const NSTextAttributes& attributes);
+
+// Draws the text laid out as boundingRectWithSize with UsesLineFragmentOrigin
+// and TruncatesLastVisibleLine lays it out in rect.size, from the rect's top
+// left, aligned by the first paragraph style; characters without a font or
+// colour are Helvetica 12 in black.
+void drawInRect(const NSAttributedString& text, CGRect rect);
+void drawInRect(std::string_view text, CGRect rect, const NSTextAttributes& attributes);
+// Draws the text on one line (only line breaks start new ones) with the top
+// left of its first line at `point`.
+void drawAtPoint(std::string_view text, CGPoint point, const NSTextAttributes& attributes);
 
 }  // namespace kelvo

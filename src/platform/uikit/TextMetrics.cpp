@@ -20,6 +20,7 @@ struct Glyph {
   CGFloat width = 0;
   CGFloat lineHeight = 0;
   CGFloat pointSize = 0;
+  std::size_t utf16 = 0;
   bool isBreak = false;
   bool isSpace = false;
   bool isWide = false;
@@ -87,6 +88,7 @@ std::vector<Glyph> decode(std::string_view text, FontAt fontAt) {
       glyphs.back().cp = '\n';  // a further "\n" is a break of its own
     } else {
       glyphs.push_back(makeGlyph(cp, std::string(text.substr(i, length)), fontAt(utf16)));
+      glyphs.back().utf16 = utf16;
     }
     utf16 += cp >= 0x10000 ? 2 : 1;
     i += length;
@@ -270,6 +272,7 @@ TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, CGFloat defaultLineHei
     const Line& line = lines[n];
     const Paragraph& para = paragraphs[line.paragraph];
     TextLine out;
+    if (line.begin < para.glyphs.size()) out.location = para.glyphs[line.begin].utf16;
     if (result.truncated && truncating && n + 1 == keep) {
       // The rest of the paragraph, cut to fit with the ellipsis.
       const auto& g = para.glyphs;

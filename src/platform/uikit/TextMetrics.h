@@ -57,6 +57,7 @@
 // Stateless; thread-safe.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,6 +77,10 @@ struct TextLine {
   std::string text;
   CGFloat width = 0;
   CGFloat height = 0;
+  // Where the line's characters start in the laid-out text, in UTF-16 units
+  // (so attributes can be looked up for drawing); the line's characters are
+  // consecutive there, apart from an added "…".
+  std::size_t location = 0;
 };
 
 struct TextLayout {

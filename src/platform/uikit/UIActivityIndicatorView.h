@@ -28,6 +28,9 @@ class UIActivityIndicatorView : public UIView {
   void startAnimating();
   void stopAnimating();
   bool isAnimating() const { return animating_; }
+  // Twelve spokes round the centre, fading clockwise from the top one, in
+  // the colour (white for the white styles, grey for the grey one).
+  void drawRect(CGRect rect) override;
 
   CGSize sizeThatFits(CGSize size) const override;
 

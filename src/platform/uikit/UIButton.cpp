@@ -149,6 +149,10 @@ void UIButton::setImageEdgeInsets(UIEdgeInsets insets) {
 
 void UIButton::stateDidChange() { updateContent(); }
 
+void UIButton::drawRect(CGRect rect) {
+  if (const auto background = currentBackgroundImage()) background->drawInRect(rect);
+}
+
 void UIButton::updateContent() {
   if (!titleLabel_) return;
   if (auto attributed = attributedTitleForState(state())) {

@@ -79,6 +79,9 @@ class UIButton : public UIControl {
   CGSize sizeThatFits(CGSize size) const override;
   CGSize intrinsicContentSize() const override { return sizeThatFits(CGSizeZero); }
   void layoutSubviews() override;
+  // Draws the current background image stretched over the bounds (its caps
+  // kept); the image and title are drawn by the subviews above it.
+  void drawRect(CGRect rect) override;
 
   std::string inspectionText() const override { return currentTitle(); }
 

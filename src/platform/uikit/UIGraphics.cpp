@@ -1,6 +1,7 @@
 #include "platform/uikit/UIGraphics.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/uikit/CGContext.h"
@@ -46,5 +47,9 @@ std::shared_ptr<UIImage> UIGraphicsGetImageFromCurrentImageContext() {
 void UIGraphicsEndImageContext() {
   if (!stack().empty()) stack().pop_back();
 }
+
+void UIGraphicsPushContext(std::shared_ptr<CGContext> context) { stack().push_back(std::move(context)); }
+
+void UIGraphicsPopContext() { UIGraphicsEndImageContext(); }
 
 }  // namespace kelvo

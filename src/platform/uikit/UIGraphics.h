@@ -1,5 +1,6 @@
 // The image-context stack drawing code renders into: begin a bitmap context,
-// draw (UIImage::drawInRect, the CGContext calls), take the image, end. Each
+// draw (UIImage::drawInRect, the CGContext calls, renderInContext), take the
+// image, end. Each
 // thread has its own stack, so image work on a global queue does not disturb
 // the main thread's contexts.
 #pragma once
@@ -29,5 +30,10 @@ std::shared_ptr<CGContext> UIGraphicsGetCurrentContext();
 std::shared_ptr<UIImage> UIGraphicsGetImageFromCurrentImageContext();
 // Pops the top context; nothing when the stack is empty.
 void UIGraphicsEndImageContext();
+// Makes `context` the current one (drawRect and the layer renderer draw
+// into the context they are given through this) until the matching pop.
+void UIGraphicsPushContext(std::shared_ptr<CGContext> context);
+// Pops the top context, as UIGraphicsEndImageContext.
+void UIGraphicsPopContext();
 
 }  // namespace kelvo

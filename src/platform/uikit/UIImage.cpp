@@ -1,5 +1,6 @@
 #include "platform/uikit/UIImage.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -178,12 +179,61 @@ void UIImage::drawInRect(CGRect rect) const {
   const auto context = UIGraphicsGetCurrentContext();
   if (!context) return;
   rect = CGRectStandardize(rect);
+  const UIEdgeInsets caps = capInsets_;
+  if (caps.top > 0 || caps.left > 0 || caps.bottom > 0 || caps.right > 0) {
+    drawStretched(*context, rect);
+    return;
+  }
   context->saveGState();
   context->translateCTM(rect.origin.x, rect.origin.y);
   context->scaleCTM(rect.size.width, rect.size.height);
   context->concatCTM(shownFromStored(orientation_));
   context->drawImage(CGRectMake(0, 0, 1, 1), image_);
   context->restoreGState();
+}
+
+void UIImage::drawStretched(CGContext& context, CGRect rect) const {
+  if (orientation_ != UIImageOrientation::Up) {
+    // Caps are measured on the image as shown: slice an upright copy.
+    if (const auto upright = imageByRedrawingUpright()) {
+      auto copy = std::shared_ptr<UIImage>(new UIImage(*upright));
+      copy->capInsets_ = capInsets_;
+      copy->resizingMode_ = resizingMode_;
+      copy->drawStretched(context, rect);
+    }
+    return;
+  }
+  const CGSize size = this->size();
+  // Source columns and rows in points; caps wider than the image take it all.
+  const double left = std::clamp<double>(capInsets_.left, 0, size.width);
+  const double right = std::clamp<double>(capInsets_.right, 0, size.width - left);
+  const double top = std::clamp<double>(capInsets_.top, 0, size.height);
+  const double bottom = std::clamp<double>(capInsets_.bottom, 0, size.height - top);
+  // Caps keep their size unless the rect is too small for both, then shrink alike.
+  const double across = left + right > rect.size.width && left + right > 0 ? rect.size.width / (left + right) : 1;
+  const double down = top + bottom > rect.size.height && top + bottom > 0 ? rect.size.height / (top + bottom) : 1;
+  const double srcX[4] = {0, left, size.width - right, size.width};
+  const double srcY[4] = {0, top, size.height - bottom, size.height};
+  const double dstX[4] = {rect.origin.x, rect.origin.x + left * across,
+                          CGRectGetMaxX(rect) - right * across, CGRectGetMaxX(rect)};
+  const double dstY[4] = {rect.origin.y, rect.origin.y + top * down, CGRectGetMaxY(rect) - bottom * down,
+                          CGRectGetMaxY(rect)};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const double sw = srcX[column + 1] - srcX[column], sh = srcY[row + 1] - srcY[row];
+      const double dw = dstX[column + 1] - dstX[column], dh = dstY[row + 1] - dstY[row];
+      if (!(sw > 0) || !(sh > 0) || !(dw > 0) || !(dh > 0)) continue;
+      // The whole image placed so that this cell of it lands on the cell of
+      // the rect, drawn through a clip to that cell.
+      const double fx = dw / sw, fy = dh / sh;
+      context.saveGState();
+      context.clipToRect(CGRectMake(dstX[column], dstY[row], dw, dh));
+      context.drawImage(CGRectMake(dstX[column] - srcX[column] * fx, dstY[row] - srcY[row] * fy, size.width * fx,
+                                   size.height * fy),
+                        image_);
+      context.restoreGState();
+    }
+  }
 }
 
 void UIImage::drawAtPoint(CGPoint point) const {

@@ -15,6 +15,8 @@
 
 namespace kelvo {
 
+class CGContext;
+
 // How the stored pixels are shown; the values are the platform's.
 enum class UIImageOrientation : int {
   Up = 0,         // as stored
@@ -65,7 +67,10 @@ class UIImage {
   UIImageResizingMode resizingMode() const { return resizingMode_; }
 
   // Draws the image upright into `rect` (points) of the current context (see
-  // UIGraphics.h); nothing when there is none.
+  // UIGraphics.h); nothing when there is none. An image with cap insets keeps
+  // its caps at their size (shrunk alike only when the rect is smaller than
+  // two caps) and stretches the part between them; in Tile mode too, as the
+  // middles of the client's images are of one colour along the stretch.
   void drawInRect(CGRect rect) const;
   // drawInRect with the rect of size() at `point`.
   void drawAtPoint(CGPoint point) const;
@@ -84,6 +89,7 @@ class UIImage {
  private:
   UIImage(CGImageRef image, CGFloat scale, UIImageOrientation orientation);
   std::shared_ptr<UIImage> redrawn(CGSize size, bool opaque, int quarterTurns) const;
+  void drawStretched(CGContext& context, CGRect rect) const;
 
   CGImageRef image_;
   CGFloat scale_;

@@ -1,5 +1,6 @@
 #include "platform/uikit/UIImageView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/foundation/Clock.h"
@@ -95,6 +96,40 @@ CGSize UIImageView::sizeThatFits(CGSize) const {
 CGSize UIImageView::intrinsicContentSize() const {
   auto image = displayedImage();
   return image ? image->size() : CGSize{-1, -1};
+}
+
+void UIImageView::drawRect(CGRect rect) {
+  const auto image = displayedImage();
+  if (!image) return;
+  const CGSize size = image->size();
+  if (!(size.width > 0) || !(size.height > 0)) return;
+  const CGRect b = rect;
+  const UIViewContentMode mode = contentMode();
+  CGSize shown = size;
+  if (mode == UIViewContentMode::ScaleToFill || mode == UIViewContentMode::Redraw) {
+    image->drawInRect(b);
+    return;
+  }
+  if (mode == UIViewContentMode::ScaleAspectFit || mode == UIViewContentMode::ScaleAspectFill) {
+    const double fx = b.size.width / size.width, fy = b.size.height / size.height;
+    const double f = mode == UIViewContentMode::ScaleAspectFit ? std::min(fx, fy) : std::max(fx, fy);
+    shown = {size.width * f, size.height * f};
+  }
+  // Across: 0 left, 0.5 centre, 1 right; down likewise.
+  double across = 0.5, down = 0.5;
+  switch (mode) {
+    case UIViewContentMode::Top: down = 0; break;
+    case UIViewContentMode::Bottom: down = 1; break;
+    case UIViewContentMode::Left: across = 0; break;
+    case UIViewContentMode::Right: across = 1; break;
+    case UIViewContentMode::TopLeft: across = 0; down = 0; break;
+    case UIViewContentMode::TopRight: across = 1; down = 0; break;
+    case UIViewContentMode::BottomLeft: across = 0; down = 1; break;
+    case UIViewContentMode::BottomRight: across = 1; down = 1; break;
+    default: break;
+  }
+  image->drawInRect(CGRectMake(b.origin.x + (b.size.width - shown.width) * across,
+                               b.origin.y + (b.size.height - shown.height) * down, shown.width, shown.height));
 }
 
 }  // namespace kelvo

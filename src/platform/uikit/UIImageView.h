@@ -49,6 +49,11 @@ class UIImageView : public UIView {
   CGSize sizeThatFits(CGSize size) const override;
   CGSize intrinsicContentSize() const override;
 
+  // Draws displayedImage() placed in the bounds by the content mode (scaled
+  // to fill, aspect fit, aspect fill, or at its size at the centre, an edge
+  // or a corner); not clipped unless clipsToBounds is set.
+  void drawRect(CGRect rect) override;
+
  protected:
   void initWithFrame(CGRect frame) override;
 

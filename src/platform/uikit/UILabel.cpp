@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/uikit/CGContext.h"
+#include "platform/uikit/TextDrawing.h"
+#include "platform/uikit/UIGraphics.h"
+
 namespace kelvo {
 
 namespace {
@@ -85,6 +89,41 @@ TextLayout UILabel::layoutInBounds() const {
     if (lines == 0 || fit < lines) lines = fit;
   }
   return measure(bounds().size.width, lines);
+}
+
+void UILabel::drawRect(CGRect rect) {
+  (void)rect;
+  const CGRect own = bounds();
+  // The text rect of the lines actually shown: a label too low for all its
+  // lines centres the ones it keeps.
+  const TextLayout shown = layoutInBounds();
+  const CGFloat h = std::min(roundUp(shown.size.height), own.size.height);
+  drawTextInRect(CGRectMake(own.origin.x, own.origin.y + (own.size.height - h) / 2, own.size.width, h));
+}
+
+void UILabel::drawTextInRect(CGRect rect) {
+  const auto context = UIGraphicsGetCurrentContext();
+  if (!context || text_.empty()) return;
+  const TextLayout layout = layoutInBounds();
+  NSTextAttributes defaults;
+  defaults.font = font_;
+  defaults.foregroundColor = highlighted_ && highlightedTextColor_ ? *highlightedTextColor_ : textColor_;
+  const NSAttributedString* attributed = attributedText_ ? &*attributedText_ : nullptr;
+  if (shadowColor_ && shadowColor_->alpha() > 0) {
+    NSTextAttributes shadow = defaults;
+    shadow.foregroundColor = *shadowColor_;
+    // The shadow takes one colour whatever the runs say.
+    NSAttributedString plain;
+    if (attributed) {
+      plain = *attributed;
+      NSTextAttributes colour;
+      colour.foregroundColor = *shadowColor_;
+      plain.addAttributes(colour, NSMakeRange(0, plain.length()));
+    }
+    TextDrawing::drawLayout(*context, layout, CGRectOffset(rect, shadowOffset_.width, shadowOffset_.height),
+                            textAlignment(), shadow, attributed ? &plain : nullptr);
+  }
+  TextDrawing::drawLayout(*context, layout, rect, alignment_, defaults, attributed);
 }
 
 }  // namespace kelvo

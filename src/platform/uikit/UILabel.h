@@ -77,6 +77,13 @@ class UILabel : public UIView {
 
   std::string inspectionText() const override { return text_; }
 
+  // Draws the text (see drawTextInRect) in textRectForBounds.
+  void drawRect(CGRect rect) override;
+  // Draws the lines shown in the current bounds from the top of `rect`, in
+  // the font and colour (the highlighted colour when highlighted), aligned,
+  // the shadow under them; attributed text in its own attributes.
+  virtual void drawTextInRect(CGRect rect);
+
  protected:
   void initWithFrame(CGRect frame) override;
 

@@ -9,6 +9,8 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationItem.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/CGContext.h"
+#include "platform/uikit/UIGraphics.h"
 
 namespace kelvo {
 
@@ -199,6 +201,19 @@ void UINavigationBar::layoutSubviews() {
     s.height = std::min(s.height, size.height);
     title->setFrame(CGRectMake((size.width - s.width) / 2, (size.height - s.height) / 2, s.width, s.height));
   }
+}
+
+
+void UINavigationBar::drawRect(CGRect rect) {
+  const auto context = UIGraphicsGetCurrentContext();
+  if (!context) return;
+  if (!backgroundColor()) {
+    context->setFillColor({0.97, 0.97, 0.97, 1});
+    context->fillRect(rect);
+  }
+  const CGFloat hairline = 1 / context->scale();
+  context->setFillColor({0.7, 0.7, 0.7, 1});
+  context->fillRect(CGRectMake(rect.origin.x, CGRectGetMaxY(rect) - hairline, rect.size.width, hairline));
 }
 
 }  // namespace kelvo

@@ -52,6 +52,10 @@ class UINavigationBar : public UIView {
 
   static std::shared_ptr<UINavigationBar> create(CGRect frame = CGRectZero) { return make<UINavigationBar>(frame); }
 
+  // Without a background colour, the bar's own light grey; a hairline along
+  // the bottom either way. The title and buttons are subviews.
+  void drawRect(CGRect rect) override;
+
   // Bottom to top.
   const Items& items() const { return items_; }
   void setItems(Items items, bool animated = false);

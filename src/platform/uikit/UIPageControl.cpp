@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/uikit/UITouch.h"
+#include "platform/uikit/CGContext.h"
+#include "platform/uikit/UIGraphics.h"
 
 namespace kelvo {
 
@@ -23,6 +25,21 @@ void UIPageControl::endTrackingWithTouch(UITouch* touch, UIEvent*) {
   const bool forward = touch->locationInView(self()).x >= bounds().size.width / 2;
   setCurrentPage(current_ + (forward ? 1 : -1));
   if (current_ != before) sendActionsForControlEvents(UIControlEventValueChanged);
+}
+
+
+void UIPageControl::drawRect(CGRect rect) {
+  const auto context = UIGraphicsGetCurrentContext();
+  if (!context || !showsDots() || pages_ <= 0) return;
+  constexpr CGFloat kDot = 7, kPitch = 16;
+  const CGFloat width = kPitch * (pages_ - 1) + kDot;
+  const CGFloat x0 = CGRectGetMidX(rect) - width / 2, y = CGRectGetMidY(rect) - kDot / 2;
+  for (int page = 0; page < pages_; ++page) {
+    const UIColor c = page == current_ ? currentTint_.value_or(UIColor::whiteColor())
+                                       : pageTint_.value_or(UIColor::colorWithWhite(1, 0.3));
+    context->setFillColor({c.red(), c.green(), c.blue(), c.alpha()});
+    context->fillEllipseInRect(CGRectMake(x0 + page * kPitch, y, kDot, kDot));
+  }
 }
 
 }  // namespace kelvo

@@ -32,6 +32,9 @@ class UIPageControl : public UIControl {
   void setCurrentPageIndicatorTintColor(std::optional<UIColor> color) { currentTint_ = color; }
   // Whether the dots show (not with one page or none when hidesForSinglePage).
   bool showsDots() const { return !(hidesForSinglePage_ && pages_ <= 1); }
+  // A row of 7-point dots 16 points apart, centred; the current page's in
+  // its tint (white by default), the others in theirs (white at 0.3).
+  void drawRect(CGRect rect) override;
 
   // Dots of 7 points, 9 apart; 37 points high.
   static CGSize sizeForNumberOfPages(int pages);

@@ -1,4 +1,6 @@
 #include "platform/uikit/UIProgressView.h"
+#include "platform/uikit/CGContext.h"
+#include "platform/uikit/UIGraphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,18 @@ std::shared_ptr<UIProgressView> UIProgressView::create(UIProgressViewStyle style
 void UIProgressView::setProgress(double progress, bool) {
   progress_ = std::isnan(progress) ? 0 : std::clamp(progress, 0.0, 1.0);
   setNeedsDisplay();
+}
+
+
+void UIProgressView::drawRect(CGRect rect) {
+  const auto context = UIGraphicsGetCurrentContext();
+  if (!context) return;
+  const UIColor track = trackTint_.value_or(UIColor::colorWithWhite(0.72, 1));
+  const UIColor done = progressTint_.value_or(tintColor());
+  context->setFillColor({track.red(), track.green(), track.blue(), track.alpha()});
+  context->fillRect(rect);
+  context->setFillColor({done.red(), done.green(), done.blue(), done.alpha()});
+  context->fillRect(CGRectMake(rect.origin.x, rect.origin.y, rect.size.width * progress_, rect.size.height));
 }
 
 }  // namespace kelvo

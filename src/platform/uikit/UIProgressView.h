@@ -19,6 +19,9 @@ class UIProgressView : public UIView {
   UIProgressViewStyle progressViewStyle() const { return style_; }
   void setProgressViewStyle(UIProgressViewStyle style) { style_ = style; }
   double progress() const { return progress_; }
+  // The track (light grey by default) with the progress part from the left
+  // in the progress tint (the tint colour by default).
+  void drawRect(CGRect rect) override;
   void setProgress(double progress, bool animated = false);
   const std::optional<UIColor>& progressTintColor() const { return progressTint_; }
   void setProgressTintColor(std::optional<UIColor> color) { progressTint_ = color; }

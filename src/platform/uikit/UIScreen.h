@@ -10,6 +10,8 @@
 
 namespace kelvo {
 
+class UIImage;
+
 class UIScreen {
  public:
   static std::shared_ptr<UIScreen> mainScreen();
@@ -24,6 +26,11 @@ class UIScreen {
   void setScale(CGFloat scale) { scale_ = scale > 0 ? scale : 1; }
   // The bounds without the status bar.
   CGRect applicationFrame() const;
+
+  // What the screen shows now: every visible window of the application
+  // drawn back to front (by level, then in the order shown) at its frame,
+  // over black, into an opaque image of the bounds' size at the scale.
+  std::shared_ptr<UIImage> snapshotImage() const;
 
  private:
   CGRect bounds_ = CGRectMake(0, 0, 320, 568);

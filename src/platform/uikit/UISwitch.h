@@ -18,6 +18,9 @@ class UISwitch : public UIControl {
   static constexpr CGSize kSize{51, 31};
 
   bool isOn() const { return on_; }
+  // A rounded track, filled with the on tint (green by default) when on and
+  // white with a grey rim when off, and a round white knob at its end.
+  void drawRect(CGRect rect) override;
   void setOn(bool on, bool animated = false);
   const std::optional<UIColor>& onTintColor() const { return onTintColor_; }
   void setOnTintColor(std::optional<UIColor> color) { onTintColor_ = color; }

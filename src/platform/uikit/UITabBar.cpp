@@ -11,6 +11,8 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITabBarItem.h"
+#include "platform/uikit/CGContext.h"
+#include "platform/uikit/UIGraphics.h"
 
 namespace kelvo {
 
@@ -131,6 +133,18 @@ void UITabBar::layoutSubviews() {
     const CGFloat badgeWidth = std::max(kBadgeHeight, badge->sizeThatFits(CGSizeZero).width + 10);
     badge->setFrame(CGRectMake(std::round(width / 2 + 6), 2, badgeWidth, kBadgeHeight));
   }
+}
+
+
+void UITabBar::drawRect(CGRect rect) {
+  const auto context = UIGraphicsGetCurrentContext();
+  if (!context) return;
+  if (!backgroundColor()) {
+    context->setFillColor({0.97, 0.97, 0.97, 1});
+    context->fillRect(rect);
+  }
+  context->setFillColor({0.7, 0.7, 0.7, 1});
+  context->fillRect(CGRectMake(rect.origin.x, rect.origin.y, rect.size.width, 1 / context->scale()));
 }
 
 }  // namespace kelvo

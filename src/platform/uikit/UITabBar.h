@@ -37,6 +37,9 @@ class UITabBar : public UIView {
   static constexpr CGFloat kHeight = 49;
 
   static std::shared_ptr<UITabBar> create(CGRect frame = CGRectZero) { return make<UITabBar>(frame); }
+  // Without a background colour, the bar's own light grey; a hairline along
+  // the top either way. The item buttons are subviews.
+  void drawRect(CGRect rect) override;
 
   const Items& items() const { return items_; }
   // An item that is no longer among the items is no longer selected.

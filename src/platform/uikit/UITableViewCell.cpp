@@ -7,6 +7,9 @@
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/CGContext.h"
+#include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UITableView.h"
 
 namespace kelvo {
 
@@ -170,6 +173,16 @@ void UITableViewCell::layoutSubviews() {
       break;
     }
   }
+}
+
+void UITableViewCell::drawRect(CGRect rect) {
+  const auto context = UIGraphicsGetCurrentContext();
+  const auto table = std::dynamic_pointer_cast<UITableView>(superview());
+  if (!context || !table || table->separatorStyle() != UITableViewCellSeparatorStyle::SingleLine) return;
+  const UIColor c = table->separatorColor();
+  const CGFloat hairline = 1 / context->scale();
+  context->setFillColor({c.red(), c.green(), c.blue(), c.alpha()});
+  context->fillRect(CGRectMake(rect.origin.x + 15, CGRectGetMaxY(rect) - hairline, rect.size.width - 15, hairline));
 }
 
 }  // namespace kelvo

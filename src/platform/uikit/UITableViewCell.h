@@ -74,6 +74,9 @@ class UITableViewCell : public UIView {
   // Lays out the content view and, by style, the labels and image: 15-point
   // margins, the image (at its size) first, then the text.
   void layoutSubviews() override;
+  // In a table with single-line separators, a hairline of the table's
+  // separator colour along the bottom, 15 points in from the left.
+  void drawRect(CGRect rect) override;
 
  protected:
   void initWithFrame(CGRect frame) override;

@@ -8,6 +8,9 @@
 #include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UITouch.h"
+#include "platform/uikit/CGContext.h"
+#include "platform/uikit/TextDrawing.h"
+#include "platform/uikit/UIGraphics.h"
 
 namespace kelvo {
 
@@ -146,6 +149,46 @@ void UITextField::touchesEnded(const UITouchSet& touches, UIEvent* event) {
   const bool inside = !touches.empty() && CGRectContainsPoint(bounds(), touches.front()->locationInView(self()));
   UIControl::touchesEnded(touches, event);
   if (inside && !isFirstResponder()) becomeFirstResponder();
+}
+
+
+void UITextField::drawRect(CGRect rect) {
+  const auto context = UIGraphicsGetCurrentContext();
+  if (!context) return;
+  if (borderStyle_ == UITextBorderStyle::Line) {
+    context->setStrokeColor({0, 0, 0, 1});
+    context->setLineWidth(1);
+    context->strokeRect(CGRectInset(rect, 0.5, 0.5));
+  } else if (borderStyle_ == UITextBorderStyle::RoundedRect || borderStyle_ == UITextBorderStyle::Bezel) {
+    context->setFillColor({1, 1, 1, 1});
+    context->setStrokeColor({0.8, 0.8, 0.8, 1});
+    context->setLineWidth(1);
+    context->beginPath();
+    context->addRoundedRect(CGRectInset(rect, 0.5, 0.5), borderStyle_ == UITextBorderStyle::RoundedRect ? 5 : 0);
+    context->fillPath();
+    context->beginPath();
+    context->addRoundedRect(CGRectInset(rect, 0.5, 0.5), borderStyle_ == UITextBorderStyle::RoundedRect ? 5 : 0);
+    context->strokePath();
+  }
+  const bool placeholder = text_.empty();
+  const std::string shown = placeholder ? placeholder_ : inspectionText();
+  if (shown.empty()) return;
+  // The text sits between the side views, inset a little from a border.
+  const CGFloat margin = borderStyle_ == UITextBorderStyle::None ? 0 : 7;
+  CGFloat left = rect.origin.x + margin, right = CGRectGetMaxX(rect) - margin;
+  if (leftView_ && !leftView_->isHidden()) left = std::max(left, CGRectGetMaxX(leftView_->frame()));
+  if (rightView_ && !rightView_->isHidden()) right = std::min(right, CGRectGetMinX(rightView_->frame()));
+  const TextLayout layout = TextMetrics::layout(shown, font_, right - left, 1, NSLineBreakMode::ByTruncatingTail);
+  const CGFloat height = font_.lineHeight();
+  NSTextAttributes defaults;
+  defaults.font = font_;
+  defaults.foregroundColor = placeholder ? UIColor::colorWithWhite(0.7, 1) : textColor_;
+  context->saveGState();
+  context->clipToRect(CGRectMake(left, rect.origin.y, std::max<CGFloat>(0, right - left), rect.size.height));
+  TextDrawing::drawLayout(*context, layout,
+                          CGRectMake(left, rect.origin.y + (rect.size.height - height) / 2, right - left, height),
+                          textAlignment(), defaults);
+  context->restoreGState();
 }
 
 }  // namespace kelvo

@@ -120,6 +120,10 @@ class UITextField : public UIControl, public UIKeyInput {
   CGSize sizeThatFits(CGSize size) const override;
   // The text, bullets for secure entry, or the placeholder when empty.
   std::string inspectionText() const override;
+  // Draws the border of the border style, then the text (bullets for
+  // secure entry) or, when empty, the placeholder in light grey, one line
+  // vertically centred between the side views; no caret.
+  void drawRect(CGRect rect) override;
 
   void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
 

@@ -8,6 +8,9 @@
 #include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UITouch.h"
+#include "platform/uikit/CGContext.h"
+#include "platform/uikit/TextDrawing.h"
+#include "platform/uikit/UIGraphics.h"
 
 namespace kelvo {
 
@@ -121,6 +124,23 @@ void UITextView::touchesCancelled(const UITouchSet&, UIEvent*) {}
 void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*) {
   const bool inside = !touches.empty() && CGRectContainsPoint(bounds(), touches.front()->locationInView(self()));
   if (inside && !isFirstResponder()) becomeFirstResponder();
+}
+
+
+void UITextView::drawRect(CGRect rect) {
+  (void)rect;
+  const auto context = UIGraphicsGetCurrentContext();
+  if (!context || text_.empty()) return;
+  const CGFloat left = inset_.left + kLineFragmentPadding;
+  const CGFloat width = bounds().size.width - left - inset_.right - kLineFragmentPadding;
+  const auto mode = NSLineBreakMode::ByWordWrapping;
+  const TextLayout layout = attributedText_ ? TextMetrics::layout(*attributedText_, font_, width, 0, mode)
+                                            : TextMetrics::layout(text_, font_, width, 0, mode);
+  NSTextAttributes defaults;
+  defaults.font = font_;
+  defaults.foregroundColor = textColor_;
+  TextDrawing::drawLayout(*context, layout, CGRectMake(left, inset_.top, width, layout.size.height), alignment_,
+                          defaults, attributedText_ ? &*attributedText_ : nullptr);
 }
 
 }  // namespace kelvo

@@ -109,6 +109,11 @@ class UITextView : public UIScrollView, public UIKeyInput {
 
   static constexpr CGFloat kLineFragmentPadding = 5;
 
+  // Draws the text wrapped by word inside the container inset and the line
+  // padding, from the top of the content (the content offset scrolls it);
+  // attributed text in its attributes. No caret.
+  void drawRect(CGRect rect) override;
+
  private:
   bool edit(NSRange range, const std::string& text);
 

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/CGContext.h"
 #include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIGestureRecognizer.h"
 
 namespace kelvo {
@@ -249,6 +251,20 @@ UIColor UIView::tintColor() const {
 }
 
 void UIView::setNeedsDisplay() { layer_->setNeedsDisplay(); }
+
+bool UIView::drawViewHierarchyInRect(CGRect rect, bool afterScreenUpdates) {
+  (void)afterScreenUpdates;
+  const auto context = UIGraphicsGetCurrentContext();
+  const CGRect own = bounds();
+  if (!context || !(own.size.width > 0) || !(own.size.height > 0)) return false;
+  rect = CGRectStandardize(rect);
+  context->saveGState();
+  context->translateCTM(rect.origin.x, rect.origin.y);
+  context->scaleCTM(rect.size.width / own.size.width, rect.size.height / own.size.height);
+  layer_->renderInContext(context);
+  context->restoreGState();
+  return true;
+}
 
 bool UIView::needsDisplay() const { return layer_->needsDisplay(); }
 

@@ -146,10 +146,19 @@ class UIView : public UIResponder {
   const std::shared_ptr<CALayer>& layer() const { return layer_; }
 
   // Drawing: marks the view for redrawing; drawRect is the override point
-  // the renderer calls (with its current graphics context set).
+  // the renderer calls with the view's bounds, the context current
+  // (UIGraphicsGetCurrentContext) and in the view's own coordinates, after
+  // the background colour and before the subviews. The platform's own views
+  // draw their content here (a label its text, an image view its image).
   void setNeedsDisplay();
   bool needsDisplay() const;
   virtual void drawRect(CGRect rect) { (void)rect; }
+  // Draws the view and its subviews, as the screen shows them, into `rect`
+  // of the current context (the bounds stretched to the rect). False, and
+  // nothing drawn, without a current context or with empty bounds. Every
+  // drawing is of the tree as it stands, so `afterScreenUpdates` changes
+  // nothing.
+  bool drawViewHierarchyInRect(CGRect rect, bool afterScreenUpdates);
 
   // ---- Events ----
   bool isUserInteractionEnabled() const { return userInteractionEnabled_; }

@@ -13,6 +13,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIView.h"
+#include "support/PixelTesting.h"
 
 namespace kelvo {
 namespace {
@@ -52,15 +53,10 @@ constexpr CGPixel kGreen{0, 255, 0, 255};
 constexpr CGPixel kBlue{0, 0, 255, 255};
 constexpr CGPixel kWhite{255, 255, 255, 255};
 constexpr CGPixel kBlack{0, 0, 0, 255};
-// red 0.6, green 0.1, blue 0.6.
-constexpr CGPixel kStamp{153, 26, 153, 255};
 
-void expectNear(const CGPixel& actual, const CGPixel& expected, int tolerance = 2) {
-  EXPECT_NEAR(actual.r, expected.r, tolerance);
-  EXPECT_NEAR(actual.g, expected.g, tolerance);
-  EXPECT_NEAR(actual.b, expected.b, tolerance);
-  EXPECT_NEAR(actual.a, expected.a, tolerance);
-}
+using testing::countPixels;
+using testing::expectNear;
+using testing::isDark;
 
 TEST(KXImageCompressor, FitsIntoASizeKeepingAspectAndNeverEnlarges) {
   struct Row {
@@ -173,27 +169,31 @@ TEST(KXImageCompressor, ResizableImageStretchesBetweenItsCaps) {
 }
 
 TEST(KXImageCompressor, TextIsStampedFromTheTopLeftAndWraps) {
-  // 30-point stamp: a letter is 15 points wide, its block from 1.5 to 13.5
-  // across and from 7.5 to 28.5 down; lines are 36 points apart.
+  // 30-point stamp: a letter's box is 15 points wide and its line 36 high.
+  // The stamp's colour (red 0.6) is the only red on the blue picture.
+  const auto stampInk = [](const CGPixel& p) { return p.r > 40; };
   const auto image = UIImage::imageWithCGImage(solidPixels(200, 100, kBlue), 2);
   const auto stamped = KXImageCompressor::addTextToImage(image, "AB");
   ASSERT_NE(stamped, nullptr);
   EXPECT_EQ(stamped->scale(), 1);
   EXPECT_EQ(stamped->size(), CGSizeMake(200, 100)) << "the picture's own pixels";
   const auto& pixels = stamped->CGImage();
-  expectNear(pixels->pixelAt(7, 20), kStamp);    // A
-  expectNear(pixels->pixelAt(15, 20), kBlue);    // between A and B
-  expectNear(pixels->pixelAt(22, 20), kStamp);   // B
-  expectNear(pixels->pixelAt(40, 20), kBlue);    // after the text
-  expectNear(pixels->pixelAt(7, 40), kBlue);     // below the line
-  expectNear(image->CGImage()->pixelAt(7, 20), kBlue);  // the original is untouched
+  EXPECT_GT(countPixels(pixels, 0, 0, 15, 36, stampInk), 20u) << "A";
+  EXPECT_GT(countPixels(pixels, 15, 0, 30, 36, stampInk), 20u) << "B";
+  EXPECT_EQ(countPixels(pixels, 0, 0, 30, 36, stampInk, true), 0u) << "nothing outside the two boxes";
+  // The ink is the stamp's colour where a stroke covers the pixel fully.
+  std::size_t solid = countPixels(pixels, 0, 0, 30, 36, [](const CGPixel& p) {
+    return testing::pixelNear(p, {153, 26, 153, 255}, 3);
+  });
+  EXPECT_GT(solid, 10u);
+  EXPECT_EQ(countPixels(image->CGImage(), 0, 0, 200, 100, stampInk), 0u) << "the original is untouched";
 
   // Fourteen letters are 210 points: the fourteenth goes to a second line.
   const auto wrapped = KXImageCompressor::addTextToImage(image, "AAAAAAAAAAAAAA");
   ASSERT_NE(wrapped, nullptr);
-  expectNear(wrapped->CGImage()->pixelAt(190, 20), kStamp);  // 13th letter
-  expectNear(wrapped->CGImage()->pixelAt(7, 36 + 20), kStamp);
-  expectNear(wrapped->CGImage()->pixelAt(22, 36 + 20), kBlue);
+  EXPECT_GT(countPixels(wrapped->CGImage(), 180, 0, 195, 36, stampInk), 20u) << "13th letter";
+  EXPECT_GT(countPixels(wrapped->CGImage(), 0, 36, 15, 72, stampInk), 20u) << "14th letter";
+  EXPECT_EQ(countPixels(wrapped->CGImage(), 15, 36, 200, 100, stampInk), 0u);
   EXPECT_EQ(KXImageCompressor::addTextToImage(nullptr, "AB"), nullptr);
 }
 
@@ -254,12 +254,10 @@ TEST(KXImageCompressor, SnapshotShowsALabelsTextWhereItIsLaidOut) {
   label->setFont(UIFont::systemFontOfSize(10));
   label->setText("W");
   view->addSubview(label);
-  // One line 12 high centred in 20: top 4, baseline 13.5, caps 7 high; the
-  // letter is 5 wide, its block from 0.5 to 4.5.
+  // One line 12 high centred in 20: from 4 to 16; the letter's box is 5 wide.
   const auto pixels = KXImageCompressor::imageFromView(view)->CGImage();
-  expectNear(pixels->pixelAt(2, 10), kBlack);
-  expectNear(pixels->pixelAt(2, 3), kWhite);
-  expectNear(pixels->pixelAt(20, 10), kWhite);
+  EXPECT_GT(countPixels(pixels, 0, 4, 5, 16, isDark), 2u);
+  EXPECT_EQ(countPixels(pixels, 0, 4, 5, 16, isDark, true), 0u);
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIScreen.h"
 #include "PixelPatterns.h"
+#include "support/PixelTesting.h"
 
 namespace kelvo {
 namespace {
 
 using testing::imageOfLetters;
 using testing::lettersOfImage;
+using testing::pixelNear;
 
 // Two wide, three tall, every pixel a different colour.
 constexpr const char* kPattern = "RG/BY/MC";
@@ -118,7 +120,7 @@ TEST(CoreGraphics, ScalingInterpolatesBetweenPixelsAndClampsAtTheEdges) {
   EXPECT_EQ(pixels->pixelAt(0, 5), (CGPixel{255, 0, 255, 255}));
   EXPECT_EQ(pixels->pixelAt(3, 5), (CGPixel{0, 255, 255, 255}));
   // Its centre lies a quarter of the way from the red pixel's centre to the green's.
-  EXPECT_EQ(pixels->pixelAt(1, 0), (CGPixel{191, 64, 0, 255}));
+  EXPECT_TRUE(pixelNear(pixels->pixelAt(1, 0), {191, 64, 0, 255}, 1));
 
   EXPECT_EQ(patternImage()->imageByScalingToSize(CGSizeMake(0, 3)), nullptr);
 }
