@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "PixelPatterns.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/UIColor.h"
@@ -19,7 +20,6 @@
 #include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIView.h"
-#include "PixelPatterns.h"
 #include "support/PixelTesting.h"
 
 namespace kelvo {
