@@ -4,33 +4,10 @@
 
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Json.h"
+#include "qa/model/TextList.h"
 #include "qa/subject/Subject.h"
 
 namespace kelvo {
-namespace {
-
-std::vector<std::string> textsOf(const Value& list) {
-  std::vector<std::string> texts;
-  if (!list.is_array()) return texts;
-  for (const Value& item : list) {
-    if (item.is_string()) {
-      texts.push_back(item.get<std::string>());
-    } else if (item.is_number_integer()) {
-      texts.push_back(std::to_string(item.get<std::int64_t>()));
-    } else if (item.is_number()) {
-      texts.push_back(item.dump());
-    }
-  }
-  return texts;
-}
-
-Value listOf(const std::vector<std::string>& texts) {
-  Value list = Value::array();
-  for (const std::string& text : texts) list.push_back(text);
-  return list;
-}
-
-}  // namespace
 
 SystemQuestion::SystemQuestion() = default;
 SystemQuestion::~SystemQuestion() = default;
@@ -73,9 +50,9 @@ std::string SystemQuestion::answerString() const {
   return text;
 }
 
-Value SystemQuestion::answersValue() const { return listOf(answers); }
-void SystemQuestion::setAnswersValue(const Value& list) { answers = textsOf(list); }
-Value SystemQuestion::optionsValue() const { return listOf(options); }
-void SystemQuestion::setOptionsValue(const Value& list) { options = textsOf(list); }
+Value SystemQuestion::answersValue() const { return TextList::toValue(answers); }
+void SystemQuestion::setAnswersValue(const Value& list) { answers = TextList::fromValue(list); }
+Value SystemQuestion::optionsValue() const { return TextList::toValue(options); }
+void SystemQuestion::setOptionsValue(const Value& list) { options = TextList::fromValue(list); }
 
 }  // namespace kelvo

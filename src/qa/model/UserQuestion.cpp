@@ -6,6 +6,7 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Json.h"
 #include "qa/model/SupplyQuestion.h"
+#include "qa/model/TextList.h"
 #include "qa/model/UserTalking.h"
 #include "qa/subject/Subject.h"
 
@@ -59,23 +60,10 @@ void UserQuestion::setProposeTimeStamp(double milliseconds) { time = millisecond
 
 double UserQuestion::proposeTimeStamp() const { return time ? *time * 1000 : 0; }
 
-Value UserQuestion::shenyouUserIdsValue() const {
-  Value ids = Value::array();
-  for (const std::string& id : shenyouUserIds) ids.push_back(id);
-  return ids;
-}
+Value UserQuestion::shenyouUserIdsValue() const { return TextList::toValue(shenyouUserIds); }
 
 void UserQuestion::setShenyouUserIdsValue(const Value& ids) {
-  shenyouUserIds.clear();
-  if (ids.is_array()) {
-    for (const Value& id : ids) {
-      if (id.is_string()) {
-        shenyouUserIds.push_back(id.get<std::string>());
-      } else if (id.is_number_integer()) {
-        shenyouUserIds.push_back(std::to_string(id.get<std::int64_t>()));
-      }
-    }
-  }
+  shenyouUserIds = TextList::fromValue(ids);
   shenyouUserId = shenyouUserIds.empty() ? std::nullopt : std::optional<std::string>(shenyouUserIds.front());
 }
 

@@ -84,9 +84,8 @@ class UserQuestion : public Question {
   // getter gives `time` in milliseconds, 0 when unknown.
   void setProposeTimeStamp(double milliseconds);
   double proposeTimeStamp() const;
-  // `shenyouUserIds` as a list value; setting it replaces the list (texts
-  // and numbers become texts, anything else is skipped) and makes its first
-  // id `shenyouUserId`.
+  // `shenyouUserIds` as a list value; setting it replaces the list (see
+  // TextList::fromValue) and makes its first id `shenyouUserId`.
   Value shenyouUserIdsValue() const;
   void setShenyouUserIdsValue(const Value& ids);
 };

@@ -631,28 +631,27 @@ constexpr const char* kMyUserReply = R"({"result": {"resultCode": {"code": 0}, "
     "uId": "u42", "uName": "Ann", "talletId": 10086, "level": 3, "exp": 120, "vip": 1,
     "star": [{"id": 1, "value": 5}, {"id": 2, "value": 7}]}}})";
 
-TEST(JsonDeserializer, BundleUserConfigurationsFillTheGivenUser) {
+TEST(JsonDeserializer, BundleUserConfigurationFillsTheGivenUser) {
+  // Another user's profile has a reply of its own and a configuration of its
+  // own (see GetUserDetailServiceTest); my user's is checked here.
   registerAccountStandIns();
   auto deserializer = JsonDeserializer::shareDeserializer();
-  for (const char* name : {"getMyUserDetail", "getOtherUserDetail"}) {
-    SCOPED_TRACE(name);
-    auto user = std::make_shared<User>();
-    user->sexType = 2;
-    JsonMappedValue result =
-        deserializer->deserialize(Value::parse(kMyUserReply), name, JsonMappedValue::dictionary({{"user", user}}));
-    EXPECT_EQ(result.object(), user);
-    EXPECT_EQ(user->userId, "u42");
-    EXPECT_EQ(user->username, "Ann");
-    EXPECT_EQ(user->talletId, "10086");
-    EXPECT_TRUE(user->isVip);
-    EXPECT_EQ(user->sexType, 2);  // no "sex" in the reply
-    ASSERT_NE(user->grade, nullptr);
-    EXPECT_EQ(user->grade->level, 3);
-    EXPECT_EQ(user->grade->currentExp, 120);
-    ASSERT_EQ(user->userMasterInfos.size(), 2u);
-    EXPECT_EQ(user->userMasterInfos[1]->valueId, 2);
-    EXPECT_EQ(user->userMasterInfos[1]->value, 7);
-  }
+  auto user = std::make_shared<User>();
+  user->sexType = 2;
+  JsonMappedValue result = deserializer->deserialize(Value::parse(kMyUserReply), "getMyUserDetail",
+                                                     JsonMappedValue::dictionary({{"user", user}}));
+  EXPECT_EQ(result.object(), user);
+  EXPECT_EQ(user->userId, "u42");
+  EXPECT_EQ(user->username, "Ann");
+  EXPECT_EQ(user->talletId, "10086");
+  EXPECT_TRUE(user->isVip);
+  EXPECT_EQ(user->sexType, 2);  // no "sex" in the reply
+  ASSERT_NE(user->grade, nullptr);
+  EXPECT_EQ(user->grade->level, 3);
+  EXPECT_EQ(user->grade->currentExp, 120);
+  ASSERT_EQ(user->userMasterInfos.size(), 2u);
+  EXPECT_EQ(user->userMasterInfos[1]->valueId, 2);
+  EXPECT_EQ(user->userMasterInfos[1]->value, 7);
 }
 
 TEST(JsonDeserializer, BundleBindPhoneConfigurationYieldsTheInfo) {
