@@ -14,6 +14,7 @@
 #include "account/session/UserCenter.h"
 #include "foundation/log/ConsoleLoggerObserver.h"
 #include "foundation/log/LogUtil.h"
+#include "foundation/log/LogWindow.h"
 #include "foundation/log/LoggerManager.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
@@ -51,6 +52,7 @@ bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSecond
   registerUserArea();
 
   // The logger's observers: the on-screen window hidden, the console quiet.
+  LogWindow::installInLogUtil();
   LoggerManager::getInstance()->addLoggerObserver(LogUtil::getInstance());
   ConsoleLoggerObserver::getInstance()->setIsOn(false);
 
