@@ -11,6 +11,7 @@
 #include "account/manager/KXVersionManager.h"
 #include "account/manager/UserDefaultHandler.h"
 #include "account/model/User.h"
+#include "account/screen/AccountScreensRegistration.h"
 #include "account/session/UserCenter.h"
 #include "foundation/log/ConsoleLoggerObserver.h"
 #include "foundation/log/LogUtil.h"
@@ -49,6 +50,7 @@ bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSecond
   auto& loop = RunLoop::main();
   registerShell();
   registerAccount();
+  registerAccountScreens();
   registerUserArea();
 
   // The logger's observers: the on-screen window hidden, the console quiet.
