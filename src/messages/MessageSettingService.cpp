@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "foundation/http/HttpRequestOption.h"
-#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "messages/MessageSwitchManager.h"
 #include "platform/foundation/Json.h"
@@ -35,7 +35,13 @@ void MessageSettingService::startRegisterToken(const std::string& token, bool is
   const int flags[] = {isAnswerMsg, isQuestionMsg, isSystemMsg, isGoodMsg, isDiscussMsg,
                        isAtMsg,     isAdoptMsg,    isAllAble,   isPhotoMsg};
   std::string settingValues = std::to_string(sound);
+  // GCC 12 at -O3 reports an overlap (-Wrestrict) inside std::string when a
+  // literal is put before a temporary string (GCC bug 105651): false, the
+  // literal never shares the string's storage.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   for (int flag : flags) settingValues += "," + std::to_string(flag);
+#pragma GCC diagnostic pop
   const Value values = {
       {"token", token},
       {"settingNames", "Sound,Amsg,Qmsg,Sysmsg,GoodAnswermsg,CommendMsg,AtMsg,AdoptMsg,MainSwitch,PhotoMsg"},
@@ -44,12 +50,7 @@ void MessageSettingService::startRegisterToken(const std::string& token, bool is
   std::shared_ptr<void> object = shared_from_this();
   startHttpRequest(HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl("mobile/iostoken.json"), values,
                    object, [block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     auto json = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
-                     auto result = json && json->result ? json->result
-                                                        : ServiceResultObject::resultObjectWithCode(
-                                                              ServiceResultObject::kMalformedReply,
-                                                              ServiceResultObject::kMalformedReplyDetail);
-                     if (block) block(result);
+                     if (block) block(ServiceReply::of(observable).result);
                    });
 }
 

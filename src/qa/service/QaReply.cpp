@@ -10,10 +10,6 @@
 
 namespace kelvo::QaReply {
 
-bool isFinished(const std::shared_ptr<HttpRequestObservable>& observable) {
-  return observable && observable->source && observable->source->requestState != HttpRequestSource::kRunning;
-}
-
 JsonMappedValue map(const Value& json, const char* name, const JsonMappedValue& arguments) {
   registerQa();
   try {

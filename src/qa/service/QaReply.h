@@ -1,5 +1,4 @@
-// Helpers of the question-and-answer services' reply handlers: whether a
-// request has ended, and a reply mapped into models with a named
+// Helpers of the question-and-answer services' reply handlers: a reply mapped into models with a named
 // configuration of the JSON mapper. Free functions; main thread.
 #pragma once
 
@@ -14,9 +13,6 @@ namespace kelvo {
 class HttpRequestObservable;
 
 namespace QaReply {
-
-// False while the request is still under way (a progress report).
-bool isFinished(const std::shared_ptr<HttpRequestObservable>& observable);
 
 // `json` mapped with the configuration `name` (the models registered
 // first). A configuration error or a reply the mapper refuses is logged and
