@@ -1,6 +1,8 @@
 #include "foundation/http/HttpRequestService.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <mutex>
@@ -35,6 +37,18 @@ std::uint64_t integerValueOf(const std::string& text) {
   return value;
 }
 
+// A real number in plain decimal, as the phone's number objects printed it:
+// an integral value without ".0" and never in exponent form (3.0 is "3",
+// 1e20 is all twenty-one digits), so the URL and the cache key match what the
+// server and the entries already stored expect. Other values keep the
+// shortest digits that read back to the same number.
+std::string decimalTextOf(double number) {
+  if (!std::isfinite(number)) return Value(number).dump();
+  char buffer[512];  // the longest fixed form of a double is under 330 characters
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
+  return error == std::errc() ? std::string(buffer, end) : Value(number).dump();
+}
+
 // A request value as it appears in the GET form: strings as they stand,
 // numbers in decimal, booleans as 1 and 0 (as the phone's number objects
 // printed them).
@@ -46,6 +60,8 @@ std::string textOf(const Value& value) {
       return value.get<bool>() ? "1" : "0";
     case Value::value_t::null:
       return {};
+    case Value::value_t::number_float:
+      return decimalTextOf(value.get<double>());
     default:
       return value.dump();
   }
