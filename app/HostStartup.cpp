@@ -19,7 +19,6 @@
 #include "foundation/util/CommonUtil.h"
 #include "platform/foundation/RunLoop.h"
 #include "shell/ShellRegistration.h"
-#include "user/UserAreaRegistration.h"
 
 namespace kelvo::host {
 namespace {
@@ -48,7 +47,6 @@ bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSecond
   auto& loop = RunLoop::main();
   registerShell();
   registerAccount();
-  registerUserArea();
 
   // The logger's observers: the on-screen window hidden, the console quiet.
   LoggerManager::getInstance()->addLoggerObserver(LogUtil::getInstance());
@@ -57,6 +55,7 @@ bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSecond
   UserDefaultHandler::initDataStatus();
   UserDefaultHandler::compareVersionCode();
   UserDefaultHandler::addEnterAppTimes();
+  UserDefaultHandler::getInstance()->app_active_already = true;
 
   auto center = UserCenter::myUserCenter();
   center->autoLoginIfNeed();

@@ -6,6 +6,7 @@
 #include "account/ServiceReply.h"
 #include "account/login/UserInfoProvider.h"
 #include "account/model/User.h"
+#include "account/session/UserCenter.h"
 #include "foundation/http/HttpRequestObservable.h"
 #include "foundation/http/HttpRequestOption.h"
 #include "foundation/http/HttpRequestSource.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr std::uint64_t kHalfAMonthSeconds = 1296000;
 
 void mapInto(const Value* json, const char* configuration, const std::shared_ptr<User>& user) {
-  if (!json || !json->is_object()) return;
+  if (!json || !json->is_object() || !user) return;
   JsonDeserializer::shareDeserializer()->deserialize(*json, configuration,
                                                      JsonMappedValue::dictionary({{"user", user}}));
 }
@@ -52,8 +53,9 @@ std::shared_ptr<HttpRequestTask> GetUserDetailService::getMyUserDetailTask(const
       const Value* json = ServiceReply::jsonOf(observable);
       mapInto(json, "getMyUserDetail", user);
       if (json) saveWeiboAccountFromJson(*json);
+      // With no user to fill there is no id to keep the reply under.
       const Bytes& body = observable->source ? observable->source->receiveData : Bytes{};
-      UserInfoProvider::saveMyUserInfo(std::string(body.begin(), body.end()), user->userId);
+      if (user) UserInfoProvider::saveMyUserInfo(std::string(body.begin(), body.end()), user->userId);
     }
     if (block) block(user, result);
   };
@@ -63,6 +65,10 @@ std::shared_ptr<HttpRequestTask> GetUserDetailService::getMyUserDetailTask(const
 void GetUserDetailService::startGetMyUserDetail(const std::shared_ptr<User>& user, const std::shared_ptr<void>& object,
                                                 UserBlock block) {
   startHttpTask(getMyUserDetailTask(user, object, std::move(block)));
+}
+
+void GetUserDetailService::startGetMyUserDetail(const std::shared_ptr<void>& object, UserBlock block) {
+  startGetMyUserDetail(UserCenter::myUserCenter()->myUser(), object, std::move(block));
 }
 
 void GetUserDetailService::stopGetMyUserDetail(const void* object) {
