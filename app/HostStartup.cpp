@@ -23,7 +23,6 @@
 #include "qa/QaRegistration.h"
 #include "qa/subject/SubjectManager.h"
 #include "shell/ShellRegistration.h"
-#include "user/UserAreaRegistration.h"
 
 namespace kelvo::host {
 namespace {
@@ -57,7 +56,6 @@ bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSecond
   registerAccount();
   registerQa();
   registerAccountScreens();
-  registerUserArea();
 
   // The logger's observers: the on-screen window hidden, the console quiet.
   LogWindow::installInLogUtil();
@@ -69,6 +67,7 @@ bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSecond
   UserDefaultHandler::compareVersionCode();
   UserDefaultHandler::addEnterAppTimes();
   stepDone("user-defaults");
+  UserDefaultHandler::getInstance()->app_active_already = true;
 
   auto center = UserCenter::myUserCenter();
   center->autoLoginIfNeed();

@@ -1,6 +1,8 @@
 // A response-cache hit through asyncGetCache, from the call to the answer on
 // the main queue (the worker's read and the hop back included), against a
-// plain read of the same entry file, for a small and a large reply body.
+// plain read of the same entry file, for a small and a large reply body; and
+// a synchronous read on the calling thread, alone and while the worker is
+// writing an 8 MiB entry (the read must not wait for the write).
 // Runs in a temporary sandbox that it removes at the end.
 #include <benchmark/benchmark.h>
 
@@ -40,12 +42,17 @@ std::string storeEntry(std::int64_t size) {
   return {};
 }
 
+// Stores the entry of the benchmark's size; false, with the benchmark
+// skipped, when it could not be stored.
+bool haveEntry(benchmark::State& state) {
+  if (!storeEntry(state.range(0)).empty()) return true;
+  state.SkipWithError("the entry was not stored");
+  return false;
+}
+
 void BM_AsyncGetCacheHit(benchmark::State& state) {
   const std::int64_t size = state.range(0);
-  if (storeEntry(size).empty()) {
-    state.SkipWithError("the entry was not stored");
-    return;
-  }
+  if (!haveEntry(state)) return;
   auto cache = HttpCacheManager::sharedManager();
   const std::string key = keyFor(size);
   for (auto _ : state) {
@@ -83,10 +90,80 @@ void BM_PlainFileRead(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * size);
 }
 
+void BM_SyncGetCacheHit(benchmark::State& state) {
+  const std::int64_t size = state.range(0);
+  if (!haveEntry(state)) return;
+  auto cache = HttpCacheManager::sharedManager();
+  const std::string key = keyFor(size);
+  for (auto _ : state) {
+    auto answer = cache->syncGetCache(key);
+    if (!answer || static_cast<std::int64_t>(answer->size()) != size) {
+      state.SkipWithError("cache miss");
+      break;
+    }
+    benchmark::DoNotOptimize(answer->data());
+  }
+}
+
+// Untimed: waits until the worker is inside a write (its temporary file is
+// in the folder) or has finished it; true for the former.
+bool waitForWriteUnderWay(const std::string& folder, const std::string& finalPrefix) {
+  for (;;) {
+    bool finished = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".tmp-") != std::string::npos) return true;
+      if (name.starts_with(finalPrefix) && name.ends_with(".cache")) finished = true;
+    }
+    if (finished) return false;
+  }
+}
+
+void BM_SyncGetCacheDuringLargeWrite(benchmark::State& state) {
+  const std::int64_t size = state.range(0);
+  if (!haveEntry(state)) return;
+  auto cache = HttpCacheManager::sharedManager();
+  const std::string key = keyFor(size);
+  const std::string folder = Sandbox::cachesPath() + "/" + HttpCacheManager::kFolderName;
+  const Bytes large(HttpCacheManager::kMaxEntryBytes, 0x17);
+  std::int64_t overlapped = 0;
+  std::int64_t round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The thinning that the large writes set off may have taken the entry.
+    if (!cache->syncGetCache(key) && storeEntry(size).empty()) {
+      state.SkipWithError("the entry was not stored");
+      break;
+    }
+    // A new key each time, so the write is always a new file.
+    const std::string largeKey = "http://127.0.0.1/bench/large.json?round=" + std::to_string(++round);
+    cache->saveCache(large, largeKey, HttpResponseCache::kSecondsOfADay);
+    const bool underWay = waitForWriteUnderWay(folder, Digest::sha1Hex(largeKey) + "#");
+    state.ResumeTiming();
+    auto answer = cache->syncGetCache(key);
+    state.PauseTiming();
+    if (!answer || static_cast<std::int64_t>(answer->size()) != size) {
+      state.SkipWithError("cache miss");
+      break;
+    }
+    benchmark::DoNotOptimize(answer->data());
+    if (underWay) ++overlapped;
+    // Let the write finish before the next round.
+    bool answered = false;
+    cache->asyncGetCache(largeKey, [&](std::optional<Bytes>) { answered = true; });
+    RunLoop::main().runUntil([&] { return answered; }, kWaitSeconds);
+    state.ResumeTiming();
+  }
+  // Rounds whose read began while the large write was still under way.
+  state.counters["overlapped"] = static_cast<double>(overlapped);
+}
+
 // Wall time: the cache hit's work is done on the worker thread, not on the
 // main thread that the CPU time would count.
 BENCHMARK(BM_AsyncGetCacheHit)->Arg(2 * 1024)->Arg(512 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PlainFileRead)->Arg(2 * 1024)->Arg(512 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SyncGetCacheHit)->Arg(2 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SyncGetCacheDuringLargeWrite)->Arg(2 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200);
 
 }  // namespace
 }  // namespace kelvo

@@ -76,11 +76,12 @@ bool CookieManager::verifyUserLoginCookie() {
   const double now = currentDate();
   bool expired = false;
   auto store = CookieStorage::sharedHTTPCookieStorage();
+  // Every expired cookie leaves the store, but only the session's own judge
+  // the session: a stale cookie of another site says nothing about it.
   handleCookiesUsingBlock([&](const HTTPCookie& cookie) {
-    if (isSessionCookieName(cookie.name) && cookie.isExpired(now)) {
-      store->deleteCookie(cookie);
-      expired = true;
-    }
+    if (!cookie.isExpired(now)) return false;
+    store->deleteCookie(cookie);
+    if (isSessionCookieName(cookie.name)) expired = true;
     return false;
   });
   auto defaults = UserDefaults::standardUserDefaults();

@@ -33,12 +33,12 @@ class CookieManager : public std::enable_shared_from_this<CookieManager> {
   // True when the store holds a "UUID_TOKEN" whose expiry is later than now
   // (the first one found decides; one without an expiry answers false).
   bool existUserLoginCookie() const;
-  // Deletes the session's own cookies ("UUID_TOKEN", "KELVO_SESSION",
-  // "JSESSIONID") that have expired and judges the saved entries: true when
-  // none of those expired and each saved entry is absent, carries no expiry
-  // or expires later than now. Otherwise removes the saved entries and
-  // answers false. Expired cookies of other names or sites do not count:
-  // they say nothing about this session.
+  // Deletes every expired cookie from the store and judges the session:
+  // true when none of its own cookies ("UUID_TOKEN", "KELVO_SESSION",
+  // "JSESSIONID") had expired and each saved entry is absent, carries no
+  // expiry or expires later than now. Otherwise removes the saved entries and
+  // answers false. Expired cookies of other names or sites are deleted but do
+  // not count: they say nothing about this session.
   bool verifyUserLoginCookie();
   // Saves the properties of every "KELVO_SESSION" (any domain) and of the
   // site host's "JSESSIONID" under their names; with the server clock more

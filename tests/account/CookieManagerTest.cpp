@@ -13,6 +13,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/HTTPCookie.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpResponse.h"
 
@@ -86,6 +87,21 @@ TEST_F(CookieManagerWithClock, AnExpiryThatMovesIntoThePastDeletesTheStoredCooki
   setServerTimeDelta(90000);
   CookieManager::sharedManager()->updateCookieExpiresWithResponse(responseSetting({header}));
   EXPECT_FALSE(storedCookie("KELVO_SESSION").has_value());
+}
+
+TEST_F(CookieManagerWithClock, AStaleCookieOfAnotherSiteLeavesTheSessionStanding) {
+  auto defaults = UserDefaults::standardUserDefaults();
+  defaults->setObject(Value{{"Name", "KELVO_SESSION"}, {"Value", "saved"}}, "KELVO_SESSION");
+  auto cookie = *HTTPCookie::cookieWithProperties(
+      Value{{"Name", "track"}, {"Value", "v"}, {"Domain", "ads.example"}, {"Path", "/"}});
+  cookie.expiresDate = currentDate() + 60;
+  cookie.sessionOnly = false;
+  CookieStorage::sharedHTTPCookieStorage()->setCookie(cookie);
+  RunLoop::main().advance(61);
+
+  EXPECT_TRUE(CookieManager::sharedManager()->verifyUserLoginCookie());
+  EXPECT_FALSE(storedCookie("track").has_value());
+  EXPECT_TRUE(defaults->hasObjectForKey("KELVO_SESSION"));
 }
 
 TEST_F(CookieManagerWithClock, ResponsesWithoutUsableCookiesChangeNothing) {

@@ -5,6 +5,7 @@
 
 #include "account/login/UserInfoProvider.h"
 #include "account/model/User.h"
+#include "account/session/UserCenter.h"
 #include "foundation/http/HttpRequestObservable.h"
 #include "foundation/http/HttpRequestOption.h"
 #include "foundation/http/HttpRequestSource.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr std::uint64_t kHalfAMonthSeconds = 1296000;
 
 void mapInto(const Value* json, const char* configuration, const std::shared_ptr<User>& user) {
-  if (!json || !json->is_object()) return;
+  if (!json || !json->is_object() || !user) return;
   JsonDeserializer::shareDeserializer()->deserialize(*json, configuration,
                                                      JsonMappedValue::dictionary({{"user", user}}));
 }
@@ -50,8 +51,9 @@ std::shared_ptr<HttpRequestTask> GetUserDetailService::getMyUserDetailTask(const
       const Value* json = reply.json;
       mapInto(json, "getMyUserDetail", user);
       if (json) saveWeiboAccountFromJson(*json);
+      // With no user to fill there is no id to keep the reply under.
       const Bytes& body = reply.observable->source ? reply.observable->source->receiveData : Bytes{};
-      UserInfoProvider::saveMyUserInfo(std::string(body.begin(), body.end()), user->userId);
+      if (user) UserInfoProvider::saveMyUserInfo(std::string(body.begin(), body.end()), user->userId);
     }
     if (block) block(user, result);
   });
@@ -61,6 +63,10 @@ std::shared_ptr<HttpRequestTask> GetUserDetailService::getMyUserDetailTask(const
 void GetUserDetailService::startGetMyUserDetail(const std::shared_ptr<User>& user, const std::shared_ptr<void>& object,
                                                 UserBlock block) {
   startHttpTask(getMyUserDetailTask(user, object, std::move(block)));
+}
+
+void GetUserDetailService::startGetMyUserDetail(const std::shared_ptr<void>& object, UserBlock block) {
+  startGetMyUserDetail(UserCenter::myUserCenter()->myUser(), object, std::move(block));
 }
 
 void GetUserDetailService::stopGetMyUserDetail(const void* object) {

@@ -33,6 +33,9 @@ class GetUserDetailService : public KXHttpRequestService {
   std::shared_ptr<HttpRequestTask> getMyUserDetailTask(const std::shared_ptr<User>& user,
                                                        const std::shared_ptr<void>& object, UserBlock block);
   void startGetMyUserDetail(const std::shared_ptr<User>& user, const std::shared_ptr<void>& object, UserBlock block);
+  // The same, filling the session's my user (none while logged out: the
+  // reply then fills no user and is kept nowhere).
+  void startGetMyUserDetail(const std::shared_ptr<void>& object, UserBlock block);
   void stopGetMyUserDetail(const void* object);
 
   // GET "mobile/oneinfo.json" with "userIdString", network first with the

@@ -43,6 +43,11 @@ class UserDefaultHandler {
   // ---- First visits: YES while the hint of `key` is still due ----
   static void setIsFirstUserDefault(bool isFirst, const std::string& key);
   static bool getIsFirstUserDefaultWithKey(const std::string& key);
+  // The instance's form of getIsFirstUserDefaultWithKey. The instance forms
+  // of the other handler operations (setIsFirstUserDefault, the picture mode,
+  // the auto-login and reset flags, the rating prompt counters) are those
+  // members called through getInstance(); they do the same work.
+  bool getIsFirstUserDefault(const std::string& key) const { return getIsFirstUserDefaultWithKey(key); }
 
   // ---- Session ----
   // Also kept in the instance's need_relogin.

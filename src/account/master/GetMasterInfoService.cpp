@@ -34,10 +34,6 @@ void GetMasterInfoService::startGetMasterRequirement(const std::shared_ptr<void>
                                       ->deserialize(*json, kMappingName)
                                       .objectAs<MasterInfoConfig>();
                        }
-                       if (!config) {
-                         result->code = ServiceResultObject::kMalformedReply;
-                         result->detail = ServiceResultObject::kMalformedReplyDetail;
-                       }
                      }
                      block(config, result);
                    }));

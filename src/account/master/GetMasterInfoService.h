@@ -19,7 +19,8 @@ class GetMasterInfoService : public KXHttpRequestService {
  public:
   // Called once per request on the main thread (not when the caller is gone
   // or stopped). The settings are null unless the result is a success (code
-  // 0 or 1); a success whose reply holds no settings becomes -2049.
+  // 0 or 1); a success whose reply holds no settings keeps its result and
+  // hands back none.
   using MasterInfoBlock = std::function<void(const std::shared_ptr<MasterInfoConfig>& config,
                                              const std::shared_ptr<ServiceResultObject>& result)>;
 

@@ -32,10 +32,6 @@ void GettingTeacherInfoService::startGetTeacherInfo(const std::string& teacherUs
                                        ->deserialize(*json, kMappingName)
                                        .objectAs<TeacherInfo>();
                        }
-                       if (!teacher) {
-                         result->code = ServiceResultObject::kMalformedReply;
-                         result->detail = ServiceResultObject::kMalformedReplyDetail;
-                       }
                      }
                      block(result, teacher);
                    }));

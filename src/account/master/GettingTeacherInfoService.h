@@ -17,7 +17,8 @@ class GettingTeacherInfoService : public KXHttpRequestService {
  public:
   // Called once per request on the main thread (not when the caller is gone
   // or stopped). The profile is null unless the result is a success (code 0
-  // or 1); a success whose reply holds no profile becomes -2049.
+  // or 1); a success whose reply holds no profile keeps its result and
+  // hands back none.
   using TeacherInfoBlock = std::function<void(const std::shared_ptr<ServiceResultObject>& result,
                                               const std::shared_ptr<TeacherInfo>& teacherInfo)>;
 

@@ -1,5 +1,6 @@
 #include "account/operating/KXOperatingResourceManager.h"
 
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -69,9 +70,35 @@ bool sameAdverts(const Value& left, const Value& right) {
 
 }  // namespace
 
+namespace {
+
+std::mutex& sharedSlotMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// The shared manager; emptied by destory. Guarded by sharedSlotMutex().
+std::shared_ptr<KXOperatingResourceManager>& sharedSlot() {
+  static std::shared_ptr<KXOperatingResourceManager> slot;
+  return slot;
+}
+
+}  // namespace
+
 std::shared_ptr<KXOperatingResourceManager> KXOperatingResourceManager::defaultManager() {
-  static const std::shared_ptr<KXOperatingResourceManager> instance(new KXOperatingResourceManager);
-  return instance;
+  std::lock_guard lock(sharedSlotMutex());
+  auto& slot = sharedSlot();
+  if (!slot) slot.reset(new KXOperatingResourceManager);
+  return slot;
+}
+
+void KXOperatingResourceManager::destory() {
+  std::shared_ptr<KXOperatingResourceManager> released;
+  {
+    std::lock_guard lock(sharedSlotMutex());
+    if (sharedSlot().get() == this) released = std::exchange(sharedSlot(), nullptr);
+  }
+  // `released` may be the last reference: it goes after the lock.
 }
 
 KXOperatingResourceManager::KXOperatingResourceManager() : fileManager_(std::make_shared<KXFileManager>()) {}
@@ -169,8 +196,14 @@ std::shared_ptr<UIImage> KXOperatingResourceManager::getFullScreenAdImageWithURL
 }
 
 void KXOperatingResourceManager::requestFullScreenAdConfig() {
+  // The refresh is the manager's last task at launch. Those who hold the
+  // manager (the launch screen, the background work started here) keep it.
+  auto self = shared_from_this();
   const auto section = settingsSection();
-  if (!section) return;
+  if (!section) {
+    destory();
+    return;
+  }
   Value rebuilt = Value::array();
   for (const auto& advert : section->fullScreenAds) {
     if (!advert) continue;
@@ -182,9 +215,11 @@ void KXOperatingResourceManager::requestFullScreenAdConfig() {
       const auto url = imageUrlOf(advert);
       if (url && !getFullScreenAdImageWithURL(url)) downloadFullScreenAdImage(*url, true);
     }
+    destory();
     return;
   }
   updateLocalFullScreenAdConfig(rebuilt);
+  destory();
 }
 
 void KXOperatingResourceManager::downloadFullScreenAdImage(const std::string& url, bool async) {

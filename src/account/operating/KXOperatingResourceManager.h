@@ -4,8 +4,9 @@
 // present. The choice applies a date window, a limit on the app's entries per
 // day and one show count shared by all adverts. A changed server list is
 // stored and its pictures fetched on a background queue, for later launches.
-// Process-wide (defaultManager). Main thread; the refresh's file work runs on
-// global queues and hands its results back to the main queue.
+// Shared through defaultManager until its refresh is done (destory). Main
+// thread; the refresh's file work runs on global queues and hands its results
+// back to the main queue.
 #pragma once
 
 #include <atomic>
@@ -54,8 +55,13 @@ class KXOperatingResourceManager : public std::enable_shared_from_this<KXOperati
 
   // Compares the settings' adverts with the local list: an equal list
   // fetches its missing or broken pictures in the background, another list
-  // replaces the local copy. No section: nothing changes.
+  // replaces the local copy. No section: nothing changes. Either way it ends
+  // with destory.
   void requestFullScreenAdConfig();
+  // Ends this manager's use as the shared one: the next defaultManager makes
+  // a new manager, while those who hold this one (the launch screen, the
+  // refresh's background work) keep it until they let go.
+  void destory();
   // Fetches the picture of `url` to its file; only bytes that decode as an
   // image replace the file. In the background when `async`.
   void downloadFullScreenAdImage(const std::string& url, bool async);

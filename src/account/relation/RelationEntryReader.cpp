@@ -44,10 +44,10 @@ std::shared_ptr<User> RelationEntryReader::userFromRelationEntry(const Value& en
   if (auto name = DataServiceTool::stringFromJsonObject(entry, "name")) user->setUsername(*name);
   if (auto picUrl = DataServiceTool::stringFromJsonObject(entry, "picUrl")) user->headURL = *picUrl;
   if (auto title = DataServiceTool::stringFromJsonObject(entry, "title")) user->title = *title;
-  if (DataServiceTool::numberFromJsonObject(entry, "lv")) {
-    user->grade = std::make_shared<UserGrade>();
-    user->grade->setLevel(integerAt(entry, "lv"));
-  }
+  // Every entry's user has a grade: without "lv" it is the grade of level 0,
+  // so screens that show the level never meet a user without one.
+  user->grade = std::make_shared<UserGrade>();
+  user->grade->setLevel(integerAt(entry, "lv"));
   return user;
 }
 

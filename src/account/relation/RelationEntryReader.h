@@ -26,7 +26,7 @@ class RelationEntryReader {
   RelationEntryReader() = delete;
 
   // A user of "userId", "name", "picUrl", "title" and a grade of level
-  // "lv"; absent fields stay empty (no grade without "lv").
+  // "lv"; absent texts stay empty, an absent "lv" gives a grade of level 0.
   static std::shared_ptr<User> userFromRelationEntry(const Value& entry);
   // Whether all five fields of a relation list entry are present.
   static bool hasAllRelationFields(const Value& entry);

@@ -4,6 +4,9 @@
 
 #include "account/model/User.h"
 #include "account/session/UserCenter.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "user/PurchaseNotifications.h"
 
 namespace kelvo {
 namespace {
@@ -23,7 +26,11 @@ std::shared_ptr<UserBuffer>& instanceSlot() {
 std::shared_ptr<UserBuffer> UserBuffer::getInstance() {
   std::lock_guard lock(instanceMutex());
   auto& instance = instanceSlot();
-  if (!instance) instance.reset(new UserBuffer());
+  if (!instance) {
+    instance.reset(new UserBuffer());
+    NotificationCenter::defaultCenter()->addObserver(instance, &UserBuffer::handleUpdateUserMoney,
+                                                     PurchaseViewDidPurchaseSuccess);
+  }
   return instance;
 }
 
@@ -39,6 +46,7 @@ void UserBuffer::destroyInstance() {
     old = std::exchange(instanceSlot(), nullptr);
   }
   if (old) {
+    NotificationCenter::defaultCenter()->removeObserver(static_cast<const void*>(old.get()));
     old->removeMyUser();
     old->clearAllOtherUsers();
   }
@@ -76,6 +84,12 @@ void UserBuffer::clearOtherUser(const std::shared_ptr<User>& user) {
 void UserBuffer::clearAllOtherUsers() { userBuffer_.clear(); }
 
 bool UserBuffer::isMyUser(const User& user) const { return myUser_ && myUser_->userId == user.userId; }
+
+void UserBuffer::handleUpdateUserMoney(const Notification& notification) {
+  const Value& info = notification.userInfo();
+  updateUserMoney(UserCenter::spentOf(info, PurchaseItemInfoKeyOfPurchaseSum),
+                  UserCenter::spentOf(info, PurchaseItemInfoKeyOfPurchaseSholloSum));
+}
 
 void UserBuffer::updateUserMoney(std::int64_t pibbetSpent, std::int64_t sholloSpent) {
   if (myUser_) UserCenter::lowerBalances(*myUser_, pibbetSpent, sholloSpent);

@@ -15,6 +15,7 @@
 namespace kelvo {
 
 class User;
+struct Notification;
 
 class UserBuffer {
  public:
@@ -46,11 +47,15 @@ class UserBuffer {
   bool isMyUser(const User& user) const;
 
   // Lowers the slot user's Pibbet and Shollo balances by what a purchase
-  // spent, each floored at 0; nothing when the slot is empty.
+  // spent, each floored at 0; nothing when the slot is empty. Each instance
+  // subscribes itself to the store's purchase notification when it is
+  // created, and unsubscribes when it is destroyed.
   void updateUserMoney(std::int64_t pibbetSpent, std::int64_t sholloSpent);
 
  private:
   UserBuffer();
+
+  void handleUpdateUserMoney(const Notification& notification);
 
   std::shared_ptr<User> myUser_;
   std::unordered_map<std::string, std::shared_ptr<User>> userBuffer_;

@@ -28,6 +28,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIDevice.h"
+#include "user/PurchaseNotifications.h"
 
 namespace kelvo {
 namespace {
@@ -41,7 +42,12 @@ std::string storedString(const char* key) {
 }  // namespace
 
 std::shared_ptr<UserCenter> UserCenter::myUserCenter() {
-  static const std::shared_ptr<UserCenter> instance(new UserCenter());
+  static const std::shared_ptr<UserCenter> instance = [] {
+    std::shared_ptr<UserCenter> center(new UserCenter());
+    NotificationCenter::defaultCenter()->addObserver(center, &UserCenter::handleUpdateUserMoney,
+                                                     PurchaseViewDidPurchaseSuccess);
+    return center;
+  }();
   return instance;
 }
 
@@ -144,24 +150,20 @@ void UserCenter::updateIfNeed() {
   startRefresh(nullptr, true);
 }
 
-void UserCenter::onceUpdateStrongNeed(UpdateBlock block) {
-  if (!myUser_) {
-    if (block) block(nullptr, false);
-    return;
-  }
-  startRefresh(std::move(block), false);
-}
+void UserCenter::onceUpdateStrongNeed(UpdateBlock block) { startRefresh(std::move(block), false); }
 
 void UserCenter::startRefresh(UpdateBlock block, bool retryOnFailure) {
   std::weak_ptr<UserCenter> weak = weak_from_this();
   auto caller = refreshCaller_;
+  const bool loggedIn = isLoggedIn();
   GetUserDetailService::getInstance()->startGetMyUserDetail(
       myUser_, caller,
-      [weak, caller, retryOnFailure, block = std::move(block)](const std::shared_ptr<User>& user,
-                                                               const std::shared_ptr<ServiceResultObject>& result) {
+      [weak, caller, loggedIn, retryOnFailure, block = std::move(block)](
+          const std::shared_ptr<User>& user, const std::shared_ptr<ServiceResultObject>& result) {
         auto self = weak.lock();
-        // A reply for a session that has since been forgotten is dropped.
-        if (!self || self->refreshCaller_ != caller || !self->myUser_) return;
+        // A reply for a session that has since been forgotten is dropped; one
+        // asked for while logged out fills no user and logs nobody in.
+        if (!self || self->refreshCaller_ != caller || (loggedIn && !self->myUser_)) return;
         if (result->success()) {
           self->myUser_ = user;
           self->needUpdateMyUser_ = false;
@@ -212,8 +214,7 @@ void UserCenter::notifyLoginSuccess() {
   auto center = NotificationCenter::defaultCenter();
   Notification login;
   login.name = kUserDidLoginNotification;
-  login.object = myUser_;
-  login.userInfoPtr = std::make_shared<const Value>(Value{{kMyUserInfoKey, myUser_ ? myUser_->userId : ""}});
+  login.userInfoObjects[kMyUserInfoKey] = myUser_;
   center->post(login);
   center->post(kUpdatePracticeNotification);
   center->post(kLoginSucMsgNotification);
@@ -227,7 +228,7 @@ void UserCenter::notifyLogoutSuccess() {
 
 bool UserCenter::addMyUserObserver(const std::shared_ptr<void>& observer,
                                    const std::shared_ptr<const ObserverBlock>& block) {
-  if (!observer || !block) return false;
+  if (!observer) return false;
   const bool registered = std::any_of(observers_.begin(), observers_.end(), [&](const MyUserObserverItem& item) {
     return item.observerAddress == observer.get() && item.block == block;
   });
@@ -251,8 +252,20 @@ void UserCenter::notifyObserversWithUser(const std::shared_ptr<User>& user) {
   }
 }
 
+void UserCenter::handleUpdateUserMoney(const Notification& notification) {
+  const Value& info = notification.userInfo();
+  updateUserMoney(spentOf(info, PurchaseItemInfoKeyOfPurchaseSum), spentOf(info, PurchaseItemInfoKeyOfPurchaseSholloSum));
+}
+
 void UserCenter::updateUserMoney(std::int64_t pibbetSpent, std::int64_t sholloSpent) {
   if (myUser_) lowerBalances(*myUser_, pibbetSpent, sholloSpent);
+}
+
+std::int64_t UserCenter::spentOf(const Value& userInfo, const char* key) {
+  if (!userInfo.is_object()) return 0;
+  const auto found = userInfo.find(key);
+  if (found == userInfo.end() || !found->is_number()) return 0;
+  return found->is_number_float() ? static_cast<std::int64_t>(found->get<double>()) : found->get<std::int64_t>();
 }
 
 void UserCenter::lowerBalances(User& user, std::int64_t pibbetSpent, std::int64_t sholloSpent) {

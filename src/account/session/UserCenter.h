@@ -15,16 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Value.h"
+
 namespace kelvo {
 
 class ServiceResultObject;
 class User;
+struct Notification;
 
 class UserCenter : public std::enable_shared_from_this<UserCenter> {
  public:
   // Posted with no sender after a login or a restore, in this order: the
-  // first carries my user as the notification's object and {"UserCenterMyUserInfoKey":
-  // my user id} as user info, the other two nothing.
+  // first carries my User under "UserCenterMyUserInfoKey" in its user-info
+  // objects (Notification::userInfoObject<User>), the other two nothing.
   static constexpr const char* kUserDidLoginNotification = "com.morrant.kelvo.UserDidLoginNotification";
   static constexpr const char* kUpdatePracticeNotification = "com.morrant.kelvo.updatePractice";
   static constexpr const char* kLoginSucMsgNotification = "com.kelvo.loginSucMsg";
@@ -78,24 +81,31 @@ class UserCenter : public std::enable_shared_from_this<UserCenter> {
   void setNeedUpdate();
   // Runs the refresh when one is due.
   void updateIfNeed();
-  // One refresh now, whatever is due; no retry. The block gets my user and
-  // whether it succeeded.
+  // One refresh now, whatever is due and even while logged out (it then
+  // fills no user); no retry. On success my user becomes the filled user and
+  // the observers hear of it, as after any refresh. The block gets that user
+  // and whether it succeeded.
   void onceUpdateStrongNeed(UpdateBlock block);
   bool needUpdateMyUser() const { return needUpdateMyUser_; }
 
   // Registers `block` for `observer` (held weakly); false for a null
-  // observer or block, or when this observer already has this block.
+  // observer, or when this observer already has this block. A null block is
+  // registered (and skipped when observers are called).
   bool addMyUserObserver(const std::shared_ptr<void>& observer, const std::shared_ptr<const ObserverBlock>& block);
   // Removes every registration of `observer`.
   void removeMyUserObserver(const void* observer);
   // Calls every observer's block with my user, in registration order.
   void notifyIfNeed();
 
-  // The purchase handler: lowers my balances by what a purchase spent, each
-  // floored at 0; nothing while logged out. Nothing is posted.
+  // The purchase handler, subscribed at creation to the store's purchase
+  // notification: lowers my balances by what a purchase spent, each floored
+  // at 0; nothing while logged out. Nothing is posted.
   void updateUserMoney(std::int64_t pibbetSpent, std::int64_t sholloSpent);
   // Lowers the user's Pibbet and Shollo balances, each floored at 0.
   static void lowerBalances(User& user, std::int64_t pibbetSpent, std::int64_t sholloSpent);
+  // The amount a purchase notification's user info holds under `key`; 0 when
+  // absent or not a number.
+  static std::int64_t spentOf(const Value& userInfo, const char* key);
 
  private:
   struct MyUserObserverItem {
@@ -105,6 +115,8 @@ class UserCenter : public std::enable_shared_from_this<UserCenter> {
   };
 
   UserCenter();
+
+  void handleUpdateUserMoney(const Notification& notification);
 
   void setMyUserFromLogin(const std::shared_ptr<User>& user);
   void startRefresh(UpdateBlock block, bool retryOnFailure);

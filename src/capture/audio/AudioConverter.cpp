@@ -71,7 +71,8 @@ bool encode(const Recording& recording, const std::string& target, bool& opened)
   lame_set_VBR(encoder.flags, vbr_default);
   if (lame_init_params(encoder.flags) < 0) return false;
 
-  File output(std::fopen(target.c_str(), "wb"));
+  // Read and write: the tag frame goes back over the start of the file.
+  File output(std::fopen(target.c_str(), "w+b"));
   if (!output.handle) return false;
   opened = true;
   const auto channels = static_cast<std::size_t>(recording.channels);
@@ -84,6 +85,13 @@ bool encode(const Recording& recording, const std::string& target, bool& opened)
       if (std::ferror(source.handle)) return false;
       const int flushed = lame_encode_flush(encoder.flags, mp3.data(), mp3Size);
       if (!writeAll(output.handle, mp3.data(), flushed)) return false;
+      // The first frame was reserved for the tag that gives the frame count
+      // and the encoder's delay and padding. Left zero-filled, decoders play
+      // it as an extra frame of silence and keep the delay: the clip would
+      // come out longer than the recording.
+      if (std::fflush(output.handle) != 0) return false;
+      lame_mp3_tags_fid(encoder.flags, output.handle);
+      if (std::ferror(output.handle)) return false;
       break;
     }
     const int count = static_cast<int>(frames);

@@ -26,7 +26,14 @@ std::string DownloadPhotoService::webpURL(const std::string& url) {
 void DownloadPhotoService::startDownloadPhoto(const std::shared_ptr<PhotoSource>& photo, bool schedule,
                                               const std::shared_ptr<void>& object, Completion block) {
   std::weak_ptr<void> caller = object;
-  if (!photo || !photo->netURL() || photo->netURL()->empty()) {
+  if (!photo || !photo->netURL()) {
+    // No address at all is the caller's fault: the request without a target
+    // raises it, before anything is filed.
+    startHttpRequest(HttpRequestOption::option(kOptionType, kExpiredSeconds), std::string(), Value(), object,
+                     [](const std::shared_ptr<HttpRequestObservable>&) {});
+    return;
+  }
+  if (photo->netURL()->empty()) {
     dispatchMainAsync([caller, block = std::move(block)] {
       if (caller.lock() && block) block(PhotoSource::emptySource(), 0);
     });

@@ -35,8 +35,10 @@ class DownloadPhotoService : public KXHttpRequestService {
   ~DownloadPhotoService() override;
 
   // Downloads the picture at the photo's netURL in its WebP form; progress
-  // reports when `schedule` is set. A photo without a non-empty netURL gets
-  // the empty photo on a later turn of the main queue.
+  // reports when `schedule` is set. A photo whose netURL is empty gets the
+  // empty photo on a later turn of the main queue. Throws kelvo::Exception
+  // "empty string" / "the target of http request is nil" for a null photo or
+  // one without a netURL, before anything is started.
   void startDownloadPhoto(const std::shared_ptr<PhotoSource>& photo, bool schedule,
                           const std::shared_ptr<void>& object, Completion block);
   // The same for a new photo whose netURL is `url`.

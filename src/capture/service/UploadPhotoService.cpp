@@ -83,24 +83,24 @@ void UploadPhotoService::startUploadPhoto(const std::shared_ptr<PhotoSource>& ph
                                           const Value& values, const std::shared_ptr<void>& object,
                                           Completion block) {
   std::weak_ptr<void> caller = object;
-  // The orientation the picture is shown with, read as the caller gave it. A
-  // picture that does not decode (a JPEG cut short included) is not sent: the
-  // server would store a broken picture under a good address.
-  std::shared_ptr<UIImage> image;
-  if (photo && photo->data()) image = UIImage::imageWithData(*photo->data());
+  // The bytes go as the caller gave them, only their orientation mark reset;
+  // the rotation comes from their metadata, so no pixel needs decoding here.
+  // Bytes whose mark cannot be reset (no JPEG or PNG, a JPEG whose segments
+  // break off before its image data) or no bytes at all cannot be sent.
   Bytes upright;
-  if (image) {
+  if (photo && photo->data()) {
     upright = ImagePropertyOrientationResetter::getImagePropertyOrientationResettedImageWithSrcData(*photo->data());
   }
   if (upright.empty()) {
     dispatchMainAsync([caller, photo, block = std::move(block)] {
-      if (caller.lock() && block) block(photo, UploadReply::unreadableDataResult(kUnreadablePhotoDetail));
+      if (caller.lock() && block) block(photo, UploadReply::unreadableDataResult(ServiceResultObject::kMalformedReplyDetail));
     });
     return;
   }
+  const UIImageOrientation orientation = UIImage::orientationOfData(*photo->data());
   auto part = std::make_shared<HttpPostData>(HttpPostData{std::move(upright), "file.jpg", "image/jpeg", "file"});
   Value sent = values.is_object() ? values : Value::object();
-  sent["rotate"] = rotationForOrientation(image->imageOrientation());
+  sent["rotate"] = rotationForOrientation(orientation);
   startUploadData(part, target, sent, object,
                   [caller, photo, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
                     if (!caller.lock()) return;

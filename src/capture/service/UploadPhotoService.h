@@ -30,9 +30,6 @@ class UploadPhotoService : public KXHttpRequestService {
   static constexpr std::int64_t kQuestionAppType = 1;
   static constexpr std::int64_t kCommunityAppType = 9;
   static constexpr std::int64_t kAvatarAppType = 3;
-  // The result detail when the photo's bytes are missing or are not a
-  // complete picture.
-  static constexpr const char* kUnreadablePhotoDetail = "图片无法读取";
 
   static std::shared_ptr<UploadPhotoService> getInstance();
   ~UploadPhotoService() override;
@@ -64,12 +61,14 @@ class UploadPhotoService : public KXHttpRequestService {
   // Uploads with "appType" 1.
   void startUploadPhoto(const std::shared_ptr<PhotoSource>& photo, const std::string& target,
                         const std::shared_ptr<void>& object, Completion block);
-  // Decodes the photo's data for its orientation, resets the orientation in
-  // the bytes and posts them as part "file" ("file.jpg", "image/jpeg") with
-  // `values` plus "rotate". On code 0 the photo's netURL becomes the text at
-  // "value.picUrl"; a code-0 reply without a non-empty one is -2049 and
-  // leaves netURL as it was. Data that is missing or not a complete picture
-  // sends nothing and gets -2049 on a later turn of the main queue.
+  // Reads the orientation from the photo's metadata, resets it in the bytes
+  // and posts them, pixels as given, as part "file" ("file.jpg",
+  // "image/jpeg") with `values` plus "rotate". On code 0 the photo's netURL
+  // becomes the text at "value.picUrl"; a code-0 reply without a non-empty
+  // one is -2049 and leaves netURL as it was. Data that is missing, or whose
+  // orientation cannot be reset (no JPEG or PNG, a JPEG broken before its
+  // image data), sends nothing and gets -2049 with the server-trouble text on
+  // a later turn of the main queue.
   void startUploadPhoto(const std::shared_ptr<PhotoSource>& photo, const std::string& target, const Value& values,
                         const std::shared_ptr<void>& object, Completion block);
 };

@@ -148,7 +148,7 @@ void AFHttpRequestClient::requestDidReceiveBytes(const std::shared_ptr<HttpTrans
     auto& source = *pair->source;
     source.receiveBytes = receivedBytes;
     source.receiveData = transfer->body();
-    source.totalReceiveBytes = expectedReceiveBytes > 0 ? expectedReceiveBytes : 0;
+    source.totalReceiveBytes = expectedReceiveBytes;
     source.receiveProgress = progressOf(receivedBytes, expectedReceiveBytes);
     source.httpResponse = transfer->response();
     if (auto delegate = pair->delegate.lock()) delegate->requestDuration(pair->source);

@@ -73,9 +73,16 @@ std::string fileNameOf(const HttpSaveCacheJob& entry) {
 
 }  // namespace
 
-HttpCacheJobVisitor::HttpCacheJobVisitor(std::string cachesDocumentPath)
-    : cachesDocumentPath_(std::move(cachesDocumentPath)), random_(std::random_device{}()) {
+HttpCacheJobVisitor::HttpCacheJobVisitor(std::string cachesDocumentPath, std::function<void()> afterWriteForTesting)
+    : cachesDocumentPath_(std::move(cachesDocumentPath)),
+      afterWriteForTesting_(std::move(afterWriteForTesting)),
+      random_(std::random_device{}()) {
   loadCaches();
+}
+
+std::uint64_t HttpCacheJobVisitor::totalCacheSize() const {
+  std::lock_guard lock(mutex_);
+  return totalCacheSize_;
 }
 
 void HttpCacheJobVisitor::loadCaches() {
@@ -88,6 +95,8 @@ void HttpCacheJobVisitor::loadCaches() {
   auto names = Files::listNames(cachesDocumentPath_);
   if (!names) return;
   const double now = currentDate();
+  Doomed doomed;
+  std::lock_guard lock(mutex_);  // nobody else sees the index yet; held for form
   for (const auto& name : *names) {
     auto entry = parseFileName(name);
     if (!entry) continue;
@@ -108,60 +117,93 @@ void HttpCacheJobVisitor::loadCaches() {
         (void)Files::remove(path);
         continue;
       }
-      removeCacheJob(found);
+      removeCacheJob(found, doomed);
     }
-    saveCacheJob(std::move(*entry));
+    saveCacheJob(std::move(*entry), doomed);
   }
+  deleteFiles(doomed);
 }
 
 void HttpCacheJobVisitor::visitSaveCacheJob(HttpSaveCacheJob& job) {
   Bytes body = std::exchange(job.cached, Bytes());
   if (!isStorableDomain(job.domain)) return;
   const std::string path = filePath(job);
+  // Written and renamed into place before the index knows of it: a reader
+  // meanwhile still finds the earlier entry, whose file stays until the index
+  // has let it go.
   if (!Files::writeAtomically(path, body)) return;
-  if (auto found = caches_.find(indexKeyOf(job.key, job.domain)); found != caches_.end()) {
-    if (filePath(found->second) == path) {
-      // The new file has replaced the old one under the same name.
-      totalCacheSize_ -= found->second.size;
-      caches_.erase(found);
-    } else {
-      removeCacheJob(found);
+  if (afterWriteForTesting_) afterWriteForTesting_();
+  Doomed doomed;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto found = caches_.find(indexKeyOf(job.key, job.domain)); found != caches_.end()) {
+      if (filePath(found->second) == path) {
+        // The new file has replaced the old one under the same name.
+        totalCacheSize_ -= found->second.size;
+        caches_.erase(found);
+      } else {
+        removeCacheJob(found, doomed);
+      }
     }
+    saveCacheJob(job, doomed);
   }
-  saveCacheJob(job);
+  deleteFiles(doomed);
 }
 
 std::optional<Bytes> HttpCacheJobVisitor::visitGetCacheJob(const HttpGetCacheJob& job) {
+  // A file can go between the look-up and the read: a write moved the entry
+  // to a new name, or the thinning removed it. Looking again finds the entry
+  // that replaced it, or none; the same path twice means the file is gone.
+  constexpr int kLookUps = 4;
   std::optional<Bytes> answer;
-  if (auto found = caches_.find(indexKeyOf(job.key, job.domain)); found != caches_.end()) {
-    const HttpSaveCacheJob& entry = found->second;
-    if (entry.expired < currentDate() || entry.version < job.version) {
-      // Entries stored by a later build are still served.
-      removeCacheJob(found);
-    } else if (auto bytes = Files::read(filePath(entry))) {
-      answer = std::move(*bytes);
+  std::string tried;
+  for (int lookUp = 0; lookUp < kLookUps; ++lookUp) {
+    Doomed doomed;
+    std::optional<std::string> path;
+    {
+      std::lock_guard lock(mutex_);
+      path = lookUpEntry(job, doomed);
     }
+    deleteFiles(doomed);
+    if (!path || *path == tried) break;
+    if (auto bytes = Files::read(*path)) {
+      answer = std::move(*bytes);
+      break;
+    }
+    tried = std::move(*path);
   }
   if (!job.handler) return answer;
   dispatchMainAsync([handler = job.handler, answer = std::move(answer)]() mutable { handler(std::move(answer)); });
   return std::nullopt;
 }
 
-void HttpCacheJobVisitor::saveCacheJob(HttpSaveCacheJob entry) {
+std::optional<std::string> HttpCacheJobVisitor::lookUpEntry(const HttpGetCacheJob& job, Doomed& doomed) {
+  auto found = caches_.find(indexKeyOf(job.key, job.domain));
+  if (found == caches_.end()) return std::nullopt;
+  const HttpSaveCacheJob& entry = found->second;
+  if (entry.expired < currentDate() || entry.version < job.version) {
+    // Entries stored by a later build are still served.
+    removeCacheJob(found, doomed);
+    return std::nullopt;
+  }
+  return filePath(entry);
+}
+
+void HttpCacheJobVisitor::saveCacheJob(HttpSaveCacheJob entry, Doomed& doomed) {
   totalCacheSize_ += entry.size;
   std::string indexKey = indexKeyOf(entry.key, entry.domain);
   caches_.insert_or_assign(std::move(indexKey), std::move(entry));
-  keepCacheDiskSize();
+  keepCacheDiskSize(doomed);
 }
 
-void HttpCacheJobVisitor::keepCacheDiskSize() {
-  if (totalCacheSize_ > HttpCacheManager::kMaxTotalBytes) clearCacheFromDisk();
+void HttpCacheJobVisitor::keepCacheDiskSize(Doomed& doomed) {
+  if (totalCacheSize_ > HttpCacheManager::kMaxTotalBytes) clearCacheFromDisk(doomed);
 }
 
 // A random, size-weighted pass aimed at 30 % of the bytes. Every entry passed
 // over raises the amount still to remove, so about half of the bytes go on
 // average; the entry just added may be among them.
-void HttpCacheJobVisitor::clearCacheFromDisk() {
+void HttpCacheJobVisitor::clearCacheFromDisk(Doomed& doomed) {
   if (caches_.empty()) return;
   auto need = static_cast<std::int64_t>(static_cast<double>(totalCacheSize_) * 0.3);
   auto remaining = static_cast<std::int64_t>(totalCacheSize_);
@@ -174,7 +216,7 @@ void HttpCacheJobVisitor::clearCacheFromDisk() {
     if (goes) {
       need -= size;
       remaining -= size;
-      it = removeCacheJob(it);
+      it = removeCacheJob(it, doomed);
     } else {
       need += size;
       ++it;
@@ -182,10 +224,14 @@ void HttpCacheJobVisitor::clearCacheFromDisk() {
   }
 }
 
-HttpCacheJobVisitor::Index::iterator HttpCacheJobVisitor::removeCacheJob(Index::iterator entry) {
+HttpCacheJobVisitor::Index::iterator HttpCacheJobVisitor::removeCacheJob(Index::iterator entry, Doomed& doomed) {
   totalCacheSize_ -= entry->second.size;
-  (void)Files::remove(filePath(entry->second));
+  doomed.push_back(filePath(entry->second));
   return caches_.erase(entry);
+}
+
+void HttpCacheJobVisitor::deleteFiles(const Doomed& doomed) {
+  for (const auto& path : doomed) (void)Files::remove(path);
 }
 
 std::string HttpCacheJobVisitor::filePath(const HttpSaveCacheJob& entry) const {

@@ -1,15 +1,21 @@
 // The response cache's index and all of its disk work: one file per entry in
 // the cache folder, named "KEY#VERSION#EXPIRY#DOMAIN.cache", so the index is
 // rebuilt from the folder listing when the visitor is made. Owned by
-// HttpCacheManager, which serialises every call behind one lock (the worker
-// and a synchronous reader share this one index); not thread-safe itself.
+// HttpCacheManager; the worker and synchronous readers share this one index.
+// Thread-safe: one lock guards the index and is held only to look entries up
+// and to change them, never while a file is written, read or deleted, so a
+// synchronous read on the main thread never waits for a large write or for
+// the thinning of the folder.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/http/HttpSaveCacheJob.h"
 #include "platform/foundation/Value.h"
@@ -24,40 +30,51 @@ class HttpCacheJobVisitor {
   // missing. Files whose name does not parse are left alone; expired
   // entries, and entries whose size no write of the cache can produce
   // (empty or above the entry cap), are deleted. Thins the folder when the
-  // entries exceed the size limit.
-  explicit HttpCacheJobVisitor(std::string cachesDocumentPath);
+  // entries exceed the size limit. `afterWriteForTesting`, when given, runs
+  // on the writing thread between a save's file write and its indexing.
+  explicit HttpCacheJobVisitor(std::string cachesDocumentPath, std::function<void()> afterWriteForTesting = {});
 
-  // Writes the body atomically, then indexes the entry in place of any
-  // earlier one of the same key and domain, thinning above the size limit.
-  // A failed write leaves the index as it was. The body is dropped either
-  // way.
+  // Writes the body atomically (a temporary file renamed into place), then
+  // indexes the entry in place of any earlier one of the same key and domain,
+  // thinning above the size limit; files that leave the index are deleted
+  // after the lock is released. A failed write leaves the index as it was.
+  // The body is dropped either way.
   void visitSaveCacheJob(HttpSaveCacheJob& job);
   // The stored bytes of the job's key and domain; nullopt when there is no
   // entry, it has expired or was stored by an older build (both deleted), or
   // its file cannot be read. When the job has a handler the answer goes to
-  // it through the main queue and nullopt is returned.
+  // it through the main queue and nullopt is returned. Any thread.
   std::optional<Bytes> visitGetCacheJob(const HttpGetCacheJob& job);
 
   const std::string& cachesDocumentPath() const { return cachesDocumentPath_; }
   // Sum of the sizes of the indexed entries, in bytes.
-  std::uint64_t totalCacheSize() const { return totalCacheSize_; }
+  std::uint64_t totalCacheSize() const;
 
  private:
   using Index = std::map<std::string, HttpSaveCacheJob>;
+  // Files dropped from the index, deleted once the lock is released.
+  using Doomed = std::vector<std::string>;
 
   void loadCaches();
-  void saveCacheJob(HttpSaveCacheJob entry);
-  void keepCacheDiskSize();
-  void clearCacheFromDisk();
-  // Forgets the entry and deletes its file; returns the next entry.
-  Index::iterator removeCacheJob(Index::iterator entry);
+  // The path of the live entry for the job's key and domain; an expired or
+  // outdated one leaves the index (its file joins `doomed`). Requires: mutex_.
+  std::optional<std::string> lookUpEntry(const HttpGetCacheJob& job, Doomed& doomed);
+  // Requires: mutex_ (for every private member below that changes the index).
+  void saveCacheJob(HttpSaveCacheJob entry, Doomed& doomed);
+  void keepCacheDiskSize(Doomed& doomed);
+  void clearCacheFromDisk(Doomed& doomed);
+  // Forgets the entry and dooms its file; returns the next entry.
+  Index::iterator removeCacheJob(Index::iterator entry, Doomed& doomed);
   std::string filePath(const HttpSaveCacheJob& entry) const;
+  static void deleteFiles(const Doomed& doomed);
 
-  std::string cachesDocumentPath_;
+  const std::string cachesDocumentPath_;
+  const std::function<void()> afterWriteForTesting_;
+  mutable std::mutex mutex_;
   // By index key ("KEY_DOMAIN"); its order is the order the thinning walks.
-  Index caches_;
-  std::uint64_t totalCacheSize_ = 0;
-  std::mt19937 random_;
+  Index caches_;                     // guarded by mutex_
+  std::uint64_t totalCacheSize_ = 0;  // guarded by mutex_
+  std::mt19937 random_;              // guarded by mutex_
 };
 
 }  // namespace kelvo

@@ -23,6 +23,7 @@ namespace kelvo {
 struct HttpCacheManager::State {
   std::string folder;
   std::function<void()> beforeLoading;
+  std::function<void()> afterWrite;
 
   // The condition and its lock guard the job list and the job settings.
   std::mutex mutex;
@@ -34,17 +35,19 @@ struct HttpCacheManager::State {
   std::atomic<bool> ready{false};                       // written under mutex
   std::condition_variable readyChanged;
 
-  // The worker and a synchronous reader work on one folder. Were each to keep
+  // The worker and synchronous readers work on one folder. Were each to keep
   // its own index, one could delete or replace a file the other had just
   // found (an expired entry, an older write of the same key); sharing one
-  // index behind one lock keeps the folder and the index in step.
-  std::mutex indexMutex;
-  std::unique_ptr<HttpCacheJobVisitor> visitor;  // guarded by indexMutex
+  // index keeps the folder and the index in step. The index has a lock of
+  // its own, held only for look-ups and updates, so a reader never waits
+  // for the worker's disk work.
+  // Loaded by the worker, off the main thread, before `ready` turns true;
+  // null until then. Guarded by mutex.
+  std::shared_ptr<HttpCacheJobVisitor> visitor;
 
-  // Requires: indexMutex held.
-  HttpCacheJobVisitor& loadedVisitor() {
-    if (!visitor) visitor = std::make_unique<HttpCacheJobVisitor>(folder);
-    return *visitor;
+  std::shared_ptr<HttpCacheJobVisitor> loadedVisitor() {
+    std::lock_guard lock(mutex);
+    return visitor;
   }
 
   // The worker loop: takes the whole job list at once and hands each job,
@@ -54,17 +57,20 @@ struct HttpCacheManager::State {
 
 std::shared_ptr<HttpCacheManager> HttpCacheManager::sharedManager() {
   // Never destroyed: the worker may be on a job when the process exits.
-  static auto* instance = new std::shared_ptr<HttpCacheManager>(new HttpCacheManager({}));
+  static auto* instance = new std::shared_ptr<HttpCacheManager>(new HttpCacheManager({}, {}));
   return *instance;
 }
 
-std::shared_ptr<HttpCacheManager> HttpCacheManager::createForTesting(std::function<void()> beforeLoading) {
-  return std::shared_ptr<HttpCacheManager>(new HttpCacheManager(std::move(beforeLoading)));
+std::shared_ptr<HttpCacheManager> HttpCacheManager::createForTesting(std::function<void()> beforeLoading,
+                                                                    std::function<void()> afterWrite) {
+  return std::shared_ptr<HttpCacheManager>(new HttpCacheManager(std::move(beforeLoading), std::move(afterWrite)));
 }
 
-HttpCacheManager::HttpCacheManager(std::function<void()> beforeLoading) : state_(std::make_shared<State>()) {
+HttpCacheManager::HttpCacheManager(std::function<void()> beforeLoading, std::function<void()> afterWrite)
+    : state_(std::make_shared<State>()) {
   state_->folder = Sandbox::cachesPath() + "/" + kFolderName;
   state_->beforeLoading = std::move(beforeLoading);
+  state_->afterWrite = std::move(afterWrite);
   start();
 }
 
@@ -98,12 +104,10 @@ void HttpCacheManager::start() {
   state_->ready = false;
   dispatchGlobalAsync([state = state_] {
     if (state->beforeLoading) state->beforeLoading();
-    {
-      std::lock_guard lock(state->indexMutex);
-      state->loadedVisitor();
-    }
+    auto visitor = std::make_shared<HttpCacheJobVisitor>(state->folder, state->afterWrite);
     {
       std::lock_guard lock(state->mutex);
+      state->visitor = std::move(visitor);
       state->ready = true;
     }
     state->readyChanged.notify_all();
@@ -122,16 +126,15 @@ void HttpCacheManager::stop() {
 void HttpCacheManager::State::handleJobs() {
   for (;;) {
     std::vector<std::shared_ptr<HttpCacheJob>> jobs;
+    std::shared_ptr<HttpCacheJobVisitor> index;
     {
       std::unique_lock lock(mutex);
       semaphore.wait(lock, [&] { return !running || !jobQueue.empty(); });
       if (!running) return;
       jobs.swap(jobQueue);
+      index = visitor;
     }
-    for (const auto& job : jobs) {
-      std::lock_guard lock(indexMutex);
-      job->acceptVisitor(*visitor);
-    }
+    for (const auto& job : jobs) job->acceptVisitor(*index);
   }
 }
 
@@ -189,9 +192,13 @@ void HttpCacheManager::waitForCacheReady(const std::string& key, GetBlock block)
 }
 
 std::optional<Bytes> HttpCacheManager::syncGetCache(const std::string& key) {
+  // Loading the index means listing and checking the whole folder: that is
+  // the worker's to do, never the calling (main) thread's. Until it is done
+  // a read answers nothing, as an asynchronous one still waiting would.
+  auto index = state_->loadedVisitor();
+  if (!index) return std::nullopt;
   auto job = makeJob<HttpGetCacheJob>(key);
-  std::lock_guard lock(state_->indexMutex);
-  return state_->loadedVisitor().visitGetCacheJob(*job);
+  return index->visitGetCacheJob(*job);
 }
 
 }  // namespace kelvo

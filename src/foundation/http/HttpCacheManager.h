@@ -37,8 +37,11 @@ class HttpCacheManager final : public HttpResponseCache, public std::enable_shar
   static std::shared_ptr<HttpCacheManager> sharedManager();
   // Another cache over the same folder, as a relaunch would make it. When
   // given, `beforeLoading` runs on the worker before it loads the index
-  // (a test holds it there to keep the cache not ready).
-  static std::shared_ptr<HttpCacheManager> createForTesting(std::function<void()> beforeLoading = {});
+  // (a test holds it there to keep the cache not ready), and `afterWrite`
+  // on the worker after each save's file is written, before it is indexed
+  // (a test holds it there to keep a write under way).
+  static std::shared_ptr<HttpCacheManager> createForTesting(std::function<void()> beforeLoading = {},
+                                                            std::function<void()> afterWrite = {});
   // Stops the worker; jobs it has not taken yet are dropped.
   ~HttpCacheManager() override;
   HttpCacheManager(const HttpCacheManager&) = delete;
@@ -54,8 +57,9 @@ class HttpCacheManager final : public HttpResponseCache, public std::enable_shar
   // older build). Asked before the index is loaded, it looks again once
   // after kReadyWaitSeconds and answers nullopt when still not loaded.
   void asyncGetCache(const std::string& key, GetBlock block) override;
-  // The same answer, read on the calling thread (loading the index there when
-  // the worker has not yet). Waits while the worker is on a job.
+  // The same answer, read on the calling thread; nullopt while the worker is
+  // still loading the index (never loaded here). Waits only for the index's
+  // look-ups and updates, never for the worker's writes, reads or deletions.
   std::optional<Bytes> syncGetCache(const std::string& key) override;
   // nullopt selects kDefaultDomain. Applies to jobs made afterwards.
   void setDomain(std::optional<std::string> domain) override;
@@ -72,7 +76,7 @@ class HttpCacheManager final : public HttpResponseCache, public std::enable_shar
  private:
   struct State;
 
-  explicit HttpCacheManager(std::function<void()> beforeLoading);
+  HttpCacheManager(std::function<void()> beforeLoading, std::function<void()> afterWrite);
   void start();
   void stop();
   template <typename Job>

@@ -32,8 +32,8 @@ class HttpRequestSource {
   // The transport error of a failed transfer.
   std::optional<Error> error;
   std::uint64_t requestState = kRunning;
-  // Expected reply length as last reported; 0 when unknown.
-  std::int64_t totalReceiveBytes = 0;
+  // Expected reply length as last reported; -1 while it is unknown.
+  std::int64_t totalReceiveBytes = -1;
   // Reply bytes received so far; at the end the body length.
   std::int64_t receiveBytes = 0;
   // 0 to 1.

@@ -53,7 +53,12 @@ JsonMappedValue JsonDeserializer::deserialize(const Value* json, const std::stri
   checkDeserializeInputParameter(*json, name);
   std::shared_ptr<const JsonMapTable> table = configs();
   auto it = table->find(name);
-  if (it == table->end()) return {};
+  if (it == table->end()) {
+    // The caller gets nothing as for any soft failure, but a service whose
+    // every reply maps to nothing must not go unnoticed.
+    reportMissingConfig(name);
+    return {};
+  }
   const JsonBaseMap& map = *it->second;
   JsonDeserializeContext context(std::move(table), json, name, arguments.isNothing() ? nullptr : &arguments);
   // The result may lend JSON from the reply and the maps; the caller gets
@@ -87,6 +92,14 @@ void JsonDeserializer::addConfigs(JsonMapTable table) {
 std::shared_ptr<const JsonMapTable> JsonDeserializer::configs() const {
   std::lock_guard lock(mutex_);
   return configs_;
+}
+
+void JsonDeserializer::reportMissingConfig(const std::string& name) const {
+  {
+    std::lock_guard lock(mutex_);
+    if (!reportedMissing_.insert(name).second) return;
+  }
+  KXLog("JsonDeserializer: error: no mapping configuration named \"%s\"; its replies map to nothing", name.c_str());
 }
 
 std::shared_ptr<const JsonBaseMap> JsonDeserializer::getJsonBaseMapWithName(const std::string& name) const {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "foundation/json/JsonMapTable.h"
@@ -42,7 +43,9 @@ class JsonDeserializer {
   // Maps `json` with the configuration `name` and the caller's `arguments`
   // (a dictionary such as {"user": user}; nothing for none). The result is
   // an object, an array, a text, a number or nothing, and owns what it holds.
-  // Nothing for a null `json` or an unknown name. Throws kelvo::Exception:
+  // Nothing for a null `json` or an unknown name; the first call for each
+  // unknown name writes one error line naming it to the system log. Throws
+  // kelvo::Exception:
   //  - kInvalidJsonException "the json is not a map or array" when `json`
   //    is neither a dictionary nor an array (a JSON null included);
   //  - kEmptyStringException "the name of deserializer is empty";
@@ -69,12 +72,16 @@ class JsonDeserializer {
   void addConfigs(JsonMapTable table);
   std::shared_ptr<const JsonMapTable> configs() const;
   static void checkDeserializeInputParameter(const Value& json, const std::string& name);
+  // Logs `name` as a configuration the table lacks, the first time only.
+  void reportMissingConfig(const std::string& name) const;
 
   std::shared_ptr<JsonMapLoader> loader_;
   mutable std::mutex mutex_;
   // Replaced whole when lists are added, so a running call keeps the table
   // (and the maps) it started with. Guarded by mutex_.
   std::shared_ptr<const JsonMapTable> configs_;
+  // Unknown names already logged. Guarded by mutex_.
+  mutable std::set<std::string, std::less<>> reportedMissing_;
 };
 
 }  // namespace kelvo

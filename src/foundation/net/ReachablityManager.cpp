@@ -23,10 +23,7 @@ bool ReachablityManager::isWwanEnable() const { return getCurrentNetworkStatus()
 bool ReachablityManager::isInternetEnable() const { return isWifiEnable() || isWwanEnable(); }
 
 NetworkStatus ReachablityManager::startMonitoring(const std::shared_ptr<ReachablityObserver>& observer) {
-  pruneObservers();
-  const bool present =
-      std::any_of(observers_.begin(), observers_.end(), [&](const auto& weak) { return weak.lock() == observer; });
-  if (observer && !present) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
     observers_.push_back(observer);
     if (observers_.size() == 1 && adapter_) {
       adapter_->startMonitoring([weak = weak_from_this()](NetworkStatus status) {
@@ -38,9 +35,7 @@ NetworkStatus ReachablityManager::startMonitoring(const std::shared_ptr<Reachabl
 }
 
 void ReachablityManager::stopMonitoring(const std::shared_ptr<ReachablityObserver>& observer) {
-  pruneObservers();
-  const auto it =
-      std::find_if(observers_.begin(), observers_.end(), [&](const auto& weak) { return weak.lock() == observer; });
+  const auto it = std::find(observers_.begin(), observers_.end(), observer);
   if (it == observers_.end()) return;
   observers_.erase(it);
   if (observers_.empty() && adapter_) adapter_->stopMonitoring();
@@ -49,13 +44,7 @@ void ReachablityManager::stopMonitoring(const std::shared_ptr<ReachablityObserve
 void ReachablityManager::notifyAllObservers(NetworkStatus status) {
   // A snapshot, so observers may start or stop monitoring from their handler.
   const auto snapshot = observers_;
-  for (const auto& weak : snapshot) {
-    if (auto observer = weak.lock()) runGuarded([&] { observer->networkStatusOnChanged(status); });
-  }
-}
-
-void ReachablityManager::pruneObservers() {
-  std::erase_if(observers_, [](const auto& weak) { return weak.expired(); });
+  for (const auto& observer : snapshot) runGuarded([&] { observer->networkStatusOnChanged(status); });
 }
 
 }  // namespace kelvo

@@ -28,8 +28,10 @@ class ReachablityManager : public std::enable_shared_from_this<ReachablityManage
   bool isWwanEnable() const;
   bool isInternetEnable() const;
 
-  // Adds `observer` (held weakly) unless it is already there; when it is the
-  // first, starts the adapter's monitoring. Returns the current status.
+  // Adds `observer` unless it is already there; when it is the first, starts
+  // the adapter's monitoring. Returns the current status. The manager keeps
+  // the observer alive until stopMonitoring removes it: an observer must
+  // stop monitoring to be released.
   NetworkStatus startMonitoring(const std::shared_ptr<ReachablityObserver>& observer);
   // Removes `observer` when present; when none is left, stops the adapter's
   // monitoring.
@@ -37,12 +39,12 @@ class ReachablityManager : public std::enable_shared_from_this<ReachablityManage
 
  private:
   ReachablityManager() = default;
-  // Tells every live observer, from a snapshot, each under the exception guard.
+  // Tells every observer, from a snapshot, each under the exception guard.
   void notifyAllObservers(NetworkStatus status);
-  void pruneObservers();
 
   std::shared_ptr<ReachablityAdapter> adapter_;
-  std::vector<std::weak_ptr<ReachablityObserver>> observers_;
+  // Held strongly, in registration order.
+  std::vector<std::shared_ptr<ReachablityObserver>> observers_;
 };
 
 }  // namespace kelvo

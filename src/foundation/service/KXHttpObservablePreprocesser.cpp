@@ -130,9 +130,11 @@ void KXHttpObservablePreprocesser::setToastValue(const Value& json, ServiceResul
 }
 
 void KXHttpObservablePreprocesser::updateCookieIfNeed(const HttpRequestObservable& observable) const {
-  // A reply read from the response cache has no HTTP response of its own.
+  // A reply read straight from the response cache has no HTTP response; one
+  // answered from the cache after a failed transfer still carries that
+  // transfer's response, whose cookies count like any other's.
   const auto& source = observable.source;
-  if (!source || source->requestState == HttpRequestSource::kCached || source->httpResponse.statusCode == 0) return;
+  if (!source || source->httpResponse.statusCode == 0) return;
   ServiceHooks::updateCookieExpiresWithResponse(source->httpResponse);
 }
 
@@ -141,8 +143,9 @@ void KXHttpObservablePreprocesser::toastIfNecessary(const ServiceResultObject& r
 }
 
 void KXHttpObservablePreprocesser::showVersionLowIfNeed(const ServiceResultObject& result) const {
-  if (result.code == ServiceResultObject::kVersionTooLow)
-    ServiceHooks::makeToast(result.detail.value_or(""), kLongToast);
+  // A warning without text would be an empty toast held on screen for 3 s.
+  if (result.code == ServiceResultObject::kVersionTooLow && result.detail && !result.detail->empty())
+    ServiceHooks::makeToast(*result.detail, kLongToast);
 }
 
 }  // namespace kelvo

@@ -7,6 +7,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -23,9 +24,21 @@ struct Notification {
   std::any object;
   // Plain user info; null when none was given.
   std::shared_ptr<const Value> userInfoPtr;
+  // User-info entries that are objects rather than plain data (a model held
+  // as a std::shared_ptr), by key.
+  std::map<std::string, std::any> userInfoObjects;
 
   // The user info, or a null Value.
   const Value& userInfo() const;
+  // The object under `key` in userInfoObjects when it is a
+  // std::shared_ptr<T>; null otherwise.
+  template <typename T>
+  std::shared_ptr<T> userInfoObject(const std::string& key) const {
+    const auto found = userInfoObjects.find(key);
+    if (found == userInfoObjects.end()) return nullptr;
+    const auto* object = std::any_cast<std::shared_ptr<T>>(&found->second);
+    return object ? *object : nullptr;
+  }
 };
 
 using NotificationBlock = std::function<void(const Notification&)>;

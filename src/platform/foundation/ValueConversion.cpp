@@ -130,6 +130,13 @@ std::string textFromDouble(double number) {
   return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
+std::string decimalTextFromDouble(double number) {
+  if (!std::isfinite(number)) return textFromDouble(number);
+  char buffer[512];  // the longest fixed form of a double is under 330 characters
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
+  return ec == std::errc() ? std::string(buffer, end) : textFromDouble(number);
+}
+
 std::int64_t integerFromValue(const Value& value) {
   switch (value.type()) {
     case Value::value_t::string:

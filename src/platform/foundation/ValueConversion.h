@@ -30,6 +30,11 @@ double doubleFromText(std::string_view text);
 bool boolFromText(std::string_view text);
 
 std::string textFromDouble(double number);
+// A real in plain decimal, as request forms write it: an integral value
+// without ".0" and never in exponent form (3.0 is "3", 1e20 is all twenty-one
+// digits), other values with the shortest digits that read back the same.
+// Non-finite values as textFromDouble gives them.
+std::string decimalTextFromDouble(double number);
 
 // A Value read as a number or flag: text by the rules above, numbers
 // converted (reals cut toward zero and clamped for integers; NaN is 0),

@@ -29,6 +29,9 @@ void append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begi
 }  // namespace
 
 std::string fieldText(const Value& value) {
+  // The server and the response cache's stored keys expect reals written out
+  // in full, never in exponent form.
+  if (value.is_number_float()) return ValueConversion::decimalTextFromDouble(value.get<double>());
   if (auto text = ValueConversion::textFromValue(value)) return *text;
   return value.is_null() ? std::string() : value.dump();
 }

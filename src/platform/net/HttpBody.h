@@ -26,7 +26,8 @@ struct FilePart {
 namespace HttpBody {
 
 // One field's text: strings as they stand; numbers and booleans as the
-// platform writes them (ValueConversion: "12", "1.5", "1", "0"); null as "";
+// platform writes them (ValueConversion: "12", "1.5", "1", "0"; reals never in
+// exponent form, 1e20 as its twenty-one digits); null as "";
 // arrays and objects as compact JSON text.
 std::string fieldText(const Value& value);
 

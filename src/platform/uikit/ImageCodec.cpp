@@ -155,6 +155,37 @@ std::optional<int> exifOrientation(const std::uint8_t* app1, std::size_t length)
   return std::nullopt;
 }
 
+namespace {
+
+// The orientation tag of the first APP1 segment that holds one; 1 for none.
+int orientationOfSavedMarkers(const jpeg_decompress_struct& cinfo) {
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m != nullptr; m = m->next) {
+    if (m->marker != JPEG_APP0 + 1) continue;
+    if (const auto o = exifOrientation(m->data, m->data_length)) return *o;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int jpegExifOrientation(const Bytes& data) {
+  if (!looksLikeJpeg(data)) return 1;
+  const auto state = std::make_unique<JpegDecodeState>();
+  jpeg_decompress_struct* cinfo = &state->cinfo;
+  installErrorManager(reinterpret_cast<jpeg_common_struct*>(cinfo), &state->err);
+  if (setjmp(state->err.jump)) {
+    jpeg_destroy_decompress(&state->cinfo);
+    return 1;
+  }
+  jpeg_create_decompress(cinfo);
+  jpeg_mem_src(cinfo, data.data(), static_cast<unsigned long>(data.size()));
+  jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_read_header(cinfo, TRUE);
+  const int orientation = orientationOfSavedMarkers(*cinfo);
+  jpeg_destroy_decompress(cinfo);
+  return orientation;
+}
+
 Result<DecodedJpeg> decodeJpeg(const Bytes& data) {
   if (!looksLikeJpeg(data)) return jpegError("not a JPEG stream");
   const auto state = std::make_unique<JpegDecodeState>();
@@ -168,13 +199,7 @@ Result<DecodedJpeg> decodeJpeg(const Bytes& data) {
   jpeg_mem_src(cinfo, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(cinfo, TRUE);
-  for (jpeg_saved_marker_ptr m = cinfo->marker_list; m != nullptr; m = m->next) {
-    if (m->marker != JPEG_APP0 + 1) continue;
-    if (const auto o = exifOrientation(m->data, m->data_length)) {
-      state->orientation = *o;
-      break;
-    }
-  }
+  state->orientation = orientationOfSavedMarkers(*cinfo);
   if (static_cast<std::size_t>(cinfo->image_width) * cinfo->image_height > CGImage::kMaxPixels) {
     jpeg_destroy_decompress(cinfo);
     return jpegError("image too large");

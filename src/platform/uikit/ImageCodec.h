@@ -31,6 +31,10 @@ bool looksLikePng(const Bytes& data);
 // client shows, sends or caches may be a cut-off picture. CMYK JPEGs are
 // refused too (no conversion to RGBA).
 Result<DecodedJpeg> decodeJpeg(const Bytes& data);
+// The EXIF orientation tag (1..8) of a JPEG, read from its header alone, so a
+// stream cut short or one decodeJpeg refuses still tells it; 1 when the bytes
+// are no JPEG, carry no tag, or the header cannot be read.
+int jpegExifOrientation(const Bytes& data);
 // `quality` 0..1 (clamped). Alpha is dropped after premultiplying, so a
 // transparent pixel comes out black. An `exifOrientation` other than 1 is
 // written as an EXIF APP1 segment with that orientation tag.

@@ -122,6 +122,10 @@ std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data) {
   return nullptr;
 }
 
+UIImageOrientation UIImage::orientationOfData(const Bytes& data) {
+  return orientationOfExif(ImageCodec::jpegExifOrientation(data));
+}
+
 std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& path) {
   auto data = Files::read(path);
   if (!data) return nullptr;

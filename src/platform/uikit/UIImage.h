@@ -45,6 +45,10 @@ class UIImage {
   // JPEG or PNG bytes at scale 1; a JPEG's EXIF orientation becomes
   // imageOrientation(). Null when undecodable, including a JPEG cut short.
   static std::shared_ptr<UIImage> imageWithData(const Bytes& data);
+  // The orientation imageWithData would give, read from the bytes' metadata
+  // alone (no pixel is decoded): a JPEG's EXIF orientation, Up for anything
+  // else, including bytes that are no picture.
+  static UIImageOrientation orientationOfData(const Bytes& data);
   // Wraps a bitmap; a scale not above zero is taken as 1. Null for a null bitmap.
   static std::shared_ptr<UIImage> imageWithCGImage(CGImageRef image, CGFloat scale = 1,
                                                    UIImageOrientation orientation = UIImageOrientation::Up);

@@ -12,7 +12,9 @@
 #include "account/model/UserGrade.h"
 #include "account/model/UserRelation.h"
 #include "account/model/UserExInfo.h"
+#include "account/model/UserMoney.h"
 #include "account/session/SessionOverLoopback.h"
+#include "account/session/UserCenter.h"
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/FileCacheManager.h"
 #include "foundation/service/ServiceResultObject.h"
@@ -60,6 +62,28 @@ TEST_F(GetUserDetailOverLoopback, ASuccessfulFetchFillsMyUserAndKeepsTheReplyFor
   ASSERT_NE(WeiboManager::sharedManager()->tcAccount(), nullptr);
   EXPECT_EQ(WeiboManager::sharedManager()->tcAccount()->weiboAccount, "tc");
   EXPECT_EQ(WeiboManager::sharedManager()->sinaAccount()->weiboAccount, "sina-1");
+}
+
+TEST_F(GetUserDetailOverLoopback, WithoutAGivenUserTheSessionsMyUserIsFilled) {
+  routeLogin();
+  routeMyInfo();
+  std::shared_ptr<ServiceResultObject> login;
+  UserCenter::myUserCenter()->login(kAccount, kDigest, [&](const std::shared_ptr<ServiceResultObject>& r) { login = r; });
+  ASSERT_TRUE(waitFor([&] { return login != nullptr; }));
+  ASSERT_TRUE(login->success());
+  routeMyInfo(myInfo(kUserId, 88));
+
+  std::shared_ptr<User> filled;
+  std::shared_ptr<ServiceResultObject> outcome;
+  service->startGetMyUserDetail(caller, [&](const std::shared_ptr<User>& user,
+                                            const std::shared_ptr<ServiceResultObject>& r) {
+    filled = user;
+    outcome = r;
+  });
+  ASSERT_TRUE(waitFor([&] { return outcome != nullptr; }));
+  ASSERT_TRUE(outcome->success());
+  EXPECT_EQ(filled, UserCenter::myUserCenter()->myUser());
+  EXPECT_EQ(filled->money->pibbetNum, 88);
 }
 
 TEST_F(GetUserDetailOverLoopback, AFailedFetchLeavesTheUserAndTheCacheAsTheyWere) {

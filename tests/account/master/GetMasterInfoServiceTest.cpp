@@ -76,7 +76,7 @@ TEST_F(GetMasterInfoServiceOverLoopback, DecodesTheLevelsAndKeepsThemForADay) {
   EXPECT_EQ(server.requestsTo("/mobile/i/config/starConfig.json").size(), 1u);
 }
 
-TEST_F(GetMasterInfoServiceOverLoopback, FailuresGiveNoSettings) {
+TEST_F(GetMasterInfoServiceOverLoopback, FailuresAndAnEmptyReplyGiveNoSettings) {
   struct Row {
     const char* name;
     Reply reply;
@@ -84,8 +84,10 @@ TEST_F(GetMasterInfoServiceOverLoopback, FailuresGiveNoSettings) {
   };
   const Row rows[] = {
       {"refused", Reply::json(envelope(-3, levels())), -3},
-      {"no value", Reply::json({{"result", {{"resultCode", {{"code", 0}}}}}}), -2049},
       {"not json", Reply::text("<html>"), -2049},
+      // The server's result stands; there are just no settings to hand back.
+      // (Last: a success is kept in the response cache for the next rows.)
+      {"no value", Reply::json({{"result", {{"resultCode", {{"code", 0}}}}}}), 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -64,7 +64,7 @@ TEST_F(GettingTeacherInfoServiceOverLoopback, DecodesTheTeacherOfTheGivenUserId)
   EXPECT_EQ(sent[0].queryParam("userIdString"), "3001");
 }
 
-TEST_F(GettingTeacherInfoServiceOverLoopback, CodeOneSucceedsAndFailuresGiveNoTeacher) {
+TEST_F(GettingTeacherInfoServiceOverLoopback, CodeOneSucceedsAndFailuresOrAnEmptyReplyGiveNoTeacher) {
   struct Row {
     const char* name;
     Reply reply;
@@ -74,17 +74,19 @@ TEST_F(GettingTeacherInfoServiceOverLoopback, CodeOneSucceedsAndFailuresGiveNoTe
   const Row rows[] = {
       {"code one", Reply::json(envelope(1, {{"name", "李老师"}})), 1, true},
       {"refused", Reply::json(envelope(-2, {{"name", "李老师"}})), -2, false},
-      {"no value", Reply::json({{"result", {{"resultCode", {{"code", 0}}}}}}), -2049, false},
+      // The server's result stands; there is just no teacher to hand back.
+      {"no value", Reply::json({{"result", {{"resultCode", {{"code", 0}}}}}}), 0, false},
       {"dropped", Reply::closed(), ServiceResultObject::kNoNetwork, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     server.route("GET", "/mobile/tuc.json", row.reply);
     Outcome outcome = fetch("1");
-    if (!row.reply.closeWithoutReply) {
+    if (row.reply.closeWithoutReply) {
+      EXPECT_FALSE(outcome.result->success());
+    } else {
       EXPECT_EQ(outcome.result->code, row.code);
     }
-    EXPECT_FALSE(outcome.result->code == 0);
     EXPECT_EQ(outcome.teacher != nullptr, row.teacher);
     if (row.teacher) {
       EXPECT_EQ(outcome.teacher->teacherName, "李老师");

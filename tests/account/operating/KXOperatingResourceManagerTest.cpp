@@ -146,6 +146,16 @@ TEST_F(LaunchChoiceTest, ShowCountIsSharedByAllAdverts) {
   EXPECT_EQ(UserDefaultHandler::getOperatingFullScreenAdShowTimes(), 3);
 }
 
+TEST_F(LaunchChoiceTest, TheRefreshEndsTheSharedManagersUseButNotItsHolders) {
+  ASSERT_TRUE(PropertyList::writeFile(KXOperatingResourceManager::listFilePath(), Value::array()).ok());
+  EXPECT_FALSE(manager->hasFullScreenAd());
+  auto next = KXOperatingResourceManager::defaultManager();
+  EXPECT_NE(next, manager);
+  // The holder's manager still answers from what it loaded.
+  EXPECT_TRUE(manager->fullScreenAdConfig().has_value());
+  EXPECT_EQ(KXOperatingResourceManager::defaultManager(), next);
+}
+
 TEST_F(LaunchChoiceTest, NoStoredListShowsNothing) {
   EXPECT_FALSE(manager->hasFullScreenAd());
   ASSERT_TRUE(Files::writeAtomically(KXOperatingResourceManager::listFilePath(), std::string("<plist><arr")).ok());

@@ -2,6 +2,7 @@
 // leaves alone).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,10 +12,14 @@
 #include "account/register/RegisterUserObject.h"
 #include "account/register/RegisterUserService.h"
 #include "account/register/TalLetRegisterUserService.h"
+#include "account/register/VericificationCodeService.h"
 #include "account/session/SessionOverLoopback.h"
 #include "analytics/KXUMSAgent.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/uikit/CGImage.h"
+#include "platform/uikit/ImageCodec.h"
+#include "platform/uikit/UIImage.h"
 
 namespace kelvo {
 namespace {
@@ -165,6 +170,71 @@ TEST_F(RegisterOverLoopback, TheSmsCodeRequestSendsTheImageCaptchaOnlyWhenTyped)
     EXPECT_EQ(sent[0].queryParam("phoneNumber"), "13800138000");
     EXPECT_TRUE(sent[0].queryParam("forRegiest").has_value());
     EXPECT_EQ(sent[0].queryParam("captcha"), row.sent);
+  }
+}
+
+TEST_F(RegisterOverLoopback, TheInvitationCodeIsPostedAndTheServersResultHandedBack) {
+  struct Row {
+    const char* name;
+    Reply reply;
+    std::int64_t code;
+  };
+  Value refused = envelope(-6);
+  refused["result"]["resultCode"]["detail"] = "邀请码无效";
+  const Row rows[] = {
+      {"accepted", Reply::json(envelope(0)), 0},
+      {"refused", Reply::json(refused), -6},
+      {"no reply", Reply::closed(), ServiceResultObject::kNoNetwork},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    server.clearRecords();
+    server.route("POST", "/mobile/adinvinfo.json", row.reply);
+    std::shared_ptr<ServiceResultObject> outcome;
+    VericificationCodeService::getInstance()->startVerificateInvitationCode(
+        "K7Q2", caller, [&](const std::shared_ptr<ServiceResultObject>& r) { outcome = r; });
+    ASSERT_TRUE(waitFor([&] { return outcome != nullptr; }));
+    EXPECT_EQ(outcome->code, row.code);
+    if (row.code == -6) {
+      EXPECT_EQ(outcome->detail, "邀请码无效");
+    }
+    const auto sent = server.requestsTo("/mobile/adinvinfo.json");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].formField("inviteCode"), "K7Q2");
+  }
+}
+
+TEST_F(RegisterOverLoopback, TheCaptchaPictureIsFetchedAsRawBytesAndAnythingElseGivesNoPicture) {
+  auto png = ImageCodec::encodePng(*CGImage::create(3, 2, Bytes(3 * 2 * 4, 200)));
+  ASSERT_TRUE(png.ok());
+  struct Row {
+    const char* name;
+    Reply reply;
+    bool picture;
+  };
+  const Row rows[] = {
+      {"a picture", Reply::text(std::string(png->begin(), png->end()), "image/png"), true},
+      {"not a picture", Reply::text("<html>busy</html>", "text/html"), false},
+      {"a server error", Reply::text("", "text/plain", 503), false},
+      {"no reply", Reply::closed(), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    server.clearRecords();
+    server.route("GET", "/captcha4m.json", row.reply);
+    bool called = false;
+    std::shared_ptr<UIImage> picture;
+    TalLetRegisterUserService::getInstance()->startGetCaptcha(caller, [&](const std::shared_ptr<UIImage>& image) {
+      called = true;
+      picture = image;
+    });
+    ASSERT_TRUE(waitFor([&] { return called; }));
+    EXPECT_EQ(picture != nullptr, row.picture);
+    if (picture) {
+      EXPECT_EQ(picture->CGImage()->width(), 3u);
+    }
+    EXPECT_EQ(server.requestsTo("/captcha4m.json").size(), 1u);
   }
 }
 

@@ -135,7 +135,9 @@ TEST_F(UserRelationServiceOverLoopback, PagesSendOffsetLimitAndTheOwnerOnlyWhenG
   EXPECT_EQ(outcome.users[0]->grade->level(), 3);
   EXPECT_EQ(outcome.users[1]->headURL, "");
   EXPECT_EQ(outcome.users[2]->userId, "");
-  EXPECT_EQ(outcome.users[2]->grade, nullptr);
+  // Without "lv" the user still has a grade, of level 0.
+  ASSERT_NE(outcome.users[2]->grade, nullptr);
+  EXPECT_EQ(outcome.users[2]->grade->level(), 0);
   auto sent = server.requestsTo("/mobile/selectFollowed.json").at(0);
   EXPECT_EQ(sent.queryParam("offset"), "20");
   EXPECT_EQ(sent.queryParam("limit"), "20");

@@ -22,11 +22,11 @@
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/FileCacheManager.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "social/WeiboAccount.h"
 #include "social/WeiboManager.h"
 #include "user/PurchaseNotifications.h"
-#include "user/UserAreaRegistration.h"
 
 namespace kelvo {
 namespace {
@@ -59,8 +59,14 @@ TEST_F(UserCenterOverLoopback, LoginSetsMyUserAndAnnouncesItInOrder) {
   std::vector<std::string> heard;
   session->addMyUserObserver(observer, std::make_shared<const UserCenter::ObserverBlock>(
                                            [&](const std::shared_ptr<User>& u) { heard.push_back(u->userId); }));
+  std::vector<std::shared_ptr<User>> announced;
+  const auto token = NotificationCenter::defaultCenter()->addObserver(
+      UserCenter::kUserDidLoginNotification, nullptr, [&announced](const Notification& n) {
+        announced.push_back(n.userInfoObject<User>(UserCenter::kMyUserInfoKey));
+      });
 
   auto result = logIn();
+  NotificationCenter::defaultCenter()->removeObserver(token);
 
   ASSERT_TRUE(result->success());
   ASSERT_TRUE(session->isLoggedIn());
@@ -73,6 +79,9 @@ TEST_F(UserCenterOverLoopback, LoginSetsMyUserAndAnnouncesItInOrder) {
             (std::vector<std::string>{UserCenter::kUserDidLoginNotification, UserCenter::kUpdatePracticeNotification,
                                       UserCenter::kLoginSucMsgNotification}));
   EXPECT_EQ(heard, std::vector<std::string>{kUserId});
+  // The login notification carries my user itself.
+  ASSERT_EQ(announced.size(), 1u);
+  EXPECT_EQ(announced[0], session->myUser());
   // The reply is kept for the next launch's restore.
   EXPECT_TRUE(
       DataManager::getInstance()->fileCacheManager()->jsonWithUrl(UserInfoProvider::urlKeyOfMyUserInfo(kUserId)));
@@ -183,6 +192,32 @@ TEST_F(UserCenterOverLoopback, AFailedRefreshRetriesAfter300SecondsAndJoinsLater
   EXPECT_EQ(session->myUser()->money->pibbetNum, 77);
 }
 
+TEST_F(UserCenterOverLoopback, OnceUpdateStrongNeedWhileLoggedOutAsksAndLogsNobodyIn) {
+  struct Row {
+    const char* name;
+    Value reply;
+    bool success;
+  };
+  const std::vector<Row> rows = {{"the server answers", myInfo(), true}, {"the server refuses", envelope(-3), false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    routeMyInfo(row.reply);
+    server.clearRecords();
+    std::optional<bool> outcome;
+    std::shared_ptr<User> filled = std::make_shared<User>();
+    session->onceUpdateStrongNeed([&](const std::shared_ptr<User>& user, bool success) {
+      filled = user;
+      outcome = success;
+    });
+    ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
+    EXPECT_EQ(*outcome, row.success);
+    EXPECT_EQ(filled, nullptr);
+    EXPECT_EQ(server.requestsTo("/mobile/myinfo.json").size(), 1u);
+    EXPECT_FALSE(session->isLoggedIn());
+    EXPECT_FALSE(session->needUpdateMyUser());
+  }
+}
+
 TEST_F(UserCenterOverLoopback, ObserversAreKeptPerObserverAndBlock) {
   auto observer = std::make_shared<int>(0);
   int calls = 0;
@@ -193,6 +228,11 @@ TEST_F(UserCenterOverLoopback, ObserversAreKeptPerObserverAndBlock) {
   EXPECT_FALSE(session->addMyUserObserver(observer, first));
   EXPECT_TRUE(session->addMyUserObserver(observer, second));
   EXPECT_FALSE(session->addMyUserObserver(nullptr, first));
+  // An empty block is registered like any other, and skipped when called.
+  auto empty = std::make_shared<const UserCenter::ObserverBlock>();
+  EXPECT_TRUE(session->addMyUserObserver(observer, empty));
+  EXPECT_FALSE(session->addMyUserObserver(observer, empty));
+  EXPECT_TRUE(session->addMyUserObserver(observer, nullptr));
   session->notifyIfNeed();
   EXPECT_EQ(calls, 11);
 
@@ -201,8 +241,9 @@ TEST_F(UserCenterOverLoopback, ObserversAreKeptPerObserverAndBlock) {
   EXPECT_EQ(calls, 11);
 }
 
+// Nothing but the session and the cache themselves listen: no registration of
+// the user area is needed.
 TEST_F(UserCenterOverLoopback, APurchaseLowersMyBalancesAndTheCachedOnesFlooredAtZero) {
-  registerUserArea();
   auto post = [](int pibbet, int shollo) {
     Value info = Value::object();
     if (pibbet) info[PurchaseItemInfoKeyOfPurchaseSum] = pibbet;
@@ -229,6 +270,17 @@ TEST_F(UserCenterOverLoopback, APurchaseLowersMyBalancesAndTheCachedOnesFlooredA
   post(0, 5);
   EXPECT_EQ(session->myUser()->money->sholloNum, 10);
   EXPECT_EQ(other->money->sholloNum, 0);
+
+  // A destroyed cache hears nothing more; the one made next does.
+  UserBuffer::destroyInstance();
+  other->money->pibbetNum = 50;
+  auto next = std::make_shared<User>();
+  next->money = std::make_shared<UserMoney>();
+  next->money->pibbetNum = 9;
+  UserBuffer::getInstance()->saveMyUser(next);
+  post(4, 0);
+  EXPECT_EQ(other->money->pibbetNum, 50);
+  EXPECT_EQ(next->money->pibbetNum, 5);
 }
 
 TEST_F(UserCenterOverLoopback, IsMyselfComparesIdsAndIsFalseWhileLoggedOut) {

@@ -1,8 +1,11 @@
 #include "capture/audio/AudioConverter.h"
 
 #include <gtest/gtest.h>
+#include <mpg123.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,38 @@ Answer convert(const std::shared_ptr<AudioSource>& recording, const std::string&
   return answer;
 }
 
+// The file at `path` as a player decodes it with mpg123, its gapless handling
+// on (the encoder's delay and padding, as the file's tag gives them, taken
+// off); nullopt when it cannot open or decode the file as 16-bit samples.
+std::optional<testing::DecodedMp3> decodeWithMpg123(const std::string& path) {
+  int error = MPG123_OK;
+  std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> handle(mpg123_new(nullptr, &error), mpg123_delete);
+  if (!handle) return std::nullopt;
+  mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
+  if (mpg123_open(handle.get(), path.c_str()) != MPG123_OK) return std::nullopt;
+  long rate = 0;
+  int channels = 0;
+  int encoding = 0;
+  if (mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK || channels < 1 ||
+      encoding != MPG123_ENC_SIGNED_16) {
+    return std::nullopt;
+  }
+  testing::DecodedMp3 decoded;
+  decoded.channels = channels;
+  decoded.sampleRate = static_cast<int>(rate);
+  std::vector<short> buffer(32 * 1024);
+  for (;;) {
+    std::size_t done = 0;
+    error = mpg123_read(handle.get(), buffer.data(), buffer.size() * sizeof(short), &done);
+    const std::size_t samples = done / sizeof(short);
+    for (std::size_t i = 0; i < samples; i += static_cast<std::size_t>(channels)) decoded.left.push_back(buffer[i]);
+    if (error == MPG123_DONE) break;
+    if (error != MPG123_OK && error != MPG123_NEW_FORMAT) return std::nullopt;
+  }
+  mpg123_close(handle.get());
+  return decoded;
+}
+
 TEST(AudioConverter, EncodesARecordingToAnMp3ThatDecodesToTheSameSound) {
   struct Row {
     const char* name;
@@ -56,14 +91,18 @@ TEST(AudioConverter, EncodesARecordingToAnMp3ThatDecodesToTheSameSound) {
   };
   const std::vector<Row> rows = {
       {"stereo at 11025 Hz, as the recorder records", 11025, 2},
+      {"mono at 8000 Hz", 8000, 1},
       {"mono at 16000 Hz", 16000, 1},
+      {"stereo at 22050 Hz", 22050, 2},
+      {"stereo at 44100 Hz", 44100, 2},
+      {"mono at 48000 Hz", 48000, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string recordingPath = Sandbox::tmpPath() + "/ABCDEFGH_1400000000.caf";
     const std::string target = Sandbox::tmpPath() + "/ABCDEFGH_1400000000.mp3";
-    const std::size_t frames = testing::writeRecording(recordingPath, row.sampleRate, row.channels, 1.5);
-    auto recording = recordingAt(recordingPath, static_cast<float>(row.sampleRate), row.channels, 1.5);
+    const std::size_t frames = testing::writeRecording(recordingPath, row.sampleRate, row.channels, 2.0);
+    auto recording = recordingAt(recordingPath, static_cast<float>(row.sampleRate), row.channels, 2.0);
 
     const Answer answer = convert(recording, target);
     EXPECT_TRUE(answer.onMainThread);
@@ -71,11 +110,20 @@ TEST(AudioConverter, EncodesARecordingToAnMp3ThatDecodesToTheSameSound) {
     EXPECT_EQ(answer.mp3->localURL(), target);
     EXPECT_EQ(answer.mp3->sampleRate(), static_cast<float>(row.sampleRate));
     EXPECT_EQ(answer.mp3->numberOfChannels(), static_cast<std::uint64_t>(row.channels));
-    EXPECT_EQ(answer.mp3->duration(), 1.5);
+    EXPECT_EQ(answer.mp3->duration(), 2.0);
     EXPECT_NE(answer.mp3, recording);
 
     auto bytes = Files::read(target);
     ASSERT_TRUE(bytes.ok());
+    // The file starts with the encoder's tag frame, so a player takes off
+    // the encoder's delay and padding and plays exactly the recording.
+    const auto played = decodeWithMpg123(target);
+    ASSERT_TRUE(played.has_value());
+    EXPECT_EQ(played->channels, row.channels);
+    EXPECT_EQ(played->sampleRate, row.sampleRate);
+    EXPECT_EQ(played->left.size(), frames);
+    EXPECT_NEAR(testing::estimatedFrequency(played->left, played->sampleRate), 440, 20);
+
     // Nothing but whole layer III frames at the recording's rate.
     auto mp3Frames = testing::mp3Frames(*bytes);
     ASSERT_TRUE(mp3Frames.has_value());
@@ -86,11 +134,10 @@ TEST(AudioConverter, EncodesARecordingToAnMp3ThatDecodesToTheSameSound) {
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->channels, row.channels);
     EXPECT_EQ(decoded->sampleRate, row.sampleRate);
-    // The encoder adds its delay and pads the last frame: never less sound,
+    // LAME's own decoder keeps the delay and the padding: never less sound,
     // at most a few frames more.
     EXPECT_GE(decoded->left.size(), frames);
     EXPECT_LE(decoded->left.size(), frames + 4 * 1152);
-    EXPECT_NEAR(testing::estimatedFrequency(decoded->left, decoded->sampleRate), 440, 20);
     // The recording itself is left in place.
     EXPECT_TRUE(Files::exists(recordingPath));
   }

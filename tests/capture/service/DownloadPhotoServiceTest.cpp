@@ -14,6 +14,8 @@
 #include "capture/service/CachePhotoService.h"
 #include "foundation/data/ImageWebp.h"
 #include "foundation/http/HttpCacheManager.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/UIImage.h"
 #include "CaptureTestSupport.h"
 
@@ -195,7 +197,30 @@ TEST_F(DownloadPhotoServiceOverLoopback, AFailedDownloadGivesTheEmptyPhotoAndCac
   }
 }
 
-TEST_F(DownloadPhotoServiceOverLoopback, APhotoWithoutAnAddressGetsTheEmptyPhoto) {
+TEST_F(DownloadPhotoServiceOverLoopback, APhotoWithoutAnAddressRaisesBeforeAnythingStarts) {
+  struct Row {
+    const char* name;
+    std::shared_ptr<PhotoSource> photo;
+  };
+  const std::vector<Row> rows = {{"a photo without an address", std::make_shared<PhotoSource>()},
+                                 {"no photo", nullptr}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Calls calls;
+    try {
+      DownloadPhotoService::getInstance()->startDownloadPhoto(row.photo, true, caller, calls.completion());
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.name(), "empty string");
+      EXPECT_EQ(e.reason(), "the target of http request is nil");
+    }
+    RunLoop::main().drain();
+    EXPECT_TRUE(calls.calls.empty());
+  }
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(DownloadPhotoServiceOverLoopback, APhotoWithAnEmptyAddressGetsTheEmptyPhoto) {
   auto photo = std::make_shared<PhotoSource>();
   photo->setNetURL("");
   Calls calls;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -218,7 +220,38 @@ TEST_F(UploadPhotoServiceOverLoopback, AFailedReplyLeavesTheAddressAsItWas) {
   }
 }
 
-TEST_F(UploadPhotoServiceOverLoopback, APhotoWhoseBytesAreNoCompletePictureIsNotSent) {
+// The picture is the caller's: bytes this client cannot decode itself still
+// go, as given, with their orientation mark reset and the rotation read from
+// their metadata.
+TEST_F(UploadPhotoServiceOverLoopback, APictureThisClientCannotDecodeIsSentAsGiven) {
+  server.route("POST", "/upload/pic_upload.json", Reply::json(uploadReply(0, {{"picUrl", kPicUrl}})));
+  const Bytes jpeg = testing::jpegWithOrientation(UIImageOrientation::Down);
+  // Cut halfway through its image data, after the start-of-scan marker.
+  const Bytes startOfScan = {0xFF, 0xDA};
+  const auto scan = std::search(jpeg.begin(), jpeg.end(), startOfScan.begin(), startOfScan.end());
+  ASSERT_NE(scan, jpeg.end());
+  const Bytes cut(jpeg.begin(), scan + (jpeg.end() - scan) / 2);
+  ASSERT_EQ(UIImage::imageWithData(cut), nullptr) << "the fixture must be undecodable here";
+  auto photo = photoWith(cut);
+  Outcome outcome;
+  UploadPhotoService::getInstance()->startUploadPhoto(photo, caller, outcome.completion());
+  ASSERT_TRUE(runUntil([&] { return outcome.calls > 0; }));
+  EXPECT_EQ(outcome.result->code, 0);
+  EXPECT_EQ(photo->netURL(), kPicUrl);
+  auto sent = server.lastRequest();
+  ASSERT_TRUE(sent.has_value());
+  EXPECT_EQ(field(*sent, "rotate"), "180");
+  const auto* file = sent->part("file");
+  ASSERT_NE(file, nullptr);
+  const Bytes received(file->data.begin(), file->data.end());
+  ASSERT_EQ(received.size(), cut.size());
+  EXPECT_EQ(UIImage::orientationOfData(received), UIImageOrientation::Up);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < cut.size(); ++i) differing += received[i] != cut[i] ? 1 : 0;
+  EXPECT_EQ(differing, 1u) << "only the orientation mark changes";
+}
+
+TEST_F(UploadPhotoServiceOverLoopback, BytesThatAreNoPictureAreNotSent) {
   server.route("POST", "/upload/pic_upload.json", Reply::json(uploadReply(0, {{"picUrl", kPicUrl}})));
   const Bytes jpeg = testing::jpegWithOrientation(UIImageOrientation::Down);
   struct Row {
@@ -226,7 +259,8 @@ TEST_F(UploadPhotoServiceOverLoopback, APhotoWhoseBytesAreNoCompletePictureIsNot
     std::optional<Bytes> data;
   };
   const std::vector<Row> rows = {
-      {"a JPEG cut short", Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 2 / 3))},
+      // Its segments break off before the image data starts.
+      {"a JPEG header cut short", Bytes(jpeg.begin(), jpeg.begin() + 30)},
       {"text", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'h', 'o', 't', 'o'}},
       {"no bytes", Bytes{}},
       {"no data", std::nullopt},
@@ -240,7 +274,7 @@ TEST_F(UploadPhotoServiceOverLoopback, APhotoWhoseBytesAreNoCompletePictureIsNot
     EXPECT_EQ(outcome.calls, 0) << "answered inside the call";
     ASSERT_TRUE(runUntil([&] { return outcome.calls > 0; }));
     EXPECT_EQ(outcome.result->code, ServiceResultObject::kMalformedReply);
-    EXPECT_EQ(outcome.result->detail, UploadPhotoService::kUnreadablePhotoDetail);
+    EXPECT_EQ(outcome.result->detail, "服务器开小差了，请稍后再试~");
     EXPECT_FALSE(photo->netURL().has_value());
   }
   EXPECT_TRUE(server.requests().empty());

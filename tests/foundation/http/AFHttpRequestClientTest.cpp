@@ -35,6 +35,7 @@ class RecordingDelegate : public HttpRequestDelegate {
     std::string kind;
     std::uint64_t state;
     float progress;
+    std::int64_t total;
   };
 
   void requestSuccess(const std::shared_ptr<HttpRequestSource>& source) override { record("success", *source); }
@@ -47,7 +48,7 @@ class RecordingDelegate : public HttpRequestDelegate {
 
  private:
   void record(const char* kind, const HttpRequestSource& source) {
-    calls.push_back({kind, source.requestState, source.receiveProgress});
+    calls.push_back({kind, source.requestState, source.receiveProgress, source.totalReceiveBytes});
   }
 };
 
@@ -210,8 +211,9 @@ TEST_F(AFHttpRequestClientTest, ProgressNeverReportsOneBeforeTheEnd) {
   struct Row {
     const char* name;
     bool gzip;  // a gzip reply's decoded length is unknown while it arrives
+    std::int64_t total;
   };
-  for (const auto& row : std::vector<Row>{{"length known", false}, {"length unknown", true}}) {
+  for (const auto& row : std::vector<Row>{{"length known", false, 4000}, {"length unknown", true, -1}}) {
     SCOPED_TRACE(row.name);
     delegate->calls.clear();
     Reply reply = Reply::text(std::string(4000, 'x'));
@@ -223,6 +225,7 @@ TEST_F(AFHttpRequestClientTest, ProgressNeverReportsOneBeforeTheEnd) {
       EXPECT_EQ(delegate->calls[i].kind, "progress");
       EXPECT_EQ(delegate->calls[i].state, HttpRequestSource::kRunning);
       EXPECT_LT(delegate->calls[i].progress, 1.0f);
+      EXPECT_EQ(delegate->calls[i].total, row.total);
     }
     EXPECT_FLOAT_EQ(delegate->calls[delegate->calls.size() - 2].progress, 0.99f);
     EXPECT_EQ(delegate->calls.back().kind, "success");

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/http/AFHttpRequestClient.h"
@@ -302,14 +305,54 @@ TEST_F(HttpCacheManagerTest, SyncReadFindsWhatTheWorkerWrote) {
   EXPECT_EQ(cache->syncGetCache("another key"), std::nullopt);
 }
 
-TEST_F(HttpCacheManagerTest, SyncReadBeforeTheWorkerHasLoadedReadsTheFolderItself) {
+TEST_F(HttpCacheManagerTest, SyncReadBeforeTheWorkerHasLoadedLeavesTheLoadToTheWorker) {
   writeFile(std::string(kAbcHash) + "#0#" + kLaterExpiry + "#kelvo007.cache", "stored");
+  // Expired: only a load of the index would delete it.
+  const std::string expired = std::string(kAbcHash) + "#0#1000#other.cache";
+  writeFile(expired, "old");
   LoadingGate gate;
   auto cache = HttpCacheManager::createForTesting(gate.hook());
-  EXPECT_EQ(textOf(cache->syncGetCache("abc")), "stored");
+  EXPECT_EQ(textOf(cache->syncGetCache("abc")), std::nullopt);
+  EXPECT_TRUE(fs::exists(cacheFolder() + "/" + expired)) << "the calling thread loaded the index";
   gate.release();
   ASSERT_TRUE(waitUntilReady(*cache));
-  EXPECT_EQ(read(*cache, "abc"), "stored");
+  EXPECT_FALSE(fs::exists(cacheFolder() + "/" + expired));
+  EXPECT_EQ(textOf(cache->syncGetCache("abc")), "stored");
+}
+
+// The worker is held after writing an 8 MiB entry, before indexing it; a
+// synchronous read of another entry (and of the entry being replaced) is
+// answered meanwhile, from the index as it stands.
+TEST_F(HttpCacheManagerTest, SyncReadIsAnsweredWhileTheWorkerIsInTheMiddleOfALargeWrite) {
+  LoadingGate writeGate;
+  std::atomic<bool> holdWrites{false};
+  std::promise<void> writing;
+  auto hook = writeGate.hook();
+  auto cache = HttpCacheManager::createForTesting({}, [&holdWrites, &writing, hook] {
+    if (!holdWrites.exchange(false)) return;
+    writing.set_value();
+    hook();
+  });
+  ASSERT_TRUE(waitUntilReady(*cache));
+  cache->saveCache(bytesOf("small"), "abc", 600);
+  cache->saveCache(bytesOf("first big"), "big", 600);
+  (void)read(*cache, "big");
+
+  holdWrites = true;
+  cache->saveCache(Bytes(HttpCacheManager::kMaxEntryBytes, 0x42), "big", 900);
+  writing.get_future().wait();
+  auto reader = std::async(std::launch::async, [&] {
+    return std::make_pair(textOf(cache->syncGetCache("abc")), textOf(cache->syncGetCache("big")));
+  });
+  const bool answered = reader.wait_for(std::chrono::duration<double>(kWaitSeconds)) == std::future_status::ready;
+  writeGate.release();
+  ASSERT_TRUE(answered) << "the read waited for the write";
+  const auto [small, big] = reader.get();
+  EXPECT_EQ(small, "small");
+  EXPECT_EQ(big, "first big");
+  const auto written = read(*cache, "big");
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(written->size(), HttpCacheManager::kMaxEntryBytes);
 }
 
 // The worker replaces the entry again and again under new file names (each

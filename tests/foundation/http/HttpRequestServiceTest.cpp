@@ -63,6 +63,8 @@ TEST_F(HttpRequestServiceTest, GetUrlIsTheTargetWithItsValuesPercentEncodedInKey
       {"a list gives one pair per element", {{"k", {1, 2}}}, "T?k=1&k=2"},
       {"keys sorted whatever the insertion order", {{"b", "1"}, {"a", "2"}}, "T?a=2&b=1"},
       {"numbers in decimal, booleans as 1 and 0", {{"n", 12}, {"f", 1.5}, {"t", true}}, "T?f=1.5&n=12&t=1"},
+      {"an integral real without a fraction", {{"n", 3.0}, {"m", -2.0}}, "T?m=-2&n=3"},
+      {"large and small reals never in exponent form", {{"b", 1e20}, {"s", 1e-7}}, "T?b=100000000000000000000&s=0.0000001"},
       // Without encoding these would cut the value or start a fragment.
       {"reserved characters and spaces", {{"q", "a&b=c #d+e"}}, "T?q=a%26b%3Dc%20%23d%2Be"},
       {"Chinese key and value", {{"城", "北京"}}, "T?%E5%9F%8E=%E5%8C%97%E4%BA%AC"},
@@ -190,6 +192,18 @@ TEST_F(HttpRequestServiceTest, CacheFirstWithAStoredReplyAnswersFromItWithoutATr
   EXPECT_EQ(caller.calls[0].observable->source->receiveBytes, 6);
   EXPECT_TRUE(client->transfers.empty());
   EXPECT_TRUE(cache->saves.empty());
+}
+
+TEST_F(HttpRequestServiceTest, RealValuesFindTheEntryStoredUnderTheirPlainDecimalForm) {
+  cache->store("T?a=3&b=100000000000000000000", "stored");
+  RecordingCaller caller;
+  service->startHttpTask(caller.task(HttpRequestOption::kCacheFirst, "T", {{"a", 3.0}, {"b", 1e20}}));
+  ASSERT_EQ(cache->pendingReads.size(), 1u);
+  EXPECT_EQ(cache->pendingReads.front().first, "T?a=3&b=100000000000000000000");
+  cache->answerNextRead();
+  ASSERT_EQ(caller.calls.size(), 1u);
+  EXPECT_EQ(caller.calls[0].body, "stored");
+  EXPECT_TRUE(client->transfers.empty());
 }
 
 TEST_F(HttpRequestServiceTest, CacheFirstWithNothingStoredSendsAndStoresTheReply) {

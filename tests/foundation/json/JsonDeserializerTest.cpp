@@ -264,6 +264,26 @@ TEST(JsonDeserializer, GivesNothingForAnAbsentReplyOrAnUnknownName) {
   EXPECT_TRUE(deserializer->deserialize(Value::parse(R"j({"a": 1})j"), "unknown").isNothing());
 }
 
+TEST(JsonDeserializer, AnUnknownNameIsLoggedOnceAsAnError) {
+  auto deserializer = deserializerWith(R"j({"m": "a"})j");
+  const Value reply = Value::parse(R"j({"a": 1})j");
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(deserializer->deserialize(reply, "getMissing").isNothing());
+  EXPECT_TRUE(deserializer->deserialize(reply, "getMissing").isNothing());
+  EXPECT_TRUE(deserializer->deserialize(reply, "getOther").isNothing());
+  EXPECT_EQ(describe(deserializer->deserialize(reply, "m")), Value(1));
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  auto count = [&log](const std::string& text) {
+    std::size_t n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("error"), 2u) << log;
+  EXPECT_EQ(count("\"getMissing\""), 1u) << log;
+  EXPECT_EQ(count("\"getOther\""), 1u) << log;
+  EXPECT_EQ(count("\"m\""), 0u) << log;
+}
+
 TEST(JsonDeserializer, ACompileErrorAddsNothingOfItsList) {
   auto deserializer = deserializerWith(R"j({"kept": "a"})j");
   EXPECT_THROW(deserializer->loadDeserializeConfigsForTesting(Value::parse(R"j({"fresh": "b", "bad": ""})j")),

@@ -176,22 +176,24 @@ TEST(ReachablityManager, ObserversMayStopDuringANotification) {
   EXPECT_EQ(adapter->stops, 1);
 }
 
-TEST(ReachablityManager, AnObserverThatIsGoneIsNotCalled) {
+TEST(ReachablityManager, AnObserverIsKeptUntilItStopsMonitoring) {
   auto adapter = attachFakeAdapter();
   auto manager = ReachablityManager::sharedManager();
-  auto survivor = std::make_shared<RecordingObserver>();
+  std::weak_ptr<RecordingObserver> watched;
   {
-    auto gone = std::make_shared<ThrowingObserver>();
-    manager->startMonitoring(gone);
+    auto observer = std::make_shared<RecordingObserver>();
+    watched = observer;
+    manager->startMonitoring(observer);
   }
-  manager->startMonitoring(survivor);
-  int announced = 0;
-  const auto token = NotificationCenter::defaultCenter()->addObserver(
-      kNSExceptionDidOccurNotification, nullptr, [&announced](const Notification&) { ++announced; });
+  // Its registrant let go of it, yet it still hears every change.
   adapter->report(kNetworkStatusReachableViaWiFi);
-  NotificationCenter::defaultCenter()->removeObserver(token);
-  EXPECT_EQ(announced, 0);
-  EXPECT_THAT(survivor->heard, ElementsAre(kNetworkStatusReachableViaWiFi));
+  auto observer = watched.lock();
+  ASSERT_NE(observer, nullptr);
+  EXPECT_THAT(observer->heard, ElementsAre(kNetworkStatusReachableViaWiFi));
+  manager->stopMonitoring(observer);
+  EXPECT_EQ(adapter->stops, 1);
+  observer.reset();
+  EXPECT_TRUE(watched.expired());
 }
 
 TEST(ReachablityManager, MonitorChangesReachObserversThroughTheLibraryAdapter) {

@@ -141,6 +141,9 @@ TEST_F(KXHttpObservablePreprocesserOverLoopback, ServerToastsAndTheVersionWarnin
       {"top-level toast is not read", {{"toast", "x"}, {"result", {{"resultCode", {{"code", 0}}}}}}, {}},
       {"client too old", envelope(-80, "版本过低，请升级"), {{"版本过低，请升级", 1}}},
       {"client too old with a toast", withToast(envelope(-80, "版本过低"), "t"), {{"t", 0}, {"版本过低", 1}}},
+      // Nothing to say: no blank toast held on screen.
+      {"client too old without a detail", {{"result", {{"resultCode", {{"code", -80}}}}}}, {}},
+      {"client too old with an empty detail", envelope(-80, ""), {}},
       {"malformed code keeps its toast", withToast(envelope("3", "x"), "t"), {{"t", 0}}},
   };
   for (const auto& row : rows) {
@@ -238,6 +241,26 @@ TEST_F(KXHttpObservablePreprocesserOverLoopback, EveryJsonReplyHandsItsResponseT
   ASSERT_EQ(hooks.cookieResponses.size(), 1u);
   EXPECT_EQ(hooks.cookieResponses[0].headerValues("Set-Cookie"),
             std::vector<std::string>{"KELVO_SESSION=abc; Path=/; Max-Age=3600"});
+}
+
+TEST_F(KXHttpObservablePreprocesserOverLoopback, ACacheAnswerAfterAFailedTransferStoresThatTransfersCookies) {
+  const std::string url = testing::TestKXService::getRequestUrl("mobile/config.json");
+  cache->store(url, envelope(0, "ok").dump());
+  Reply busy = Reply::text("busy", "text/plain", 503);
+  busy.setCookies = {"KELVO_SESSION=fresh; Path=/; Max-Age=3600"};
+  server.route("GET", "/mobile/config.json", busy);
+  const std::size_t before = caller.calls.size();
+  service->startHttpTask(caller.task(HttpRequestOption::kNetworkFirst, url));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !cache->pendingReads.empty(); }, kWaitSeconds));
+  cache->answerNextRead();
+  ASSERT_EQ(caller.calls.size(), before + 1);
+  auto observable = std::dynamic_pointer_cast<HttpJsonObservable>(caller.calls.back().observable);
+  ASSERT_NE(observable, nullptr);
+  EXPECT_EQ(observable->source->requestState, HttpRequestSource::kCached);
+  EXPECT_TRUE(observable->result->success());
+  ASSERT_EQ(hooks.cookieResponses.size(), 1u);
+  EXPECT_EQ(hooks.cookieResponses[0].headerValues("Set-Cookie"),
+            std::vector<std::string>{"KELVO_SESSION=fresh; Path=/; Max-Age=3600"});
 }
 
 TEST_F(KXHttpObservablePreprocesserOverLoopback, AReplyFromTheResponseCacheShowsItsToastAgainAndRefreshesNoCookie) {
