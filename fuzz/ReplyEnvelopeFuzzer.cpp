@@ -9,6 +9,7 @@
 #include "foundation/http/HttpRequestSource.h"
 #include "foundation/service/HttpJsonObservable.h"
 #include "foundation/service/KXHttpObservablePreprocesser.h"
+#include "platform/foundation/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kelvo;

@@ -4,6 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "foundation/data/DecryptPlist.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
