@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HostData.h"
+#include "HostChecks.h"
 #include "HostOptions.h"
 #include "HostScreenshot.h"
 #include "HostStartup.h"
@@ -29,6 +30,22 @@ bool environmentNames(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
+
+// Writes why the host cannot run and returns false when a check fails.
+bool passes(const kelvo::Result<void>& check) {
+  if (check) return true;
+  std::cerr << "kelvo: " << check.error().description << "\n";
+  return false;
+}
+
+// A sandbox or bundle that cannot be used would only show as a string of
+// failed reads and writes that the launch goes on through.
+bool sandboxAndBundleUsable() {
+  return passes(kelvo::host::checkSandbox(kelvo::Sandbox::root())) &&
+         passes(kelvo::host::checkBundle(kelvo::Sandbox::bundleRoot()));
+}
+
+constexpr double kServerCheckSeconds = 5;
 
 }  // namespace
 
@@ -56,6 +73,7 @@ int main(int argc, char** argv) {
   if (options.siteURL) config->setSiteURL(options.siteURL);
   if (options.uploadURL) config->setUploadURL(options.uploadURL);
   if (options.statsURL) config->setStatsURL(options.statsURL);
+  if (!sandboxAndBundleUsable()) return 1;
 
   std::unique_ptr<testing::FixtureServer> demo;
   if (!options.siteURL && !environmentNames("KELVO_SITE_URL")) {
@@ -89,6 +107,8 @@ int main(int argc, char** argv) {
     if (!options.uploadURL && !environmentNames("KELVO_UPLOAD_URL")) config->setUploadURL(demo->baseUrl());
     if (!options.statsURL && !environmentNames("KELVO_STATS_URL")) config->setStatsURL(demo->baseUrl());
   }
+
+  if (!passes(host::checkServer("site", config->siteURL(), kServerCheckSeconds))) return 1;
 
   std::cout << "sandbox: " << Sandbox::root() << "\n";
   std::cout << "site: " << config->siteURL() << "\n";

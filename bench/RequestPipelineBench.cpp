@@ -3,6 +3,8 @@
 // HttpRequestService + AFHttpRequestClient (network thread, main-queue hand-
 // back, observable, handler) and once through one bare libcurl easy handle.
 // Compare the two "per GET" times; their ratio is the pipeline's overhead.
+// The "LargeReply" pair does the same with one 16 MB reply per iteration:
+// there the body's way to the main thread is what costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,12 +23,15 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/net/ServerConfig.h"
 #include "support/FixtureServer.h"
 
 namespace kelvo {
 namespace {
 
 constexpr const char* kPath = "/mobile/bench.json";
+constexpr const char* kLargePath = "/mobile/large.txt";
+constexpr std::size_t kLargeBytes = 16 << 20;
 
 testing::FixtureServer& server() {
   static testing::FixtureServer* instance = [] {
@@ -34,6 +39,9 @@ testing::FixtureServer& server() {
     s->route("GET", kPath,
              testing::Reply::json({{"result", {{"resultCode", {{"code", 0}, {"detail", "ok"}}},
                                                {"value", {{"id", 42}, {"name", "bench"}}}}}}));
+    std::string large(kLargeBytes, 'x');
+    for (std::size_t i = 0; i < large.size(); i += 61) large[i] = static_cast<char>('a' + i % 26);
+    s->route("GET", kLargePath, testing::Reply::text(std::move(large)));
     if (!s->start().ok()) std::abort();
     return s;
   }();
@@ -78,13 +86,20 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) 
   return size * count;
 }
 
-void BM_BareCurlGet(benchmark::State& state) {
+// An easy handle that appends each reply's body to `body`, asking for the
+// encodings the pipeline asks for.
+CURL* bareEasy(std::string& body, long timeoutMs) {
   CURL* easy = curl_easy_init();
-  std::string body;
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 10000L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+  return easy;
+}
+
+void BM_BareCurlGet(benchmark::State& state) {
+  std::string body;
+  CURL* easy = bareEasy(body, 10000L);
   const std::string base = server().url(kPath);
   const auto count = state.range(0);
   for (auto _ : state) {
@@ -109,8 +124,57 @@ void BM_BareCurlGet(benchmark::State& state) {
   curl_easy_cleanup(easy);
 }
 
+void BM_PipelineLargeReply(benchmark::State& state) {
+  // Services accept a few MiB by default; this reply is larger on purpose.
+  ServerConfig::shared()->setMaxReplyBytes(std::int64_t{64} << 20);
+  auto client = std::make_shared<AFHttpRequestClient>();
+  auto service = std::make_shared<HttpRequestService>();
+  service->setHttpClient(client);
+  auto caller = std::make_shared<int>(0);
+  const std::string url = server().url(kLargePath);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bool done = false;
+    auto task = HttpRequestTask::task();
+    task->target = url;
+    task->setObject(caller);
+    task->handler = [&](const std::shared_ptr<HttpRequestObservable>& observable) {
+      bytes = observable->source->receiveData.size();
+      done = observable->source->requestState == HttpRequestSource::kDone;
+    };
+    service->startHttpTask(task);
+    if (!RunLoop::main().runUntil([&] { return done; }, 60) || bytes != kLargeBytes) {
+      state.SkipWithError("the large reply did not arrive whole");
+      return;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kLargeBytes));
+}
+
+void BM_BareCurlLargeReply(benchmark::State& state) {
+  std::string body;
+  CURL* easy = bareEasy(body, 60000L);
+  const std::string url = server().url(kLargePath);
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  for (auto _ : state) {
+    body.clear();
+    body.shrink_to_fit();  // as the pipeline, start each reply with no buffer
+    long status = 0;
+    if (curl_easy_perform(easy) != CURLE_OK || curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
+        status != 200 || body.size() != kLargeBytes) {
+      state.SkipWithError("the large reply failed");
+      break;
+    }
+    benchmark::DoNotOptimize(body.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kLargeBytes));
+  curl_easy_cleanup(easy);
+}
+
 BENCHMARK(BM_BareCurlGet)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PipelineGet)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareCurlLargeReply)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PipelineLargeReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kelvo

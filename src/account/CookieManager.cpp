@@ -132,15 +132,17 @@ void CookieManager::updateCookieExpiresWithResponse(const HttpResponse& response
   if (!url) return;
   const double now = currentDate();
   const double delta = CommonUtil::getServerTimeDelta();
-  auto store = CookieStorage::sharedHTTPCookieStorage();
+  std::vector<HTTPCookie> cookies;
   for (const auto& header : headers) {
     std::optional<HTTPCookie> cookie = HTTPCookie::cookieFromSetCookieHeader(header, *url, now);
     if (!cookie) continue;
     // The server dates its cookies by its own clock; the same instant on the
     // phone's clock is that date minus the difference.
     if (cookie->expiresDate) *cookie->expiresDate -= delta;
-    store->setCookie(*cookie);
+    cookies.push_back(std::move(*cookie));
   }
+  // One write for the whole reply, however many cookies it sets.
+  CookieStorage::sharedHTTPCookieStorage()->setCookies(cookies);
 }
 
 void CookieManager::setIsMasterCookie(bool isMaster) {

@@ -12,10 +12,13 @@
 #include "foundation/util/CommonUtil.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/CookieStorage.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/HTTPCookie.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpResponse.h"
+#include "support/FileReplacements.h"
 
 namespace kelvo {
 namespace {
@@ -123,6 +126,30 @@ TEST_F(CookieManagerWithClock, ResponsesWithoutUsableCookiesChangeNothing) {
     ASSERT_EQ(cookies.size(), 1u);
     EXPECT_EQ(cookies[0].value, "1");
   }
+}
+
+TEST_F(CookieManagerWithClock, AReplyFullOfCookiesIsAppliedWithOneWrite) {
+  setServerTimeDelta(3600);
+  std::vector<std::string> headers;
+  for (int i = 0; i < 1000; ++i) headers.push_back("c" + std::to_string(i) + "=v; Path=/; Max-Age=7200");
+  const std::string file = Sandbox::libraryPath() + "/Cookies/Cookies.json";
+  ASSERT_TRUE(Files::createDirectory(Sandbox::libraryPath() + "/Cookies").ok());
+  testing::FileReplacements replacements(file);
+  CookieManager::sharedManager()->updateCookieExpiresWithResponse(responseSetting(headers));
+  EXPECT_EQ(replacements.count(), 1);
+  EXPECT_EQ(CookieStorage(file).cookies().size(), 1000u);
+}
+
+TEST_F(CookieManagerWithClock, ASessionCookieExpiringIn2100IsSavedForTheNextLaunch) {
+  CookieManager::sharedManager()->updateCookieExpiresWithResponse(
+      responseSetting({"KELVO_SESSION=far; Path=/; Expires=Fri, 01 Jan 2100 00:00:00 GMT"}));
+  CookieManager::sharedManager()->saveUserLoginCookie();
+  UserDefaults::resetStandardUserDefaultsForTesting();
+  auto saved = HTTPCookie::cookieWithProperties(
+      UserDefaults::standardUserDefaults()->dictionaryForKey(CookieManager::kSessionCookie));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->value, "far");
+  EXPECT_EQ(saved->expiresDate, 4102444800.0);
 }
 
 class SessionCookiesOverLoopback : public testing::SessionOverLoopback {

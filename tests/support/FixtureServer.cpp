@@ -96,8 +96,9 @@ void fillResponse(const Reply& reply, httplib::Response& res) {
   res.status = reply.status;
   for (const auto& [name, value] : reply.headers) res.headers.emplace(name, value);
   for (const auto& cookie : reply.setCookies) res.headers.emplace("Set-Cookie", cookie);
-  std::string body = reply.gzip ? gzipCompress(reply.body) : reply.body;
-  if (reply.gzip) res.headers.emplace("Content-Encoding", "gzip");
+  const bool gzip = reply.gzip && !reply.bodyIsGzip;
+  std::string body = gzip ? gzipCompress(reply.body) : reply.body;
+  if (reply.gzip || reply.bodyIsGzip) res.headers.emplace("Content-Encoding", "gzip");
   if (reply.cutBodyAfter) {
     auto shared = std::make_shared<std::string>(std::move(body));
     std::size_t sent = std::min(*reply.cutBodyAfter, shared->size());

@@ -18,6 +18,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace kelvo {
@@ -77,7 +78,8 @@ std::shared_ptr<UnifyConfig> UnifyConfigService::getLocalConfig() const {
   if (path.empty()) return nullptr;
   auto text = Files::readText(path);
   if (!text.ok()) return nullptr;
-  return mapConfig(Value::parse(text.value(), nullptr, false));
+  Result<Value> parsed = JsonText::parse(text.value());
+  return mapConfig(parsed ? std::move(parsed).value() : Value());
 }
 
 void UnifyConfigService::handleFileCopy() {

@@ -18,6 +18,7 @@
 #include "foundation/legacy/FileCacheManager.h"
 #include "messages/MessageCnt.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/net/ServerConfig.h"
 #include "social/WeiboAccount.h"
 #include "social/WeiboManager.h"
@@ -81,7 +82,8 @@ std::shared_ptr<User> UserInfoProvider::createMyUserWithCache(const std::optiona
   if (!json || !tallet) return nullptr;
   auto user = std::make_shared<User>();
   user->talletId = *tallet;
-  const Value parsed = Value::parse(*json, nullptr, false);
+  Result<Value> read = JsonText::parse(*json);
+  const Value parsed = read ? std::move(read).value() : Value();
   if (!parsed.is_object()) return user;
   JsonDeserializer::shareDeserializer()->deserialize(parsed, "getMyUserDetail",
                                                      JsonMappedValue::dictionary({{"user", user}}));

@@ -5,14 +5,16 @@
 
 #include "foundation/log/KXLog.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/PropertyList.h"
 
 namespace kelvo::CollectionExtension {
 namespace {
 
 Result<Value> parseJson(std::string_view text) {
-  Value parsed = Value::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return makeError(kErrorDomain, kInvalidJson, "the bytes are not JSON");
+  Result<Value> read = JsonText::parse(text);
+  if (!read) return makeError(kErrorDomain, kInvalidJson, "the bytes are not JSON: " + read.error().description);
+  Value parsed = std::move(read).value();
   // The platform's reader, asked for containers, refuses a bare value.
   if (!parsed.is_object() && !parsed.is_array()) {
     return makeError(kErrorDomain, kInvalidJson, "the JSON is not a list or a dictionary");

@@ -19,7 +19,7 @@ inline constexpr const char* kErrorDomain = "CollectionExtension";
 enum ErrorCode : long {
   kNotAnArray = 1,        // a property list of another kind
   kNotADictionary = 2,    // the same
-  kInvalidJson = 3,       // not JSON, or a bare number, text, boolean or null at the top
+  kInvalidJson = 3,       // not JSON, nested too deeply, or a bare number, text, boolean or null at the top
   kNotWritableAsJson = 4, // not a list or dictionary, or holding data, NaN or non-UTF-8 text
 };
 

@@ -18,6 +18,24 @@ std::shared_ptr<UIImage> imageWithWebPData(const Bytes& data) {
 
 std::shared_ptr<UIImage> imageWithWebPData(const Bytes& data, WebPDecoderConfig& config) {
   if (data.empty()) return nullptr;
+  // The header declares the size; a few bytes may claim a bitmap of
+  // gigabytes, so it is checked before anything is allocated, as JPEG and
+  // PNG are.
+  WebPBitstreamFeatures features;
+  if (WebPGetFeatures(data.data(), data.size(), &features) != VP8_STATUS_OK) return nullptr;
+  int outWidth = features.width;
+  int outHeight = features.height;
+  if (config.options.use_scaling) {
+    outWidth = config.options.scaled_width;
+    outHeight = config.options.scaled_height;
+  } else if (config.options.use_cropping) {
+    outWidth = config.options.crop_width;
+    outHeight = config.options.crop_height;
+  }
+  if (features.width <= 0 || features.height <= 0 || outWidth <= 0 || outHeight <= 0 ||
+      static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight) > CGImage::kMaxPixels) {
+    return nullptr;
+  }
   // The platform bitmap holds straight (not premultiplied) RGBA, so that is
   // what the decoder writes whatever the caller set.
   config.output.colorspace = MODE_RGBA;

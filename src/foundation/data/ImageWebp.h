@@ -16,7 +16,8 @@ class UIImage;
 namespace ImageWebp {
 
 // The picture at scale 1, or null when the bytes are not a decodable WebP
-// picture (garbage, cut short, empty). Decodes multi-threaded.
+// picture (garbage, cut short, empty) or would be larger than
+// CGImage::kMaxPixels (checked before decoding). Decodes multi-threaded.
 std::shared_ptr<UIImage> imageWithWebPData(const Bytes& data);
 // The same with the caller's decoder configuration (its options: scaling,
 // cropping, threads). Its output colour space is set to straight RGBA, the

@@ -14,6 +14,7 @@
 #include "platform/net/HttpRequestManager.h"
 #include "platform/net/HttpTransfer.h"
 #include "platform/net/ResponseCheck.h"
+#include "platform/net/ServerConfig.h"
 
 namespace kelvo {
 namespace {
@@ -97,6 +98,8 @@ std::shared_ptr<HttpTransfer> AFHttpRequestClient::startHttpRequestWithPackage(c
   headers.emplace_back("Accept-Encoding", "gzip, deflate");
   for (const auto& header : package.headers) headers.push_back(header);
 
+  // Read per transfer, so a changed configuration applies to the next one.
+  manager_->setMaximumResponseBytes(ServerConfig::shared()->maxReplyBytes());
   switch (package.type) {
     case 0:
       return manager_->GET(package.url, headers, timeoutInterval_);
@@ -146,8 +149,9 @@ void AFHttpRequestClient::requestDidReceiveBytes(const std::shared_ptr<HttpTrans
     auto pair = pairOf(transfer);
     if (!pair) return;
     auto& source = *pair->source;
+    // The body itself comes with the end: copying it on every report made
+    // a large reply cost time quadratic in its length.
     source.receiveBytes = receivedBytes;
-    source.receiveData = transfer->body();
     source.totalReceiveBytes = expectedReceiveBytes;
     source.receiveProgress = progressOf(receivedBytes, expectedReceiveBytes);
     source.httpResponse = transfer->response();

@@ -25,7 +25,9 @@ class AFHttpRequestClient : public HttpRequestClient, public std::enable_shared_
 
   // A request manager whose reply check accepts a reply that any of these
   // accepts: an image of status 200-399, JSON (status 200-299), or "text/html",
-  // "text/plain" or "audio/mpeg" (status 200-299). Time-out 10 s.
+  // "text/plain" or "audio/mpeg" (status 200-299). Time-out 10 s. A reply
+  // larger than ServerConfig's maxReplyBytes() (decoded) is stopped and
+  // fails with URLError::kDataLengthExceedsMaximum.
   AFHttpRequestClient();
   // Cancels every transfer; none reports.
   ~AFHttpRequestClient() override;
@@ -45,7 +47,8 @@ class AFHttpRequestClient : public HttpRequestClient, public std::enable_shared_
   // The ends of a transfer and its progress reports, each run under the
   // exception guard. A download's progress is the share received of the
   // expected length (1 when that is unknown), lowered to 0.99 when it would
-  // be 1, so that 1 is reported only by the end of the transfer. Uploads
+  // be 1, so that 1 is reported only by the end of the transfer. The
+  // source's receiveData is filled at the end only. Uploads
   // report their progress only at the end: nothing routes the upload side.
   void requestFinished(const std::shared_ptr<HttpTransfer>& transfer);
   void requestFailed(const std::shared_ptr<HttpTransfer>& transfer, const Error& error);

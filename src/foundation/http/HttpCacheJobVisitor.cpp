@@ -1,6 +1,8 @@
 #include "foundation/http/HttpCacheJobVisitor.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,6 +18,10 @@ namespace {
 
 constexpr std::string_view kExtension = ".cache";
 constexpr std::size_t kKeyLength = 40;
+// Expiry dates are whole seconds kept in a double: beyond 2^53 they are no
+// longer exact, and near 2^63 turning one back into an integer is undefined.
+// No real expiry comes near either.
+constexpr std::int64_t kMaxExpirySeconds = std::int64_t{1} << 53;
 
 std::string indexKeyOf(const std::string& key, const std::string& domain) { return key + "_" + domain; }
 
@@ -51,7 +57,7 @@ std::optional<HttpSaveCacheJob> parseFileName(std::string_view name) {
   if (parts.size() != 4 || !isHashedKey(parts[0])) return std::nullopt;
   auto version = integerOf(parts[1]);
   auto expiry = integerOf(parts[2]);
-  if (!version || !expiry) return std::nullopt;
+  if (!version || !expiry || *expiry > kMaxExpirySeconds || *expiry < -kMaxExpirySeconds) return std::nullopt;
   HttpSaveCacheJob entry;
   entry.key = std::string(parts[0]);
   entry.version = *version;
@@ -66,9 +72,17 @@ bool isStorableDomain(const std::string& domain) {
   return domain.find_first_of(std::string_view("/#\0", 3)) == std::string::npos;
 }
 
+// The expiry as the name holds it; a caller's lifetime that is not a number
+// or lies past the limit is written as the limit.
+std::int64_t expirySecondsOf(double expired) {
+  constexpr auto kLimit = static_cast<double>(kMaxExpirySeconds);
+  if (std::isnan(expired)) return 0;
+  return static_cast<std::int64_t>(std::clamp(expired, -kLimit, kLimit));
+}
+
 std::string fileNameOf(const HttpSaveCacheJob& entry) {
-  return entry.key + "#" + std::to_string(entry.version) + "#" +
-         std::to_string(static_cast<std::int64_t>(entry.expired)) + "#" + entry.domain + std::string(kExtension);
+  return entry.key + "#" + std::to_string(entry.version) + "#" + std::to_string(expirySecondsOf(entry.expired)) +
+         "#" + entry.domain + std::string(kExtension);
 }
 
 }  // namespace
@@ -92,6 +106,9 @@ void HttpCacheJobVisitor::loadCaches() {
     (void)Files::createDirectory(cachesDocumentPath_);
     return;
   }
+  // Bodies of writes a crash or kill cut short: up to an entry's size each,
+  // and counted nowhere else.
+  Files::removeLeftoverTemporaryFilesIn(cachesDocumentPath_);
   auto names = Files::listNames(cachesDocumentPath_);
   if (!names) return;
   const double now = currentDate();

@@ -27,7 +27,8 @@ class HttpGetCacheJob;
 class HttpCacheJobVisitor {
  public:
   // Loads the index of `cachesDocumentPath`, creating the folder when it is
-  // missing. Files whose name does not parse are left alone; expired
+  // missing. Temporary files that interrupted writes left are removed.
+  // Other files whose name does not parse are left alone; expired
   // entries, and entries whose size no write of the cache can produce
   // (empty or above the entry cap), are deleted. Thins the folder when the
   // entries exceed the size limit. `afterWriteForTesting`, when given, runs

@@ -23,6 +23,7 @@ void logIfFailed(const Result<void>& written, const std::string& path) {
 FileCacheManager::FileCacheManager() {
   const std::string folder = requestFolder();
   logIfFailed(Files::createDirectory(folder), folder);
+  Files::removeLeftoverTemporaryFilesIn(folder);
 }
 
 std::string FileCacheManager::requestFolder() { return Sandbox::cachesPath() + "/" + kFolderName; }

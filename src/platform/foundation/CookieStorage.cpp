@@ -8,7 +8,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Url.h"
 
 namespace kelvo {
@@ -26,6 +28,14 @@ void CookieStorage::setCookie(const HTTPCookie& cookie) {
   loadLocked();
   dropExpiredLocked(currentDate());
   storeLocked(cookie);
+  persistLocked();
+}
+
+void CookieStorage::setCookies(const std::vector<HTTPCookie>& cookies) {
+  std::lock_guard lock(mutex_);
+  loadLocked();
+  dropExpiredLocked(currentDate());
+  for (const HTTPCookie& cookie : cookies) storeLocked(cookie);
   persistLocked();
 }
 
@@ -92,14 +102,17 @@ void CookieStorage::loadLocked() {
   if (loaded_) return;
   loaded_ = true;
   lastWritten_ = Value::array().dump(1);
-  if (filePath_.empty() || !Files::exists(filePath_)) return;
+  if (filePath_.empty()) return;
+  Files::removeLeftoverTemporaryFiles(filePath_);
+  if (!Files::exists(filePath_)) return;
   Result<std::string> text = Files::readText(filePath_);
   if (!text) {
     std::cerr << "CookieStorage: cannot read " << filePath_ << ": " << text.error().description << "\n";
     return;
   }
   lastWritten_.clear();
-  Value stored = Value::parse(*text, nullptr, /*allow_exceptions=*/false);
+  Result<Value> read = JsonText::parse(*text);
+  const Value stored = read ? std::move(read).value() : Value();
   if (!stored.is_array()) {
     // A damaged file costs the saved cookies, never the launch; the next
     // change writes a good file over it.
@@ -123,7 +136,15 @@ bool CookieStorage::dropExpiredLocked(double now) {
   return std::erase_if(cookies_, [now](const HTTPCookie& cookie) { return cookie.isExpired(now); }) > 0;
 }
 
-void CookieStorage::storeLocked(HTTPCookie cookie) {
+bool CookieStorage::storeLocked(HTTPCookie cookie) {
+  // A server may send any bytes; the cookie file is JSON, whose writer
+  // refuses text that is not UTF-8.
+  for (const std::string* text : {&cookie.name, &cookie.value, &cookie.domain, &cookie.path}) {
+    if (!Text::isValidUtf8(*text)) {
+      std::cerr << "CookieStorage: refusing a cookie whose name, value, domain or path is not UTF-8\n";
+      return false;
+    }
+  }
   // Hosts are case-insensitive; the stored form is lower-case.
   std::transform(cookie.domain.begin(), cookie.domain.end(), cookie.domain.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -137,6 +158,7 @@ void CookieStorage::storeLocked(HTTPCookie cookie) {
   } else {
     cookies_.push_back(std::move(cookie));
   }
+  return true;
 }
 
 void CookieStorage::persistLocked() {

@@ -2,7 +2,9 @@
 // `sharedHTTPCookieStorage()` is the process-wide store, kept in
 // Library/Cookies/Cookies.json of the sandbox so that persistent cookies
 // outlive a launch (session-only cookies stay in memory). The file is read on
-// first use and rewritten atomically on every change that touches it.
+// first use and rewritten atomically on every change that touches it. A
+// cookie whose name, value, domain or path is not UTF-8 text is refused with
+// a line on stderr: the file is JSON, which holds text only.
 // Thread-safe: the HTTP client's network thread reads and writes it too.
 #pragma once
 
@@ -26,6 +28,8 @@ class CookieStorage {
   // keeps its place in the sending order). An expired cookie only deletes its
   // namesake.
   void setCookie(const HTTPCookie& cookie);
+  // Stores each of `cookies` as setCookie does, writing the file once.
+  void setCookies(const std::vector<HTTPCookie>& cookies);
   // Removes the cookie with the same name, domain and path, if any.
   void deleteCookie(const HTTPCookie& cookie);
   // Every unexpired cookie, oldest first.
@@ -36,8 +40,8 @@ class CookieStorage {
   // https. Longer paths first, then oldest first. Empty for an invalid URL.
   std::vector<HTTPCookie> cookiesForURL(const std::string& url);
   // Stores the cookies of a response from `url`, one Set-Cookie header value
-  // each (RFC 6265); malformed values and cookies for a domain that does not
-  // cover the host are dropped.
+  // each (RFC 6265), writing the file once; malformed values and cookies for
+  // a domain that does not cover the host are dropped.
   void setCookiesFromResponseHeaders(const std::vector<std::string>& setCookieHeaders, const std::string& url);
   // The value of a request's "Cookie" header for `url` ("a=1; b=2", in the
   // order of cookiesForURL); empty when no cookie applies.
@@ -47,7 +51,8 @@ class CookieStorage {
   // Requires mutex_ held.
   void loadLocked();
   bool dropExpiredLocked(double now);
-  void storeLocked(HTTPCookie cookie);
+  // False (and a line on stderr) for a cookie the file cannot hold.
+  bool storeLocked(HTTPCookie cookie);
   void persistLocked();
 
   std::mutex mutex_;

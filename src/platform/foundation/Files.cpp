@@ -189,6 +189,51 @@ Result<std::vector<std::string>> listNames(const std::string& folder) {
   return names;
 }
 
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporarySuffixLength = 6;  // mkstemp's XXXXXX
+
+// The file name `name` would have had before writeAtomically's temporary
+// suffix; empty when `name` is no such temporary file.
+std::string_view ownerOfTemporaryName(std::string_view name) {
+  const std::size_t suffix = kTemporaryMark.size() + kTemporarySuffixLength;
+  if (name.size() <= suffix) return {};
+  const std::string_view tail = name.substr(name.size() - suffix);
+  if (!tail.starts_with(kTemporaryMark)) return {};
+  for (char c : tail.substr(kTemporaryMark.size())) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum) return {};
+  }
+  return name.substr(0, name.size() - suffix);
+}
+
+std::size_t removeLeftovers(const std::string& folder, const std::string* ownerName) {
+  auto names = listNames(folder);
+  if (!names) return 0;
+  std::size_t removed = 0;
+  for (const std::string& name : *names) {
+    const std::string_view owner = ownerOfTemporaryName(name);
+    if (owner.empty() || (ownerName && owner != *ownerName)) continue;
+    const std::string path = folder + "/" + name;
+    // Only plain files: a folder of that name is not ours to delete.
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec))) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+}  // namespace
+
+std::size_t removeLeftoverTemporaryFiles(const std::string& path) {
+  const fs::path target(path);
+  const std::string name = target.filename().string();
+  return removeLeftovers(target.parent_path().string(), &name);
+}
+
+std::size_t removeLeftoverTemporaryFilesIn(const std::string& folder) { return removeLeftovers(folder, nullptr); }
+
 Result<Entry> attributes(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return posixError("attributes of", path, errno);

@@ -3,6 +3,7 @@
 // text of the system call. Thread-safe (stateless).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,5 +42,13 @@ Result<std::string> readText(const std::string& path);
 // reader sees the old or the new contents, never a part. Creates parents.
 Result<void> writeAtomically(const std::string& path, const Bytes& bytes);
 Result<void> writeAtomically(const std::string& path, const std::string& text);
+
+// A writeAtomically cut short by a crash or kill leaves its temporary file
+// ("<path>.tmp-" and six letters or digits). A store calls these when it
+// opens, before it writes, to remove what earlier runs left: the leftovers
+// of `path` alone, or those of every file in `folder`. Returns how many
+// were removed; failures are not reported (the next open tries again).
+std::size_t removeLeftoverTemporaryFiles(const std::string& path);
+std::size_t removeLeftoverTemporaryFilesIn(const std::string& folder);
 
 }  // namespace kelvo::Files

@@ -373,19 +373,39 @@ PlistPtr largeUnsigned(std::uint64_t v) {
   return PlistPtr(node);
 }
 
-Result<PlistPtr> dateNode(const Value& value) {
-  const double since2001 = dateSeconds(value) - kEpoch2001;
-  constexpr double kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr double kMax = std::numeric_limits<std::int32_t>::max();
-  if (!std::isfinite(since2001) || since2001 < kMin || since2001 >= kMax) {
-    return unsupported("date out of the property list range");
+// libplist makes date nodes from 32-bit seconds since 2001 only, yet keeps
+// and writes a double, and reads any double from a binary list. So a date
+// node is read from a one-object binary list: every date a list can carry
+// (after 2069 and before 1932 too) can be written back.
+Result<PlistPtr> dateNode(const Value& value, Format format) {
+  // The XML form spells the year in four digits.
+  constexpr double kFirstXmlDate = -62135596800.0;  // 0001-01-01
+  constexpr double kEndOfXmlDates = 253402300800.0;  // 10000-01-01
+  const double seconds = dateSeconds(value);
+  if (format == Format::Xml && !(seconds >= kFirstXmlDate && seconds < kEndOfXmlDates)) {
+    return unsupported("an XML property list holds dates of the years 1 to 9999 only");
   }
-  auto sec = static_cast<std::int32_t>(std::trunc(since2001));
-  auto usec = static_cast<std::int32_t>(std::llround((since2001 - sec) * 1e6));
-  return PlistPtr(plist_new_date(sec, usec));
+  const double since2001 = seconds - kEpoch2001;
+  if (!std::isfinite(since2001)) return unsupported("a date must be a finite number of seconds");
+  std::uint8_t list[8 + 9 + 1 + 32] = {'b', 'p', 'l', 'i', 's', 't', '0', '0', 0x33};
+  const auto bits = std::bit_cast<std::uint64_t>(since2001);
+  for (int i = 0; i < 8; ++i) list[9 + i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+  list[17] = 8;  // the offset table: the one object starts at byte 8
+  std::uint8_t* trailer = list + 18;
+  trailer[6] = 1;   // offset width
+  trailer[7] = 1;   // reference width
+  trailer[15] = 1;  // one object, the top one (0); the table at byte 17
+  trailer[31] = 17;
+  plist_t node = nullptr;
+  plist_from_bin(reinterpret_cast<const char*>(list), sizeof list, &node);
+  if (!node || plist_get_node_type(node) != PLIST_DATE) {
+    if (node) plist_free(node);
+    return unsupported("date could not be written");
+  }
+  return PlistPtr(node);
 }
 
-Result<PlistPtr> toNode(const Value& value, std::size_t depth) {
+Result<PlistPtr> toNode(const Value& value, Format format, std::size_t depth) {
   if (depth > kMaxDepth) return tooComplex("value is nested too deeply for a property list");
   switch (value.type()) {
     case Value::value_t::boolean:
@@ -415,18 +435,18 @@ Result<PlistPtr> toNode(const Value& value, std::size_t depth) {
     case Value::value_t::array: {
       PlistPtr array(plist_new_array());
       for (const auto& item : value) {
-        auto child = toNode(item, depth + 1);
+        auto child = toNode(item, format, depth + 1);
         if (!child) return child;
         plist_array_append_item(array.get(), child->release());
       }
       return array;
     }
     case Value::value_t::object: {
-      if (isDate(value)) return dateNode(value);
+      if (isDate(value)) return dateNode(value, format);
       PlistPtr dict(plist_new_dict());
       for (const auto& [key, item] : value.items()) {
         if (hasNul(key)) return unsupported("a property list key cannot hold a NUL character");
-        auto child = toNode(item, depth + 1);
+        auto child = toNode(item, format, depth + 1);
         if (!child) return child;
         plist_dict_set_item(dict.get(), key.c_str(), child->release());
       }
@@ -454,7 +474,7 @@ Result<Value> readFile(const std::string& path) {
 }
 
 Result<Bytes> write(const Value& value, Format format) {
-  auto root = toNode(value, 0);
+  auto root = toNode(value, format, 0);
   if (!root) return root.error();
   char* out = nullptr;
   std::uint32_t length = 0;

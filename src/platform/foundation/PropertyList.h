@@ -38,8 +38,9 @@ Result<Value> read(std::string_view bytes);
 Result<Value> readFile(const std::string& path);
 
 // Dates are written with the precision of the format: whole seconds in XML,
-// microseconds in binary. Dates must lie within 1932-12-13..2069-01-19 (the
-// library keeps 32-bit seconds from 2001); others are kUnsupported.
+// the exact seconds in binary. Binary lists hold any finite date, XML lists
+// the years 1 to 9999 (whatever an XML list read here can hold); other dates
+// are kUnsupported.
 Result<Bytes> write(const Value& value, Format format = Format::Xml);
 // Writes atomically (temporary file and rename), creating parent folders.
 Result<void> writeFile(const std::string& path, const Value& value, Format format = Format::Xml);

@@ -61,10 +61,12 @@ UserDefaults::UserDefaults(std::string path)
 UserDefaults::~UserDefaults() = default;
 
 void UserDefaults::load() {
+  Files::removeLeftoverTemporaryFiles(path_);
   if (!Files::exists(path_)) return;
   auto read = PropertyList::readFile(path_);
   if (read && read->is_object()) {
     *values_ = std::move(read).value();
+    keepWritableValues();
     return;
   }
   // A damaged file may still hold what the user set; keep it for inspection
@@ -78,6 +80,22 @@ void UserDefaults::load() {
     writable_ = false;
     std::cerr << "UserDefaults: " << path_ << " is damaged (" << why
               << ") and cannot be moved aside; changes will not be saved\n";
+  }
+}
+
+// A value the file holds but the writer cannot write back (a binary file's
+// date past the year 9999, say) would make every later change fail; it is
+// dropped, with a line on stderr, so the rest stay writable.
+void UserDefaults::keepWritableValues() {
+  if (PropertyList::write(*values_)) return;
+  for (auto it = values_->begin(); it != values_->end();) {
+    if (auto written = PropertyList::write(Value{{it.key(), it.value()}}); !written) {
+      std::cerr << "UserDefaults: dropping " << it.key() << " from " << path_ << ": "
+                << written.error().description << "\n";
+      it = values_->erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 
@@ -113,13 +131,14 @@ void UserDefaults::store(const std::string& key, const Value* value) {
     next.erase(key);
   }
   // Serialising first both checks the value and leaves the defaults
-  // unchanged when it has no property-list form.
+  // unchanged when it has no property-list form. Refused, not thrown: a set
+  // runs in start-up and reply paths that must go on.
   auto bytes = PropertyList::write(next);
   if (!bytes) {
-    throw Exception(kInvalidArgumentException,
-                    "Attempt to insert non-property list object " +
-                        (value ? describe(*value) : std::string("null")) + " for key " + key +
-                        " (" + bytes.error().description + ")");
+    std::cerr << "UserDefaults: refusing non-property list object "
+              << (value ? describe(*value) : std::string("null")) << " for key " << key << " ("
+              << bytes.error().description << ")\n";
+    return;
   }
   *values_ = std::move(next);
   dirty_ = true;

@@ -23,7 +23,9 @@ class UserDefaults {
 
   // Reads the defaults stored at `path`. A missing file starts empty. A file
   // that cannot be read as a dictionary is reported on stderr and moved aside
-  // to "<path>.corrupt" (never deleted), and the defaults start empty.
+  // to "<path>.corrupt" (never deleted), and the defaults start empty. A
+  // value the file holds that cannot be written back is dropped (reported on
+  // stderr), so that later changes can be saved.
   explicit UserDefaults(std::string path);
   ~UserDefaults();
   UserDefaults(const UserDefaults&) = delete;
@@ -33,9 +35,9 @@ class UserDefaults {
 
   // The stored value, else the registered default, else null.
   Value objectForKey(const std::string& key) const;
-  // Stores `value` (null removes the key) and writes the file.
-  // Throws kelvo::Exception (NSInvalidArgumentException) when `value` has no
-  // property-list form (a null inside it, a NUL in a string...); nothing changes then.
+  // Stores `value` (null removes the key) and writes the file. A `value`
+  // with no property-list form (a null inside it, a NUL in a string...) is
+  // refused with a line on stderr; nothing changes then.
   void setObject(const Value& value, const std::string& key);
   void removeObjectForKey(const std::string& key);
   // Whether a value is stored for `key`; registered defaults do not count.
@@ -75,6 +77,7 @@ class UserDefaults {
 
  private:
   void load();
+  void keepWritableValues();  // requires mutex_ or construction
   Value lookup(const std::string& key) const;  // requires mutex_
   void store(const std::string& key, const Value* value);
   bool persist(const Value& values);  // requires mutex_

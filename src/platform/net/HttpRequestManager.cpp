@@ -87,6 +87,7 @@ std::shared_ptr<HttpTransfer> HttpRequestManager::start(const std::string& metho
   request.method = method;
   request.body = std::move(body);
   request.timeoutSeconds = timeoutSeconds;
+  request.maxBodyBytes = maximumResponseBytes_;
 
   bool hasCookie = false;
   bool hasContentType = false;
@@ -115,8 +116,8 @@ std::shared_ptr<HttpTransfer> HttpRequestManager::start(const std::string& metho
   std::weak_ptr<HttpTransfer> weakTransfer = transfer;
   transfer->networkId_ =
       NetworkThread::shared().start(std::move(request), [weakManager, weakTransfer](std::vector<NetworkEvent> events) {
-        dispatchMainAsync([weakManager, weakTransfer, events = std::move(events)] {
-          for (const auto& event : events) {
+        dispatchMainAsync([weakManager, weakTransfer, events = std::move(events)]() mutable {
+          for (auto& event : events) {
             auto manager = weakManager.lock();
             auto transfer = weakTransfer.lock();
             if (manager && transfer) manager->handle(transfer, event);
@@ -126,7 +127,7 @@ std::shared_ptr<HttpTransfer> HttpRequestManager::start(const std::string& metho
   return transfer;
 }
 
-void HttpRequestManager::handle(const std::shared_ptr<HttpTransfer>& transfer, const NetworkEvent& event) {
+void HttpRequestManager::handle(const std::shared_ptr<HttpTransfer>& transfer, NetworkEvent& event) {
   // A cancelled transfer's reports may already have been queued; they end here.
   if (!transfer->isRunning()) return;
   switch (event.kind) {
@@ -140,7 +141,6 @@ void HttpRequestManager::handle(const std::shared_ptr<HttpTransfer>& transfer, c
       }
       return;
     case NetworkEvent::Kind::Data: {
-      transfer->body_.insert(transfer->body_.end(), event.bytes.begin(), event.bytes.end());
       // A copy: the handler may cancel the transfer, which drops the original.
       if (auto handler = transfer->downloadProgress_) handler(event.count, event.total, event.expected);
       return;
@@ -154,6 +154,7 @@ void HttpRequestManager::handle(const std::shared_ptr<HttpTransfer>& transfer, c
   }
 
   removeOperation(transfer.get());
+  transfer->body_ = std::move(event.bytes);
   std::optional<Error> error = event.error;
   if (!error) {
     auto verdict = ResponseCheck::validate(transfer->checks_, transfer->response_, transfer->body_.empty());

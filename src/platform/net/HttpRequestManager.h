@@ -6,6 +6,7 @@
 // thread and report back on the main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -82,17 +83,26 @@ class HttpRequestManager : public std::enable_shared_from_this<HttpRequestManage
   void setHandlesCookies(bool handles) { handlesCookies_ = handles; }
   bool handlesCookies() const { return handlesCookies_; }
 
+  // The most bytes a reply's body may have once decoded (a compressed reply
+  // counts what it inflates to); a transfer whose reply grows past it is
+  // stopped and fails with URLError::kDataLengthExceedsMaximum. 0 or less:
+  // no limit (the default). Applies to transfers started afterwards.
+  void setMaximumResponseBytes(std::int64_t bytes) { maximumResponseBytes_ = bytes; }
+  std::int64_t maximumResponseBytes() const { return maximumResponseBytes_; }
+
  private:
   HttpRequestManager();
   std::shared_ptr<HttpTransfer> start(const std::string& method, const std::string& url, Headers headers,
                                       Bytes body, const std::string& contentType, bool contentTypeReplaces,
                                       double timeoutSeconds);
-  void handle(const std::shared_ptr<HttpTransfer>& transfer, const NetworkEvent& event);
+  // Takes the body out of a Done event.
+  void handle(const std::shared_ptr<HttpTransfer>& transfer, NetworkEvent& event);
   void removeOperation(const HttpTransfer* transfer);
 
   std::vector<std::shared_ptr<HttpTransfer>> operations_;
   std::vector<ResponseCheck> checks_;
   bool handlesCookies_ = true;
+  std::int64_t maximumResponseBytes_ = 0;
 };
 
 }  // namespace kelvo

@@ -50,8 +50,9 @@ class HttpTransfer {
   bool isRunning() const { return state_ == State::Running; }
   // Status 0 and no headers until the response arrives.
   const HttpResponse& response() const { return response_; }
-  // The body so far (decoded); the whole body once finished; what arrived,
-  // on failure.
+  // The whole body (decoded) once finished; what arrived, on failure. Empty
+  // while running: the body is handed over at the end, and progress reports
+  // say how much has arrived.
   const Bytes& body() const { return body_; }
   // How a failed transfer failed (kCancelled for a cancelled one); nullopt
   // while running and when finished.
@@ -65,7 +66,8 @@ class HttpTransfer {
   // are dropped when the transfer ends, so they may hold the transfer.
   void setCompletion(CompletionHandler handler) { completion_ = std::move(handler); }
   void setFailure(FailureHandler handler) { failure_ = std::move(handler); }
-  // Once per chunk of the body.
+  // As the body arrives (at most once per turn of the network thread); the
+  // chunk counts add up to the total.
   void setDownloadProgress(ProgressHandler handler) { downloadProgress_ = std::move(handler); }
   // As the request body goes out.
   void setUploadProgress(ProgressHandler handler) { uploadProgress_ = std::move(handler); }

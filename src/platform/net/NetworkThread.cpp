@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
@@ -30,6 +31,11 @@ struct Job {
   HttpResponse response;  // headers of the response being read
   bool responseSent = false;
   std::int64_t received = 0;
+  // The body is gathered here and handed over whole with Done, so the main
+  // thread never copies a growing body; it hears only how much arrived.
+  Bytes receivedBody;
+  std::int64_t maxBodyBytes = 0;  // 0: no limit
+  bool tooLarge = false;
   curl_off_t uploaded = 0;
   char errorText[CURL_ERROR_SIZE] = {};
 
@@ -118,11 +124,34 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   const size_t length = size * count;
   reportUploadSoFar(*job);
   sendResponse(*job);
-  job->received += static_cast<std::int64_t>(length);
+  const auto chunk = static_cast<std::int64_t>(length);
+  const std::int64_t declared = job->response.expectedContentLength;
+  // Counted in decoded bytes, so a small compressed reply cannot inflate
+  // past the limit either; a declared length past it ends the transfer at
+  // once. Returning less than `length` ends the transfer.
+  if (job->maxBodyBytes > 0 && (chunk > job->maxBodyBytes - job->received || declared > job->maxBodyBytes)) {
+    job->tooLarge = true;
+    return 0;
+  }
+  // The declared length is the server's word: room is made for it only up
+  // to what a body may hold.
+  constexpr std::int64_t kMaxReserve = std::int64_t{64} << 20;
+  if (job->receivedBody.empty() && declared > 0 &&
+      declared <= (job->maxBodyBytes > 0 ? job->maxBodyBytes : kMaxReserve)) {
+    job->receivedBody.reserve(static_cast<std::size_t>(declared));
+  }
+  job->receivedBody.insert(job->receivedBody.end(), data, data + length);
+  job->received += chunk;
+  // One report per turn of the network thread is enough for progress.
+  if (!job->pending.empty() && job->pending.back().kind == NetworkEvent::Kind::Data) {
+    NetworkEvent& last = job->pending.back();
+    last.count += chunk;
+    last.total = job->received;
+    return length;
+  }
   NetworkEvent event;
   event.kind = NetworkEvent::Kind::Data;
-  event.bytes.assign(data, data + length);
-  event.count = static_cast<std::int64_t>(length);
+  event.count = chunk;
   event.total = job->received;
   event.expected = job->response.expectedContentLength;
   job->emit(std::move(event));
@@ -294,7 +323,14 @@ struct NetworkThread::Impl {
         curl_easy_getinfo(job.easy, CURLINFO_PRIMARY_IP, &address) == CURLE_OK && address && *address) {
       result = CURLE_WEIRD_SERVER_REPLY;
     }
-    if (result != CURLE_OK) event.error = transportError(result, job.errorText);
+    if (job.tooLarge) {
+      event.error = makeError(URLError::kDomain, URLError::kDataLengthExceedsMaximum,
+                              "The reply is larger than the " + std::to_string(job.maxBodyBytes) +
+                                  " bytes allowed.");
+    } else if (result != CURLE_OK) {
+      event.error = transportError(result, job.errorText);
+    }
+    event.bytes = std::move(job.receivedBody);
     job.emit(std::move(event));
     // Counted before the last events go out, so whoever sees them handled
     // also sees the count.
@@ -322,6 +358,7 @@ std::uint64_t NetworkThread::start(NetworkRequest request, NetworkEventSink sink
   job->id = impl_->nextId++;
   job->sink = std::move(sink);
   job->body = std::move(request.body);
+  job->maxBodyBytes = request.maxBodyBytes;
   job->easy = curl_easy_init();
   if (!job->easy) throw Exception(kInternalInconsistencyException, "libcurl easy handle could not be created");
 

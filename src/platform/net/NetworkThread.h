@@ -32,19 +32,24 @@ struct NetworkRequest {
   Bytes body;
   // Seconds the whole transfer may take; 0 or less: no limit.
   double timeoutSeconds = 60;
+  // The most body bytes (decoded) the reply may have; past it the transfer
+  // ends with URLError::kDataLengthExceedsMaximum. 0 or less: no limit.
+  std::int64_t maxBodyBytes = 0;
 };
 
 struct NetworkEvent {
   enum class Kind {
     // The final response's status and headers; once, before any Data.
     Response,
-    // A chunk of the (decoded) body: `bytes`, `total` bytes so far,
-    // `expected` as the response declared it (-1 unknown).
+    // More of the (decoded) body arrived: `count` bytes since the last
+    // report, `total` so far, `expected` as the response declared it (-1
+    // unknown). The bytes themselves stay on the network thread until Done.
     Data,
     // The request body went out: `count` more bytes, `total` so far,
     // `expected` the body's length.
     Upload,
-    // The last event: `error` set when the transfer failed in transport.
+    // The last event: `bytes` holds the whole body received (decoded);
+    // `error` is set when the transfer failed in transport.
     Done,
   };
   Kind kind = Kind::Done;

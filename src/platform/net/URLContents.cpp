@@ -9,6 +9,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Url.h"
 #include "platform/net/NetworkThread.h"
+#include "platform/net/ServerConfig.h"
 #include "platform/net/URLError.h"
 
 namespace kelvo::URLContents {
@@ -28,6 +29,7 @@ Result<Bytes> dataWithContentsOfURL(const std::string& url, double timeoutSecond
   NetworkRequest request;
   request.url = url;
   request.timeoutSeconds = timeoutSeconds;
+  request.maxBodyBytes = ServerConfig::shared()->maxDownloadBytes();
   // The sink runs on the network thread; the state it fills is shared so that
   // it never points into this call's frame.
   struct Collected {
@@ -38,9 +40,8 @@ Result<Bytes> dataWithContentsOfURL(const std::string& url, double timeoutSecond
   std::future<std::optional<Error>> finished = collected->done.get_future();
   NetworkThread::shared().start(std::move(request), [collected](std::vector<NetworkEvent> events) {
     for (NetworkEvent& event : events) {
-      if (event.kind == NetworkEvent::Kind::Data) {
-        collected->body.insert(collected->body.end(), event.bytes.begin(), event.bytes.end());
-      } else if (event.kind == NetworkEvent::Kind::Done) {
+      if (event.kind == NetworkEvent::Kind::Done) {
+        collected->body = std::move(event.bytes);
         collected->done.set_value(std::move(event.error));
       }
     }

@@ -16,7 +16,9 @@ inline constexpr double kDefaultTimeoutSeconds = 60;
 // The body as it arrived, whatever the HTTP status, as the platform's read
 // gives it; a transport failure, a time-out, an unreadable file or a URL of
 // another scheme is an error (URLError's domain and codes, or the file
-// system's text). An empty body is empty bytes, not an error.
+// system's text). An empty body is empty bytes, not an error. A body larger
+// than ServerConfig's maxDownloadBytes() fails with
+// URLError::kDataLengthExceedsMaximum.
 Result<Bytes> dataWithContentsOfURL(const std::string& url, double timeoutSeconds = kDefaultTimeoutSeconds);
 
 }  // namespace kelvo::URLContents

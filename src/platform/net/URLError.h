@@ -31,6 +31,8 @@ inline constexpr long kBadServerResponse = -1011;
 inline constexpr long kCannotDecodeContentData = -1016;
 // The reply is not HTTP.
 inline constexpr long kCannotParseResponse = -1017;
+// The reply's body (decoded) grew past the limit the caller set.
+inline constexpr long kDataLengthExceedsMaximum = -1103;
 inline constexpr long kSecureConnectionFailed = -1200;
 
 }  // namespace kelvo::URLError

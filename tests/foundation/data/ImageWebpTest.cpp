@@ -4,6 +4,7 @@
 #include <webp/decode.h>
 #include <webp/encode.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/uikit/CGImage.h"
@@ -74,6 +75,49 @@ TEST(ImageWebp, BytesThatAreNoWebpPictureGiveNothing) {
     EXPECT_EQ(ImageWebp::imageWithWebPData(*bytes), nullptr);
   }
   EXPECT_EQ(ImageWebp::imageWithWebPData(Bytes{}), nullptr);
+}
+
+// A one-colour lossless picture takes no bits per pixel, so its 38 bytes
+// decode to any size its header states: this one states `width` × `height`.
+Bytes oneColourWebpClaiming(std::uint32_t width, std::uint32_t height) {
+  const std::uint8_t pixel[4] = {10, 20, 30, 255};
+  std::uint8_t* out = nullptr;
+  const std::size_t size = WebPEncodeLosslessRGBA(pixel, 1, 1, 4, &out);
+  Bytes webp(out, out + size);
+  WebPFree(out);
+  // After the signature byte: 14 bits of width - 1, 14 of height - 1, then
+  // the alpha and version bits, least significant first.
+  const std::size_t at = 21;
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(webp[at + i]) << (8 * i);
+  bits = (bits & 0xF0000000u) | (width - 1) | ((height - 1) << 14);
+  for (int i = 0; i < 4; ++i) webp[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  return webp;
+}
+
+TEST(ImageWebp, APictureDeclaredLargerThanTheBitmapLimitIsRefusedBeforeDecoding) {
+  struct Row {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    bool decoded;
+  };
+  const Row rows[] = {
+      {"100 x 100", 100, 100, true},
+      // 38 bytes that would take over a gigabyte.
+      {"16383 x 16383", 16383, 16383, false},
+      {"one row past the limit", 8192, 8193, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Bytes webp = oneColourWebpClaiming(row.width, row.height);
+    ASSERT_EQ(webp.size(), 38u);
+    auto image = ImageWebp::imageWithWebPData(webp);
+    EXPECT_EQ(image != nullptr, row.decoded);
+    if (image) {
+      EXPECT_EQ(image->size().width, row.width);
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpRequestManager.h"
+#include "platform/net/ServerConfig.h"
 #include "platform/net/URLError.h"
 #include "support/FixtureServer.h"
 
@@ -205,6 +206,32 @@ TEST_F(AFHttpRequestClientTest, TransportFailuresKeepTheBodyThatArrived) {
     }
     EXPECT_EQ(text(source->receiveData), row.body);
   }
+}
+
+TEST_F(AFHttpRequestClientTest, RepliesLargerThanTheConfiguredLimitFailClearly) {
+  ServerConfig::shared()->setMaxReplyBytes(64 * 1024);
+  struct Row {
+    const char* name;
+    Reply reply;
+  };
+  const std::vector<Row> rows = {
+      {"plain", Reply::text(std::string(100 * 1024, 'x'))},
+      {"gzip bomb", Reply::gzipBomb(32 << 20)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    delegate->calls.clear();
+    server.route("GET", "/huge", row.reply);
+    auto source = run(get("/huge"));
+    EXPECT_EQ(delegate->calls.back().kind, "fail");
+    ASSERT_TRUE(source->error.has_value());
+    EXPECT_EQ(source->error->code, URLError::kDataLengthExceedsMaximum);
+    EXPECT_LE(source->receiveData.size(), 64u * 1024);
+  }
+  ServerConfig::shared()->setMaxReplyBytes(std::nullopt);
+  server.route("GET", "/huge", Reply::text(std::string(100 * 1024, 'x')));
+  delegate->calls.clear();
+  EXPECT_EQ(run(get("/huge"))->receiveData.size(), 100u * 1024);
 }
 
 TEST_F(AFHttpRequestClientTest, ProgressNeverReportsOneBeforeTheEnd) {

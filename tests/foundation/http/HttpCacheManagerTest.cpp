@@ -373,7 +373,7 @@ TEST_F(HttpCacheManagerTest, SyncReadsWhileTheWorkerReplacesTheEntryAlwaysFindAW
   EXPECT_EQ(namesInFolder().size(), 1u);
 }
 
-TEST_F(HttpCacheManagerTest, ForeignAndHalfWrittenFilesInTheFolderAreNeverServed) {
+TEST_F(HttpCacheManagerTest, ForeignAndHalfWrittenFilesInTheFolderAreNeverServedAndLeftoversGo) {
   const std::string later = std::string("#0#") + kLaterExpiry + "#kelvo007";
   // "good"
   writeFile("fc19318dd13128ce14344d066510a982269c241b" + later + ".cache", "good body");
@@ -385,10 +385,19 @@ TEST_F(HttpCacheManagerTest, ForeignAndHalfWrittenFilesInTheFolderAreNeverServed
       "zz#0#1800000000#kelvo007.cache",
       std::string(kAbcHash) + "#one#1800000000#kelvo007.cache",
       std::string(kAbcHash) + "#0#1800000000#kelvo007#extra.cache",
-      // The temporary file of a write cut short.
-      std::string(kAbcHash) + later + ".cache.tmp-Ab12Cd",
+      // Expiries no double holds exactly; 2^63 - 1 once turned into an
+      // integer overflow when the name was made again.
+      std::string(kAbcHash) + "#0#9223372036854775807#kelvo007.cache",
+      std::string(kAbcHash) + "#0#9007199254740993#kelvo007.cache",
+      std::string(kAbcHash) + "#0#-9223372036854775808#kelvo007.cache",
   };
   for (const auto& name : foreign) writeFile(name, "half a bo");
+  // Temporary files of writes cut short: removed, never served or counted.
+  const std::vector<std::string> leftovers = {
+      std::string(kAbcHash) + later + ".cache.tmp-Ab12Cd",
+      "fc19318dd13128ce14344d066510a982269c241b" + later + ".cache.tmp-000000",
+  };
+  for (const auto& name : leftovers) writeFile(name, "half a bo");
   // An empty file under an entry's name ("empty") cannot be a write of the cache.
   writeFile("ad87109bfff0765f4dd8cf4943b04d16a4070fea" + later + ".cache", "");
   // A folder under an entry's name ("dir").
@@ -402,6 +411,7 @@ TEST_F(HttpCacheManagerTest, ForeignAndHalfWrittenFilesInTheFolderAreNeverServed
   EXPECT_EQ(textOf(cache->syncGetCache("empty")), std::nullopt);
   const auto names = namesInFolder();
   for (const auto& name : foreign) EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  for (const auto& name : leftovers) EXPECT_EQ(std::find(names.begin(), names.end(), name), names.end()) << name;
   EXPECT_EQ(names.size(), foreign.size() + 2) << "the empty entry is removed, the folder kept";
 
   cache->saveCache(bytesOf("whole"), "abc", 600);

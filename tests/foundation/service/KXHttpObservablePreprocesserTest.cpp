@@ -107,8 +107,11 @@ TEST_F(KXHttpObservablePreprocesserOverLoopback, AHostileReplyGivesAResultNeverA
   };
   const std::vector<Row> rows = {
       {"unclosed deep nesting", deep, -2049},
+      // Refused before parsing: copying or printing a value that deep
+      // would overflow the stack.
       {"deep nesting beside the envelope",
-       R"({"result":{"resultCode":{"code":0}},"value":)" + deep + std::string(deep.size(), ']') + "}", 0},
+       R"({"result":{"resultCode":{"code":0}},"value":)" + deep + std::string(deep.size(), ']') + "}", -2049},
+      {"deeply nested objects", Reply::nestedJson(100000).body, -2049},
       {"invalid UTF-8", "{\"result\":{\"toast\":\"\xff\xfe\"}}", -2049},
       {"NUL bytes", std::string(3, '\0'), -2049},
       {"number too large for a code", R"({"result":{"resultCode":{"code":1e30}}})", INT64_MAX},

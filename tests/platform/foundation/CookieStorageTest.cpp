@@ -11,6 +11,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "support/FileReplacements.h"
 #include "support/TestSandbox.h"
 
 namespace kelvo {
@@ -306,6 +307,57 @@ TEST_F(CookieStorageTest, ACorruptFileIsIgnoredAndReplacedOnTheNextChange) {
     CookieStorage relaunched(file);
     EXPECT_EQ(relaunched.cookies().size(), row.survivors + 1);
   }
+}
+
+TEST_F(CookieStorageTest, CookiesThatAreNotUtf8AreRefusedAndTheFileStaysWritable) {
+  struct Row {
+    const char* name;
+    HTTPCookie cookie;
+  };
+  const std::vector<Row> rows = {
+      {"name", makeCookie("bad\xff", "1", "example.com", "/", kNow + 60)},
+      {"value", makeCookie("bad", "\xc3\x28", "example.com", "/", kNow + 60)},
+      {"domain from a host", makeCookie("bad", "1", "\xfe.example.com", "/", kNow + 60)},
+      {"path", makeCookie("bad", "1", "example.com", "/\x80", kNow + 60)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string file = pathFor(std::string("bytes-") + row.name + ".json");
+    CookieStorage storage(file);
+    ::testing::internal::CaptureStderr();
+    storage.setCookies({makeCookie("good", "1", "example.com", "/", kNow + 60), row.cookie});
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("not UTF-8"), std::string::npos);
+    storage.setCookie(makeCookie("later", "2", "example.com", "/", kNow + 60));
+
+    CookieStorage relaunched(file);
+    EXPECT_EQ(relaunched.cookieHeaderForURL("http://example.com/"), "good=1; later=2");
+  }
+}
+
+TEST_F(CookieStorageTest, ACookieBatchWritesTheFileOnce) {
+  std::string file = pathFor("batch.json");
+  CookieStorage storage(file);
+  storage.setCookie(makeCookie("first", "1", "example.com", "/", kNow + 60));
+  testing::FileReplacements replacements(file);
+  std::vector<std::string> headers;
+  for (int i = 0; i < 300; ++i) headers.push_back("c" + std::to_string(i) + "=v; Max-Age=600");
+  storage.setCookiesFromResponseHeaders(headers, "http://example.com/");
+  std::vector<HTTPCookie> batch;
+  for (int i = 0; i < 300; ++i) batch.push_back(makeCookie("d" + std::to_string(i), "v", "example.com", "/", kNow + 60));
+  storage.setCookies(batch);
+  EXPECT_EQ(replacements.count(), 2);
+  EXPECT_EQ(CookieStorage(file).cookies().size(), 601u);
+}
+
+TEST_F(CookieStorageTest, LeftoversOfInterruptedWritesGoWhenTheStoreOpens) {
+  std::string file = pathFor("leftover.json");
+  ASSERT_TRUE(Files::writeAtomically(file + ".tmp-Ab12Cd", std::string("[{\"half")).ok());
+  ASSERT_TRUE(Files::writeAtomically(pathFor("other.json.tmp-Ab12Cd"), std::string("x")).ok());
+  CookieStorage storage(file);
+  EXPECT_TRUE(storage.cookies().empty());
+  EXPECT_FALSE(Files::exists(file + ".tmp-Ab12Cd"));
+  // Another file's leftover is its own store's to remove.
+  EXPECT_TRUE(Files::exists(pathFor("other.json.tmp-Ab12Cd")));
 }
 
 TEST_F(CookieStorageTest, CookiesExpireAsTheClockPasses) {

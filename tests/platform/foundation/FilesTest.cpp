@@ -179,6 +179,44 @@ TEST(Files, WriteAtomicallyOverAFolderFailsAndLeavesItAlone) {
   EXPECT_EQ(*Files::listNames(parent), std::vector<std::string>{"occupied"});
 }
 
+TEST(Files, LeftoverTemporaryFilesOfInterruptedWritesAreRemoved) {
+  struct Row {
+    const char* name;
+    bool removed;
+  };
+  const std::vector<Row> rows = {
+      {"entry.cache.tmp-aZ09xY", true},
+      {"Cookies.json.tmp-ABCDEF", true},
+      {"entry.cache", false},
+      {"entry.cache.tmp-short", false},   // not six characters
+      {"entry.cache.tmp-abc-ef", false},  // not mkstemp's letters and digits
+      {"notes.tmp-aZ09xY.txt", false},
+      {".tmp-aZ09xY", false},             // no file it belonged to
+  };
+  const std::string folder = scratch("leftovers");
+  for (const Row& row : rows) put(folder + "/" + row.name, "x");
+  // A folder is never taken for a leftover file.
+  ASSERT_TRUE(Files::createDirectory(folder + "/dir.tmp-aZ09xY").ok());
+
+  EXPECT_EQ(Files::removeLeftoverTemporaryFilesIn(folder), 2u);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Files::exists(folder + "/" + row.name), !row.removed);
+  }
+  EXPECT_TRUE(Files::isDirectory(folder + "/dir.tmp-aZ09xY"));
+}
+
+TEST(Files, LeftoversOfOneFileLeaveThoseOfItsNeighbours) {
+  const std::string folder = scratch("one");
+  put(folder + "/prefs.plist", "kept");
+  put(folder + "/prefs.plist.tmp-000001", "half");
+  put(folder + "/prefs.plist.bak.tmp-000001", "other");
+  EXPECT_EQ(Files::removeLeftoverTemporaryFiles(folder + "/prefs.plist"), 1u);
+  EXPECT_EQ(contents(folder + "/prefs.plist"), "kept");
+  EXPECT_FALSE(Files::exists(folder + "/prefs.plist.tmp-000001"));
+  EXPECT_TRUE(Files::exists(folder + "/prefs.plist.bak.tmp-000001"));
+}
+
 TEST(Files, ReadFailsForAMissingFileAndForAFolder) {
   auto missing = Files::read(scratch("missing.bin"));
   ASSERT_FALSE(missing.ok());

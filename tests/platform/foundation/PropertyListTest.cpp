@@ -261,8 +261,8 @@ TEST(PropertyList, ValuesWithoutAPropertyListFormAreRefused) {
       {"null inside a dictionary", Value{{"a", Value::array({1, nullptr})}}, PropertyList::kUnsupported},
       {"NUL inside a string", Value(std::string("a\0b", 3)), PropertyList::kUnsupported},
       {"NUL inside a key", Value{{std::string("k\0", 2), 1}}, PropertyList::kUnsupported},
-      {"date past 2069", PropertyList::makeDate(4e9), PropertyList::kUnsupported},
-      {"date before 1932", PropertyList::makeDate(-1.2e9), PropertyList::kUnsupported},
+      {"date that is not a number", PropertyList::makeDate(std::numeric_limits<double>::infinity()),
+       PropertyList::kUnsupported},
       {"nested too deep", deep, PropertyList::kTooComplex},
   };
   for (const Row& row : rows) {
@@ -271,6 +271,38 @@ TEST(PropertyList, ValuesWithoutAPropertyListFormAreRefused) {
       auto written = PropertyList::write(row.value, format);
       ASSERT_FALSE(written.ok());
       EXPECT_EQ(written.error().code, row.code);
+    }
+  }
+}
+
+TEST(PropertyList, DatesOutsideThe32BitRangeRoundTrip) {
+  struct Row {
+    const char* name;
+    double seconds;
+    bool xml;  // an XML list spells years 1 to 9999 only
+  };
+  const Row rows[] = {
+      {"2069-01-20, just past 32-bit seconds from 2001", 3126830400.0, true},
+      {"2100-01-01, a long-lived cookie", 4102444800.0, true},
+      {"1800-01-01", -5364662400.0, true},
+      {"9999-12-31 23:59:59", 253402300799.0, true},
+      {"the year 33658, which a binary list can hold", 1e12, false},
+      {"far before the year 1", -1e15, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Value original{{"expires", PropertyList::makeDate(row.seconds)}};
+    for (Format format : {Format::Xml, Format::Binary}) {
+      auto bytes = PropertyList::write(original, format);
+      if (format == Format::Xml && !row.xml) {
+        ASSERT_FALSE(bytes.ok());
+        EXPECT_EQ(bytes.error().code, PropertyList::kUnsupported);
+        continue;
+      }
+      ASSERT_TRUE(bytes.ok()) << bytes.error().description;
+      auto back = PropertyList::read(*bytes);
+      ASSERT_TRUE(back.ok()) << back.error().description;
+      EXPECT_EQ(PropertyList::dateSeconds((*back)["expires"]), row.seconds);
     }
   }
 }

@@ -172,18 +172,59 @@ TEST(UserDefaults, ADamagedFileIsReportedAndKeptAside) {
   EXPECT_EQ(reopen()->stringForKey("after"), "fresh");
 }
 
-TEST(UserDefaults, AValueWithoutAPropertyListFormThrowsAndChangesNothing) {
+TEST(UserDefaults, AValueWithoutAPropertyListFormIsRefusedWithALogLineAndChangesNothing) {
   auto defaults = UserDefaults::standardUserDefaults();
   defaults->setString("kept", "key");
-  try {
-    defaults->setObject(Value{{"list", Value::array({1, nullptr})}}, "key");
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.name(), kInvalidArgumentException);
-    EXPECT_NE(e.reason().find("key"), std::string::npos) << e.reason();
-  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_NO_THROW(defaults->setObject(Value{{"list", Value::array({1, nullptr})}}, "key"));
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("key"), std::string::npos) << report;
   EXPECT_EQ(defaults->stringForKey("key"), "kept");
   EXPECT_EQ(reopen()->stringForKey("key"), "kept");
+  // Refusing one value leaves the rest writable.
+  reopen()->setString("next", "other");
+  EXPECT_EQ(reopen()->stringForKey("other"), "next");
+}
+
+TEST(UserDefaults, FilesHoldingAnyDateTheyCanBeReadWithStayWritable) {
+  struct Row {
+    const char* name;
+    PropertyList::Format format;
+    double seconds;
+    bool kept;  // false: the XML file cannot hold it, so it is dropped
+  };
+  const Row rows[] = {
+      {"xml, 2100", PropertyList::Format::Xml, 4102444800.0, true},
+      {"binary, 1800", PropertyList::Format::Binary, -5364662400.0, true},
+      {"binary, the year 33658", PropertyList::Format::Binary, 1e12, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Value stored{{"expiry", PropertyList::makeDate(row.seconds)}, {"name", "小明"}};
+    ASSERT_TRUE(PropertyList::writeFile(preferencesFile(), stored, row.format).ok());
+    ::testing::internal::CaptureStderr();
+    auto defaults = reopen();
+    defaults->setInteger(7, "launches");
+    const std::string report = ::testing::internal::GetCapturedStderr();
+
+    auto relaunched = reopen();
+    EXPECT_EQ(relaunched->integerForKey("launches"), 7);
+    EXPECT_EQ(relaunched->stringForKey("name"), "小明");
+    if (row.kept) {
+      EXPECT_EQ(PropertyList::dateSeconds(relaunched->objectForKey("expiry")), row.seconds);
+    } else {
+      EXPECT_TRUE(relaunched->objectForKey("expiry").is_null());
+      EXPECT_NE(report.find("dropping expiry"), std::string::npos) << report;
+    }
+  }
+}
+
+TEST(UserDefaults, LeftoversOfInterruptedWritesGoOnTheNextLaunch) {
+  UserDefaults::standardUserDefaults()->setString("v", "k");
+  const std::string leftover = preferencesFile() + ".tmp-q1W2e3";
+  ASSERT_TRUE(Files::writeAtomically(leftover, std::string("<?xml half")).ok());
+  EXPECT_EQ(reopen()->stringForKey("k"), "v");
+  EXPECT_FALSE(Files::exists(leftover));
 }
 
 TEST(UserDefaults, AFailedWriteIsKeptAndSynchronizeRetriesIt) {

@@ -11,12 +11,15 @@
 #include "RawSocketServer.h"
 #include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequestManager.h"
 #include "platform/net/HttpTransfer.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/net/URLError.h"
+#include "support/FileReplacements.h"
 #include "support/FixtureServer.h"
 
 namespace kelvo {
@@ -614,6 +617,76 @@ TEST_F(HttpRequestManagerTest, DestroyingTheManagerCancelsItsTransfers) {
   std::shared_ptr<Log> laterLog;
   ASSERT_TRUE(finish(later, laterLog));
   EXPECT_THAT(log->reports, IsEmpty());
+}
+
+TEST_F(HttpRequestManagerTest, RepliesPastTheSizeLimitAreStoppedWithAClearError) {
+  constexpr std::int64_t kLimit = 1 << 20;
+  Reply chunked = Reply::text(std::string(3 << 20, 'c'));
+  chunked.gzip = true;  // inflated on the way in, its length unknown beforehand
+  struct Row {
+    const char* name;
+    Reply reply;
+    bool fits;
+  };
+  const std::vector<Row> rows = {
+      {"declared length past the limit", Reply::text(std::string(kLimit + 1, 'x')), false},
+      // 32 MiB of zeros that arrive as about 32 KiB.
+      {"gzip bomb", Reply::gzipBomb(32 << 20), false},
+      {"compressed text that inflates past the limit", chunked, false},
+      {"exactly the limit", Reply::text(std::string(kLimit, 'x')), true},
+  };
+  manager_->setMaximumResponseBytes(kLimit);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    server_.route("GET", "/sized", row.reply);
+    auto transfer = manager_->GET(server_.url("/sized"));
+    std::shared_ptr<Log> log;
+    ASSERT_TRUE(finish(transfer, log));
+    EXPECT_LE(static_cast<std::int64_t>(transfer->body().size()), kLimit);
+    if (row.fits) {
+      EXPECT_EQ(transfer->state(), HttpTransfer::State::Finished);
+      EXPECT_EQ(static_cast<std::int64_t>(transfer->body().size()), kLimit);
+      continue;
+    }
+    ASSERT_EQ(transfer->state(), HttpTransfer::State::Failed);
+    EXPECT_EQ(transfer->error()->domain, URLError::kDomain);
+    EXPECT_EQ(transfer->error()->code, URLError::kDataLengthExceedsMaximum);
+    EXPECT_NE(transfer->error()->description.find(std::to_string(kLimit)), std::string::npos);
+  }
+}
+
+TEST_F(HttpRequestManagerTest, SetCookieBytesThatAreNotUtf8AreRefusedAndTheReplyStillEnds) {
+  Reply reply = Reply::text("ok");
+  reply.setCookies = {"good=1; Path=/", "bad\xff=1; Path=/", "worse=\xc3\x28; Path=/"};
+  server_.route("GET", "/bytes", reply);
+  ::testing::internal::CaptureStderr();
+  auto transfer = manager_->GET(server_.url("/bytes"));
+  std::shared_ptr<Log> log;
+  ASSERT_TRUE(finish(transfer, log));
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(transfer->state(), HttpTransfer::State::Finished);
+  EXPECT_NE(report.find("not UTF-8"), std::string::npos) << report;
+  auto store = CookieStorage::sharedHTTPCookieStorage();
+  EXPECT_EQ(store->cookieHeaderForURL(server_.url("/")), "good=1");
+  // The next launch reads a good file.
+  CookieStorage relaunched(Sandbox::libraryPath() + "/Cookies/Cookies.json");
+  EXPECT_TRUE(relaunched.cookies().empty());  // session cookies stay in memory
+  store->setCookiesFromResponseHeaders({"kept=1; Path=/; Max-Age=600"}, server_.url("/"));
+  EXPECT_EQ(CookieStorage(Sandbox::libraryPath() + "/Cookies/Cookies.json").cookies().size(), 1u);
+}
+
+TEST_F(HttpRequestManagerTest, ManySetCookieHeadersInOneReplyWriteTheCookieFileOnce) {
+  Reply reply = Reply::text("ok");
+  reply.addCookies(2000, "Path=/; Max-Age=600");
+  server_.route("GET", "/crumbs", reply);
+  const std::string file = Sandbox::libraryPath() + "/Cookies/Cookies.json";
+  ASSERT_TRUE(Files::createDirectory(Sandbox::libraryPath() + "/Cookies").ok());
+  testing::FileReplacements replacements(file);
+  auto transfer = manager_->GET(server_.url("/crumbs"));
+  std::shared_ptr<Log> log;
+  ASSERT_TRUE(finish(transfer, log));
+  EXPECT_EQ(replacements.count(), 1);
+  EXPECT_EQ(CookieStorage(file).cookies().size(), 2000u);
 }
 
 }  // namespace

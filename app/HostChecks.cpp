@@ -1,0 +1,63 @@
+#include "HostChecks.h"
+
+#include <string_view>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Url.h"
+#include "platform/net/URLContents.h"
+
+namespace kelvo::host {
+namespace {
+
+Error sandboxError(const std::string& root, const std::string& why) {
+  return makeError(kHostCheckErrorDomain, kSandboxUnusable, "the sandbox " + root + " cannot be used: " + why);
+}
+
+// Writing is the only sure test: permissions, read-only mounts, a file or a
+// link loop in a folder's place all show here.
+Result<void> checkWritableFolder(const std::string& folder) {
+  if (auto made = Files::createDirectory(folder); !made) return made.error();
+  if (!Files::isDirectory(folder)) return makeError(kHostCheckErrorDomain, kSandboxUnusable, folder + " is not a folder");
+  const std::string probe = folder + "/.kelvo-write-check";
+  if (auto written = Files::writeAtomically(probe, std::string("ok")); !written) return written.error();
+  return Files::remove(probe);
+}
+
+}  // namespace
+
+Result<void> checkSandbox(const std::string& root) {
+  for (std::string_view sub : {"", "/Documents", "/Library", "/Library/Caches", "/Library/Preferences", "/tmp"}) {
+    if (auto usable = checkWritableFolder(root + std::string(sub)); !usable) {
+      return sandboxError(root, usable.error().description);
+    }
+  }
+  return {};
+}
+
+Result<void> checkBundle(const std::string& root) {
+  auto fail = [&](const std::string& why) {
+    return makeError(kHostCheckErrorDomain, kBundleUnusable, "the bundle " + root + " cannot be used: " + why);
+  };
+  if (!Files::isDirectory(root)) return fail("it is not a folder");
+  auto info = PropertyList::readFile(root + "/Info.plist");
+  if (!info) return fail("Info.plist: " + info.error().description);
+  if (!info->is_object()) return fail("Info.plist is not a dictionary");
+  return {};
+}
+
+Result<void> checkServer(const std::string& role, const std::string& url, double timeoutSeconds) {
+  const auto parsed = Url::parse(url);
+  if (!parsed || (parsed->scheme != "http" && parsed->scheme != "https") || parsed->host.empty()) {
+    return makeError(kHostCheckErrorDomain, kServerURLInvalid,
+                     "the " + role + " server URL \"" + url + "\" is not an http or https URL");
+  }
+  if (auto reply = URLContents::dataWithContentsOfURL(url, timeoutSeconds); !reply) {
+    return makeError(kHostCheckErrorDomain, kServerUnreachable,
+                     "cannot reach the " + role + " server " + url + ": " + reply.error().description);
+  }
+  return {};
+}
+
+}  // namespace kelvo::host
