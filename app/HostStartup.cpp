@@ -11,9 +11,11 @@
 #include "account/manager/KXVersionManager.h"
 #include "account/manager/UserDefaultHandler.h"
 #include "account/model/User.h"
+#include "account/screen/AccountScreensRegistration.h"
 #include "account/session/UserCenter.h"
 #include "foundation/log/ConsoleLoggerObserver.h"
 #include "foundation/log/LogUtil.h"
+#include "foundation/log/LogWindow.h"
 #include "foundation/log/LoggerManager.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
@@ -54,9 +56,11 @@ bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSecond
   registerShell();
   registerAccount();
   registerQa();
+  registerAccountScreens();
   registerUserArea();
 
   // The logger's observers: the on-screen window hidden, the console quiet.
+  LogWindow::installInLogUtil();
   LoggerManager::getInstance()->addLoggerObserver(LogUtil::getInstance());
   ConsoleLoggerObserver::getInstance()->setIsOn(false);
   stepDone("logger");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HostData.h"
 #include "HostOptions.h"
 #include "HostScreenshot.h"
 #include "HostStartup.h"
@@ -44,6 +45,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.sandbox) Sandbox::setRoot(*options.sandbox);
+  const char* bundleOverride = std::getenv("KELVO_BUNDLE");
+  auto data = host::locateHostData(host::currentExecutable(), bundleOverride ? bundleOverride : "");
+  if (!data) {
+    std::cerr << "kelvo: " << data.error().description << "\n";
+    return 1;
+  }
+  Sandbox::setBundleRoot(data->bundle);
   auto config = ServerConfig::shared();
   if (options.siteURL) config->setSiteURL(options.siteURL);
   if (options.uploadURL) config->setUploadURL(options.uploadURL);
@@ -56,7 +64,11 @@ int main(int argc, char** argv) {
       std::cerr << "kelvo: cannot start the demo server: " << started.error().description << "\n";
       return 1;
     }
-    if (auto loaded = demo->loadManifest(KELVO_DEMO_MANIFEST); !loaded) {
+    if (data->demoManifest.empty()) {
+      std::cerr << "kelvo: no demo replies (demo/manifest.json) beside the executable or the bundle\n";
+      return 1;
+    }
+    if (auto loaded = demo->loadManifest(data->demoManifest); !loaded) {
       std::cerr << "kelvo: cannot load the demo replies: " << loaded.error().description << "\n";
       return 1;
     }

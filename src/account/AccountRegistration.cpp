@@ -54,7 +54,7 @@ void registerAccount() {
         ClientPropsService::getInstance()->startGetProps(
             *owner, keys,
             [handler](const std::optional<Value>& map, const std::shared_ptr<ServiceResultObject>& result) {
-              if (result) handler(*result, map ? *map : Value());
+              if (result) handler(result->code, map ? *map : Value());
             });
       });
 }

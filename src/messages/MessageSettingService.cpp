@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "foundation/http/HttpRequestOption.h"
-#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "messages/MessageSwitchManager.h"
 #include "platform/foundation/Json.h"
@@ -44,12 +44,7 @@ void MessageSettingService::startRegisterToken(const std::string& token, bool is
   std::shared_ptr<void> object = shared_from_this();
   startHttpRequest(HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl("mobile/iostoken.json"), values,
                    object, [block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     auto json = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
-                     auto result = json && json->result ? json->result
-                                                        : ServiceResultObject::resultObjectWithCode(
-                                                              ServiceResultObject::kMalformedReply,
-                                                              ServiceResultObject::kMalformedReplyDetail);
-                     if (block) block(result);
+                     if (block) block(ServiceReply::of(observable).result);
                    });
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/DataServiceTool.h"
 #include "foundation/legacy/NetworkManager.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Json.h"
@@ -23,20 +24,6 @@ namespace kelvo {
 namespace {
 
 std::string siteUrl(const char* path) { return ServerConfig::shared()->siteURL() + "/" + path; }
-
-// The reply bytes as they survive a trip through UTF-8 text: bytes that are
-// not UTF-8 are no reply at all.
-const Bytes* utf8ReplyBytes(const Notification& notification) {
-  const auto* bytes = std::any_cast<Bytes>(&notification.object);
-  if (!bytes) return nullptr;
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  return Text::isValidUtf8(text) ? bytes : nullptr;
-}
-
-std::optional<Value> parse(const Notification& notification, ServiceResultObject& result) {
-  return DataServiceTool::resultForJsonData(utf8ReplyBytes(notification), DataServiceTool::kResultCodeKey, true,
-                                            result);
-}
 
 std::int64_t integerOf(const Value* number) {
   if (!number) return 0;
@@ -96,7 +83,8 @@ void ActivityServiceNetImpl::cancelGetActivities() { networkManager_->stopOperat
 void ActivityServiceNetImpl::handleGetActivity(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   auto bean = std::make_shared<ActivityBean>();
-  if (const auto json = parse(notification, *result)) {
+  if (const auto json =
+          ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result, ServiceReply::Form::kText)) {
     const auto url = DataServiceTool::stringFromJsonObject(*json, "result.value.actWapUrl");
     const auto title = DataServiceTool::stringFromJsonObject(*json, "result.value.actTitle");
     const Value* hasActivity = DataServiceTool::numberFromJsonObject(*json, "result.value.hasAct");
@@ -116,7 +104,8 @@ void ActivityServiceNetImpl::handleGetActivity(const Notification& notification)
 void ActivityServiceNetImpl::handleGetStoreAds(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   std::vector<std::shared_ptr<StoreAd>> ads;
-  if (const auto json = parse(notification, *result)) {
+  if (const auto json =
+          ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result, ServiceReply::Form::kText)) {
     const Value* list = DataServiceTool::arrayFromJsonObject(*json, "result.value.ads");
     if (!list) {
       result->code = ServiceResultObject::kMalformedReply;
@@ -144,7 +133,8 @@ void ActivityServiceNetImpl::handleGetActivities(const Notification& notificatio
   auto result = std::make_shared<ServiceResultObject>();
   auto bean = std::make_shared<ActivityBean>();
   std::vector<std::shared_ptr<ChannelActivity>> channels;
-  if (const auto json = parse(notification, *result)) {
+  if (const auto json =
+          ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result, ServiceReply::Form::kText)) {
     const Value* normal = DataServiceTool::objectFromJsonObject(*json, "result.value.normalAct");
     const Value* channelList = DataServiceTool::arrayFromJsonObject(*json, "result.value.channelActs");
     if (!normal || !channelList) {

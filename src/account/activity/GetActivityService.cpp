@@ -10,7 +10,8 @@
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/DataServiceTool.h"
 #include "foundation/legacy/FileCacheManager.h"
-#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/log/KXLog.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
@@ -27,7 +28,8 @@ std::shared_ptr<HomePageActivity> decode(const Value& json) {
     return JsonDeserializer::shareDeserializer()
         ->deserialize(json, GetActivityService::kHomePageActivityMapping)
         .objectAs<HomePageActivity>();
-  } catch (const Exception&) {
+  } catch (const Exception& fault) {
+    KXLog("home-page activity not mapped: %s", fault.what());
     return nullptr;
   }
 }
@@ -51,15 +53,11 @@ void GetActivityService::startGetHomePageActivity(const std::shared_ptr<void>& o
                    [weakSelf, url, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
                      auto self = weakSelf.lock();
                      if (!self) return;
-                     auto jsonObservable = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
-                     auto result = jsonObservable && jsonObservable->result
-                                       ? jsonObservable->result
-                                       : ServiceResultObject::resultObjectWithCode(
-                                             ServiceResultObject::kMalformedReply,
-                                             ServiceResultObject::kMalformedReplyDetail);
+                     const ServiceReply reply = ServiceReply::of(observable);
+                     const auto& result = reply.result;
                      std::shared_ptr<HomePageActivity> activity;
                      if (result->success()) {
-                       activity = decode(jsonObservable->json);
+                       activity = reply.json ? decode(*reply.json) : nullptr;
                        if (activity) {
                          // Only a reply that decodes may replace the cached
                          // copy: an undecodable one would lose the last good

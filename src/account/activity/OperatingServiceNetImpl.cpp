@@ -11,6 +11,7 @@
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/DataServiceTool.h"
 #include "foundation/legacy/NetworkManager.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Json.h"
@@ -21,7 +22,6 @@ namespace {
 
 std::string siteUrl(const char* path) { return ServerConfig::shared()->siteURL() + "/" + path; }
 
-const Bytes* replyBytes(const Notification& notification) { return std::any_cast<Bytes>(&notification.object); }
 
 // An advert day as seconds since 1970; 0 when the text is not a day.
 double adDate(const DateFormatter& formatter, const std::string& text) {
@@ -69,7 +69,7 @@ void OperatingServiceNetImpl::handleGetFullScreenConfig(const Notification& noti
   auto result = std::make_shared<ServiceResultObject>();
   std::optional<Value> list;
   const auto json =
-      DataServiceTool::resultForJsonData(replyBytes(notification), DataServiceTool::kResultCodeKey, true, *result);
+      ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   if (json) {
     if (const Value* entries = DataServiceTool::arrayFromJsonObject(*json, "result.value")) {
       list = Value::array();
@@ -103,7 +103,7 @@ void OperatingServiceNetImpl::handleGetActivityTipsConfig(const Notification& no
   auto result = std::make_shared<ServiceResultObject>();
   std::shared_ptr<OperatingActivityTipsConfig> config;
   const auto json =
-      DataServiceTool::resultForJsonData(replyBytes(notification), DataServiceTool::kResultCodeKey, true, *result);
+      ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   if (json) {
     const Value* value = DataServiceTool::objectFromJsonObject(*json, "result.value");
     if (!value) {

@@ -8,6 +8,7 @@
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/DataServiceTool.h"
 #include "foundation/legacy/NetworkManager.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
@@ -27,21 +28,6 @@ constexpr std::int64_t kMissingVerifyCode = 1;
 std::string siteUrl(const char* path) { return ServerConfig::shared()->siteURL() + "/" + path; }
 
 NotificationKey key(const char* text) { return std::make_shared<const std::string>(text); }
-
-// The reply bytes a notification carries; null when none arrived.
-const Bytes* replyBytes(const Notification& notification) { return std::any_cast<Bytes>(&notification.object); }
-
-struct Parsed {
-  std::shared_ptr<ServiceResultObject> result = std::make_shared<ServiceResultObject>();
-  std::optional<Value> json;
-};
-
-Parsed parse(const Notification& notification) {
-  Parsed parsed;
-  parsed.json = DataServiceTool::resultForJsonData(replyBytes(notification), std::string(DataServiceTool::kResultCodeKey),
-                                                   false, *parsed.result);
-  return parsed;
-}
 
 }  // namespace
 
@@ -109,40 +95,45 @@ void AppServiceNetImpl::startFeedback(const std::string& message) {
 }
 
 void AppServiceNetImpl::handleGetVerifyVersion(const Notification& notification) {
-  Parsed parsed = parse(notification);
+  auto result = std::make_shared<ServiceResultObject>();
+  const auto json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   std::int64_t verifyCode = kMissingVerifyCode;
-  if (parsed.json && DataServiceTool::numberFromJsonObject(*parsed.json, "result.value.verifyVersionCode")) {
-    verifyCode = DataServiceTool::getResultCode(*parsed.json, "result.value.verifyVersionCode");
+  if (json && DataServiceTool::numberFromJsonObject(*json, "result.value.verifyVersionCode")) {
+    verifyCode = DataServiceTool::getResultCode(*json, "result.value.verifyVersionCode");
   }
-  if (auto delegate = delegate_.lock()) delegate->resultOfGetVerifyVersion(parsed.result, verifyCode);
+  if (auto delegate = delegate_.lock()) delegate->resultOfGetVerifyVersion(result, verifyCode);
 }
 
 void AppServiceNetImpl::handleGetAppSpreadCallback(const Notification& notification) {
-  Parsed parsed = parse(notification);
+  auto result = std::make_shared<ServiceResultObject>();
+  const auto json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   Value urls;
-  if (parsed.json) {
-    if (const Value* map = DataServiceTool::objectFromJsonObject(*parsed.json, "result.value.callBackUrlMap")) urls = *map;
+  if (json) {
+    if (const Value* map = DataServiceTool::objectFromJsonObject(*json, "result.value.callBackUrlMap")) urls = *map;
   }
-  if (auto delegate = delegate_.lock()) delegate->resultOfGetAppSpreadCallback(parsed.result, urls);
+  if (auto delegate = delegate_.lock()) delegate->resultOfGetAppSpreadCallback(result, urls);
 }
 
 void AppServiceNetImpl::handleRequestAppSpread(const Notification& notification) {
   // Parsed so the reply is logged like any other; nothing reads it.
-  (void)parse(notification);
+  ServiceResultObject ignored;
+  (void)ServiceReply::read(notification, DataServiceTool::kResultCodeKey, ignored);
 }
 
 void AppServiceNetImpl::handleOpenClient(const Notification& notification) {
-  Parsed parsed = parse(notification);
-  if (auto delegate = delegate_.lock()) delegate->resultOfOpenClient(parsed.result);
+  auto result = std::make_shared<ServiceResultObject>();
+  const auto json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
+  if (auto delegate = delegate_.lock()) delegate->resultOfOpenClient(result);
 }
 
 void AppServiceNetImpl::handleFeedback(const Notification& notification) {
-  Parsed parsed = parse(notification);
+  auto result = std::make_shared<ServiceResultObject>();
+  const auto json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   std::string message;
   if (const Value& info = notification.userInfo(); info.is_object() && info.contains("msg") && info["msg"].is_string()) {
     message = info["msg"].get<std::string>();
   }
-  if (auto delegate = delegate_.lock()) delegate->resultOfFeedback(parsed.result, message);
+  if (auto delegate = delegate_.lock()) delegate->resultOfFeedback(result, message);
 }
 
 }  // namespace kelvo

@@ -3,9 +3,8 @@
 #include <utility>
 
 #include "account/app/AppVersion.h"
-#include "foundation/http/HttpRequestSource.h"
 #include "foundation/json/JsonDeserializer.h"
-#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 
@@ -28,24 +27,18 @@ void AppVersionService::startCheckAppVersion(std::int64_t versionCode, const std
   values["aid"] = "kelvo";
   values["subcode"] = 1;
   values["isManual"] = 0;
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl(kPath), values, object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock() || !block) return;
-                     if (observable->source && observable->source->requestState == HttpRequestSource::kRunning) return;
-                     auto json = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
-                     auto result = json && json->result ? json->result
-                                                        : ServiceResultObject::resultObjectWithCode(
-                                                              ServiceResultObject::kMalformedReply,
-                                                              ServiceResultObject::kMalformedReplyDetail);
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     const auto& result = reply.result;
                      std::shared_ptr<AppVersion> version;
-                     if (result->success() && json->json.is_object()) {
+                     if (result->success() && reply.json && reply.json->is_object()) {
                        version = JsonDeserializer::shareDeserializer()
-                                     ->deserialize(json->json, kMappingName)
+                                     ->deserialize(*reply.json, kMappingName)
                                      .objectAs<AppVersion>();
                      }
                      block(result, version);
-                   });
+                   }));
 }
 
 void AppVersionService::stopCheckAppVersion(const void* object) { stopHttpRequest(getRequestUrl(kPath), object); }

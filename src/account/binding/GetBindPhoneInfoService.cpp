@@ -3,10 +3,9 @@
 #include <utility>
 
 #include "account/binding/BindPhoneInfo.h"
-#include "account/ServiceReply.h"
-#include "foundation/http/HttpRequestSource.h"
 #include "foundation/json/JsonDeserializer.h"
-#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/log/KXLog.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
@@ -22,7 +21,8 @@ std::shared_ptr<BindPhoneInfo> decode(const Value& json) {
     return JsonDeserializer::shareDeserializer()
         ->deserialize(json, GetBindPhoneInfoService::kMapping)
         .objectAs<BindPhoneInfo>();
-  } catch (const Exception&) {
+  } catch (const Exception& fault) {
+    KXLog("phone binding reply not mapped: %s", fault.what());
     return nullptr;
   }
 }
@@ -38,17 +38,15 @@ GetBindPhoneInfoService::GetBindPhoneInfoService() = default;
 GetBindPhoneInfoService::~GetBindPhoneInfoService() = default;
 
 void GetBindPhoneInfoService::startGetBindPhoneInfo(const std::shared_ptr<void>& object, BindPhoneInfoBlock block) {
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl(kPath), Value(), object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock() || !block) return;
-                     if (!observable->source || observable->source->requestState == HttpRequestSource::kRunning) return;
-                     const auto result = ServiceReply::resultOf(observable);
-                     const Value* json = ServiceReply::jsonOf(observable);
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     const auto result = reply.result;
+                     const Value* json = reply.json;
                      std::shared_ptr<BindPhoneInfo> info;
                      if (result->code == 0 && json) info = decode(*json);
                      block(info, result);
-                   });
+                   }));
 }
 
 void GetBindPhoneInfoService::stopGetBindPhoneInfo(const void* object) { stopHttpRequest(getRequestUrl(kPath), object); }

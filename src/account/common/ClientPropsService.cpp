@@ -3,22 +3,11 @@
 #include <cstddef>
 #include <utility>
 
-#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 
 namespace kelvo {
-namespace {
-
-// The outcome the base's preprocessor made; a malformed-reply result when a
-// reply came through without one.
-std::shared_ptr<ServiceResultObject> resultOf(const HttpJsonObservable* observable) {
-  if (observable && observable->result) return observable->result;
-  return ServiceResultObject::resultObjectWithCode(ServiceResultObject::kMalformedReply,
-                                                   ServiceResultObject::kMalformedReplyDetail);
-}
-
-}  // namespace
 
 std::shared_ptr<ClientPropsService> ClientPropsService::getInstance() {
   static const std::shared_ptr<ClientPropsService> instance(new ClientPropsService);
@@ -42,19 +31,17 @@ void ClientPropsService::startGetProps(const std::shared_ptr<void>& object, cons
                                        GetPropsBlock block) {
   Value values = Value::object();
   if (!keys.empty()) values["keys"] = joinList(keys);
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl(kGetPropsPath), values, object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock() || !block) return;
-                     const auto* json = dynamic_cast<const HttpJsonObservable*>(observable.get());
-                     std::shared_ptr<ServiceResultObject> result = resultOf(json);
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     const auto& result = reply.result;
                      std::optional<Value> map;
-                     if (result->code == 0 && json) {
-                       const Value* found = CommonHttpRequestService::object(json->json, "result.value.map");
+                     if (result->code == 0 && reply.json) {
+                       const Value* found = CommonHttpRequestService::object(*reply.json, "result.value.map");
                        if (found) map = *found;
                      }
                      block(map, result);
-                   });
+                   }));
 }
 
 void ClientPropsService::startPutProps(const std::shared_ptr<void>& object, const std::vector<std::string>& keys,
@@ -62,24 +49,22 @@ void ClientPropsService::startPutProps(const std::shared_ptr<void>& object, cons
   Value parameters = Value::object();
   if (!keys.empty()) parameters["keys"] = joinList(keys);
   if (!values.empty()) parameters["values"] = joinList(values);
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl(kPutPropsPath), parameters, object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock() || !block) return;
-                     block(resultOf(dynamic_cast<const HttpJsonObservable*>(observable.get())));
-                   });
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     block(reply.result);
+                   }));
 }
 
 void ClientPropsService::startDeleteProps(const std::shared_ptr<void>& object, const std::vector<std::string>& keys,
                                           ResultBlock block) {
   Value parameters = Value::object();
   parameters["keys"] = joinList(keys);
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl(kDeletePropsPath), parameters, object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock() || !block) return;
-                     block(resultOf(dynamic_cast<const HttpJsonObservable*>(observable.get())));
-                   });
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     block(reply.result);
+                   }));
 }
 
 void ClientPropsService::stopGetProps(const void* object) { stopHttpRequest(getRequestUrl(kGetPropsPath), object); }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 
@@ -18,20 +18,13 @@ CommonInfoGettingService::~CommonInfoGettingService() = default;
 
 void CommonInfoGettingService::startGettingTelecomPhoneSupportedIdentifier(const std::shared_ptr<void>& object,
                                                                            SupportBlock block) {
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl(kBindPhoneConfigPath), Value::object(), object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock() || !block) return;
-                     const auto* json = dynamic_cast<const HttpJsonObservable*>(observable.get());
-                     std::shared_ptr<ServiceResultObject> result =
-                         json && json->result
-                             ? json->result
-                             : ServiceResultObject::resultObjectWithCode(ServiceResultObject::kMalformedReply,
-                                                                         ServiceResultObject::kMalformedReplyDetail);
-                     const bool supported =
-                         result->code == 0 && json && boolean(json->json, "result.value.isSupportTelecom");
-                     block(result, supported);
-                   });
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     const bool supported = reply.result->code == 0 && reply.json &&
+                                            boolean(*reply.json, "result.value.isSupportTelecom");
+                     block(reply.result, supported);
+                   }));
 }
 
 void CommonInfoGettingService::stopGettingTelecomPhoneSupportedIdentifier(const void* object) {

@@ -9,6 +9,7 @@
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/DataServiceTool.h"
 #include "foundation/legacy/NetworkManager.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -21,14 +22,6 @@ std::string siteUrl(const char* path) { return ServerConfig::shared()->siteURL()
 
 NotificationKey makeKey(const char* text) { return std::make_shared<const std::string>(text); }
 
-// The reply bytes a notification carries; null when none arrived.
-const Bytes* replyBytes(const Notification& notification) { return std::any_cast<Bytes>(&notification.object); }
-
-// Parses a reply the older way: the JSON only when the code is 0.
-std::optional<Value> parse(const Notification& notification, const std::optional<std::string>& codeKey,
-                           ServiceResultObject& result) {
-  return DataServiceTool::resultForJsonData(replyBytes(notification), codeKey, false, result);
-}
 
 }  // namespace
 
@@ -95,7 +88,7 @@ void CommonServiceNetImpl::cancelSendSMSCaptcha() { networkManager_->stopOperati
 void CommonServiceNetImpl::handleGetServerTime(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   auto serverTime = std::make_shared<ServerTime>();
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     const Value* millis = DataServiceTool::numberFromJsonObject(*json, "result.value.currentTimeMillis");
     std::optional<std::string> date = DataServiceTool::stringFromJsonObject(*json, "result.value.date");
     if (!millis || !date) result->code = ServiceResultObject::kMalformedReply;
@@ -108,7 +101,7 @@ void CommonServiceNetImpl::handleGetServerTime(const Notification& notification)
 void CommonServiceNetImpl::handleGetQuestionaire(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   auto questionaire = std::make_shared<Questionaire>();
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     const Value* hasDone = DataServiceTool::numberFromJsonObject(*json, "result.value.hasDone");
     const Value* chargeOnline = DataServiceTool::numberFromJsonObject(*json, "result.value.chongzhiOnline");
     if (!hasDone || !chargeOnline) result->code = ServiceResultObject::kMalformedReply;
@@ -122,7 +115,7 @@ void CommonServiceNetImpl::handleGetBubblesInfos(const Notification& notificatio
   auto result = std::make_shared<ServiceResultObject>();
   Value bubbles = Value::array();
   // The catalogue carries no result code: any non-empty JSON reply is read.
-  if (std::optional<Value> json = parse(notification, std::nullopt, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, std::nullopt, *result)) {
     const Value* list = json->is_object() ? DataServiceTool::arrayFromJsonObject(*json, "bubbles") : nullptr;
     if (!list) {
       result->code = ServiceResultObject::kMalformedReply;
@@ -139,7 +132,7 @@ void CommonServiceNetImpl::handleGetBubblesInfos(const Notification& notificatio
 
 void CommonServiceNetImpl::handleSendSMSCaptcha(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
-  parse(notification, DataServiceTool::kResultCodeKey, *result);
+  ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   std::string phone;
   if (std::optional<std::string> stored =
           DataServiceTool::stringFromJsonObject(notification.userInfo(), kPhoneNumberInfoKey)) {

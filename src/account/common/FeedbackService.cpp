@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "foundation/http/HttpRequestOption.h"
-#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
@@ -30,16 +30,10 @@ void FeedbackService::startFeedback(const std::string& message, const std::optio
   values["versionName"] = Bundle::mainBundle()->shortVersionString();
   if (talletNumber) values["account"] = *talletNumber;
   if (phoneNumber) values["tel"] = *phoneNumber;
-  std::weak_ptr<void> caller = object;
   startHttpRequest(HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl(kFeedbackPath), values, object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock() || !block) return;
-                     const auto* json = dynamic_cast<const HttpJsonObservable*>(observable.get());
-                     block(json && json->result
-                               ? json->result
-                               : ServiceResultObject::resultObjectWithCode(ServiceResultObject::kMalformedReply,
-                                                                           ServiceResultObject::kMalformedReplyDetail));
-                   });
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (block) block(reply.result);
+                   }));
 }
 
 void FeedbackService::stopFeedback(const void* object) { stopHttpRequest(object); }

@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "account/ServiceReply.h"
-#include "foundation/http/HttpRequestSource.h"
-#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 
@@ -19,20 +17,18 @@ GetMagicStickConfigService::GetMagicStickConfigService() = default;
 GetMagicStickConfigService::~GetMagicStickConfigService() = default;
 
 void GetMagicStickConfigService::startGetMagicStickConfig(const std::shared_ptr<void>& object, MagicStickBlock block) {
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl(kPath), Value(), object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock() || !block) return;
-                     if (!observable->source || observable->source->requestState == HttpRequestSource::kRunning) return;
-                     const auto result = ServiceReply::resultOf(observable);
-                     const Value* json = ServiceReply::jsonOf(observable);
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     const auto result = reply.result;
+                     const Value* json = reply.json;
                      if (result->code == 0 && json && json->is_object()) {
                        block(integer(*json, "result.value.versionCode"), boolean(*json, "result.value.isMagicStickOn"),
                              result);
                      } else {
                        block(0, true, result);
                      }
-                   });
+                   }));
 }
 
 void GetMagicStickConfigService::stopGetMagicStickConfig(const void* object) {

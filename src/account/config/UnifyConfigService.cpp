@@ -8,11 +8,12 @@
 #include "foundation/app/AppData.h"
 #include "foundation/app/AppDataProvider.h"
 #include "foundation/app/KXFileManager.h"
+#include "foundation/http/HttpRequestObservable.h"
 #include "foundation/http/HttpRequestOption.h"
 #include "foundation/http/HttpRequestSource.h"
 #include "foundation/json/JsonDeserializer.h"
 #include "foundation/log/KXLog.h"
-#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
@@ -47,27 +48,25 @@ void UnifyConfigService::startGetUnifyConfig(const std::shared_ptr<void>& object
   auto appData = AppDataProvider::getInstance()->getAppData();
   values["v"] = appData ? appData->appVersionCode : 0;
   values["channel"] = appData ? appData->appChannel : std::string();
-  std::weak_ptr<void> caller = object;
   startHttpRequest(HttpRequestOption::option(HttpRequestOption::kRestart), getRequestUrl(kPath), values, object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock() || !block) return;
-                     if (!observable->source || observable->source->requestState == HttpRequestSource::kRunning) return;
-                     auto reply = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
                      std::shared_ptr<UnifyConfig> config;
                      // Only code 0 counts here (1 is a success elsewhere).
-                     if (reply && reply->result && reply->result->code == 0) {
-                       config = mapConfig(reply->json);
+                     if (reply.result->code == 0 && reply.json) {
+                       config = mapConfig(*reply.json);
                        // A reply that maps to nothing must not replace the
                        // good settings kept on disk.
-                       if (config) {
-                         if (auto written = Files::writeAtomically(getFilePath(), observable->source->receiveData);
+                       if (config && reply.observable->source) {
+                         if (auto written =
+                                 Files::writeAtomically(getFilePath(), reply.observable->source->receiveData);
                              !written.ok()) {
                            KXLog("unified settings not stored: %s", written.error().description.c_str());
                          }
                        }
                      }
                      block(config);
-                   });
+                   }));
 }
 
 std::shared_ptr<UnifyConfig> UnifyConfigService::getLocalConfig() const {

@@ -13,6 +13,7 @@
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/DataServiceTool.h"
 #include "foundation/legacy/NetworkManager.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
@@ -27,12 +28,6 @@ constexpr const char* kExInfoInfoKey = "uei";
 std::string siteUrl(const char* path) { return ServerConfig::shared()->siteURL() + "/" + path; }
 
 NotificationKey makeKey(const char* text) { return std::make_shared<const std::string>(text); }
-
-// Parses a reply the older way: the JSON only when the code is 0.
-std::optional<Value> parse(const Notification& notification, const char* codeKey, ServiceResultObject& result) {
-  return DataServiceTool::resultForJsonData(std::any_cast<Bytes>(&notification.object), std::string(codeKey), false,
-                                            result);
-}
 
 void markMalformed(ServiceResultObject& result) {
   result.code = ServiceResultObject::kMalformedReply;
@@ -158,7 +153,7 @@ void LocationServiceNetImpl::handleGetProvincesInfo(const Notification& notifica
   auto result = std::make_shared<ServiceResultObject>();
   auto other = std::make_shared<Location>();
   std::optional<LocationServiceNetImplDelegate::Locations> provinces;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     // The server spells the province key so.
     const Value* otherProvince = DataServiceTool::numberFromJsonObject(*json, "result.value.otherProvincId");
     const Value* otherCity = DataServiceTool::numberFromJsonObject(*json, "result.value.otherCityId");
@@ -183,7 +178,7 @@ void LocationServiceNetImpl::handleGetProvincesInfo(const Notification& notifica
 void LocationServiceNetImpl::handleGetCitiesInfo(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   std::optional<LocationServiceNetImplDelegate::Locations> cities;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     cities = readNamedList(*json, "result.value.cities", *result,
                            [](Location& location, std::int64_t id, const std::string& name) {
                              location.cityId = id;
@@ -196,7 +191,7 @@ void LocationServiceNetImpl::handleGetCitiesInfo(const Notification& notificatio
 void LocationServiceNetImpl::handleGetAreasInfo(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   std::optional<LocationServiceNetImplDelegate::Locations> areas;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     areas = readNamedList(*json, "result.value.areas", *result,
                           [](Location& location, std::int64_t id, const std::string& name) {
                             location.areaId = id;
@@ -209,7 +204,7 @@ void LocationServiceNetImpl::handleGetAreasInfo(const Notification& notification
 void LocationServiceNetImpl::handleGetSchoolsInfo(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   std::optional<LocationServiceNetImplDelegate::Schools> schools;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     if (const Value* list = DataServiceTool::arrayFromJsonObject(*json, "result.value.schools")) {
       schools.emplace();
       for (const Value& entry : *list) {
@@ -230,7 +225,7 @@ void LocationServiceNetImpl::handleGetSchoolsInfo(const Notification& notificati
 void LocationServiceNetImpl::handleUpdateSchoolInfo(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   // The update is answered in the flat form.
-  parse(notification, DataServiceTool::kFlatResultCodeKey, *result);
+  ServiceReply::read(notification, DataServiceTool::kFlatResultCodeKey, *result);
   std::shared_ptr<UserExInfo> exInfo;
   auto pending = pendingUpdates_.find(notification.userInfoPtr.get());
   if (pending != pendingUpdates_.end()) {

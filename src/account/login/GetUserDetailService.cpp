@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "account/ServiceReply.h"
 #include "account/login/UserInfoProvider.h"
 #include "account/model/User.h"
 #include "foundation/http/HttpRequestObservable.h"
@@ -11,6 +10,7 @@
 #include "foundation/http/HttpRequestSource.h"
 #include "foundation/http/HttpRequestTask.h"
 #include "foundation/json/JsonDeserializer.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 #include "social/WeiboAccount.h"
@@ -44,19 +44,17 @@ std::shared_ptr<HttpRequestTask> GetUserDetailService::getMyUserDetailTask(const
   task->target = getRequestUrl("mobile/myinfo.json");
   task->setObject(object);
   task->service = weak_from_this();
-  std::weak_ptr<void> caller = object;
-  task->handler = [caller, user, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-    if (!caller.lock()) return;
-    auto result = ServiceReply::resultOf(observable);
+  task->handler = ServiceReply::whenFinished(object, [user, block = std::move(block)](const ServiceReply& reply) {
+    auto result = reply.result;
     if (result->success()) {
-      const Value* json = ServiceReply::jsonOf(observable);
+      const Value* json = reply.json;
       mapInto(json, "getMyUserDetail", user);
       if (json) saveWeiboAccountFromJson(*json);
-      const Bytes& body = observable->source ? observable->source->receiveData : Bytes{};
+      const Bytes& body = reply.observable->source ? reply.observable->source->receiveData : Bytes{};
       UserInfoProvider::saveMyUserInfo(std::string(body.begin(), body.end()), user->userId);
     }
     if (block) block(user, result);
-  };
+  });
   return task;
 }
 
@@ -71,15 +69,13 @@ void GetUserDetailService::stopGetMyUserDetail(const void* object) {
 
 void GetUserDetailService::startGetOtherUserDetail(const std::shared_ptr<User>& user,
                                                    const std::shared_ptr<void>& object, UserBlock block) {
-  std::weak_ptr<void> caller = object;
   startHttpRequest(HttpRequestOption::option(HttpRequestOption::kNetworkFirst, kHalfAMonthSeconds),
                    getRequestUrl("mobile/oneinfo.json"), Value{{"userIdString", user->userId}}, object,
-                   [caller, user, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock()) return;
-                     auto result = ServiceReply::resultOf(observable);
-                     if (result->success()) mapInto(ServiceReply::jsonOf(observable), "getOtherUserDetail", user);
+                   ServiceReply::whenFinished(object, [user, block = std::move(block)](const ServiceReply& reply) {
+                     auto result = reply.result;
+                     if (result->success()) mapInto(reply.json, "getOtherUserDetail", user);
                      if (block) block(user, result);
-                   });
+                   }));
 }
 
 void GetUserDetailService::stopGetOtherUserDetail(const void* object) {
@@ -88,14 +84,12 @@ void GetUserDetailService::stopGetOtherUserDetail(const void* object) {
 
 void GetUserDetailService::startGetUserExInfo(const std::shared_ptr<User>& user, const std::shared_ptr<void>& object,
                                               ResultBlock block) {
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl("mobile/myExInfo.json"), Value(), object,
-                   [caller, user, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock()) return;
-                     auto result = ServiceReply::resultOf(observable);
-                     if (result->success()) mapInto(ServiceReply::jsonOf(observable), "getMyUserExInfo", user);
+                   ServiceReply::whenFinished(object, [user, block = std::move(block)](const ServiceReply& reply) {
+                     auto result = reply.result;
+                     if (result->success()) mapInto(reply.json, "getMyUserExInfo", user);
                      if (block) block(result);
-                   });
+                   }));
 }
 
 void GetUserDetailService::stopGetUserExInfo(const void* object) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "account/ServiceReply.h"
 #include "account/login/GetUserDetailService.h"
 #include "account/model/User.h"
 #include "analytics/KXUMSAgent.h"
@@ -14,6 +13,7 @@
 #include "foundation/http/HttpRequestOption.h"
 #include "foundation/http/HttpRequestTask.h"
 #include "foundation/http/HttpTaskQueue.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
 #include "platform/foundation/Json.h"
@@ -76,7 +76,7 @@ void LoginUserService::startLogoutUserWithToken(const std::string& token, const 
                                                 ResultBlock block) {
   startHttpRequest(getRequestUrl("mobile/logout.json"), Value{{"token", token}}, object,
                    [block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (block) block(ServiceReply::resultOf(observable));
+                     if (block) block(ServiceReply::of(observable).result);
                    });
 }
 
@@ -108,14 +108,15 @@ void LoginUserService::addVertifyUserTask(const std::string& account, const std:
     task->handler = [weakQueue](const std::shared_ptr<HttpRequestObservable>& observable) {
       auto queue = weakQueue.lock();
       if (!queue) return;
-      auto result = ServiceReply::resultOf(observable);
+      const ServiceReply reply = ServiceReply::of(observable);
+      auto result = reply.result;
       queue->arguments()[kResultKey] = result;
       if (!result->success()) {
         queue->stop();
         return;
       }
       auto user = std::make_shared<User>();
-      if (const Value* json = ServiceReply::jsonOf(observable)) {
+      if (const Value* json = reply.json) {
         if (auto uid = CommonHttpRequestService::string(*json, "result.value.uid")) user->userId = *uid;
       }
       queue->arguments()[kUserKey] = user;

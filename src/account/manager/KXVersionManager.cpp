@@ -1,32 +1,26 @@
 #include "account/manager/KXVersionManager.h"
 
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "account/app/AppVersion.h"
 #include "account/app/AppVersionService.h"
 #include "account/manager/UserDefaultKeys.h"
 #include "foundation/app/AppDataProvider.h"
+#include "foundation/service/ServiceHooks.h"
 #include "foundation/service/ServiceResultObject.h"
-#include "kit/modal/KXToast.h"
-#include "kit/modal/KXUpdateAlertView.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/uikit/UIScreen.h"
 
 namespace kelvo {
 namespace {
 
 constexpr std::int64_t kShortToast = 0;
 
-std::vector<std::string> featureLines(const Value& features) {
-  std::vector<std::string> lines;
-  if (!features.is_array()) return lines;
-  for (const Value& line : features) {
-    if (line.is_string()) lines.push_back(line.get<std::string>());
-  }
-  return lines;
+KXVersionManager::UpdateAlertPresenter& updateAlertPresenter() {
+  static KXVersionManager::UpdateAlertPresenter presenter;
+  return presenter;
 }
 
 }  // namespace
@@ -34,6 +28,10 @@ std::vector<std::string> featureLines(const Value& features) {
 std::shared_ptr<KXVersionManager> KXVersionManager::sharedManager() {
   static const std::shared_ptr<KXVersionManager> instance(new KXVersionManager);
   return instance;
+}
+
+void KXVersionManager::setUpdateAlertPresenter(UpdateAlertPresenter presenter) {
+  updateAlertPresenter() = std::move(presenter);
 }
 
 std::int64_t KXVersionManager::getVersionCode() const { return AppDataProvider::getInstance()->getVersionCode(); }
@@ -100,14 +98,14 @@ void KXVersionManager::didCheckAppVersionSuccess(const std::shared_ptr<AppVersio
 
 void KXVersionManager::didCheckAppVersionFail(const std::shared_ptr<ServiceResultObject>& /*result*/) {
   checking_ = false;
-  if (manual_) KXToast::makeToast(kCheckFailedToast, kShortToast);
+  if (manual_) ServiceHooks::makeToast(kCheckFailedToast, kShortToast);
 }
 
 void KXVersionManager::decodeAppVersion(const std::shared_ptr<AppVersion>& version) {
   const std::int64_t release = version ? version->releaseVersionCode : 0;
   if (getVersionCode() >= release) {
     hasVersionUpdate_ = false;
-    if (manual_) KXToast::makeToast(kUpToDateToast, kShortToast);
+    if (manual_) ServiceHooks::makeToast(kUpToDateToast, kShortToast);
     checking_ = false;
     return;
   }
@@ -117,23 +115,21 @@ void KXVersionManager::decodeAppVersion(const std::shared_ptr<AppVersion>& versi
   const bool isTarget = version->isTarget;
   const bool roundAllows = verifyVersionCheckingTimes(*version);
   const bool isForce = version->isForceUpdate;
-  auto alert = KXUpdateAlertView::create(UIScreen::mainScreen()->bounds());
-  alert->setUpdateAlertViewDelegate(weak_from_this());
-  alert->setIsForce(isForce);
-  alert->setFeatures(featureLines(version->features));
-  alert->setTargetURL(version->downloadURL);
   if ((isTarget && roundAllows) || manual_ || isForce) {
     updateVersionCheckingTimes(*version);
     // The checking flag stays set while the dialog is up; its dismissal
     // clears it, and a forced dialog never goes away.
-    alert->show();
+    if (const auto& presenter = updateAlertPresenter()) {
+      presenter(*version);
+    } else {
+      checking_ = false;
+    }
   } else {
     checking_ = false;
   }
 }
 
-void KXVersionManager::updateAlertView(const std::shared_ptr<KXUpdateAlertView>& /*alertView*/,
-                                       std::int64_t /*index*/) {
+void KXVersionManager::updateAlertView(std::int64_t /*index*/) {
   checking_ = false;
 }
 

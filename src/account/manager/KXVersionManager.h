@@ -1,15 +1,16 @@
 // The new-version check: asks for the latest release, announces a newer one
 // and shows the update dialog when the server, the user or a forced update
 // asks for it, counting silent showings per reminder round in user defaults.
-// Also answers the running build's number and version name. Process-wide
-// singleton (sharedManager); main thread.
+// Also answers the running build's number and version name. The dialog
+// itself belongs to the screens above: their library hands it in through
+// setUpdateAlertPresenter when it registers. Process-wide singleton
+// (sharedManager); main thread.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
-
-#include "kit/modal/KXUpdateAlertViewDelegate.h"
 
 namespace kelvo {
 
@@ -19,13 +20,20 @@ class ServiceResultObject;
 // Posted with no object and no user info each time a check finds a newer release.
 inline constexpr const char* ApplicationHasNewVersionNotification = "ApplicationHasNewVersionNotification";
 
-class KXVersionManager : public KXUpdateAlertViewDelegate, public std::enable_shared_from_this<KXVersionManager> {
+class KXVersionManager : public std::enable_shared_from_this<KXVersionManager> {
  public:
+  // Shows the update dialog for `version` (forced or not, its feature lines
+  // and download page); the dialog calls updateAlertView when it closes.
+  using UpdateAlertPresenter = std::function<void(const AppVersion& version)>;
   // Short toasts of a manual check.
   static constexpr const char* kCheckFailedToast = "获取最新版本失败";
   static constexpr const char* kUpToDateToast = "当前已经是最新版本";
 
   static std::shared_ptr<KXVersionManager> sharedManager();
+
+  // Replaces the presenter; an empty function empties the slot. While it is
+  // empty a dialog that would show counts as closed at once.
+  static void setUpdateAlertPresenter(UpdateAlertPresenter presenter);
 
   // The bundle's "CFBundleVersion" read as an integer (its leading digits).
   std::int64_t getVersionCode() const;
@@ -53,8 +61,8 @@ class KXVersionManager : public KXUpdateAlertViewDelegate, public std::enable_sh
   void didCheckAppVersionSuccess(const std::shared_ptr<AppVersion>& version);
   void didCheckAppVersionFail(const std::shared_ptr<ServiceResultObject>& result);
 
-  // KXUpdateAlertViewDelegate: the dialog closed; a new check may run.
-  void updateAlertView(const std::shared_ptr<KXUpdateAlertView>& alertView, std::int64_t index) override;
+  // The dialog closed with button `index`; a new check may run.
+  void updateAlertView(std::int64_t index);
 
   // A check is running or its dialog is on screen.
   bool isCheckingForTesting() const { return checking_; }

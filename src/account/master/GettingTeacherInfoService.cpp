@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "account/ServiceReply.h"
 #include "account/master/TeacherInfo.h"
 #include "foundation/json/JsonDeserializer.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 
@@ -20,14 +20,13 @@ GettingTeacherInfoService::~GettingTeacherInfoService() = default;
 
 void GettingTeacherInfoService::startGetTeacherInfo(const std::string& teacherUserId,
                                                     const std::shared_ptr<void>& object, TeacherInfoBlock block) {
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl(kPath), Value{{"userIdString", teacherUserId}}, object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock() || !block) return;
-                     auto result = ServiceReply::resultOf(observable);
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     auto result = reply.result;
                      std::shared_ptr<TeacherInfo> teacher;
                      if (result->success()) {
-                       const Value* json = ServiceReply::jsonOf(observable);
+                       const Value* json = reply.json;
                        if (json && (json->is_object() || json->is_array())) {
                          teacher = JsonDeserializer::shareDeserializer()
                                        ->deserialize(*json, kMappingName)
@@ -39,7 +38,7 @@ void GettingTeacherInfoService::startGetTeacherInfo(const std::string& teacherUs
                        }
                      }
                      block(result, teacher);
-                   });
+                   }));
 }
 
 void GettingTeacherInfoService::stopGetTeacherInfo(const void* object) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "account/ServiceReply.h"
+#include "foundation/service/ServiceReply.h"
 #include "platform/foundation/Json.h"
 
 namespace kelvo {
@@ -20,12 +20,11 @@ void ReadStarLvUpRemindService::startReadStarLvUpRemind(std::int64_t remind, con
   // Marking as read changes the server's state, so it takes no response
   // cache: a cached answer would swallow a repeated mark (for a reminder
   // that came back) without the server ever hearing of it.
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl(kPath), Value{{"lvlupRemind", remind}}, object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock() || !block) return;
-                     block(ServiceReply::resultOf(observable));
-                   });
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     block(reply.result);
+                   }));
 }
 
 void ReadStarLvUpRemindService::stopReadStarLvUpRemind(const void* object) {

@@ -1,8 +1,5 @@
 #include "account/model/UserGrade.h"
 
-#include <cctype>
-#include <cmath>
-#include <limits>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -12,6 +9,7 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/ValueConversion.h"
 
 namespace kelvo {
 namespace {
@@ -26,47 +24,6 @@ struct GradeTable {
 GradeTable& gradeTable() {
   static GradeTable table;
   return table;
-}
-
-// A text's leading integer, as the platform reads numeric text: blanks, an
-// optional sign, digits ("12abc" is 12, "abc" is 0), clamped to 64 bits.
-std::int64_t leadingInteger(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::uint64_t magnitude = 0;
-  const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : std::numeric_limits<std::int64_t>::max();
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    const auto digit = static_cast<std::uint64_t>(text[i] - '0');
-    if (magnitude > (limit - digit) / 10) {
-      magnitude = limit;
-      break;
-    }
-    magnitude = magnitude * 10 + digit;
-  }
-  if (!negative) return static_cast<std::int64_t>(magnitude);
-  return magnitude == limit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
-}
-
-// The span an entry answers: a number (a fraction cut off, true as 1) or
-// numeric text. Anything else is a hole in the table and spans 0.
-std::int64_t spanOf(const Value& entry) {
-  if (entry.is_number_integer()) {
-    return entry.is_number_unsigned() && entry.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()
-               ? std::numeric_limits<std::int64_t>::max()
-               : entry.get<std::int64_t>();
-  }
-  if (entry.is_number_float()) {
-    const double value = entry.get<double>();
-    if (std::isnan(value)) return 0;
-    if (value >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
-    if (value <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(value);
-  }
-  if (entry.is_boolean()) return entry.get<bool>() ? 1 : 0;
-  if (entry.is_string()) return leadingInteger(entry.get<std::string>());
-  return 0;
 }
 
 }  // namespace
@@ -97,7 +54,7 @@ void UserGrade::setCurrentGradeConfig() {
   if (level_ < 1) level_ = 0;
   isMaxLevel = level_ >= count;
   if (isMaxLevel) level_ = count;
-  maxExp = level_ >= 1 ? spanOf(entries[static_cast<std::size_t>(level_ - 1)]) : 0;
+  maxExp = level_ >= 1 ? ValueConversion::integerFromValue(entries[static_cast<std::size_t>(level_ - 1)]) : 0;
 }
 
 void UserGrade::lazyInitialization() {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "account/ServiceReply.h"
+#include "foundation/service/ServiceReply.h"
 #include "platform/foundation/Json.h"
 
 namespace kelvo {
@@ -23,11 +23,10 @@ void GetPhoneCaptchaService::startGetCaptcha(const std::string& phoneNumber,
                                              const std::shared_ptr<void>& object, ResultBlock block) {
   Value values = {{"phoneNumber", phoneNumber}, {"forRegiest", true}};
   if (imageCaptcha && !imageCaptcha->empty()) values["captcha"] = *imageCaptcha;
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl(kPath), values, object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (caller.lock() && block) block(ServiceReply::resultOf(observable));
-                   });
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (block) block(reply.result);
+                   }));
 }
 
 void GetPhoneCaptchaService::stopGetCaptcha(const void* object) { stopHttpRequest(getRequestUrl(kPath), object); }

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <utility>
 
-#include "account/ServiceReply.h"
 #include "account/manager/UserDefaultKeys.h"
 #include "account/register/RegisterUserObject.h"
 #include "analytics/KXUMSAgent.h"
 #include "foundation/data/DataDigest.h"
 #include "foundation/http/HttpRequestOption.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
 #include "platform/foundation/Json.h"
@@ -30,14 +30,12 @@ void RegisterUserService::startRegister(const std::string& path, Value values,
   const std::int64_t startTime = serverSecondsNow();
   request->password = DataDigest::md5(std::string_view(request->password));
   values["pwd"] = request->password;
-  std::weak_ptr<void> caller = object;
   startHttpRequest(
       HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl(path), values, object,
-      [caller, request, startTime, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-        if (!caller.lock()) return;
-        auto result = ServiceReply::resultOf(observable);
+      ServiceReply::whenFinished(object, [request, startTime, block = std::move(block)](const ServiceReply& reply) {
+        auto result = reply.result;
         if (result->success()) {
-          const Value* json = ServiceReply::jsonOf(observable);
+          const Value* json = reply.json;
           const Value* number = json ? CommonHttpRequestService::number(*json, "result.value.talletId") : nullptr;
           if (number && !number->is_boolean()) {
             request->talletId =
@@ -53,7 +51,7 @@ void RegisterUserService::startRegister(const std::string& path, Value values,
           }
         }
         if (block) block(request, result);
-      });
+      }));
 }
 
 void RegisterUserService::stopRegister(const std::string& path, const void* object) {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "account/ServiceReply.h"
 #include "foundation/http/HttpRequestOption.h"
+#include "foundation/service/ServiceReply.h"
 #include "platform/foundation/Json.h"
 
 namespace kelvo {
@@ -19,13 +19,12 @@ VericificationCodeService::~VericificationCodeService() = default;
 void VericificationCodeService::startVerificateInvitationCode(const std::string& code,
                                                               const std::shared_ptr<void>& object,
                                                               ResultBlock resultBlock) {
-  std::weak_ptr<void> caller = object;
   startHttpRequest(
       HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl("mobile/adinvinfo.json"),
       Value{{"inviteCode", code}}, object,
-      [caller, resultBlock = std::move(resultBlock)](const std::shared_ptr<HttpRequestObservable>& observable) {
-        if (caller.lock() && resultBlock) resultBlock(ServiceReply::resultOf(observable));
-      });
+      ServiceReply::whenFinished(object, [resultBlock = std::move(resultBlock)](const ServiceReply& reply) {
+        if (resultBlock) resultBlock(reply.result);
+      }));
 }
 
 }  // namespace kelvo

@@ -10,6 +10,7 @@
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/DataServiceTool.h"
 #include "foundation/legacy/NetworkManager.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
@@ -27,12 +28,6 @@ constexpr const char* kFriendListPath = "result.value.phoneBookFriend";
 std::string siteUrl(const char* path) { return ServerConfig::shared()->siteURL() + "/" + path; }
 
 NotificationKey makeKey(const char* text) { return std::make_shared<const std::string>(text); }
-
-// Parses a reply the older way: the JSON only when the code is 0.
-std::optional<Value> parse(const Notification& notification, ServiceResultObject& result) {
-  return DataServiceTool::resultForJsonData(std::any_cast<Bytes>(&notification.object),
-                                            std::string(DataServiceTool::kResultCodeKey), false, result);
-}
 
 void markMalformed(ServiceResultObject& result) {
   result.code = ServiceResultObject::kMalformedReply;
@@ -179,14 +174,14 @@ void RelationServiceNetImpl::cancelInviteAddressBookFriends() { networkManager_-
 
 void RelationServiceNetImpl::handleFollowUser(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
-  parse(notification, *result);
+  ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   auto user = takePending(pendingFollows_, notification);
   if (auto delegate = delegate_.lock()) delegate->resultOfFollowUser(result, user);
 }
 
 void RelationServiceNetImpl::handleDefriendUser(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
-  parse(notification, *result);
+  ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   auto user = takePending(pendingDefriends_, notification);
   if (auto delegate = delegate_.lock()) delegate->resultOfDefriendUser(result, user);
 }
@@ -196,7 +191,7 @@ namespace {
 // The users of an older relation page: only entries with all five fields.
 std::optional<RelationServiceNetImplDelegate::Users> readPage(const Notification& notification,
                                                               ServiceResultObject& result) {
-  std::optional<Value> json = parse(notification, result);
+  std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, result);
   if (!json) return std::nullopt;
   const Value* list = DataServiceTool::arrayFromJsonObject(*json, kRelationListPath);
   if (!list) {
@@ -233,7 +228,7 @@ void RelationServiceNetImpl::handleGetMyFollowing(const Notification& notificati
 void RelationServiceNetImpl::handleGetFollowingForQuestion(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   RelationServiceNetImplDelegate::Users users;
-  if (std::optional<Value> json = parse(notification, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     if (const Value* list = DataServiceTool::arrayFromJsonObject(*json, kRelationListPath)) {
       for (const Value& entry : *list) {
         if (RelationEntryReader::hasRequiredAskingHelpFields(entry)) {
@@ -256,7 +251,7 @@ void RelationServiceNetImpl::handleGetAddressBookFriends(const Notification& not
   std::optional<RelationServiceNetImplDelegate::Users> friends;
   // Unlike the newer service, a reply without the list is a success with no
   // friends.
-  if (std::optional<Value> json = parse(notification, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     if (const Value* list = DataServiceTool::arrayFromJsonObject(*json, kFriendListPath)) {
       friends = RelationEntryReader::friendsFromEntries(*list, contacts);
     }
@@ -266,7 +261,7 @@ void RelationServiceNetImpl::handleGetAddressBookFriends(const Notification& not
 
 void RelationServiceNetImpl::handleInviteAddressBookFriends(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
-  parse(notification, *result);
+  ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   if (auto delegate = delegate_.lock()) delegate->resultOfInviteAddressBookFriends(result);
 }
 

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "account/ServiceReply.h"
 #include "account/model/User.h"
 #include "account/model/UserRelation.h"
 #include "account/relation/RelationEntryReader.h"
 #include "foundation/http/HttpRequestOption.h"
 #include "foundation/legacy/DataServiceTool.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
@@ -27,10 +27,8 @@ void markMalformed(ServiceResultObject& result) {
 }
 
 // The array at `path` of a successful reply; null (and -2049) when absent.
-const Value* listOf(const std::shared_ptr<HttpRequestObservable>& observable, const char* path,
-                    ServiceResultObject& result) {
-  const Value* json = ServiceReply::jsonOf(observable);
-  const Value* list = json ? DataServiceTool::arrayFromJsonObject(*json, path) : nullptr;
+const Value* listOf(const ServiceReply& reply, const char* path, ServiceResultObject& result) {
+  const Value* list = reply.json ? DataServiceTool::arrayFromJsonObject(*reply.json, path) : nullptr;
   if (!list) markMalformed(result);
   return list;
 }
@@ -38,19 +36,19 @@ const Value* listOf(const std::shared_ptr<HttpRequestObservable>& observable, co
 // The handler of a request whose reply is a list of users, each entry read
 // by `read`; every entry becomes a user.
 template <typename Read>
-HttpRequestHandler usersHandler(std::weak_ptr<void> caller, UserRelationService::UsersBlock block, Read read) {
-  return [caller = std::move(caller), block = std::move(block),
-          read](const std::shared_ptr<HttpRequestObservable>& observable) {
-    if (!caller.lock() || !block) return;
-    auto result = ServiceReply::resultOf(observable);
+HttpRequestHandler usersHandler(const std::shared_ptr<void>& caller, UserRelationService::UsersBlock block,
+                                Read read) {
+  return ServiceReply::whenFinished(caller, [block = std::move(block), read](const ServiceReply& reply) {
+    if (!block) return;
+    auto result = reply.result;
     UserRelationService::Users users;
     if (succeeded(*result)) {
-      if (const Value* list = listOf(observable, kRelationListPath, *result)) {
+      if (const Value* list = listOf(reply, kRelationListPath, *result)) {
         for (const Value& entry : *list) users.push_back(read(entry));
       }
     }
     block(users, result);
-  };
+  });
 }
 
 }  // namespace
@@ -84,20 +82,18 @@ void UserRelationService::stopDefriendUser(const void* object) {
 void UserRelationService::startFollowState(const char* path, bool following, const std::shared_ptr<User>& user,
                                            const std::shared_ptr<void>& object, ResultBlock block) {
   if (!user || user->userId.empty()) throw Exception(kInvalidArgumentException, "the user to follow has no id");
-  std::weak_ptr<void> caller = object;
   // The user is kept until the reply, as the screen showing it expects its
   // follow state to change; it holds nothing of the request.
   startHttpRequest(getRequestUrl(path), Value{{"userIdString", user->userId}}, object,
-                   [caller, user, following,
-                    block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock()) return;
-                     auto result = ServiceReply::resultOf(observable);
+                   ServiceReply::whenFinished(object, [user, following, block = std::move(block)](
+                                                          const ServiceReply& reply) {
+                     auto result = reply.result;
                      // The follow state changes only on the server's word.
                      if (succeeded(*result)) {
                        if (user->relation) user->relation->isFollowing = following;
                      }
                      if (block) block(result);
-                   });
+                   }));
 }
 
 // ---- Pages ----
@@ -149,20 +145,19 @@ void UserRelationService::stopGetFollowingForQuestion(const void* object) {
 
 void UserRelationService::startGetAddressBookFriends(const ContactList& contacts, const std::shared_ptr<void>& object,
                                                      UsersBlock block) {
-  std::weak_ptr<void> caller = object;
   startHttpRequest(HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl(kAddressBookFriendsPath),
                    Value{{"phoneNumbers", RelationEntryReader::joinedPhones(contacts)}}, object,
-                   [caller, contacts, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock() || !block) return;
-                     auto result = ServiceReply::resultOf(observable);
+                   ServiceReply::whenFinished(object, [contacts, block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     auto result = reply.result;
                      Users friends;
                      if (succeeded(*result)) {
-                       if (const Value* list = listOf(observable, kFriendListPath, *result)) {
+                       if (const Value* list = listOf(reply, kFriendListPath, *result)) {
                          friends = RelationEntryReader::friendsFromEntries(*list, contacts);
                        }
                      }
                      block(friends, result);
-                   });
+                   }));
 }
 
 void UserRelationService::stopGetAddressBookFriends(const void* object) {
@@ -174,13 +169,12 @@ void UserRelationService::startInviteAddressBookFriends(const ContactList& conta
   Value values = Value::object();
   values["phoneNumbers"] = RelationEntryReader::joinedPhones(contacts);
   values["remarkses"] = RelationEntryReader::joinedNames(contacts);
-  std::weak_ptr<void> caller = object;
   startHttpRequest(HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl(kInviteAddressBookFriendsPath),
                    values, object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!caller.lock() || !block) return;
-                     block(ServiceReply::resultOf(observable));
-                   });
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     block(reply.result);
+                   }));
 }
 
 void UserRelationService::stopInviteAddressBookFriends(const void* object) {

@@ -22,6 +22,8 @@
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/DataServiceTool.h"
 #include "foundation/legacy/NetworkManager.h"
+#include "foundation/log/KXLog.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "messages/MessageCnt.h"
 #include "platform/foundation/Exception.h"
@@ -44,11 +46,6 @@ constexpr const char* kTicketKey = "user";
 std::string siteUrl(const char* path) { return ServerConfig::shared()->siteURL() + "/" + path; }
 
 const Bytes* replyBytes(const Notification& notification) { return std::any_cast<Bytes>(&notification.object); }
-
-// Parses a reply the older way: the JSON only when the code is 0.
-std::optional<Value> parse(const Notification& notification, const char* codeKey, ServiceResultObject& result) {
-  return DataServiceTool::resultForJsonData(replyBytes(notification), std::string(codeKey), false, result);
-}
 
 // A number at `key` as an integer (true and false count as 1 and 0); none
 // when missing or not a number.
@@ -128,8 +125,9 @@ std::vector<std::shared_ptr<UserAnswer>> decodeAnswers(const Value& value, Subje
       question->content = UserTalking::talkingWithText(questionContent, questionImgUrl);
       answer->question = question;
       answers.push_back(answer);
-    } catch (const std::exception&) {
+    } catch (const std::exception& fault) {
       // One bad entry costs only itself.
+      KXLog("answer entry skipped: %s", fault.what());
     }
   }
   return answers;
@@ -223,8 +221,9 @@ std::vector<std::shared_ptr<MasterConfig>> decodeMasterConfigs(const Value& json
       }
       configs.push_back(config);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& fault) {
     // What was decoded before the fault stays.
+    KXLog("expert requirements cut short: %s", fault.what());
   }
   return configs;
 }
@@ -468,7 +467,7 @@ void UserServiceNetImpl::handleLoginUser(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   const std::string account = infoText(notification, "account");
   std::shared_ptr<User> user;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     try {
       if (auto uid = textAt(*json, "result.value.uid")) {
         user = std::make_shared<User>();
@@ -477,7 +476,8 @@ void UserServiceNetImpl::handleLoginUser(const Notification& notification) {
       } else {
         markMalformed(*result);
       }
-    } catch (const std::exception&) {
+    } catch (const std::exception& fault) {
+      KXLog("login reply not read: %s", fault.what());
       markMalformed(*result);
       user.reset();
     }
@@ -488,7 +488,7 @@ void UserServiceNetImpl::handleLoginUser(const Notification& notification) {
 void UserServiceNetImpl::handleGetMyUserInfoAfterLogin(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   auto user = takeUser(notification);
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     if (!user || !UserInfoProvider::generateMyUserInfo(*json, *user)) markMalformed(*result);
   }
   if (auto delegate = delegate_.lock()) {
@@ -500,7 +500,7 @@ void UserServiceNetImpl::handleGetMyUserInfoAfterLogin(const Notification& notif
 void UserServiceNetImpl::handleRegisterUser(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   std::string talletId;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     if (auto number = integerAt(*json, "result.value.talletId")) {
       talletId = std::to_string(*number);
     } else {
@@ -516,7 +516,7 @@ void UserServiceNetImpl::handleRegisterUser(const Notification& notification) {
 void UserServiceNetImpl::handleRegisterNewUser(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   std::string talletId;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     if (auto number = integerAt(*json, "result.value.talletId")) {
       talletId = std::to_string(*number);
     } else {
@@ -528,13 +528,13 @@ void UserServiceNetImpl::handleRegisterNewUser(const Notification& notification)
 
 void UserServiceNetImpl::handleCommitCaptcha(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
-  parse(notification, DataServiceTool::kResultCodeKey, *result);
+  ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   if (auto delegate = delegate_.lock()) delegate->resultOfCommitCaptcha(result);
 }
 
 void UserServiceNetImpl::handleResetPassword(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
-  parse(notification, DataServiceTool::kFlatResultCodeKey, *result);
+  ServiceReply::read(notification, DataServiceTool::kFlatResultCodeKey, *result);
   if (auto delegate = delegate_.lock()) {
     delegate->resultOfResetPassword(result, infoText(notification, "talletId"), infoText(notification, "newPsd"));
   }
@@ -542,19 +542,19 @@ void UserServiceNetImpl::handleResetPassword(const Notification& notification) {
 
 void UserServiceNetImpl::handleFindPasswordByPhone(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
-  parse(notification, DataServiceTool::kResultCodeKey, *result);
+  ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   if (auto delegate = delegate_.lock()) delegate->resultOfFindPasswordByPhone(result);
 }
 
 void UserServiceNetImpl::handleBindPhoneNumber(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
-  parse(notification, DataServiceTool::kResultCodeKey, *result);
+  ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   if (auto delegate = delegate_.lock()) delegate->resultOfBindPhoneNumber(result, infoText(notification, "phoneNumber"));
 }
 
 void UserServiceNetImpl::handleLogoutUser(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
-  parse(notification, DataServiceTool::kFlatResultCodeKey, *result);
+  ServiceReply::read(notification, DataServiceTool::kFlatResultCodeKey, *result);
   if (auto delegate = delegate_.lock()) delegate->resultOfLogout(result);
 }
 
@@ -562,7 +562,7 @@ void UserServiceNetImpl::handleGetInfoByTalletID(const Notification& notificatio
   auto result = std::make_shared<ServiceResultObject>();
   const std::string talletId = infoText(notification, "talletId");
   std::shared_ptr<User> user;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     auto picUrl = textAt(*json, "result.value.picUrl");
     auto name = textAt(*json, "result.value.name");
     if (picUrl && name) {
@@ -579,14 +579,14 @@ void UserServiceNetImpl::handleGetInfoByTalletID(const Notification& notificatio
 
 void UserServiceNetImpl::handleOpenVipPackage(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
-  parse(notification, DataServiceTool::kResultCodeKey, *result);
+  ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   if (auto delegate = delegate_.lock()) delegate->resultOfOpenVipPackage(result);
 }
 
 void UserServiceNetImpl::handleGetLoginExp(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   std::int64_t exp = 0;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     if (auto number = integerAt(*json, "result.value.exp")) {
       exp = *number;
     } else {
@@ -599,7 +599,7 @@ void UserServiceNetImpl::handleGetLoginExp(const Notification& notification) {
 void UserServiceNetImpl::handleGetMyUserInfo(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   auto user = takeUser(notification);
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     if (!user || !UserInfoProvider::generateMyUserInfo(*json, *user)) markMalformed(*result);
   }
   if (auto delegate = delegate_.lock()) delegate->resultOfGetMyUserInfo(result, user, replyText(notification));
@@ -609,7 +609,7 @@ void UserServiceNetImpl::handleGetUserInfoMessageCnt(const Notification& notific
   auto result = std::make_shared<ServiceResultObject>();
   auto user = takeUser(notification);
   std::shared_ptr<MessageCnt> counts;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     if (user && UserInfoProvider::generateMyUserInfo(*json, *user)) {
       counts = std::make_shared<MessageCnt>();
       UserInfoProvider::generateMessageCount(*json, *counts);
@@ -623,7 +623,7 @@ void UserServiceNetImpl::handleGetUserInfoMessageCnt(const Notification& notific
 void UserServiceNetImpl::handleGetOtherUserInfo(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   auto user = takeUser(notification);
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     const auto uid = textAt(*json, "result.value.uId");
     const auto level = integerAt(*json, "result.value.level");
     const auto exp = integerAt(*json, "result.value.exp");
@@ -655,7 +655,7 @@ void UserServiceNetImpl::handleGetOtherUserNewInfo(const Notification& notificat
   auto result = std::make_shared<ServiceResultObject>();
   auto user = takeUser(notification);
   std::vector<std::shared_ptr<UserAnswer>> answers;
-  std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result);
+  std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
   const Value* value = json ? DataServiceTool::objectFromJsonObject(*json, "result.value") : nullptr;
   if (json && !value) markMalformed(*result);
   if (value) {
@@ -704,7 +704,7 @@ void UserServiceNetImpl::handleGetOtherUserNewInfo(const Notification& notificat
 void UserServiceNetImpl::handleGetUserExInfo(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   auto user = takeUser(notification);
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     if (!user) {
       markMalformed(*result);
     } else {
@@ -742,11 +742,12 @@ void UserServiceNetImpl::handleGetUserExInfo(const Notification& notification) {
 void UserServiceNetImpl::handleGetMyMasterInfo(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   auto master = std::make_shared<Master>();
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     try {
       decodeMaster(*json, *master, *result);
-    } catch (const std::exception&) {
+    } catch (const std::exception& fault) {
       // What was set before the fault stays.
+      KXLog("expert information cut short: %s", fault.what());
     }
   }
   if (auto delegate = delegate_.lock()) delegate->resultOfGetMyMasterInfo(result, master);
@@ -755,7 +756,7 @@ void UserServiceNetImpl::handleGetMyMasterInfo(const Notification& notification)
 void UserServiceNetImpl::handleGetMasterRequirement(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   std::vector<std::shared_ptr<MasterConfig>> configs;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     configs = decodeMasterConfigs(*json, *result);
   }
   if (auto delegate = delegate_.lock()) delegate->resultOfGetMasterRequirement(result, configs);
@@ -764,7 +765,7 @@ void UserServiceNetImpl::handleGetMasterRequirement(const Notification& notifica
 void UserServiceNetImpl::handleGetMasterBasic(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   std::vector<std::shared_ptr<MasterConfig>> configs;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     configs = decodeMasterConfigs(*json, *result);
   }
   if (auto delegate = delegate_.lock()) delegate->resultOfGetMasterBasic(result, configs);
@@ -773,7 +774,7 @@ void UserServiceNetImpl::handleGetMasterBasic(const Notification& notification) 
 void UserServiceNetImpl::handleModifyUserName(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   std::optional<std::string> name;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kFlatResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kFlatResultCodeKey, *result)) {
     name = textAt(*json, "value.newNickName");
     if (!name || name->empty()) {
       markMalformed(*result);
@@ -786,7 +787,7 @@ void UserServiceNetImpl::handleModifyUserName(const Notification& notification) 
 void UserServiceNetImpl::handleGetUserMessage(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
   std::shared_ptr<MessageCnt> counts;
-  if (std::optional<Value> json = parse(notification, DataServiceTool::kResultCodeKey, *result)) {
+  if (std::optional<Value> json = ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result)) {
     counts = std::make_shared<MessageCnt>();
     UserInfoProvider::generateMessageCount(*json, *counts);
   }

@@ -1,23 +1,21 @@
 #include "capture/service/UploadReply.h"
 
 #include "foundation/data/DictionaryExtension.h"
-#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "platform/foundation/Json.h"
 
 namespace kelvo::UploadReply {
 
 std::shared_ptr<ServiceResultObject> resultOf(const std::shared_ptr<HttpRequestObservable>& observable) {
-  auto json = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
-  if (json && json->result) return json->result;
-  return ServiceResultObject::resultObjectWithCode(ServiceResultObject::kMalformedReply,
-                                                   ServiceResultObject::kMalformedReplyDetail);
+  return ServiceReply::of(observable).result;
 }
 
 std::optional<std::string> addressOf(const std::shared_ptr<HttpRequestObservable>& observable,
                                      const std::string& path) {
-  auto json = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
+  const Value* json = ServiceReply::of(observable).json;
   if (!json) return std::nullopt;
-  const Value* found = DictionaryExtension::valueForPath(json->json, path);
+  const Value* found = DictionaryExtension::valueForPath(*json, path);
   if (found == nullptr || !found->is_string()) return std::nullopt;
   auto text = found->get<std::string>();
   if (text.empty()) return std::nullopt;

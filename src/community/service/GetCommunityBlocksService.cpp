@@ -5,7 +5,7 @@
 #include "community/model/CommunityBlock.h"
 #include "foundation/http/HttpRequestObservable.h"
 #include "foundation/json/JsonDeserializer.h"
-#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
@@ -24,19 +24,15 @@ void GetCommunityBlocksService::startGetCommunityBlocks(const std::shared_ptr<vo
                                                         CommunityBlocksBlock block) {
   startHttpRequest(getRequestUrl(kCommunityBlocksPath), Value(), object,
                    [block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     auto jsonObservable = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
-                     auto result = jsonObservable && jsonObservable->result
-                                       ? jsonObservable->result
-                                       : ServiceResultObject::resultObjectWithCode(
-                                             ServiceResultObject::kMalformedReply,
-                                             ServiceResultObject::kMalformedReplyDetail);
+                     const ServiceReply reply = ServiceReply::of(observable);
+                     const auto& result = reply.result;
                      std::optional<std::vector<std::shared_ptr<CommunityBlock>>> blocks;
                      if (result->success()) {
                        blocks.emplace();
-                       if (jsonObservable->json.is_object()) {
+                       if (reply.json && reply.json->is_object()) {
                          try {
                            *blocks = JsonDeserializer::shareDeserializer()
-                                         ->deserialize(jsonObservable->json, kCommunityBlocksMapping)
+                                         ->deserialize(*reply.json, kCommunityBlocksMapping)
                                          .objectsAs<CommunityBlock>();
                          } catch (const Exception&) {
                            // A reply the mapping rejects holds no boards.

@@ -1,7 +1,6 @@
 #include "foundation/app/AppDataProvider.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -12,26 +11,17 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/ValueConversion.h"
 
 namespace kelvo {
 namespace {
 
-// The platform's integer reading of a text: blanks, an optional sign, then
-// decimal digits up to the first other character; 0 without digits;
-// clamped to the 32-bit range on overflow.
+// The platform's 32-bit reading of a text: its integer reading clamped to
+// the 32-bit range.
 std::int32_t leadingInt32(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::int64_t magnitude = 0;
-  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    magnitude = std::min<std::int64_t>(magnitude * 10 + (text[i] - '0'), kLimit);
-  }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(value);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(ValueConversion::integerFromText(text),
+                                                            std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace

@@ -21,35 +21,11 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/ValueConversion.h"
+#include "platform/net/HttpBody.h"
 
 namespace kelvo {
 namespace {
-
-// The leading decimal digits of the build number, 0 when there are none.
-std::uint64_t integerValueOf(const std::string& text) {
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return value;
-}
-
-// A request value as it appears in the GET form: strings as they stand,
-// numbers in decimal, booleans as 1 and 0 (as the phone's number objects
-// printed them).
-std::string textOf(const Value& value) {
-  switch (value.type()) {
-    case Value::value_t::string:
-      return value.get<std::string>();
-    case Value::value_t::boolean:
-      return value.get<bool>() ? "1" : "0";
-    case Value::value_t::null:
-      return {};
-    default:
-      return value.dump();
-  }
-}
 
 std::uint32_t random32() {
   static std::mutex mutex;
@@ -65,7 +41,7 @@ HttpRequestService::HttpRequestService()
   static std::once_flag classSetUp;
   std::call_once(classSetUp, [] {
     if (auto cache = HttpResponseCache::shared()) {
-      cache->setVersion(integerValueOf(Bundle::mainBundle()->bundleVersion()));
+      cache->setVersion(ValueConversion::unsignedFromText(Bundle::mainBundle()->bundleVersion()));
     }
   });
 }
@@ -381,7 +357,7 @@ std::string HttpRequestService::parseGetRequestUrl(const std::string& target, co
   auto append = [&form](const std::string& encodedKey, const Value& value) {
     form += encodedKey;
     form += '=';
-    form += Text::percentEncode(textOf(value));
+    form += Text::percentEncode(HttpBody::fieldText(value));
     form += '&';
   };
   for (const auto& [name, value] : entries) {

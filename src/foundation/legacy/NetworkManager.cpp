@@ -10,7 +10,7 @@
 #include "foundation/legacy/NetworkManagerDelegate.h"
 #include "foundation/log/KXLog.h"
 #include "foundation/log/LoggerManager.h"
-#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -99,21 +99,20 @@ bool NetworkManager::startRequest(std::uint64_t type, const std::string& url, co
   // the handler holds neither it nor the manager.
   std::weak_ptr<NetworkManager> weakSelf = std::static_pointer_cast<NetworkManager>(shared_from_this());
   std::weak_ptr<NetworkOperationItem> weakItem = item;
-  HttpRequestHandler handler = [weakSelf, weakItem](const std::shared_ptr<HttpRequestObservable>& observable) {
+  HttpRequestHandler handler = ServiceReply::whenFinished(item, [weakSelf, weakItem](const ServiceReply& reply) {
     auto self = weakSelf.lock();
     auto delivered = weakItem.lock();
-    if (!self || !delivered || !observable->source) return;
-    if (observable->source->requestState == HttpRequestSource::kRunning) return;
+    const auto& source = reply.observable->source;
+    if (!self || !delivered || !source) return;
     // Out of the queue before anyone hears of it: the receiver may start or
     // stop requests of its own.
     if (!self->removeItem(delivered.get())) return;
-    auto json = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
-    if (json && json->result && json->result->success()) {
-      self->requestFinished(observable->source->receiveData, delivered);
+    if (reply.result->success()) {
+      self->requestFinished(source->receiveData, delivered);
     } else {
-      self->requestFailed(*observable->source, delivered);
+      self->requestFailed(*source, delivered);
     }
-  };
+  });
   try {
     startHttpRequest(HttpRequestOption::option(type), url, value, item, std::move(handler));
   } catch (...) {

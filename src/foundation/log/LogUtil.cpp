@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/app/KXDeviceManager.h"
-#include "foundation/log/LogUnfoldViewController.h"
 #include "foundation/log/LogViewDataSet.h"
 #include "foundation/log/LogViewItem.h"
-#include "foundation/log/LogWindow.h"
 #include "foundation/log/LoggerItem.h"
-#include "foundation/service/ServiceResultObject.h"
+#include "platform/device/DeviceFacts.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Text.h"
 #include "platform/uikit/UIView.h"
+#include "platform/uikit/UIViewController.h"
+#include "platform/uikit/UIWindow.h"
 
 namespace kelvo {
 namespace {
@@ -28,16 +28,14 @@ UIColor LogUtil::requestColor() { return UIColor::colorWithRed(0, 72 / 255.0, 1,
 UIColor LogUtil::responseColor() { return UIColor::colorWithRed(108 / 255.0, 1, 0, 1); }
 
 std::shared_ptr<LogUtil> LogUtil::getInstance() {
-  static const std::shared_ptr<LogUtil> instance = [] {
-    std::shared_ptr<LogUtil> util(new LogUtil);
-    util->logWindow_ = LogWindow::create(CGRectMake(20, 40, 300, 300));
-    util->logUnfoldViewController_ = std::make_shared<LogUnfoldViewController>();
-    const auto& view = util->logUnfoldViewController_->view();
-    util->logWindow_->addSubview(view);
-    util->logWindow_->updateFrameWithFrame(view->frame());
-    return util;
-  }();
+  static const std::shared_ptr<LogUtil> instance(new LogUtil);
   return instance;
+}
+
+void LogUtil::setLogWindow(std::shared_ptr<UIWindow> window, std::shared_ptr<UIViewController> content) {
+  logWindow_ = std::move(window);
+  logUnfoldViewController_ = std::move(content);
+  if (logWindow_) logWindow_->setHidden(!isLogViewOpen_);
 }
 
 void LogUtil::setClientPropsReader(ClientPropsReader reader) { clientPropsReader() = std::move(reader); }
@@ -71,12 +69,12 @@ void LogUtil::logItemOnView(std::shared_ptr<LogViewItem> item) {
 
 void LogUtil::open() {
   isLogViewOpen_ = true;
-  logWindow_->setHidden(false);
+  if (logWindow_) logWindow_->setHidden(false);
 }
 
 void LogUtil::close() {
   isLogViewOpen_ = false;
-  logWindow_->setHidden(true);
+  if (logWindow_) logWindow_->setHidden(true);
 }
 
 void LogUtil::tryOpen() {
@@ -84,16 +82,17 @@ void LogUtil::tryOpen() {
   if (!reader) return;
   const std::string key = getClientPropLogKey();
   std::weak_ptr<LogUtil> weak = weak_from_this();
-  reader({key}, static_cast<const void*>(this), [weak, key](const ServiceResultObject& result, const Value& props) {
+  reader({key}, static_cast<const void*>(this), [weak, key](std::int64_t resultCode, const Value& props) {
     auto self = weak.lock();
-    if (!self || result.code != 0 || !props.is_object()) return;
+    if (!self || resultCode != 0 || !props.is_object()) return;
     const auto it = props.find(key);
     if (it != props.end() && it->is_string() && it->get<std::string>() == "1") self->open();
   });
 }
 
 std::string LogUtil::getClientPropLogKey() {
-  return filterUUID(KXDeviceManager::sharedManager()->getUUID()) + "_log";
+  return filterUUID(Text::uppercase(DeviceFacts::sharedFacts()->identifierForVendor().value_or(std::string()))) +
+         "_log";
 }
 
 std::string LogUtil::filterUUID(std::string_view text) {

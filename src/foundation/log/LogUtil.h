@@ -1,10 +1,13 @@
 // The on-screen log window's controller and log observer: every logged item
 // goes into the window's list in its kind's colour, shown or not; the window
 // starts hidden. One process-wide instance (getInstance) holding the window
-// and its expanded view for the life of the process. Main thread (the logger
+// and its expanded view for the life of the process; the window's side makes
+// them and hands them in (LogWindow::installInLogUtil), so this class knows
+// only the platform's window and view controller. Main thread (the logger
 // calls it on the thread that logs, the main thread in the client).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,16 +20,16 @@
 
 namespace kelvo {
 
-class LogUnfoldViewController;
 class LogViewItem;
-class LogWindow;
-class ServiceResultObject;
+class UIViewController;
+class UIWindow;
 
 class LogUtil : public LoggerObserver, public std::enable_shared_from_this<LogUtil> {
  public:
-  // What the client properties service answers: the result and the map of
-  // the keys asked for to their values.
-  using ClientPropsHandler = std::function<void(const ServiceResultObject& result, const Value& props)>;
+  // What the client properties service answers: the result code of the
+  // request (0 for a successful reply) and the map of the keys asked for to
+  // their values.
+  using ClientPropsHandler = std::function<void(std::int64_t resultCode, const Value& props)>;
   // Asks the server's client properties for `keys` on behalf of `object`
   // and calls the handler once with the answer, on the main thread.
   using ClientPropsReader =
@@ -37,9 +40,12 @@ class LogUtil : public LoggerObserver, public std::enable_shared_from_this<LogUt
   static UIColor requestColor();
   static UIColor responseColor();
 
-  // Created on first use with a hidden log window at (20, 40), sized to its
-  // expanded view.
+  // Created on first use, without a window until one is handed in.
   static std::shared_ptr<LogUtil> getInstance();
+
+  // The window the log shows in and the expanded view it holds. Called once
+  // by LogWindow::installInLogUtil.
+  void setLogWindow(std::shared_ptr<UIWindow> window, std::shared_ptr<UIViewController> content);
 
   // The client properties service lives above this library; its library
   // fills this slot from its register function at start-up. While it is
@@ -54,6 +60,7 @@ class LogUtil : public LoggerObserver, public std::enable_shared_from_this<LogUt
   void logResponseOnView(const std::string& text);
   void logItemOnView(std::shared_ptr<LogViewItem> item);
 
+  // Show and hide the window (only the flag changes while there is none).
   void open();
   void close();
   bool isLogViewOpen() const { return isLogViewOpen_; }
@@ -62,20 +69,22 @@ class LogUtil : public LoggerObserver, public std::enable_shared_from_this<LogUt
   // request or a missing service leave it as it is.
   void tryOpen();
 
-  // This device's identifier (with "_" made "-") followed by "_log".
+  // This device's vendor identifier in capitals (with "_" made "-")
+  // followed by "_log".
   static std::string getClientPropLogKey();
   // `text` with every "_" replaced by "-".
   static std::string filterUUID(std::string_view text);
 
-  const std::shared_ptr<LogWindow>& logWindow() const { return logWindow_; }
-  const std::shared_ptr<LogUnfoldViewController>& logUnfoldViewController() const { return logUnfoldViewController_; }
+  // Null until a window is handed in.
+  const std::shared_ptr<UIWindow>& logWindow() const { return logWindow_; }
+  const std::shared_ptr<UIViewController>& logUnfoldViewController() const { return logUnfoldViewController_; }
 
  private:
   LogUtil() = default;
 
   bool isLogViewOpen_ = false;
-  std::shared_ptr<LogWindow> logWindow_;
-  std::shared_ptr<LogUnfoldViewController> logUnfoldViewController_;
+  std::shared_ptr<UIWindow> logWindow_;
+  std::shared_ptr<UIViewController> logUnfoldViewController_;
 };
 
 }  // namespace kelvo

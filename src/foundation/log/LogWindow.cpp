@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/log/LogUnfoldViewController.h"
+#include "foundation/log/LogUtil.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITouch.h"
 
@@ -15,6 +17,19 @@ CGFloat clampedOrigin(CGFloat origin, CGFloat length, CGFloat limit) {
 }
 
 }  // namespace
+
+void LogWindow::installInLogUtil() {
+  static const bool installed = [] {
+    auto window = create(CGRectMake(20, 40, 300, 300));
+    auto content = std::make_shared<LogUnfoldViewController>();
+    const auto& view = content->view();
+    window->addSubview(view);
+    window->updateFrameWithFrame(view->frame());
+    LogUtil::getInstance()->setLogWindow(window, content);
+    return true;
+  }();
+  (void)installed;
+}
 
 void LogWindow::initWithFrame(CGRect frame) {
   UIWindow::initWithFrame(frame);

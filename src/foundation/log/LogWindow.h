@@ -1,7 +1,8 @@
 // The floating window of the on-screen log, above alerts: dragged by a
 // finger on any part that does not take the touch itself, and resized by
 // the fold and unfold buttons with its right edge kept in place. It never
-// leaves the screen. Held by LogUtil; main thread.
+// leaves the screen. Held by LogUtil, which it is handed to at start-up;
+// main thread.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,12 @@ namespace kelvo {
 class LogWindow : public UIWindow {
  public:
   static std::shared_ptr<LogWindow> create(CGRect frame) { return make<LogWindow>(frame); }
+
+  // Makes the on-screen log's window at (20, 40), hidden, holding the log's
+  // expanded view and sized to it, and hands both to LogUtil. Once per
+  // process: later calls change nothing. Called by the application at
+  // start-up.
+  static void installInLogUtil();
 
   // Takes `frame`'s size (its origin is ignored): the window grows or
   // shrinks to the left, keeping its right edge, then is moved back inside

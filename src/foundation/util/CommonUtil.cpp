@@ -1,7 +1,6 @@
 #include "foundation/util/CommonUtil.h"
 
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -9,6 +8,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/ValueConversion.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIAlertView.h"
 #include "platform/uikit/UIDevice.h"
@@ -27,24 +27,12 @@ constexpr std::int64_t kServerZoneOffset = 8 * 3600;
 // thread sees either the old or the new difference.
 std::atomic<double> gServerTimeDelta{0};
 
-// The leading number of `text` as the platform's floatValue reads it:
-// blanks skipped, then the longest number; 0 when there is none.
-double leadingNumber(const std::string& text) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  while (begin != end && (*begin == ' ' || *begin == '\t')) ++begin;
-  if (begin != end && *begin == '+') ++begin;
-  double value = 0;
-  std::from_chars(begin, end, value);
-  return value;
-}
-
 }  // namespace
 
 bool CommonUtil::isShortScreen() { return UIScreen::mainScreen()->bounds().size.height <= kShortScreenMaxHeight; }
 
 bool CommonUtil::isOldSystem() {
-  return leadingNumber(UIDevice::currentDevice()->systemVersion()) < kOldSystemVersion;
+  return ValueConversion::doubleFromText(UIDevice::currentDevice()->systemVersion()) < kOldSystemVersion;
 }
 
 CGRect CommonUtil::getRealFitRect(CGRect rect) {

@@ -4,15 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 #include <unordered_map>
 
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/ValueConversion.h"
 
 namespace kelvo {
 
@@ -95,86 +93,6 @@ std::vector<std::string> splitKeyPath(const std::string& keyPath) {
     start = dot + 1;
   }
   return parts;
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-// The leading integer of a text as the platform reads it: blanks, an
-// optional sign, digits; anything after is ignored. The magnitude saturates.
-struct LeadingInteger {
-  bool negative = false;
-  std::uint64_t magnitude = 0;
-};
-
-LeadingInteger parseLeadingInteger(std::string_view text) {
-  LeadingInteger result;
-  std::size_t i = 0;
-  while (i < text.size() && isBlank(text[i])) ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) result.negative = text[i++] == '-';
-  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    auto digit = static_cast<std::uint64_t>(text[i] - '0');
-    result.magnitude = result.magnitude > (kMax - digit) / 10 ? kMax : result.magnitude * 10 + digit;
-  }
-  return result;
-}
-
-// The leading decimal number of a text (sign, digits, fraction, exponent);
-// 0 when there is none. Locale-independent.
-double parseLeadingDouble(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && isBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::size_t start = i;
-  auto digitsFrom = [&](std::size_t at) {
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-    return at;
-  };
-  std::size_t end = digitsFrom(i);
-  bool anyDigits = end > start;
-  if (end < text.size() && text[end] == '.') {
-    std::size_t fractionEnd = digitsFrom(end + 1);
-    anyDigits = anyDigits || fractionEnd > end + 1;
-    end = fractionEnd;
-  }
-  if (!anyDigits) return 0;
-  bool negativeExponent = false;
-  if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-    std::size_t exponent = end + 1;
-    bool minus = false;
-    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) minus = text[exponent++] == '-';
-    std::size_t exponentEnd = digitsFrom(exponent);
-    if (exponentEnd > exponent) {
-      end = exponentEnd;
-      negativeExponent = minus;
-    }
-  }
-  double number = 0;
-  auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, number);
-  // from_chars leaves the number alone when it is out of range: a huge
-  // number becomes infinite, a tiny one zero.
-  if (ec == std::errc::result_out_of_range) number = negativeExponent ? 0 : HUGE_VAL;
-  return negative ? -number : number;
-}
-
-std::int64_t clampDouble(double number) {
-  if (std::isnan(number)) return 0;
-  if (number >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
-  if (number <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(number);
-}
-
-std::string formatDouble(double number) {
-  if (std::isnan(number)) return "nan";
-  if (std::isinf(number)) return number < 0 ? "-inf" : "inf";
-  // An integral number reads as an integer ("12", not "12.0").
-  if (number == std::trunc(number) && std::fabs(number) < 1e18) {
-    return std::to_string(static_cast<std::int64_t>(number));
-  }
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);
-  return ec == std::errc() ? std::string(buffer, end) : std::to_string(number);
 }
 
 }  // namespace
@@ -634,87 +552,19 @@ void ClassRegistry::setObjects(KVCObject& object, const PropertyHandle& property
 // Conversions.
 
 std::int64_t ClassRegistry::integerFromValue(const Value& value) {
-  switch (value.type()) {
-    case Value::value_t::number_integer:
-      return value.get<std::int64_t>();
-    case Value::value_t::number_unsigned:
-      return clampTo<std::int64_t>(value.get<std::uint64_t>());
-    case Value::value_t::number_float:
-      return clampDouble(value.get<double>());
-    case Value::value_t::boolean:
-      return value.get<bool>() ? 1 : 0;
-    case Value::value_t::string: {
-      LeadingInteger parsed = parseLeadingInteger(value.get_ref<const std::string&>());
-      constexpr std::uint64_t kLimit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-      if (!parsed.negative) return static_cast<std::int64_t>(std::min(parsed.magnitude, kLimit));
-      if (parsed.magnitude > kLimit) return std::numeric_limits<std::int64_t>::min();
-      return -static_cast<std::int64_t>(parsed.magnitude);
-    }
-    default:
-      return 0;
-  }
+  return ValueConversion::integerFromValue(value);
 }
 
 std::uint64_t ClassRegistry::unsignedFromValue(const Value& value) {
-  switch (value.type()) {
-    case Value::value_t::number_integer:
-      return clampTo<std::uint64_t>(value.get<std::int64_t>());
-    case Value::value_t::number_unsigned:
-      return value.get<std::uint64_t>();
-    case Value::value_t::number_float: {
-      double number = value.get<double>();
-      if (std::isnan(number) || number <= 0) return 0;
-      if (number >= 1.8446744073709552e19) return std::numeric_limits<std::uint64_t>::max();
-      return static_cast<std::uint64_t>(number);
-    }
-    case Value::value_t::boolean:
-      return value.get<bool>() ? 1 : 0;
-    case Value::value_t::string: {
-      LeadingInteger parsed = parseLeadingInteger(value.get_ref<const std::string&>());
-      return parsed.negative ? 0 : parsed.magnitude;
-    }
-    default:
-      return 0;
-  }
+  return ValueConversion::unsignedFromValue(value);
 }
 
 double ClassRegistry::doubleFromValue(const Value& value) {
-  switch (value.type()) {
-    case Value::value_t::number_integer:
-    case Value::value_t::number_unsigned:
-    case Value::value_t::number_float:
-      return value.get<double>();
-    case Value::value_t::boolean:
-      return value.get<bool>() ? 1 : 0;
-    case Value::value_t::string:
-      return parseLeadingDouble(value.get_ref<const std::string&>());
-    default:
-      return 0;
-  }
+  return ValueConversion::doubleFromValue(value);
 }
 
 bool ClassRegistry::boolFromValue(const Value& value) {
-  switch (value.type()) {
-    case Value::value_t::boolean:
-      return value.get<bool>();
-    case Value::value_t::number_integer:
-    case Value::value_t::number_unsigned:
-    case Value::value_t::number_float:
-      return value.get<double>() != 0;
-    case Value::value_t::string: {
-      // The platform's reading of a text as a flag: Y, y, T, t, or a
-      // non-zero digit after an optional sign and leading zeros.
-      const std::string& text = value.get_ref<const std::string&>();
-      std::size_t i = 0;
-      while (i < text.size() && isBlank(text[i])) ++i;
-      if (i < text.size() && std::string_view("YyTt").find(text[i]) != std::string_view::npos) return true;
-      if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-      while (i < text.size() && text[i] == '0') ++i;
-      return i < text.size() && text[i] >= '1' && text[i] <= '9';
-    }
-    default:
-      return false;
-  }
+  return ValueConversion::boolFromValue(value);
 }
 
 std::string ClassRegistry::stringFromValue(const Value& value) {
@@ -726,7 +576,7 @@ std::string ClassRegistry::stringFromValue(const Value& value) {
     case Value::value_t::number_unsigned:
       return std::to_string(value.get<std::uint64_t>());
     case Value::value_t::number_float:
-      return formatDouble(value.get<double>());
+      return ValueConversion::textFromDouble(value.get<double>());
     case Value::value_t::boolean:
       return value.get<bool>() ? "1" : "0";
     case Value::value_t::null:

@@ -1,6 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -39,7 +40,10 @@ struct RunLoop::Impl {
   std::map<TimedKey, TimedItem> timed;
   std::map<std::uint64_t, TimedKey> keyOfId;
   std::uint64_t nextSeq = 1;
-  bool stopRequested = false;
+  // Set by stop() from any thread (under `mutex`, so a waiting loop cannot
+  // miss the wake-up) and taken by the run that returns because of it; a
+  // stop that comes before any run is kept for the next one.
+  std::atomic<bool> stopRequested{false};
   std::uint64_t generation = 0;  // bumps when a timed item is added
   RunLoopMode mode = RunLoopMode::Default;
 
@@ -135,13 +139,20 @@ std::size_t RunLoop::drain() {
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
+  bool stopped = false;
+  return runTurns(done, timeoutSeconds, stopped);
+}
+
+bool RunLoop::runTurns(const std::function<bool()>& done, double timeoutSeconds, bool& stopped) {
   using namespace std::chrono;
   const auto deadline = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(timeoutSeconds));
-  impl_->stopRequested = false;
   for (;;) {
     drain();
     if (done && done()) return true;
-    if (impl_->stopRequested) return done ? done() : false;
+    if (impl_->stopRequested.exchange(false)) {
+      stopped = true;
+      return done ? done() : false;
+    }
     if (steady_clock::now() >= deadline) return done ? done() : false;
 
     // The condition may be set by another thread without a post; look at it
@@ -157,7 +168,7 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
     std::unique_lock lock(impl_->mutex);
     const std::uint64_t seen = impl_->generation;
     impl_->wake.wait_until(lock, wakeAt, [&] {
-      return !impl_->immediate.empty() || impl_->stopRequested || impl_->generation != seen;
+      return !impl_->immediate.empty() || impl_->stopRequested.load() || impl_->generation != seen;
     });
   }
 }
@@ -165,9 +176,8 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
 void RunLoop::runFor(double seconds) { runUntil(nullptr, seconds); }
 
 void RunLoop::run() {
-  while (!runUntil([this] { return impl_->stopRequested; }, 3600.0)) {
-  }
-  impl_->stopRequested = false;
+  bool stopped = false;
+  while (!stopped) runTurns(nullptr, 3600.0, stopped);
 }
 
 void RunLoop::stop() {

@@ -46,7 +46,9 @@ class RunLoop {
   void runFor(double seconds);
   // Main thread. Runs until `stop()`.
   void run();
-  // Any thread.
+  // Any thread. Makes the running `run` or `runUntil` return at its next
+  // turn; when none is running, the next one to start returns at once. Each
+  // stop ends one run.
   void stop();
 
   // Main thread; requires a ManualClock. Moves the clock forward by `seconds`,
@@ -68,6 +70,8 @@ class RunLoop {
 
  private:
   RunLoop();
+  // runUntil's turns; `stopped` is set when a stop request ended them.
+  bool runTurns(const std::function<bool()>& done, double timeoutSeconds, bool& stopped);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,13 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <iostream>
-#include <limits>
-#include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "platform/foundation/Bundle.h"
@@ -16,13 +9,12 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/ValueConversion.h"
 
 namespace kelvo {
 namespace {
 
 constexpr const char* kFallbackIdentifier = "com.morrant.kelvo";
-constexpr std::int64_t kIntMax = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kIntMin = std::numeric_limits<std::int64_t>::min();
 
 struct Shared {
   std::mutex mutex;
@@ -38,70 +30,6 @@ std::string standardPath() {
   std::string identifier = Bundle::mainBundle()->bundleIdentifier();
   if (identifier.empty()) identifier = kFallbackIdentifier;
   return Sandbox::preferencesPath() + "/" + identifier + ".plist";
-}
-
-std::string_view skipSpace(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  return s;
-}
-
-// The leading decimal integer of `s`, as the platform's string conversion
-// reads it: spaces, an optional sign, digits; anything after is ignored.
-std::int64_t leadingInteger(std::string_view s) {
-  s = skipSpace(s);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  std::uint64_t magnitude = 0;
-  bool overflow = false;
-  for (char c : s) {
-    if (c < '0' || c > '9') break;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
-      overflow = true;
-      break;
-    }
-    magnitude = magnitude * 10 + digit;
-  }
-  const auto limit = static_cast<std::uint64_t>(kIntMax);
-  if (negative) return overflow || magnitude > limit + 1 ? kIntMin : static_cast<std::int64_t>(0 - magnitude);
-  return overflow || magnitude > limit ? kIntMax : static_cast<std::int64_t>(magnitude);
-}
-
-double leadingDouble(std::string_view s) {
-  s = skipSpace(s);
-  if (s.starts_with('+')) s.remove_prefix(1);
-  double d = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-  if (ec == std::errc::result_out_of_range) {
-    return s.starts_with('-') ? -std::numeric_limits<double>::infinity()
-                              : std::numeric_limits<double>::infinity();
-  }
-  return ec == std::errc() ? d : 0.0;
-}
-
-bool leadingBool(std::string_view s) {
-  s = skipSpace(s);
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
-  while (!s.empty() && s.front() == '0') s.remove_prefix(1);
-  if (s.empty()) return false;
-  const char c = s.front();
-  return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
-}
-
-std::int64_t clampedInteger(double d) {
-  if (std::isnan(d)) return 0;
-  if (d >= 9223372036854775808.0) return kIntMax;
-  if (d < -9223372036854775808.0) return kIntMin;
-  return static_cast<std::int64_t>(d);
-}
-
-std::string shortestText(double d) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
-  return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
 std::string describe(const Value& value) {
@@ -223,74 +151,19 @@ bool UserDefaults::synchronize() {
 }
 
 std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const {
-  Value v = objectForKey(key);
-  switch (v.type()) {
-    case Value::value_t::string:
-      return v.get<std::string>();
-    case Value::value_t::boolean:
-      return std::string(v.get<bool>() ? "1" : "0");
-    case Value::value_t::number_integer:
-      return std::to_string(v.get<std::int64_t>());
-    case Value::value_t::number_unsigned:
-      return std::to_string(v.get<std::uint64_t>());
-    case Value::value_t::number_float:
-      return shortestText(v.get<double>());
-    default:
-      return std::nullopt;
-  }
+  return ValueConversion::textFromValue(objectForKey(key));
 }
 
 std::int64_t UserDefaults::integerForKey(const std::string& key) const {
-  Value v = objectForKey(key);
-  switch (v.type()) {
-    case Value::value_t::string:
-      return leadingInteger(v.get_ref<const std::string&>());
-    case Value::value_t::boolean:
-      return v.get<bool>() ? 1 : 0;
-    case Value::value_t::number_integer:
-      return v.get<std::int64_t>();
-    case Value::value_t::number_unsigned: {
-      const auto u = v.get<std::uint64_t>();
-      return u > static_cast<std::uint64_t>(kIntMax) ? kIntMax : static_cast<std::int64_t>(u);
-    }
-    case Value::value_t::number_float:
-      return clampedInteger(v.get<double>());
-    default:
-      return 0;
-  }
+  return ValueConversion::integerFromValue(objectForKey(key));
 }
 
 bool UserDefaults::boolForKey(const std::string& key) const {
-  Value v = objectForKey(key);
-  switch (v.type()) {
-    case Value::value_t::string:
-      return leadingBool(v.get_ref<const std::string&>());
-    case Value::value_t::boolean:
-      return v.get<bool>();
-    case Value::value_t::number_integer:
-    case Value::value_t::number_unsigned:
-      return v.get<std::int64_t>() != 0;
-    case Value::value_t::number_float:
-      return v.get<double>() != 0.0;
-    default:
-      return false;
-  }
+  return ValueConversion::boolFromValue(objectForKey(key));
 }
 
 double UserDefaults::doubleForKey(const std::string& key) const {
-  Value v = objectForKey(key);
-  switch (v.type()) {
-    case Value::value_t::string:
-      return leadingDouble(v.get_ref<const std::string&>());
-    case Value::value_t::boolean:
-      return v.get<bool>() ? 1.0 : 0.0;
-    case Value::value_t::number_integer:
-    case Value::value_t::number_unsigned:
-    case Value::value_t::number_float:
-      return v.get<double>();
-    default:
-      return 0.0;
-  }
+  return ValueConversion::doubleFromValue(objectForKey(key));
 }
 
 Value UserDefaults::dictionaryForKey(const std::string& key) const {

@@ -6,16 +6,10 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/ValueConversion.h"
 
 namespace kelvo::HttpBody {
 namespace {
-
-std::string fieldText(const Value& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
-  if (value.is_null()) return {};
-  return value.dump();
-}
 
 // A field or file name inside a quoted Content-Disposition parameter: a quote
 // or a line break there would end the parameter or the header early.
@@ -33,6 +27,11 @@ std::string quotedParameter(std::string_view text) {
 void append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
 }  // namespace
+
+std::string fieldText(const Value& value) {
+  if (auto text = ValueConversion::textFromValue(value)) return *text;
+  return value.is_null() ? std::string() : value.dump();
+}
 
 FormFields formFields(const Value& object) {
   if (object.is_null()) return {};

@@ -25,10 +25,13 @@ struct FilePart {
 
 namespace HttpBody {
 
-// The fields of a `Value` object, in its order. Strings are sent as they
-// stand; numbers as their shortest text ("12", "1.5"); booleans as "1" and
-// "0", the way the phone platform printed them; null as ""; arrays and
-// objects as compact JSON text. A null `Value` gives no fields.
+// One field's text: strings as they stand; numbers and booleans as the
+// platform writes them (ValueConversion: "12", "1.5", "1", "0"); null as "";
+// arrays and objects as compact JSON text.
+std::string fieldText(const Value& value);
+
+// The fields of a `Value` object, in its order, each as fieldText gives it.
+// A null `Value` gives no fields.
 // Throws kelvo::Exception (kInvalidArgumentException) for any other non-object.
 FormFields formFields(const Value& object);
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/ObjectName.h"
 #include "platform/uikit/UIGestureRecognizer.h"
-#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UINavigationItem.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenEdgePanGestureRecognizer.h"
@@ -138,7 +138,7 @@ void UINavigationController::updateBottomBar() {
 void UINavigationController::checkPushable(const std::shared_ptr<UIViewController>& controller) const {
   if (!controller) {
     throw Exception(kInvalidArgumentException,
-                    "Application tried to push a nil view controller on target " + UIScreenProbe::describe(*this) + ".");
+                    "Application tried to push a nil view controller on target " + describeObject(*this) + ".");
   }
   if (std::dynamic_pointer_cast<UINavigationController>(controller)) {
     throw Exception(kInvalidArgumentException, "Pushing a navigation controller is not supported");
@@ -146,7 +146,7 @@ void UINavigationController::checkPushable(const std::shared_ptr<UIViewControlle
   if (contains(stack_, controller)) {
     throw Exception(kInvalidArgumentException,
                     "Pushing the same view controller instance more than once is not supported (" +
-                        UIScreenProbe::describe(*controller) + ")");
+                        describeObject(*controller) + ")");
   }
 }
 

@@ -1,6 +1,5 @@
 #include "platform/uikit/UIScreenProbe.h"
 
-#include <cxxabi.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <typeinfo>
 
 #include "platform/foundation/KVCObject.h"
+#include "platform/foundation/ObjectName.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIControl.h"
@@ -129,23 +129,9 @@ std::shared_ptr<UIView> rootOf(const std::shared_ptr<UIView>& view) {
 
 }  // namespace
 
-std::string UIScreenProbe::classNameOf(const KVCObject& object) {
-  std::string name = object.className();
-  if (!name.empty()) return name;
-  const char* mangled = typeid(object).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  name = status == 0 && demangled ? demangled.get() : mangled;
-  static const std::string kNamespace = "kelvo::";
-  if (name.rfind(kNamespace, 0) == 0) name.erase(0, kNamespace.size());
-  return name;
-}
+std::string UIScreenProbe::classNameOf(const KVCObject& object) { return displayClassName(object); }
 
-std::string UIScreenProbe::describe(const KVCObject& object) {
-  char address[32];
-  std::snprintf(address, sizeof address, "%p", static_cast<const void*>(&object));
-  return "<" + classNameOf(object) + ": " + address + ">";
-}
+std::string UIScreenProbe::describe(const KVCObject& object) { return describeObject(object); }
 
 std::string UIScreenProbe::dump(bool visibleOnly) {
   layOutScreen();

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/foundation/Exception.h"
-#include "platform/uikit/UIScreenProbe.h"
+#include "platform/foundation/ObjectName.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINavigationItem.h"
 #include "platform/uikit/UINib.h"
@@ -19,8 +19,6 @@
 namespace kelvo {
 
 namespace {
-
-std::string describe(const UIViewController& controller) { return UIScreenProbe::describe(controller); }
 
 void warn(const std::string& message) { std::fprintf(stderr, "Warning: %s\n", message.c_str()); }
 
@@ -73,7 +71,7 @@ void UIViewController::loadView() {
     UINib::nibWithNibName(name)->instantiateWithOwner(selfController());
     if (!view_) {
       throw Exception(kInternalInconsistencyException,
-                      describe(*this) + " loaded the \"" + name + "\" nib but the view outlet was not set.");
+                      describeObject(*this) + " loaded the \"" + name + "\" nib but the view outlet was not set.");
     }
     return;
   }
@@ -218,17 +216,17 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
   if (controller->parent_.lock() || controller->presenting_.lock() || controller == presenter ||
       controller->presented_) {
     throw Exception(kInvalidArgumentException,
-                    "Application tried to present modally an active controller " + describe(*controller) + ".");
+                    "Application tried to present modally an active controller " + describeObject(*controller) + ".");
   }
   if (presenter->presented_) {
-    warn("Attempt to present " + describe(*controller) + " on " + describe(*presenter) +
-         " which is already presenting " + describe(*presenter->presented_));
+    warn("Attempt to present " + describeObject(*controller) + " on " + describeObject(*presenter) +
+         " which is already presenting " + describeObject(*presenter->presented_));
     return;
   }
   auto hostView = presenter->view_;
   auto window = hostView ? hostView->window() : nullptr;
   if (!window) {
-    warn("Attempt to present " + describe(*controller) + " on " + describe(*presenter) +
+    warn("Attempt to present " + describeObject(*controller) + " on " + describeObject(*presenter) +
          " whose view is not in the window hierarchy!");
     return;
   }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "account/ServiceReply.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/data/CollectionExtension.h"
 #include "foundation/http/HttpRequestObservable.h"
 #include "foundation/http/HttpRequestSource.h"
@@ -43,26 +43,26 @@ Value FilterUserQuestionsService::getValuesForQuestionList(std::int64_t offset, 
 void FilterUserQuestionsService::startFilterUserQuestions(std::int64_t offset, std::int64_t limit,
                                                           const std::shared_ptr<void>& object, FilterBlock block) {
   const UserFilterResult filter = SubjectManager::sharedManager()->getFilterResult();
-  std::weak_ptr<void> caller = object;
   const std::string url = getRequestUrl(kPath);
   startHttpRequest(url, getValuesForQuestionList(offset, limit), object,
-                   [caller, url, offset, isReward = filter.isReward, isNoAnswer = filter.isNoAnswer,
-                    block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!QaReply::isFinished(observable) || !caller.lock() || !block) return;
-                     const auto result = ServiceReply::resultOf(observable);
+                   ServiceReply::whenFinished(object, [url, offset, isReward = filter.isReward,
+                                                       isNoAnswer = filter.isNoAnswer,
+                                                       block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     const auto result = reply.result;
                      Questions questions;
-                     const Value* json = ServiceReply::jsonOf(observable);
+                     const Value* json = reply.json;
                      if (result->success() && json) {
                        // Only a good first page replaces the one the next
                        // start shows; the bytes go in as they came.
                        if (offset == 0) {
                          DataManager::getInstance()->fileCacheManager()->saveJsonData(
-                             observable->source->receiveData, url);
+                             reply.observable->source->receiveData, url);
                        }
                        questions = QaReply::mapList<UserQuestion>(*json, kMapping);
                      }
                      block(questions, isReward, isNoAnswer, result);
-                   });
+                   }));
 }
 
 void FilterUserQuestionsService::stopFilterUserQuestions(const void* object) {

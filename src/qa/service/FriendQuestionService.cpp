@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "account/ServiceReply.h"
+#include "foundation/service/ServiceReply.h"
 #include "account/model/User.h"
 #include "account/session/UserCenter.h"
 #include "foundation/service/ServiceResultObject.h"
@@ -27,16 +27,15 @@ FriendQuestionService::~FriendQuestionService() {
 
 void FriendQuestionService::startGetFriendsQuestions(std::uint64_t offset, std::uint64_t limit,
                                                      const std::shared_ptr<void>& object, QuestionsBlock block) {
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl(kQuestionsPath), Value{{"offset", offset}, {"limit", limit}}, object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!QaReply::isFinished(observable) || !caller.lock() || !block) return;
-                     const auto result = ServiceReply::resultOf(observable);
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     const auto result = reply.result;
                      std::optional<Questions> questions;
-                     const Value* json = ServiceReply::jsonOf(observable);
+                     const Value* json = reply.json;
                      if (result->success() && json) questions = QaReply::mapList<UserQuestion>(*json, kMapping);
                      block(result, questions);
-                   });
+                   }));
 }
 
 void FriendQuestionService::stopGetFriendsQuestions(const void* object) {
@@ -44,12 +43,11 @@ void FriendQuestionService::stopGetFriendsQuestions(const void* object) {
 }
 
 void FriendQuestionService::startReadFriendQuestion(const std::shared_ptr<void>& object, ResultBlock block) {
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl(kReadPath), Value(), object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!QaReply::isFinished(observable) || !caller.lock() || !block) return;
-                     block(ServiceReply::resultOf(observable));
-                   });
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     block(reply.result);
+                   }));
 }
 
 void FriendQuestionService::stopReadFriendQuestion(const void* object) { stopHttpRequest(getRequestUrl(kReadPath), object); }
@@ -71,17 +69,16 @@ void FriendQuestionService::stopUpdateUnreadCount() {
 void FriendQuestionService::handleUpdateUnreadCount() {
   if (!UserCenter::myUserCenter()->isLoggedIn()) return;
   startHttpRequest(getRequestUrl(kUnreadCountPath), Value(), unreadCntKeyObject_,
-                   [](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!QaReply::isFinished(observable)) return;
-                     if (!ServiceReply::resultOf(observable)->success()) return;
-                     const Value* json = ServiceReply::jsonOf(observable);
+                   ServiceReply::whenFinished(unreadCntKeyObject_, [](const ServiceReply& reply) {
+                     if (!reply.result->success()) return;
+                     const Value* json = reply.json;
                      const Value* count = json ? number(*json, "result.value.dtUnReadCount") : nullptr;
                      // The user logged in when the reply arrives.
                      const auto& user = UserCenter::myUserCenter()->myUser();
                      if (!count || !user) return;
                      user->unreadFansQuestionNum = integer(*json, "result.value.dtUnReadCount");
                      NotificationCenter::defaultCenter()->post(UserCenter::kFansQuestionReadStateDidUpdateNotification);
-                   });
+                   }));
 }
 
 }  // namespace kelvo

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "account/ServiceReply.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/data/CollectionExtension.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
@@ -21,19 +21,18 @@ GetKnowledgeQuestionService::~GetKnowledgeQuestionService() = default;
 
 void GetKnowledgeQuestionService::startGetKnowledgeQuestion(const std::shared_ptr<void>& object,
                                                             const std::string& questionId, KnowledgeBlock block) {
-  std::weak_ptr<void> caller = object;
   startHttpRequest(getRequestUrl(kPath), Value{{"sysqid", questionId}}, object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!QaReply::isFinished(observable) || !caller.lock() || !block) return;
-                     const auto result = ServiceReply::resultOf(observable);
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (!block) return;
+                     const auto result = reply.result;
                      std::optional<std::string> text;
-                     const Value* json = ServiceReply::jsonOf(observable);
+                     const Value* json = reply.json;
                      if ((result->code == 0 || result->code == kOutdatedCode) && json) {
                        Result<std::string> written = CollectionExtension::jsonString(*json);
                        if (written.ok()) text = std::move(written.value());
                      }
                      block(nullptr, text, result);
-                   });
+                   }));
 }
 
 void GetKnowledgeQuestionService::stopGetKnowledgeQuestion(const void* object) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "account/ServiceReply.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 #include "qa/service/QaReply.h"
@@ -37,17 +37,16 @@ void SearchInputLabelsService::startGetCompositionLabels(const std::shared_ptr<v
   std::weak_ptr<SearchInputLabelsService> self =
       std::static_pointer_cast<SearchInputLabelsService>(shared_from_this());
   startHttpRequest(getRequestUrl(kPath), Value(), object,
-                   [self, caller, answered, block = std::move(block)](
-                       const std::shared_ptr<HttpRequestObservable>& observable) {
+                   ServiceReply::whenFinished(shared_from_this(), [self, caller, answered, block = std::move(block)](
+                                                                       const ServiceReply& reply) {
                      auto service = self.lock();
-                     if (!service || !QaReply::isFinished(observable)) return;
-                     if (!ServiceReply::resultOf(observable)->success()) return;
-                     const Value* json = ServiceReply::jsonOf(observable);
+                     if (!service || !reply.result->success()) return;
+                     const Value* json = reply.json;
                      service->compositionLabels_ = labelsIn(json ? value(*json, "result.value.hotTags") : nullptr);
                      const auto& labels = service->compositionLabels_;
                      if (answered || !labels || labels->empty() || !caller.lock() || !block) return;
                      block(*labels);
-                   });
+                   }));
 }
 
 }  // namespace kelvo

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "account/ServiceReply.h"
+#include "foundation/service/ServiceReply.h"
 #include "platform/foundation/Json.h"
 #include "qa/service/QaReply.h"
 
@@ -19,14 +19,12 @@ SystemQuestionCorrectService::~SystemQuestionCorrectService() = default;
 void SystemQuestionCorrectService::startCorrectSystemQuestion(const std::shared_ptr<void>& object,
                                                               const std::string& systemQuestionId,
                                                               const std::string& content, ResultBlock block) {
-  std::weak_ptr<void> caller = object;
   // The request encodes GET values itself: text escaped here first would
   // reach the server escaped twice.
   startHttpRequest(getRequestUrl(kPath), Value{{"content", content}, {"sysQaIdString", systemQuestionId}}, object,
-                   [caller, block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (!QaReply::isFinished(observable) || !caller.lock() || !block) return;
-                     block(ServiceReply::resultOf(observable));
-                   });
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (block) block(reply.result);
+                   }));
 }
 
 void SystemQuestionCorrectService::stopCorrectSystemQuestion(const void* object) {

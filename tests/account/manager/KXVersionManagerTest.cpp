@@ -11,8 +11,9 @@
 
 #include "account/app/AppVersion.h"
 #include "account/app/AppVersionService.h"
-#include "account/manager/UserDefaultKeys.h"
 #include "account/common/SiteOverLoopback.h"
+#include "account/manager/UserDefaultKeys.h"
+#include "account/screen/AccountScreensRegistration.h"
 #include "kit/modal/KXToastBaseView.h"
 #include "kit/modal/KXUpdateAlertContentViewController.h"
 #include "kit/modal/KXUpdateAlertView.h"
@@ -43,6 +44,7 @@ class KXVersionManagerOverLoopback : public testing::SiteOverLoopback {
  protected:
   KXVersionManagerOverLoopback() {
     registerKit();
+    registerAccountScreens();
     AppVersion::registerClass();
     announcements_ = NotificationCenter::defaultCenter()->addObserver(
         ApplicationHasNewVersionNotification, nullptr, [this](const Notification&) { ++announced; });

@@ -34,10 +34,11 @@ class LogScreenFixture : public ::testing::Test {
   void SetUp() override {
     installManualClock();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, 568));
+    LogWindow::installInLogUtil();
     util = LogUtil::getInstance();
     util->open();
-    window = util->logWindow();
-    controller = util->logUnfoldViewController();
+    window = std::dynamic_pointer_cast<LogWindow>(util->logWindow());
+    controller = std::dynamic_pointer_cast<LogUnfoldViewController>(util->logUnfoldViewController());
   }
   void TearDown() override { UIEventSimulator::resetForTesting(); }
 

@@ -33,7 +33,10 @@ TEST(LogUnfoldViewController, TheListFillsOnlyAtTheFirstChange) {
   installManualClock();
   LogViewDataSet::getInstance()->pushLog("early 1");
   LogViewDataSet::getInstance()->pushLog("early 2");
-  const auto controller = LogUtil::getInstance()->logUnfoldViewController();
+  LogWindow::installInLogUtil();
+  const auto controller =
+      std::dynamic_pointer_cast<LogUnfoldViewController>(LogUtil::getInstance()->logUnfoldViewController());
+  ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->tableView->numberOfRowsInSection(0), 0);
 
   LogViewDataSet::getInstance()->pushLog("third");

@@ -25,6 +25,7 @@ class LogUtilTest : public ::testing::Test {
   void SetUp() override {
     installManualClock();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, 568));
+    LogWindow::installInLogUtil();
   }
 };
 
@@ -135,9 +136,7 @@ TEST_F(LogUtilTest, TryOpenShowsTheWindowOnlyForTheStringOneInASuccessfulReply) 
         [&](const std::vector<std::string>& keys, const void* object, const LogUtil::ClientPropsHandler& handler) {
           askedKeys = keys;
           EXPECT_EQ(object, util.get());
-          ServiceResultObject result;
-          result.code = row.code;
-          handler(result, row.props);
+          handler(row.code, row.props);
         });
     util->tryOpen();
     EXPECT_EQ(askedKeys, std::vector<std::string>{key});

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +77,55 @@ TEST(RunLoop, RealClockTimedItemsFireWhileRunning) {
   bool fired = false;
   RunLoop::main().postAfter(0.01, [&] { fired = true; });
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return fired; }, 10));
+}
+
+// Runs the main loop until it is stopped; a stop that went missing would
+// leave run() waiting for ever, so a watchdog ends such a run and says so.
+bool runReturnedByItsOwnStop() {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::atomic<bool> rescued{false};
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (!finished.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) {
+      rescued = true;
+      RunLoop::main().stop();
+    }
+  });
+  RunLoop::main().run();
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  finished.notify_all();
+  watchdog.join();
+  return !rescued;
+}
+
+TEST(RunLoop, AStopBeforeTheLoopRunsEndsTheNextRun) {
+  RunLoop::main().stop();
+  EXPECT_TRUE(runReturnedByItsOwnStop());
+  // Taken by that run: a later run waits for a stop of its own.
+  bool ranBeforeStop = false;
+  RunLoop::main().post([&] {
+    ranBeforeStop = true;
+    RunLoop::main().stop();
+  });
+  EXPECT_TRUE(runReturnedByItsOwnStop());
+  EXPECT_TRUE(ranBeforeStop);
+}
+
+TEST(RunLoop, StopsFromAnotherThreadEachEndTheirRun) {
+  // The stopping thread races the loop's start and its waiting: every stop,
+  // early or late, must end exactly the run it was meant for.
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    std::thread stopper([] { RunLoop::main().stop(); });
+    const bool returned = runReturnedByItsOwnStop();
+    stopper.join();
+    ASSERT_TRUE(returned);
+  }
 }
 
 TEST(Timer, RepeatingTimerFiresOncePerElapsedInterval) {

@@ -1,0 +1,48 @@
+#include "foundation/service/ServiceReply.h"
+
+#include <any>
+#include <string_view>
+#include <utility>
+
+#include "foundation/http/HttpRequestSource.h"
+#include "foundation/legacy/DataServiceTool.h"
+#include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Text.h"
+
+namespace kelvo {
+
+ServiceReply ServiceReply::of(const std::shared_ptr<HttpRequestObservable>& observable) {
+  ServiceReply reply;
+  reply.observable = observable;
+  auto json = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
+  reply.result = json && json->result ? json->result
+                                      : ServiceResultObject::resultObjectWithCode(
+                                            ServiceResultObject::kMalformedReply,
+                                            ServiceResultObject::kMalformedReplyDetail);
+  if (json && !json->json.is_null()) reply.json = &json->json;
+  return reply;
+}
+
+HttpRequestHandler ServiceReply::whenFinished(const std::shared_ptr<void>& caller, Handler handler) {
+  return [caller = std::weak_ptr<void>(caller),
+          handler = std::move(handler)](const std::shared_ptr<HttpRequestObservable>& observable) {
+    if (!handler || !caller.lock()) return;
+    if (observable->source && observable->source->requestState == HttpRequestSource::kRunning) return;
+    handler(of(observable));
+  };
+}
+
+std::optional<Value> ServiceReply::read(const Notification& notification, const std::optional<std::string>& codeKey,
+                                        ServiceResultObject& result, Form form) {
+  const auto* data = std::any_cast<Bytes>(&notification.object);
+  if (data && form == Form::kText &&
+      !Text::isValidUtf8(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()))) {
+    data = nullptr;
+  }
+  return DataServiceTool::resultForJsonData(data, codeKey, false, result);
+}
+
+}  // namespace kelvo
