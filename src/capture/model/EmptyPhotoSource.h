@@ -21,6 +21,8 @@ class EmptyPhotoSource final : public PhotoSource {
   void setNetURL(std::optional<std::string> netURL) override;
   void setData(std::optional<Bytes> data) override;
   void setImage(std::shared_ptr<UIImage> image) override;
+  void setRecordId(std::optional<std::string> recordId) override;
+  void setBlurred(std::int64_t score, std::int64_t type) override;
 };
 
 }  // namespace kelvo

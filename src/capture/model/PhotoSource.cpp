@@ -24,5 +24,10 @@ void PhotoSource::setLocalURL(std::optional<std::string> localURL) { localURL_ =
 void PhotoSource::setNetURL(std::optional<std::string> netURL) { netURL_ = std::move(netURL); }
 void PhotoSource::setData(std::optional<Bytes> data) { data_ = std::move(data); }
 void PhotoSource::setImage(std::shared_ptr<UIImage> image) { image_ = std::move(image); }
+void PhotoSource::setRecordId(std::optional<std::string> recordId) { recordId_ = std::move(recordId); }
+void PhotoSource::setBlurred(std::int64_t score, std::int64_t type) {
+  blurredScore_ = score;
+  blurredType_ = type;
+}
 
 }  // namespace kelvo

@@ -5,6 +5,7 @@
 // one empty photo (emptySource) is shared and cannot be written. Main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,12 +46,23 @@ class PhotoSource {
   // The decoded picture; null when not set.
   const std::shared_ptr<UIImage>& image() const { return image_; }
   virtual void setImage(std::shared_ptr<UIImage> image);
+  // The photo-search record made for this photo; nullopt before one.
+  const std::optional<std::string>& recordId() const { return recordId_; }
+  virtual void setRecordId(std::optional<std::string> recordId);
+  // How blurred the camera found the picture: its score and kind, 0 when
+  // never measured.
+  std::int64_t blurredScore() const { return blurredScore_; }
+  std::int64_t blurredType() const { return blurredType_; }
+  virtual void setBlurred(std::int64_t score, std::int64_t type);
 
  private:
   std::optional<std::string> localURL_;
   std::optional<std::string> netURL_;
   std::optional<Bytes> data_;
   std::shared_ptr<UIImage> image_;
+  std::optional<std::string> recordId_;
+  std::int64_t blurredScore_ = 0;
+  std::int64_t blurredType_ = 0;
 };
 
 }  // namespace kelvo

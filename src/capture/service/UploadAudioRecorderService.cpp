@@ -72,4 +72,6 @@ void UploadAudioRecorderService::registerUploadedAudio(const std::shared_ptr<Aud
                    object, std::move(registered));
 }
 
+void UploadAudioRecorderService::stopUploadAudioRecorder(const void* object) { stopHttpRequest(object); }
+
 }  // namespace kelvo

@@ -42,6 +42,9 @@ class UploadAudioRecorderService : public KXHttpRequestService {
   // on a later turn of the main queue.
   void startUploadAudioRecorder(const std::shared_ptr<AudioSource>& audio, const std::shared_ptr<void>& object,
                                 Completion block);
+  // The caller leaves its uploads and registrations: no completion of them
+  // is called.
+  void stopUploadAudioRecorder(const void* object);
 
  private:
   UploadAudioRecorderService();

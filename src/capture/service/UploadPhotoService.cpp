@@ -40,6 +40,14 @@ void UploadPhotoService::startUploadPhoto(const std::shared_ptr<PhotoSource>& ph
   startUploadPhoto(photo, getUploadRequestUrl("pic_upload.json"), object, std::move(block));
 }
 
+void UploadPhotoService::startUploadPhoto(const std::shared_ptr<PhotoSource>& photo,
+                                          const std::shared_ptr<void>& object, Completion block,
+                                          const BlurValues& blur) {
+  startUploadPhoto(photo, getUploadRequestUrl("pic_upload.json"),
+                   Value{{"appType", kQuestionAppType}, {"blurScore", blur.score}, {"blurImageType", blur.type}},
+                   object, std::move(block));
+}
+
 void UploadPhotoService::startUploadCommunityPhoto(const std::shared_ptr<PhotoSource>& photo,
                                                    const std::shared_ptr<void>& object, Completion block) {
   startUploadPhoto(photo, getUploadRequestUrl("pic_upload.json"), Value{{"appType", kCommunityAppType}}, object,

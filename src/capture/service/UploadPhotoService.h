@@ -34,9 +34,19 @@ class UploadPhotoService : public KXHttpRequestService {
   static std::shared_ptr<UploadPhotoService> getInstance();
   ~UploadPhotoService() override;
 
+  // The photo's blur score and kind, sent as "blurScore" and
+  // "blurImageType" with a photo-search upload.
+  struct BlurValues {
+    std::int64_t score = 0;
+    std::int64_t type = 0;
+  };
+
   // Uploads a question or answer photo (appType 1).
   void startUploadPhoto(const std::shared_ptr<PhotoSource>& photo, const std::shared_ptr<void>& object,
                         Completion block);
+  // The same, with the blur values.
+  void startUploadPhoto(const std::shared_ptr<PhotoSource>& photo, const std::shared_ptr<void>& object,
+                        Completion block, const BlurValues& blur);
   // Uploads a community photo (appType 9).
   void startUploadCommunityPhoto(const std::shared_ptr<PhotoSource>& photo, const std::shared_ptr<void>& object,
                                  Completion block);

@@ -45,8 +45,9 @@ void FilterUserQuestionsService::startFilterUserQuestions(std::int64_t offset, s
   const UserFilterResult filter = SubjectManager::sharedManager()->getFilterResult();
   const std::string url = getRequestUrl(kPath);
   startHttpRequest(url, getValuesForQuestionList(offset, limit), object,
-                   ServiceReply::whenFinished(object, [url, offset, isReward = filter.isReward, isNoAnswer = filter.isNoAnswer,
-                    block = std::move(block)](const ServiceReply& reply) {
+                   ServiceReply::whenFinished(object, [url, offset, isReward = filter.isReward,
+                                                       isNoAnswer = filter.isNoAnswer,
+                                                       block = std::move(block)](const ServiceReply& reply) {
                      if (!block) return;
                      const auto result = reply.result;
                      Questions questions;

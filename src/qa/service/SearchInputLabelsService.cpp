@@ -37,10 +37,8 @@ void SearchInputLabelsService::startGetCompositionLabels(const std::shared_ptr<v
   std::weak_ptr<SearchInputLabelsService> self =
       std::static_pointer_cast<SearchInputLabelsService>(shared_from_this());
   startHttpRequest(getRequestUrl(kPath), Value(), object,
-                   // The labels are kept for every later caller, so the reply is
-                   // read while the service lives, whether or not this caller does.
                    ServiceReply::whenFinished(shared_from_this(), [self, caller, answered, block = std::move(block)](
-                                                                      const ServiceReply& reply) {
+                                                                       const ServiceReply& reply) {
                      auto service = self.lock();
                      if (!service || !reply.result->success()) return;
                      const Value* json = reply.json;

@@ -23,8 +23,7 @@ void SystemQuestionCorrectService::startCorrectSystemQuestion(const std::shared_
   // reach the server escaped twice.
   startHttpRequest(getRequestUrl(kPath), Value{{"content", content}, {"sysQaIdString", systemQuestionId}}, object,
                    ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
-                     if (!block) return;
-                     block(reply.result);
+                     if (block) block(reply.result);
                    }));
 }
 

@@ -1,0 +1,27 @@
+#include "photosearch/record/ReadOCRMessageService.h"
+
+#include <utility>
+
+#include "foundation/service/ServiceReply.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "platform/foundation/Json.h"
+
+namespace kelvo {
+
+std::shared_ptr<ReadOCRMessageService> ReadOCRMessageService::getInstance() {
+  static const std::shared_ptr<ReadOCRMessageService> instance(new ReadOCRMessageService);
+  return instance;
+}
+
+ReadOCRMessageService::ReadOCRMessageService() = default;
+ReadOCRMessageService::~ReadOCRMessageService() = default;
+
+void ReadOCRMessageService::startReadOCRMessage(const std::string& recordId, const std::shared_ptr<void>& object,
+                                                ResultBlock block) {
+  startHttpRequest(getRequestUrl(kPath), Value{{"recordId", recordId}}, object,
+                   ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (block) block(reply.result);
+                   }));
+}
+
+}  // namespace kelvo

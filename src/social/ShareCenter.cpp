@@ -1,0 +1,63 @@
+#include "social/ShareCenter.h"
+
+#include "foundation/util/KXDateUtil.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace kelvo {
+namespace {
+
+constexpr const char* kDays = "Days";
+constexpr const char* kTodayTimes = "TodayTimes";
+
+Value storedCount() {
+  auto defaults = UserDefaults::standardUserDefaults();
+  Value stored = defaults->objectForKey(ShareCenter::kShareQuestionsKey);
+  if (stored.is_object()) return stored;
+  return Value{{kDays, 0}, {kTodayTimes, 0}};
+}
+
+std::int64_t integerIn(const Value& count, const char* key) {
+  const auto found = count.find(key);
+  return found != count.end() && found->is_number() ? found->get<std::int64_t>() : 0;
+}
+
+}  // namespace
+
+std::shared_ptr<ShareCenter> ShareCenter::getInstance() {
+  static const std::shared_ptr<ShareCenter> instance(new ShareCenter);
+  return instance;
+}
+
+ShareCenter::ShareCenter() {
+  auto defaults = UserDefaults::standardUserDefaults();
+  if (defaults->hasObjectForKey(kFirstShareDateKey)) {
+    firstDate_ = defaults->doubleForKey(kFirstShareDateKey);
+    return;
+  }
+  firstDate_ = KXDateUtil::getTodayDate();
+  if (firstDate_) defaults->setDouble(*firstDate_, kFirstShareDateKey);
+  defaults->setObject(Value{{kDays, 0}, {kTodayTimes, 0}}, kShareQuestionsKey);
+  defaults->synchronize();
+}
+
+std::int64_t ShareCenter::todayNumber() const { return KXDateUtil::getDaysFromDate(firstDate_); }
+
+void ShareCenter::askSuccess() {
+  const std::int64_t today = todayNumber();
+  Value count = storedCount();
+  if (integerIn(count, kDays) == today) {
+    count[kTodayTimes] = integerIn(count, kTodayTimes) + 1;
+  } else {
+    count[kDays] = today;
+    count[kTodayTimes] = 1;
+  }
+  UserDefaults::standardUserDefaults()->setObject(count, kShareQuestionsKey);
+}
+
+std::int64_t ShareCenter::getTodayAskTimes() const {
+  const Value count = storedCount();
+  return integerIn(count, kDays) == todayNumber() ? integerIn(count, kTodayTimes) : 0;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,15 @@
+#include "user/screen/UserCollectionsViewController.h"
+
+#include "qa/service/CollectQuestionService.h"
+
+namespace kelvo {
+
+UserCollectionsViewController::UserCollectionsViewController() = default;
+UserCollectionsViewController::~UserCollectionsViewController() = default;
+
+void UserCollectionsViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  CollectQuestionService::getInstance()->registerCollectionsScreen(shared_from_this());
+}
+
+}  // namespace kelvo
