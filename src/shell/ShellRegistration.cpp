@@ -2,6 +2,7 @@
 
 #include "account/AccountRegistration.h"
 #include "account/manager/UserDefaultHandler.h"
+#include "capture/screen/CaptureScreensRegistration.h"
 #include "kit/KitRegistration.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ShellBaseRegistration.h"
@@ -18,6 +19,7 @@ void registerShell() {
   registerShellBase();
   registerKit();
   registerAccount();
+  registerCaptureScreens();
   BaseViewController::setFirstVisitStore(&UserDefaultHandler::getIsFirstUserDefaultWithKey,
                                          &UserDefaultHandler::setIsFirstUserDefault);
   BaseViewController::setBackHomeAction([] { QKControllerManager::sharedManager()->popBackToHomePageView(); });

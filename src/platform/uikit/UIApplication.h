@@ -24,6 +24,8 @@ class UIWindow;
 
 enum class UIApplicationState { Active = 0, Inactive = 1, Background = 2 };
 
+enum class UIStatusBarAnimation : int { None = 0, Fade = 1, Slide = 2 };
+
 enum UIRemoteNotificationType : unsigned {
   UIRemoteNotificationTypeNone = 0,
   UIRemoteNotificationTypeBadge = 1 << 0,
@@ -134,6 +136,16 @@ class UIApplication : public UIResponder {
   bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
   void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
 
+  // ---- Status bar ----
+  // Whether the status bar is hidden; shown at launch. Nothing is drawn for
+  // it here: screens read and set the flag, the animation is only recorded.
+  bool isStatusBarHidden() const { return statusBarHidden_; }
+  void setStatusBarHidden(bool hidden, UIStatusBarAnimation animation) {
+    statusBarHidden_ = hidden;
+    statusBarAnimation_ = animation;
+  }
+  UIStatusBarAnimation lastStatusBarAnimation() const { return statusBarAnimation_; }
+
   // ---- Remote notifications ----
   // UIRemoteNotificationType bits.
   void registerForRemoteNotificationTypes(unsigned types);
@@ -200,6 +212,8 @@ class UIApplication : public UIResponder {
   std::vector<std::string> openedURLs_;
   std::int64_t badgeNumber_ = 0;
   bool idleTimerDisabled_ = false;
+  bool statusBarHidden_ = false;
+  UIStatusBarAnimation statusBarAnimation_ = UIStatusBarAnimation::None;
 
   std::vector<RemoteNotificationRegistration> registrations_;
   std::optional<UIUserNotificationSettings> settings_;

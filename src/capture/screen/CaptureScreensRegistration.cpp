@@ -1,0 +1,9 @@
+#include "capture/screen/CaptureScreensRegistration.h"
+
+#include "capture/screen/KXImageCropUserGuideController.h"
+
+namespace kelvo {
+
+void registerCaptureScreens() { KXImageCropUserGuideController::registerNib(); }
+
+}  // namespace kelvo
