@@ -16,6 +16,10 @@ struct HostOptions {
   std::optional<std::string> siteURL;
   std::optional<std::string> uploadURL;
   std::optional<std::string> statsURL;
+  // A PNG of what the screen shows when the host finishes.
+  std::optional<std::string> screenshot;
+  // A folder that gets a PNG of the screen after each start-up step.
+  std::optional<std::string> screenshots;
   bool help = false;
 };
 

@@ -46,8 +46,11 @@ const char* const kSections[] = {
 
 }  // namespace
 
-bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSeconds) {
+bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSeconds, const StepHandler& afterStep) {
   auto& loop = RunLoop::main();
+  const auto stepDone = [&](const char* step) {
+    if (afterStep) afterStep(step);
+  };
   registerShell();
   registerAccount();
   registerQa();
@@ -56,10 +59,12 @@ bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSecond
   // The logger's observers: the on-screen window hidden, the console quiet.
   LoggerManager::getInstance()->addLoggerObserver(LogUtil::getInstance());
   ConsoleLoggerObserver::getInstance()->setIsOn(false);
+  stepDone("logger");
 
   UserDefaultHandler::initDataStatus();
   UserDefaultHandler::compareVersionCode();
   UserDefaultHandler::addEnterAppTimes();
+  stepDone("user-defaults");
 
   auto center = UserCenter::myUserCenter();
   center->autoLoginIfNeed();
@@ -70,19 +75,23 @@ bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSecond
     loop.runUntil([&] { return answered; }, timeoutSeconds);
     loop.runUntil([&] { return center->myUser() && !center->myUser()->userId.empty(); }, timeoutSeconds);
   }
+  stepDone("login");
 
   auto settings = UnifyConfigManager::sharedManager();
   settings->getUnifyConfigData();
   loop.runUntil([&] { return settings->unifyConfig() != nullptr; }, timeoutSeconds);
   SubjectManager::sharedManager()->initData();
+  stepDone("settings");
 
   KXVersionManager::sharedManager()->checkVersion(false);
+  stepDone("version-check");
 
   auto serverTime = std::make_shared<ServerTimeReceiver>();
   CommonService::getInstance()->setGetServerTimeDelegate(serverTime);
   CommonService::getInstance()->startGetServerTime();
   loop.runUntil([&] { return serverTime->answered; }, timeoutSeconds);
   loop.drain();
+  stepDone("server-time");
 
   const auto& user = center->myUser();
   if (user) {

@@ -4,6 +4,7 @@
 // settings fetch, the silent version check and the server time. Main thread.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -14,9 +15,14 @@ struct DemoAccount {
   std::string password;
 };
 
+// Called after each step with its name ("logger", "user-defaults", "login",
+// "settings", "version-check", "server-time").
+using StepHandler = std::function<void(const std::string& step)>;
+
 // Runs the steps, pumping the main run loop until each request has answered
 // (at most `timeoutSeconds` each), then writes who is logged in and what the
 // settings say to `out`. Returns false when nobody is logged in at the end.
-bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSeconds);
+bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSeconds,
+                const StepHandler& afterStep = nullptr);
 
 }  // namespace kelvo::host

@@ -1,7 +1,7 @@
 // The client host: sets up the sandbox and, unless real hosts are
 // configured, a loopback server with demo replies; then runs the client's
 // start-up steps on the main run loop and prints who is logged in and what the
-// settings say.
+// settings say; on request it writes pictures of the screen.
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HostOptions.h"
+#include "HostScreenshot.h"
 #include "HostStartup.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -80,6 +81,19 @@ int main(int argc, char** argv) {
   std::cout << "sandbox: " << Sandbox::root() << "\n";
   std::cout << "site: " << config->siteURL() << "\n";
 
-  const bool loggedIn = host::runStartup(std::cout, {"90012345678", "demo"}, 15);
-  return loggedIn ? 0 : 1;
+  int step = 0;
+  bool pictured = true;
+  const auto picture = [&](const std::string& path) {
+    if (auto written = host::writeScreenshot(path); !written) {
+      std::cerr << "kelvo: cannot write " << path << ": " << written.error().description << "\n";
+      pictured = false;
+    }
+  };
+  host::StepHandler afterStep;
+  if (options.screenshots) {
+    afterStep = [&](const std::string& name) { picture(host::screenshotPathForStep(*options.screenshots, ++step, name)); };
+  }
+  const bool loggedIn = host::runStartup(std::cout, {"90012345678", "demo"}, 15, afterStep);
+  if (options.screenshot) picture(*options.screenshot);
+  return loggedIn && pictured ? 0 : 1;
 }

@@ -299,16 +299,29 @@ void CGContext::clipToRect(CGRect rect) {
 
 void CGContext::drawImage(CGRect rect, const CGImageRef& image) {
   if (!image) return;
+  drawImage(rect, image,
+            CGRectMake(0, 0, static_cast<CGFloat>(image->width()), static_cast<CGFloat>(image->height())));
+}
+
+void CGContext::drawImage(CGRect rect, const CGImageRef& image, CGRect sourceRect) {
+  if (!image) return;
   rect = CGRectStandardize(rect);
-  if (!finiteRect(rect) || CGRectIsEmpty(rect)) return;
+  sourceRect = CGRectIntersection(CGRectStandardize(sourceRect),
+                                  CGRectMake(0, 0, static_cast<CGFloat>(image->width()),
+                                             static_cast<CGFloat>(image->height())));
+  if (!finiteRect(rect) || CGRectIsEmpty(rect) || !finiteRect(sourceRect) || CGRectIsEmpty(sourceRect)) return;
   const int w = static_cast<int>(image->width()), h = static_cast<int>(image->height());
   // The image's premultiplied copy is made once and only read here.
   auto* pixels = const_cast<unsigned char*>(image->premultipliedPixels());
-  cairo_surface_t* source = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  cairo_surface_t* whole = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  const bool part = sourceRect.size.width < w || sourceRect.size.height < h;
+  cairo_surface_t* source = part ? cairo_surface_create_for_rectangle(whole, sourceRect.origin.x, sourceRect.origin.y,
+                                                                      sourceRect.size.width, sourceRect.size.height)
+                                 : cairo_surface_reference(whole);
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
   cairo_matrix_t m;
-  // Pattern space maps user space to image pixels.
-  cairo_matrix_init_scale(&m, w / rect.size.width, h / rect.size.height);
+  // Pattern space maps user space to the source's pixels.
+  cairo_matrix_init_scale(&m, sourceRect.size.width / rect.size.width, sourceRect.size.height / rect.size.height);
   cairo_matrix_translate(&m, -rect.origin.x, -rect.origin.y);
   cairo_pattern_set_matrix(pattern, &m);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
@@ -327,8 +340,9 @@ void CGContext::drawImage(CGRect rect, const CGImageRef& image) {
     cairo_fill(cr_);
   }
   cairo_pattern_destroy(pattern);
-  cairo_surface_finish(source);
   cairo_surface_destroy(source);
+  cairo_surface_finish(whole);
+  cairo_surface_destroy(whole);
 }
 
 // ---- Text ----

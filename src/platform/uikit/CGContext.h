@@ -101,6 +101,10 @@ class CGContext {
   // ---- Images ----
   // Draws the whole image stretched into `rect` (user space). Null draws nothing.
   void drawImage(CGRect rect, const CGImageRef& image);
+  // Draws the part of the image inside `sourceRect` (in its pixels, clipped
+  // to it) stretched into `rect`; edges extend from that part only, so
+  // pixels beside it never bleed in.
+  void drawImage(CGRect rect, const CGImageRef& image, CGRect sourceRect);
 
   // ---- Text ----
   // Draws `text` as one line (line breaks draw nothing) in the fill colour,

@@ -1,5 +1,5 @@
-#include "platform/uikit/UIActivityIndicatorView.h"
 #include "platform/uikit/CGContext.h"
+#include "platform/uikit/UIActivityIndicatorView.h"
 #include "platform/uikit/UIGraphics.h"
 
 #include <cmath>

@@ -223,15 +223,9 @@ void UIImage::drawStretched(CGContext& context, CGRect rect) const {
       const double sw = srcX[column + 1] - srcX[column], sh = srcY[row + 1] - srcY[row];
       const double dw = dstX[column + 1] - dstX[column], dh = dstY[row + 1] - dstY[row];
       if (!(sw > 0) || !(sh > 0) || !(dw > 0) || !(dh > 0)) continue;
-      // The whole image placed so that this cell of it lands on the cell of
-      // the rect, drawn through a clip to that cell.
-      const double fx = dw / sw, fy = dh / sh;
-      context.saveGState();
-      context.clipToRect(CGRectMake(dstX[column], dstY[row], dw, dh));
-      context.drawImage(CGRectMake(dstX[column] - srcX[column] * fx, dstY[row] - srcY[row] * fy, size.width * fx,
-                                   size.height * fy),
-                        image_);
-      context.restoreGState();
+      const double scale = scale_;
+      context.drawImage(CGRectMake(dstX[column], dstY[row], dw, dh), image_,
+                        CGRectMake(srcX[column] * scale, srcY[row] * scale, sw * scale, sh * scale));
     }
   }
 }

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/uikit/CGContext.h"
 #include "platform/uikit/UIBarButtonItem.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationItem.h"
 #include "platform/uikit/UIScreen.h"
-#include "platform/uikit/CGContext.h"
-#include "platform/uikit/UIGraphics.h"
 
 namespace kelvo {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/uikit/UITouch.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UITouch.h"
 
 namespace kelvo {
 

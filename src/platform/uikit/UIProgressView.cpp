@@ -1,6 +1,6 @@
-#include "platform/uikit/UIProgressView.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UIProgressView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/uikit/CGContext.h"
+#include "platform/uikit/TextDrawing.h"
 #include "platform/uikit/TextMetrics.h"
+#include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UITouch.h"
 
 namespace kelvo {
@@ -125,6 +128,49 @@ void UISegmentedControl::endTrackingWithTouch(UITouch* touch, UIEvent*) {
   if (index == selected_) return;
   selected_ = index;
   sendActionsForControlEvents(UIControlEventValueChanged);
+}
+
+void UISegmentedControl::drawRect(CGRect rect) {
+  const auto context = UIGraphicsGetCurrentContext();
+  if (!context) return;
+  const UIColor tint = tintColor();
+  const CGColorRGBA tintRGBA{tint.red(), tint.green(), tint.blue(), tint.alpha()};
+  const UIFont font = UIFont::systemFontOfSize(13);
+  CGFloat left = rect.origin.x;
+  for (int i = 0; i < numberOfSegments(); ++i) {
+    const CGFloat w = widthForSegmentAtIndex(i);
+    const CGRect segment = CGRectMake(left, rect.origin.y, w, rect.size.height);
+    const bool selected = i == selected_;
+    if (selected) {
+      context->saveGState();
+      context->beginPath();
+      context->addRoundedRect(CGRectInset(rect, 0.5, 0.5), 4);
+      context->clip();
+      context->setFillColor(tintRGBA);
+      context->fillRect(segment);
+      context->restoreGState();
+    } else if (i > 0) {
+      context->setFillColor(tintRGBA);
+      context->fillRect(CGRectMake(left - 0.5, rect.origin.y, 1, rect.size.height));
+    }
+    const Segment& s = segments_[static_cast<std::size_t>(i)];
+    const TextLayout layout = TextMetrics::layout(s.title, font, w - 4, 1, NSLineBreakMode::ByTruncatingTail);
+    NSTextAttributes attributes;
+    attributes.font = font;
+    attributes.foregroundColor =
+        selected ? UIColor::whiteColor() : UIColor::colorWithRed(tint.red(), tint.green(), tint.blue(),
+                                                                 tint.alpha() * (s.enabled ? 1 : 0.4));
+    TextDrawing::drawLayout(*context, layout,
+                            CGRectMake(left + 2, CGRectGetMidY(segment) - font.lineHeight() / 2, w - 4,
+                                       font.lineHeight()),
+                            NSTextAlignment::Center, attributes);
+    left += w;
+  }
+  context->setStrokeColor(tintRGBA);
+  context->setLineWidth(1);
+  context->beginPath();
+  context->addRoundedRect(CGRectInset(rect, 0.5, 0.5), 4);
+  context->strokePath();
 }
 
 }  // namespace kelvo

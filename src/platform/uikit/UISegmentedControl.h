@@ -46,6 +46,10 @@ class UISegmentedControl : public UIControl {
   CGSize sizeThatFits(CGSize size) const override;
   // The titles joined by "|".
   std::string inspectionText() const override;
+  // A rounded frame in the tint colour with lines between the segments; the
+  // selected segment filled with the tint and titled in white, the others
+  // titled in the tint (13-point system font, centred; disabled ones faded).
+  void drawRect(CGRect rect) override;
 
  protected:
   void endTrackingWithTouch(UITouch* touch, UIEvent* event) override;

@@ -1,8 +1,8 @@
 #include "platform/uikit/UISwitch.h"
 
-#include "platform/uikit/UITouch.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UITouch.h"
 
 namespace kelvo {
 

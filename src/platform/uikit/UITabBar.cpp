@@ -4,15 +4,15 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/uikit/CGContext.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITabBarItem.h"
-#include "platform/uikit/CGContext.h"
-#include "platform/uikit/UIGraphics.h"
 
 namespace kelvo {
 

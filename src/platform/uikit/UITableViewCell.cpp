@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/uikit/CGContext.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
-#include "platform/uikit/CGContext.h"
-#include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UITableView.h"
 
 namespace kelvo {

@@ -5,12 +5,12 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
-#include "platform/uikit/TextMetrics.h"
-#include "platform/uikit/UIKeyboard.h"
-#include "platform/uikit/UITouch.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/TextDrawing.h"
+#include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UIKeyboard.h"
+#include "platform/uikit/UITouch.h"
 
 namespace kelvo {
 

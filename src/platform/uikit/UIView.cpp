@@ -8,8 +8,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/NSLayoutConstraint.h"
-#include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIGestureRecognizer.h"
+#include "platform/uikit/UIGraphics.h"
 
 namespace kelvo {
 

@@ -1,15 +1,17 @@
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "PixelPatterns.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/CGImage.h"
+#include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIScreen.h"
-#include "PixelPatterns.h"
 #include "support/PixelTesting.h"
 
 namespace kelvo {
@@ -233,6 +235,87 @@ TEST(CoreGraphics, ScaleZeroMeansTheMainScreenScale) {
 TEST(CoreGraphics, DrawingWithoutAContextDoesNothing) {
   patternImage()->drawInRect(CGRectMake(0, 0, 2, 3));
   EXPECT_EQ(UIGraphicsGetCurrentContext(), nullptr);
+}
+
+TEST(CoreGraphics, EdgesThroughAPixelCoverItPartly) {
+  const auto context = CGContext::createBitmap(3, 1, 1, false);
+  context->fillRect(CGRectMake(0, 0, 1.5, 1));
+  const CGImageRef pixels = context->makeImage();
+  EXPECT_TRUE(pixelNear(pixels->pixelAt(0, 0), {0, 0, 0, 255}));
+  EXPECT_TRUE(pixelNear(pixels->pixelAt(1, 0), {0, 0, 0, 128}, 3)) << "half covered";
+  EXPECT_EQ(pixels->pixelAt(2, 0).a, 0);
+}
+
+TEST(CoreGraphics, ClipsLastUntilTheStateIsRestored) {
+  const auto context = CGContext::createBitmap(4, 1, 1, false);
+  context->setFillColor({1, 0, 0, 1});
+  context->saveGState();
+  context->clipToRect(CGRectMake(1, 0, 2, 1));
+  context->fillRect(CGRectMake(0, 0, 4, 1));
+  context->restoreGState();
+  EXPECT_EQ(lettersOfImage(context->makeImage()), ".RR.");
+  context->fillRect(CGRectMake(3, 0, 1, 1));
+  EXPECT_EQ(lettersOfImage(context->makeImage()), ".RRR") << "the clip is gone";
+}
+
+TEST(CoreGraphics, ATransparencyLayerCompositesItsDrawingOnceAtItsAlpha) {
+  // Two overlapping fills inside the layer: the overlap is no darker.
+  const auto context = CGContext::createBitmap(3, 1, 1, true);
+  context->setFillColor({1, 1, 1, 1});
+  context->fillRect(CGRectMake(0, 0, 3, 1));
+  context->setAlpha(0.5);
+  context->beginTransparencyLayer();
+  EXPECT_EQ(context->alpha(), 1) << "drawing inside starts opaque";
+  context->setFillColor({0, 0, 0, 1});
+  context->fillRect(CGRectMake(0, 0, 2, 1));
+  context->fillRect(CGRectMake(1, 0, 2, 1));
+  context->endTransparencyLayer();
+  const CGImageRef pixels = context->makeImage();
+  for (std::size_t x = 0; x < 3; ++x) EXPECT_TRUE(pixelNear(pixels->pixelAt(x, 0), {128, 128, 128, 255})) << x;
+  EXPECT_EQ(context->alpha(), 0.5);
+}
+
+TEST(CoreGraphics, RoundedRectsAndEllipsesLeaveTheirCornersEmpty) {
+  const auto context = CGContext::createBitmap(20, 20, 1, false);
+  context->beginPath();
+  context->addRoundedRect(CGRectMake(0, 0, 20, 20), 8);
+  context->fillPath();
+  const CGImageRef pixels = context->makeImage();
+  EXPECT_EQ(pixels->pixelAt(0, 0).a, 0);
+  EXPECT_EQ(pixels->pixelAt(19, 19).a, 0);
+  EXPECT_EQ(pixels->pixelAt(10, 0).a, 255);
+  EXPECT_EQ(pixels->pixelAt(10, 10).a, 255);
+}
+
+TEST(CoreGraphics, AnOpaqueContextStaysOpaqueWhateverIsDrawn) {
+  const auto context = CGContext::createBitmap(2, 1, 1, true);
+  context->setFillColor({1, 0, 0, 0.5});
+  context->fillRect(CGRectMake(0, 0, 1, 1));
+  context->clearRect(CGRectMake(1, 0, 1, 1));
+  const CGImageRef pixels = context->makeImage();
+  EXPECT_TRUE(pixelNear(pixels->pixelAt(0, 0), {128, 0, 0, 255}));
+  EXPECT_EQ(pixels->pixelAt(1, 0), (CGPixel{0, 0, 0, 255}));
+}
+
+TEST(CoreGraphics, TextIsDrawnInsideTheBoxesTheMetricsGive) {
+  // 20 points at scale 2: "中" is 20 wide, "i" and "W" 10 each; the
+  // baseline at 20, glyphs between the ascender (19 above) and the
+  // descender (5 below).
+  const auto context = CGContext::createBitmap(120, 60, 2, false);
+  context->setFillColor({0, 0, 0, 1});
+  const CGFloat end = context->showTextAtPoint(10, 20, "中iW", UIFont::systemFontOfSize(20));
+  EXPECT_DOUBLE_EQ(end, 50);
+  const CGImageRef pixels = context->makeImage();
+  const auto ink = [](const CGPixel& p) { return p.a > 100; };
+  EXPECT_EQ(testing::countPixels(pixels, 20, 2, 100, 50, ink, true), 0u);
+  for (const auto& [from, to] : {std::pair{20, 60}, {60, 80}, {80, 100}}) {
+    EXPECT_GT(testing::countPixels(pixels, from, 2, to, 50, ink), 10u) << from;
+  }
+  // A bold face lays down more ink in the same boxes.
+  const auto bold = CGContext::createBitmap(120, 60, 2, false);
+  bold->showTextAtPoint(10, 20, "中iW", UIFont::boldSystemFontOfSize(20));
+  EXPECT_GT(testing::countPixels(bold->makeImage(), 0, 0, 120, 60, ink),
+            testing::countPixels(pixels, 0, 0, 120, 60, ink) * 11 / 10);
 }
 
 }  // namespace
