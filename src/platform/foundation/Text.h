@@ -114,9 +114,9 @@ Result<std::string> percentDecode(std::string_view text);
 
 // ---- HTML entities ----
 
-// Replaces named entities (amp lt gt quot apos nbsp copy reg times divide
-// hellip mdash ndash lsquo rsquo ldquo rdquo middot laquo raquo deg plusmn and
-// a few more common ones) and every "&#NNN;" / "&#xHH;" with their characters.
+// Replaces every named entity of HTML 4 (and "apos"; names are case-
+// sensitive: "&Alpha;" is U+0391, "&alpha;" U+03B1) and every "&#NNN;" /
+// "&#xHH;" with their characters.
 // The closing ";" is required. Unknown names, numbers that are no Unicode
 // scalar value (0, surrogates, past U+10FFFF) and bare "&" are left as they are.
 std::string decodeHtmlEntities(std::string_view text);

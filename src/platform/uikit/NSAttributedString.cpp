@@ -11,6 +11,8 @@ void NSTextAttributes::merge(const NSTextAttributes& other) {
   if (other.paragraphStyle) paragraphStyle = other.paragraphStyle;
   if (other.underlineStyle) underlineStyle = other.underlineStyle;
   if (other.strikethroughStyle) strikethroughStyle = other.strikethroughStyle;
+  if (other.runDelegate) runDelegate = other.runDelegate;
+  for (const auto& [name, value] : other.custom) custom[name] = value;
 }
 
 NSAttributedString::NSAttributedString(std::string text, NSTextAttributes attributes)
@@ -64,6 +66,24 @@ void NSAttributedString::addParagraphStyle(const NSParagraphStyle& style, NSRang
 void NSAttributedString::addUnderlineStyle(int style, NSRange range) {
   NSTextAttributes a;
   a.underlineStyle = style;
+  addAttributes(a, range);
+}
+
+void NSAttributedString::addStrikethroughStyle(int style, NSRange range) {
+  NSTextAttributes a;
+  a.strikethroughStyle = style;
+  addAttributes(a, range);
+}
+
+void NSAttributedString::addRunDelegate(std::shared_ptr<CTRunDelegate> delegate, NSRange range) {
+  NSTextAttributes a;
+  a.runDelegate = std::move(delegate);
+  addAttributes(a, range);
+}
+
+void NSAttributedString::addCustomAttribute(const std::string& name, std::shared_ptr<void> value, NSRange range) {
+  NSTextAttributes a;
+  a.custom[name] = std::move(value);
   addAttributes(a, range);
 }
 
