@@ -582,6 +582,19 @@ std::string trimWhitespaceAndNewlines(std::string_view text) {
   return std::string(text.substr(start, end - start));
 }
 
+std::size_t skipWhitespaceAndNewlines(std::string_view text, std::size_t from) {
+  const std::uint8_t* s = bytesOf(text);
+  const std::size_t length = text.size();
+  std::size_t i = std::min(from, length);
+  while (i < length) {
+    std::size_t characterStart = i;
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    if (!isWhitespaceOrNewline(c)) return characterStart;
+  }
+  return length;
+}
+
 std::string lowercase(std::string_view text) {
   icu::UnicodeString u = toUnicode(text);
   return toUtf8(u.toLower(icu::Locale::getRoot()));

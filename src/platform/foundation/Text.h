@@ -128,6 +128,10 @@ std::string encodeHtmlEntities(std::string_view text);
 // Strips leading and trailing Unicode whitespace and newlines (category Z*,
 // tab, U+000A-U+000D and U+0085; an ideographic space U+3000 too).
 std::string trimWhitespaceAndNewlines(std::string_view text);
+// The byte offset of the first character at or after byte `from` that is no
+// whitespace or newline (the set trimWhitespaceAndNewlines removes); the
+// text's size when there is none.
+std::size_t skipWhitespaceAndNewlines(std::string_view text, std::size_t from);
 // Full Unicode case mapping, independent of the device's language.
 std::string lowercase(std::string_view text);
 std::string uppercase(std::string_view text);
