@@ -7,7 +7,7 @@
 
 #include "capture/model/PhotoSource.h"
 #include "capture/service/DownloadPhotoService.h"
-#include "foundation/data/ImageWebp.h"
+#include "kit/image/ImageDataDecoder.h"
 #include "kit/text/HTMLTableTag.h"
 #include "kit/text/KXImageLayer.h"
 #include "kit/text/KXLinearHTMLParser.h"
@@ -42,11 +42,6 @@ constexpr const char* kObjectReplacement = "\xEF\xBF\xBC";
 bool equalsIgnoringCase(const std::string& a, const char* b) {
   const std::string lower = Text::lowercase(a);
   return lower == b;
-}
-
-std::shared_ptr<UIImage> decodePicture(const Bytes& data) {
-  if (auto webp = ImageWebp::imageWithWebPData(data)) return webp;
-  return UIImage::imageWithData(data);
 }
 
 // Replaces every "<name" that is followed by no further word character, up
@@ -347,7 +342,7 @@ void KXRemixView::startDownloadImages() {
           if (!photo || photo->empty() || progress < 1 || !photo->data()) return;
           Bytes data = *photo->data();
           dispatchGlobalAsync([weak, image, photo, data = std::move(data)] {
-            auto decoded = decodePicture(data);
+            auto decoded = ImageDataDecoder::decode(data);
             if (!decoded) return;
             dispatchMainAsync([weak, image, photo, decoded] {
               photo->setImage(decoded);
