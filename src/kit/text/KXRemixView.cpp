@@ -39,9 +39,11 @@ constexpr CGFloat kUnlimited = std::numeric_limits<CGFloat>::max();
 // The object replacement character, U+FFFC, in UTF-8.
 constexpr const char* kObjectReplacement = "\xEF\xBF\xBC";
 
-bool equalsIgnoringCase(const std::string& a, const char* b) {
-  const std::string lower = Text::lowercase(a);
-  return lower == b;
+// Tag names are ASCII; `lower` is given in lower case.
+bool equalsIgnoringCase(const std::string& name, std::string_view lower) {
+  return name.size() == lower.size() && std::equal(name.begin(), name.end(), lower.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
 }
 
 // Replaces every "<name" that is followed by no further word character, up
@@ -229,6 +231,7 @@ void KXRemixView::applyBaseAttributes() {
 void KXRemixView::setFont(const std::optional<UIFont>& font) {
   if (!font) return;
   font_ = *font;
+  sizeCache_.reset();
   lineSpace_ = static_cast<CGFloat>(kLineSpaceFactor * static_cast<float>(font_.pointSize()));
   if (content_) {
     NSTextAttributes attributes;
@@ -262,8 +265,15 @@ void KXRemixView::setTextColor(const std::optional<UIColor>& color, NSRange rang
 
 CGSize KXRemixView::calTextSize() const {
   const CGFloat width = bounds().size.width;
+  if (sizeCache_ && sizeCache_->width == width && sizeCache_->cap == *maxWidth_) return sizeCache_->size;
+  const CGSize size = measure(width);
+  sizeCache_ = SizeCache{width, *maxWidth_, size};
+  return size;
+}
+
+CGSize KXRemixView::measure(CGFloat width) const {
   if (!content_ || content_->length() == 0) return isAutoFitOneLineWidth_ ? CGSizeZero : CGSizeMake(width, 0);
-  const auto setter = CTFramesetter::createWithAttributedString(*content_, font_);
+  const auto setter = CTFramesetter::createWithAttributedString(std::const_pointer_cast<const NSAttributedString>(content_), font_);
   const CGFloat height = setter->suggestFrameSizeWithConstraints(CGSizeMake(width, kUnlimited)).height;
   const auto frame = setter->createFrame(CGRectMake(0, 0, width, kUnlimited));
   const auto& lines = frame->lines();
@@ -319,6 +329,7 @@ CGFloat KXRemixView::getTextHeight(const std::optional<std::string>& text, CGRec
 
 void KXRemixView::resetState() {
   content_ = nullptr;
+  sizeCache_.reset();
   for (const auto& layer : imageLayers_) layer->removeFromSuperlayer();
   imageLayers_.clear();
   images_.clear();
@@ -363,7 +374,7 @@ void KXRemixView::drawText(CGContext* context) {
   // Laid out in a box twice the view's height from its top; lines below the
   // view are clipped by it.
   const CGFloat boxHeight = size.height * 2;
-  const auto setter = CTFramesetter::createWithAttributedString(*content_, font_);
+  const auto setter = CTFramesetter::createWithAttributedString(std::const_pointer_cast<const NSAttributedString>(content_), font_);
   const auto frame = setter->createFrame(CGRectMake(0, 0, size.width, boxHeight));
   const auto& lines = frame->lines();
   std::size_t drawn = lines.size();

@@ -55,10 +55,16 @@ class KXRemixView : public UIView {
   CGFloat lineSpace() const { return lineSpace_; }
 
   // 0: no limit.
-  void setMaxLineNumber(int lines) { maxLineNumber_ = lines; }
+  void setMaxLineNumber(int lines) {
+    maxLineNumber_ = lines;
+    sizeCache_.reset();
+  }
   int maxLineNumber() const { return maxLineNumber_; }
   void setIsAutoResize(bool on) { isAutoResize_ = on; }
-  void setIsAutoFitOneLineWidth(bool on) { isAutoFitOneLineWidth_ = on; }
+  void setIsAutoFitOneLineWidth(bool on) {
+    isAutoFitOneLineWidth_ = on;
+    sizeCache_.reset();
+  }
   void setCopyEnabled(bool on);
   bool copyEnabled() const { return copyEnabled_; }
   void setDelegate(const std::shared_ptr<KXRemixViewDelegate>& delegate) { delegate_ = delegate; }
@@ -113,6 +119,7 @@ class KXRemixView : public UIView {
   void appendPicture(double width, double height, const std::string& url);
   void applyBaseAttributes();
   NSParagraphStyle paragraphStyle() const;
+  CGSize measure(CGFloat width) const;
   // Draws into `context` when given; always stores the pictures' frames.
   void drawText(CGContext* context);
   void drawImages();
@@ -136,6 +143,14 @@ class KXRemixView : public UIView {
   std::shared_ptr<UILongPressGestureRecognizer> myCopyGestureRecognizer_;
   // Read by the pictures' run delegates at every layout.
   std::shared_ptr<double> maxWidth_ = std::make_shared<double>(0);
+  // The last calTextSize, for the width and picture cap it was made at
+  // (cells measure the same text more than once).
+  struct SizeCache {
+    CGFloat width;
+    double cap;
+    CGSize size;
+  };
+  mutable std::optional<SizeCache> sizeCache_;
   double distance_ = 0;
   // Bumped to cancel a pending tap report.
   unsigned tapGeneration_ = 0;

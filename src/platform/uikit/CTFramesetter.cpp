@@ -29,17 +29,22 @@ std::shared_ptr<CTFramesetter> CTFramesetter::createWithAttributedString(const N
       new CTFramesetter(std::make_shared<const NSAttributedString>(text), defaultFont));
 }
 
-const TextLayout& CTFramesetter::layoutForWidth(CGFloat width) const {
+std::shared_ptr<CTFramesetter> CTFramesetter::createWithAttributedString(
+    std::shared_ptr<const NSAttributedString> text, const UIFont& defaultFont) {
+  return std::shared_ptr<CTFramesetter>(new CTFramesetter(std::move(text), defaultFont));
+}
+
+const std::shared_ptr<const TextLayout>& CTFramesetter::layoutForWidth(CGFloat width) const {
   width = unlimitedWhenNotPositive(width);
   if (!cachedWidth_ || *cachedWidth_ != width) {
-    cached_ = TextMetrics::layoutFrame(*text_, defaultFont_, width);
+    cached_ = std::make_shared<const TextLayout>(TextMetrics::layoutFrame(*text_, defaultFont_, width));
     cachedWidth_ = width;
   }
   return cached_;
 }
 
 CGSize CTFramesetter::suggestFrameSizeWithConstraints(CGSize constraints) const {
-  const TextLayout& layout = layoutForWidth(constraints.width);
+  const TextLayout& layout = *layoutForWidth(constraints.width);
   const CGFloat limit = unlimitedWhenNotPositive(constraints.height);
   const CGFloat spacing = text_->firstParagraphStyle().lineSpacing;
   // Summed as TextMetrics sums, so plain text measures to the same bits.
@@ -59,16 +64,17 @@ CGSize CTFramesetter::suggestFrameSizeWithConstraints(CGSize constraints) const 
 }
 
 std::shared_ptr<CTFrame> CTFramesetter::createFrame(CGRect rect) const {
-  const TextLayout& layout = layoutForWidth(rect.size.width);
+  const auto layout = layoutForWidth(rect.size.width);
   const CGFloat height = unlimitedWhenNotPositive(rect.size.height);
   const CGFloat spacing = text_->firstParagraphStyle().lineSpacing;
   std::vector<std::shared_ptr<CTLine>> lines;
   std::vector<CGPoint> origins;
   CGFloat top = 0;
-  for (const TextLine& line : layout.lines) {
+  for (std::size_t i = 0; i < layout->lines.size(); ++i) {
+    const TextLine& line = layout->lines[i];
     if (top + line.height > height + kFitSlack) break;
     origins.push_back(CGPointMake(0, height - top - line.ascent));
-    lines.push_back(std::make_shared<CTLine>(text_, line, defaultFont_));
+    lines.push_back(std::make_shared<CTLine>(text_, layout, i, defaultFont_));
     top += line.height + spacing;
   }
   return std::make_shared<CTFrame>(rect, std::move(lines), std::move(origins));

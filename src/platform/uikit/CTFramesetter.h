@@ -25,6 +25,10 @@ class CTFramesetter {
   // 12 points unless given).
   static std::shared_ptr<CTFramesetter> createWithAttributedString(const NSAttributedString& text,
                                                                    const UIFont& defaultFont = UIFont());
+  // The same without a copy: the caller must not change `text` while the
+  // framesetter and its frames are in use.
+  static std::shared_ptr<CTFramesetter> createWithAttributedString(std::shared_ptr<const NSAttributedString> text,
+                                                                   const UIFont& defaultFont = UIFont());
 
   // The size the whole text needs within `constraints`: a width not above 0
   // or infinite sets no wrapping, a height not above 0 or infinite no limit.
@@ -36,12 +40,12 @@ class CTFramesetter {
 
  private:
   CTFramesetter(std::shared_ptr<const NSAttributedString> text, UIFont defaultFont);
-  const TextLayout& layoutForWidth(CGFloat width) const;
+  const std::shared_ptr<const TextLayout>& layoutForWidth(CGFloat width) const;
 
   std::shared_ptr<const NSAttributedString> text_;
   UIFont defaultFont_;
   mutable std::optional<CGFloat> cachedWidth_;
-  mutable TextLayout cached_;
+  mutable std::shared_ptr<const TextLayout> cached_;
 };
 
 }  // namespace kelvo

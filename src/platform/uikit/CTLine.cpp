@@ -9,15 +9,24 @@
 
 namespace kelvo {
 
-CTLine::CTLine(std::shared_ptr<const NSAttributedString> text, TextLine line, UIFont defaultFont)
-    : text_(std::move(text)), line_(std::move(line)), defaultFont_(std::move(defaultFont)) {
+CTLine::CTLine(std::shared_ptr<const NSAttributedString> text, std::shared_ptr<const TextLayout> layout,
+               std::size_t index, UIFont defaultFont)
+    : text_(std::move(text)),
+      layout_(std::move(layout)),
+      line_(layout_->lines.at(index)),
+      defaultFont_(std::move(defaultFont)) {}
+
+const std::vector<CTRun>& CTLine::glyphRuns() const {
+  if (runs_) return *runs_;
+  runs_.emplace();
   // Consecutive characters with equal attributes make one run.
   std::size_t i = 0;
   const auto& glyphs = line_.glyphs;
   while (i < glyphs.size()) {
-    NSTextAttributes attributes = text_->attributesAtIndex(glyphs[i].location);
+    NSRange stretch;
+    NSTextAttributes attributes = text_->attributesAtIndex(glyphs[i].location, stretch);
     std::size_t j = i + 1;
-    while (j < glyphs.size() && text_->attributesAtIndex(glyphs[j].location) == attributes) ++j;
+    while (j < glyphs.size() && glyphs[j].location < NSMaxRange(stretch)) ++j;
     CTTypographicBounds bounds;
     if (attributes.runDelegate) {
       bounds.ascent = attributes.runDelegate->ascent();
@@ -30,9 +39,10 @@ CTLine::CTLine(std::shared_ptr<const NSAttributedString> text, TextLine line, UI
     for (std::size_t k = i; k < j; ++k) bounds.width += glyphs[k].width;
     const std::size_t location = glyphs[i].location;
     const std::size_t end = glyphs[j - 1].location + glyphs[j - 1].length;
-    runs_.emplace_back(NSMakeRange(location, end - location), std::move(attributes), glyphs[i].x, bounds);
+    runs_->emplace_back(NSMakeRange(location, end - location), std::move(attributes), glyphs[i].x, bounds);
     i = j;
   }
+  return *runs_;
 }
 
 CTTypographicBounds CTLine::typographicBounds() const {
@@ -51,7 +61,7 @@ CGFloat CTLine::offsetForStringIndex(std::size_t index) const {
 void CTLine::draw(CGContext& context, CGPoint origin) const {
   NSTextAttributes defaults;
   defaults.font = defaultFont_;
-  for (const CTRun& run : runs_) {
+  for (const CTRun& run : glyphRuns()) {
     if (run.attributes().runDelegate) continue;
     const std::string characters =
         Text::substringWithUtf16Range(text_->string(), run.stringRange().location, run.stringRange().length);

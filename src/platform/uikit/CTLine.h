@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/uikit/CTRun.h"
@@ -17,15 +18,19 @@ class CGContext;
 
 class CTLine {
  public:
-  // `line` must come from TextMetrics::layoutFrame of `text`.
-  CTLine(std::shared_ptr<const NSAttributedString> text, TextLine line, UIFont defaultFont);
+  // Line `index` of `layout`, which must come from TextMetrics::layoutFrame
+  // of `text`; both are shared, not copied.
+  CTLine(std::shared_ptr<const NSAttributedString> text, std::shared_ptr<const TextLayout> layout, std::size_t index,
+         UIFont defaultFont);
 
   // Width without the hanging spaces at its end; the largest ascent and
   // descent of its runs (of the font at its place for an empty line).
   CTTypographicBounds typographicBounds() const;
   // The line's height in the model: ascent + descent.
   CGFloat height() const { return line_.height; }
-  const std::vector<CTRun>& glyphRuns() const { return runs_; }
+  const TextLine& textLine() const { return line_; }
+  // Made on first use.
+  const std::vector<CTRun>& glyphRuns() const;
   // From the line's first character to past its last (line break excluded).
   NSRange stringRange() const { return NSMakeRange(line_.location, line_.end - line_.location); }
   // How far across the line the character at UTF-16 `index` starts: 0 before
@@ -40,9 +45,10 @@ class CTLine {
 
  private:
   std::shared_ptr<const NSAttributedString> text_;
-  TextLine line_;
+  std::shared_ptr<const TextLayout> layout_;
+  const TextLine& line_;
   UIFont defaultFont_;
-  std::vector<CTRun> runs_;
+  mutable std::optional<std::vector<CTRun>> runs_;
 };
 
 }  // namespace kelvo

@@ -31,6 +31,20 @@ NSTextAttributes NSAttributedString::attributesAtIndex(std::size_t index) const 
   return result;
 }
 
+NSTextAttributes NSAttributedString::attributesAtIndex(std::size_t index, NSRange& effectiveRange) const {
+  // Between the nearest run edges on either side nothing changes.
+  std::size_t start = 0;
+  std::size_t end = length_;
+  for (const auto& run : runs_) {
+    for (const std::size_t edge : {run.range.location, NSMaxRange(run.range)}) {
+      if (edge <= index) start = std::max(start, edge);
+      if (edge > index) end = std::min(end, edge);
+    }
+  }
+  effectiveRange = index < length_ ? NSMakeRange(start, end - start) : NSMakeRange(index, 0);
+  return attributesAtIndex(index);
+}
+
 void NSAttributedString::addAttributes(const NSTextAttributes& attributes, NSRange range) {
   const std::size_t start = std::min(range.location, length_);
   const std::size_t end = std::min(range.location + range.length, length_);

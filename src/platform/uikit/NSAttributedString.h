@@ -55,6 +55,9 @@ class NSAttributedString {
 
   // The attributes in effect at UTF-16 index `index` (empty past the end).
   NSTextAttributes attributesAtIndex(std::size_t index) const;
+  // The same, and in `effectiveRange` a range around `index` over which the
+  // attributes stay the same (not always the longest such range).
+  NSTextAttributes attributesAtIndex(std::size_t index, NSRange& effectiveRange) const;
 
   // Adds the set slots of `attributes` over `range` (clamped to the text).
   void addAttributes(const NSTextAttributes& attributes, NSRange range);

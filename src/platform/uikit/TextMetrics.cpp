@@ -417,12 +417,18 @@ namespace {
 TextLayout layoutAttributed(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
                             int maxLines, NSLineBreakMode mode, CGFloat lineSpacing, bool keepGlyphs) {
   std::shared_ptr<CTRunDelegate> delegate;
+  // Attributes are looked up once per stretch that shares them.
+  NSRange stretch = NSMakeRange(0, 0);
+  UIFont font = defaultFont;
   auto glyphs = decode(
       text.string(),
-      [&](std::size_t index) {
-        NSTextAttributes attributes = text.attributesAtIndex(index);
-        delegate = std::move(attributes.runDelegate);
-        return attributes.font.value_or(defaultFont);
+      [&](std::size_t index) -> const UIFont& {
+        if (index < stretch.location || index >= NSMaxRange(stretch)) {
+          NSTextAttributes attributes = text.attributesAtIndex(index, stretch);
+          delegate = std::move(attributes.runDelegate);
+          font = attributes.font.value_or(defaultFont);
+        }
+        return font;
       },
       [&](Glyph& g) {
         if (!delegate || g.isBreak) return;
