@@ -18,6 +18,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CGImage.h"
 #include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIPasteboard.h"
 #include "platform/uikit/UIWindow.h"
@@ -200,6 +201,34 @@ TEST(KXRemixView, TapsOnAPictureAreReportedAfterAPauseUnlessDoubledOrMoved) {
   UIEventSimulator::touchUp({outside});
   RunLoop::main().advance(1);
   EXPECT_EQ(recorder->taps.size(), 1u);
+}
+
+// Inked pixels (dark enough to be glyphs) in columns [x0, x1) of the
+// view's first `rows` rows.
+int inkIn(const CGImage& image, std::size_t x0, std::size_t x1, std::size_t rows) {
+  int ink = 0;
+  for (std::size_t y = 0; y < rows && y < image.height(); ++y) {
+    for (std::size_t x = x0; x < x1 && x < image.width(); ++x) {
+      const CGPixel p = image.pixelAt(x, y);
+      if (p.a > 128 && p.r < 100) ++ink;
+    }
+  }
+  return ink;
+}
+
+TEST(KXRemixView, DrawsItsLinesWithGlyphsAndLeavesPictureBoxesToTheirLayers) {
+  // "ab", a 40-wide picture box, "cd": the glyphs sit at 0-14 and 54-68.
+  auto view = viewWithText(300, "ab<img width=\"40\" height=\"40\"/>cd", 60);
+  UIGraphicsBeginImageContextWithOptions(CGSizeMake(300, 60), false, 1);
+  view->drawRect(view->bounds());
+  const auto image = UIGraphicsGetImageFromCurrentImageContext();
+  UIGraphicsEndImageContext();
+  ASSERT_TRUE(image);
+  const CGImage& pixels = *image->CGImage();
+  EXPECT_GT(inkIn(pixels, 0, 14, 60), 0);
+  EXPECT_EQ(inkIn(pixels, 15, 53, 60), 0);
+  EXPECT_GT(inkIn(pixels, 54, 68, 60), 0);
+  EXPECT_NEAR(view->images()[0]->frame.origin.x, 14, kTolerance);
 }
 
 class KXRemixViewOverLoopback : public ::testing::Test {
