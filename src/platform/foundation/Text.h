@@ -114,9 +114,9 @@ Result<std::string> percentDecode(std::string_view text);
 
 // ---- HTML entities ----
 
-// Replaces named entities (amp lt gt quot apos nbsp copy reg times divide
-// hellip mdash ndash lsquo rsquo ldquo rdquo middot laquo raquo deg plusmn and
-// a few more common ones) and every "&#NNN;" / "&#xHH;" with their characters.
+// Replaces every named entity of HTML 4 (and "apos"; names are case-
+// sensitive: "&Alpha;" is U+0391, "&alpha;" U+03B1) and every "&#NNN;" /
+// "&#xHH;" with their characters.
 // The closing ";" is required. Unknown names, numbers that are no Unicode
 // scalar value (0, surrogates, past U+10FFFF) and bare "&" are left as they are.
 std::string decodeHtmlEntities(std::string_view text);
@@ -128,6 +128,10 @@ std::string encodeHtmlEntities(std::string_view text);
 // Strips leading and trailing Unicode whitespace and newlines (category Z*,
 // tab, U+000A-U+000D and U+0085; an ideographic space U+3000 too).
 std::string trimWhitespaceAndNewlines(std::string_view text);
+// The byte offset of the first character at or after byte `from` that is no
+// whitespace or newline (the set trimWhitespaceAndNewlines removes); the
+// text's size when there is none.
+std::size_t skipWhitespaceAndNewlines(std::string_view text, std::size_t from);
 // Full Unicode case mapping, independent of the device's language.
 std::string lowercase(std::string_view text);
 std::string uppercase(std::string_view text);

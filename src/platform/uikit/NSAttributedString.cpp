@@ -11,6 +11,8 @@ void NSTextAttributes::merge(const NSTextAttributes& other) {
   if (other.paragraphStyle) paragraphStyle = other.paragraphStyle;
   if (other.underlineStyle) underlineStyle = other.underlineStyle;
   if (other.strikethroughStyle) strikethroughStyle = other.strikethroughStyle;
+  if (other.runDelegate) runDelegate = other.runDelegate;
+  for (const auto& [name, value] : other.custom) custom[name] = value;
 }
 
 NSAttributedString::NSAttributedString(std::string text, NSTextAttributes attributes)
@@ -27,6 +29,20 @@ NSTextAttributes NSAttributedString::attributesAtIndex(std::size_t index) const 
     result.merge(run.attributes);
   }
   return result;
+}
+
+NSTextAttributes NSAttributedString::attributesAtIndex(std::size_t index, NSRange& effectiveRange) const {
+  // Between the nearest run edges on either side nothing changes.
+  std::size_t start = 0;
+  std::size_t end = length_;
+  for (const auto& run : runs_) {
+    for (const std::size_t edge : {run.range.location, NSMaxRange(run.range)}) {
+      if (edge <= index) start = std::max(start, edge);
+      if (edge > index) end = std::min(end, edge);
+    }
+  }
+  effectiveRange = index < length_ ? NSMakeRange(start, end - start) : NSMakeRange(index, 0);
+  return attributesAtIndex(index);
 }
 
 void NSAttributedString::addAttributes(const NSTextAttributes& attributes, NSRange range) {
@@ -64,6 +80,24 @@ void NSAttributedString::addParagraphStyle(const NSParagraphStyle& style, NSRang
 void NSAttributedString::addUnderlineStyle(int style, NSRange range) {
   NSTextAttributes a;
   a.underlineStyle = style;
+  addAttributes(a, range);
+}
+
+void NSAttributedString::addStrikethroughStyle(int style, NSRange range) {
+  NSTextAttributes a;
+  a.strikethroughStyle = style;
+  addAttributes(a, range);
+}
+
+void NSAttributedString::addRunDelegate(std::shared_ptr<CTRunDelegate> delegate, NSRange range) {
+  NSTextAttributes a;
+  a.runDelegate = std::move(delegate);
+  addAttributes(a, range);
+}
+
+void NSAttributedString::addCustomAttribute(const std::string& name, std::shared_ptr<void> value, NSRange range) {
+  NSTextAttributes a;
+  a.custom[name] = std::move(value);
   addAttributes(a, range);
 }
 

@@ -1,10 +1,12 @@
-// Text with attributes over ranges: font, foreground colour, paragraph style
-// and underline. Ranges are in UTF-16 units. Attributes added later win
+// Text with attributes over ranges: font, foreground colour, paragraph style,
+// underline, strike-through, run delegates and custom attributes. Ranges are in UTF-16 units. Attributes added later win
 // where ranges overlap; an attribute nobody set is empty (the view's own
 // font or colour applies). Also the mutable form (the same class). A plain
 // value; main thread only when shared.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@ namespace kelvo {
 enum NSUnderlineStyle : int { NSUnderlineStyleNone = 0, NSUnderlineStyleSingle = 1, NSUnderlineStyleThick = 2,
                               NSUnderlineStyleDouble = 9 };
 
+class CTRunDelegate;
+
 // The attribute dictionary of the platform, as a struct of optional slots.
 struct NSTextAttributes {
   std::optional<UIFont> font;
@@ -28,6 +32,12 @@ struct NSTextAttributes {
   std::optional<int> underlineStyle;
   // An NSUnderlineStyle value for the line through the text.
   std::optional<int> strikethroughStyle;
+  // The text layout measures a character carrying a run delegate as the
+  // delegate says (its ascent, descent and width) and draws nothing for it.
+  std::shared_ptr<CTRunDelegate> runDelegate;
+  // Attributes of the caller's own, keyed by name; compared by identity. The
+  // layout carries them to its runs and otherwise ignores them.
+  std::map<std::string, std::shared_ptr<void>> custom;
 
   // Slots set in `other` replace these.
   void merge(const NSTextAttributes& other);
@@ -45,6 +55,9 @@ class NSAttributedString {
 
   // The attributes in effect at UTF-16 index `index` (empty past the end).
   NSTextAttributes attributesAtIndex(std::size_t index) const;
+  // The same, and in `effectiveRange` a range around `index` over which the
+  // attributes stay the same (not always the longest such range).
+  NSTextAttributes attributesAtIndex(std::size_t index, NSRange& effectiveRange) const;
 
   // Adds the set slots of `attributes` over `range` (clamped to the text).
   void addAttributes(const NSTextAttributes& attributes, NSRange range);
@@ -54,6 +67,9 @@ class NSAttributedString {
   void addForegroundColor(const UIColor& color, NSRange range);
   void addParagraphStyle(const NSParagraphStyle& style, NSRange range);
   void addUnderlineStyle(int style, NSRange range);
+  void addStrikethroughStyle(int style, NSRange range);
+  void addRunDelegate(std::shared_ptr<CTRunDelegate> delegate, NSRange range);
+  void addCustomAttribute(const std::string& name, std::shared_ptr<void> value, NSRange range);
   void appendAttributedString(const NSAttributedString& other);
   // Replaces the units in `range` with `text`, which takes the attributes of
   // the first replaced unit (or of the unit before, at an insertion point).

@@ -46,7 +46,7 @@ Style styleOf(const NSTextAttributes& a, const NSTextAttributes& defaults) {
   return s;
 }
 
-void drawRun(CGContext& context, std::string_view text, const Style& style, double x, double baseline) {
+void drawStyledRun(CGContext& context, std::string_view text, const Style& style, double x, double baseline) {
   const double width = TextMetrics::widthOfString(text, style.font);
   const double size = style.font.pointSize();
   if (style.background) {
@@ -70,6 +70,13 @@ void drawRun(CGContext& context, std::string_view text, const Style& style, doub
 
 }  // namespace
 
+CGFloat TextDrawing::drawRun(CGContext& context, std::string_view text, const NSTextAttributes& attributes,
+                             const NSTextAttributes& defaults, CGFloat x, CGFloat baseline) {
+  const Style style = styleOf(attributes, defaults);
+  drawStyledRun(context, text, style, x, baseline);
+  return x + TextMetrics::widthOfString(text, style.font);
+}
+
 void TextDrawing::drawLayout(CGContext& context, const TextLayout& layout, CGRect box, NSTextAlignment alignment,
                              const NSTextAttributes& defaults, const NSAttributedString* attributed) {
   context.saveGState();
@@ -85,7 +92,7 @@ void TextDrawing::drawLayout(CGContext& context, const TextLayout& layout, CGRec
     const double largest = line.height > 0 ? line.height / 1.2 : defaultFont.pointSize();
     const double baseline = top + UIFont::systemFontOfSize(largest).ascender();
     if (!attributed) {
-      drawRun(context, line.text, styleOf({}, defaults), x, baseline);
+      drawStyledRun(context, line.text, styleOf({}, defaults), x, baseline);
     } else {
       // Runs of one style go out together.
       std::size_t utf16 = line.location;
@@ -102,7 +109,7 @@ void TextDrawing::drawLayout(CGContext& context, const TextLayout& layout, CGRec
                                     defaults);
         if (open && !(style == runStyle)) {
           const std::string_view run = std::string_view(line.text).substr(runStart, at - runStart);
-          drawRun(context, run, runStyle, x, baseline);
+          drawStyledRun(context, run, runStyle, x, baseline);
           x += TextMetrics::widthOfString(run, runStyle.font);
           runStart = at;
         }
@@ -111,7 +118,7 @@ void TextDrawing::drawLayout(CGContext& context, const TextLayout& layout, CGRec
         utf16 += length == 4 ? 2 : 1;
         at += length;
       }
-      if (open) drawRun(context, std::string_view(line.text).substr(runStart), runStyle, x, baseline);
+      if (open) drawStyledRun(context, std::string_view(line.text).substr(runStart), runStyle, x, baseline);
     }
     top += line.height + spacing;
   }

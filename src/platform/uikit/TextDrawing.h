@@ -7,6 +7,8 @@
 // share. Stateless; any thread (the context is the caller's).
 #pragma once
 
+#include <string_view>
+
 #include "platform/uikit/Geometry.h"
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/NSParagraphStyle.h"
@@ -30,6 +32,11 @@ class TextDrawing {
   // caller clips if it must).
   static void drawLayout(CGContext& context, const TextLayout& layout, CGRect box, NSTextAlignment alignment,
                          const NSTextAttributes& defaults, const NSAttributedString* attributed = nullptr);
+  // Draws `text` (one line, one style) with its baseline starting at (x,
+  // baseline): the characters in `attributes` over `defaults`, with their
+  // background, underline and strike-through. Returns the x after it.
+  static CGFloat drawRun(CGContext& context, std::string_view text, const NSTextAttributes& attributes,
+                         const NSTextAttributes& defaults, CGFloat x, CGFloat baseline);
 };
 
 }  // namespace kelvo

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/uikit/CTRunDelegate.h"
 #include "platform/uikit/NSAttributedString.h"
 
 namespace kelvo {
@@ -19,9 +20,14 @@ struct Glyph {
   std::string utf8;
   CGFloat width = 0;
   CGFloat lineHeight = 0;
+  CGFloat ascent = 0;
+  CGFloat descent = 0;
   CGFloat pointSize = 0;
   std::size_t utf16 = 0;
+  std::size_t utf16Length = 1;
   bool isBreak = false;
+  // Measured by a run delegate.
+  bool isObject = false;
   bool isSpace = false;
   bool isWide = false;
 };
@@ -66,6 +72,8 @@ Glyph makeGlyph(char32_t cp, std::string utf8, const UIFont& font) {
   g.utf8 = std::move(utf8);
   g.pointSize = font.pointSize();
   g.lineHeight = font.lineHeight();
+  g.ascent = font.ascender();
+  g.descent = -font.descender();
   g.isBreak = isLineBreak(cp);
   const auto cls = TextMetrics::classify(cp);
   g.isSpace = cls == TextMetrics::CharacterClass::Space;
@@ -75,9 +83,9 @@ Glyph makeGlyph(char32_t cp, std::string utf8, const UIFont& font) {
 }
 
 // Decodes `text`, asking `fontAt(utf16Index)` for each character's font.
-// "\r\n" becomes one break.
-template <typename FontAt>
-std::vector<Glyph> decode(std::string_view text, FontAt fontAt) {
+// "\r\n" becomes one break. `adjust(glyph)` may then re-measure it.
+template <typename FontAt, typename Adjust>
+std::vector<Glyph> decode(std::string_view text, FontAt fontAt, Adjust adjust) {
   std::vector<Glyph> glyphs;
   std::size_t utf16 = 0;
   for (std::size_t i = 0; i < text.size();) {
@@ -89,6 +97,8 @@ std::vector<Glyph> decode(std::string_view text, FontAt fontAt) {
     } else {
       glyphs.push_back(makeGlyph(cp, std::string(text.substr(i, length)), fontAt(utf16)));
       glyphs.back().utf16 = utf16;
+      glyphs.back().utf16Length = cp >= 0x10000 ? 2 : 1;
+      adjust(glyphs.back());
     }
     utf16 += cp >= 0x10000 ? 2 : 1;
     i += length;
@@ -106,8 +116,12 @@ struct Line {
 
 struct Paragraph {
   std::vector<Glyph> glyphs;
-  // The line height of an empty paragraph.
+  // The line height, ascent and descent of an empty paragraph.
   CGFloat emptyLineHeight = 0;
+  CGFloat emptyAscent = 0;
+  CGFloat emptyDescent = 0;
+  // Where an empty paragraph stands, in UTF-16 units.
+  std::size_t emptyLocation = 0;
 };
 
 CGFloat sumWidth(const std::vector<Glyph>& g, std::size_t a, std::size_t b) {
@@ -216,24 +230,31 @@ void wrapParagraph(const std::vector<Glyph>& g, std::size_t paragraph, CGFloat m
   builder.finish();
 }
 
-TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, CGFloat defaultLineHeight, CGFloat maxWidth, int maxLines,
-                        NSLineBreakMode mode, CGFloat lineSpacing) {
+TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, const UIFont& defaultFont, CGFloat maxWidth, int maxLines,
+                        NSLineBreakMode mode, CGFloat lineSpacing, bool keepGlyphs) {
+  const CGFloat defaultLineHeight = defaultFont.lineHeight();
   TextLayout result;
   if (glyphs.empty()) return result;
   if (!(maxWidth > 0) || std::isinf(maxWidth)) maxWidth = std::numeric_limits<CGFloat>::infinity();
 
   std::vector<Paragraph> paragraphs(1);
-  paragraphs[0].emptyLineHeight = defaultLineHeight;
+  const auto setEmpty = [](Paragraph& p, CGFloat lineHeight, CGFloat ascent, CGFloat descent, std::size_t at) {
+    p.emptyLineHeight = lineHeight;
+    p.emptyAscent = ascent;
+    p.emptyDescent = descent;
+    p.emptyLocation = at;
+  };
+  setEmpty(paragraphs[0], defaultLineHeight, defaultFont.ascender(), -defaultFont.descender(), 0);
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     const auto& g = glyphs[i];
     if (!g.isBreak) {
       paragraphs.back().glyphs.push_back(g);
       continue;
     }
-    if (paragraphs.back().glyphs.empty()) paragraphs.back().emptyLineHeight = g.lineHeight;
+    if (paragraphs.back().glyphs.empty()) setEmpty(paragraphs.back(), g.lineHeight, g.ascent, g.descent, g.utf16);
     if (i + 1 < glyphs.size()) {
       paragraphs.emplace_back();
-      paragraphs.back().emptyLineHeight = g.lineHeight;
+      setEmpty(paragraphs.back(), g.lineHeight, g.ascent, g.descent, g.utf16 + g.utf16Length);
     }
   }
 
@@ -251,16 +272,46 @@ TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, CGFloat defaultLineHei
 
   const bool truncating = mode == NSLineBreakMode::ByTruncatingTail || mode == NSLineBreakMode::ByTruncatingHead ||
                           mode == NSLineBreakMode::ByTruncatingMiddle;
-  std::size_t keep = lines.size();
+  std::size_t kept = lines.size();
   if (maxLines > 0 && lines.size() > static_cast<std::size_t>(maxLines)) {
-    keep = static_cast<std::size_t>(maxLines);
+    kept = static_cast<std::size_t>(maxLines);
     result.truncated = true;
   }
 
-  auto heightOf = [&](const Paragraph& para, std::size_t a, std::size_t b) {
+  // A line is as high as its highest font; a line holding a run delegate's
+  // character is its largest ascent plus its largest descent (the same for
+  // fonts alone, whose ascent and descent are fixed parts of the height).
+  auto measure = [&](const Paragraph& para, std::size_t a, std::size_t b, TextLine& out) {
     CGFloat h = 0;
-    for (std::size_t i = a; i < b; ++i) h = std::max(h, para.glyphs[i].lineHeight);
-    return h > 0 ? h : para.emptyLineHeight;
+    CGFloat ascent = 0;
+    CGFloat descent = 0;
+    bool object = false;
+    for (std::size_t i = a; i < b; ++i) {
+      const Glyph& g = para.glyphs[i];
+      h = std::max(h, g.lineHeight);
+      ascent = std::max(ascent, g.ascent);
+      descent = std::max(descent, g.descent);
+      object = object || g.isObject;
+    }
+    if (a >= b) {
+      out.height = para.emptyLineHeight;
+      out.ascent = para.emptyAscent;
+      out.descent = para.emptyDescent;
+      return;
+    }
+    out.height = object ? ascent + descent : h;
+    out.ascent = ascent;
+    out.descent = descent;
+  };
+  auto keep = [&](const Paragraph& para, std::size_t a, std::size_t b, TextLine& out) {
+    out.end = a < b ? para.glyphs[b - 1].utf16 + para.glyphs[b - 1].utf16Length : out.location;
+    if (!keepGlyphs) return;
+    CGFloat x = 0;
+    for (std::size_t i = a; i < b; ++i) {
+      const Glyph& g = para.glyphs[i];
+      out.glyphs.push_back(TextGlyphBox{g.utf16, g.utf16Length, x, g.width});
+      x += g.width;
+    }
   };
   auto textOf = [](const Paragraph& para, std::size_t a, std::size_t b) {
     std::string s;
@@ -268,12 +319,12 @@ TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, CGFloat defaultLineHei
     return s;
   };
 
-  for (std::size_t n = 0; n < keep; ++n) {
+  for (std::size_t n = 0; n < kept; ++n) {
     const Line& line = lines[n];
     const Paragraph& para = paragraphs[line.paragraph];
     TextLine out;
-    if (line.begin < para.glyphs.size()) out.location = para.glyphs[line.begin].utf16;
-    if (result.truncated && truncating && n + 1 == keep) {
+    out.location = line.begin < para.glyphs.size() ? para.glyphs[line.begin].utf16 : para.emptyLocation;
+    if (result.truncated && truncating && n + 1 == kept) {
       // The rest of the paragraph, cut to fit with the ellipsis.
       const auto& g = para.glyphs;
       const CGFloat size = line.begin < g.size() ? g[line.begin].pointSize : defaultLineHeight / 1.2;
@@ -290,11 +341,13 @@ TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, CGFloat defaultLineHei
       }
       out.text = textOf(para, line.begin, best) + "\u2026";
       out.width = bestWidth + ellipsis;
-      out.height = heightOf(para, line.begin, std::max(best, line.begin + (g.empty() ? 0 : 1)));
+      measure(para, line.begin, std::max(best, line.begin + (g.empty() ? 0 : 1)), out);
+      keep(para, line.begin, best, out);
     } else {
       out.text = textOf(para, line.begin, line.visibleEnd);
       out.width = line.width;
-      out.height = heightOf(para, line.begin, line.end);
+      measure(para, line.begin, line.end, out);
+      keep(para, line.begin, line.end, out);
     }
     result.size.width = std::max(result.size.width, out.width);
     result.size.height += out.height;
@@ -355,17 +408,53 @@ CGFloat TextMetrics::widthOfString(std::string_view text, const UIFont& font) {
 
 TextLayout TextMetrics::layout(std::string_view text, const UIFont& font, CGFloat maxWidth, int maxLines,
                                NSLineBreakMode mode, CGFloat lineSpacing) {
-  auto glyphs = decode(text, [&](std::size_t) -> const UIFont& { return font; });
-  return layoutGlyphs(glyphs, font.lineHeight(), maxWidth, maxLines, mode, lineSpacing);
+  auto glyphs = decode(text, [&](std::size_t) -> const UIFont& { return font; }, [](Glyph&) {});
+  return layoutGlyphs(glyphs, font, maxWidth, maxLines, mode, lineSpacing, false);
 }
+
+namespace {
+
+TextLayout layoutAttributed(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
+                            int maxLines, NSLineBreakMode mode, CGFloat lineSpacing, bool keepGlyphs) {
+  std::shared_ptr<CTRunDelegate> delegate;
+  // Attributes are looked up once per stretch that shares them.
+  NSRange stretch = NSMakeRange(0, 0);
+  UIFont font = defaultFont;
+  auto glyphs = decode(
+      text.string(),
+      [&](std::size_t index) -> const UIFont& {
+        if (index < stretch.location || index >= NSMaxRange(stretch)) {
+          NSTextAttributes attributes = text.attributesAtIndex(index, stretch);
+          delegate = std::move(attributes.runDelegate);
+          font = attributes.font.value_or(defaultFont);
+        }
+        return font;
+      },
+      [&](Glyph& g) {
+        if (!delegate || g.isBreak) return;
+        // Measured as the delegate says; breaks like a wide character.
+        g.isObject = true;
+        g.isWide = true;
+        g.isSpace = false;
+        g.width = delegate->width();
+        g.ascent = delegate->ascent();
+        g.descent = delegate->descent();
+        g.lineHeight = g.ascent + g.descent;
+      });
+  const UIFont first = text.attributesAtIndex(0).font.value_or(defaultFont);
+  return layoutGlyphs(glyphs, first, maxWidth, maxLines, mode, lineSpacing, keepGlyphs);
+}
+
+}  // namespace
 
 TextLayout TextMetrics::layout(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
                                int maxLines, NSLineBreakMode mode) {
-  auto glyphs = decode(text.string(), [&](std::size_t index) {
-    return text.attributesAtIndex(index).font.value_or(defaultFont);
-  });
-  const UIFont first = text.attributesAtIndex(0).font.value_or(defaultFont);
-  return layoutGlyphs(glyphs, first.lineHeight(), maxWidth, maxLines, mode, text.firstParagraphStyle().lineSpacing);
+  return layoutAttributed(text, defaultFont, maxWidth, maxLines, mode, text.firstParagraphStyle().lineSpacing, false);
+}
+
+TextLayout TextMetrics::layoutFrame(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth) {
+  const NSParagraphStyle style = text.firstParagraphStyle();
+  return layoutAttributed(text, defaultFont, maxWidth, 0, style.lineBreakMode, style.lineSpacing, true);
 }
 
 }  // namespace kelvo

@@ -45,6 +45,14 @@
 // 1e-9 point, so that sums of fractions don't decide). The text's width is
 // the widest line's width.
 //
+// Run delegates (attributed text). A character carrying a run delegate
+// (NSTextAttributes::runDelegate, an inline picture) measures as the
+// delegate says: its width, ascent and descent; it breaks like a wide
+// character. A line holding one is as high as its largest ascent plus its
+// largest descent, fonts included (a font's ascent is its ascender, its
+// descent minus its descender); other lines are as high as said above, which
+// is the same sum.
+//
 // Line limit. With a maximum number of lines (0 = none) and more lines than
 // that, the lines after the limit are dropped. In the truncating modes the
 // last kept line then becomes the longest prefix of the rest of its
@@ -71,6 +79,15 @@ namespace kelvo {
 
 class NSAttributedString;
 
+// One character placed on a line: where it stands in the text (UTF-16
+// units) and across the line, from the line's start, in points.
+struct TextGlyphBox {
+  std::size_t location = 0;
+  std::size_t length = 1;
+  CGFloat x = 0;
+  CGFloat width = 0;
+};
+
 struct TextLine {
   // The characters shown on the line (with "…" when truncated), without the
   // line break.
@@ -81,6 +98,16 @@ struct TextLine {
   // (so attributes can be looked up for drawing); the line's characters are
   // consecutive there, apart from an added "…".
   std::size_t location = 0;
+  // Past the line's last character (its hanging spaces included, its line
+  // break not), in UTF-16 units; `location` for an empty line.
+  std::size_t end = 0;
+  // The largest ascent and descent on the line (of the font at its position
+  // for an empty line); positive, in points.
+  CGFloat ascent = 0;
+  CGFloat descent = 0;
+  // Each character's box across the line, in order (hanging spaces
+  // included); filled by layoutFrame only.
+  std::vector<TextGlyphBox> glyphs;
 };
 
 struct TextLayout {
@@ -111,6 +138,11 @@ class TextMetrics {
   // The line spacing is the first paragraph style's.
   static TextLayout layout(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
                            int maxLines, NSLineBreakMode mode);
+  // Lays out attributed text for the text layout engine (CTFramesetter.h):
+  // no line limit, the first paragraph style's line break mode and line
+  // spacing, and each line's character boxes kept. Sizes equal layout()'s
+  // with the same mode and spacing.
+  static TextLayout layoutFrame(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth);
 };
 
 }  // namespace kelvo

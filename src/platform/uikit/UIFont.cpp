@@ -26,4 +26,16 @@ UIFont UIFont::fontWithSize(CGFloat size) const {
   return font;
 }
 
+UIFont UIFont::fontWithTraits(bool bold, bool italic) const {
+  if (bold == bold_ && italic == italic_) return *this;
+  const auto dash = name_.find('-');
+  std::string face;
+  if (bold) face += "Bold";
+  if (italic) face += "Italic";
+  std::string base = dash == std::string::npos ? name_ : name_.substr(0, dash);
+  UIFont font = fontWithName(face.empty() ? base : base + "-" + face, size_);
+  font.family_ = family_;
+  return font;
+}
+
 }  // namespace kelvo

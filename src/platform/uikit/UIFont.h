@@ -28,6 +28,10 @@ class UIFont {
   static CGFloat buttonFontSize() { return 18; }
 
   UIFont fontWithSize(CGFloat size) const;
+  // The same family and size with the given traits (the text layout's
+  // symbolic traits): "HelveticaNeue" with bold becomes "HelveticaNeue-Bold",
+  // with both "HelveticaNeue-BoldItalic". Every family has all four faces.
+  UIFont fontWithTraits(bool bold, bool italic) const;
 
   const std::string& fontName() const { return name_; }
   const std::string& familyName() const { return family_; }

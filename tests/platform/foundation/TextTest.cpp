@@ -251,6 +251,12 @@ TEST(Text, DecodeHtmlEntitiesReplacesKnownOnesOnceAndLeavesTheRest) {
       {"typography", "&hellip;&mdash;&ndash;&ldquo;&rdquo;&lsquo;&rsquo;", "…—–“”‘’"},
       {"symbols", "&copy;&reg;&times;&divide;&middot;&laquo;&raquo;&deg;&plusmn;", "©®×÷·«»°±"},
       {"nbsp", "a&nbsp;b", "a\u00A0b"},
+      // Greek, maths and accented letters: the whole HTML 4 list, case kept.
+      {"greek by case", "&Alpha;&alpha;&Omega;&thetasym;", "ΑαΩϑ"},
+      {"maths", "&sum;&radic;&infin;&ne;&le;&ge;&isin;&part;", "∑√∞≠≤≥∈∂"},
+      {"latin letters", "&eacute;&Uuml;&szlig;&AElig;&yuml;", "éÜßÆÿ"},
+      {"arrows and shapes", "&hArr;&loz;&spades;&lceil;", "⇔◊♠⌈"},
+      {"wrong case stays", "&AMP; &Eacute", "&AMP; &Eacute"},
       {"emoji by number", "&#128512;", "😀"},
       {"unknown name stays", "&unknown; &foo", "&unknown; &foo"},
       {"bare ampersand stays", "AT&T & co", "AT&T & co"},

@@ -111,7 +111,7 @@ TEST(TextMetrics, AttributedTextTakesTheTallestFontOfALineAndItsLineSpacing) {
 
   NSParagraphStyle style;
   style.lineSpacing = 4;
-  NSAttributedString spaced("aaa bbb", NSTextAttributes{UIFont::systemFontOfSize(10), {}, {}, style, {}, {}});
+  NSAttributedString spaced("aaa bbb", NSTextAttributes{UIFont::systemFontOfSize(10), {}, {}, style, {}, {}, {}, {}});
   // Two lines of 12 with 4 between them.
   const TextLayout two =
       TextMetrics::layout(spaced, UIFont::systemFontOfSize(10), 20, 0, NSLineBreakMode::ByWordWrapping);
