@@ -25,6 +25,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/ServerConfig.h"
 #include "support/FixtureServer.h"
+#include "TemporarySandboxMain.h"
 
 namespace kelvo {
 namespace {
@@ -179,17 +180,4 @@ BENCHMARK(BM_PipelineLargeReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 }  // namespace kelvo
 
-int main(int argc, char** argv) {
-  // The transfers store cookies in the sandbox: keep this run's apart.
-  std::string root = (std::filesystem::temp_directory_path() / "kelvo-bench-XXXXXX").string();
-  if (!mkdtemp(root.data())) return 1;
-  kelvo::Sandbox::setRoot(root);
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
-  return 0;
-}
+int main(int argc, char** argv) { return kelvo::bench::runInTemporarySandbox(argc, argv); }

@@ -1,0 +1,32 @@
+// The main of a benchmark program whose transfers write into the sandbox
+// (cookies, caches): each run gets a temporary sandbox of its own, removed at
+// the end, so runs never see each other's files.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/foundation/Sandbox.h"
+
+namespace kelvo::bench {
+
+inline int runInTemporarySandbox(int argc, char** argv) {
+  std::string root = (std::filesystem::temp_directory_path() / "kelvo-bench-XXXXXX").string();
+  if (!mkdtemp(root.data())) return 1;
+  Sandbox::setRoot(root);
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+  return 0;
+}
+
+}  // namespace kelvo::bench
