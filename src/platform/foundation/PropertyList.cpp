@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Text.h"
 
 namespace kelvo::PropertyList {
 namespace {
@@ -277,14 +278,17 @@ Result<Value> toValue(plist_t node, std::size_t depth) {
     case PLIST_STRING: {
       std::uint64_t length = 0;
       const char* p = plist_get_string_ptr(node, &length);
-      return Value(p ? std::string(p, length) : std::string());
+      std::string text = p ? std::string(p, length) : std::string();
+      if (!Text::isValidUtf8(text)) return corrupt("property list text is not UTF-8");
+      return Value(std::move(text));
     }
     case PLIST_KEY: {
       char* key = nullptr;
       plist_get_key_val(node, &key);
-      Value v(key ? std::string(key) : std::string());
+      std::string text = key ? std::string(key) : std::string();
       std::free(key);
-      return v;
+      if (!Text::isValidUtf8(text)) return corrupt("property list key is not UTF-8");
+      return Value(std::move(text));
     }
     case PLIST_DATA: {
       std::uint64_t length = 0;
@@ -326,6 +330,12 @@ Result<Value> toValue(plist_t node, std::size_t depth) {
         }
         std::string name = key ? key : "";
         std::free(key);
+        // A binary list's "ASCII" text may hold any byte; such text could
+        // never be written back, so the list is refused whole.
+        if (!Text::isValidUtf8(name)) {
+          failure = corrupt("property list key is not UTF-8");
+          break;
+        }
         auto v = toValue(item, depth + 1);
         if (!v) {
           failure = v.error();

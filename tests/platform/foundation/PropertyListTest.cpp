@@ -218,6 +218,11 @@ TEST(PropertyList, DamagedInputIsAnErrorNotACrash) {
       {"binary key holding a NUL",
        binaryObjects({"\xD1\x01\x02", std::string("\x62\x00\x61\x00\x00", 5), "\x51v"}),
        PropertyList::kCorrupt},
+      // "ASCII" text with bytes above 127 could never be written back.
+      {"binary text that is not UTF-8", binaryObjects({"\xA1\x01", "\x53" "a\x8C" "b"}),
+       PropertyList::kCorrupt},
+      {"binary key that is not UTF-8", binaryObjects({"\xD1\x01\x02", "\x52k\xFF", "\x51v"}),
+       PropertyList::kCorrupt},
       {"xml nested far too deep",
        "<plist>" + [] { std::string s; for (int i = 0; i < 100000; ++i) s += "<array>"; return s; }(),
        PropertyList::kTooComplex},
