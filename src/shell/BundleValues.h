@@ -9,8 +9,9 @@
 
 namespace kelvo {
 
-// A number (a fraction cut toward zero) or the leading integer of a text
-// ("12" -> 12, "x" -> 0); nullopt for anything else.
+// A number or a text read by the platform's one conversion (a fraction cut
+// toward zero, clamped to the range; "12" -> 12, "x" -> 0); nullopt for
+// anything else, so a missing entry can be told from a zero.
 std::optional<std::int64_t> integerFromNumberOrText(const Value& value);
 
 }  // namespace kelvo
