@@ -1,20 +1,19 @@
 #include "qa/legacy/QuestionServiceNetImpl.h"
 
 #include <algorithm>
+#include <any>
 #include <utility>
 
 #include "account/model/User.h"
 #include "account/session/UserBuffer.h"
 #include "account/session/UserCenter.h"
 #include "foundation/legacy/DataManager.h"
-#include "foundation/legacy/NetworkManager.h"
 #include "foundation/legacy/Page.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ValueConversion.h"
-#include "platform/net/ServerConfig.h"
 #include "qa/QaRegistration.h"
 #include "qa/legacy/QuestionReplyParser.h"
 #include "qa/legacy/QuestionServiceNetImplDelegate.h"
@@ -31,15 +30,6 @@
 
 namespace kelvo {
 namespace {
-
-constexpr const char* kKeys[] = {
-    QuestionServiceNetImpl::kProposeQuestionKey,         QuestionServiceNetImpl::kProposeVipQuestionKey,
-    QuestionServiceNetImpl::kSupplyQuestionKey,          QuestionServiceNetImpl::kSearchQuestionsKey,
-    QuestionServiceNetImpl::kViewQuestionsDownKey,       QuestionServiceNetImpl::kViewQuestionsUpKey,
-    QuestionServiceNetImpl::kGetMyQuestionsKey,          QuestionServiceNetImpl::kGetUserQuestionDetailKey,
-    QuestionServiceNetImpl::kGetUserVipQuestionDetailKey, QuestionServiceNetImpl::kGetRecommendQuestionsKey,
-    QuestionServiceNetImpl::kGetKnowledgeQuestionKey,    QuestionServiceNetImpl::kGetSupplyQuestionsKey,
-};
 
 bool hasId(const std::shared_ptr<UserQuestion>& question) {
   return question && question->questionId && !question->questionId->empty();
@@ -65,11 +55,14 @@ std::shared_ptr<QuestionServiceNetImpl> QuestionServiceNetImpl::getInstance() {
 }
 
 QuestionServiceNetImpl::QuestionServiceNetImpl()
-    : networkManager_(DataManager::getInstance()->dataNetManager()),
+    : requests_(DataManager::getInstance()->dataNetManager(),
+                {kProposeQuestionKey, kProposeVipQuestionKey, kSupplyQuestionKey, kSearchQuestionsKey,
+                 kViewQuestionsDownKey, kViewQuestionsUpKey, kGetMyQuestionsKey, kGetUserQuestionDetailKey,
+                 kGetUserVipQuestionDetailKey, kGetRecommendQuestionsKey, kGetKnowledgeQuestionKey,
+                 kGetSupplyQuestionsKey}),
       subjectService_(SubjectService::getInstance()),
       userBuffer_(UserBuffer::getInstance()) {
   registerQa();
-  for (const char* key : kKeys) keys_[key] = std::make_shared<const std::string>(key);
 }
 
 QuestionServiceNetImpl::~QuestionServiceNetImpl() { NotificationCenter::defaultCenter()->removeObserver(this); }
@@ -91,33 +84,10 @@ void QuestionServiceNetImpl::observeReplies() {
   center->addObserver(self, &QuestionServiceNetImpl::handleGetSupplyQuestions, kGetSupplyQuestionsKey);
 }
 
-NetworkUserInfo QuestionServiceNetImpl::send(const char* key, bool post, const std::string& path, const Value& values, Value info,
-                                  Pending pending) {
-  auto shared = std::make_shared<Value>(std::move(info));
-  pending.key = key;
-  pending.info = shared;
-  pending_[shared.get()] = std::move(pending);
-  const std::string url = ServerConfig::shared()->siteURL() + "/" + path;
-  if (post) {
-    networkManager_->requestByPost(url, values, keys_.at(key), shared, false);
-  } else {
-    networkManager_->requestByGet(url, values, keys_.at(key), shared, false);
-  }
-  return shared;
-}
-
-void QuestionServiceNetImpl::cancel(const char* key) {
-  networkManager_->stopOperationByKey(keys_.at(key));
-  std::erase_if(pending_, [key](const auto& entry) { return entry.second.key == key; });
-  if (std::string_view(key) == kSupplyQuestionKey) pendingSupplies_.clear();
-}
-
 QuestionServiceNetImpl::Pending QuestionServiceNetImpl::take(const Notification& notification) {
-  auto found = pending_.find(notification.userInfoPtr.get());
-  if (found == pending_.end()) return Pending{};
-  Pending taken = std::move(found->second);
-  pending_.erase(found);
-  return taken;
+  std::any objects = requests_.take(notification);
+  const auto* pending = std::any_cast<Pending>(&objects);
+  return pending ? *pending : Pending{};
 }
 
 void QuestionServiceNetImpl::refuse(
@@ -139,11 +109,11 @@ void QuestionServiceNetImpl::startProposeQuestion(const std::shared_ptr<UserQues
       d.resultOfProposeQuestion(r, nullptr);
     });
   }
-  send(kProposeQuestionKey, true, ProposeQuestionService::kPath, ProposeQuestionService::questionValues(*question),
+  requests_.send(kProposeQuestionKey, true, ProposeQuestionService::kPath, ProposeQuestionService::questionValues(*question),
        Value::object(), Pending{.question = question});
 }
 
-void QuestionServiceNetImpl::cancelProposeQuestion() { cancel(kProposeQuestionKey); }
+void QuestionServiceNetImpl::cancelProposeQuestion() { requests_.cancel(kProposeQuestionKey); }
 
 void QuestionServiceNetImpl::startProposeVipQuestion(const std::shared_ptr<UserQuestion>& question) {
   if (!question) {
@@ -158,10 +128,10 @@ void QuestionServiceNetImpl::startProposeVipQuestion(const std::shared_ptr<UserQ
   for (const char* key : {"course", "grade", "content", "imgUrl", "acceptVoice"}) {
     if (all.contains(key)) values[key] = all[key];
   }
-  send(kProposeVipQuestionKey, true, kProposeVipQuestionPath, values, Value::object(), Pending{.question = question});
+  requests_.send(kProposeVipQuestionKey, true, kProposeVipQuestionPath, values, Value::object(), Pending{.question = question});
 }
 
-void QuestionServiceNetImpl::cancelProposeVipQuestion() { cancel(kProposeVipQuestionKey); }
+void QuestionServiceNetImpl::cancelProposeVipQuestion() { requests_.cancel(kProposeVipQuestionKey); }
 
 void QuestionServiceNetImpl::startSupplyQuestion(const std::shared_ptr<SupplyQuestion>& supply,
                                                  const std::shared_ptr<UserQuestion>& question,
@@ -174,7 +144,7 @@ void QuestionServiceNetImpl::startSupplyQuestion(const std::shared_ptr<SupplyQue
   Value values = ProposeSupplyService::supplyValues(*question->questionId, *supply);
   // This service always sends the text, empty when there is none.
   if (!values.contains("content")) values["content"] = "";
-  pendingSupplies_.push_back(send(kSupplyQuestionKey, true, ProposeSupplyService::kPath, values, Value::object(),
+  pendingSupplies_.push_back(requests_.send(kSupplyQuestionKey, true, ProposeSupplyService::kPath, values, Value::object(),
                                   Pending{.question = question, .supply = supply, .supplyDelegate = delegate}));
 }
 
@@ -182,12 +152,12 @@ void QuestionServiceNetImpl::cancelSupplyQuestion(const SupplyQuestionDelegate* 
   if (!delegate) return;
   std::vector<NetworkUserInfo> stopped;
   for (const NetworkUserInfo& info : pendingSupplies_) {
-    auto found = pending_.find(info.get());
-    if (found != pending_.end() && found->second.supplyDelegate.lock().get() == delegate) stopped.push_back(info);
+    const std::any* objects = requests_.find(info.get());
+    const auto* pending = objects ? std::any_cast<Pending>(objects) : nullptr;
+    if (pending && pending->supplyDelegate.lock().get() == delegate) stopped.push_back(info);
   }
   for (const NetworkUserInfo& info : stopped) {
-    networkManager_->stopOperationByInfo(info);
-    pending_.erase(info.get());
+    requests_.stop(info);
     // A stopped request never replies: its info (and the delegate it holds)
     // must leave the pending list here or stay for the life of the process.
     std::erase(pendingSupplies_, info);
@@ -208,10 +178,10 @@ void QuestionServiceNetImpl::startSearchQuestions(const std::optional<std::strin
   // keyword here too would send it encoded twice.
   const Value values{{"kw", kw},       {"offset", offset}, {"limit", limit},
                      {"type", type},   {"grade", grade},   {"subject", subject}};
-  send(kSearchQuestionsKey, false, kSearchQuestionsPath, values, values, Pending{});
+  requests_.send(kSearchQuestionsKey, false, kSearchQuestionsPath, values, values, Pending{});
 }
 
-void QuestionServiceNetImpl::cancelSearchQuestions() { cancel(kSearchQuestionsKey); }
+void QuestionServiceNetImpl::cancelSearchQuestions() { requests_.cancel(kSearchQuestionsKey); }
 
 void QuestionServiceNetImpl::startViewQuestions(const SubjectList& filters, std::int64_t offset, std::int64_t limit,
                                                 bool upwards, bool forAward, bool withoutAnswer) {
@@ -220,12 +190,12 @@ void QuestionServiceNetImpl::startViewQuestions(const SubjectList& filters, std:
                    {"limit", limit},
                    {"forAward", forAward ? 1 : 0},
                    {"withoutAnswer", withoutAnswer ? 1 : 0}};
-  send(upwards ? kViewQuestionsUpKey : kViewQuestionsDownKey, false,
+  requests_.send(upwards ? kViewQuestionsUpKey : kViewQuestionsDownKey, false,
        upwards ? kViewQuestionsUpPath : FilterUserQuestionsService::kPath, values, info, Pending{.filters = filters});
 }
 
 void QuestionServiceNetImpl::cancelViewQuestions(bool upwards) {
-  cancel(upwards ? kViewQuestionsUpKey : kViewQuestionsDownKey);
+  requests_.cancel(upwards ? kViewQuestionsUpKey : kViewQuestionsDownKey);
 }
 
 void QuestionServiceNetImpl::startGetMyQuestions(std::int64_t offset, std::int64_t limit) {
@@ -237,10 +207,10 @@ void QuestionServiceNetImpl::startGetMyQuestions(std::int64_t offset, std::int64
   }
   const Value values = GetUserQuestionsService::userQuestionValues(user->userId, static_cast<std::uint64_t>(offset),
                                                                    static_cast<std::uint64_t>(limit));
-  send(kGetMyQuestionsKey, false, GetUserQuestionsService::kPath, values, values, Pending{.user = user});
+  requests_.send(kGetMyQuestionsKey, false, GetUserQuestionsService::kPath, values, values, Pending{.user = user});
 }
 
-void QuestionServiceNetImpl::cancelGetMyQuestions() { cancel(kGetMyQuestionsKey); }
+void QuestionServiceNetImpl::cancelGetMyQuestions() { requests_.cancel(kGetMyQuestionsKey); }
 
 void QuestionServiceNetImpl::startGetUserQuestionDetail(const std::shared_ptr<UserQuestion>& question) {
   if (!hasId(question)) {
@@ -248,11 +218,11 @@ void QuestionServiceNetImpl::startGetUserQuestionDetail(const std::shared_ptr<Us
       d.resultOfGetUserQuestionDetail(r, question);
     });
   }
-  send(kGetUserQuestionDetailKey, false, kUserQuestionDetailPath, Value{{"qid", *question->questionId}},
+  requests_.send(kGetUserQuestionDetailKey, false, kUserQuestionDetailPath, Value{{"qid", *question->questionId}},
        Value::object(), Pending{.question = question});
 }
 
-void QuestionServiceNetImpl::cancelGetUserQuestionDetail() { cancel(kGetUserQuestionDetailKey); }
+void QuestionServiceNetImpl::cancelGetUserQuestionDetail() { requests_.cancel(kGetUserQuestionDetailKey); }
 
 void QuestionServiceNetImpl::startGetUserVipQuestionDetail(const std::shared_ptr<UserQuestion>& question) {
   if (!hasId(question)) {
@@ -260,11 +230,11 @@ void QuestionServiceNetImpl::startGetUserVipQuestionDetail(const std::shared_ptr
       d.resultOfGetUserVipQuestionDetail(r, question);
     });
   }
-  send(kGetUserVipQuestionDetailKey, false, kUserVipQuestionDetailPath, Value{{"wenTiId", *question->questionId}},
+  requests_.send(kGetUserVipQuestionDetailKey, false, kUserVipQuestionDetailPath, Value{{"wenTiId", *question->questionId}},
        Value::object(), Pending{.question = question});
 }
 
-void QuestionServiceNetImpl::cancelGetUserVipQuestionDetail() { cancel(kGetUserVipQuestionDetailKey); }
+void QuestionServiceNetImpl::cancelGetUserVipQuestionDetail() { requests_.cancel(kGetUserVipQuestionDetailKey); }
 
 void QuestionServiceNetImpl::startGetSupplyQuestions(const std::shared_ptr<UserQuestion>& question) {
   if (!hasId(question)) {
@@ -272,12 +242,12 @@ void QuestionServiceNetImpl::startGetSupplyQuestions(const std::shared_ptr<UserQ
       d.resultOfGetSupplyQuestions(r, {}, question);
     });
   }
-  send(kGetSupplyQuestionsKey, false, kSupplyQuestionsPath,
+  requests_.send(kGetSupplyQuestionsKey, false, kSupplyQuestionsPath,
        Value{{"qid", *question->questionId}, {"offset", 0}, {"limit", 4}}, Value::object(),
        Pending{.question = question});
 }
 
-void QuestionServiceNetImpl::cancelGetSupplyQuestions() { cancel(kGetSupplyQuestionsKey); }
+void QuestionServiceNetImpl::cancelGetSupplyQuestions() { requests_.cancel(kGetSupplyQuestionsKey); }
 
 void QuestionServiceNetImpl::startGetRecommendQuestions(const std::shared_ptr<UserQuestion>& question) {
   if (!hasId(question)) {
@@ -285,11 +255,11 @@ void QuestionServiceNetImpl::startGetRecommendQuestions(const std::shared_ptr<Us
       d.resultOfGetRecommendQuestions(r, nullptr, {}, question);
     });
   }
-  send(kGetRecommendQuestionsKey, false, kRecommendQuestionsPath, Value{{"qid", *question->questionId}},
+  requests_.send(kGetRecommendQuestionsKey, false, kRecommendQuestionsPath, Value{{"qid", *question->questionId}},
        Value::object(), Pending{.question = question});
 }
 
-void QuestionServiceNetImpl::cancelGetRecommendQuestions() { cancel(kGetRecommendQuestionsKey); }
+void QuestionServiceNetImpl::cancelGetRecommendQuestions() { requests_.cancel(kGetRecommendQuestionsKey); }
 
 void QuestionServiceNetImpl::startGetKnowledgeQuestion(const std::optional<std::string>& questionId) {
   if (!questionId || questionId->empty()) {
@@ -297,11 +267,11 @@ void QuestionServiceNetImpl::startGetKnowledgeQuestion(const std::optional<std::
       d.resultOfGetKnowledgeQuestion(r, std::nullopt);
     });
   }
-  send(kGetKnowledgeQuestionKey, false, GetKnowledgeQuestionService::kPath, Value{{"sysqid", *questionId}},
+  requests_.send(kGetKnowledgeQuestionKey, false, GetKnowledgeQuestionService::kPath, Value{{"sysqid", *questionId}},
        Value::object(), Pending{});
 }
 
-void QuestionServiceNetImpl::cancelGetKnowledgeQuestion() { cancel(kGetKnowledgeQuestionKey); }
+void QuestionServiceNetImpl::cancelGetKnowledgeQuestion() { requests_.cancel(kGetKnowledgeQuestionKey); }
 
 // ---- Replies ----
 

@@ -13,18 +13,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/legacy/NetworkOperationItem.h"
+#include "qa/legacy/LegacyRequests.h"
 #include "qa/legacy/QuestionServiceDelegates.h"
 
 namespace kelvo {
 
-class NetworkManager;
 class QuestionServiceNetImplDelegate;
 class SubjectService;
 class User;
@@ -104,8 +103,6 @@ class QuestionServiceNetImpl : public std::enable_shared_from_this<QuestionServi
   // The objects a request is about, kept until its reply or its cancel (the
   // info dictionary itself holds plain values only).
   struct Pending {
-    std::string key{};
-    NetworkUserInfo info{};
     std::shared_ptr<UserQuestion> question{};
     std::shared_ptr<SupplyQuestion> supply{};
     std::weak_ptr<SupplyQuestionDelegate> supplyDelegate{};
@@ -115,9 +112,6 @@ class QuestionServiceNetImpl : public std::enable_shared_from_this<QuestionServi
 
   QuestionServiceNetImpl();
   void observeReplies();
-  // Sends and parks `pending` under the new info, which it returns.
-  NetworkUserInfo send(const char* key, bool post, const std::string& path, const Value& values, Value info, Pending pending);
-  void cancel(const char* key);
   Pending take(const Notification& notification);
   // Reports a refused request on a later turn of the main queue.
   void refuse(std::function<void(QuestionServiceNetImplDelegate& delegate, const QuestionServiceResult& result)> report);
@@ -137,14 +131,12 @@ class QuestionServiceNetImpl : public std::enable_shared_from_this<QuestionServi
   void handleGetSupplyQuestions(const Notification& notification);
 
   std::weak_ptr<QuestionServiceNetImplDelegate> delegate_;
-  std::shared_ptr<NetworkManager> networkManager_;
+  // The older request manager's requests of this service.
+  LegacyRequests requests_;
   std::shared_ptr<SubjectService> subjectService_;
   std::shared_ptr<UserBuffer> userBuffer_;
   // The infos of running supplement requests, in the order they started.
   std::vector<NetworkUserInfo> pendingSupplies_;
-  // The key objects requests are started and stopped with, by key text.
-  std::map<std::string, NotificationKey> keys_;
-  std::map<const Value*, Pending> pending_;
 };
 
 }  // namespace kelvo
