@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -68,6 +71,13 @@ inline Notification replyWithBytes(const std::string& bytes) {
 }
 
 inline Notification replyWith(const Value& json) { return replyWithBytes(json.dump()); }
+
+// Request values in key order (values of one key keep their order): the
+// request library sorts a query by key.
+inline std::vector<std::pair<std::string, std::string>> byKey(std::vector<std::pair<std::string, std::string>> pairs) {
+  std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return pairs;
+}
 
 // Bodies no parser may crash on or take a model from.
 inline std::vector<std::pair<const char*, std::string>> malformedBodies(const Value& full) {
