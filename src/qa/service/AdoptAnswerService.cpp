@@ -20,18 +20,25 @@ std::shared_ptr<AdoptAnswerService> AdoptAnswerService::getInstance() {
 AdoptAnswerService::AdoptAnswerService() = default;
 AdoptAnswerService::~AdoptAnswerService() = default;
 
+std::optional<Value> AdoptAnswerService::adoptValues(const std::shared_ptr<UserAnswer>& answer,
+                                                    const std::shared_ptr<UserQuestion>& question,
+                                                    const std::shared_ptr<UserMoney>& extra) {
+  std::optional<Value> values = QaReply::answerActionValues(answer, question);
+  if (values && extra) (*values)["extPibbet"] = extra->pibbetNum;
+  return values;
+}
+
 void AdoptAnswerService::startAdoptBestAnswer(const std::shared_ptr<UserAnswer>& answer,
                                               const std::shared_ptr<UserQuestion>& question,
                                               const std::shared_ptr<UserMoney>& extra,
                                               const std::shared_ptr<void>& object, AdoptBlock block) {
-  if (!QaReply::answerActionValues(answer, question)) {
+  std::optional<Value> values = adoptValues(answer, question, extra);
+  if (!values) {
     return QaReply::refuseLater(object, [block](const std::shared_ptr<ServiceResultObject>& result) {
       if (block) block(result, 0, 0);
     });
   }
-  Value values = *QaReply::answerActionValues(answer, question);
-  if (extra) values["extPibbet"] = extra->pibbetNum;
-  startHttpRequest(getRequestUrl(kPath), values, object,
+  startHttpRequest(getRequestUrl(kPath), *values, object,
                    ServiceReply::whenFinished(object, [answer, question, block = std::move(block)](
                                                           const ServiceReply& reply) {
                      std::int64_t returned = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "foundation/service/KXHttpRequestService.h"
 
@@ -33,6 +34,13 @@ class AdoptAnswerService : public KXHttpRequestService {
   void startAdoptBestAnswer(const std::shared_ptr<UserAnswer>& answer, const std::shared_ptr<UserQuestion>& question,
                             const std::shared_ptr<UserMoney>& extra, const std::shared_ptr<void>& object,
                             AdoptBlock block);
+
+  // "wenTiId", "daAnId" and, with an extra reward, "extPibbet" (its Pibbet,
+  // 0 included); nullopt when the answer, question or question id is
+  // missing.
+  static std::optional<Value> adoptValues(const std::shared_ptr<UserAnswer>& answer,
+                                          const std::shared_ptr<UserQuestion>& question,
+                                          const std::shared_ptr<UserMoney>& extra);
 
  private:
   AdoptAnswerService();

@@ -27,12 +27,16 @@ FilterUserQuestionsService::~FilterUserQuestionsService() = default;
 
 Value FilterUserQuestionsService::getValuesForQuestionList(std::int64_t offset, std::int64_t limit) {
   const UserFilterResult& filter = SubjectManager::sharedManager()->getFilterResult();
-  Value values = {{"offset", offset},
-                  {"limit", limit},
-                  {"forAward", filter.isReward ? 1 : 0},
-                  {"withoutAnswer", filter.isNoAnswer ? 1 : 0}};
+  return hallValues(offset, limit, filter.subjects, filter.isReward, filter.isNoAnswer);
+}
+
+Value FilterUserQuestionsService::hallValues(std::int64_t offset, std::int64_t limit,
+                                             const std::vector<std::shared_ptr<Subject>>& subjects, bool forAward,
+                                             bool withoutAnswer) {
+  Value values = {
+      {"offset", offset}, {"limit", limit}, {"forAward", forAward ? 1 : 0}, {"withoutAnswer", withoutAnswer ? 1 : 0}};
   Value filters = Value::array();
-  for (const auto& subject : filter.subjects) {
+  for (const auto& subject : subjects) {
     if (subject) filters.push_back(std::to_string(subject->gradeId) + "-" + std::to_string(subject->courseId));
   }
   // The request sends a list as one query item per element.

@@ -17,6 +17,7 @@
 namespace kelvo {
 
 class ServiceResultObject;
+class Subject;
 class UserQuestion;
 
 class FilterUserQuestionsService : public KXHttpRequestService {
@@ -45,6 +46,9 @@ class FilterUserQuestionsService : public KXHttpRequestService {
   // "grade-course" text per chosen pair, or "0-0" for none) of the saved
   // filter.
   static Value getValuesForQuestionList(std::int64_t offset, std::int64_t limit);
+  // The same values for the pairs and flags given (null pairs skipped).
+  static Value hallValues(std::int64_t offset, std::int64_t limit, const std::vector<std::shared_ptr<Subject>>& subjects,
+                          bool forAward, bool withoutAnswer);
 
  private:
   FilterUserQuestionsService();

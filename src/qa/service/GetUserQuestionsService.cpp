@@ -27,6 +27,11 @@ void GetUserQuestionsService::startGetMyQuestions(std::uint64_t offset, std::uin
                          std::move(block));
 }
 
+Value GetUserQuestionsService::userQuestionValues(const std::string& userId, std::uint64_t offset,
+                                                  std::uint64_t limit) {
+  return Value{{"userIdString", userId}, {"offset", offset}, {"limit", limit}};
+}
+
 void GetUserQuestionsService::startGetOtherQuestions(const std::shared_ptr<User>& user,
                                                      const std::shared_ptr<Page>& page,
                                                      const std::shared_ptr<void>& object, QuestionsBlock block) {
@@ -35,7 +40,7 @@ void GetUserQuestionsService::startGetOtherQuestions(const std::shared_ptr<User>
       if (block) block(result, std::nullopt);
     });
   }
-  const Value values{{"userIdString", user->userId}, {"offset", page->offset}, {"limit", page->limit}};
+  const Value values = userQuestionValues(user->userId, page->offset, page->limit);
   startHttpRequest(getRequestUrl(kPath), values, object,
                    ServiceReply::whenFinished(object, [user, block = std::move(block)](const ServiceReply& reply) {
                      std::optional<std::vector<std::shared_ptr<UserQuestion>>> list;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/service/KXHttpRequestService.h"
@@ -39,6 +40,9 @@ class GetUserQuestionsService : public KXHttpRequestService {
   // Both stop the owner's request of kPath.
   void stopGetMyQuestions(const void* object);
   void stopGetOtherQuestions(const void* object);
+
+  // The values of one page of a user's questions.
+  static Value userQuestionValues(const std::string& userId, std::uint64_t offset, std::uint64_t limit);
 
  private:
   GetUserQuestionsService();

@@ -41,13 +41,8 @@ void ProposeSupplyService::startProposeSupply(const std::shared_ptr<SupplyQuesti
       [self, supply, questionId, block](const std::shared_ptr<void>& owner, std::function<void()> finished) {
         auto service = self.lock();
         if (!service) return;
-        Value values{{"qid", questionId}};
-        const auto& content = supply->content;
-        if (content && content->text) values["content"] = *content->text;
-        const auto photo = content ? content->photo : nullptr;
-        if (photo && photo->netURL()) values["imgUrl"] = *photo->netURL();
         service->startHttpRequest(
-            HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl(kPath), values, owner,
+            HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl(kPath), supplyValues(questionId, *supply), owner,
             ServiceReply::whenFinished(owner, [supply, block, finished = std::move(finished)](const ServiceReply& reply) {
               const Value* id = reply.json ? number(*reply.json, "result.value.questionExId") : nullptr;
               if (reply.result->success() && id) {
@@ -59,6 +54,15 @@ void ProposeSupplyService::startProposeSupply(const std::shared_ptr<SupplyQuesti
               if (block) block(reply.result, supply, false);
             }));
       });
+}
+
+Value ProposeSupplyService::supplyValues(const std::string& questionId, const SupplyQuestion& supply) {
+  Value values{{"qid", questionId}};
+  const auto& content = supply.content;
+  if (content && content->text) values["content"] = *content->text;
+  const auto photo = content ? content->photo : nullptr;
+  if (photo && photo->netURL()) values["imgUrl"] = *photo->netURL();
+  return values;
 }
 
 void ProposeSupplyService::stopProposeSupply(const void* object) {

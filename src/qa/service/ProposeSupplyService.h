@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "platform/foundation/Value.h"
 #include "qa/service/QaPostingService.h"
 
 namespace kelvo {
@@ -27,6 +29,10 @@ class ProposeSupplyService : public QaPostingService {
   void startProposeSupply(const std::shared_ptr<SupplyQuestion>& supply, const std::shared_ptr<void>& object,
                           SupplyBlock block);
   void stopProposeSupply(const void* object);
+
+  // The post's values: "qid", "content" (when the supplement has text) and
+  // "imgUrl" (the uploaded photo's address, when there is one).
+  static Value supplyValues(const std::string& questionId, const SupplyQuestion& supply);
 
  private:
   ProposeSupplyService();
