@@ -48,6 +48,13 @@ void OCRMessageGettingService::startGetOCRMessages(const std::vector<std::string
                    ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
                      if (!block) return;
                      if (!reply.result->success() || !reply.json) return block(std::nullopt, reply.result);
+                     // A success without the list is no answer: an empty
+                     // list would clear the messages the client holds.
+                     if (!array(*reply.json, kListPath)) {
+                       return block(std::nullopt,
+                                    ServiceResultObject::resultObjectWithCode(ServiceResultObject::kMalformedReply,
+                                                                              ServiceResultObject::kMalformedReplyDetail));
+                     }
                      block(mapMessages(*reply.json), reply.result);
                    }));
 }

@@ -21,12 +21,15 @@ class ServiceResultObject;
 class OCRMessageGettingService : public KXHttpRequestService {
  public:
   static constexpr const char* kPath = "mobile/pmsgs.json";
-  // The mapping configuration of the reply.
+  // The mapping configuration of the reply, and where the reply lists the
+  // messages.
   static constexpr const char* kMappingName = "getOCRMessageList";
+  static constexpr const char* kListPath = "result.value.msgs";
 
   // Called once on the main thread, unless the caller is gone or stopped its
-  // request. The messages on success (code 0 or 1; empty when the reply
-  // lists none), nullopt on failure.
+  // request. The messages on success (code 0 or 1 with a list, maybe
+  // empty); nullopt on failure, and with -2049 for a success whose list is
+  // missing or not a list.
   using MessagesBlock = std::function<void(const std::optional<std::vector<std::shared_ptr<OCRMessage>>>& messages,
                                            const std::shared_ptr<ServiceResultObject>& result)>;
 
