@@ -313,6 +313,22 @@ TEST_F(QKOCRMessageManagerTest, NumberObserversHearEveryChangeOfTheCount) {
   EXPECT_TRUE(counter->told.empty());
 }
 
+TEST_F(QKOCRMessageManagerTest, APollAnsweredAfterLogoutIsDropped) {
+  manager->startPollingIfNeed();
+  ASSERT_TRUE(waitForPolls(1));
+  // The user's results are on their way when the user leaves.
+  Reply late = Reply::json(envelope(0, {{"msgs", {{{"recordId", "mine"}}}}}));
+  late.delaySeconds = 0.5;
+  server.route("POST", kPollPath, std::vector<Reply>{late, Reply::json(envelope(0, {{"msgs", Value::array()}}))});
+  manager->pullMessageImmediately();
+  ASSERT_TRUE(waitFor([&] { return polls() == 2; }));
+  postLogout();
+  ASSERT_TRUE(waitFor([&] { return polls() == 3; }));
+  RunLoop::main().runFor(0.8);
+  EXPECT_EQ(manager->messageNumber(), 0);
+  EXPECT_TRUE(manager->allOCRMessages().empty());
+}
+
 TEST_F(QKOCRMessageManagerTest, ClosingForgetsTheRecordAtOnceAndMarksItRead) {
   answerPolls({"r-1", "r-2", "r-1"});
   manager->setRecordIDsForTesting({}, {"r-1", "r-2"});
