@@ -153,9 +153,7 @@ std::optional<std::vector<std::shared_ptr<KVCObject>>> NSKeyedUnarchiver::decode
   if (!v || !v->is_array()) return std::nullopt;
   const Value list = *v;  // the stack may grow while objects decode
   std::vector<std::shared_ptr<KVCObject>> objects;
-  for (const auto& item : list) {
-    if (auto object = makeObject(item)) objects.push_back(std::move(object));
-  }
+  for (const auto& item : list) objects.push_back(makeObject(item));
   return objects;
 }
 

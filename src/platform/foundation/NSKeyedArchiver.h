@@ -84,8 +84,8 @@ class NSKeyedUnarchiver {
   double decodeDouble(const std::string& key) const;
   std::optional<double> decodeDate(const std::string& key) const;
   std::shared_ptr<KVCObject> decodeObject(const std::string& key);
-  // Items that are not objects of a registered coding class are skipped;
-  // nullopt when the key holds no list.
+  // One entry per item; null for an item that is not an object of a
+  // registered coding class. nullopt when the key holds no list.
   std::optional<std::vector<std::shared_ptr<KVCObject>>> decodeObjects(const std::string& key);
 
  private:

@@ -60,7 +60,6 @@ std::optional<MainViewShopMsgScrollHandler::Pool> MainViewShopMsgScrollHandler::
     if (!msg) return std::nullopt;
     pool.push_back(std::move(msg));
   }
-  if (pool.size() != objects->size()) return std::nullopt;
   return pool;
 }
 
