@@ -129,6 +129,7 @@ void MainContainerViewController::viewDidLoad() {
   controllers_ = {list};
   scrollView->setDelegate(std::static_pointer_cast<MainContainerViewController>(shared_from_this()));
   labelTitle->setText(SubjectManager::sharedManager()->getFilterTitle());
+  updateButtons(pageIndex_);
   std::weak_ptr<MainContainerViewController> weak =
       std::static_pointer_cast<MainContainerViewController>(shared_from_this());
   auto center = NotificationCenter::defaultCenter();
