@@ -7,6 +7,10 @@ std::shared_ptr<KXUMSAgent> KXUMSAgent::getInstance() {
   return instance;
 }
 
+void KXUMSAgent::logRequestIfFail(const std::string& eventId, std::int64_t resultCode) {
+  if (resultCode == -2) logEvent(eventId, eventId, 0);
+}
+
 void KXUMSAgent::logEvent(const std::string& eventId, const std::string& eventLabel, double duTime) {
   events_.push_back({eventId, eventLabel, duTime});
 }

@@ -5,6 +5,7 @@
 // process ends. Main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ class KXUMSAgent {
 
   // Stores one event record; never fails.
   void logEvent(const std::string& eventId, const std::string& eventLabel, double duTime);
+  // Records the event (label equal to the id) only for the result code -2
+  // (no data while the network is reachable); other codes record nothing.
+  void logRequestIfFail(const std::string& eventId, std::int64_t resultCode);
   // Keeps a non-empty id as the user the user-data record is posted for;
   // an empty id does nothing.
   void logUserId(const std::string& userId);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/uikit/UIImageView.h"
 
@@ -26,6 +27,9 @@ class KXImageView : public UIImageView {
   // The network address of the picture shown or loading; nullopt for a
   // picture that came without one.
   const std::optional<std::string>& imageURL() const { return imageURL_; }
+  // Records the address without loading it (a placeholder that stands for a
+  // picture the user may open).
+  void setImageURL(std::optional<std::string> url) { imageURL_ = std::move(url); }
   void setDelegate(const std::shared_ptr<KXImageViewDelegate>& delegate) { delegate_ = delegate; }
   const std::shared_ptr<UIActivityIndicatorView>& assView() const { return assView_; }
   void setAssView(std::shared_ptr<UIActivityIndicatorView> view) { assView_ = std::move(view); }

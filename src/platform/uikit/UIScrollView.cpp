@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/UIControl.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIPanGestureRecognizer.h"
 #include "platform/uikit/UIPinchGestureRecognizer.h"
@@ -260,21 +261,26 @@ CGPoint UIScrollView::pagingTarget(CGPoint velocity) const {
       {pageTarget(offset.x, page.width, velocity.x), pageTarget(offset.y, page.height, velocity.y)});
 }
 
+bool UIScrollView::touchesShouldCancelInContentView(UIView& view) { return dynamic_cast<UIControl*>(&view) == nullptr; }
+
 void UIScrollView::endDragging(CGPoint velocity) {
   if (!dragging_) return;
   const CGPoint offset = contentOffset();
   CGPoint target = pagingEnabled_ ? pagingTarget(velocity)
                                   : clampedContentOffset({offset.x + velocity.x * kProjectionSeconds,
                                                           offset.y + velocity.y * kProjectionSeconds});
+  CGPoint written = target;
   if (auto d = delegate()) {
-    CGPoint written = target;
     d->scrollViewWillEndDragging(*this, {velocity.x / 1000, velocity.y / 1000}, written);
     if (!pagingEnabled_) target = clampedContentOffset(written);
   }
   dragging_ = false;
   const bool willDecelerate = target != contentOffset();
   if (auto d = delegate()) d->scrollViewDidEndDragging(*this, willDecelerate);
-  if (willDecelerate) {
+  // The delegate may have changed the insets (a list held open for a
+  // refresh): the content comes to rest within the range as it is now.
+  if (!pagingEnabled_) target = clampedContentOffset(written);
+  if (willDecelerate && target != contentOffset()) {
     decelerating_ = true;
     if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
     // The delegate may have stopped it already by setting an offset.

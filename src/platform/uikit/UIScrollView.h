@@ -113,6 +113,16 @@ class UIScrollView : public UIView {
   void setScrollsToTop(bool on) { scrollsToTop_ = on; }
   bool showsVerticalScrollIndicator() const { return showsVerticalIndicator_; }
   void setShowsVerticalScrollIndicator(bool on) { showsVerticalIndicator_ = on; }
+  // Touch delivery to content: whether a touch that turns into a drag is
+  // taken from the view under it, which views agree to lose it (by default
+  // every view but a control) and whether touches wait to see if a drag
+  // starts. Recorded for the client; this stand-in's drag recogniser always
+  // wins once the finger has moved far enough.
+  bool canCancelContentTouches() const { return canCancelContentTouches_; }
+  void setCanCancelContentTouches(bool on) { canCancelContentTouches_ = on; }
+  virtual bool touchesShouldCancelInContentView(UIView& view);
+  bool delaysContentTouches() const { return delaysContentTouches_; }
+  void setDelaysContentTouches(bool on) { delaysContentTouches_ = on; }
   bool showsHorizontalScrollIndicator() const { return showsHorizontalIndicator_; }
   void setShowsHorizontalScrollIndicator(bool on) { showsHorizontalIndicator_ = on; }
 
@@ -194,6 +204,8 @@ class UIScrollView : public UIView {
   void updateRunLoopMode();
 
   std::weak_ptr<UIScrollViewDelegate> delegate_;
+  bool canCancelContentTouches_ = true;
+  bool delaysContentTouches_ = true;
   std::shared_ptr<UIPanGestureRecognizer> pan_;
   std::shared_ptr<UIPinchGestureRecognizer> pinch_;
   std::shared_ptr<Animation> scrollAnimation_;

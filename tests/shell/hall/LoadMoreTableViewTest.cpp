@@ -1,0 +1,88 @@
+#include "shell/hall/LoadMoreTableView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/uikit/UIActivityIndicatorView.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIScrollView.h"
+#include "shell/hall/LoadMoreDelegate.h"
+
+namespace kelvo {
+namespace {
+
+class Pages : public LoadMoreDelegate {
+ public:
+  bool loadMoreTabelDataSource(LoadMoreTableView&) override {
+    ++asked;
+    return true;
+  }
+  std::optional<bool> loadMoreTableDataSourceAllLoaded(LoadMoreTableView&) override { return allLoaded; }
+  std::optional<bool> loadMoreTableDataSourceIsLoading(LoadMoreTableView&) override { return loading; }
+  int asked = 0;
+  bool allLoaded = false;
+  std::optional<bool> loading = false;
+};
+
+class LoadMoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { footer->setDelegate(pages); }
+  std::shared_ptr<LoadMoreTableView> footer = LoadMoreTableView::create(CGRectMake(0, 0, 320, 50));
+  std::shared_ptr<Pages> pages = std::make_shared<Pages>();
+};
+
+TEST_F(LoadMoreTest, ADelegateThatDoesNotSayWhetherItLoadsIsNeverAsked) {
+  pages->loading = std::nullopt;
+  footer->callDelegateToLoadMore();
+  EXPECT_EQ(pages->asked, 0);
+  EXPECT_EQ(footer->loadMoreState(), LoadMoreTableView::kStateMore);
+}
+
+TEST_F(LoadMoreTest, AskWhileLoadingSaysSoAndKeepsTheState) {
+  pages->loading = true;
+  footer->callDelegateToLoadMore();
+  EXPECT_EQ(pages->asked, 0);
+  EXPECT_EQ(footer->buttonState()->titleForState(UIControlStateNormal), "no available now...");
+  EXPECT_FALSE(footer->buttonState()->isUserInteractionEnabled());
+  EXPECT_EQ(footer->loadMoreState(), LoadMoreTableView::kStateMore);
+
+  struct Row {
+    const char* name;
+    bool allLoaded;
+    const char* title;
+    bool touchable;
+  };
+  const Row rows[] = {{"more to come", false, "更多...", true}, {"all loaded", true, "没有更多", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pages->allLoaded = row.allLoaded;
+    footer->loadMoreTabelDataSourceDidFinishedLoading();
+    EXPECT_EQ(footer->buttonState()->titleForState(UIControlStateNormal), row.title);
+    EXPECT_EQ(footer->buttonState()->isUserInteractionEnabled(), row.touchable);
+  }
+}
+
+TEST_F(LoadMoreTest, ScrollingPastTheEndAsksOnce) {
+  auto table = UIScrollView::create(CGRectMake(0, 0, 320, 400));
+  table->setContentSize(CGSizeMake(320, 1000));
+  table->setContentOffset(CGPointMake(0, 600));  // bottom exactly at the end
+  footer->loadMorescrollViewDidScroll(*table);
+  EXPECT_EQ(pages->asked, 0);
+  table->setContentOffset(CGPointMake(0, 601));
+  footer->loadMorescrollViewDidScroll(*table);
+  EXPECT_EQ(pages->asked, 1);
+  EXPECT_EQ(footer->loadMoreState(), LoadMoreTableView::kStateLoading);
+  EXPECT_EQ(footer->buttonState()->titleForState(UIControlStateNormal), "正在加载...");
+  EXPECT_TRUE(footer->activityView()->isAnimating());
+  table->setContentOffset(CGPointMake(0, 650));
+  footer->loadMorescrollViewDidScroll(*table);
+  EXPECT_EQ(pages->asked, 1);
+  footer->loadMoreTabelDataSourceDidFinishedLoading();
+  EXPECT_FALSE(footer->activityView()->isAnimating());
+  EXPECT_EQ(footer->loadMoreState(), LoadMoreTableView::kStateMore);
+}
+
+}  // namespace
+}  // namespace kelvo

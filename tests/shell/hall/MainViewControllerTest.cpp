@@ -1,0 +1,280 @@
+// The question hall end to end against the fixture server: the container
+// in a navigation stack under an owner screen standing for the tab bar.
+#include "shell/hall/MainViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "account/banner/BannerCenter.h"
+#include "account/banner/BaseBanner.h"
+#include "account/manager/UserDefaultHandler.h"
+#include "account/model/User.h"
+#include "account/session/UserCenter.h"
+#include "foundation/util/CommonUtil.h"
+#include "kit/control/KXTableView.h"
+#include "kit/image/KXImageView.h"
+#include "kit/refresh/KXRefreshViewManager.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/CALayer.h"
+#include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIControl.h"
+#include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UITableView.h"
+#include "platform/uikit/UIWindow.h"
+#include "qa/model/UserQuestion.h"
+#include "qa/service/FilterUserQuestionsService.h"
+#include "qa/subject/SubjectManager.h"
+#include "shell/filter/FilterViewController.h"
+#include "shell/hall/HallOverLoopback.h"
+#include "shell/hall/MainContainerViewController.h"
+#include "shell/hall/QuestionBannerCell.h"
+#include "shell/hall/QuestionListCell.h"
+#include "shell/hall/ViewQuestion.h"
+#include "shell/hall/ViewQuestionsProvider.h"
+#include "support/PixelTesting.h"
+
+namespace kelvo {
+namespace {
+
+using testing::Reply;
+
+constexpr const char* kHall = "/mobile/qs-down.json";
+
+std::vector<std::string> shownIds(const MainViewController& list) {
+  std::vector<std::string> ids;
+  for (const auto& row : list.questionArr()) ids.push_back(row->userQuestion->questionId.value_or(""));
+  return ids;
+}
+
+class HallScreen : public testing::HallOverLoopback {
+ protected:
+  void SetUp() override {
+    SubjectManager::sharedManager()->initData();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+  }
+
+  // Puts the container on screen in the owner and lets the first loads run.
+  void show() {
+    owner->addChildViewController(container);
+    owner->view()->addSubview(container->view());
+    container->didMoveToParentViewController(owner);
+    container->beginAppearanceTransition(true, false);
+    container->endAppearanceTransition();
+    settle();
+  }
+  // Lets requests, animations and later turns of the main queue finish.
+  void settle() {
+    for (int i = 0; i < 4; ++i) {
+      waitFor([] { return FilterUserQuestionsService::getInstance()->observables().empty(); });
+      RunLoop::main().advance(0.5);
+    }
+  }
+  MainViewController& list() { return *container->controllers().front(); }
+  UITableView& table() { return *list().myTableView; }
+
+  std::size_t toastsSaying(const std::string& text) const {
+    std::size_t count = 0;
+    for (const auto& w : UIApplication::sharedApplication()->windows()) {
+      if (w->windowLevel() != UIWindowLevelStatusBar || w->isHidden()) continue;
+      std::vector<std::shared_ptr<UIView>> views{w};
+      while (!views.empty()) {
+        auto v = views.back();
+        views.pop_back();
+        if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && label->text() == text) ++count;
+        for (const auto& s : v->subviews()) views.push_back(s);
+      }
+    }
+    return count;
+  }
+
+  std::shared_ptr<UIWindow> window = UIWindow::create();
+  std::shared_ptr<UIViewController> owner = std::make_shared<UIViewController>();
+  std::shared_ptr<UINavigationController> navigation = UINavigationController::create(owner);
+  std::shared_ptr<MainContainerViewController> container = std::make_shared<MainContainerViewController>();
+};
+
+TEST_F(HallScreen, TheCachedPageShowsAtOnceThenTheRefreshReplacesIt) {
+  server.route("GET", kHall, Reply::json(page({"1", "2"})));
+  bool cached = false;
+  ViewQuestionsProvider::getInstance()->startGetFirstPageQuestions(
+      [&](const ViewQuestionsProvider::Rows&, bool, const std::shared_ptr<ServiceResultObject>&) { cached = true; });
+  ASSERT_TRUE(waitFor([&] { return cached; }));
+  server.route("GET", kHall, Reply::json(page({"3", "1", "2"})));
+  server.clearRecords();
+
+  owner->addChildViewController(container);
+  owner->view()->addSubview(container->view());
+  container->beginAppearanceTransition(true, false);
+  container->endAppearanceTransition();
+  // Before the network answers: the cached page.
+  EXPECT_EQ(shownIds(list()), (std::vector<std::string>{"1", "2"}));
+  settle();
+  EXPECT_EQ(shownIds(list()), (std::vector<std::string>{"3", "1", "2"}));
+  EXPECT_EQ(table().numberOfRowsInSection(0), 3);
+  EXPECT_FALSE(list().isFirstTime());
+  EXPECT_EQ(server.requestsTo(kHall).size(), 1u);
+  EXPECT_FALSE(list().refreshManager()->isRefreshing());
+}
+
+TEST_F(HallScreen, ABannerRowComesFirstAndItsCloseRemovesItForTheDay) {
+  BannerCenter::setBannerConfigReaderForTesting([] {
+    auto banner = std::make_shared<BaseBanner>();
+    banner->locationId = MainViewController::kBannerLocation;
+    banner->startTime = CommonUtil::getCurrentServerTime() - 60;
+    banner->endTime = CommonUtil::getCurrentServerTime() + 86400 * 30;
+    banner->bannerHeight = 80;
+    banner->imageUrl = "http://img/banner.jpg";
+    banner->isClosable = true;
+    return std::optional<BannerCenter::Banners>(BannerCenter::Banners{banner});
+  });
+  server.route("GET", kHall, Reply::json(page({"1", "2"})));
+  show();
+  ASSERT_EQ(table().numberOfRowsInSection(0), 3);
+  EXPECT_DOUBLE_EQ(table().rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).size.height, 90);
+  // Row 0 opens nothing; row 1 is the first question.
+  navigation->viewControllers();
+  list().tableViewDidSelectRowAtIndexPath(table(), NSIndexPath::indexPathForRow(0, 0));
+  EXPECT_EQ(navigation->viewControllers().size(), 1u);
+
+  auto cell = std::dynamic_pointer_cast<QuestionBannerCell>(table().cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+  ASSERT_NE(cell, nullptr);
+  ASSERT_FALSE(cell->viewDelete->isHidden());
+  cell->onClickClose(*cell->viewDelete);
+  EXPECT_EQ(table().numberOfRowsInSection(0), 2);
+  // Still away after the next refresh of the day.
+  list().refreshData();
+  settle();
+  EXPECT_EQ(table().numberOfRowsInSection(0), 2);
+  BannerCenter::setBannerConfigReaderForTesting(nullptr);
+}
+
+TEST_F(HallScreen, WithoutWifiTheSavingToastShowsOncePerFirstPageAndAnOpenedPictureStays) {
+  UserDefaultHandler::setShowImageMode(1);
+  DeviceFacts::sharedFacts()->setInterfaceAddresses({});
+  Value qs = Value::array();
+  Question q;
+  q.id = "1";
+  q.text = "有图";
+  q.picture = "img/a.jpg";
+  qs.push_back(question(q));
+  server.route("GET", kHall, Reply::json(envelope(0, {{"qs", qs}})));
+  owner->addChildViewController(container);
+  owner->view()->addSubview(container->view());
+  container->beginAppearanceTransition(true, false);
+  container->endAppearanceTransition();
+  for (int i = 0; i < 6 && toastsSaying(MainViewController::kSavingModeToast) == 0; ++i) {
+    waitFor([] { return FilterUserQuestionsService::getInstance()->observables().empty(); });
+    RunLoop::main().advance(0.05);
+  }
+  EXPECT_EQ(toastsSaying(MainViewController::kSavingModeToast), 1u);
+  RunLoop::main().advance(5);
+  // A refresh is no first page: no toast.
+  list().refreshData();
+  settle();
+  EXPECT_EQ(toastsSaying(MainViewController::kSavingModeToast), 0u);
+
+  auto cell = std::dynamic_pointer_cast<QuestionListCell>(table().cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_FALSE(cell->replaceImageView->isHidden());
+  list().imagePreViewDidShowImage("http://img/a.jpg", 0);
+  table().reloadData();
+  table().layoutIfNeeded();
+  cell = std::dynamic_pointer_cast<QuestionListCell>(table().cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+  EXPECT_TRUE(cell->replaceImageView->isHidden());
+  EXPECT_FALSE(cell->contentBackground->isHidden());
+}
+
+TEST_F(HallScreen, ARefreshAskedUnderTheFilterSheetWaitsForItsAnswer) {
+  server.route("GET", kHall, Reply::json(page({"1"})));
+  show();
+  container->viewWillAppear(false);
+  list().viewDidAppear(false);
+  struct Row {
+    const char* name;
+    bool confirm;
+  };
+  for (const Row& r : {Row{"cancelled", false}, Row{"confirmed", true}}) {
+    SCOPED_TRACE(r.name);
+    list().showFilter();
+    settle();
+    ASSERT_TRUE(list().filterViewController()->getIsShow());
+    server.clearRecords();
+    NotificationCenter::defaultCenter()->post("AutoRefresh");
+    settle();
+    EXPECT_EQ(server.requestsTo(kHall).size(), 0u);
+    if (r.confirm) {
+      list().didFilterViewControllerSuccess(list().filterViewController());
+    } else {
+      list().didFilterViewControllerCancel(list().filterViewController());
+    }
+    list().filterViewController()->dismissFilterView(nullptr);
+    settle();
+    EXPECT_EQ(server.requestsTo(kHall).size(), 1u);
+  }
+}
+
+TEST_F(HallScreen, TheUnreadMarkFollowsTheLoggedInUsersCount) {
+  server.route("GET", kHall, Reply::json(page({"1"})));
+  show();
+  EXPECT_TRUE(container->imageViewNew->isHidden());  // nobody logged in
+  routeLogin();
+  routeMyInfo();
+  bool done = false;
+  UserCenter::myUserCenter()->login(kAccount, kDigest, [&](const std::shared_ptr<ServiceResultObject>&) { done = true; });
+  ASSERT_TRUE(waitFor([&] { return done && UserCenter::myUserCenter()->isLoggedIn(); }));
+  UserCenter::myUserCenter()->myUser()->unreadFansQuestionNum = 1;
+  NotificationCenter::defaultCenter()->post("FansQuestionReadStateDidUpdateNotification");
+  EXPECT_FALSE(container->imageViewNew->isHidden());
+  UserCenter::myUserCenter()->myUser()->unreadFansQuestionNum = 0;
+  container->viewWillAppear(false);
+  EXPECT_TRUE(container->imageViewNew->isHidden());
+}
+
+TEST_F(HallScreen, TheListDrawsAsTheStoredPicture) {
+  Value qs = Value::array();
+  const Question rows[] = {
+      {"1", "一个长方形的长是宽的三倍，周长是四十八厘米，求它的面积。", "", 1, 20, 3, "小明"},
+      {"2", "如图，求阴影部分的面积。", "", 2, 0, 1, "王老师的学生"},
+      {"3", "把下面的句子改成被字句：我打碎了花瓶。", "", 1, 0, 120, "一二三四五六七八九十"},
+  };
+  for (const auto& r : rows) qs.push_back(question(r));
+  server.route("GET", kHall, Reply::json(envelope(0, {{"qs", qs}})));
+  show();
+  ASSERT_EQ(table().numberOfRowsInSection(0), 3);
+  container->view()->layoutIfNeeded();
+  table().layoutIfNeeded();
+
+  const auto view = container->view();
+  UIGraphicsBeginImageContextWithOptions(view->bounds().size, true, 1);
+  view->layer()->renderInContext(UIGraphicsGetCurrentContext());
+  auto image = UIGraphicsGetImageFromCurrentImageContext();
+  UIGraphicsEndImageContext();
+  const std::string path = std::string(KELVO_TEST_FIXTURES_DIR) + "/screens/question-hall.png";
+  if (std::getenv("KELVO_UPDATE_GOLDENS")) {
+    ASSERT_TRUE(Files::writeAtomically(path, UIImagePNGRepresentation(image)).ok());
+    return;
+  }
+  const auto stored = Files::read(path);
+  ASSERT_TRUE(stored.ok()) << path;
+  const auto expected = UIImage::imageWithData(*stored);
+  ASSERT_NE(expected, nullptr);
+  const auto difference = testing::compareImages(image->CGImage(), expected->CGImage(), 40);
+  ASSERT_TRUE(difference.sameSize);
+  const double pixels = static_cast<double>(image->CGImage()->width() * image->CGImage()->height());
+  EXPECT_LE(difference.differing, static_cast<std::size_t>(pixels * 0.01));
+}
+
+}  // namespace
+}  // namespace kelvo
