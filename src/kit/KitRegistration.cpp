@@ -5,6 +5,7 @@
 
 #include "foundation/service/ServiceHooks.h"
 #include "kit/control/KXSimpleTextSpaceView.h"
+#include "kit/image/ImagePreView.h"
 #include "kit/modal/KXToast.h"
 #include "kit/modal/KXUpdateAlertContentViewController.h"
 
@@ -15,6 +16,7 @@ void registerKit() {
       [](const std::string& text, std::int64_t duration) { KXToast::makeToast(text, duration); });
   KXUpdateAlertContentViewController::registerNib();
   KXSimpleTextSpaceView::registerNib();
+  ImagePreView::registerNib();
 }
 
 }  // namespace kelvo

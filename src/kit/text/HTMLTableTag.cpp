@@ -42,6 +42,10 @@ std::string removeTableTags(std::string_view text) {
 }  // namespace
 
 std::string stringByTransformTableTag(std::string_view text) {
+  // Every tag this changes starts "<t" or "</t"; most texts hold none.
+  if (text.find("<t") == std::string_view::npos && text.find("</t") == std::string_view::npos) {
+    return std::string(text);
+  }
   std::string out = removeTableTags(text);
   replaceAll(out, "<tr>", "");
   replaceAll(out, "</td>", "");

@@ -153,7 +153,7 @@ void KXRemixView::setText(const std::optional<std::string>& text) {
 
 void KXRemixView::appendText(const std::string& text, const NSTextAttributes& attributes) {
   if (text.empty()) return;
-  content_->appendAttributedString(NSAttributedString(text, attributes));
+  content_->appendString(text, attributes);
 }
 
 void KXRemixView::appendPicture(double width, double height, const std::string& url) {
@@ -172,7 +172,7 @@ void KXRemixView::appendPicture(double width, double height, const std::string& 
                                                   [image, cap] { return image->descent(*cap); },
                                                   [image, cap] { return image->boxWidth(*cap); }});
   attributes.custom[kPictureAttribute] = image;
-  content_->appendAttributedString(NSAttributedString(kObjectReplacement, attributes));
+  content_->appendString(kObjectReplacement, attributes);
 }
 
 void KXRemixView::parseHTML() {
@@ -275,11 +275,14 @@ CGSize KXRemixView::measure(CGFloat width) const {
   if (!content_ || content_->length() == 0) return isAutoFitOneLineWidth_ ? CGSizeZero : CGSizeMake(width, 0);
   const auto setter = CTFramesetter::createWithAttributedString(std::const_pointer_cast<const NSAttributedString>(content_), font_);
   const CGFloat height = setter->suggestFrameSizeWithConstraints(CGSizeMake(width, kUnlimited)).height;
+  const std::size_t limit = maxLineNumber_ > 0 ? static_cast<std::size_t>(maxLineNumber_) : 0;
+  // Without a line limit or one-line fitting the lines themselves are not
+  // needed (row heights are measured so, for every row).
+  if (limit == 0 && !isAutoFitOneLineWidth_) return CGSizeMake(width, height);
   const auto frame = setter->createFrame(CGRectMake(0, 0, width, kUnlimited));
   const auto& lines = frame->lines();
   const std::size_t count = lines.size();
   if (count == 1 && isAutoFitOneLineWidth_) return setter->suggestFrameSizeWithConstraints(CGSizeMake(0, 0));
-  const std::size_t limit = maxLineNumber_ > 0 ? static_cast<std::size_t>(maxLineNumber_) : 0;
   if (limit == 0 || count < limit) return CGSizeMake(width, height);
 
   // Picture lines count as their tallest picture (the markup's height);

@@ -310,6 +310,8 @@ std::optional<std::pair<UChar32, std::size_t>> numericEntity(std::string_view re
 bool isWhitespaceOrNewline(UChar32 c) {
   if (c < 0) return false;
   if ((c >= 0x09 && c <= 0x0D) || c == 0x85) return true;
+  // The only other ASCII one is the space; no need to ask ICU.
+  if (c < 0x80) return c == ' ';
   auto type = u_charType(c);
   return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }

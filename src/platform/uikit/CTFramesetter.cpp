@@ -34,17 +34,20 @@ std::shared_ptr<CTFramesetter> CTFramesetter::createWithAttributedString(
   return std::shared_ptr<CTFramesetter>(new CTFramesetter(std::move(text), defaultFont));
 }
 
-const std::shared_ptr<const TextLayout>& CTFramesetter::layoutForWidth(CGFloat width) const {
+const std::shared_ptr<const TextLayout>& CTFramesetter::layoutForWidth(CGFloat width, bool withGlyphBoxes) const {
   width = unlimitedWhenNotPositive(width);
-  if (!cachedWidth_ || *cachedWidth_ != width) {
-    cached_ = std::make_shared<const TextLayout>(TextMetrics::layoutFrame(*text_, defaultFont_, width));
+  // A measurement lays out without character boxes; a frame needs them, so
+  // a layout kept without them is redone once for the first frame.
+  if (!cachedWidth_ || *cachedWidth_ != width || (withGlyphBoxes && !cachedHasGlyphBoxes_)) {
+    cached_ = std::make_shared<const TextLayout>(TextMetrics::layoutFrame(*text_, defaultFont_, width, withGlyphBoxes));
     cachedWidth_ = width;
+    cachedHasGlyphBoxes_ = withGlyphBoxes;
   }
   return cached_;
 }
 
 CGSize CTFramesetter::suggestFrameSizeWithConstraints(CGSize constraints) const {
-  const TextLayout& layout = *layoutForWidth(constraints.width);
+  const TextLayout& layout = *layoutForWidth(constraints.width, false);
   const CGFloat limit = unlimitedWhenNotPositive(constraints.height);
   const CGFloat spacing = text_->firstParagraphStyle().lineSpacing;
   // Summed as TextMetrics sums, so plain text measures to the same bits.
@@ -64,7 +67,7 @@ CGSize CTFramesetter::suggestFrameSizeWithConstraints(CGSize constraints) const 
 }
 
 std::shared_ptr<CTFrame> CTFramesetter::createFrame(CGRect rect) const {
-  const auto layout = layoutForWidth(rect.size.width);
+  const auto layout = layoutForWidth(rect.size.width, true);
   const CGFloat height = unlimitedWhenNotPositive(rect.size.height);
   const CGFloat spacing = text_->firstParagraphStyle().lineSpacing;
   std::vector<std::shared_ptr<CTLine>> lines;

@@ -40,12 +40,13 @@ class CTFramesetter {
 
  private:
   CTFramesetter(std::shared_ptr<const NSAttributedString> text, UIFont defaultFont);
-  const std::shared_ptr<const TextLayout>& layoutForWidth(CGFloat width) const;
+  const std::shared_ptr<const TextLayout>& layoutForWidth(CGFloat width, bool withGlyphBoxes) const;
 
   std::shared_ptr<const NSAttributedString> text_;
   UIFont defaultFont_;
   mutable std::optional<CGFloat> cachedWidth_;
   mutable std::shared_ptr<const TextLayout> cached_;
+  mutable bool cachedHasGlyphBoxes_ = false;
 };
 
 }  // namespace kelvo

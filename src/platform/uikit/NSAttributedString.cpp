@@ -31,7 +31,7 @@ NSTextAttributes NSAttributedString::attributesAtIndex(std::size_t index) const 
   return result;
 }
 
-NSTextAttributes NSAttributedString::attributesAtIndex(std::size_t index, NSRange& effectiveRange) const {
+NSRange NSAttributedString::effectiveRangeAt(std::size_t index) const {
   // Between the nearest run edges on either side nothing changes.
   std::size_t start = 0;
   std::size_t end = length_;
@@ -41,8 +41,26 @@ NSTextAttributes NSAttributedString::attributesAtIndex(std::size_t index, NSRang
       if (edge > index) end = std::min(end, edge);
     }
   }
-  effectiveRange = index < length_ ? NSMakeRange(start, end - start) : NSMakeRange(index, 0);
+  return index < length_ ? NSMakeRange(start, end - start) : NSMakeRange(index, 0);
+}
+
+NSTextAttributes NSAttributedString::attributesAtIndex(std::size_t index, NSRange& effectiveRange) const {
+  effectiveRange = effectiveRangeAt(index);
   return attributesAtIndex(index);
+}
+
+NSAttributedString::LayoutAttributes NSAttributedString::layoutAttributesAtIndex(std::size_t index,
+                                                                                 NSRange& effectiveRange) const {
+  effectiveRange = effectiveRangeAt(index);
+  LayoutAttributes result;
+  if (index >= length_) return result;
+  for (const auto& run : runs_) {
+    if (index < run.range.location || index >= NSMaxRange(run.range)) continue;
+    if (run.replaces) result = LayoutAttributes{};
+    if (run.attributes.font) result.font = &*run.attributes.font;
+    if (run.attributes.runDelegate) result.runDelegate = run.attributes.runDelegate;
+  }
+  return result;
 }
 
 void NSAttributedString::addAttributes(const NSTextAttributes& attributes, NSRange range) {
@@ -111,6 +129,24 @@ void NSAttributedString::appendAttributedString(const NSAttributedString& other)
   }
 }
 
+void NSAttributedString::appendString(std::string_view text, const NSTextAttributes& attributes) {
+  const std::size_t added = Text::utf16Length(text);
+  if (added == 0) return;
+  const std::size_t offset = length_;
+  text_ += text;
+  length_ += added;
+  // A piece styled as the one before it widens that run: nothing was laid
+  // over the last run of the log, so the result reads the same.
+  if (!runs_.empty()) {
+    Run& last = runs_.back();
+    if (last.replaces && NSMaxRange(last.range) == offset && last.attributes == attributes) {
+      last.range.length += added;
+      return;
+    }
+  }
+  runs_.push_back(Run{NSMakeRange(offset, added), attributes, true});
+}
+
 void NSAttributedString::replaceCharactersInRange(NSRange range, const std::string& text) {
   const std::size_t start = std::min(range.location, length_);
   const std::size_t end = std::min(range.location + range.length, length_);
@@ -137,7 +173,14 @@ void NSAttributedString::replaceCharactersInRange(NSRange range, const std::stri
 }
 
 NSParagraphStyle NSAttributedString::firstParagraphStyle() const {
-  return attributesAtIndex(0).paragraphStyle.value_or(NSParagraphStyle{});
+  const NSParagraphStyle* style = nullptr;
+  if (length_ == 0) return NSParagraphStyle{};
+  for (const auto& run : runs_) {
+    if (run.range.location > 0 || run.range.length == 0) continue;
+    if (run.replaces) style = nullptr;
+    if (run.attributes.paragraphStyle) style = &*run.attributes.paragraphStyle;
+  }
+  return style ? *style : NSParagraphStyle{};
 }
 
 }  // namespace kelvo

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/uikit/NSParagraphStyle.h"
@@ -58,6 +59,15 @@ class NSAttributedString {
   // The same, and in `effectiveRange` a range around `index` over which the
   // attributes stay the same (not always the longest such range).
   NSTextAttributes attributesAtIndex(std::size_t index, NSRange& effectiveRange) const;
+  // What text layout reads at `index`, without copying the other slots:
+  // the font in effect (null when none is set; it points into this string
+  // and stays valid until the string changes) and the run delegate, with
+  // `effectiveRange` as attributesAtIndex gives it.
+  struct LayoutAttributes {
+    const UIFont* font = nullptr;
+    std::shared_ptr<CTRunDelegate> runDelegate;
+  };
+  LayoutAttributes layoutAttributesAtIndex(std::size_t index, NSRange& effectiveRange) const;
 
   // Adds the set slots of `attributes` over `range` (clamped to the text).
   void addAttributes(const NSTextAttributes& attributes, NSRange range);
@@ -71,6 +81,9 @@ class NSAttributedString {
   void addRunDelegate(std::shared_ptr<CTRunDelegate> delegate, NSRange range);
   void addCustomAttribute(const std::string& name, std::shared_ptr<void> value, NSRange range);
   void appendAttributedString(const NSAttributedString& other);
+  // The same as appending NSAttributedString(text, attributes), without
+  // making it first.
+  void appendString(std::string_view text, const NSTextAttributes& attributes = {});
   // Replaces the units in `range` with `text`, which takes the attributes of
   // the first replaced unit (or of the unit before, at an insertion point).
   void replaceCharactersInRange(NSRange range, const std::string& text);
@@ -81,6 +94,8 @@ class NSAttributedString {
   bool operator==(const NSAttributedString&) const = default;
 
  private:
+  NSRange effectiveRangeAt(std::size_t index) const;
+
   struct Run {
     NSRange range;
     NSTextAttributes attributes;

@@ -417,18 +417,19 @@ namespace {
 TextLayout layoutAttributed(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
                             int maxLines, NSLineBreakMode mode, CGFloat lineSpacing, bool keepGlyphs) {
   std::shared_ptr<CTRunDelegate> delegate;
-  // Attributes are looked up once per stretch that shares them.
+  // Attributes are looked up once per stretch that shares them, and only
+  // the two that measure.
   NSRange stretch = NSMakeRange(0, 0);
-  UIFont font = defaultFont;
+  const UIFont* font = &defaultFont;
   auto glyphs = decode(
       text.string(),
       [&](std::size_t index) -> const UIFont& {
         if (index < stretch.location || index >= NSMaxRange(stretch)) {
-          NSTextAttributes attributes = text.attributesAtIndex(index, stretch);
+          auto attributes = text.layoutAttributesAtIndex(index, stretch);
           delegate = std::move(attributes.runDelegate);
-          font = attributes.font.value_or(defaultFont);
+          font = attributes.font ? attributes.font : &defaultFont;
         }
-        return font;
+        return *font;
       },
       [&](Glyph& g) {
         if (!delegate || g.isBreak) return;
@@ -441,8 +442,9 @@ TextLayout layoutAttributed(const NSAttributedString& text, const UIFont& defaul
         g.descent = delegate->descent();
         g.lineHeight = g.ascent + g.descent;
       });
-  const UIFont first = text.attributesAtIndex(0).font.value_or(defaultFont);
-  return layoutGlyphs(glyphs, first, maxWidth, maxLines, mode, lineSpacing, keepGlyphs);
+  NSRange firstStretch;
+  const UIFont* first = text.layoutAttributesAtIndex(0, firstStretch).font;
+  return layoutGlyphs(glyphs, first ? *first : defaultFont, maxWidth, maxLines, mode, lineSpacing, keepGlyphs);
 }
 
 }  // namespace
@@ -452,9 +454,10 @@ TextLayout TextMetrics::layout(const NSAttributedString& text, const UIFont& def
   return layoutAttributed(text, defaultFont, maxWidth, maxLines, mode, text.firstParagraphStyle().lineSpacing, false);
 }
 
-TextLayout TextMetrics::layoutFrame(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth) {
+TextLayout TextMetrics::layoutFrame(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
+                                    bool keepGlyphBoxes) {
   const NSParagraphStyle style = text.firstParagraphStyle();
-  return layoutAttributed(text, defaultFont, maxWidth, 0, style.lineBreakMode, style.lineSpacing, true);
+  return layoutAttributed(text, defaultFont, maxWidth, 0, style.lineBreakMode, style.lineSpacing, keepGlyphBoxes);
 }
 
 }  // namespace kelvo

@@ -140,9 +140,11 @@ class TextMetrics {
                            int maxLines, NSLineBreakMode mode);
   // Lays out attributed text for the text layout engine (CTFramesetter.h):
   // no line limit, the first paragraph style's line break mode and line
-  // spacing, and each line's character boxes kept. Sizes equal layout()'s
-  // with the same mode and spacing.
-  static TextLayout layoutFrame(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth);
+  // spacing, and each line's character boxes kept unless `keepGlyphBoxes` is
+  // off (a measurement needs none). Sizes equal layout()'s with the same
+  // mode and spacing.
+  static TextLayout layoutFrame(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
+                                bool keepGlyphBoxes = true);
 };
 
 }  // namespace kelvo

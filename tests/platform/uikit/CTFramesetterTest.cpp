@@ -122,6 +122,21 @@ TEST(CTFramesetter, OriginsAndRunOffsetsOfTwoLinesWithAPicture) {
   EXPECT_EQ(setter->createFrame(CGRectMake(0, 0, 45, 30))->lines().size(), 1u);
 }
 
+TEST(CTFramesetter, AFrameAfterAMeasurementStillPlacesItsRuns) {
+  // A measurement lays out without character boxes; the frame that follows
+  // at the same width must still know where each character stands.
+  NSAttributedString text = styled("ab\uFFFCcd", 10, NSLineBreakMode::ByCharWrapping, 0);
+  text.addRunDelegate(box(30, 20, 5), NSMakeRange(2, 1));
+  const auto setter = CTFramesetter::createWithAttributedString(text);
+  EXPECT_EQ(setter->suggestFrameSizeWithConstraints(CGSizeMake(100, kUnlimited)).width, 50);
+  const auto frame = setter->createFrame(CGRectMake(0, 0, 100, 100));
+  ASSERT_EQ(frame->lines().size(), 1u);
+  const auto& line = *frame->lines()[0];
+  ASSERT_EQ(line.glyphRuns().size(), 3u);
+  EXPECT_EQ(line.glyphRuns()[1].offset(), 10);
+  EXPECT_EQ(line.offsetForStringIndex(3), 40);
+}
+
 TEST(CTFramesetter, DelegateAnswersAreReadAtEachLayout) {
   double width = 20;
   NSAttributedString text = styled("\uFFFC", 10, NSLineBreakMode::ByCharWrapping, 0);
