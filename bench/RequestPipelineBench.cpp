@@ -5,12 +5,15 @@
 // Compare the two "per GET" times; their ratio is the pipeline's overhead.
 // The "LargeReply" pair does the same with one 16 MB reply per iteration:
 // there the body's way to the main thread is what costs.
+// The server keeps connections alive, matches paths exactly and records
+// nothing, so the time is the clients' and not the server's.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <curl/curl.h>
 
@@ -24,7 +27,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/ServerConfig.h"
-#include "support/FixtureServer.h"
+#include <httplib.h>
 #include "TemporarySandboxMain.h"
 
 namespace kelvo {
@@ -34,18 +37,37 @@ constexpr const char* kPath = "/mobile/bench.json";
 constexpr const char* kLargePath = "/mobile/large.txt";
 constexpr std::size_t kLargeBytes = 16 << 20;
 
-testing::FixtureServer& server() {
-  static testing::FixtureServer* instance = [] {
-    auto* s = new testing::FixtureServer;
-    s->route("GET", kPath,
-             testing::Reply::json({{"result", {{"resultCode", {{"code", 0}, {"detail", "ok"}}},
-                                               {"value", {{"id", 42}, {"name", "bench"}}}}}}));
+class KeepAliveServer {
+ public:
+  KeepAliveServer() {
+    const std::string json = Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "ok"}}},
+                                              {"value", {{"id", 42}, {"name", "bench"}}}}}}
+                                 .dump();
     std::string large(kLargeBytes, 'x');
     for (std::size_t i = 0; i < large.size(); i += 61) large[i] = static_cast<char>('a' + i % 26);
-    s->route("GET", kLargePath, testing::Reply::text(std::move(large)));
-    if (!s->start().ok()) std::abort();
-    return s;
-  }();
+    server_.Get(kPath, [json](const httplib::Request&, httplib::Response& res) {
+      res.set_content(json, "application/json");
+    });
+    server_.Get(kLargePath, [large = std::move(large)](const httplib::Request&, httplib::Response& res) {
+      res.set_content(large, "text/plain");
+    });
+    server_.set_keep_alive_max_count(1000000);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) std::abort();
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+KeepAliveServer& server() {
+  // Never destroyed: its thread serves until the process ends.
+  static auto* instance = new KeepAliveServer;
   return *instance;
 }
 

@@ -15,7 +15,18 @@ function(kelvo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kelvo_test_support kelvo_warnings GTest::gmock)
+  kelvo_link_without_pie(${name})
   # Tests read the built bundle (Info.plist, the scrambled lists).
   add_dependencies(${name} kelvo_bundle)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# kelvo_link_without_pie(target)
+# Sanitizer builds start a process per test: a position-independent program of
+# that size spends most of its start relocating itself, so test and benchmark
+# programs there are linked at a fixed address (the objects stay as they are).
+function(kelvo_link_without_pie name)
+  if(KELVO_SANITIZE)
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
 endfunction()

@@ -194,6 +194,13 @@ std::optional<Bytes> HttpCacheJobVisitor::visitGetCacheJob(const HttpGetCacheJob
   return std::nullopt;
 }
 
+std::optional<std::uint64_t> HttpCacheJobVisitor::storedSize(const HttpGetCacheJob& job) const {
+  std::lock_guard lock(mutex_);
+  auto found = caches_.find(indexKeyOf(job.key, job.domain));
+  if (found == caches_.end()) return std::nullopt;
+  return found->second.size;
+}
+
 std::optional<std::string> HttpCacheJobVisitor::lookUpEntry(const HttpGetCacheJob& job, Doomed& doomed) {
   auto found = caches_.find(indexKeyOf(job.key, job.domain));
   if (found == caches_.end()) return std::nullopt;

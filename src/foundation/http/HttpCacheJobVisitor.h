@@ -47,6 +47,9 @@ class HttpCacheJobVisitor {
   // it through the main queue and nullopt is returned. Any thread.
   std::optional<Bytes> visitGetCacheJob(const HttpGetCacheJob& job);
 
+  // The indexed size of the job's entry, expired or not; nullopt when none.
+  std::optional<std::uint64_t> storedSize(const HttpGetCacheJob& job) const;
+
   const std::string& cachesDocumentPath() const { return cachesDocumentPath_; }
   // Sum of the sizes of the indexed entries, in bytes.
   std::uint64_t totalCacheSize() const;

@@ -33,6 +33,7 @@ struct HttpCacheManager::State {
   std::uint64_t version = 0;                            // guarded by mutex
   std::atomic<bool> running{false};                     // written under mutex
   std::atomic<bool> ready{false};                       // written under mutex
+  bool busy = false;                                    // guarded by mutex; the worker is on jobs
   std::condition_variable readyChanged;
 
   // The worker and synchronous readers work on one folder. Were each to keep
@@ -133,8 +134,11 @@ void HttpCacheManager::State::handleJobs() {
       if (!running) return;
       jobs.swap(jobQueue);
       index = visitor;
+      busy = true;
     }
     for (const auto& job : jobs) job->acceptVisitor(*index);
+    std::lock_guard lock(mutex);
+    busy = false;
   }
 }
 
@@ -176,6 +180,20 @@ void HttpCacheManager::asyncGetCache(const std::string& key, GetBlock block) {
 void HttpCacheManager::startGetCache(const std::string& key, GetBlock block) {
   auto job = makeJob<HttpGetCacheJob>(key);
   job->handler = std::move(block);
+  // With no job before it, a small read gives the same answer here as on
+  // the worker, with one hand-off (back to the main queue) instead of two.
+  std::shared_ptr<HttpCacheJobVisitor> index;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->jobQueue.empty() && !state_->busy) index = state_->visitor;
+  }
+  if (index) {
+    const auto size = index->storedSize(*job);
+    if (!size || *size <= kCallerReadBytes) {
+      index->visitGetCacheJob(*job);
+      return;
+    }
+  }
   appendJob(std::move(job));
 }
 

@@ -4,7 +4,8 @@
 // never destroyed; it is what HttpResponseCache::shared() returns. Its public
 // operations are called on the main thread; the disk work runs on one worker
 // loop on a global queue, fed through a condition-guarded job list, and
-// asynchronous answers come back on the main queue.
+// asynchronous answers come back on the main queue. Reads of small entries
+// while the worker is idle skip the worker (jobs still apply in order).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,10 @@ class HttpCacheManager final : public HttpResponseCache, public std::enable_shar
   static constexpr std::uint64_t kMaxEntryBytes = 8388608;
   // Above this sum of entry sizes the folder is thinned.
   static constexpr std::uint64_t kMaxTotalBytes = 83886080;
+  // Entries up to this size are read on the calling thread when the worker
+  // has nothing queued (their answer still comes on a later turn of the main
+  // queue): such a read costs less than the two thread hand-offs it saves.
+  static constexpr std::uint64_t kCallerReadBytes = 1048576;
   // How long a read asked for before the index is loaded waits, once.
   static constexpr double kReadyWaitSeconds = 0.5;
 

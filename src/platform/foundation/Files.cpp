@@ -253,11 +253,14 @@ Result<Bytes> read(const std::string& path) {
     ::close(fd);
     return posixError("read", path, EISDIR);
   }
-  Bytes bytes;
-  bytes.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
-  std::uint8_t buffer[65536];
+  // Read straight into the result, sized as the file; a file that grows
+  // while it is read shows it past that size and is read to its end.
+  Bytes bytes(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+  std::size_t filled = 0;
+  std::uint8_t more[4096];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const bool atSize = filled == bytes.size();
+    ssize_t n = atSize ? ::read(fd, more, sizeof more) : ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
       int code = errno;
@@ -265,9 +268,11 @@ Result<Bytes> read(const std::string& path) {
       return posixError("read", path, code);
     }
     if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
+    if (atSize) bytes.insert(bytes.end(), more, more + n);
+    filled += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  bytes.resize(filled);
   return bytes;
 }
 

@@ -11,6 +11,9 @@
 // With a ManualClock, `advance` fires what falls due in time order, setting
 // the clock to each item's due time, and never sleeps. Real I/O completions
 // are pumped with `runUntil(condition, seconds)`.
+//
+// Idle, the loop sleeps until its next timer, a post, a stop or input on an
+// external source's file descriptor; it never polls on a fixed period.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +41,9 @@ class RunLoop {
   // items ran.
   std::size_t drain();
   // Main thread. Runs the loop until `done()` holds or `timeoutSeconds` of real
-  // time pass; returns done(). `done` is checked after every item and every
-  // few milliseconds, so it may watch state set by other threads. Timers fire
+  // time pass; returns done(). `done` is checked after every item and, while
+  // idle, every few milliseconds (backing off to a few tens), so it may watch
+  // state set by other threads; a thread that also posts is seen at once. Timers fire
   // as the clock reaches them (with a manual clock only what is already due).
   bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
   // Main thread. Runs the loop for `seconds` of real time.
@@ -64,6 +68,20 @@ class RunLoop {
   // Returns an id for `cancel`.
   std::uint64_t schedule(double due, bool commonModes, Task task);
   void cancel(std::uint64_t id);
+
+  // Another event loop served from this one (a toolkit's main context, say).
+  // Each turn of the loop calls `pump`, which must not block; while the loop
+  // sleeps it also wakes when `wakeFd` becomes readable, and it sleeps no
+  // longer than `maxWait()` seconds (negative: no limit) so the other loop's
+  // own timers are served. Several descriptors can be joined into one with
+  // epoll. Main thread only; a source may remove itself from its pump.
+  struct ExternalSource {
+    std::function<void()> pump;
+    int wakeFd = -1;
+    std::function<double()> maxWait;
+  };
+  std::uint64_t addExternalSource(ExternalSource source);
+  void removeExternalSource(std::uint64_t id);
 
   // Number of items waiting (immediate and timed); for tests.
   std::size_t pendingCountForTesting() const;

@@ -20,8 +20,9 @@ namespace {
 
 struct Job {
   std::uint64_t id = 0;
-  CURL* easy = nullptr;
+  CURL* easy = nullptr;  // taken from the network thread's spares when added
   curl_slist* headers = nullptr;
+  NetworkRequest request;  // until the easy handle is set up
   Bytes body;  // CURLOPT_POSTFIELDS points here until the transfer ends
   NetworkEventSink sink;
   std::vector<NetworkEvent> pending;
@@ -233,10 +234,54 @@ Error transportError(CURLcode code, const char* detail) {
   return makeError(URLError::kDomain, number, std::move(description));
 }
 
+// Sets the transfer up on `job.easy` (fresh or reset: no option is left
+// from an earlier transfer).
+void setUp(Job& job) {
+  NetworkRequest& request = job.request;
+  for (const auto& [name, value] : request.headers) {
+    // "Name;" is libcurl's way to send a header with an empty value.
+    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    job.headers = curl_slist_append(job.headers, line.c_str());
+  }
+  // libcurl would otherwise hold back larger bodies waiting for a
+  // "100 Continue" that not every server sends.
+  job.headers = curl_slist_append(job.headers, "Expect:");
+
+  CURL* easy = job.easy;
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &job);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, job.headers);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, request.acceptEncoding.c_str());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job.errorText);
+  if (request.timeoutSeconds > 0) {
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     std::max(1L, static_cast<long>(std::lround(request.timeoutSeconds * 1000))));
+  }
+  if (request.method == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.body.empty() ? "" : reinterpret_cast<const char*>(job.body.data()));
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  }
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &job);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &job);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+}
+
 }  // namespace
 
 struct NetworkThread::Impl {
   std::atomic<std::uint64_t> finished{0};
+  std::atomic<std::uint64_t> started{0};
+  std::atomic<std::uint64_t> ended{0};
 
   struct Start {
     std::unique_ptr<Job> job;
@@ -254,6 +299,28 @@ struct NetworkThread::Impl {
 
   // Network thread only.
   std::unordered_map<std::uint64_t, std::unique_ptr<Job>> jobs;
+  // Easy handles of ended transfers, reset, for the next ones: a handle is
+  // costly to make, and it keeps caches that a fresh one would rebuild.
+  std::vector<CURL*> spareEasy;
+  static constexpr std::size_t kMaxSpareEasy = 16;
+
+  CURL* takeEasy() {
+    if (spareEasy.empty()) return curl_easy_init();
+    CURL* easy = spareEasy.back();
+    spareEasy.pop_back();
+    return easy;
+  }
+
+  void giveBack(Job& job) {
+    CURL* easy = std::exchange(job.easy, nullptr);
+    if (!easy) return;
+    if (spareEasy.size() >= kMaxSpareEasy) {
+      curl_easy_cleanup(easy);
+      return;
+    }
+    curl_easy_reset(easy);
+    spareEasy.push_back(easy);
+  }
 
   void post(Command command) {
     {
@@ -294,11 +361,15 @@ struct NetworkThread::Impl {
 
   void add(std::unique_ptr<Job> job) {
     const auto id = job->id;
-    if (curl_multi_add_handle(multi, job->easy) != CURLM_OK) {
+    job->easy = takeEasy();
+    if (job->easy) setUp(*job);
+    if (!job->easy || curl_multi_add_handle(multi, job->easy) != CURLM_OK) {
+      giveBack(*job);
       NetworkEvent event;
       event.error = makeError(URLError::kDomain, URLError::kUnknown, "The transfer could not be started.");
       job->emit(std::move(event));
       job->flush();
+      ended.fetch_add(1, std::memory_order_release);
       return;
     }
     jobs.emplace(id, std::move(job));
@@ -308,7 +379,9 @@ struct NetworkThread::Impl {
     auto it = jobs.find(id);
     if (it == jobs.end()) return;
     curl_multi_remove_handle(multi, it->second->easy);
+    giveBack(*it->second);
     jobs.erase(it);
+    ended.fetch_add(1, std::memory_order_release);
   }
 
   void finish(Job& job, CURLcode result) {
@@ -336,7 +409,7 @@ struct NetworkThread::Impl {
     // also sees the count.
     finished.fetch_add(1, std::memory_order_release);
     job.flush();
-    remove(job.id);
+    remove(job.id);  // counts it as ended
   }
 };
 
@@ -359,52 +432,19 @@ std::uint64_t NetworkThread::start(NetworkRequest request, NetworkEventSink sink
   job->sink = std::move(sink);
   job->body = std::move(request.body);
   job->maxBodyBytes = request.maxBodyBytes;
-  job->easy = curl_easy_init();
-  if (!job->easy) throw Exception(kInternalInconsistencyException, "libcurl easy handle could not be created");
-
-  for (const auto& [name, value] : request.headers) {
-    // "Name;" is libcurl's way to send a header with an empty value.
-    const std::string line = value.empty() ? name + ";" : name + ": " + value;
-    job->headers = curl_slist_append(job->headers, line.c_str());
-  }
-  // libcurl would otherwise hold back larger bodies waiting for a
-  // "100 Continue" that not every server sends.
-  job->headers = curl_slist_append(job->headers, "Expect:");
-
-  CURL* easy = job->easy;
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, job.get());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, job->headers);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, request.acceptEncoding.c_str());
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->errorText);
-  if (request.timeoutSeconds > 0) {
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                     std::max(1L, static_cast<long>(std::lround(request.timeoutSeconds * 1000))));
-  }
-  if (request.method == "POST") {
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job->body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job->body.empty() ? "" : reinterpret_cast<const char*>(job->body.data()));
-  } else {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-  }
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, job.get());
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, job.get());
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-
+  job->request = std::move(request);
   const auto id = job->id;
+  impl_->started.fetch_add(1, std::memory_order_relaxed);
   impl_->post(Impl::Start{std::move(job)});
   return id;
 }
 
 void NetworkThread::cancel(std::uint64_t id) { impl_->post(Impl::Cancel{id}); }
+
+std::uint64_t NetworkThread::inFlightCountForTesting() const {
+  const auto ended = impl_->ended.load(std::memory_order_acquire);
+  return impl_->started.load(std::memory_order_acquire) - ended;
+}
 
 std::uint64_t NetworkThread::finishedCountForTesting() const {
   return impl_->finished.load(std::memory_order_acquire);

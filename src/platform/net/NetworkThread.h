@@ -78,6 +78,10 @@ class NetworkThread {
   // How many transfers have ended; a transfer counts just before its last
   // events go to its sink.
   std::uint64_t finishedCountForTesting() const;
+  // How many transfers were started and have not ended (finished, failed or
+  // cancelled) yet; a finished one leaves this count after its last events
+  // went to its sink.
+  std::uint64_t inFlightCountForTesting() const;
 
  private:
   NetworkThread();

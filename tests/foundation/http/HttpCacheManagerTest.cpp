@@ -224,6 +224,42 @@ TEST_F(HttpCacheManagerTest, OnlyBodiesOfOneByteToEightMebibytesAreStored) {
   }
 }
 
+TEST_F(HttpCacheManagerTest, ReadsAreAnsweredOnALaterTurnOfTheMainQueueWhateverTheirSize) {
+  struct Row {
+    const char* name;
+    std::uint64_t size;
+  };
+  const Row rows[] = {
+      {"small", 2048},
+      {"at the size read by the caller", HttpCacheManager::kCallerReadBytes},
+      {"larger, read by the worker", HttpCacheManager::kCallerReadBytes + 1},
+      {"not stored", 0},
+  };
+  auto cache = startCache();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.size > 0) {
+      cache->saveCache(Bytes(row.size, 0x33), row.name, 600);
+      ASSERT_TRUE(read(*cache, row.name));  // the worker has written it
+    }
+    bool answered = false;
+    bool onMain = false;
+    std::optional<Bytes> answer;
+    cache->asyncGetCache(row.name, [&](std::optional<Bytes> bytes) {
+      answered = true;
+      onMain = isMainThread();
+      answer = std::move(bytes);
+    });
+    EXPECT_FALSE(answered);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return answered; }, kWaitSeconds));
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(answer.has_value(), row.size > 0);
+    if (answer) {
+      EXPECT_EQ(*answer, Bytes(row.size, 0x33));
+    }
+  }
+}
+
 TEST_F(HttpCacheManagerTest, SavingAKeyAgainLeavesOneFileWithTheNewBody) {
   struct Row {
     const char* name;
