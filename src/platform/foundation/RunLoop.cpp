@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -46,6 +47,30 @@ struct RunLoop::Impl {
   std::atomic<bool> stopRequested{false};
   std::uint64_t generation = 0;  // bumps when a timed item is added
   RunLoopMode mode = RunLoopMode::Default;
+  // Main thread only.
+  std::map<std::uint64_t, RunLoop::ExternalSource> sources;
+  std::uint64_t nextSourceId = 1;
+
+  void pumpSources() {
+    if (sources.empty()) return;
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, source] : sources) ids.push_back(id);
+    for (auto id : ids) {
+      auto it = sources.find(id);
+      if (it == sources.end() || !it->second.pump) continue;
+      auto pump = it->second.pump;  // the source may remove itself
+      pump();
+    }
+  }
+  double sourcesMaxWait() {
+    double wait = -1;
+    for (const auto& [id, source] : sources) {
+      if (!source.maxWait) continue;
+      double w = source.maxWait();
+      if (w >= 0 && (wait < 0 || w < wait)) wait = w;
+    }
+    return wait;
+  }
 
   // Takes the next item that may run at clock time `now`: immediate posts
   // first, then the earliest timed item due by `now` that the mode allows.
@@ -148,6 +173,8 @@ bool RunLoop::runTurns(const std::function<bool()>& done, double timeoutSeconds,
   const auto deadline = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(timeoutSeconds));
   for (;;) {
     drain();
+    impl_->pumpSources();
+    drain();
     if (done && done()) return true;
     if (impl_->stopRequested.exchange(false)) {
       stopped = true;
@@ -165,6 +192,10 @@ bool RunLoop::runTurns(const std::function<bool()>& done, double timeoutSeconds,
         if (steady_clock::now() + untilDue < wakeAt) wakeAt = steady_clock::now() + untilDue;
       }
     }
+    if (double w = impl_->sourcesMaxWait(); w >= 0) {
+      auto sourceWake = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(w));
+      if (sourceWake < wakeAt) wakeAt = sourceWake;
+    }
     std::unique_lock lock(impl_->mutex);
     const std::uint64_t seen = impl_->generation;
     impl_->wake.wait_until(lock, wakeAt, [&] {
@@ -172,6 +203,14 @@ bool RunLoop::runTurns(const std::function<bool()>& done, double timeoutSeconds,
     });
   }
 }
+
+std::uint64_t RunLoop::addExternalSource(ExternalSource source) {
+  const std::uint64_t id = impl_->nextSourceId++;
+  impl_->sources.emplace(id, std::move(source));
+  return id;
+}
+
+void RunLoop::removeExternalSource(std::uint64_t id) { impl_->sources.erase(id); }
 
 void RunLoop::runFor(double seconds) { runUntil(nullptr, seconds); }
 

@@ -65,6 +65,20 @@ class RunLoop {
   std::uint64_t schedule(double due, bool commonModes, Task task);
   void cancel(std::uint64_t id);
 
+  // Another event loop served from this one (a toolkit's main context, say).
+  // Each turn of the loop calls `pump`, which must not block; while the loop
+  // sleeps it also wakes when `wakeFd` becomes readable, and it sleeps no
+  // longer than `maxWait()` seconds (negative: no limit) so the other loop's
+  // own timers are served. Several descriptors can be joined into one with
+  // epoll. Main thread only; a source may remove itself from its pump.
+  struct ExternalSource {
+    std::function<void()> pump;
+    int wakeFd = -1;
+    std::function<double()> maxWait;
+  };
+  std::uint64_t addExternalSource(ExternalSource source);
+  void removeExternalSource(std::uint64_t id);
+
   // Number of items waiting (immediate and timed); for tests.
   std::size_t pendingCountForTesting() const;
 
