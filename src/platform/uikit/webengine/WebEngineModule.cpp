@@ -158,9 +158,13 @@ class GtkPage final : public Page {
     webkit_web_view_set_cors_allowlist(view_, patterns.empty() ? nullptr : list.data());
   }
   void addUserScript(const std::string& source, bool ownWorld) override {
-    WebKitUserScript* script = webkit_user_script_new_for_world(
-        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-        ownWorld ? kOwnWorld : nullptr, nullptr, nullptr);
+    WebKitUserScript* script =
+        ownWorld ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kOwnWorld, nullptr,
+                                                    nullptr)
+                 : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    if (!script) return;
     webkit_user_content_manager_add_script(content_, script);
     webkit_user_script_unref(script);
   }
