@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -12,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -36,7 +37,11 @@ struct TimedItem {
 
 struct RunLoop::Impl {
   mutable std::mutex mutex;
-  std::condition_variable wake;
+  // Written (under `mutex`) only while the loop sleeps, so a busy loop costs
+  // its posters no system call.
+  int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  bool sleeping = false;  // guarded by mutex
+  ~Impl() { ::close(wakeFd); }
   std::deque<RunLoop::Task> immediate;
   std::map<TimedKey, TimedItem> timed;
   std::map<std::uint64_t, TimedKey> keyOfId;
@@ -45,31 +50,56 @@ struct RunLoop::Impl {
   // miss the wake-up) and taken by the run that returns because of it; a
   // stop that comes before any run is kept for the next one.
   std::atomic<bool> stopRequested{false};
-  std::uint64_t generation = 0;  // bumps when a timed item is added
   RunLoopMode mode = RunLoopMode::Default;
   // Main thread only.
-  std::map<std::uint64_t, RunLoop::ExternalSource> sources;
+  std::vector<std::pair<std::uint64_t, std::shared_ptr<RunLoop::ExternalSource>>> sources;
   std::uint64_t nextSourceId = 1;
+
+  // Requires mutex.
+  void wakeIfSleeping() {
+    if (!sleeping) return;
+    sleeping = false;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(wakeFd, &one, sizeof one);
+  }
 
   void pumpSources() {
     if (sources.empty()) return;
-    std::vector<std::uint64_t> ids;
-    for (const auto& [id, source] : sources) ids.push_back(id);
-    for (auto id : ids) {
-      auto it = sources.find(id);
-      if (it == sources.end() || !it->second.pump) continue;
-      auto pump = it->second.pump;  // the source may remove itself
-      pump();
+    auto current = sources;  // a pump may add or remove sources
+    for (auto& [id, source] : current) {
+      if (source->pump) source->pump();
     }
   }
-  double sourcesMaxWait() {
-    double wait = -1;
+
+  // Sleeps until `wakeAt`, a post, a stop, a change of mode or timers, or
+  // input on an external source. Returns at once when work is already there.
+  void sleepUntil(std::chrono::steady_clock::time_point wakeAt) {
+    using namespace std::chrono;
+    std::vector<pollfd> fds;
+    fds.push_back({wakeFd, POLLIN, 0});
     for (const auto& [id, source] : sources) {
-      if (!source.maxWait) continue;
-      double w = source.maxWait();
-      if (w >= 0 && (wait < 0 || w < wait)) wait = w;
+      if (source->wakeFd >= 0) fds.push_back({source->wakeFd, POLLIN, 0});
+      if (source->maxWait) {
+        const double most = source->maxWait();
+        if (most >= 0) wakeAt = std::min(wakeAt, steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(most)));
+      }
     }
-    return wait;
+    {
+      std::lock_guard g(mutex);
+      if (!immediate.empty() || stopRequested.load()) return;
+      sleeping = true;
+    }
+    auto left = wakeAt - steady_clock::now();
+    if (left < steady_clock::duration::zero()) left = steady_clock::duration::zero();
+    const auto ns = duration_cast<nanoseconds>(left).count();
+    timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
+    {
+      std::lock_guard g(mutex);
+      sleeping = false;
+    }
+    std::uint64_t count;
+    [[maybe_unused]] auto n = ::read(wakeFd, &count, sizeof count);
   }
 
   // Takes the next item that may run at clock time `now`: immediate posts
@@ -114,8 +144,8 @@ void RunLoop::post(Task task) {
   {
     std::lock_guard g(impl_->mutex);
     impl_->immediate.push_back(std::move(task));
+    impl_->wakeIfSleeping();
   }
-  impl_->wake.notify_all();
 }
 
 void RunLoop::postAfter(double delay, Task task) {
@@ -130,9 +160,8 @@ std::uint64_t RunLoop::schedule(double due, bool commonModes, Task task) {
     TimedKey key{due, id};
     impl_->timed.emplace(key, TimedItem{commonModes, std::move(task)});
     impl_->keyOfId.emplace(id, key);
-    ++impl_->generation;
+    impl_->wakeIfSleeping();
   }
-  impl_->wake.notify_all();
   return id;
 }
 
@@ -152,6 +181,7 @@ void RunLoop::cancel(std::uint64_t id) {
 }
 
 std::size_t RunLoop::drain() {
+  impl_->pumpSources();
   std::size_t count = 0;
   Task task;
   while (impl_->takeNext(systemClock().now(), task)) {
@@ -171,46 +201,34 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
 bool RunLoop::runTurns(const std::function<bool()>& done, double timeoutSeconds, bool& stopped) {
   using namespace std::chrono;
   const auto deadline = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(timeoutSeconds));
+  // A condition may be set by another thread without a post: look at it
+  // again after a short sleep, longer while nothing happens.
+  auto recheck = milliseconds(2);
   for (;;) {
-    drain();
-    impl_->pumpSources();
-    drain();
+    if (drain() > 0) recheck = milliseconds(2);
     if (done && done()) return true;
     if (impl_->stopRequested.exchange(false)) {
       stopped = true;
       return done ? done() : false;
     }
-    if (steady_clock::now() >= deadline) return done ? done() : false;
+    const auto now = steady_clock::now();
+    if (now >= deadline) return done ? done() : false;
 
-    // The condition may be set by another thread without a post; look at it
-    // again every few milliseconds.
-    auto wakeAt = std::min(deadline, steady_clock::now() + milliseconds(2));
+    auto wakeAt = deadline;
+    if (done) {
+      wakeAt = std::min(wakeAt, now + recheck);
+      recheck = std::min(recheck * 2, milliseconds(16));
+    }
     if (!systemClock().isManual()) {
       double due = impl_->nextDue();
       if (due >= 0) {
         auto untilDue = duration_cast<steady_clock::duration>(duration<double>(due - systemClock().now()));
-        if (steady_clock::now() + untilDue < wakeAt) wakeAt = steady_clock::now() + untilDue;
+        if (now + untilDue < wakeAt) wakeAt = now + untilDue;
       }
     }
-    if (double w = impl_->sourcesMaxWait(); w >= 0) {
-      auto sourceWake = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(w));
-      if (sourceWake < wakeAt) wakeAt = sourceWake;
-    }
-    std::unique_lock lock(impl_->mutex);
-    const std::uint64_t seen = impl_->generation;
-    impl_->wake.wait_until(lock, wakeAt, [&] {
-      return !impl_->immediate.empty() || impl_->stopRequested.load() || impl_->generation != seen;
-    });
+    impl_->sleepUntil(wakeAt);
   }
 }
-
-std::uint64_t RunLoop::addExternalSource(ExternalSource source) {
-  const std::uint64_t id = impl_->nextSourceId++;
-  impl_->sources.emplace(id, std::move(source));
-  return id;
-}
-
-void RunLoop::removeExternalSource(std::uint64_t id) { impl_->sources.erase(id); }
 
 void RunLoop::runFor(double seconds) { runUntil(nullptr, seconds); }
 
@@ -223,8 +241,8 @@ void RunLoop::stop() {
   {
     std::lock_guard g(impl_->mutex);
     impl_->stopRequested = true;
+    impl_->wakeIfSleeping();
   }
-  impl_->wake.notify_all();
 }
 
 void RunLoop::advance(double seconds) {
@@ -245,8 +263,8 @@ void RunLoop::setMode(RunLoopMode mode) {
   {
     std::lock_guard g(impl_->mutex);
     impl_->mode = mode;
+    impl_->wakeIfSleeping();
   }
-  impl_->wake.notify_all();
 }
 
 RunLoopMode RunLoop::mode() const {
@@ -257,6 +275,16 @@ RunLoopMode RunLoop::mode() const {
 // The main run loop belongs to the process's initial thread, whichever thread
 // happens to reach RunLoop::main() first.
 bool RunLoop::isMainThread() const { return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid(); }
+
+std::uint64_t RunLoop::addExternalSource(ExternalSource source) {
+  const std::uint64_t id = impl_->nextSourceId++;
+  impl_->sources.emplace_back(id, std::make_shared<ExternalSource>(std::move(source)));
+  return id;
+}
+
+void RunLoop::removeExternalSource(std::uint64_t id) {
+  std::erase_if(impl_->sources, [id](const auto& entry) { return entry.first == id; });
+}
 
 std::size_t RunLoop::pendingCountForTesting() const {
   std::lock_guard g(impl_->mutex);

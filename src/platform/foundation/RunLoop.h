@@ -11,6 +11,9 @@
 // With a ManualClock, `advance` fires what falls due in time order, setting
 // the clock to each item's due time, and never sleeps. Real I/O completions
 // are pumped with `runUntil(condition, seconds)`.
+//
+// Idle, the loop sleeps until its next timer, a post, a stop or input on an
+// external source's file descriptor; it never polls on a fixed period.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +41,9 @@ class RunLoop {
   // items ran.
   std::size_t drain();
   // Main thread. Runs the loop until `done()` holds or `timeoutSeconds` of real
-  // time pass; returns done(). `done` is checked after every item and every
-  // few milliseconds, so it may watch state set by other threads. Timers fire
+  // time pass; returns done(). `done` is checked after every item and, while
+  // idle, every few milliseconds (backing off to a few tens), so it may watch
+  // state set by other threads; a thread that also posts is seen at once. Timers fire
   // as the clock reaches them (with a manual clock only what is already due).
   bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
   // Main thread. Runs the loop for `seconds` of real time.

@@ -8,6 +8,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/ValueConversion.h"
 
@@ -48,6 +49,7 @@ std::shared_ptr<UserDefaults> UserDefaults::standardUserDefaults() {
 void UserDefaults::resetStandardUserDefaultsForTesting() {
   Shared& s = shared();
   std::lock_guard lock(s.mutex);
+  if (s.instance) s.instance->synchronize();
   s.instance.reset();
 }
 
@@ -123,32 +125,42 @@ void UserDefaults::removeObjectForKey(const std::string& key) { store(key, nullp
 
 void UserDefaults::store(const std::string& key, const Value* value) {
   std::lock_guard lock(mutex_);
-  Value next = *values_;
   if (value) {
-    next[key] = *value;
+    // Serialising the value alone both checks it and leaves the defaults
+    // unchanged when it has no property-list form. Refused, not thrown: a
+    // set runs in start-up and reply paths that must go on.
+    Value alone = Value::object();
+    alone[key] = *value;
+    if (auto bytes = PropertyList::write(alone); !bytes) {
+      std::cerr << "UserDefaults: refusing non-property list object " << describe(*value)
+                << " for key " << key << " (" << bytes.error().description << ")\n";
+      return;
+    }
+    (*values_)[key] = *value;
   } else {
-    if (!next.contains(key)) return;
-    next.erase(key);
+    if (values_->erase(key) == 0) return;
   }
-  // Serialising first both checks the value and leaves the defaults
-  // unchanged when it has no property-list form. Refused, not thrown: a set
-  // runs in start-up and reply paths that must go on.
-  auto bytes = PropertyList::write(next);
-  if (!bytes) {
-    std::cerr << "UserDefaults: refusing non-property list object "
-              << (value ? describe(*value) : std::string("null")) << " for key " << key << " ("
-              << bytes.error().description << ")\n";
-    return;
-  }
-  *values_ = std::move(next);
   dirty_ = true;
-  if (!writable_) return;
-  if (auto written = Files::writeAtomically(path_, *bytes); !written) {
-    std::cerr << "UserDefaults: cannot write " << path_ << ": " << written.error().description
-              << "\n";
+  scheduleWrite();
+}
+
+// One write per turn of the main run loop for all the changes made in it.
+// An instance nobody shares (none outside this file) writes at once.
+void UserDefaults::scheduleWrite() {
+  if (writeScheduled_ || !writable_) return;
+  std::weak_ptr<UserDefaults> weak = weak_from_this();
+  if (weak.expired()) {
+    if (persist(*values_)) dirty_ = false;
     return;
   }
-  dirty_ = false;
+  writeScheduled_ = true;
+  RunLoop::main().post([weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    std::lock_guard lock(self->mutex_);
+    self->writeScheduled_ = false;
+    if (self->dirty_ && self->persist(*self->values_)) self->dirty_ = false;
+  });
 }
 
 bool UserDefaults::persist(const Value& values) {

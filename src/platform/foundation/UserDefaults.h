@@ -1,7 +1,10 @@
-// The user's defaults: a dictionary kept as an XML property list and written
-// through on every change (temporary file and rename), so a process killed
-// right after a set keeps the value. `standardUserDefaults()` is the shared
-// instance at Library/Preferences/<bundle identifier>.plist, read on first use.
+// The user's defaults: a dictionary kept as an XML property list. Changes
+// are written once per turn of the main run loop (temporary file and
+// rename), however many there were, so a process killed loses at most the
+// sets of the turn it was in; `synchronize` writes at once (the application
+// calls it on entering the background and before terminating).
+// `standardUserDefaults()` is the shared instance at
+// Library/Preferences/<bundle identifier>.plist, read on first use.
 // Thread-safe: every member locks the instance's mutex.
 #pragma once
 
@@ -15,10 +18,12 @@
 
 namespace kelvo {
 
-class UserDefaults {
+class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
  public:
   static std::shared_ptr<UserDefaults> standardUserDefaults();
-  // Drops the shared instance; the next standardUserDefaults() reads the file again.
+  // Writes what the shared instance has not written yet, as a process ending
+  // normally would, and drops it; the next standardUserDefaults() reads the
+  // file again.
   static void resetStandardUserDefaultsForTesting();
 
   // Reads the defaults stored at `path`. A missing file starts empty. A file
@@ -35,7 +40,8 @@ class UserDefaults {
 
   // The stored value, else the registered default, else null.
   Value objectForKey(const std::string& key) const;
-  // Stores `value` (null removes the key) and writes the file. A `value`
+  // Stores `value` (null removes the key); the file follows at the end of the
+  // run loop's turn. A `value`
   // with no property-list form (a null inside it, a NUL in a string...) is
   // refused with a line on stderr; nothing changes then.
   void setObject(const Value& value, const std::string& key);
@@ -68,8 +74,8 @@ class UserDefaults {
   // Throws kelvo::Exception (NSInvalidArgumentException) unless `defaults` is an object.
   void registerDefaults(const Value& defaults);
 
-  // Every change is already written; this retries a write that failed and
-  // says whether the file now holds every change.
+  // Writes the changes not written yet (also retrying a write that failed)
+  // and says whether the file now holds every change.
   bool synchronize();
 
   // The registered defaults overlaid with the stored values.
@@ -80,13 +86,15 @@ class UserDefaults {
   void keepWritableValues();  // requires mutex_ or construction
   Value lookup(const std::string& key) const;  // requires mutex_
   void store(const std::string& key, const Value* value);
+  void scheduleWrite();  // requires mutex_
   bool persist(const Value& values);  // requires mutex_
 
   const std::string path_;
   mutable std::mutex mutex_;
   std::unique_ptr<Value> values_;      // guarded by mutex_
   std::unique_ptr<Value> registered_;  // guarded by mutex_
-  bool dirty_ = false;                 // guarded by mutex_; the last write failed
+  bool dirty_ = false;                 // guarded by mutex_; changes not yet on disk
+  bool writeScheduled_ = false;        // guarded by mutex_; a write waits on the main run loop
   bool writable_ = true;  // set while constructing only; false when a damaged file could not be moved aside
 };
 

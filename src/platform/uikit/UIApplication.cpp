@@ -8,6 +8,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/UIApplicationDelegate.h"
 #include "platform/uikit/UIViewController.h"
 #include "platform/uikit/UIWindow.h"
@@ -82,6 +83,8 @@ void UIApplication::simulateEnterBackground() {
   state_ = UIApplicationState::Background;
   if (auto d = delegate()) d->applicationDidEnterBackground(*this);
   post(UIApplicationDidEnterBackgroundNotification);
+  // What was set in this turn must not wait for a turn that may never come.
+  UserDefaults::standardUserDefaults()->synchronize();
 }
 
 void UIApplication::simulateEnterForeground() {
@@ -104,6 +107,7 @@ void UIApplication::simulateTerminate() {
   simulateEnterBackground();
   if (auto d = delegate()) d->applicationWillTerminate(*this);
   post(UIApplicationWillTerminateNotification);
+  UserDefaults::standardUserDefaults()->synchronize();
   terminated_ = true;
   if (runningMain_) RunLoop::main().stop();
 }

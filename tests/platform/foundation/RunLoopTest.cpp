@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Exception.h"
@@ -126,6 +129,55 @@ TEST(RunLoop, StopsFromAnotherThreadEachEndTheirRun) {
     stopper.join();
     ASSERT_TRUE(returned);
   }
+}
+
+TEST(RunLoop, AnIdleLoopSleepsInsteadOfTurning) {
+  // Every turn pumps the external sources, so the pump counts the turns.
+  int turns = 0;
+  const auto id = RunLoop::main().addExternalSource({[&] { ++turns; }, -1, nullptr});
+  RunLoop::main().runFor(0.1);
+  RunLoop::main().removeExternalSource(id);
+  EXPECT_LE(turns, 3);
+}
+
+TEST(RunLoop, AnIdleRunWakesForItsNextTimer) {
+  RunLoop::main().postAfter(0.02, [] { RunLoop::main().stop(); });
+  EXPECT_TRUE(runReturnedByItsOwnStop());
+}
+
+TEST(RunLoop, InputOnAnExternalSourceWakesTheLoopToPumpIt) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::string received;
+  const auto id = RunLoop::main().addExternalSource({[&] {
+                                                      char c;
+                                                      while (::read(fds[0], &c, 1) == 1) received += c;
+                                                      if (received == "go") RunLoop::main().stop();
+                                                    },
+                                                    fds[0], nullptr});
+  ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  std::thread writer([&] { ASSERT_EQ(::write(fds[1], "go", 2), 2); });
+  EXPECT_TRUE(runReturnedByItsOwnStop());
+  writer.join();
+  RunLoop::main().removeExternalSource(id);
+  ::close(fds[0]);
+  ::close(fds[1]);
+  EXPECT_EQ(received, "go");
+}
+
+TEST(RunLoop, AnExternalSourceBoundsTheIdleSleepAndMayRemoveItself) {
+  int pumps = 0;
+  std::uint64_t id = 0;
+  id = RunLoop::main().addExternalSource({[&] {
+                                            if (++pumps < 3) return;
+                                            RunLoop::main().removeExternalSource(id);
+                                            RunLoop::main().stop();
+                                          },
+                                          -1, [] { return 0.005; }});
+  EXPECT_TRUE(runReturnedByItsOwnStop());
+  EXPECT_EQ(pumps, 3);
+  RunLoop::main().drain();
+  EXPECT_EQ(pumps, 3);
 }
 
 TEST(Timer, RepeatingTimerFiresOncePerElapsedInterval) {

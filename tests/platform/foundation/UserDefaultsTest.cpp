@@ -13,6 +13,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 
 namespace kelvo {
@@ -40,6 +41,7 @@ TEST(UserDefaults, EverySetIsOnDiskForTheNextProcess) {
   defaults->removeObjectForKey("gone");
   defaults->setString("also short-lived", "gone too");
   defaults->setObject(Value(), "gone too");
+  RunLoop::main().drain();  // the end of the turn
 
   // What a fresh process would find: the file alone, read from scratch.
   auto onDisk = PropertyList::readFile(preferencesFile());
@@ -58,6 +60,26 @@ TEST(UserDefaults, EverySetIsOnDiskForTheNextProcess) {
   EXPECT_FALSE(again->hasObjectForKey("gone"));
   EXPECT_FALSE(again->hasObjectForKey("gone too"));
   EXPECT_TRUE(again->synchronize());
+}
+
+TEST(UserDefaults, TheSetsOfOneTurnReachTheFileTogetherWhenTheTurnEnds) {
+  auto defaults = UserDefaults::standardUserDefaults();
+  defaults->setString("first", "a");
+  ASSERT_TRUE(defaults->synchronize());
+  for (int i = 0; i < 30; ++i) defaults->setInteger(i, "n");
+  defaults->setString("second", "a");
+  std::thread([defaults] { defaults->setBool(true, "from another thread"); }).join();
+
+  // A process killed now loses this turn's sets, and only those.
+  auto killedNow = PropertyList::readFile(preferencesFile());
+  ASSERT_TRUE(killedNow.ok());
+  EXPECT_EQ(*killedNow, (Value{{"a", "first"}}));
+
+  RunLoop::main().drain();
+  auto afterTheTurn = PropertyList::readFile(preferencesFile());
+  ASSERT_TRUE(afterTheTurn.ok());
+  EXPECT_EQ(*afterTheTurn, (Value{{"a", "second"}, {"n", 29}, {"from another thread", true}}));
+  EXPECT_TRUE(defaults->synchronize());
 }
 
 TEST(UserDefaults, TypedGettersConvertLikeThePlatform) {
@@ -155,6 +177,7 @@ TEST(UserDefaults, ADamagedFileIsReportedAndKeptAside) {
   auto defaults = UserDefaults::standardUserDefaults();
   defaults->setString("precious", "answer");
   defaults->setInteger(3, "count");
+  ASSERT_TRUE(defaults->synchronize());
   auto whole = Files::read(preferencesFile());
   ASSERT_TRUE(whole.ok());
   // A write cut short by a crash of some other writer.

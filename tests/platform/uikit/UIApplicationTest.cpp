@@ -11,7 +11,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/UIApplicationDelegate.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIWindow.h"
@@ -175,6 +177,33 @@ TEST_F(UIApplicationFixture, LifeCycleChangesCallTheDelegateThenNotifyInThePlatf
 
     EXPECT_EQ(*log, row.calls);
     EXPECT_EQ(app->applicationState(), row.finalState);
+  }
+}
+
+TEST_F(UIApplicationFixture, DefaultsSetBeforeBackgroundOrTerminationAreOnDiskWithoutAnotherTurn) {
+  struct Row {
+    const char* name;
+    void (UIApplication::*change)();
+  };
+  for (const Row& row : {Row{"background", &UIApplication::simulateEnterBackground},
+                         Row{"terminate", &UIApplication::simulateTerminate}}) {
+    SCOPED_TRACE(row.name);
+    restart();
+    ASSERT_TRUE(app->launch(Value::object()));
+    auto defaults = UserDefaults::standardUserDefaults();
+    defaults->setString(row.name, "before");
+    const auto token = NotificationCenter::defaultCenter()->addObserver(
+        UIApplicationWillTerminateNotification, app.get(),
+        [&](const Notification&) { defaults->setString(row.name, "while terminating"); });
+    ((*app).*row.change)();
+    NotificationCenter::defaultCenter()->removeObserver(token);
+
+    auto onDisk = PropertyList::readFile(defaults->path());
+    ASSERT_TRUE(onDisk.ok());
+    EXPECT_EQ(onDisk->value("before", std::string()), row.name);
+    if (row.change == &UIApplication::simulateTerminate) {
+      EXPECT_EQ(onDisk->value("while terminating", std::string()), row.name);
+    }
   }
 }
 
