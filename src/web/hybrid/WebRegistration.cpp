@@ -6,6 +6,7 @@
 #include "web/hybrid/CDVHttpClient.h"
 #include "web/hybrid/CDVVersion.h"
 #include "web/hybrid/CDVViewSwitcher.h"
+#include "web/hybrid/CDVWidget.h"
 #include "web/hybrid/KXCDVAlert.h"
 #include "web/hybrid/KXCDVUMSAgent.h"
 
@@ -23,6 +24,7 @@ void registerWeb() {
   plugin<CDVHttpClient>("CDVHttpClient");
   plugin<CDVViewSwitcher>("CDVViewSwitcher");
   plugin<KXCDVUMSAgent>("KXCDVUMSAgent");
+  plugin<CDVWidget>("CDVWidget");
   plugin<CDVVersion>("CDVVersion");
   plugin<KXCDVAlert>("KXCDVAlert");
   plugin<CDVDataTransfer>("CDVDataTransfer");

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/KitRegistration.h"
+#include "kit/image/ImagePreView.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXAlertViewManager.h"
 #include "platform/foundation/CookieStorage.h"
@@ -54,6 +56,7 @@ Bytes binaryOf(std::size_t size) {
 class HybridPage : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerKit();
     registerWeb();
     server.route("GET", "/page.html", Reply::text(kPage, "text/html"));
     server.route("*", "/text", Reply::text("{\"v\":\"文字\"}", "application/json"));
@@ -108,6 +111,8 @@ TEST_F(HybridPage, TextReplyCarriesTheClientIdentityAndSessionCookies) {
   EXPECT_TRUE(sent[0].header("User-Agent").has_value());
   EXPECT_EQ(sent[0].header("KX-UA"), sent[0].header("User-Agent"));
   EXPECT_EQ(sent[0].cookie("KELVO_SESSION"), "s-1");
+  // The page's own user agent carries the same identity, every byte of it.
+  EXPECT_NE(eval("navigator.userAgent").find(sent[0].header("User-Agent").value_or("?")), std::string::npos);
 }
 
 TEST_F(HybridPage, RawReplyArrivesAsBase64ByteForByte) {
@@ -241,6 +246,12 @@ TEST_F(HybridPage, AlertAnswersTheTappedButtonAndOneArgumentToastHasItsText) {
       },
       kFirstLoadSeconds);
   EXPECT_EQ(shown, "只有内容");
+}
+
+TEST_F(HybridPage, PictureOfThePageOpensTheViewer) {
+  open(server.url("/page.html"));
+  eval(call("Widget", "showImageDetail", "['" + server.url("/bin") + "']"));
+  EXPECT_TRUE(RunLoop::main().runUntil([] { return ImagePreView::alreadyShow(); }, kFirstLoadSeconds));
 }
 
 TEST_F(HybridPage, ButtonlessAlertClosesOnTheBackground) {

@@ -1,5 +1,8 @@
 #include "platform/sdk/hybrid/CDVViewController.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -94,7 +97,13 @@ void CDVViewController::handleBridgeMessage(const std::string& message, const st
     return;
   }
   CDVInvokedUrlCommand command(callbackId, service, action, call.size() > 3 ? call[3] : Value::array());
-  if (!plugin->execute(action, command)) sendError(callbackId, "unknown action: " + service + "." + action);
+  // A page's call never takes the run loop down with it.
+  try {
+    if (!plugin->execute(action, command)) sendError(callbackId, "unknown action: " + service + "." + action);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s.%s: %s\n", service.c_str(), action.c_str(), error.what());
+    sendError(callbackId, "native error in " + service + "." + action);
+  }
 }
 
 void CDVViewController::viewDidLoad() {

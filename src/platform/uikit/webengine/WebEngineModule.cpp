@@ -62,6 +62,29 @@ std::string quoted(const std::string& text) {
   return out;
 }
 
+bool isTokenChar(unsigned char c) {
+  return c > 0x20 && c < 0x7f && !std::strchr("()<>@,;:\\\"/[]?={}", c);
+}
+
+// The engine takes only user agents made of "product/version" tokens and
+// "(comments)". A text it would refuse (the client identity holds a comma in
+// its device model, for instance) goes whole into one comment, so that every
+// byte of it still reaches the servers.
+std::string engineUserAgent(const std::string& agent) {
+  bool valid = !agent.empty() && agent.front() != ' ' && agent.back() != ' ';
+  for (std::size_t i = 0; valid && i < agent.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(agent[i]);
+    valid = isTokenChar(c) || c == '/' || (c == ' ' && agent[i + 1] != ' ');
+  }
+  if (valid) return agent;
+  std::string comment;
+  for (char c : agent) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    comment += (c == '(' || c == ')' || c == '\\' || u < 0x20 || u == 0x7f) ? '-' : c;
+  }
+  return "Kelvo (" + comment + ")";
+}
+
 int urlErrorCode(const GError* error) {
   if (!error) return -1;
   if (error->domain == WEBKIT_NETWORK_ERROR) {
@@ -104,7 +127,7 @@ class GtkPage final : public Page {
     gtk_window_resize(GTK_WINDOW(window_), width_, height_);
   }
   void setUserAgent(const std::string& userAgent) override {
-    webkit_settings_set_user_agent(webkit_web_view_get_settings(view_), userAgent.c_str());
+    webkit_settings_set_user_agent(webkit_web_view_get_settings(view_), engineUserAgent(userAgent).c_str());
   }
   void setOpaque(bool opaque) override {
     GdkRGBA color = {1, 1, 1, opaque ? 1.0 : 0.0};

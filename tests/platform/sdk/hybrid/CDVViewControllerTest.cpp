@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/foundation/Json.h"
@@ -28,7 +29,9 @@ class EchoPlugin : public CDVPlugin {
   EchoPlugin() {
     addAction("echo", &EchoPlugin::echo);
     addAction("many", &EchoPlugin::many);
+    addAction("throw", &EchoPlugin::fail);
   }
+  void fail(const CDVInvokedUrlCommand&) { throw std::runtime_error("broken"); }
   void pluginInitialize() override { ++initialized; }
   void dispose() override { ++disposed; }
   void echo(const CDVInvokedUrlCommand& command) {
@@ -120,6 +123,13 @@ TEST_F(HybridRuntimeTest, UnknownServiceOrActionAnswersAnError) {
                                           "KxBridge.exec(ok, bad, 'Alert', 'nope', [])",
                 2),
             R"([["error","unknown service: Nope"],["error","unknown action: Alert.nope"]])");
+}
+
+TEST_F(HybridRuntimeTest, ActionThatThrowsAnswersAnErrorAndThePageGoesOn) {
+  EXPECT_EQ(run(std::string(kCallbacks) + "KxBridge.exec(ok, bad, 'Alert', 'throw', []);"
+                                          "KxBridge.exec(ok, bad, 'Alert', 'echo', ['after'])",
+                2),
+            R"([["error","native error in Alert.throw"],["ok","after"]])");
 }
 
 TEST_F(HybridRuntimeTest, KeptCallbackHearsEveryResult) {
