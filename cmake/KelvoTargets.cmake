@@ -8,17 +8,21 @@ function(kelvo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE kelvo_warnings ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# kelvo_test(name SOURCES ... LIBS ...)
+# kelvo_test(name SOURCES ... LIBS ... [LABELS ...])
 # One test program per test folder; ctest runs each test in its own process, in
 # a fresh temporary sandbox (see tests/support/TestMain.cpp).
 function(kelvo_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kelvo_test_support kelvo_warnings GTest::gmock)
   kelvo_link_without_pie(${name})
   # Tests read the built bundle (Info.plist, the scrambled lists).
   add_dependencies(${name} kelvo_bundle)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  if(ARG_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS "${ARG_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()
 
 # kelvo_link_without_pie(target)

@@ -13,6 +13,8 @@
 #include "shell/navigation/NavStudyKnowViewController.h"
 #include "shell/navigation/NavTabBarViewController.h"
 #include "shell/tabbar/MainTabBarController.h"
+#include "web/hybrid/KXHybridViewController.h"
+#include "web/hybrid/WebRegistration.h"
 
 namespace kelvo {
 
@@ -30,6 +32,20 @@ void registerShell() {
   NavStudyKnowViewController::registerClass();
   FilterViewController::registerNib();
   MainContainerViewController::registerClass();
+  registerWeb();
+  // Hybrid pages open native screens through the shell's navigation.
+  KXHybridViewController::setNavigation({
+      [] { return std::static_pointer_cast<UINavigationController>(QKControllerManager::sharedManager()->mainNavigationController()); },
+      [](const std::string& className) -> std::shared_ptr<UIViewController> {
+        auto tabs = QKControllerManager::sharedManager()->rootTabBarController();
+        return tabs ? tabs->getTabViewControllerByName(className) : nullptr;
+      },
+      [](const std::string& className) -> std::int64_t {
+        auto tabs = QKControllerManager::sharedManager()->rootTabBarController();
+        return tabs ? tabs->pageIDWithControllerName(className) : -1;
+      },
+      [](std::int64_t pageId, bool animated) { QKControllerManager::sharedManager()->backRootViewWithPage(pageId, animated); },
+  });
 }
 
 }  // namespace kelvo

@@ -75,6 +75,15 @@ std::shared_ptr<HttpTransfer> HttpRequestManager::POSTMultipart(const std::strin
                "multipart/form-data; boundary=" + boundary, true, timeoutSeconds);
 }
 
+std::shared_ptr<HttpTransfer> HttpRequestManager::request(const std::string& method, const std::string& url,
+                                                          Bytes body, const Headers& headers, double timeoutSeconds) {
+  std::string contentType;
+  for (const auto& [name, value] : headers) {
+    if (equalsIgnoringCase(name, "Content-Type")) contentType = value;
+  }
+  return start(method, url, headers, std::move(body), contentType, false, timeoutSeconds);
+}
+
 std::shared_ptr<HttpTransfer> HttpRequestManager::start(const std::string& method, const std::string& url,
                                                         Headers headers, Bytes body, const std::string& contentType,
                                                         bool contentTypeReplaces, double timeoutSeconds) {

@@ -64,6 +64,12 @@ class HttpRequestManager : public std::enable_shared_from_this<HttpRequestManage
                                               const FilePart& file, const Headers& headers = {},
                                               double timeoutSeconds = kDefaultTimeoutSeconds);
 
+  // Any method, with `body` sent byte for byte; its Content-Type is the
+  // caller's, if any.
+  std::shared_ptr<HttpTransfer> request(const std::string& method, const std::string& url, Bytes body,
+                                        const Headers& headers = {},
+                                        double timeoutSeconds = kDefaultTimeoutSeconds);
+
   // The running transfers, in the order they were started.
   std::vector<std::shared_ptr<HttpTransfer>> operations() const { return operations_; }
   // Stops a running transfer of this manager; from now on it reports

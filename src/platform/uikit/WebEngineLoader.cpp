@@ -1,0 +1,188 @@
+#include "platform/uikit/WebEngineLoader.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/UIScreen.h"
+
+namespace kelvo {
+namespace {
+
+constexpr const char* kBundleHost = "bundle";
+
+pid_t privateServer = -1;
+
+void stopPrivateServer() {
+  if (privateServer > 0) {
+    ::kill(privateServer, SIGTERM);
+    ::waitpid(privateServer, nullptr, 0);
+    privateServer = -1;
+  }
+}
+
+// Starts "Xvfb -displayfd" on a display number it picks and points DISPLAY
+// at it; the server is stopped by its pid when the process exits.
+bool startPrivateServer(std::string& error) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    error = "cannot make a pipe for the X server";
+    return false;
+  }
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    error = "cannot start the X server";
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    // The child keeps only the write end, without close-on-exec.
+    int out = ::dup(fds[1]);
+    int devNull = ::open("/dev/null", O_RDWR);
+    if (devNull >= 0) {
+      ::dup2(devNull, 0);
+      ::dup2(devNull, 1);
+      ::dup2(devNull, 2);
+    }
+    std::string fd = std::to_string(out);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+             static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  for (;;) {
+    if (::poll(&p, 1, 15000) <= 0) break;
+    char c;
+    ssize_t n = ::read(fds[0], &c, 1);
+    if (n <= 0 || c == '\n') break;
+    number.push_back(c);
+  }
+  ::close(fds[0]);
+  if (number.empty()) {
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    error = "the X server did not start (is Xvfb installed?)";
+    return false;
+  }
+  privateServer = pid;
+  std::atexit(stopPrivateServer);
+  ::setenv("DISPLAY", (":" + number).c_str(), 1);
+  ::setenv("GDK_BACKEND", "x11", 1);
+  return true;
+}
+
+std::string modulePath() {
+  if (const char* path = std::getenv("KELVO_WEBENGINE_MODULE"); path && *path) return path;
+  return KELVO_WEBENGINE_MODULE_PATH;
+}
+
+std::string mimeTypeFor(const std::string& path) {
+  auto dot = path.rfind('.');
+  std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+  if (ext == "html" || ext == "htm") return "text/html";
+  if (ext == "js") return "text/javascript";
+  if (ext == "css") return "text/css";
+  if (ext == "json") return "application/json";
+  if (ext == "png") return "image/png";
+  if (ext == "jpg" || ext == "jpeg") return "image/jpeg";
+  if (ext == "gif") return "image/gif";
+  if (ext == "svg") return "image/svg+xml";
+  if (ext == "webp") return "image/webp";
+  return "application/octet-stream";
+}
+
+std::string bundleFilePrefix() { return "file://" + Bundle::mainBundle()->bundlePath() + "/"; }
+std::string bundleSchemePrefix() { return std::string(WebEngineLoader::kBundleScheme) + "://" + kBundleHost + "/"; }
+
+}  // namespace
+
+WebEngineLoader& WebEngineLoader::shared() {
+  // Never destroyed: the engine cannot be unloaded and outlives main.
+  static auto* loader = new WebEngineLoader;
+  return *loader;
+}
+
+webengine::Engine* WebEngineLoader::engine() {
+  if (!tried_) {
+    tried_ = true;
+    start();
+  }
+  return engine_;
+}
+
+bool WebEngineLoader::start() {
+  const char* display = std::getenv("DISPLAY");
+  if ((!display || !*display) && !startPrivateServer(error_)) return false;
+  const double scale = UIScreen::mainScreen()->scale();
+  // The engine's own settings, unless the caller chose otherwise: no GPU
+  // compositing (an X server without GL), settings kept in memory only.
+  ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+  ::setenv("GSETTINGS_BACKEND", "memory", 0);
+  ::setenv("GDK_SCALE", std::to_string(static_cast<int>(scale + 0.5)).c_str(), 0);
+
+  void* module = ::dlopen(modulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    const char* why = ::dlerror();
+    error_ = std::string("cannot load the web engine: ") + (why ? why : "");
+    return false;
+  }
+  using Create = decltype(&kelvoWebEngineCreate);
+  auto create = reinterpret_cast<Create>(::dlsym(module, "kelvoWebEngineCreate"));
+  if (!create) {
+    error_ = "the web engine module has no entry point";
+    return false;
+  }
+  webengine::EngineConfig config;
+  config.scale = scale;
+  config.bundleScheme = kBundleScheme;
+  engine_ = create(webengine::kInterfaceVersion, &config, this, &error_);
+  if (!engine_) return false;
+
+  webengine::Engine* engine = engine_;
+  RunLoop::ExternalSource source;
+  source.pump = [engine] { engine->pump(); };
+  source.wakeFd = engine->wakeFd();
+  source.maxWait = [engine] { return engine->maxWait(); };
+  RunLoop::main().addExternalSource(std::move(source));
+  return true;
+}
+
+std::string WebEngineLoader::engineURL(const std::string& url) {
+  const std::string prefix = bundleFilePrefix();
+  if (url.rfind(prefix, 0) != 0) return url;
+  return bundleSchemePrefix() + url.substr(prefix.size());
+}
+
+std::string WebEngineLoader::clientURL(const std::string& engineUrl) {
+  const std::string prefix = bundleSchemePrefix();
+  if (engineUrl.rfind(prefix, 0) != 0) return engineUrl;
+  return bundleFilePrefix() + engineUrl.substr(prefix.size());
+}
+
+bool WebEngineLoader::serveScheme(const std::string& path, std::string& mimeType, std::string& body) {
+  std::string relative = path;
+  const std::string host = std::string(kBundleHost) + "/";
+  if (relative.rfind(host, 0) == 0) relative = relative.substr(host.size());
+  // Nothing outside the bundle folder.
+  if (relative.empty() || relative.find("..") != std::string::npos) return false;
+  auto data = Files::read(Bundle::mainBundle()->bundlePath() + "/" + relative);
+  if (!data) return false;
+  body.assign(data->begin(), data->end());
+  mimeType = mimeTypeFor(relative);
+  return true;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,16 @@
+// Plug-in that records a page's usage events through the analytics agent.
+// Made per page controller; main thread.
+#pragma once
+
+#include "platform/sdk/hybrid/CDVPlugin.h"
+
+namespace kelvo {
+
+class KXCDVUMSAgent : public CDVPlugin {
+ public:
+  KXCDVUMSAgent();
+  // 0: event id; logged with the id as its label when not empty.
+  void onEvent(const CDVInvokedUrlCommand& command);
+};
+
+}  // namespace kelvo

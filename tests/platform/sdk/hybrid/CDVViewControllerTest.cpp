@@ -1,0 +1,153 @@
+#include "platform/sdk/hybrid/CDVViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/sdk/hybrid/CDVCommandDelegate.h"
+#include "platform/sdk/hybrid/CDVInvokedUrlCommand.h"
+#include "platform/sdk/hybrid/CDVPlugin.h"
+#include "platform/sdk/hybrid/CDVPluginResult.h"
+#include "platform/uikit/UIWebView.h"
+#include "support/FixtureServer.h"
+
+namespace kelvo {
+namespace {
+
+using testing::FixtureServer;
+using testing::Reply;
+
+constexpr double kFirstLoadSeconds = 30;
+
+// Answers "echo" with its arguments, "many" with three kept results.
+class EchoPlugin : public CDVPlugin {
+ public:
+  EchoPlugin() {
+    addAction("echo", &EchoPlugin::echo);
+    addAction("many", &EchoPlugin::many);
+    addAction("throw", &EchoPlugin::fail);
+  }
+  void fail(const CDVInvokedUrlCommand&) { throw std::runtime_error("broken"); }
+  void pluginInitialize() override { ++initialized; }
+  void dispose() override { ++disposed; }
+  void echo(const CDVInvokedUrlCommand& command) {
+    const Value& first = command.argumentAtIndex(0);
+    std::shared_ptr<CDVPluginResult> result;
+    if (first.is_string()) result = CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, first.get<std::string>());
+    else if (first.is_boolean()) result = CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, first.get<bool>());
+    else if (first.is_number_integer()) result = CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, first.get<std::int64_t>());
+    else result = CDVPluginResult::resultWithStatusAsDictionary(CDVCommandStatus::OK, first);
+    commandDelegate()->sendPluginResult(result, command.callbackId());
+  }
+  void many(const CDVInvokedUrlCommand& command) {
+    for (int i = 0; i < 3; ++i) {
+      auto result = CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, std::int64_t{i});
+      result->setKeepCallbackAsBool(true);
+      commandDelegate()->sendPluginResult(result, command.callbackId());
+    }
+  }
+  static inline int initialized = 0;
+  static inline int disposed = 0;
+};
+
+class TestPage : public CDVViewController {
+ public:
+  int finished = 0;
+  void webViewDidFinishLoad(UIWebView& webView) override {
+    CDVViewController::webViewDidFinishLoad(webView);
+    ++finished;
+  }
+};
+
+struct HybridRuntimeTest : ::testing::Test {
+  void SetUp() override {
+    // The table maps "Alert" and others to app classes; the test plug-in
+    // stands in for one of them.
+    CDVPlugin::registerPluginClass("KXCDVAlert", [] { return std::make_shared<EchoPlugin>(); });
+    server.route("GET", "/page.html",
+                 Reply::text("<html><body><script>var log = [];"
+                             "document.addEventListener('resume', function () { log.push('resume'); });"
+                             "</script></body></html>",
+                             "text/html"));
+    ASSERT_TRUE(server.start().ok());
+    page = std::make_shared<TestPage>();
+    page->setStartPage(server.url("/page.html"));
+    page->view();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->finished == 1; }, kFirstLoadSeconds));
+  }
+  // Runs `call` (script text that ends in a KxBridge.exec) and waits for
+  // `count` entries of window.log.
+  std::string run(const std::string& call, int count) {
+    page->webView()->stringByEvaluatingJavaScriptFromString(call);
+    RunLoop::main().runUntil(
+        [&] {
+          return page->webView()->stringByEvaluatingJavaScriptFromString("log.length") == std::to_string(count);
+        },
+        kFirstLoadSeconds);
+    return page->webView()->stringByEvaluatingJavaScriptFromString("JSON.stringify(log)");
+  }
+
+  FixtureServer server;
+  std::shared_ptr<TestPage> page;
+};
+
+constexpr const char* kCallbacks =
+    "function ok(m) { log.push(['ok', m]); } function bad(m) { log.push(['error', m]); }";
+
+TEST_F(HybridRuntimeTest, ResultsReachTheSuccessCallbackWithTheirMessage) {
+  struct Row {
+    const char* name;
+    const char* argument;
+    const char* expected;
+  } rows[] = {
+      {"text", "'hé\"llo'", R"([["ok","hé\"llo"]])"},
+      {"bool", "true", R"([["ok",true]])"},
+      {"integer", "42", R"([["ok",42]])"},
+      {"dictionary", "{a: [1, 'x']}", R"([["ok",{"a":[1,"x"]}]])"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    page->webView()->stringByEvaluatingJavaScriptFromString("log = []");
+    EXPECT_EQ(run(std::string(kCallbacks) + "KxBridge.exec(ok, bad, 'Alert', 'echo', [" + row.argument + "])", 1),
+              row.expected);
+  }
+  EXPECT_EQ(EchoPlugin::initialized, 1) << "one plug-in per page, made at first use";
+}
+
+TEST_F(HybridRuntimeTest, UnknownServiceOrActionAnswersAnError) {
+  EXPECT_EQ(run(std::string(kCallbacks) + "KxBridge.exec(ok, bad, 'Nope', 'echo', []);"
+                                          "KxBridge.exec(ok, bad, 'Alert', 'nope', [])",
+                2),
+            R"([["error","unknown service: Nope"],["error","unknown action: Alert.nope"]])");
+}
+
+TEST_F(HybridRuntimeTest, ActionThatThrowsAnswersAnErrorAndThePageGoesOn) {
+  EXPECT_EQ(run(std::string(kCallbacks) + "KxBridge.exec(ok, bad, 'Alert', 'throw', []);"
+                                          "KxBridge.exec(ok, bad, 'Alert', 'echo', ['after'])",
+                2),
+            R"([["error","native error in Alert.throw"],["ok","after"]])");
+}
+
+TEST_F(HybridRuntimeTest, KeptCallbackHearsEveryResult) {
+  EXPECT_EQ(run(std::string(kCallbacks) + "KxBridge.exec(ok, bad, 'Alert', 'many', [])", 3),
+            R"([["ok",0],["ok",1],["ok",2]])");
+}
+
+TEST_F(HybridRuntimeTest, DocumentEventsReachThePage) {
+  page->fireDocumentEvent("resume");
+  EXPECT_EQ(page->webView()->stringByEvaluatingJavaScriptFromString("log.join()"), "resume");
+}
+
+TEST_F(HybridRuntimeTest, PluginsAreDisposedWithTheirPage) {
+  run(std::string(kCallbacks) + "KxBridge.exec(ok, bad, 'Alert', 'echo', ['x'])", 1);
+  const int before = EchoPlugin::disposed;
+  page.reset();
+  EXPECT_EQ(EchoPlugin::disposed, before + 1);
+}
+
+}  // namespace
+}  // namespace kelvo

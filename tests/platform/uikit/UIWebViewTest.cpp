@@ -1,0 +1,340 @@
+#include "platform/uikit/UIWebView.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/CookieStorage.h"
+#include "platform/foundation/HTTPCookie.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Value.h"
+#include "platform/uikit/CGImage.h"
+#include "platform/uikit/CALayer.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIScrollView.h"
+#include "support/FixtureServer.h"
+#include "support/PixelTesting.h"
+
+namespace kelvo {
+namespace {
+
+using testing::FixtureServer;
+using testing::Reply;
+
+constexpr double kFirstLoadSeconds = 30;
+
+// "/slow" answers after 5 s.
+void routeSlowPage(FixtureServer& server) {
+  Reply reply = Reply::text("late", "text/html");
+  reply.delaySeconds = 5;
+  server.route("GET", "/slow", reply);
+}
+
+// Records what the view tells its delegate, in order.
+class Recorder : public UIWebViewDelegate {
+ public:
+  bool webView(UIWebView&, const NSURLRequest& request, UIWebViewNavigationType type) override {
+    events.push_back("should " + request.URL);
+    types.push_back(type);
+    requests.push_back(request);
+    return refuse.empty() || request.URL.find(refuse) == std::string::npos;
+  }
+  void webViewDidStartLoad(UIWebView&) override { events.push_back("start"); }
+  void webViewDidFinishLoad(UIWebView&) override {
+    events.push_back("finish");
+    ++finished;
+  }
+  void webView(UIWebView&, const Error& error) override {
+    events.push_back("fail " + std::to_string(error.code));
+    errors.push_back(error);
+  }
+
+  std::vector<std::string> events;
+  std::vector<UIWebViewNavigationType> types;
+  std::vector<NSURLRequest> requests;
+  std::vector<Error> errors;
+  int finished = 0;
+  std::string refuse;
+};
+
+struct WebViewTest : ::testing::Test {
+  void SetUp() override {
+    view = UIWebView::create(CGRectMake(0, 0, 200, 300));
+    recorder = std::make_shared<Recorder>();
+    view->setDelegate(recorder);
+    ASSERT_TRUE(view->hasEngine());
+  }
+  // Runs the loop until `count` loads finished (or failed).
+  bool waitForLoads(int count) {
+    return RunLoop::main().runUntil(
+        [&] { return recorder->finished + static_cast<int>(recorder->errors.size()) >= count; }, kFirstLoadSeconds);
+  }
+  void showHtml(const std::string& html, const std::string& base = "http://127.0.0.1/") {
+    const int before = recorder->finished;
+    view->loadHTMLString(html, base);
+    ASSERT_TRUE(waitForLoads(before + 1));
+  }
+
+  std::shared_ptr<UIWebView> view;
+  std::shared_ptr<Recorder> recorder;
+};
+
+TEST_F(WebViewTest, EvaluatesScriptsAsTheirTextValue) {
+  showHtml("<html><body>x</body></html>");
+  struct Row {
+    const char* name;
+    const char* script;
+    const char* expected;
+  } rows[] = {
+      {"text", "'abc' + 'é'", "abc\xc3\xa9"},
+      {"number", "6 * 7", "42"},
+      {"fraction", "1 / 4", "0.25"},
+      {"boolean", "1 < 2", "true"},
+      {"object", "({a: 1})", "[object Object]"},
+      {"array", "[1, 2]", "1,2"},
+      {"undefined", "undefined", ""},
+      {"null", "null", ""},
+      {"throw", "throw new Error('no')", ""},
+      {"syntax error", "1 +", ""},
+      {"global declaration", "var kept = 5; kept", "5"},
+      {"quotes and newlines", "'a\"b\\n' + \"c'\"", "a\"b\nc'"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString(row.script), row.expected);
+  }
+  // A declaration made by one evaluation is seen by the next: global scope.
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("typeof kept"), "number");
+}
+
+TEST_F(WebViewTest, AlertDoesNotHangEvaluationAndShowsAfterwards) {
+  showHtml("<html><body></body></html>");
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("alert('hello'); confirm('sure?') + ',' + prompt('name')"),
+            "false,null");
+}
+
+TEST_F(WebViewTest, DelegateHearsOneNavigationStartAndFinishWithTheBaseUrl) {
+  showHtml("<p>hi</p>", "http://127.0.0.1:65531/base/");
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"should http://127.0.0.1:65531/base/", "start", "finish"}));
+  EXPECT_EQ(view->request().URL, "http://127.0.0.1:65531/base/");
+  EXPECT_FALSE(view->isLoading());
+}
+
+TEST_F(WebViewTest, RefusedNavigationKeepsThePageAndFailsNothing) {
+  showHtml("<a id='go' href='http://127.0.0.1:65531/next'>next</a><script>var marker = 'first';</script>");
+  recorder->refuse = "/next";
+  recorder->events.clear();
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("String(document.getElementById('go'))"), "http://127.0.0.1:65531/next");
+  view->stringByEvaluatingJavaScriptFromString("document.getElementById('go').click()");
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !recorder->events.empty(); }, kFirstLoadSeconds));
+  RunLoop::main().runFor(0.5);
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"should http://127.0.0.1:65531/next"}));
+  EXPECT_EQ(recorder->types.back(), UIWebViewNavigationType::LinkClicked);
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("marker"), "first");
+}
+
+TEST_F(WebViewTest, GetCarriesHeadersUserAgentAndCookiesBothWays) {
+  FixtureServer server;
+  server.route("GET", "/page", [](const testing::RecordedRequest&) {
+    Reply reply = Reply::text("<html><body>page</body></html>", "text/html; charset=utf-8");
+    reply.setCookies.push_back("fromServer=s1; Path=/");
+    return reply;
+  });
+  ASSERT_TRUE(server.start().ok());
+  HTTPCookie stored;
+  stored.name = "fromApp";
+  stored.value = "a1";
+  stored.domain = "127.0.0.1";
+  stored.path = "/";
+  CookieStorage::sharedHTTPCookieStorage()->setCookie(stored);
+
+  view->setCustomUserAgent("KelvoTest/1.0 (agent)");
+  NSURLRequest request = NSURLRequest::requestWithURL(server.url("/page"));
+  request.setValue("ios_7.1_55", "KX-UA");
+  view->loadRequest(request);
+  ASSERT_TRUE(waitForLoads(1));
+  ASSERT_TRUE(recorder->errors.empty());
+
+  auto sent = server.requestsTo("/page");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].header("KX-UA"), "ios_7.1_55");
+  EXPECT_EQ(sent[0].header("User-Agent"), "KelvoTest/1.0 (agent)");
+  EXPECT_EQ(sent[0].cookie("fromApp"), "a1");
+  // The page's own cookie reached the app's storage.
+  bool found = false;
+  for (const auto& c : CookieStorage::sharedHTTPCookieStorage()->cookiesForURL(server.url("/"))) {
+    found |= c.name == "fromServer" && c.value == "s1";
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(view->request().valueForHTTPHeaderField("KX-UA"), "ios_7.1_55");
+}
+
+TEST_F(WebViewTest, PostBodyReachesTheServerByteForByteAndItsReplyShowsAtItsAddress) {
+  FixtureServer server;
+  server.route("POST", "/form", Reply::text("<html><body id='b'>posted</body></html>", "text/html"));
+  ASSERT_TRUE(server.start().ok());
+  NSURLRequest request = NSURLRequest::requestWithURL(server.url("/form"));
+  request.HTTPMethod = "POST";
+  const std::string body = std::string("a=1&b=\xff\x00\x01", 9);
+  request.HTTPBody.assign(body.begin(), body.end());
+  request.setValue("application/octet-stream", "Content-Type");
+  request.setValue("ios_7.1_55", "KX-UA");
+  view->loadRequest(request);
+  ASSERT_TRUE(waitForLoads(1));
+  ASSERT_TRUE(recorder->errors.empty()) << recorder->errors[0].description;
+
+  auto sent = server.requestsTo("/form");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, body);
+  EXPECT_EQ(sent[0].header("KX-UA"), "ios_7.1_55");
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"should " + server.url("/form"), "start", "finish"}));
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.getElementById('b').textContent"), "posted");
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("location.href"), server.url("/form"));
+}
+
+TEST_F(WebViewTest, GoesBackOverTwoPages) {
+  FixtureServer server;
+  for (const char* path : {"/one", "/two", "/three"}) {
+    server.route("GET", path, Reply::text(std::string("<title>") + path + "</title>", "text/html"));
+  }
+  ASSERT_TRUE(server.start().ok());
+  int loads = 0;
+  for (const char* path : {"/one", "/two", "/three"}) {
+    view->loadRequest(NSURLRequest::requestWithURL(server.url(path)));
+    ASSERT_TRUE(waitForLoads(++loads));
+  }
+  for (const char* expected : {"/two", "/one"}) {
+    ASSERT_TRUE(view->canGoBack());
+    view->goBack();
+    ASSERT_TRUE(waitForLoads(++loads));
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.title"), expected);
+    EXPECT_EQ(recorder->types.back(), UIWebViewNavigationType::BackForward);
+  }
+  EXPECT_FALSE(view->canGoBack());
+}
+
+TEST_F(WebViewTest, LoadFailuresCarryUrlErrorCodes) {
+  FixtureServer closed;
+  ASSERT_TRUE(closed.start().ok());
+  const std::string refusedUrl = closed.url("/nothing");
+  closed.stop();
+  FixtureServer slow;
+  routeSlowPage(slow);
+  ASSERT_TRUE(slow.start().ok());
+
+  struct Row {
+    const char* name;
+    std::string url;
+    double timeout;
+    long code;
+  } rows[] = {
+      {"refused port", refusedUrl, 60, -1004},
+      {"missing file", "file:///nonexistent/kelvo/page.html", 60, -1100},
+      {"time-out", slow.url("/slow"), 0.5, -1001},
+  };
+  int done = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    view->loadRequest(NSURLRequest::requestWithURL(row.url, NSURLRequestCachePolicy::UseProtocolCachePolicy,
+                                                   row.timeout));
+    ASSERT_TRUE(waitForLoads(++done));
+    ASSERT_EQ(recorder->errors.size(), static_cast<std::size_t>(done));
+    EXPECT_EQ(recorder->errors.back().domain, "NSURLErrorDomain");
+    EXPECT_EQ(recorder->errors.back().code, row.code);
+  }
+}
+
+TEST_F(WebViewTest, StoppingALoadFailsItAsCancelled) {
+  FixtureServer slow;
+  routeSlowPage(slow);
+  ASSERT_TRUE(slow.start().ok());
+  view->loadRequest(NSURLRequest::requestWithURL(slow.url("/slow")));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return view->isLoading() && !recorder->events.empty() &&
+                                                    recorder->events.back() == "start"; },
+                                       kFirstLoadSeconds));
+  view->stopLoading();
+  ASSERT_TRUE(waitForLoads(1));
+  ASSERT_EQ(recorder->errors.size(), 1u);
+  EXPECT_EQ(recorder->errors[0].code, -999);
+}
+
+TEST_F(WebViewTest, BridgeMessagesOfOneScriptTurnArriveInOrder) {
+  std::vector<std::string> messages;
+  std::string top;
+  view->setScriptMessageHandler(
+      "testBridge",
+      "window.addEventListener('message', function (e) {"
+      "  if (e.source === window && typeof e.data === 'string') window.webkit.messageHandlers.testBridge.postMessage(e.data);"
+      "});",
+      [&](const std::string& message, const std::string& topUrl) {
+        messages.push_back(message);
+        top = topUrl;
+      });
+  showHtml("<script>for (var i = 0; i < 200; i++) window.postMessage('m' + i, '*');</script>");
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return messages.size() >= 200; }, kFirstLoadSeconds));
+  ASSERT_EQ(messages.size(), 200u);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(messages[static_cast<std::size_t>(i)], "m" + std::to_string(i));
+  EXPECT_EQ(top, "http://127.0.0.1/");
+  // The handler lives in a world of its own: the page cannot reach it.
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString(
+                "typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.testBridge)"),
+            "undefined");
+}
+
+TEST_F(WebViewTest, ScrollViewFollowsThePageAndScrollsIt) {
+  showHtml("<body style='margin:0'><div style='width:100px;height:2000px'></div></body>");
+  auto scroll = view->scrollView();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return scroll->contentSize().height >= 2000; }, kFirstLoadSeconds));
+  scroll->setContentOffset({0, 150});
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return view->stringByEvaluatingJavaScriptFromString("window.scrollY") == "150"; }, kFirstLoadSeconds));
+  view->stringByEvaluatingJavaScriptFromString("window.scrollTo(0, 400)");
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return scroll->contentOffset().y == 400; }, kFirstLoadSeconds));
+}
+
+TEST_F(WebViewTest, DrawsThePageInsideItsFrame) {
+  auto root = UIView::create(CGRectMake(0, 0, 300, 400));
+  root->setBackgroundColor(UIColor::whiteColor());
+  view->setFrame(CGRectMake(50, 60, 200, 300));
+  root->addSubview(view);
+  showHtml("<html><body style='margin:0;background:#ff0000'></body></html>");
+  // The engine paints after the load: a few frames later.
+  RunLoop::main().runFor(0.5);
+
+  UIGraphicsBeginImageContextWithOptions(root->bounds().size, false, 1);
+  root->layer()->renderInContext(UIGraphicsGetCurrentContext());
+  auto image = UIGraphicsGetImageFromCurrentImageContext();
+  UIGraphicsEndImageContext();
+  ASSERT_TRUE(image);
+  const CGImageRef pixels = image->CGImage();
+  const CGPixel red{255, 0, 0, 255};
+  const CGPixel white{255, 255, 255, 255};
+  EXPECT_TRUE(testing::pixelNear(pixels->pixelAt(60, 70), red, 8));
+  EXPECT_TRUE(testing::pixelNear(pixels->pixelAt(240, 350), red, 8));
+  EXPECT_TRUE(testing::pixelNear(pixels->pixelAt(40, 50), white, 8));
+  EXPECT_TRUE(testing::pixelNear(pixels->pixelAt(260, 370), white, 8));
+  if (const char* out = std::getenv("KELVO_WEBVIEW_SNAPSHOT")) {
+    auto png = UIImagePNGRepresentation(image);
+    std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                               static_cast<std::streamsize>(png.size()));
+  }
+}
+
+// A process that never shows a web view maps no engine.
+TEST(WebEngineLoading, ProcessWithoutWebViewsMapsNoEngine) {
+  auto plain = UIView::create(CGRectMake(0, 0, 10, 10));
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    EXPECT_EQ(line.find("webkit"), std::string::npos) << line;
+    EXPECT_EQ(line.find("libgtk"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace kelvo
