@@ -18,6 +18,5 @@ void EmptyPhotoSource::setNetURL(std::optional<std::string>) { refuse(); }
 void EmptyPhotoSource::setData(std::optional<Bytes>) { refuse(); }
 void EmptyPhotoSource::setImage(std::shared_ptr<UIImage>) { refuse(); }
 void EmptyPhotoSource::setRecordId(std::optional<std::string>) { refuse(); }
-void EmptyPhotoSource::setBlurred(std::int64_t, std::int64_t) { refuse(); }
 
 }  // namespace kelvo

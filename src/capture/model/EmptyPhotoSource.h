@@ -1,6 +1,7 @@
 // The photo that stands for no photo: what a failed download hands back.
 // Exactly one exists, PhotoSource::emptySource(), shared by every holder, so
-// it never exists and writing any of its fields is a programming error.
+// it never exists and writing any of its object fields is a programming
+// error.
 // Main thread.
 #pragma once
 
@@ -16,13 +17,14 @@ class EmptyPhotoSource final : public PhotoSource {
   // Always false.
   bool exists() const override;
 
-  // Each raises kelvo::Exception kExceptionName / kExceptionReason.
+  // Each raises kelvo::Exception kExceptionName / kExceptionReason. The
+  // blur numbers are not guarded: setting them on the shared empty photo is
+  // allowed.
   void setLocalURL(std::optional<std::string> localURL) override;
   void setNetURL(std::optional<std::string> netURL) override;
   void setData(std::optional<Bytes> data) override;
   void setImage(std::shared_ptr<UIImage> image) override;
   void setRecordId(std::optional<std::string> recordId) override;
-  void setBlurred(std::int64_t score, std::int64_t type) override;
 };
 
 }  // namespace kelvo

@@ -25,9 +25,5 @@ void PhotoSource::setNetURL(std::optional<std::string> netURL) { netURL_ = std::
 void PhotoSource::setData(std::optional<Bytes> data) { data_ = std::move(data); }
 void PhotoSource::setImage(std::shared_ptr<UIImage> image) { image_ = std::move(image); }
 void PhotoSource::setRecordId(std::optional<std::string> recordId) { recordId_ = std::move(recordId); }
-void PhotoSource::setBlurred(std::int64_t score, std::int64_t type) {
-  blurredScore_ = score;
-  blurredType_ = type;
-}
 
 }  // namespace kelvo

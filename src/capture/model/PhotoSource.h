@@ -1,8 +1,10 @@
 // One photo as it travels through the client: the picture in memory, its
 // encoded bytes, a local file and its server address. The camera and picker
 // fill it, screens hold it, the upload writes its server address and the
-// download its bytes. Held by std::shared_ptr by whoever passes it on; the
-// one empty photo (emptySource) is shared and cannot be written. Main thread.
+// download its bytes, the photo-search record its id; the camera's blur check
+// adds its score and verdict. Held by std::shared_ptr by whoever passes it
+// on; the one empty photo (emptySource) is shared and its object fields
+// cannot be written. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -49,11 +51,14 @@ class PhotoSource {
   // The photo-search record made for this photo; nullopt before one.
   const std::optional<std::string>& recordId() const { return recordId_; }
   virtual void setRecordId(std::optional<std::string> recordId);
-  // How blurred the camera found the picture: its score and kind, 0 when
-  // never measured.
+  // The blur score the photo quality kit measured; 0 when not measured.
   std::int64_t blurredScore() const { return blurredScore_; }
+  void setBlurredScore(std::int64_t score) { blurredScore_ = score; }
+  // The blur check's verdict: 0 not checked, 1 clear, 3 blurred but kept by
+  // the user, 4 not judged (the day's failed checks reached their limit).
+  // Uploads send both numbers unchanged.
   std::int64_t blurredType() const { return blurredType_; }
-  virtual void setBlurred(std::int64_t score, std::int64_t type);
+  void setBlurredType(std::int64_t type) { blurredType_ = type; }
 
  private:
   std::optional<std::string> localURL_;

@@ -2,13 +2,26 @@
 
 #include "account/session/UserCenter.h"
 #include "messages/count/UserMessageManager.h"
+#include "photosearch/record/QKOCRMessageManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/UIApplication.h"
 
 namespace kelvo {
+namespace {
+
+std::uint64_t photoSearchCount() {
+  const std::int64_t number = QKOCRMessageManager::sharedManager()->messageNumber();
+  return number > 0 ? static_cast<std::uint64_t>(number) : 0;
+}
+
+}  // namespace
 
 std::shared_ptr<MessageManager> MessageManager::getInstance() {
-  static std::shared_ptr<MessageManager> manager(new MessageManager());
+  static const std::shared_ptr<MessageManager> manager = [] {
+    std::shared_ptr<MessageManager> made(new MessageManager());
+    QKOCRMessageManager::sharedManager()->addOCRMessageNumberObserver(made);
+    return made;
+  }();
   return manager;
 }
 
@@ -17,11 +30,20 @@ void MessageManager::requestMessageCount() {
 }
 
 std::uint64_t MessageManager::getTotalMessageCount() const {
-  if (!UserCenter::myUserCenter()->isLoggedIn()) return 0;
-  return UserMessageManager::sharedManager()->getTotalMessageCount();
+  std::uint64_t total = photoSearchCount();
+  if (UserCenter::myUserCenter()->isLoggedIn()) total += UserMessageManager::sharedManager()->getTotalMessageCount();
+  return total;
 }
 
-void MessageManager::requestMessageSuccess() {
+std::uint64_t MessageManager::getModuleMessageCount(std::int64_t moduleId) const {
+  return moduleId == kOCRModuleId ? photoSearchCount() : 0;
+}
+
+void MessageManager::requestMessageSuccess() { messageCountDidChange(); }
+
+void MessageManager::OCRMessageNumberDidUpdate(std::int64_t) { messageCountDidChange(); }
+
+void MessageManager::messageCountDidChange() {
   const std::uint64_t total = getTotalMessageCount();
   UIApplication::sharedApplication()->setApplicationIconBadgeNumber(static_cast<std::int64_t>(total));
   NotificationCenter::defaultCenter()->post(kUpdateMessageCountNotification);

@@ -4,32 +4,48 @@
 // they read the counts again. The source is chosen by the login state: the
 // logged-in user's counts come from UserMessageManager; a logged-out
 // visitor's broadcast counts are not kept by this client yet, so they read
-// 0. It keeps the application icon badge equal to the total. One
-// process-wide instance (getInstance); main thread.
+// 0. The photo-search results count in both states: it watches the
+// photo-search record manager's number from its creation. It keeps the
+// application icon badge equal to the total. One process-wide instance
+// (getInstance); main thread.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "photosearch/record/QKOCRMessageNumberObserver.h"
+
 namespace kelvo {
 
-class MessageManager {
+class MessageManager : public QKOCRMessageNumberObserver {
  public:
   static constexpr const char* kUpdateMessageCountNotification = "notify_update_message_count";
+  // The module of the photo-search results.
+  static constexpr std::int64_t kOCRModuleId = 109;
 
+  // Made on first use, and registered then with the photo-search record
+  // manager as a number observer.
   static std::shared_ptr<MessageManager> getInstance();
 
   // Asks the logged-in user's manager to fetch the counts; the result
   // arrives later through the notification.
   void requestMessageCount();
-  // The total unread count.
+  // The total unread count: the logged-in user's counts plus the
+  // photo-search results.
   std::uint64_t getTotalMessageCount() const;
+  // The count of module kOCRModuleId: the photo-search results, logged in
+  // or not. Other modules' counts are not answered here yet: 0.
+  std::uint64_t getModuleMessageCount(std::int64_t moduleId) const;
   // New counts arrived: the icon badge becomes the total (0 below 1) and
   // the notification goes out.
   void requestMessageSuccess();
+  // The photo-search count changed: as requestMessageSuccess.
+  void OCRMessageNumberDidUpdate(std::int64_t messageNumber) override;
 
  private:
   MessageManager() = default;
+
+  void messageCountDidChange();
 };
 
 }  // namespace kelvo

@@ -52,6 +52,7 @@ TEST(PhotoSource, TheEmptySourceIsOneSharedPhotoThatCannotBeWritten) {
       {"netURL", [&] { empty->setNetURL("http://img.example/a.jpg"); }},
       {"data", [&] { empty->setData(Bytes{1, 2, 3}); }},
       {"image", [&] { empty->setImage(UIImage::imageWithCGImage(testing::quarteredBitmap())); }},
+      {"recordId", [&] { empty->setRecordId("r-1"); }},
   };
   for (const auto& [name, write] : writes) {
     SCOPED_TRACE(name);
@@ -67,6 +68,22 @@ TEST(PhotoSource, TheEmptySourceIsOneSharedPhotoThatCannotBeWritten) {
   EXPECT_FALSE(empty->exists());
   EXPECT_FALSE(empty->data().has_value());
   EXPECT_EQ(empty->image(), nullptr);
+  EXPECT_FALSE(empty->recordId().has_value());
+}
+
+TEST(PhotoSource, BlurValuesStartAtZeroAndAreWritableEvenOnTheEmptySource) {
+  PhotoSource photo;
+  EXPECT_EQ(photo.blurredScore(), 0);
+  EXPECT_EQ(photo.blurredType(), 0);
+  EXPECT_FALSE(photo.recordId().has_value());
+
+  auto empty = PhotoSource::emptySource();
+  EXPECT_NO_THROW(empty->setBlurredType(3));
+  EXPECT_NO_THROW(empty->setBlurredScore(1234567890123LL));
+  EXPECT_EQ(empty->blurredType(), 3);
+  EXPECT_EQ(empty->blurredScore(), 1234567890123LL);
+  // Numbers alone do not make a photo.
+  EXPECT_FALSE(empty->exists());
 }
 
 }  // namespace

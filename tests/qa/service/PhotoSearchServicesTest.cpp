@@ -11,7 +11,9 @@
 #include "foundation/service/ServiceHooks.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/KVCObject.h"
+#include "messages/ocr/OCRMessage.h"
 #include "photosearch/record/QKOCRMessageManager.h"
+#include "photosearch/record/QKOCRMessageNumberObserver.h"
 #include "platform/foundation/RunLoop.h"
 #include "qa/model/SystemQuestion.h"
 #include "qa/model/UserQuestion.h"
@@ -28,6 +30,21 @@ namespace {
 using testing::Reply;
 using Result = std::shared_ptr<ServiceResultObject>;
 
+// The result messages of these records, in order.
+std::vector<std::shared_ptr<OCRMessage>> messagesOf(const std::vector<std::string>& recordIds) {
+  std::vector<std::shared_ptr<OCRMessage>> messages;
+  for (const auto& id : recordIds) {
+    messages.push_back(std::make_shared<OCRMessage>());
+    messages.back()->recordId = id;
+  }
+  return messages;
+}
+
+struct NumberLog : QKOCRMessageNumberObserver {
+  void OCRMessageNumberDidUpdate(std::int64_t number) override { numbers.push_back(number); }
+  std::vector<std::int64_t> numbers;
+};
+
 class PhotoSearchOverLoopback : public testing::QaUploadsOverLoopback {
  protected:
   PhotoSearchOverLoopback() {
@@ -36,8 +53,8 @@ class PhotoSearchOverLoopback : public testing::QaUploadsOverLoopback {
   }
   ~PhotoSearchOverLoopback() override {
     ServiceHooks::setToastPresenter(nullptr);
-    QKOCRMessageManager::sharedManager()->setRecordIDs({}, {});
-    QKOCRMessageManager::sharedManager()->setMessageRecordIDs({});
+    QKOCRMessageManager::sharedManager()->setRecordIDsForTesting({}, {});
+    QKOCRMessageManager::sharedManager()->setMessagesForTesting({});
   }
 
   std::shared_ptr<OCRAboutAnswersService> service = OCRAboutAnswersService::getInstance();
@@ -48,7 +65,8 @@ class PhotoSearchOverLoopback : public testing::QaUploadsOverLoopback {
 TEST_F(PhotoSearchOverLoopback, SubmitEncodesTheJpegAndUploadsItWithItsBlurValues) {
   routeUpload();
   auto photo = cameraPhoto();
-  photo->setBlurred(40, 2);
+  photo->setBlurredScore(40);
+  photo->setBlurredType(2);
   Result result;
   std::shared_ptr<PhotoSource> answered;
   service->startSubmitQuestionWithPhotoSource(photo, caller, [&](const auto& p, const Result& r) {
@@ -126,7 +144,8 @@ TEST_F(PhotoSearchOverLoopback, TheRecordCarriesTheAddressAndBlurValuesAndTakesI
     server.route("POST", "/mobile/addprecord.json", Reply::json(envelope(row.code, row.value)));
     auto photo = std::make_shared<PhotoSource>();
     photo->setNetURL("http://img/1.jpg");
-    photo->setBlurred(12, 1);
+    photo->setBlurredScore(12);
+    photo->setBlurredType(1);
     Result result;
     service->startGetRecordIdWithPhoto(photo, caller, [&](const auto&, const Result& r) { result = r; });
     ASSERT_TRUE(waitFor([&] { return result != nullptr; }));
@@ -203,8 +222,8 @@ TEST_F(PhotoSearchOverLoopback, OnlyAVerdictThatSucceedsClosesTheRecord) {
   auto manager = QKOCRMessageManager::sharedManager();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    manager->setRecordIDs({"r-3", "r-4"}, {"r-3"});
-    manager->setMessageRecordIDs({"r-3", "r-4", "r-3"});
+    manager->setRecordIDsForTesting({"r-3", "r-4"}, {"r-3"});
+    manager->setMessagesForTesting(messagesOf({"r-3", "r-4", "r-3"}));
     server.clearRecords();
     server.route("POST", "/mobile/adpocr.json", Reply::json(envelope(row.code)));
     Result result;
@@ -221,14 +240,14 @@ TEST_F(PhotoSearchOverLoopback, OnlyAVerdictThatSucceedsClosesTheRecord) {
     EXPECT_EQ(sent[0].formField("resultId"), row.wholeRecord ? std::nullopt : std::optional<std::string>("q-8"));
     EXPECT_EQ(sent[0].formField("type"), row.wholeRecord ? std::nullopt : std::optional<std::string>("1"));
     if (row.closed) {
-      EXPECT_EQ(manager->localRecordIDs(), std::vector<std::string>{"r-4"});
-      EXPECT_TRUE(manager->untreatedRecordIDs().empty());
-      EXPECT_EQ(manager->messageNumber(), 1u);
+      EXPECT_EQ(manager->localRecordIDsForTesting(), std::vector<std::string>{"r-4"});
+      EXPECT_TRUE(manager->untreatedRecordIDsForTesting().empty());
+      EXPECT_EQ(manager->messageNumber(), 1);
       ASSERT_TRUE(waitFor([&] { return server.requestsTo("/mobile/preadmsg.json").size() == 1; }));
       EXPECT_EQ(server.requestsTo("/mobile/preadmsg.json")[0].queryParam("recordId"), "r-3");
     } else {
-      EXPECT_EQ(manager->localRecordIDs().size(), 2u);
-      EXPECT_EQ(manager->messageNumber(), 3u);
+      EXPECT_EQ(manager->localRecordIDsForTesting().size(), 2u);
+      EXPECT_EQ(manager->messageNumber(), 3);
       RunLoop::main().runFor(0.2);
       EXPECT_TRUE(server.requestsTo("/mobile/preadmsg.json").empty());
     }
@@ -238,12 +257,12 @@ TEST_F(PhotoSearchOverLoopback, OnlyAVerdictThatSucceedsClosesTheRecord) {
 TEST_F(PhotoSearchOverLoopback, ClosingARecordTheServerWillNotMarkShowsWhyAndStillForgetsIt) {
   server.route("GET", "/mobile/preadmsg.json", Reply::json(envelope(-9)));
   auto manager = QKOCRMessageManager::sharedManager();
-  manager->setRecordIDs({"r-5"}, {});
-  std::vector<std::size_t> numbers;
-  manager->addNumberObserver([&numbers](std::size_t n) { numbers.push_back(n); });
+  manager->setRecordIDsForTesting({"r-5"}, {});
+  auto counter = std::make_shared<NumberLog>();
+  manager->addOCRMessageNumberObserver(counter);
   manager->closeOCRRecordWithRecordID("r-5");
-  EXPECT_TRUE(manager->localRecordIDs().empty());
-  ASSERT_EQ(numbers.size(), 1u);
+  EXPECT_TRUE(manager->localRecordIDsForTesting().empty());
+  ASSERT_EQ(counter->numbers.size(), 1u);
   ASSERT_TRUE(waitFor([&] { return !toasts->empty(); }));
   EXPECT_EQ(toasts->back(), std::string(QKOCRMessageManager::kCloseFailedToastPrefix) + "d");
 }

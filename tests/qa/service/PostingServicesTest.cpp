@@ -87,7 +87,8 @@ TEST_F(PostingOverLoopback, AQuestionUploadsItsEncodedPhotoThenPostsWithItsAddre
   routeUpload();
   routeQuestion(0, {{"id", "q-1"}, {"submitTimeString", "刚刚"}, {"canSpeedUp", true}});
   auto photo = cameraPhoto();
-  photo->setBlurred(30, 1);
+  photo->setBlurredScore(30);
+  photo->setBlurredType(1);
   auto q = question(photo);
   q->pibbetCnt = 5;
   q->accelerateWord = "快";

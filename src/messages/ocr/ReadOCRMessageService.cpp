@@ -1,4 +1,4 @@
-#include "photosearch/record/ReadOCRMessageService.h"
+#include "messages/ocr/ReadOCRMessageService.h"
 
 #include <utility>
 
@@ -23,5 +23,7 @@ void ReadOCRMessageService::startReadOCRMessage(const std::string& recordId, con
                      if (block) block(reply.result);
                    }));
 }
+
+void ReadOCRMessageService::stopReadOCRMessage(const void* object) { stopHttpRequest(getRequestUrl(kPath), object); }
 
 }  // namespace kelvo

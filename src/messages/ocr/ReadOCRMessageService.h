@@ -1,5 +1,6 @@
-// Marks a photo-search record's messages as read ("mobile/preadmsg.json").
-// Process-wide singleton; main thread.
+// Marks a photo-search record's result message read ("mobile/preadmsg.json"):
+// the record manager closes a record with it. Process-wide singleton
+// (getInstance); main thread.
 #pragma once
 
 #include <functional>
@@ -20,7 +21,10 @@ class ReadOCRMessageService : public KXHttpRequestService {
   static std::shared_ptr<ReadOCRMessageService> getInstance();
   ~ReadOCRMessageService() override;
 
+  // GET with "recordId"; the block gets the result once, unless the caller
+  // is gone or stopped its request.
   void startReadOCRMessage(const std::string& recordId, const std::shared_ptr<void>& object, ResultBlock block);
+  void stopReadOCRMessage(const void* object);
 
  private:
   ReadOCRMessageService();
