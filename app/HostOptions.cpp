@@ -1,14 +1,48 @@
 #include "HostOptions.h"
 
+#include "platform/foundation/ValueConversion.h"
+
 namespace kelvo::host {
 
 const char* hostUsage() {
   return "usage: kelvo [--sandbox DIR] [--site-url URL] [--upload-url URL] [--stats-url URL]\n"
-         "             [--screenshot FILE.png] [--screenshots DIR]\n"
-         "  --screenshot writes what the screen shows at the end, --screenshots one PNG\n"
-         "  per start-up step, at the screen's size times its scale.\n"
-         "  Without host URLs (flags or KELVO_SITE_URL, KELVO_UPLOAD_URL, KELVO_STATS_URL),\n"
-         "  kelvo serves demo replies from a loopback server.\n";
+         "             [--demo-port PORT] [--script FILE] [--screenshot FILE.png] [--screenshots DIR]\n"
+         "\n"
+         "Runs the Kelvo client headless: the application launches (start-up, the main\n"
+         "window with the tab bar and the home page), logs the demo user in and prints\n"
+         "each start-up step, who is logged in, where the settings came from and the\n"
+         "visible screen; then it runs the script, if any, and terminates.\n"
+         "\n"
+         "  --sandbox DIR       the client's data (default ~/.kelvo, or KELVO_SANDBOX)\n"
+         "  --site-url URL      the site host (or KELVO_SITE_URL); without it kelvo serves\n"
+         "                      demo replies from a loopback server\n"
+         "  --upload-url URL    the upload host (or KELVO_UPLOAD_URL)\n"
+         "  --stats-url URL     the statistics host (or KELVO_STATS_URL)\n"
+         "  --demo-port PORT    the demo server's port on 127.0.0.1 (default 8613, or\n"
+         "                      KELVO_DEMO_PORT)\n"
+         "  --script FILE       one command a line: tap TEXT, tap-label LABEL, type TEXT,\n"
+         "                      back, wait SECONDS, background, foreground, push JSON,\n"
+         "                      url URL, dump; the visible screen is printed after each\n"
+         "  --screenshot FILE   a PNG of the screen at the end\n"
+         "  --screenshots DIR   a PNG after each start-up and script step\n"
+         "  -h, --help          this text\n"
+         "\n"
+         "Environment: KELVO_SANDBOX, KELVO_SITE_URL, KELVO_UPLOAD_URL, KELVO_STATS_URL,\n"
+         "KELVO_DEMO_PORT, KELVO_BUNDLE (the application bundle's folder; default the\n"
+         "bundle beside the executable), KELVO_SPEECH_APP_ID (the speech client's id).\n"
+         "\n"
+         "Exit codes: 0 someone logged in and every script step ran; 1 the login or a\n"
+         "script step failed, or the sandbox, bundle, server or script cannot be used;\n"
+         "2 bad command line.\n";
+}
+
+Result<int> parseDemoPort(const std::string& text) {
+  const auto digits = text.find_first_not_of("0123456789");
+  const std::int64_t port = ValueConversion::integerFromText(text);
+  if (text.empty() || digits != std::string::npos || port < 1 || port > 65535) {
+    return makeError("KelvoHost", 2, "the demo port \"" + text + "\" is not a port number (1-65535)");
+  }
+  return static_cast<int>(port);
 }
 
 Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
@@ -19,16 +53,27 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
       options.help = true;
       continue;
     }
+    if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+      return makeError("KelvoHost", 1, "write " + arg.substr(0, arg.find('=')) + " and its value as two words, not " + arg);
+    }
     std::optional<std::string>* target = nullptr;
+    std::optional<std::string> demoPort;
     if (arg == "--sandbox") target = &options.sandbox;
     else if (arg == "--site-url") target = &options.siteURL;
     else if (arg == "--upload-url") target = &options.uploadURL;
     else if (arg == "--stats-url") target = &options.statsURL;
     else if (arg == "--screenshot") target = &options.screenshot;
     else if (arg == "--screenshots") target = &options.screenshots;
+    else if (arg == "--script") target = &options.script;
+    else if (arg == "--demo-port") target = &demoPort;
     if (!target) return makeError("KelvoHost", 1, "unknown option " + arg);
     if (i + 1 >= args.size() || args[i + 1].empty()) return makeError("KelvoHost", 2, arg + " needs a value");
     *target = args[++i];
+    if (demoPort) {
+      auto port = parseDemoPort(*demoPort);
+      if (!port) return port.error();
+      options.demoPort = *port;
+    }
   }
   return options;
 }

@@ -20,12 +20,22 @@ struct HostOptions {
   std::optional<std::string> screenshot;
   // A folder that gets a PNG of the screen after each start-up step.
   std::optional<std::string> screenshots;
+  // The script to run after start-up.
+  std::optional<std::string> script;
+  // The demo server's port; none: KELVO_DEMO_PORT, else the default.
+  std::optional<int> demoPort;
   bool help = false;
 };
 
-// Parses argv[1...]; an unknown flag or a flag without its value is an error.
+inline constexpr int kDefaultDemoPort = 8613;
+
+// Parses argv[1...]; an unknown flag, a flag without its value, the
+// "--flag=value" form and a port that is not one are errors.
 Result<HostOptions> parseHostOptions(const std::vector<std::string>& args);
 
 const char* hostUsage();
+
+// A port number 1-65535 written in digits only.
+Result<int> parseDemoPort(const std::string& text);
 
 }  // namespace kelvo::host

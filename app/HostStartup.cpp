@@ -2,42 +2,25 @@
 
 #include <memory>
 
-#include "account/AccountRegistration.h"
-#include "account/common/CommonService.h"
-#include "account/common/GetServerTimeDelegate.h"
-#include "account/common/ServerTime.h"
 #include "account/config/UnifyConfig.h"
 #include "account/config/UnifyConfigManager.h"
-#include "account/manager/KXVersionManager.h"
 #include "account/manager/UserDefaultHandler.h"
+#include "account/manager/UserDefaultKeys.h"
 #include "account/model/User.h"
-#include "account/screen/AccountScreensRegistration.h"
 #include "account/session/UserCenter.h"
-#include "foundation/log/ConsoleLoggerObserver.h"
-#include "foundation/log/LogUtil.h"
-#include "foundation/log/LogWindow.h"
-#include "foundation/log/LoggerManager.h"
-#include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
-#include "platform/foundation/RunLoop.h"
-#include "qa/QaRegistration.h"
-#include "qa/subject/SubjectManager.h"
-#include "shell/ShellRegistration.h"
+#include "platform/foundation/Digest.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/uikit/UIApplication.h"
+#include "shell/app/AppDelegate.h"
+#include "shell/app/ApplicationRegistration.h"
 
 namespace kelvo::host {
 namespace {
 
-// Hands the server's clock to the helpers that keep the server time
-// difference, as the application delegate does.
-class ServerTimeReceiver : public GetServerTimeDelegate {
- public:
-  void didGetServerTimeSuccess(const std::shared_ptr<ServerTime>& serverTime) override {
-    CommonUtil::updateServerTimeDelta(serverTime->currentMills);
-    answered = true;
-  }
-  void didGetServerTimeFail(const std::shared_ptr<ServiceResultObject>&) override { answered = true; }
-  bool answered = false;
-};
+constexpr double kStartupSeconds = 30;
 
 const char* const kSections[] = {
     KXSwitchConfig,       KXMasterInfoConfig, KXFullScreenAdsConfig,      KXActivityConfig,
@@ -45,65 +28,19 @@ const char* const kSections[] = {
     KXRewardPibbetsStyleConfig, KXShopScrollMsgConfig, KXMsgAdoptPibbetRangeConfig, KXBlurVerifyConfig,
 };
 
-}  // namespace
-
-bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSeconds, const StepHandler& afterStep) {
-  auto& loop = RunLoop::main();
-  const auto stepDone = [&](const char* step) {
-    if (afterStep) afterStep(step);
-  };
-  registerShell();
-  registerAccount();
-  registerQa();
-  registerAccountScreens();
-
-  // The logger's observers: the on-screen window hidden, the console quiet.
-  LogWindow::installInLogUtil();
-  LoggerManager::getInstance()->addLoggerObserver(LogUtil::getInstance());
-  ConsoleLoggerObserver::getInstance()->setIsOn(false);
-  stepDone("logger");
-
-  UserDefaultHandler::initDataStatus();
-  UserDefaultHandler::compareVersionCode();
-  UserDefaultHandler::addEnterAppTimes();
-  stepDone("user-defaults");
-  UserDefaultHandler::getInstance()->app_active_already = true;
-
+void writeStatus(std::ostream& out) {
   auto center = UserCenter::myUserCenter();
-  center->autoLoginIfNeed();
-  loop.runUntil([&] { return center->isLoggedIn() && !center->needUpdateMyUser(); }, timeoutSeconds);
-  if (!center->isLoggedIn()) {
-    bool answered = false;
-    center->login(demo.account, demo.password, [&](const std::shared_ptr<ServiceResultObject>&) { answered = true; });
-    loop.runUntil([&] { return answered; }, timeoutSeconds);
-    loop.runUntil([&] { return center->myUser() && !center->myUser()->userId.empty(); }, timeoutSeconds);
-  }
-  stepDone("login");
-
-  auto settings = UnifyConfigManager::sharedManager();
-  settings->getUnifyConfigData();
-  loop.runUntil([&] { return settings->unifyConfig() != nullptr; }, timeoutSeconds);
-  SubjectManager::sharedManager()->initData();
-  stepDone("settings");
-
-  KXVersionManager::sharedManager()->checkVersion(false);
-  stepDone("version-check");
-
-  auto serverTime = std::make_shared<ServerTimeReceiver>();
-  CommonService::getInstance()->setGetServerTimeDelegate(serverTime);
-  CommonService::getInstance()->startGetServerTime();
-  loop.runUntil([&] { return serverTime->answered; }, timeoutSeconds);
-  loop.drain();
-  stepDone("server-time");
-
-  const auto& user = center->myUser();
-  if (user) {
-    out << "logged in: " << user->username() << " (user " << user->userId << ", account " << user->talletId
-        << ")\n";
+  if (const auto& user = center->myUser()) {
+    out << "logged in: " << user->username() << " (user " << user->userId << ", account " << user->talletId << ")\n";
   } else {
-    out << "logged in: nobody\n";
+    const bool hasRecord =
+        UserDefaults::standardUserDefaults()->stringForKey(UserDefaultKeys::kLoginUserID).value_or("").size() > 0;
+    out << "logged in: nobody ("
+        << (hasRecord ? "the server refused the stored login or its reply could not be read" : "no stored login")
+        << ")\n";
   }
-  out << "settings:";
+  auto settings = UnifyConfigManager::sharedManager();
+  out << "settings" << (settings->lastRefreshTime() ? "" : " (the server's failed; from the bundled copy)") << ":";
   int present = 0;
   for (const char* section : kSections) {
     if (settings->getConfigWithName(section)) {
@@ -113,7 +50,63 @@ bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSecond
   }
   out << (present ? "" : " none") << "\n";
   out << "server time difference: " << CommonUtil::getServerTimeDelta() << " s\n";
-  return user != nullptr;
+}
+
+}  // namespace
+
+bool storeLoginRecordIfNone(const DemoAccount& demo) {
+  auto defaults = UserDefaults::standardUserDefaults();
+  if (!defaults->stringForKey(UserDefaultKeys::kLoginUserID).value_or("").empty()) return false;
+  defaults->setString(demo.account, UserDefaultKeys::kLoginUserID);
+  defaults->setString(Digest::md5Hex(demo.password), UserDefaultKeys::kLoginUserPwKey);
+  UserDefaultHandler::setNeedRelogin(true);
+  defaults->synchronize();
+  return true;
+}
+
+Bytes deviceTokenForSandbox() {
+  // The push service's token for this phone: stable for a sandbox.
+  const Bytes half = Digest::md5(Sandbox::root());
+  Bytes token = half;
+  token.insert(token.end(), half.rbegin(), half.rend());
+  return token;
+}
+
+int runApplication(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& script,
+                   const StepHandler& afterStep) {
+  registerApplication();
+  // The host's phone has notifications allowed: the push service answers.
+  UIApplication::sharedApplication()->setPushServiceToken(deviceTokenForSandbox());
+  int exitCode = 0;
+  // Runs on the first turn of the main run loop, after the launch.
+  dispatchMainAsync([&] {
+    settle(kStartupSeconds);
+    if (afterStep) afterStep("started");
+    writeStatus(out);
+    if (!UserCenter::myUserCenter()->isLoggedIn()) exitCode = 1;
+    out << visibleScreen();
+    for (const auto& step : script) {
+      out << "> " << step.line << ": " << step.command << (step.argument.empty() ? "" : " " + step.argument) << "\n";
+      if (auto ran = runScriptStep(step, out); !ran) {
+        err << "kelvo: script " << ran.error().description << "\n";
+        exitCode = 1;
+        break;
+      }
+      if (afterStep) afterStep("step-" + std::to_string(step.line));
+      if (step.command != "dump") out << visibleScreen();
+    }
+    out << std::flush;
+    UIApplication::sharedApplication()->simulateTerminate();
+  });
+  UIApplicationMain(0, nullptr, [&] {
+    auto delegate = std::make_shared<AppDelegate>();
+    delegate->setStepObserver([&](const std::string& step) {
+      out << "start-up: " << step << "\n" << std::flush;
+      if (afterStep) afterStep(step);
+    });
+    return delegate;
+  });
+  return exitCode;
 }
 
 }  // namespace kelvo::host

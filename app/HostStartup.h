@@ -1,12 +1,17 @@
-// The launch steps the client host runs, in the application's start-up order,
-// as far as the client has them: the logger's observers, the user-defaults
-// handler, auto-login (a stored account, else the demo account), the unified
-// settings fetch, the silent version check and the server time. Main thread.
+// Runs the real application in the host: UIApplicationMain with the
+// application delegate (launch, then active), a line per launch step as it
+// happens, then who is logged in, where the settings came from and the
+// visible screen; then the script's steps, each followed by the visible
+// screen; then the application terminates. Main thread.
 #pragma once
 
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "HostScript.h"
+#include "platform/foundation/Value.h"
 
 namespace kelvo::host {
 
@@ -15,14 +20,23 @@ struct DemoAccount {
   std::string password;
 };
 
-// Called after each step with its name ("logger", "user-defaults", "login",
-// "settings", "version-check", "server-time").
+// Called after each launch step with its name, and after each script step
+// with "step-<line>".
 using StepHandler = std::function<void(const std::string& step)>;
 
-// Runs the steps, pumping the main run loop until each request has answered
-// (at most `timeoutSeconds` each), then writes who is logged in and what the
-// settings say to `out`. Returns false when nobody is logged in at the end.
-bool runStartup(std::ostream& out, const DemoAccount& demo, double timeoutSeconds,
-                const StepHandler& afterStep = nullptr);
+// The device token the host's push service hands out: stable for a
+// sandbox.
+Bytes deviceTokenForSandbox();
+
+// Stores the account's login record (the account and the lower-case MD5 hex
+// of the password, and the relogin flag) as a login leaves it, unless a
+// login record is stored already. Answers whether it stored one.
+bool storeLoginRecordIfNone(const DemoAccount& demo);
+
+// Runs the application as above. Answers the process's exit code: 0 when
+// someone is logged in and every script step ran, 1 otherwise (a failed
+// step's line is written to `err`).
+int runApplication(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& script,
+                   const StepHandler& afterStep = nullptr);
 
 }  // namespace kelvo::host

@@ -1,7 +1,7 @@
 // The client host: sets up the sandbox and, unless real hosts are
-// configured, a loopback server with demo replies; then runs the client's
-// start-up steps on the main run loop and prints who is logged in and what the
-// settings say; on request it writes pictures of the screen.
+// configured, a loopback server with demo replies; then runs the application
+// (launch, the main window, the script's steps) on the main run loop and
+// prints what happens; on request it writes pictures of the screen.
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "HostChecks.h"
 #include "HostOptions.h"
 #include "HostScreenshot.h"
+#include "HostScript.h"
 #include "HostStartup.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -46,6 +47,15 @@ bool sandboxAndBundleUsable() {
 }
 
 constexpr double kServerCheckSeconds = 5;
+constexpr const char* kDemoAccount = "90012345678";
+constexpr const char* kDemoPassword = "demo";
+
+// The demo server's port: the flag, else KELVO_DEMO_PORT, else the default.
+kelvo::Result<int> demoPort(const kelvo::host::HostOptions& options) {
+  if (options.demoPort) return *options.demoPort;
+  if (const char* text = std::getenv("KELVO_DEMO_PORT"); text && *text) return kelvo::host::parseDemoPort(text);
+  return kelvo::host::kDefaultDemoPort;
+}
 
 }  // namespace
 
@@ -60,6 +70,20 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::cout << host::hostUsage();
     return 0;
+  }
+  std::vector<host::ScriptStep> script;
+  if (options.script) {
+    auto text = Files::readText(*options.script);
+    if (!text) {
+      std::cerr << "kelvo: cannot read the script " << *options.script << ": " << text.error().description << "\n";
+      return 1;
+    }
+    auto steps = host::parseScript(*text);
+    if (!steps) {
+      std::cerr << "kelvo: script " << *options.script << ", " << steps.error().description << "\n";
+      return 1;
+    }
+    script = std::move(*steps);
   }
   if (options.sandbox) Sandbox::setRoot(*options.sandbox);
   const char* bundleOverride = std::getenv("KELVO_BUNDLE");
@@ -77,9 +101,15 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<testing::FixtureServer> demo;
   if (!options.siteURL && !environmentNames("KELVO_SITE_URL")) {
+    auto port = demoPort(options);
+    if (!port) {
+      std::cerr << "kelvo: " << port.error().description << "\n";
+      return 2;
+    }
     demo = std::make_unique<testing::FixtureServer>();
-    if (auto started = demo->start(); !started) {
-      std::cerr << "kelvo: cannot start the demo server: " << started.error().description << "\n";
+    if (auto started = demo->start(*port); !started) {
+      std::cerr << "kelvo: cannot start the demo server: " << started.error().description
+                << "; choose another with --demo-port\n";
       return 1;
     }
     if (data->demoManifest.empty()) {
@@ -112,6 +142,9 @@ int main(int argc, char** argv) {
 
   std::cout << "sandbox: " << Sandbox::root() << "\n";
   std::cout << "site: " << config->siteURL() << "\n";
+  if (demo && host::storeLoginRecordIfNone({kDemoAccount, kDemoPassword})) {
+    std::cout << "stored the demo account's login record (" << kDemoAccount << ")\n";
+  }
 
   int step = 0;
   bool pictured = true;
@@ -125,7 +158,7 @@ int main(int argc, char** argv) {
   if (options.screenshots) {
     afterStep = [&](const std::string& name) { picture(host::screenshotPathForStep(*options.screenshots, ++step, name)); };
   }
-  const bool loggedIn = host::runStartup(std::cout, {"90012345678", "demo"}, 15, afterStep);
+  const int code = host::runApplication(std::cout, std::cerr, script, afterStep);
   if (options.screenshot) picture(*options.screenshot);
-  return loggedIn && pictured ? 0 : 1;
+  return code == 0 && pictured ? 0 : 1;
 }

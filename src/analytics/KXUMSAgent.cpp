@@ -20,4 +20,15 @@ void KXUMSAgent::logUserId(const std::string& userId) {
   loggedUserId_ = userId;
 }
 
+void KXUMSAgent::startWithHttpRequestClient(const std::shared_ptr<void>& client, const std::string& firstEventId) {
+  client_ = client;
+  firstEventId_ = firstEventId;
+  started_ = true;
+}
+
+void KXUMSAgent::logPageArray(const std::vector<std::string>& classNames) {
+  ++endedUseRecords_;
+  lastPageArray_ = classNames;
+}
+
 }  // namespace kelvo

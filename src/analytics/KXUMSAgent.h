@@ -30,6 +30,19 @@ class KXUMSAgent {
   // Records the event (label equal to the id) only for the result code -2
   // (no data while the network is reachable); other codes record nothing.
   void logRequestIfFail(const std::string& eventId, std::int64_t resultCode);
+  // logEvent:eventLabel:, a plain event (duration value 0).
+  void logEvent(const std::string& eventId, const std::string& eventLabel) { logEvent(eventId, eventLabel, 0); }
+  // Keeps the first event id and the client the records go out with; the
+  // agent counts as started from then on.
+  void startWithHttpRequestClient(const std::shared_ptr<void>& client, const std::string& firstEventId);
+  bool isStarted() const { return started_; }
+  const std::string& firstEventId() const { return firstEventId_; }
+  // Ends the current use record and keeps the list of open screens (class
+  // names, top first) as the last one saved.
+  void logPageArray(const std::vector<std::string>& classNames);
+  const std::vector<std::string>& lastPageArray() const { return lastPageArray_; }
+  // How many use records were ended; each logPageArray ends one.
+  int endedUseRecords() const { return endedUseRecords_; }
   // Keeps a non-empty id as the user the user-data record is posted for;
   // an empty id does nothing.
   void logUserId(const std::string& userId);
@@ -50,6 +63,11 @@ class KXUMSAgent {
   std::vector<EventRecord> events_;
   std::string loggedUserId_;
   std::string topViewController_;
+  std::shared_ptr<void> client_;
+  std::string firstEventId_;
+  bool started_ = false;
+  std::vector<std::string> lastPageArray_;
+  int endedUseRecords_ = 0;
 };
 
 }  // namespace kelvo

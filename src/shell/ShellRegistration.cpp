@@ -8,6 +8,7 @@
 #include "shell/base/ShellBaseRegistration.h"
 #include "shell/filter/FilterViewController.h"
 #include "shell/hall/MainContainerViewController.h"
+#include "shell/home/HomePageViewController.h"
 #include "shell/main/FeatureViewController.h"
 #include "shell/main/QKControllerManager.h"
 #include "shell/navigation/NavStudyKnowViewController.h"
@@ -46,6 +47,7 @@ void registerShell() {
       },
       [](std::int64_t pageId, bool animated) { QKControllerManager::sharedManager()->backRootViewWithPage(pageId, animated); },
   });
+  HomePageViewController::registerClass();
 }
 
 }  // namespace kelvo

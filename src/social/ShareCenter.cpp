@@ -60,4 +60,15 @@ std::int64_t ShareCenter::getTodayAskTimes() const {
   return integerIn(count, kDays) == todayNumber() ? integerIn(count, kTodayTimes) : 0;
 }
 
+void ShareCenter::initNotification() {
+  if (!observers_.empty()) return;
+  auto center = NotificationCenter::defaultCenter();
+  for (const char* name : {"sh$qq", "sh$wb", "sh$wx"}) {
+    observers_.push_back(center->addObserver(name, nullptr, [this, name](const Notification&) {
+      // The hub lives for the process, so the capture stays valid.
+      shareResults_.emplace_back(name);
+    }));
+  }
+}
+
 }  // namespace kelvo

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NotificationCenter.h"
 
 namespace kelvo {
 
@@ -23,6 +27,12 @@ class ShareCenter {
   // Today's count; 0 when the stored count is of another day.
   std::int64_t getTodayAskTimes() const;
 
+  // Starts observing the social libraries' share results ("sh$qq",
+  // "sh$wb", "sh$wx"); a second call does nothing.
+  void initNotification();
+  // The share results heard, by notification name, oldest first.
+  const std::vector<std::string>& shareResults() const { return shareResults_; }
+
  private:
   // Reads "FirstShareDate"; on the first start stores today's midnight and
   // an empty count.
@@ -31,6 +41,8 @@ class ShareCenter {
   std::int64_t todayNumber() const;
 
   std::optional<double> firstDate_;
+  std::vector<ObserverToken> observers_;
+  std::vector<std::string> shareResults_;
 };
 
 }  // namespace kelvo

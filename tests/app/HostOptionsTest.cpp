@@ -21,6 +21,10 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
       {"unknown flag", {"--sandboxx", "/tmp/s"}, false, std::nullopt, std::nullopt},
       {"flag without value", {"--sandbox"}, false, std::nullopt, std::nullopt},
       {"empty value", {"--site-url", ""}, false, std::nullopt, std::nullopt},
+      {"flag=value form", {"--sandbox=/tmp/s"}, false, std::nullopt, std::nullopt},
+      {"script and port", {"--script", "s.txt", "--demo-port", "9000"}, true, std::nullopt, std::nullopt},
+      {"port not a number", {"--demo-port", "90x"}, false, std::nullopt, std::nullopt},
+      {"port out of range", {"--demo-port", "70000"}, false, std::nullopt, std::nullopt},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -10,6 +10,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/uikit/CGImage.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UINib.h"
 #include "settings/SettingsScreensRegistration.h"
 #include "shell/ShellRegistration.h"
 #include "shell/base/BaseViewController.h"
@@ -55,6 +56,8 @@ void useFixtureBundle(const std::map<std::string, Value>& lists, const std::map<
 }
 
 void registerTabStandIns() {
+  // The stand-ins build their own plain views, not the real pages' files.
+  UINib::unregisterBuilderForTesting("HomePageViewController");
   ScreenTable::define<MainContainerStandIn, BaseViewController>("MainContainerViewController");
   ScreenTable::define<HomePageStandIn, BaseViewController>("HomePageViewController");
   ScreenTable::define<FindingStandIn, BaseViewController>("FindingViewController");

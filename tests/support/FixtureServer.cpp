@@ -292,10 +292,18 @@ FixtureServer::FixtureServer() : impl_(std::make_unique<Impl>()) {
 
 FixtureServer::~FixtureServer() { stop(); }
 
-Result<void> FixtureServer::start() {
+Result<void> FixtureServer::start() { return start(0); }
+
+Result<void> FixtureServer::start(int wantedPort) {
   if (impl_->started) throw Exception(kInternalInconsistencyException, "FixtureServer::start called twice");
   impl_->started = true;
-  int port = impl_->server.bind_to_any_port("127.0.0.1");
+  int port = wantedPort;
+  if (wantedPort == 0) {
+    port = impl_->server.bind_to_any_port("127.0.0.1");
+  } else if (!impl_->server.bind_to_port("127.0.0.1", wantedPort)) {
+    return makeError(kErrorDomain, kStartError,
+                     "cannot listen on 127.0.0.1:" + std::to_string(wantedPort) + " (is another server using it?)");
+  }
   if (port <= 0) return makeError(kErrorDomain, kStartError, "cannot listen on 127.0.0.1");
   impl_->port = port;
   Impl* impl = impl_.get();

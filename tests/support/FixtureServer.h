@@ -47,6 +47,8 @@ class FixtureServer {
   // connections are accepted. Routes may be added before or after.
   // Requires: not started yet.
   Result<void> start();
+  // The same at `port` (0: one the system picks); a port in use is an error.
+  Result<void> start(int port);
   // Stops accepting, ends pending delays at once and waits for the requests
   // in progress to finish. Harmless when not running.
   void stop();

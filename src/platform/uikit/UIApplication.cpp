@@ -160,6 +160,7 @@ void UIApplication::registerForRemoteNotificationTypes(unsigned types) {
   registrations_.push_back({RemoteNotificationRegistration::Kind::Types, types});
   requestedTypes_ = types;
   tokenRequested_ = true;
+  answerFromPushService();
 }
 
 unsigned UIApplication::enabledRemoteNotificationTypes() const { return registered_ ? requestedTypes_ : 0; }
@@ -179,6 +180,13 @@ void UIApplication::registerUserNotificationSettings(const UIUserNotificationSet
 void UIApplication::registerForRemoteNotifications() {
   registrations_.push_back({RemoteNotificationRegistration::Kind::RemoteNotifications, 0});
   tokenRequested_ = true;
+  answerFromPushService();
+}
+
+void UIApplication::answerFromPushService() {
+  if (!pushServiceToken_) return;
+  registered_ = true;
+  RunLoop::main().post([token = *pushServiceToken_] { sharedApplication()->deliverDeviceToken(token); });
 }
 
 bool UIApplication::deliverDeviceToken(const Bytes& token) {
@@ -278,6 +286,16 @@ std::shared_ptr<UIResponder> UIApplication::nextResponder() const {
   return std::dynamic_pointer_cast<UIResponder>(delegate());
 }
 
+const Value& UIApplication::scheduledLocalNotifications() const {
+  static const Value none = Value::array();
+  return scheduledLocalNotifications_ ? *scheduledLocalNotifications_ : none;
+}
+
+void UIApplication::setScheduledLocalNotifications(const Value& notifications) {
+  scheduledLocalNotifications_ = std::make_shared<Value>(notifications.is_array() ? notifications : Value::array());
+  ++scheduledLocalNotificationSets_;
+}
+
 void UIApplication::resetForTesting() {
   delegate_.reset();
   ownedDelegate_.reset();
@@ -287,6 +305,8 @@ void UIApplication::resetForTesting() {
   openableSchemes_ = defaultOpenableSchemes();
   openedURLs_.clear();
   badgeNumber_ = 0;
+  scheduledLocalNotifications_.reset();
+  scheduledLocalNotificationSets_ = 0;
   idleTimerDisabled_ = false;
   registrations_.clear();
   settings_.reset();
@@ -294,6 +314,7 @@ void UIApplication::resetForTesting() {
   tokenRequested_ = false;
   registered_ = false;
   deviceToken_.reset();
+  pushServiceToken_.reset();
 }
 
 // ---- Main ----

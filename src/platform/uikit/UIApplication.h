@@ -130,6 +130,14 @@ class UIApplication : public UIResponder {
   // (false without a delegate); then the application becomes active.
   bool simulateOpenURL(const std::string& url, const std::string& sourceApplication, const Value& annotation);
 
+  // ---- Local notifications ----
+  // The scheduled local notifications (each a dictionary), and how many
+  // times the list was set, so that a caller that sets it again is seen.
+  // A list; empty at first.
+  const Value& scheduledLocalNotifications() const;
+  void setScheduledLocalNotifications(const Value& notifications);
+  int scheduledLocalNotificationSets() const { return scheduledLocalNotificationSets_; }
+
   // ---- Badge and idle timer ----
   std::int64_t applicationIconBadgeNumber() const { return badgeNumber_; }
   void setApplicationIconBadgeNumber(std::int64_t number) { badgeNumber_ = number; }
@@ -165,6 +173,12 @@ class UIApplication : public UIResponder {
   // The push service's answer: the delegate hears the token (or the error).
   // Ignored (false) unless a registration asked for a token.
   bool deliverDeviceToken(const Bytes& token);
+  // A push service that answers by itself, as on a phone whose person
+  // allowed notifications before: once a registration asks for a token the
+  // application counts as registered at once and the delegate hears `token`
+  // on a later turn of the run loop. None (the default): the host or a test
+  // answers with deliverDeviceToken.
+  void setPushServiceToken(std::optional<Bytes> token) { pushServiceToken_ = std::move(token); }
   bool failRemoteNotificationRegistration(const Error& error);
   const std::optional<Bytes>& deviceToken() const { return deviceToken_; }
   // A remote notification arrives. An active application's delegate hears
@@ -200,6 +214,8 @@ class UIApplication : public UIResponder {
   void windowDidBecomeHidden(const std::shared_ptr<UIWindow>& window);
   void makeKey(const std::shared_ptr<UIWindow>& window);
   void post(const char* name);
+  // The self-answering push service's part of a registration.
+  void answerFromPushService();
 
   std::weak_ptr<UIApplicationDelegate> delegate_;
   std::shared_ptr<UIApplicationDelegate> ownedDelegate_;
@@ -211,6 +227,8 @@ class UIApplication : public UIResponder {
   std::set<std::string> openableSchemes_;
   std::vector<std::string> openedURLs_;
   std::int64_t badgeNumber_ = 0;
+  std::shared_ptr<Value> scheduledLocalNotifications_;
+  int scheduledLocalNotificationSets_ = 0;
   bool idleTimerDisabled_ = false;
   bool statusBarHidden_ = false;
   UIStatusBarAnimation statusBarAnimation_ = UIStatusBarAnimation::None;
@@ -221,6 +239,7 @@ class UIApplication : public UIResponder {
   bool tokenRequested_ = false;
   bool registered_ = false;
   std::optional<Bytes> deviceToken_;
+  std::optional<Bytes> pushServiceToken_;
 
   std::vector<std::weak_ptr<UIWindow>> windows_;
   std::weak_ptr<UIWindow> keyWindow_;

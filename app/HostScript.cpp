@@ -1,0 +1,133 @@
+#include "HostScript.h"
+
+#include <sstream>
+
+#include "foundation/http/AFHttpRequestClient.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/ValueConversion.h"
+#include "platform/net/HttpRequestManager.h"
+#include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIScreenProbe.h"
+#include "platform/uikit/UITextField.h"
+#include "shell/base/BaseNavigationViewController.h"
+#include "shell/main/QKControllerManager.h"
+
+namespace kelvo::host {
+namespace {
+
+constexpr double kSettleSeconds = 10;
+// Long enough for a screen's push or pop animation to end.
+constexpr double kAnimationSeconds = 0.5;
+
+struct CommandSpec {
+  const char* name;
+  bool needsArgument;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"tap", true},          {"tap-label", true},  {"type", true}, {"back", false}, {"wait", true},
+    {"background", false}, {"foreground", false}, {"push", true}, {"url", true},   {"dump", false},
+};
+
+Error stepError(const ScriptStep& step, const std::string& why) {
+  return makeError(kScriptErrorDomain, 2, "line " + std::to_string(step.line) + ": " + why);
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+bool transitioning() {
+  auto navigation = QKControllerManager::sharedManager()->mainNavigationController();
+  return navigation && navigation->isTransitioning();
+}
+
+bool requestsInFlight() { return !AFHttpRequestClient::defaultClient()->manager()->operations().empty(); }
+
+}  // namespace
+
+Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
+  std::vector<ScriptStep> steps;
+  std::istringstream lines(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(lines, raw)) {
+    ++number;
+    const std::string line = trimmed(raw);
+    if (line.empty() || line.front() == '#') continue;
+    const auto space = line.find(' ');
+    ScriptStep step{number, line.substr(0, space), space == std::string::npos ? "" : trimmed(line.substr(space + 1))};
+    const CommandSpec* spec = nullptr;
+    for (const auto& known : kCommands) {
+      if (step.command == known.name) spec = &known;
+    }
+    if (!spec) return makeError(kScriptErrorDomain, 1, "line " + std::to_string(number) + ": unknown command \"" +
+                                                           step.command + "\"");
+    if (spec->needsArgument && step.argument.empty()) {
+      return makeError(kScriptErrorDomain, 1, "line " + std::to_string(number) + ": " + step.command + " needs an argument");
+    }
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
+void settle(double timeoutSeconds) {
+  auto& loop = RunLoop::main();
+  loop.runFor(kAnimationSeconds / 10);
+  loop.runUntil([] { return !requestsInFlight() && !transitioning(); }, timeoutSeconds);
+  loop.drain();
+}
+
+std::string visibleScreen() { return UIScreenProbe::dump(true); }
+
+Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
+  auto application = UIApplication::sharedApplication();
+  auto& loop = RunLoop::main();
+  if (step.command == "tap") {
+    if (!UIScreenProbe::tapViewWithText(step.argument)) return stepError(step, "nothing shows \"" + step.argument + "\"");
+    loop.runFor(kAnimationSeconds);
+  } else if (step.command == "tap-label") {
+    if (!UIScreenProbe::tapViewWithAccessibilityLabel(step.argument)) {
+      return stepError(step, "nothing is labelled \"" + step.argument + "\"");
+    }
+    loop.runFor(kAnimationSeconds);
+  } else if (step.command == "type") {
+    auto fields = UIScreenProbe::findViews<UITextField>();
+    if (fields.empty()) return stepError(step, "no text field shows");
+    fields.front()->becomeFirstResponder();
+    fields.front()->insertText(step.argument);
+  } else if (step.command == "back") {
+    auto navigation = QKControllerManager::sharedManager()->mainNavigationController();
+    if (!navigation || navigation->viewControllers().size() < 2) return stepError(step, "there is no screen to go back to");
+    navigation->popViewControllerAnimated(true);
+    loop.runFor(kAnimationSeconds);
+  } else if (step.command == "wait") {
+    const double seconds = ValueConversion::doubleFromText(step.argument);
+    if (!(seconds >= 0)) return stepError(step, "wait needs a number of seconds");
+    loop.runFor(seconds);
+  } else if (step.command == "background") {
+    application->simulateEnterBackground();
+  } else if (step.command == "foreground") {
+    application->simulateBecomeActive();
+  } else if (step.command == "push") {
+    const Value payload = Value::parse(step.argument, nullptr, false);
+    if (!payload.is_object()) return stepError(step, "push needs a JSON object");
+    if (application->applicationState() == UIApplicationState::Active) {
+      application->simulateRemoteNotification(payload);
+    } else {
+      application->simulateOpenRemoteNotification(payload);
+    }
+  } else if (step.command == "url") {
+    application->simulateOpenURL(step.argument, "", Value());
+  } else if (step.command == "dump") {
+    out << visibleScreen();
+  }
+  settle(kSettleSeconds);
+  return {};
+}
+
+}  // namespace kelvo::host

@@ -1,0 +1,49 @@
+// The host's scripts: one command a line, run on the main run loop against
+// the running application, as a person would work the phone:
+//   tap TEXT         taps the frontmost visible view showing TEXT
+//   tap-label LABEL  taps the frontmost visible view with that label
+//   type TEXT        types TEXT into the frontmost visible text field
+//   back             goes back one screen on the main navigation controller
+//   wait SECONDS     lets the application run that long
+//   background       sends the application to the background
+//   foreground       brings it back (foreground, then active)
+//   push JSON        a remote notification with that payload arrives
+//   url URL          another application hands the URL in
+//   dump             writes the visible screen
+// Blank lines and lines starting with "#" are skipped. Main thread.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Result.h"
+
+namespace kelvo::host {
+
+inline constexpr const char* kScriptErrorDomain = "KelvoScript";
+
+struct ScriptStep {
+  int line = 0;
+  std::string command;
+  std::string argument;
+};
+
+// The steps of a script; an unknown command, or a command without the
+// argument it needs, is an error naming its line.
+Result<std::vector<ScriptStep>> parseScript(const std::string& text);
+
+// Runs one step and lets the application settle (animations, requests).
+// A tap that hits nothing, a back with nothing to go back to, or bad JSON is
+// an error naming the step's line.
+Result<void> runScriptStep(const ScriptStep& step, std::ostream& out);
+
+// Lets the application finish what it started: runs the main run loop
+// until no request is in flight and no screen change is under way, for at
+// most `timeoutSeconds`.
+void settle(double timeoutSeconds);
+
+// The visible screen, as UIScreenProbe writes it.
+std::string visibleScreen();
+
+}  // namespace kelvo::host

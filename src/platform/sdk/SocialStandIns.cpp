@@ -1,0 +1,56 @@
+// The social client libraries' stand-ins: each records the URL it was
+// offered and answers as configured.
+#include "platform/sdk/QQApiInterface.h"
+#include "platform/sdk/SdkCallLog.h"
+#include "platform/sdk/TencentOAuth.h"
+#include "platform/sdk/WXApi.h"
+#include "platform/sdk/WeiboSDK.h"
+
+namespace kelvo {
+namespace {
+
+struct Answers {
+  bool qq = false;
+  bool tencentCan = false;
+  bool tencentHandle = false;
+  bool wechat = false;
+  bool weibo = false;
+};
+
+Answers& answers() {
+  static Answers configured;
+  return configured;
+}
+
+}  // namespace
+
+bool QQApiInterface::handleOpenURL(const std::string& url, const std::shared_ptr<void>&) {
+  SdkCallLog::record("QQApiInterface handleOpenURL " + url);
+  return answers().qq;
+}
+void QQApiInterface::setHandleOpenURLAnswer(bool answer) { answers().qq = answer; }
+
+bool TencentOAuth::CanHandleOpenURL(const std::string& url) {
+  SdkCallLog::record("TencentOAuth CanHandleOpenURL " + url);
+  return answers().tencentCan;
+}
+bool TencentOAuth::HandleOpenURL(const std::string& url) {
+  SdkCallLog::record("TencentOAuth HandleOpenURL " + url);
+  return answers().tencentHandle;
+}
+void TencentOAuth::setCanHandleOpenURLAnswer(bool answer) { answers().tencentCan = answer; }
+void TencentOAuth::setHandleOpenURLAnswer(bool answer) { answers().tencentHandle = answer; }
+
+bool WXApi::handleOpenURL(const std::string& url, const std::shared_ptr<void>&) {
+  SdkCallLog::record("WXApi handleOpenURL " + url);
+  return answers().wechat;
+}
+void WXApi::setHandleOpenURLAnswer(bool answer) { answers().wechat = answer; }
+
+bool WeiboSDK::handleOpenURL(const std::string& url, const std::shared_ptr<void>&) {
+  SdkCallLog::record("WeiboSDK handleOpenURL " + url);
+  return answers().weibo;
+}
+void WeiboSDK::setHandleOpenURLAnswer(bool answer) { answers().weibo = answer; }
+
+}  // namespace kelvo

@@ -1,0 +1,60 @@
+#include "shell/home/HomePageMessageView.h"
+
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UINib.h"
+#include "shell/home/HomePageMessageViewDelegate.h"
+
+namespace kelvo {
+namespace {
+
+constexpr std::int64_t kMostShown = 99;
+
+NibObjects buildInterface(const std::shared_ptr<KVCObject>&) {
+  auto view = UIView::make<HomePageMessageView>(CGRectMake(0, 0, 44, 44));
+  auto button = UIButton::create(view->bounds());
+  button->setTitle(std::string(HomePageMessageView::kLabel), UIControlStateNormal);
+  button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+  button->addTarget(view, &HomePageMessageView::onMessageButtonClick, UIControlEventTouchUpInside);
+  view->addSubview(button);
+  auto countImage = UIImageView::create(CGRectMake(28, 2, 16, 16));
+  countImage->setBackgroundColor(UIColor::redColor());
+  countImage->setHidden(true);
+  view->addSubview(countImage);
+  auto countLabel = UILabel::create(countImage->frame());
+  countLabel->setFont(UIFont::systemFontOfSize(10));
+  countLabel->setTextColor(UIColor::whiteColor());
+  countLabel->setTextAlignment(NSTextAlignment::Center);
+  countLabel->setHidden(true);
+  view->addSubview(countLabel);
+  view->setOutlets(countImage, countLabel);
+  return {view};
+}
+
+}  // namespace
+
+void HomePageMessageView::registerClass() { UINib::registerBuilder(kNibName, buildInterface); }
+
+std::shared_ptr<HomePageMessageView> HomePageMessageView::loadFromNib() {
+  for (auto& object : loadNibNamed(kNibName, nullptr)) {
+    if (auto view = std::dynamic_pointer_cast<HomePageMessageView>(object)) return view;
+  }
+  return nullptr;
+}
+
+void HomePageMessageView::onMessageButtonClick(UIControl&) {
+  if (auto delegate = delegate_.lock()) delegate->homePageMessageButtonDidOnClicked(*this);
+}
+
+void HomePageMessageView::setMessageCount(std::int64_t count) {
+  const bool shown = count >= 1;
+  if (messageCountImage_) messageCountImage_->setHidden(!shown);
+  if (!messageCountLabel_) return;
+  messageCountLabel_->setHidden(!shown);
+  if (shown) messageCountLabel_->setText(count > kMostShown ? std::string("...") : std::to_string(count));
+}
+
+}  // namespace kelvo

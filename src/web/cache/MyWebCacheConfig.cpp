@@ -1,0 +1,11 @@
+#include "web/cache/MyWebCacheConfig.h"
+
+#include "platform/foundation/Sandbox.h"
+
+namespace kelvo {
+
+std::string MyWebCacheConfig::cacheFolder() const { return Sandbox::cachesPath() + "/KXWebCache"; }
+
+std::string MyWebCacheConfig::initialPackagePath() const { return Sandbox::bundleRoot() + "/webcache.zip"; }
+
+}  // namespace kelvo

@@ -1,0 +1,30 @@
+#include "web/cache/MyWebCacheManager.h"
+
+#include "platform/foundation/Files.h"
+#include "platform/uikit/UINavigationController.h"
+#include "shell/base/ScreenTable.h"
+
+namespace kelvo {
+
+std::shared_ptr<MyWebCacheManager> MyWebCacheManager::shareManager() {
+  static const std::shared_ptr<MyWebCacheManager> instance(new MyWebCacheManager());
+  return instance;
+}
+
+bool MyWebCacheManager::loadInitialPackage(const std::string& packagePath, const std::string& folder) {
+  // Packages are unpacked by the cache's version work; without a package
+  // there is nothing to start from and the pages load live.
+  return Files::exists(packagePath) && Files::isDirectory(folder);
+}
+
+bool MyWebCacheManager::gotoDailyDetailController(const std::shared_ptr<UINavigationController>& navigation,
+                                                  std::int64_t dailyID, bool goBack) {
+  (void)goBack;
+  if (!navigation) return false;
+  auto screen = ScreenTable::create("DailyDetailViewController", "initWithDailyID:", {dailyID});
+  if (!screen) return false;
+  navigation->pushViewController(screen, true);
+  return true;
+}
+
+}  // namespace kelvo

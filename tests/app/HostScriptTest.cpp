@@ -1,0 +1,108 @@
+// The host's scripts: what a script may say, and a run of the real
+// application that taps the search bar and goes back.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "HostScript.h"
+#include "HostStartup.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/net/ServerConfig.h"
+#include "support/FixtureServer.h"
+#include "support/RecordedRequest.h"
+#include "support/Reply.h"
+
+namespace kelvo::host {
+namespace {
+
+TEST(HostScript, ParsesCommandsAndNamesTheLineOfAMistake) {
+  struct Row {
+    const char* name;
+    const char* text;
+    bool ok;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"every command", "tap 搜索\ntap-label 消息\ntype abc\nback\nwait 1\nbackground\nforeground\n"
+                        "push {\"aps\":{}}\nurl TodayWidget://JumpSearch\ndump\n", true, ""},
+      {"comments and blank lines", "# start\n\n  dump  \n", true, ""},
+      {"unknown command", "dump\nfly away\n", false, "line 2: unknown command \"fly\""},
+      {"tap without text", "tap\n", false, "line 1: tap needs an argument"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto steps = parseScript(row.text);
+    ASSERT_EQ(steps.ok(), row.ok);
+    if (!row.ok) {
+      EXPECT_EQ(steps.error().description, row.error);
+    }
+  }
+  auto steps = parseScript("# x\ntap 搜索题目、知识点\nback\n");
+  ASSERT_TRUE(steps.ok());
+  ASSERT_EQ(steps->size(), 2u);
+  EXPECT_EQ((*steps)[0].line, 2);
+  EXPECT_EQ((*steps)[0].argument, "搜索题目、知识点");
+}
+
+class HostRun : public ::testing::Test {
+ protected:
+  HostRun() {
+    EXPECT_TRUE(server.start().ok());
+    EXPECT_TRUE(server.loadManifest(KELVO_DEMO_MANIFEST).ok());
+    if (auto text = Files::readText(Bundle::mainBundle()->pathForResource("UnifyConfig", "json"))) {
+      server.route(testing::FixtureServer::kAnyMethod, "/m/s/setting.json",
+                   testing::Reply::json(Value::parse(*text, nullptr, false)));
+    }
+    auto config = ServerConfig::shared();
+    config->setSiteURL(server.baseUrl());
+    config->setUploadURL(server.baseUrl());
+    config->setStatsURL(server.baseUrl());
+  }
+  ~HostRun() override { ServerConfig::shared()->setSiteURL(std::nullopt); }
+
+  testing::FixtureServer server;
+};
+
+TEST_F(HostRun, ShowsTheHomePageThenSearchInputThenTheHomePageAgain) {
+  ASSERT_TRUE(storeLoginRecordIfNone({"90012345678", "demo"}));
+  EXPECT_FALSE(storeLoginRecordIfNone({"other", "x"}));
+  auto steps = parseScript("tap 搜索题目、知识点\nback\n");
+  ASSERT_TRUE(steps.ok());
+  std::ostringstream out, err;
+  EXPECT_EQ(runApplication(out, err, *steps), 0) << err.str();
+  const std::string text = out.str();
+  const auto loggedIn = text.find("logged in: 小明");
+  const auto home = text.find("vc=HomePageViewController", loggedIn);
+  const auto tap = text.find("> 1: tap", home);
+  const auto search = text.find("vc=SearchInputViewController", tap);
+  const auto back = text.find("> 2: back", search);
+  const auto homeAgain = text.find("vc=HomePageViewController", back);
+  EXPECT_NE(loggedIn, std::string::npos) << text;
+  EXPECT_NE(home, std::string::npos);
+  EXPECT_NE(search, std::string::npos);
+  EXPECT_NE(homeAgain, std::string::npos);
+  EXPECT_EQ(text.find("vc=SearchInputViewController", back), std::string::npos);
+  // The launch's own login, with the stored digest: one request.
+  EXPECT_EQ(server.requestsTo("/mobile/login.json").size(), 1u);
+  // The host's push service handed out its token, registered as hex.
+  const auto tokens = server.requestsTo("/mobile/iostoken.json");
+  ASSERT_FALSE(tokens.empty());
+  EXPECT_EQ(tokens.back().formField("token").value_or("").size(), 64u);
+}
+
+TEST_F(HostRun, ATapThatHitsNothingStopsWithItsLine) {
+  storeLoginRecordIfNone({"90012345678", "demo"});
+  auto steps = parseScript("dump\ntap 没有这个按钮\ndump\n");
+  ASSERT_TRUE(steps.ok());
+  std::ostringstream out, err;
+  EXPECT_EQ(runApplication(out, err, *steps), 1);
+  EXPECT_NE(err.str().find("line 2: nothing shows \"没有这个按钮\""), std::string::npos) << err.str();
+  EXPECT_EQ(out.str().find("> 3: dump"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvo::host

@@ -1,0 +1,73 @@
+#include "AppFixture.h"
+
+#include "ShellFixture.h"
+#include "account/manager/UserDefaultHandler.h"
+#include "account/manager/UserDefaultKeys.h"
+#include "community/model/CommunityArticle.h"
+#include "photosearch/screen/PhotoSearchScreensRegistration.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Digest.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/ServerConfig.h"
+#include "platform/uikit/UIApplication.h"
+#include "shell/app/AppDelegate.h"
+#include "support/RecordedRequest.h"
+#include "support/Reply.h"
+
+namespace kelvo::testing {
+
+AppFixture::AppFixture() {
+  EXPECT_TRUE(server.start().ok());
+  auto loaded = server.loadManifest(KELVO_DEMO_MANIFEST);
+  EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().description);
+  useFixtureBundle({{"MainTabButtonConfig", standardTabList()}});
+  registerScreensForTesting();
+  registerPhotoSearchScreens();
+  CommunityArticle::registerClass();
+  if (auto text = Files::readText(Bundle::mainBundle()->pathForResource("UnifyConfig", "json"))) {
+    server.route(FixtureServer::kAnyMethod, "/m/s/setting.json", Reply::json(Value::parse(*text, nullptr, false)));
+  }
+  server.route(FixtureServer::kAnyMethod, "/mobile/serviceTime.json", [](const RecordedRequest&) {
+    const auto millis = static_cast<long long>(currentDate() * 1000);
+    return Reply::json(Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "ok"}}},
+                                         {"value", {{"currentTimeMillis", millis}, {"date", "today"}}}}}});
+  });
+  auto config = ServerConfig::shared();
+  config->setSiteURL(server.baseUrl());
+  config->setUploadURL(server.baseUrl());
+  config->setStatsURL(server.baseUrl());
+  auto defaults = UserDefaults::standardUserDefaults();
+  defaults->setString(kAccount, UserDefaultKeys::kLoginUserID);
+  defaults->setString(Digest::md5Hex(std::string_view(kPassword)), UserDefaultKeys::kLoginUserPwKey);
+  UserDefaultHandler::setNeedRelogin(true);
+  app = UIApplication::sharedApplication();
+  // Notifications allowed: no push-off reminder over the screens.
+  app->setPushServiceToken(Bytes{0x5e, 0x1c});
+}
+
+AppFixture::~AppFixture() {
+  app->resetForTesting();
+  ServerConfig::shared()->setSiteURL(std::nullopt);
+}
+
+void AppFixture::launch(const Value& options, std::function<void(const std::string&)> atStep) {
+  delegate = std::make_shared<AppDelegate>();
+  delegate->setStepObserver([this, atStep = std::move(atStep)](const std::string& step) {
+    steps.push_back(step);
+    if (atStep) atStep(step);
+  });
+  app->setDelegate(delegate);
+  app->launch(options);
+}
+
+bool AppFixture::waitFor(const std::function<bool()>& done) { return RunLoop::main().runUntil(done, 10); }
+
+void AppFixture::settle() { RunLoop::main().runFor(0.5); }
+
+std::size_t AppFixture::requestsTo(const std::string& path) const { return server.requestsTo(path).size(); }
+
+}  // namespace kelvo::testing

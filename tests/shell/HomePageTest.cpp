@@ -1,0 +1,145 @@
+// The home page: the activity button's width, hiding and red point, the
+// message button's single push, the search bar, and the layout.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AppFixture.h"
+#include "account/activity/ActivityManager.h"
+#include "account/activity/HomePageActivity.h"
+#include "analytics/KXUMSAgent.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreenProbe.h"
+#include "platform/uikit/UITextField.h"
+#include "shell/base/BaseNavigationViewController.h"
+#include "shell/base/BaseViewController.h"
+#include "shell/base/ScreenTable.h"
+#include "shell/home/ActivityViewModel.h"
+#include "shell/home/HomePageActivityView.h"
+#include "shell/home/HomePageMessageView.h"
+#include "shell/home/HomePageViewController.h"
+#include "shell/main/QKControllerManager.h"
+#include "shell/tabbar/MainTabBarController.h"
+
+namespace kelvo {
+namespace {
+
+using testing::AppFixture;
+
+class MessageBoxStandIn : public BaseViewController {
+ public:
+  // Opened with any interface file name; the stand-in builds a plain view.
+  explicit MessageBoxStandIn(std::string = {}) {}
+};
+
+class HomePage : public AppFixture {
+ protected:
+  HomePage() {
+    // The real page in place of the fixture's stand-in.
+    HomePageViewController::registerClass();
+    ScreenTable::define<MessageBoxStandIn, BaseViewController>("MessageViewController");
+    UserDefaults::standardUserDefaults()->setString("上次的题", "LastSearchInputSearchText");
+    launch();
+    nav = QKControllerManager::sharedManager()->mainNavigationController();
+    page = std::dynamic_pointer_cast<HomePageViewController>(
+        QKControllerManager::sharedManager()->rootTabBarController()->getTabViewControllerByName("HomePageViewController"));
+  }
+
+  // Gives the manager a home-page activity named `name`, on now or not.
+  static void setActivity(const std::string& name, bool running, std::int64_t id = 9) {
+    auto activity = std::make_shared<HomePageActivity>();
+    activity->content = name;
+    activity->activityId = id;
+    activity->startTime = currentDate() - (running ? 60 : 7200);
+    activity->endTime = currentDate() - (running ? -3600 : 3600);
+    ActivityManager::sharedManager()->setHomePageActivity(activity);
+  }
+
+  std::shared_ptr<BaseNavigationViewController> nav;
+  std::shared_ptr<HomePageViewController> page;
+};
+
+TEST(HomePageActivityWidth, FollowsTheNameWithinItsBounds) {
+  struct Row {
+    CGFloat text, button;
+  };
+  for (const Row& row : {Row{0, 165}, Row{80, 165}, Row{105, 165}, Row{130, 190}, Row{155, 215}, Row{200, 215}}) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(HomePageActivityView::buttonWidthForTextWidth(row.text), row.button);
+  }
+}
+
+TEST_F(HomePage, IsTheShownTabAndOpensSearchInputWithTheLastText) {
+  ASSERT_TRUE(page);
+  EXPECT_EQ(UIScreenProbe::classNameOf(*UIScreenProbe::visibleViewController()), "HomePageViewController");
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText(HomePageViewController::kSearchBarText));
+  settle();
+  auto top = nav->topViewController();
+  ASSERT_TRUE(ScreenTable::isKindOf(*top, "SearchInputViewController"));
+  auto fields = UIScreenProbe::findViews<UITextField>();
+  ASSERT_FALSE(fields.empty());
+  EXPECT_EQ(fields.front()->text(), "上次的题");
+}
+
+TEST_F(HomePage, ShowsARunningActivityWithItsRedPointAndHidesOneThatCannotShow) {
+  auto view = page->homePageActivityView();
+  setActivity("暑期活动", true);
+  EXPECT_FALSE(view->isHidden());
+  EXPECT_EQ(view->activityNameLabel()->text(), "暑期活动");
+  EXPECT_FALSE(view->activityRedPoint()->isHidden());
+  EXPECT_GE(view->activityButtonWidth()->constant(), HomePageActivityView::kMinButtonWidth);
+
+  setActivity("过期活动", false);
+  EXPECT_TRUE(view->isHidden());
+  EXPECT_TRUE(view->activityRedPoint()->isHidden());
+}
+
+TEST_F(HomePage, APressHidesTheRedPointEvenWithoutAConfiguredActivity) {
+  setActivity("暑期活动", true);
+  auto view = page->homePageActivityView();
+  ASSERT_FALSE(view->activityRedPoint()->isHidden());
+  view->onActivityButtonOnPressed(*view->activityButton());
+  EXPECT_TRUE(view->activityRedPoint()->isHidden());
+}
+
+TEST_F(HomePage, TwoQuickMessageTapsPushOneMessageBox) {
+  const std::size_t depth = nav->viewControllers().size();
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText(HomePageMessageView::kLabel));
+  page->homePageMessageButtonDidOnClicked(*page->messageView());
+  settle();
+  EXPECT_EQ(nav->viewControllers().size(), depth + 1);
+  EXPECT_TRUE(ScreenTable::isKindOf(*nav->topViewController(), "MessageViewController"));
+}
+
+TEST_F(HomePage, TheCameraSitsAThirdDownAndTheActivityBelowIt) {
+  EXPECT_DOUBLE_EQ(HomePageViewController::cameraTopFor(568, 150), (568 - 150) * 0.33);
+  const CGFloat top = (568 - 150) * 0.33;
+  EXPECT_DOUBLE_EQ(HomePageViewController::viewBottomFor(568, 150), top + 150 + (568 - top - 150) * 0.35);
+  EXPECT_DOUBLE_EQ(page->buttonCamera()->frame().origin.y, top);
+}
+
+TEST_F(HomePage, TheMessageCountShowsUpToNinetyNine) {
+  struct Row {
+    std::int64_t count;
+    bool shown;
+    const char* text;
+  };
+  auto view = page->messageView();
+  for (const Row& row : {Row{0, false, ""}, Row{1, true, "1"}, Row{99, true, "99"}, Row{100, true, "..."}}) {
+    SCOPED_TRACE(row.count);
+    view->setMessageCount(row.count);
+    EXPECT_EQ(!view->messageCountLabel()->isHidden(), row.shown);
+    if (row.shown) {
+      EXPECT_EQ(view->messageCountLabel()->text(), row.text);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvo
