@@ -17,6 +17,7 @@
 #include "foundation/util/CommonUtil.h"
 #include "kit/control/KXTableView.h"
 #include "kit/image/KXImageView.h"
+#include "kit/modal/KXActionSheet.h"
 #include "kit/refresh/KXRefreshViewManager.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/foundation/Files.h"
@@ -35,6 +36,8 @@
 #include "qa/model/UserQuestion.h"
 #include "qa/service/FilterUserQuestionsService.h"
 #include "qa/subject/SubjectManager.h"
+#include "shell/base/ScreenTable.h"
+#include "shell/base/login/LoginNavigationController.h"
 #include "shell/filter/FilterViewController.h"
 #include "shell/hall/HallOverLoopback.h"
 #include "shell/hall/MainContainerViewController.h"
@@ -274,6 +277,96 @@ TEST_F(HallScreen, TheListDrawsAsTheStoredPicture) {
   ASSERT_TRUE(difference.sameSize);
   const double pixels = static_cast<double>(image->CGImage()->width() * image->CGImage()->height());
   EXPECT_LE(difference.differing, static_cast<std::size_t>(pixels * 0.01));
+}
+
+// Stand for the screens the list opens, recording what they were opened with.
+class AnswerStandIn : public BaseViewController {
+ public:
+  std::shared_ptr<KVCObject> question;
+};
+class TeacherStandIn : public BaseViewController {
+ public:
+  std::string questionId;
+};
+
+TEST_F(HallScreen, ARowOpensTheScreenOfItsKind) {
+  ScreenTable::define<AnswerStandIn, BaseViewController>("AnswerViewController")
+      .initializer("initWithQuestion:", [](std::shared_ptr<KVCObject> q) {
+        auto screen = std::make_shared<AnswerStandIn>();
+        screen->question = std::move(q);
+        return screen;
+      });
+  ScreenTable::define<TeacherStandIn, BaseViewController>("TeacherAnswerViewController")
+      .initializer("initWithQuestionId:", [](std::string id) {
+        auto screen = std::make_shared<TeacherStandIn>();
+        screen->questionId = std::move(id);
+        return screen;
+      });
+  Value qs = Value::array();
+  for (std::int64_t type : {1, 2, 3}) {
+    Question q;
+    q.id = std::to_string(type);
+    q.text = "题";
+    q.type = type;
+    qs.push_back(question(q));
+  }
+  server.route("GET", kHall, Reply::json(envelope(0, {{"qs", qs}})));
+  show();
+  ASSERT_EQ(table().numberOfRowsInSection(0), 3);
+  struct Row {
+    const char* name;
+    std::int64_t row;
+    std::size_t screens;
+  };
+  for (const Row& r : {Row{"a question", 0, 2}, Row{"a teacher question", 1, 2}, Row{"a photo-search record", 2, 1}}) {
+    SCOPED_TRACE(r.name);
+    list().tableViewDidSelectRowAtIndexPath(table(), NSIndexPath::indexPathForRow(r.row, 0));
+    RunLoop::main().advance(1);
+    const auto screens = navigation->viewControllers();
+    EXPECT_EQ(screens.size(), r.screens);
+    if (r.row == 0) {
+      auto answer = std::dynamic_pointer_cast<AnswerStandIn>(screens.back());
+      ASSERT_NE(answer, nullptr);
+      EXPECT_EQ(answer->question, list().questionArr()[0]->userQuestion);
+    } else if (r.row == 1) {
+      auto teacher = std::dynamic_pointer_cast<TeacherStandIn>(screens.back());
+      ASSERT_NE(teacher, nullptr);
+      EXPECT_EQ(teacher->questionId, "2");
+    }
+    navigation->popToRootViewControllerAnimated(false);
+    RunLoop::main().advance(1);
+  }
+}
+
+TEST_F(HallScreen, ALongPressThenLoginCollectsWithoutAnotherTap) {
+  server.route("GET", kHall, Reply::json(page({"1"})));
+  server.route("GET", "/mobile/markWenTi.json", Reply::json(envelope(0)));
+  server.route("POST", "/mobile/markWenTi.json", Reply::json(envelope(0)));
+  show();
+  auto cell = std::dynamic_pointer_cast<QuestionListCell>(table().cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+  ASSERT_NE(cell, nullptr);
+  list().questionListCellDidLongPress(*cell);
+  ASSERT_EQ(list().selectedQuestion(), list().questionArr()[0]->userQuestion);
+  auto sheet = KXActionSheet::initWithTitle("", {}, "取消", {"收藏题目"});
+  list().kxActionSheetClickedButtonAtIndex(*sheet, 1);  // logged out: the login opens
+  EXPECT_EQ(server.requestsTo("/mobile/markWenTi.json").size(), 0u);
+
+  routeLogin();
+  routeMyInfo();
+  bool done = false;
+  UserCenter::myUserCenter()->login(kAccount, kDigest, [&](const std::shared_ptr<ServiceResultObject>&) { done = true; });
+  ASSERT_TRUE(waitFor([&] { return done && UserCenter::myUserCenter()->isLoggedIn(); }));
+  auto login = LoginNavigationController::initAccordingToLoginRecord();
+  list().loginNavigationControllerWillDismiss(*login);
+  ASSERT_TRUE(waitFor([&] { return server.requestsTo("/mobile/markWenTi.json").size() == 1; }));
+  EXPECT_EQ(server.requestsTo("/mobile/markWenTi.json").front().formField("wenTiId").value_or(
+                server.requestsTo("/mobile/markWenTi.json").front().queryParam("wenTiId").value_or("")),
+            "1");
+  ASSERT_TRUE(waitFor([&] { return list().selectedQuestion() == nullptr; }));
+  // The cancel button only forgets the question.
+  list().questionListCellDidLongPress(*cell);
+  list().kxActionSheetClickedButtonAtIndex(*sheet, 0);
+  EXPECT_EQ(list().selectedQuestion(), nullptr);
 }
 
 }  // namespace
