@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "account/model/User.h"
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/FileCacheManager.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "qa/legacy/QuestionReplyParser.h"
+#include "qa/legacy/ReplyFixture.h"
 #include "qa/model/UserQuestion.h"
+#include "qa/subject/Subject.h"
 #include "qa/subject/SubjectManager.h"
 #include "qa/service/QaOverLoopback.h"
 
@@ -147,6 +151,33 @@ TEST_F(FilterUserQuestionsOverLoopback, ACacheEntryThatIsNotADictionaryGivesNoth
   DataManager::getInstance()->fileCacheManager()->saveJsonData(Bytes{'[', '1', ']'},
                                                                server.baseUrl() + "/mobile/qs-down.json");
   EXPECT_EQ(service->getCachedUserQuestions(), std::nullopt);
+}
+
+// The older question service reads the same endpoint key by key: both read
+// the documented hall reply into the same questions.
+TEST_F(FilterUserQuestionsOverLoopback, MapsTheDocumentedHallPageAsTheOlderReaderDoes) {
+  const Value reply = testing::loadReply("hall-page.json");
+  server.route("GET", "/mobile/qs-down.json", Reply::json(reply));
+  const Outcome outcome = fetch(20);
+  ServiceResultObject older;
+  const auto expected = QuestionReplyParser::viewQuestions(testing::replyWith(reply), older);
+  ASSERT_TRUE(expected);
+  ASSERT_EQ(outcome.questions.size(), expected->size());
+  for (std::size_t i = 0; i < expected->size(); ++i) {
+    SCOPED_TRACE(i);
+    const UserQuestion& mapped = *outcome.questions[i];
+    const UserQuestion& read = *(*expected)[i];
+    EXPECT_EQ(mapped.questionId, read.questionId);
+    EXPECT_EQ(mapped.latelyTime, read.latelyTime);
+    EXPECT_EQ(mapped.answerCnt, read.answerCnt);
+    EXPECT_EQ(mapped.pibbetCnt, read.pibbetCnt);
+    EXPECT_EQ(mapped.qiangdaCnt, read.qiangdaCnt);
+    ASSERT_NE(mapped.subject, nullptr);
+    EXPECT_EQ(mapped.subject->gradeId, read.subject->gradeId);
+    EXPECT_EQ(mapped.subject->courseId, read.subject->courseId);
+    ASSERT_NE(mapped.proposer, nullptr);
+    EXPECT_EQ(mapped.proposer->userId, read.proposer->userId);
+  }
 }
 
 }  // namespace
