@@ -52,6 +52,7 @@ class KeepAliveServer {
       res.set_content(large, "text/plain");
     });
     server_.set_keep_alive_max_count(1000000);
+    server_.set_tcp_nodelay(true);  // headers and body go out as they are written
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) std::abort();
     thread_ = std::thread([this] { server_.listen_after_bind(); });

@@ -34,7 +34,9 @@ class HttpCacheManager final : public HttpResponseCache, public std::enable_shar
   // Entries up to this size are read on the calling thread when the worker
   // has nothing queued (their answer still comes on a later turn of the main
   // queue): such a read costs less than the two thread hand-offs it saves.
-  static constexpr std::uint64_t kCallerReadBytes = 1048576;
+  // Larger ones stay on the worker, where the time to fill fresh pages with
+  // the body is not the main thread's.
+  static constexpr std::uint64_t kCallerReadBytes = 65536;
   // How long a read asked for before the index is loaded waits, once.
   static constexpr double kReadyWaitSeconds = 0.5;
 

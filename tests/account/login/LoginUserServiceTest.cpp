@@ -13,6 +13,7 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "social/WeiboAccount.h"
 #include "social/WeiboManager.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -109,7 +110,7 @@ TEST_F(LoginUserServiceOverLoopback, StoppingDuringTheCredentialStepCallsNothing
   ASSERT_TRUE(server.waitForRequestCount(1, kWaitSeconds));
 
   service->stopLoginUser(caller.get());
-  RunLoop::main().runFor(0.6);
+  ASSERT_TRUE(testing::settleNetwork());
 
   EXPECT_FALSE(outcome.called);
   EXPECT_TRUE(server.requestsTo("/mobile/myinfo.json").empty());

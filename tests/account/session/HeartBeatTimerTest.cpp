@@ -8,6 +8,7 @@
 #include "account/session/SessionOverLoopback.h"
 #include "account/session/UserCenter.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -32,7 +33,7 @@ class HeartBeatOverLoopback : public testing::SessionOverLoopback {
 
   // Lets any beat sent reach the server, then counts the beats.
   std::size_t beats() {
-    RunLoop::main().runFor(0.2);
+    EXPECT_TRUE(testing::settleNetwork());
     return server.requestsTo("/mobile/heartBeat.json").size();
   }
 };

@@ -24,6 +24,7 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/SettleNetwork.h"
 #include "social/WeiboAccount.h"
 #include "social/WeiboManager.h"
 #include "user/PurchaseNotifications.h"
@@ -160,7 +161,7 @@ TEST_F(UserCenterOverLoopback, ARefreshThatAnswersAfterLogoutDoesNotLogTheUserBa
   ASSERT_TRUE(server.waitForRequestCount(1, kWaitSeconds));
 
   session->logout(nullptr);
-  RunLoop::main().runFor(0.6);
+  ASSERT_TRUE(testing::settleNetwork());
 
   EXPECT_FALSE(session->isLoggedIn());
   EXPECT_FALSE(session->needUpdateMyUser());
@@ -177,11 +178,11 @@ TEST_F(UserCenterOverLoopback, AFailedRefreshRetriesAfter300SecondsAndJoinsLater
   session->setNeedUpdate();
   session->setNeedUpdate();
   ASSERT_TRUE(waitFor([&] { return server.requestsTo("/mobile/myinfo.json").size() == 1; }));
-  RunLoop::main().runFor(0.2);
+  ASSERT_TRUE(testing::settleNetwork());
   // Nothing new before the retry is due, however often it is asked for.
   session->setNeedUpdate();
   RunLoop::main().advance(299);
-  RunLoop::main().runFor(0.2);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_EQ(server.requestsTo("/mobile/myinfo.json").size(), 1u);
 
   routeMyInfo(myInfo(kUserId, 77));
@@ -393,7 +394,7 @@ TEST_F(AutoLoginOverLoopback, TakesTheFirstRoadThatIsOpen) {
         break;
       }
       case Road::StaysLoggedOut:
-        RunLoop::main().runFor(0.2);
+        ASSERT_TRUE(testing::settleNetwork());
         EXPECT_FALSE(session->isLoggedIn());
         // Earlier rows' sessions may still have a heartbeat or a report on
         // its way; what matters is that nothing logs in.

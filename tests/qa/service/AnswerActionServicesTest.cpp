@@ -23,6 +23,7 @@
 #include "qa/service/QaOverLoopback.h"
 #include "qa/service/QaReply.h"
 #include "qa/service/RecommendAnswerService.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -220,7 +221,7 @@ TEST_F(AnswerActionsOverLoopback, AStoppedDetailCallsNothing) {
   auto service = GetDiscussDetailService::getInstance();
   service->startGetDiscussDetail(answer, caller, [&](const auto&, const auto&, const Result&) { called = true; });
   service->stopGetDiscussDetail(caller.get());
-  RunLoop::main().runFor(0.3);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_FALSE(called);
 }
 

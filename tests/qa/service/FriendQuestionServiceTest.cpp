@@ -12,6 +12,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/service/QaOverLoopback.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -49,14 +50,14 @@ TEST_F(FriendQuestionOverLoopback, StartingTwiceSendsOneRequestAndEachTickAnothe
 
   service->stopUpdateUnreadCount();
   RunLoop::main().advance(FriendQuestionService::kUpdateInterval * 2);
-  RunLoop::main().runFor(0.2);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_EQ(countRequests(), 2u);
 }
 
 TEST_F(FriendQuestionOverLoopback, TicksWhileLoggedOutSendNothingAndPollingResumesAfterALogin) {
   routeCount({{"dtUnReadCount", 2}});
   service->startUpdateUnreadCount();
-  RunLoop::main().runFor(0.2);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_EQ(countRequests(), 0u);
 
   logIn();
@@ -79,7 +80,7 @@ TEST_F(FriendQuestionOverLoopback, ACountOfZeroIsStoredAndAnnouncedAndAReplyWith
     const auto sent = countRequests();
     RunLoop::main().advance(FriendQuestionService::kUpdateInterval);
     ASSERT_TRUE(waitFor([&] { return countRequests() == sent + 1; }));
-    RunLoop::main().runFor(0.2);
+    ASSERT_TRUE(testing::settleNetwork());
     EXPECT_EQ(*posted, countBefore + 1);
     EXPECT_EQ(UserCenter::myUserCenter()->myUser()->unreadFansQuestionNum, 0);
   }

@@ -23,6 +23,7 @@
 #include "qa/service/OCRRecordBindService.h"
 #include "qa/service/QaReply.h"
 #include "qa/service/QaUploadsOverLoopback.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -196,7 +197,7 @@ TEST_F(PhotoSearchOverLoopback, AStoppedResultsRequestCallsNothingAndAFailedOneG
   bool called = false;
   service->startGetAnswersWithRecordId("r-2", caller, [&](const auto&, const Result&, const auto&) { called = true; });
   service->stopGetAnswersWithRecordId(caller.get());
-  RunLoop::main().runFor(0.3);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_FALSE(called);
 
   Result result;
@@ -248,7 +249,7 @@ TEST_F(PhotoSearchOverLoopback, OnlyAVerdictThatSucceedsClosesTheRecord) {
     } else {
       EXPECT_EQ(manager->localRecordIDsForTesting().size(), 2u);
       EXPECT_EQ(manager->messageNumber(), 3);
-      RunLoop::main().runFor(0.2);
+      ASSERT_TRUE(testing::settleNetwork());
       EXPECT_TRUE(server.requestsTo("/mobile/preadmsg.json").empty());
     }
   }
@@ -345,7 +346,7 @@ TEST_F(PhotoSearchOverLoopback, RecordRequestsWithoutTheirValuesAreRefusedWithNo
   OCRRecordBindService::getInstance()->startBindRecordIds({}, caller, [&](const Result& r) { results.push_back(r); });
   ASSERT_TRUE(waitFor([&] { return results.size() == 3; }));
   for (const auto& r : results) EXPECT_EQ(r->code, QaReply::kMissingValue);
-  RunLoop::main().runFor(0.1);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_TRUE(server.requests().empty());
 }
 

@@ -27,6 +27,7 @@
 #include "qa/service/QaUploadsOverLoopback.h"
 #include "qa/subject/Subject.h"
 #include "social/ShareCenter.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -184,7 +185,7 @@ TEST_F(PostingOverLoopback, QuestionsThatCannotBePostedRaiseAndSendNothing) {
       EXPECT_EQ(e.name(), row.exception);
     }
   }
-  RunLoop::main().runFor(0.2);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_TRUE(server.requests().empty());
   EXPECT_FALSE(questions->hasFlow(caller.get()));
 }
@@ -232,7 +233,7 @@ TEST_F(PostingOverLoopback, AFailedUploadEndsEveryFlowWithOneBlockCallAndNoPost)
     supplyFlag = f;
   });
   ASSERT_TRUE(waitFor([&] { return calls == 3; }));
-  RunLoop::main().runFor(0.2);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(codes, (std::vector<std::int64_t>{1, 1, 1}));
   EXPECT_TRUE(supplyFlag);

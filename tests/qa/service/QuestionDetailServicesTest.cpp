@@ -27,6 +27,7 @@
 #include "qa/service/QaOverLoopback.h"
 #include "qa/service/QaReply.h"
 #include "user/screen/UserCollectionsViewController.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -260,7 +261,7 @@ TEST_F(QuestionDetailOverLoopback, DeletePassesTheCodeOnAndAStoppedDeleteIsSilen
   bool called = false;
   service->startDeleteQuestion("34", caller, [&](const Result&) { called = true; });
   service->stopDeleteQuestion(caller.get());
-  RunLoop::main().runFor(0.3);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_FALSE(called);
 }
 

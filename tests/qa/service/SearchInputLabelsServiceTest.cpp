@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "account/common/SiteOverLoopback.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(SearchInputLabelsOverLoopback, AFailedReplyKeepsTheListAndAnswersNobody) 
   bool answered = false;
   service->startGetCompositionLabels(caller, [&](const Labels&) { answered = true; });
   ASSERT_TRUE(waitFor([&] { return requests() == 1; }));
-  RunLoop::main().runFor(0.3);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_FALSE(answered);
   EXPECT_EQ(service->compositionLabels(), std::nullopt);
 }

@@ -7,6 +7,7 @@
 #include "account/common/SiteOverLoopback.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/RunLoop.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(SystemQuestionCorrectOverLoopback, AFailureReachesTheCallerAndAStoppedCal
   bool called = false;
   service->startCorrectSystemQuestion(caller, "2", "y", [&](const std::shared_ptr<ServiceResultObject>&) { called = true; });
   service->stopCorrectSystemQuestion(caller.get());
-  RunLoop::main().runFor(0.3);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_FALSE(called);
 }
 
