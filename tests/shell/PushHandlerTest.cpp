@@ -37,6 +37,12 @@ class DailyDetailStandIn : public BaseViewController {
   std::int64_t dailyID;
 };
 
+class RecordResultStandIn : public BaseViewController {
+ public:
+  explicit RecordResultStandIn(std::string id) : recordId(std::move(id)) {}
+  std::string recordId;
+};
+
 std::shared_ptr<BaseNavigationViewController> mainNavigation() {
   return QKControllerManager::sharedManager()->mainNavigationController();
 }
@@ -55,6 +61,8 @@ class Push : public AppFixture {
     ScreenTable::define<ReplyListStandIn, BaseViewController>("ReplyViewController");
     ScreenTable::define<DailyDetailStandIn, BaseViewController>("DailyDetailViewController")
         .initializer("initWithDailyID:", [](std::int64_t id) { return std::make_shared<DailyDetailStandIn>(id); });
+    ScreenTable::define<RecordResultStandIn, BaseViewController>("OCRHistoryViewController")
+        .initializer("initWithRecordId:", [](std::string id) { return std::make_shared<RecordResultStandIn>(id); });
   }
 };
 
@@ -112,6 +120,21 @@ TEST_F(Push, AReplyPushOpenedFromOutsidePopsBackToTheListInTheStack) {
   settle();
   EXPECT_EQ(mainNavigation()->viewControllers().size(), withList);
   EXPECT_TRUE(ScreenTable::isKindOf(*mainNavigation()->topViewController(), "ReplyViewController"));
+}
+
+TEST_F(Push, APhotoSearchResultOpensItsRecordOnlyFromOutside) {
+  launch();
+  const std::size_t depth = mainNavigation()->viewControllers().size();
+  const Value payload = {{"aps", {{"badge", 1}}}, {"messageType", 109}, {"rID", "r-17"}};
+  delegate->applicationDidReceiveRemoteNotification(*app, payload);
+  settle();
+  EXPECT_EQ(mainNavigation()->viewControllers().size(), depth);
+  app->simulateEnterBackground();
+  app->simulateOpenRemoteNotification(payload);
+  settle();
+  auto shown = std::dynamic_pointer_cast<RecordResultStandIn>(mainNavigation()->topViewController());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->recordId, "r-17");
 }
 
 TEST_F(Push, MessageBoxModulesByType) {

@@ -31,6 +31,7 @@
 #include "kit/modal/KXAlertView.h"
 #include "messages/MessageSettingService.h"
 #include "messages/count/MessageManager.h"
+#include "photosearch/record/QKOCRMessageManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/CurrentThread.h"
 #include "platform/foundation/Json.h"
@@ -173,6 +174,7 @@ void AppDelegate::initializeDataManagers() {
   SdkManager::sharedManager()->initData();
   KXBubbleManager::sharedManager()->updateBubbles();
   BubblePlayerManager::sharedManager()->getBubblePlayerInfos();
+  QKOCRMessageManager::sharedManager()->startPollingIfNeed();
 }
 
 void AppDelegate::initializeWebCacheFramework() {

@@ -11,6 +11,7 @@
 #include "foundation/log/KXLog.h"
 #include "kit/modal/KXAlertView.h"
 #include "messages/count/MessageManager.h"
+#include "photosearch/record/QKOCRMessageManager.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/ValueConversion.h"
@@ -119,7 +120,10 @@ void AppDelegate::applicationDidReceiveRemoteNotification(UIApplication& applica
 }
 
 void AppDelegate::decodeOCRResultNotification(const Value& payload) {
-  if (applicationIsActive()) return;
+  if (applicationIsActive()) {
+    QKOCRMessageManager::sharedManager()->pullMessageImmediately();
+    return;
+  }
   const Value* recordId = member(payload, "rID");
   if (!recordId || !isMainTabControllerCompleted()) return;
   ScreenTable::Argument argument;
