@@ -4,6 +4,8 @@
 #include <string>
 
 #include "foundation/service/ServiceHooks.h"
+#include "kit/input/LimitInput.h"
+#include "kit/input/UITextView70To704BugReslover.h"
 #include "kit/modal/KXToast.h"
 #include "kit/modal/KXUpdateAlertContentViewController.h"
 
@@ -13,6 +15,9 @@ void registerKit() {
   ServiceHooks::setToastPresenter(
       [](const std::string& text, std::int64_t duration) { KXToast::makeToast(text, duration); });
   KXUpdateAlertContentViewController::registerNib();
+  // The two watchers of every text view of the application.
+  LimitInput::sharedInstance();
+  UITextView70To704BugReslover::sharedInstance();
 }
 
 }  // namespace kelvo
