@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/service/ServiceHooks.h"
+#include "kit/image/ImagePreView.h"
 #include "kit/input/LimitInput.h"
 #include "kit/input/UITextView70To704BugReslover.h"
 #include "kit/modal/KXToast.h"
@@ -15,6 +16,7 @@ void registerKit() {
   ServiceHooks::setToastPresenter(
       [](const std::string& text, std::int64_t duration) { KXToast::makeToast(text, duration); });
   KXUpdateAlertContentViewController::registerNib();
+  ImagePreView::registerNib();
   // The two watchers of every text view of the application.
   LimitInput::sharedInstance();
   UITextView70To704BugReslover::sharedInstance();

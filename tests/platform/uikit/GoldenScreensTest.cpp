@@ -1,8 +1,6 @@
-// Pictures of whole views compared with stored PNGs (tests/fixtures/screens),
-// so that a change in how things are drawn shows up as a failing picture.
-// Glyph edges differ a little between library versions: a pixel passes
-// within a channel tolerance, and a picture passes with a sliver of pixels
-// beyond it. KELVO_UPDATE_GOLDENS=1 rewrites the stored pictures.
+// Pictures of whole views compared with stored PNGs (tests/fixtures/screens,
+// tolerances and updating in support/GoldenPicture.h), so that a change in
+// how things are drawn shows up as a failing picture.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,14 +22,14 @@
 #include "platform/uikit/UITableView.h"
 #include "platform/uikit/UITableViewCell.h"
 #include "platform/uikit/UIView.h"
+#include "support/GoldenPicture.h"
 #include "support/PixelTesting.h"
 
 namespace kelvo {
 namespace {
 
-constexpr int kChannelTolerance = 40;
-// Of all pixels, at most this share may be beyond the channel tolerance.
-constexpr double kDifferingShare = 0.01;
+constexpr int kChannelTolerance = testing::kGoldenChannelTolerance;
+constexpr double kDifferingShare = testing::kGoldenDifferingShare;
 
 // A 12 × 12 rounded button face of `colour` with a darker rim, cap 5 all round.
 std::shared_ptr<UIImage> buttonFace(const UIColor& colour) {
@@ -110,13 +108,7 @@ std::shared_ptr<UIView> tableScreen(const std::shared_ptr<ThreeRows>& rows) {
   return table;
 }
 
-CGImageRef render(const std::shared_ptr<UIView>& view) {
-  UIGraphicsBeginImageContextWithOptions(view->bounds().size, true, 2);
-  view->layer()->renderInContext(UIGraphicsGetCurrentContext());
-  auto image = UIGraphicsGetImageFromCurrentImageContext();
-  UIGraphicsEndImageContext();
-  return image->CGImage();
-}
+CGImageRef render(const std::shared_ptr<UIView>& view) { return testing::renderView(view); }
 
 TEST(GoldenScreens, ViewsDrawAsTheStoredPictures) {
   const auto rows = std::make_shared<ThreeRows>();
@@ -130,25 +122,9 @@ TEST(GoldenScreens, ViewsDrawAsTheStoredPictures) {
       {"button-highlighted", [] { return buttonScreen(true); }},
       {"table-three-rows", [&] { return tableScreen(rows); }},
   };
-  const bool update = std::getenv("KELVO_UPDATE_GOLDENS") != nullptr;
   for (const Row& row : screens) {
     SCOPED_TRACE(row.name);
-    const std::string path = std::string(KELVO_TEST_FIXTURES_DIR) + "/screens/" + row.name + ".png";
-    const auto view = row.make();
-    const CGImageRef actual = render(view);
-    if (update) {
-      ASSERT_TRUE(Files::writeAtomically(path, UIImagePNGRepresentation(UIImage::imageWithCGImage(actual))).ok());
-      continue;
-    }
-    const auto stored = Files::read(path);
-    ASSERT_TRUE(stored.ok()) << path;
-    const auto expected = UIImage::imageWithData(*stored);
-    ASSERT_NE(expected, nullptr);
-    const auto difference = testing::compareImages(actual, expected->CGImage(), kChannelTolerance);
-    ASSERT_TRUE(difference.sameSize);
-    const double pixels = static_cast<double>(actual->width() * actual->height());
-    EXPECT_LE(difference.differing, static_cast<std::size_t>(pixels * kDifferingShare))
-        << "largest channel difference " << difference.largest;
+    EXPECT_TRUE(testing::matchesGoldenPicture(render(row.make()), row.name));
   }
 }
 
