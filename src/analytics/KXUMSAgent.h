@@ -26,6 +26,12 @@ class KXUMSAgent {
 
   // Stores one event record; never fails.
   void logEvent(const std::string& eventId, const std::string& eventLabel, double duTime);
+  // logEvent:eventLabel:: one occurrence, without a duration.
+  void logEvent(const std::string& eventId, const std::string& eventLabel);
+  // logRealTimeEvent:eventLabel:: a record with the count 1 that is sent at
+  // once rather than with the stored events; kept apart, oldest first,
+  // until the agent's uploads send it.
+  void logRealTimeEvent(const std::string& eventId, const std::string& eventLabel);
   // Keeps a non-empty id as the user the user-data record is posted for;
   // an empty id does nothing.
   void logUserId(const std::string& userId);
@@ -37,6 +43,7 @@ class KXUMSAgent {
 
   // The stored events, oldest first.
   const std::vector<EventRecord>& events() const { return events_; }
+  const std::vector<EventRecord>& realTimeEvents() const { return realTimeEvents_; }
   // The last non-empty id handed to logUserId; empty before any.
   const std::string& loggedUserId() const { return loggedUserId_; }
 
@@ -44,6 +51,7 @@ class KXUMSAgent {
   KXUMSAgent() = default;
 
   std::vector<EventRecord> events_;
+  std::vector<EventRecord> realTimeEvents_;
   std::string loggedUserId_;
   std::string topViewController_;
 };

@@ -7,6 +7,7 @@
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ShellBaseRegistration.h"
 #include "shell/filter/FilterViewController.h"
+#include "shell/finding/FindingViewController.h"
 #include "shell/main/FeatureViewController.h"
 #include "shell/main/QKControllerManager.h"
 #include "shell/navigation/NavStudyKnowViewController.h"
@@ -28,6 +29,7 @@ void registerShell() {
   NavTabBarViewController::registerClass();
   NavStudyKnowViewController::registerClass();
   FilterViewController::registerNib();
+  FindingViewController::registerClass();
 }
 
 }  // namespace kelvo
