@@ -30,8 +30,6 @@ class KXUMSAgent {
   // Records the event (label equal to the id) only for the result code -2
   // (no data while the network is reachable); other codes record nothing.
   void logRequestIfFail(const std::string& eventId, std::int64_t resultCode);
-  // logEvent:eventLabel:, a plain event (duration value 0).
-  void logEvent(const std::string& eventId, const std::string& eventLabel) { logEvent(eventId, eventLabel, 0); }
   // Keeps the first event id and the client the records go out with; the
   // agent counts as started from then on.
   void startWithHttpRequestClient(const std::shared_ptr<void>& client, const std::string& firstEventId);
@@ -43,6 +41,12 @@ class KXUMSAgent {
   const std::vector<std::string>& lastPageArray() const { return lastPageArray_; }
   // How many use records were ended; each logPageArray ends one.
   int endedUseRecords() const { return endedUseRecords_; }
+  // logEvent:eventLabel:: one occurrence, without a duration.
+  void logEvent(const std::string& eventId, const std::string& eventLabel);
+  // logRealTimeEvent:eventLabel:: a record with the count 1 that is sent at
+  // once rather than with the stored events; kept apart, oldest first,
+  // until the agent's uploads send it.
+  void logRealTimeEvent(const std::string& eventId, const std::string& eventLabel);
   // Keeps a non-empty id as the user the user-data record is posted for;
   // an empty id does nothing.
   void logUserId(const std::string& userId);
@@ -54,6 +58,7 @@ class KXUMSAgent {
 
   // The stored events, oldest first.
   const std::vector<EventRecord>& events() const { return events_; }
+  const std::vector<EventRecord>& realTimeEvents() const { return realTimeEvents_; }
   // The last non-empty id handed to logUserId; empty before any.
   const std::string& loggedUserId() const { return loggedUserId_; }
 
@@ -61,6 +66,7 @@ class KXUMSAgent {
   KXUMSAgent() = default;
 
   std::vector<EventRecord> events_;
+  std::vector<EventRecord> realTimeEvents_;
   std::string loggedUserId_;
   std::string topViewController_;
   std::shared_ptr<void> client_;

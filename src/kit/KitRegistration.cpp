@@ -6,6 +6,8 @@
 #include "foundation/service/ServiceHooks.h"
 #include "kit/control/KXSimpleTextSpaceView.h"
 #include "kit/image/ImagePreView.h"
+#include "kit/input/LimitInput.h"
+#include "kit/input/UITextView70To704BugReslover.h"
 #include "kit/modal/KXToast.h"
 #include "kit/modal/KXUpdateAlertContentViewController.h"
 
@@ -17,6 +19,9 @@ void registerKit() {
   KXUpdateAlertContentViewController::registerNib();
   KXSimpleTextSpaceView::registerNib();
   ImagePreView::registerNib();
+  // The two watchers of every text view of the application.
+  LimitInput::sharedInstance();
+  UITextView70To704BugReslover::sharedInstance();
 }
 
 }  // namespace kelvo

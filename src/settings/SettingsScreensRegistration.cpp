@@ -3,6 +3,7 @@
 #include "settings/login/LoginChooseViewController.h"
 #include "settings/login/LoginViewController.h"
 #include "settings/login/QuickLoginViewController.h"
+#include "settings/recommend/RecommandViewController.h"
 
 namespace kelvo {
 
@@ -10,6 +11,7 @@ void registerSettingsScreens() {
   LoginChooseViewController::registerClass();
   QuickLoginViewController::registerClass();
   LoginViewController::registerClass();
+  RecommandViewController::registerClass();
 }
 
 }  // namespace kelvo

@@ -9,6 +9,7 @@
 #include "shell/filter/FilterViewController.h"
 #include "shell/hall/MainContainerViewController.h"
 #include "shell/home/HomePageViewController.h"
+#include "shell/finding/FindingViewController.h"
 #include "shell/main/FeatureViewController.h"
 #include "shell/main/QKControllerManager.h"
 #include "shell/navigation/NavStudyKnowViewController.h"
@@ -48,6 +49,7 @@ void registerShell() {
       [](std::int64_t pageId, bool animated) { QKControllerManager::sharedManager()->backRootViewWithPage(pageId, animated); },
   });
   HomePageViewController::registerClass();
+  FindingViewController::registerClass();
 }
 
 }  // namespace kelvo

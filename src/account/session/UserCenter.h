@@ -50,6 +50,9 @@ class UserCenter : public std::enable_shared_from_this<UserCenter> {
   ~UserCenter();
 
   bool isLoggedIn() const { return myUser_ != nullptr; }
+  // My user set directly, without a login or its announcements: for tests
+  // of screens that behave differently for a logged-in user.
+  void setMyUserForTesting(std::shared_ptr<User> user) { myUser_ = std::move(user); }
   const std::shared_ptr<User>& myUser() const { return myUser_; }
   // The user's id equals mine; false while logged out.
   bool isMyself(const User& user) const;

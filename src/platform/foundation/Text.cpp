@@ -10,7 +10,9 @@
 #include <utility>
 #include <variant>
 
+#include <unicode/brkiter.h>
 #include <unicode/coll.h>
+#include <unicode/utext.h>
 #include <unicode/locid.h>
 #include <unicode/parseerr.h>
 #include <unicode/regex.h>
@@ -319,6 +321,28 @@ bool isWhitespaceOrNewline(UChar32 c) {
 }  // namespace
 
 // ---- UTF-16 units ----
+
+std::vector<std::string_view> composedCharacters(std::string_view utf8) {
+  std::vector<std::string_view> characters;
+  if (utf8.empty()) return characters;
+  UErrorCode status = U_ZERO_ERROR;
+  // UTF-8 text read in place, so the boundaries are byte offsets.
+  UText* text = utext_openUTF8(nullptr, utf8.data(), static_cast<std::int64_t>(utf8.size()), &status);
+  std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  if (U_FAILURE(status) || !iterator) {
+    utext_close(text);
+    characters.push_back(utf8);
+    return characters;
+  }
+  iterator->setText(text, status);
+  std::int32_t start = iterator->first();
+  for (std::int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next()) {
+    characters.push_back(utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  }
+  iterator.reset();
+  utext_close(text);
+  return characters;
+}
 
 std::size_t utf16Length(std::string_view utf8) {
   const std::uint8_t* s = bytesOf(utf8);

@@ -39,6 +39,12 @@ std::size_t gb18030Length(std::string_view utf8);
 
 bool isValidUtf8(std::string_view text);
 
+// The text cut into composed characters (user-perceived characters: a base
+// with its combining marks, an emoji with its modifiers and joiners, a
+// surrogate pair, "\r\n"), in order, as views into `utf8`. Their sizes add
+// up to the text's.
+std::vector<std::string_view> composedCharacters(std::string_view utf8);
+
 // ---- Regular expressions (ICU syntax) ----
 // An invalid pattern gives an error with domain kErrorDomain and code
 // kInvalidPatternError, never an exception. Compiled patterns are cached, so

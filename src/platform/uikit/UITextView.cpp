@@ -72,13 +72,16 @@ bool UITextView::resignFirstResponder() {
   return true;
 }
 
-bool UITextView::edit(NSRange range, const std::string& text) {
+bool UITextView::edit(NSRange range, const std::string& text, bool marks) {
   auto keep = self();
   if (auto d = delegate_.lock(); d && !d->textView(*this, range, text)) return false;
   text_ = Text::substringToUtf16Index(text_, range.location) + text +
           Text::substringFromUtf16Index(text_, range.location + range.length);
   if (attributedText_) attributedText_->replaceCharactersInRange(range, text);
   selection_ = NSMakeRange(range.location + Text::utf16Length(text), 0);
+  // Composing text is marked before anyone hears of the change, as those
+  // who watch changes leave text being composed alone.
+  if (marks) marked_ = NSMakeRange(range.location, Text::utf16Length(text));
   setNeedsDisplay();
   if (auto d = delegate_.lock()) d->textViewDidChange(*this);
   NotificationCenter::defaultCenter()->post(UITextViewTextDidChangeNotification, this);
@@ -93,7 +96,7 @@ void UITextView::insertText(const std::string& text) {
 
 void UITextView::setMarkedText(const std::string& text) {
   const NSRange range = marked_ ? *marked_ : selection_;
-  if (edit(range, text)) marked_ = NSMakeRange(range.location, Text::utf16Length(text));
+  edit(range, text, true);
 }
 
 void UITextView::deleteBackward() {
@@ -101,6 +104,28 @@ void UITextView::deleteBackward() {
   const NSRange range = rangeForDeleteBackward(text_, selection_);
   if (range.length == 0) return;
   edit(range, "");
+}
+
+CGRect UITextView::caretRectForPosition(std::size_t position) const {
+  constexpr CGFloat kCaretWidth = 2;
+  const std::size_t caret = std::min(position, Text::utf16Length(text_));
+  const CGFloat left = inset_.left + kLineFragmentPadding;
+  const CGFloat width = bounds().size.width - left - inset_.right - kLineFragmentPadding;
+  const TextLayout layout = TextMetrics::layout(text_, font_, width, 0, NSLineBreakMode::ByWordWrapping);
+  CGFloat y = inset_.top;
+  for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+    const TextLine& line = layout.lines[i];
+    const bool last = i + 1 == layout.lines.size();
+    // A caret at a line's end belongs to that line unless the next starts there.
+    const bool nextStartsHere = !last && layout.lines[i + 1].location == caret;
+    if (caret >= line.location && caret <= line.end && !nextStartsHere) {
+      const std::string before = Text::substringWithUtf16Range(text_, line.location, caret - line.location);
+      return CGRectMake(left + TextMetrics::widthOfString(before, font_), y, kCaretWidth, font_.lineHeight());
+    }
+    y += line.height;
+  }
+  // An empty text, or the empty line after a final line feed.
+  return CGRectMake(left, y, kCaretWidth, font_.lineHeight());
 }
 
 CGSize UITextView::sizeThatFits(CGSize size) const {

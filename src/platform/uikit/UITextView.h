@@ -87,6 +87,11 @@ class UITextView : public UIScrollView, public UIKeyInput {
   // The last range asked to be scrolled into view (for inspection).
   const std::optional<NSRange>& lastScrolledRangeForTesting() const { return scrolledRange_; }
   void scrollRangeToVisible(NSRange range) { scrolledRange_ = range; }
+  // The caret's rectangle before the character at `position` (UTF-16 units,
+  // clamped to the text), in the view's content coordinates, from the text
+  // laid out as drawn: 2 points wide, one line high. After a final line
+  // feed it stands at the start of the empty line below.
+  CGRect caretRectForPosition(std::size_t position) const;
 
   bool canBecomeFirstResponder() const override { return editable_ && isUserInteractionEnabled(); }
   bool becomeFirstResponder() override;
@@ -115,7 +120,8 @@ class UITextView : public UIScrollView, public UIKeyInput {
   void drawRect(CGRect rect) override;
 
  private:
-  bool edit(NSRange range, const std::string& text);
+  // `marks`: the new text is marked (being composed).
+  bool edit(NSRange range, const std::string& text, bool marks = false);
 
   std::string text_;
   std::optional<NSAttributedString> attributedText_;

@@ -608,6 +608,17 @@ void UIView::layoutSubviews() {
     if (c->relation() != NSLayoutRelation::Equal || c->priority() < UILayoutPriorityRequired) continue;
     auto item1 = c->firstItem();
     if (!item1) continue;
+    // "superview.trailing = view.trailing + 10" places the subview: solve
+    // for it rather than moving the superview.
+    if (auto item2 = c->secondItem(); item2 && item2->superview() == item1 && c->multiplier() != 0 &&
+                                      c->secondAttribute() != NSLayoutAttribute::NotAnAttribute) {
+      const CGFloat value =
+          (attributeValue(item1->bounds(), c->firstAttribute()) - c->constant()) / c->multiplier();
+      CGRect f = item2->frame();
+      setAttribute(f, c->secondAttribute(), value, edgesSet[item2.get()]);
+      item2->setFrame(f);
+      continue;
+    }
     auto frameParent = item1->superview();
     CGFloat value = c->constant();
     if (auto item2 = c->secondItem(); item2 && c->secondAttribute() != NSLayoutAttribute::NotAnAttribute) {

@@ -10,16 +10,15 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIView.h"
+#include "shell/base/TitledInterface.h"
 
 namespace kelvo {
-
-std::shared_ptr<UIView> buildLoginView(const std::string& title, std::shared_ptr<UILabel>& titleLabel);
 
 template <typename Screen>
 void registerLoginInterface(const std::string& name, std::string title) {
   UINib::registerBuilder(name, [title](const std::shared_ptr<KVCObject>& owner) -> NibObjects {
     std::shared_ptr<UILabel> label;
-    auto view = buildLoginView(title, label);
+    auto view = buildTitledView(title, label);
     if (auto screen = std::dynamic_pointer_cast<Screen>(owner)) {
       screen->setTitleLabel(label);
       screen->setView(view);

@@ -60,6 +60,29 @@ TEST(Text, CutsInsideASurrogatePairMoveBackBeforeThePair) {
   }
 }
 
+TEST(Text, ComposedCharactersKeepMarksModifiersAndJoinersWithTheirBase) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::vector<std::string> expected;
+  };
+  const Row rows[] = {
+      {"empty", "", {}},
+      {"plain and Han", "a题", {"a", "题"}},
+      {"a surrogate pair", "😀b", {"😀", "b"}},
+      {"a combining accent", "e\u0301x", {"e\u0301", "x"}},
+      {"a skin tone", "👍🏽!", {"👍🏽", "!"}},
+      {"a family joined by ZWJ", "👨‍👩‍👧", {"👨‍👩‍👧"}},
+      {"a flag", "🇨🇳", {"🇨🇳"}},
+      {"line feeds", "a\n\r\n", {"a", "\n", "\r\n"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto pieces = Text::composedCharacters(row.text);
+    EXPECT_EQ(std::vector<std::string>(pieces.begin(), pieces.end()), row.expected);
+  }
+}
+
 TEST(Text, EveryCutGivesValidPiecesThatJoinBackToTheText) {
   const std::string text = "题😀a中👍🏽b𠀀";
   for (std::size_t n = 0; n <= Text::utf16Length(text) + 1; ++n) {

@@ -12,6 +12,7 @@
 #include "platform/uikit/NSValue.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIKeyboard.h"
+#include "platform/uikit/UIFont.h"
 #include "platform/uikit/UITextView.h"
 
 namespace kelvo {
@@ -203,6 +204,22 @@ TEST(UITextView, SizeThatFitsAddsTheInsetsAndPadding) {
   view->setText("aaa bbb ccc");
   // 50 wide less 10 of padding leaves 40: "aaa bbb" and "ccc", 24 high, plus 8 + 8.
   EXPECT_EQ(view->sizeThatFits({50, 0}), (CGSize{50, 40}));
+}
+
+TEST(UITextView, TheCaretStandsAfterTheTextBeforeItOnItsLine) {
+  auto view = UITextView::create(CGRectMake(0, 0, 200, 60));
+  view->setFont(UIFont::systemFontOfSize(14));
+  view->setText("ab\ncd\n");
+  const CGRect start = view->caretRectForPosition(0);
+  const CGRect secondLine = view->caretRectForPosition(3);
+  const CGRect afterD = view->caretRectForPosition(5);
+  const CGRect last = view->caretRectForPosition(6);
+  EXPECT_EQ(start.origin.x, secondLine.origin.x);
+  EXPECT_GT(secondLine.origin.y, start.origin.y);
+  EXPECT_EQ(afterD.origin.y, secondLine.origin.y);
+  EXPECT_GT(afterD.origin.x, secondLine.origin.x);
+  EXPECT_GT(last.origin.y, afterD.origin.y) << "after the final line feed, on the empty line";
+  EXPECT_EQ(last.origin.x, start.origin.x);
 }
 
 }  // namespace

@@ -262,6 +262,23 @@ TEST(UIView, LayoutConstraintsPlaceSubviewsAndFollowTheirConstant) {
   expectRect(child->frame(), CGRectMake(10, 40, 280, 50));
 }
 
+TEST(UIView, AConstraintFromTheSuperviewToASubviewPlacesTheSubview) {
+  auto container = UIView::create(CGRectMake(0, 0, 300, 200));
+  auto label = UIView::create(CGRectMake(0, 0, 80, 20));
+  container->addSubview(label);
+  using A = NSLayoutAttribute;
+  // "superview.trailing = label.trailing + 25".
+  auto trailing = NSLayoutConstraint::constraintWithItem(container, A::Trailing, NSLayoutRelation::Equal, label,
+                                                         A::Trailing, 1, 25);
+  container->addConstraint(trailing);
+  container->layoutIfNeeded();
+  expectRect(container->frame(), CGRectMake(0, 0, 300, 200));
+  expectRect(label->frame(), CGRectMake(195, 0, 80, 20));
+  trailing->setConstant(10);
+  container->layoutIfNeeded();
+  expectRect(label->frame(), CGRectMake(210, 0, 80, 20));
+}
+
 class TouchRecordingView : public UIView {
  public:
   static std::shared_ptr<TouchRecordingView> create() { return make<TouchRecordingView>(CGRectZero); }
