@@ -27,4 +27,14 @@ bool MyWebCacheManager::gotoDailyDetailController(const std::shared_ptr<UINaviga
   return true;
 }
 
+void MyWebCacheManager::gotoShopController(const std::shared_ptr<UINavigationController>& navigationController) {
+  auto screen = ScreenTable::create("WebStoreViewController", "initWithStoreTabType:", {std::int64_t{0}});
+  if (navigationController && screen) navigationController->pushViewController(screen, true);
+}
+
+void MyWebCacheManager::gotoPracticeController(const std::shared_ptr<UINavigationController>& navigationController) {
+  auto screen = ScreenTable::create("PracticeViewController");
+  if (navigationController && screen) navigationController->pushViewController(screen, true);
+}
+
 }  // namespace kelvo

@@ -1,7 +1,10 @@
 // The page-cache policy of the application: data source and delegate of the
 // local web cache, and the way to the pages that may be cached (the daily
-// article, the store, the practice). Pages open by their registered screen
-// names. Process-wide singleton (shareManager); main thread.
+// article, the store, the practice). Until the page table tells which pages
+// are cached, the store opens as its web screen at the first tab and the
+// practice as the native practice screen. Pages open by their registered
+// screen names, so this library links none of them. Process-wide singleton
+// (shareManager); main thread.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,10 @@ class MyWebCacheManager {
   // whether a screen was pushed.
   bool gotoDailyDetailController(const std::shared_ptr<UINavigationController>& navigation, std::int64_t dailyID,
                                  bool goBack);
+  // Pushes the store page, animated; nothing without a navigation controller.
+  void gotoShopController(const std::shared_ptr<UINavigationController>& navigationController);
+  // Pushes the practice page, animated; nothing without a navigation controller.
+  void gotoPracticeController(const std::shared_ptr<UINavigationController>& navigationController);
 
  private:
   MyWebCacheManager() = default;
