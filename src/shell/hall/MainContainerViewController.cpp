@@ -75,8 +75,9 @@ NibObjects buildContainer(const std::shared_ptr<KVCObject>& ownerObject) {
   auto bottom = NSLayoutConstraint::constraintWithItem(pages, NSLayoutAttribute::Bottom, NSLayoutRelation::Equal,
                                                        view, NSLayoutAttribute::Bottom, 1, 0);
   view->addConstraint(bottom);
+  // Any screen loading the file gets its view; only the container has the outlets.
+  if (auto screen = std::dynamic_pointer_cast<UIViewController>(ownerObject)) screen->setView(view);
   if (auto owner = std::dynamic_pointer_cast<MainContainerViewController>(ownerObject)) {
-    owner->setView(view);
     owner->labelTitle = title;
     owner->buttonRefresh = refresh;
     owner->buttonFilter = filter;

@@ -88,8 +88,9 @@ NibObjects buildScreen(const std::shared_ptr<KVCObject>& ownerObject) {
   emptyText->setText("没有符合条件的问题");
   empty->addSubview(emptyText);
   view->addSubview(empty);
+  // Any screen loading the file gets its view; only the list has the outlets.
+  if (auto screen = std::dynamic_pointer_cast<UIViewController>(ownerObject)) screen->setView(view);
   if (auto owner = std::dynamic_pointer_cast<MainViewController>(ownerObject)) {
-    owner->setView(view);
     owner->myTableView = table;
     owner->shopMsgView = ticker;
     owner->shopScrollMsgY = top;
