@@ -84,8 +84,8 @@ std::shared_ptr<UIImageView> addMark(const Row& row, const std::shared_ptr<UIIma
   return mark;
 }
 
-NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
-  auto screen = std::dynamic_pointer_cast<FindingViewController>(owner);
+NibObjects buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
+  auto screen = std::dynamic_pointer_cast<FindingViewController>(ownerObject);
   const CGRect bounds = UIScreen::mainScreen()->bounds();
   const CGFloat width = bounds.size.width;
   auto view = UIView::create(bounds);
@@ -153,8 +153,10 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
     screen->constraintLabelRight = labelRight;
     screen->buttonLastButton = activity.button;
     screen->viewContainer = container;
-    screen->setView(view);
   }
+  // Any screen that loads this file gets its view, the outlets only a real
+  // discover page.
+  if (auto owner = std::dynamic_pointer_cast<UIViewController>(ownerObject)) owner->setView(view);
   return {view};
 }
 
