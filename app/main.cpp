@@ -2,6 +2,7 @@
 // configured, a loopback server with demo replies; then runs the application
 // (launch, the main window, the script's steps) on the main run loop and
 // prints what happens; on request it writes pictures of the screen.
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -160,5 +161,12 @@ int main(int argc, char** argv) {
   }
   const int code = host::runApplication(std::cout, std::cerr, script, afterStep);
   if (options.screenshot) picture(*options.screenshot);
-  return code == 0 && pictured ? 0 : 1;
+  // The process ends as a phone ends an application: without tearing the
+  // screens down. Screens still shown call process-wide services as they
+  // go, and among the static destructors after main those may already be
+  // gone.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(code == 0 && pictured ? 0 : 1);
 }

@@ -71,11 +71,22 @@ bool isTokenChar(unsigned char c) {
 // its device model, for instance) goes whole into one comment, so that every
 // byte of it still reaches the servers.
 std::string engineUserAgent(const std::string& agent) {
+  // Words apart by single blanks: a product ("name/version") or a comment
+  // in parentheses holding printable text without parentheses of its own.
   bool valid = !agent.empty() && agent.front() != ' ' && agent.back() != ' ';
+  bool inComment = false;
   for (std::size_t i = 0; valid && i < agent.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(agent[i]);
-    valid = isTokenChar(c) || c == '/' || (c == ' ' && agent[i + 1] != ' ');
+    if (inComment) {
+      if (c == ')') inComment = false;
+      else valid = c >= 0x20 && c < 0x7f && c != '(' && c != '\\';
+    } else if (c == '(' && (i == 0 || agent[i - 1] == ' ')) {
+      inComment = true;
+    } else {
+      valid = isTokenChar(c) || c == '/' || (c == ' ' && agent[i + 1] != ' ');
+    }
   }
+  valid = valid && !inComment;
   if (valid) return agent;
   std::string comment;
   for (char c : agent) {
