@@ -4,7 +4,9 @@
 
 #include "foundation/http/AFHttpRequestClient.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/ValueConversion.h"
 #include "platform/net/HttpRequestManager.h"
 #include "platform/uikit/UIApplication.h"
@@ -20,25 +22,18 @@ constexpr double kSettleSeconds = 10;
 // Long enough for a screen's push or pop animation to end.
 constexpr double kAnimationSeconds = 0.5;
 
-struct CommandSpec {
+struct ScriptCommand {
   const char* name;
   bool needsArgument;
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr ScriptCommand kCommands[] = {
     {"tap", true},          {"tap-label", true},  {"type", true}, {"back", false}, {"wait", true},
     {"background", false}, {"foreground", false}, {"push", true}, {"url", true},   {"dump", false},
 };
 
 Error stepError(const ScriptStep& step, const std::string& why) {
   return makeError(kScriptErrorDomain, 2, "line " + std::to_string(step.line) + ": " + why);
-}
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
 }
 
 bool transitioning() {
@@ -57,17 +52,18 @@ Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
   int number = 0;
   while (std::getline(lines, raw)) {
     ++number;
-    const std::string line = trimmed(raw);
+    const std::string line = Text::trimWhitespaceAndNewlines(raw);
     if (line.empty() || line.front() == '#') continue;
     const auto space = line.find(' ');
-    ScriptStep step{number, line.substr(0, space), space == std::string::npos ? "" : trimmed(line.substr(space + 1))};
-    const CommandSpec* spec = nullptr;
+    ScriptStep step{number, line.substr(0, space),
+                    space == std::string::npos ? "" : Text::trimWhitespaceAndNewlines(line.substr(space + 1))};
+    const ScriptCommand* command = nullptr;
     for (const auto& known : kCommands) {
-      if (step.command == known.name) spec = &known;
+      if (step.command == known.name) command = &known;
     }
-    if (!spec) return makeError(kScriptErrorDomain, 1, "line " + std::to_string(number) + ": unknown command \"" +
+    if (!command) return makeError(kScriptErrorDomain, 1, "line " + std::to_string(number) + ": unknown command \"" +
                                                            step.command + "\"");
-    if (spec->needsArgument && step.argument.empty()) {
+    if (command->needsArgument && step.argument.empty()) {
       return makeError(kScriptErrorDomain, 1, "line " + std::to_string(number) + ": " + step.command + " needs an argument");
     }
     steps.push_back(std::move(step));
@@ -114,8 +110,9 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
   } else if (step.command == "foreground") {
     application->simulateBecomeActive();
   } else if (step.command == "push") {
-    const Value payload = Value::parse(step.argument, nullptr, false);
-    if (!payload.is_object()) return stepError(step, "push needs a JSON object");
+    const auto parsed = JsonText::parse(step.argument);
+    if (!parsed.ok() || !parsed->is_object()) return stepError(step, "push needs a JSON object");
+    const Value& payload = *parsed;
     if (application->applicationState() == UIApplicationState::Active) {
       application->simulateRemoteNotification(payload);
     } else {

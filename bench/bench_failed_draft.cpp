@@ -23,9 +23,9 @@ namespace {
 constexpr std::size_t kSide = 1000;
 constexpr int kHeld = 20;
 
-// A photo-like picture: smooth shading with noise, different per seed.
-std::shared_ptr<UIImage> picture(std::uint32_t seed) {
-  std::mt19937 random(seed);
+// A photo-like picture: smooth shading with noise, different per variant.
+std::shared_ptr<UIImage> picture(std::uint32_t variant) {
+  std::mt19937 random(variant);
   std::uniform_int_distribution<int> noise(-12, 12);
   Bytes rgba(kSide * kSide * 4);
   for (std::size_t y = 0; y < kSide; ++y) {
@@ -33,7 +33,7 @@ std::shared_ptr<UIImage> picture(std::uint32_t seed) {
       std::uint8_t* p = &rgba[(y * kSide + x) * 4];
       p[0] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>(x * 200 / kSide) + noise(random), 0, 255));
       p[1] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>(y * 200 / kSide) + noise(random), 0, 255));
-      p[2] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>(seed * 37 % 255) + noise(random), 0, 255));
+      p[2] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>(variant * 37 % 255) + noise(random), 0, 255));
       p[3] = 255;
     }
   }

@@ -38,7 +38,7 @@ class UnifyConfigService : public KXHttpRequestService {
   void startGetUnifyConfig(const std::shared_ptr<void>& object, UnifyConfigBlock block);
 
   // The settings of the local file, or of the bundle copy when no file is
-  // stored; null when that text is not JSON or maps to nothing. Does not seed.
+  // stored; null when that text is not JSON or maps to nothing. Does not write the file.
   std::shared_ptr<UnifyConfig> getLocalConfig() const;
 
  private:

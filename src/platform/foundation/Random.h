@@ -1,5 +1,5 @@
 // The platform's random numbers: arc4random gives uniformly distributed
-// 32-bit numbers from a process-wide generator seeded from the system's
+// 32-bit numbers from a process-wide generator started from the system's
 // entropy. Tests replace the source with a script of their own so that
 // every "random" choice of the client is known in advance. Any thread.
 #pragma once

@@ -135,7 +135,7 @@ void NSAttributedString::appendString(std::string_view text, const NSTextAttribu
   const std::size_t offset = length_;
   text_ += text;
   length_ += added;
-  // A piece styled as the one before it widens that run: nothing was laid
+  // A stretch styled as the one before it widens that run: nothing was laid
   // over the last run of the log, so the result reads the same.
   if (!runs_.empty()) {
     Run& last = runs_.back();

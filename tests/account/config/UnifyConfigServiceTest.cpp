@@ -140,7 +140,7 @@ TEST_F(UnifyConfigServiceOverLoopback, LocalSettingsComeFromTheStoredFileElseThe
     SCOPED_TRACE(name);
     EXPECT_NE(ClassRegistry::objectForKey(*bundled, name), nullptr);
   }
-  EXPECT_EQ(Files::exists(settingsFile()), false);  // loading does not seed
+  EXPECT_EQ(Files::exists(settingsFile()), false);  // loading does not write the file
 
   struct Row {
     const char* name;

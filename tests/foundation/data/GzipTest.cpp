@@ -10,8 +10,8 @@
 namespace kelvo {
 namespace {
 
-Bytes randomBytes(std::size_t count, unsigned seed) {
-  std::mt19937 engine(seed);
+Bytes randomBytes(std::size_t count, unsigned variant) {
+  std::mt19937 engine(variant);
   Bytes bytes(count);
   for (auto& b : bytes) b = static_cast<std::uint8_t>(engine());
   return bytes;

@@ -471,7 +471,7 @@ TEST(JsonDeserializer, MapsAHugeArrayElementByElement) {
   EXPECT_EQ(grades.back()->level, kCount - 1);
 }
 
-// Random configurations built from the grammar's pieces, mapped over random
+// Random configurations built from the grammar's parts, mapped over random
 // replies: each call either gives a result or raises one of the mapper's
 // named exceptions.
 TEST(JsonDeserializer, RandomConfigurationsAndRepliesNeverCrash) {

@@ -78,8 +78,8 @@ TEST(Text, ComposedCharactersKeepMarksModifiersAndJoinersWithTheirBase) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto pieces = Text::composedCharacters(row.text);
-    EXPECT_EQ(std::vector<std::string>(pieces.begin(), pieces.end()), row.expected);
+    const auto characters = Text::composedCharacters(row.text);
+    EXPECT_EQ(std::vector<std::string>(characters.begin(), characters.end()), row.expected);
   }
 }
 

@@ -1,4 +1,4 @@
-// Attributed text built piece by piece: appending a string with attributes
+// Attributed text built run by run: appending a string with attributes
 // reads exactly as appending an attributed string made of it, also where
 // equal neighbours share one run and attributes are laid over them later;
 // the layout lookup sees the same font and run delegate as the full one.
@@ -14,7 +14,7 @@
 namespace kelvo {
 namespace {
 
-struct Piece {
+struct Stretch {
   std::string text;
   NSTextAttributes attributes;
 };
@@ -34,25 +34,25 @@ NSTextAttributes underlined() {
 TEST(NSAttributedString, AppendingStringsReadsAsAppendingAttributedStrings) {
   struct Row {
     const char* name;
-    std::vector<Piece> pieces;
+    std::vector<Stretch> runs;
   };
   const auto delegate = CTRunDelegate::create({[] { return 1.0; }, [] { return 1.0; }, [] { return 1.0; }});
   NSTextAttributes picture;
   picture.runDelegate = delegate;
   const std::vector<Row> rows = {
-      {"plain pieces", {{"ab", {}}, {"文字", {}}, {"c", {}}}},
-      {"a styled piece between plain ones", {{"ab", {}}, {"cd", underlined()}, {"ef", {}}}},
-      {"equal styled pieces", {{"ab", withFont(20)}, {"cd", withFont(20)}, {"ef", withFont(9)}}},
+      {"plain runs", {{"ab", {}}, {"文字", {}}, {"c", {}}}},
+      {"a styled run between plain ones", {{"ab", {}}, {"cd", underlined()}, {"ef", {}}}},
+      {"equal styled runs", {{"ab", withFont(20)}, {"cd", withFont(20)}, {"ef", withFont(9)}}},
       {"a picture between texts", {{"ab", {}}, {"\xEF\xBF\xBC", picture}, {"c", {}}}},
-      {"an empty piece", {{"ab", underlined()}, {"", {}}, {"c", underlined()}}},
+      {"an empty run", {{"ab", underlined()}, {"", {}}, {"c", underlined()}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     NSAttributedString direct;
     NSAttributedString made;
-    for (const Piece& piece : row.pieces) {
-      direct.appendString(piece.text, piece.attributes);
-      made.appendAttributedString(NSAttributedString(piece.text, piece.attributes));
+    for (const Stretch& run : row.runs) {
+      direct.appendString(run.text, run.attributes);
+      made.appendAttributedString(NSAttributedString(run.text, run.attributes));
     }
     // Laid over everything, and over a part, afterwards.
     for (NSAttributedString* text : {&direct, &made}) {

@@ -16,7 +16,7 @@ void CDVCommandDelegate::evalJs(const std::string& script) {
 void CDVCommandDelegate::sendPluginResult(const std::shared_ptr<CDVPluginResult>& result,
                                           const std::string& callbackId) {
   if (!result || callbackId.empty()) return;
-  // Every piece goes in as JSON text: ids and messages from anywhere cannot
+  // Every part goes in as JSON text: ids and messages from anywhere cannot
   // break out of the call.
   std::string script = "window.KxBridge&&KxBridge.callback(" + Value(callbackId).dump() + "," +
                        std::to_string(static_cast<int>(result->status())) + "," + result->message().dump() + "," +
