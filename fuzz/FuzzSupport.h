@@ -1,6 +1,6 @@
 // What every fuzz target shares: the input as bytes or text, and a sandbox of
 // its own under the system's temporary folder so targets that keep files
-// never touch a user's data. Header only; fuzz targets only.
+// never touch a user's data. Fuzz targets only.
 #pragma once
 
 #include <cstddef>

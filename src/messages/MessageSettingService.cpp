@@ -35,13 +35,10 @@ void MessageSettingService::startRegisterToken(const std::string& token, bool is
   const int flags[] = {isAnswerMsg, isQuestionMsg, isSystemMsg, isGoodMsg, isDiscussMsg,
                        isAtMsg,     isAdoptMsg,    isAllAble,   isPhotoMsg};
   std::string settingValues = std::to_string(sound);
-  // GCC 12 at -O3 reports an overlap (-Wrestrict) inside std::string when a
-  // literal is put before a temporary string (GCC bug 105651): false, the
-  // literal never shares the string's storage.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-  for (int flag : flags) settingValues += "," + std::to_string(flag);
-#pragma GCC diagnostic pop
+  for (int flag : flags) {
+    settingValues += ',';
+    settingValues += std::to_string(flag);
+  }
   const Value values = {
       {"token", token},
       {"settingNames", "Sound,Amsg,Qmsg,Sysmsg,GoodAnswermsg,CommendMsg,AtMsg,AdoptMsg,MainSwitch,PhotoMsg"},

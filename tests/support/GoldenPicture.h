@@ -25,9 +25,9 @@ inline constexpr int kGoldenChannelTolerance = 40;
 // Of all pixels, at most this share may be beyond the channel tolerance.
 inline constexpr double kGoldenDifferingShare = 0.01;
 
-// The view and its subviews drawn at scale 2 on an opaque canvas.
-inline CGImageRef renderView(const std::shared_ptr<UIView>& view) {
-  UIGraphicsBeginImageContextWithOptions(view->bounds().size, true, 2);
+// The view and its subviews drawn at `scale` on an opaque canvas.
+inline CGImageRef renderView(const std::shared_ptr<UIView>& view, double scale = 2) {
+  UIGraphicsBeginImageContextWithOptions(view->bounds().size, true, scale);
   view->layer()->renderInContext(UIGraphicsGetCurrentContext());
   auto image = UIGraphicsGetImageFromCurrentImageContext();
   UIGraphicsEndImageContext();

@@ -26,6 +26,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/ValueConversion.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIDevice.h"
 #include "user/PurchaseNotifications.h"
@@ -265,7 +266,7 @@ std::int64_t UserCenter::spentOf(const Value& userInfo, const char* key) {
   if (!userInfo.is_object()) return 0;
   const auto found = userInfo.find(key);
   if (found == userInfo.end() || !found->is_number()) return 0;
-  return found->is_number_float() ? static_cast<std::int64_t>(found->get<double>()) : found->get<std::int64_t>();
+  return ValueConversion::integerFromValue(*found);
 }
 
 void UserCenter::lowerBalances(User& user, std::int64_t pibbetSpent, std::int64_t sholloSpent) {

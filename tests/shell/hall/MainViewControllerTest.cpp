@@ -45,6 +45,7 @@
 #include "shell/hall/QuestionListCell.h"
 #include "shell/hall/ViewQuestion.h"
 #include "shell/hall/ViewQuestionsProvider.h"
+#include "support/GoldenPicture.h"
 #include "support/PixelTesting.h"
 
 namespace kelvo {
@@ -259,24 +260,7 @@ TEST_F(HallScreen, TheListDrawsAsTheStoredPicture) {
   container->view()->layoutIfNeeded();
   table().layoutIfNeeded();
 
-  const auto view = container->view();
-  UIGraphicsBeginImageContextWithOptions(view->bounds().size, true, 1);
-  view->layer()->renderInContext(UIGraphicsGetCurrentContext());
-  auto image = UIGraphicsGetImageFromCurrentImageContext();
-  UIGraphicsEndImageContext();
-  const std::string path = std::string(KELVO_TEST_FIXTURES_DIR) + "/screens/question-hall.png";
-  if (std::getenv("KELVO_UPDATE_GOLDENS")) {
-    ASSERT_TRUE(Files::writeAtomically(path, UIImagePNGRepresentation(image)).ok());
-    return;
-  }
-  const auto stored = Files::read(path);
-  ASSERT_TRUE(stored.ok()) << path;
-  const auto expected = UIImage::imageWithData(*stored);
-  ASSERT_NE(expected, nullptr);
-  const auto difference = testing::compareImages(image->CGImage(), expected->CGImage(), 40);
-  ASSERT_TRUE(difference.sameSize);
-  const double pixels = static_cast<double>(image->CGImage()->width() * image->CGImage()->height());
-  EXPECT_LE(difference.differing, static_cast<std::size_t>(pixels * 0.01));
+  EXPECT_TRUE(testing::matchesGoldenPicture(testing::renderView(container->view(), 1), "question-hall"));
 }
 
 // Stand for the screens the list opens, recording what they were opened with.
