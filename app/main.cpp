@@ -19,6 +19,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/ServerConfig.h"
@@ -124,8 +125,9 @@ int main(int argc, char** argv) {
     // The settings reply is the bundle's own copy of the settings.
     const std::string settingsPath = Bundle::mainBundle()->pathForResource("UnifyConfig", "json");
     if (auto text = Files::readText(settingsPath); text) {
-      demo->route(testing::FixtureServer::kAnyMethod, "/m/s/setting.json",
-                  testing::Reply::json(Value::parse(*text, nullptr, false)));
+      if (auto settings = JsonText::parse(*text); settings.ok()) {
+        demo->route(testing::FixtureServer::kAnyMethod, "/m/s/setting.json", testing::Reply::json(*settings));
+      }
     }
     // The server's clock is this machine's.
     demo->route(testing::FixtureServer::kAnyMethod, "/mobile/serviceTime.json", [](const testing::RecordedRequest&) {
