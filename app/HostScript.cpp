@@ -45,6 +45,8 @@ bool requestsInFlight() { return !AFHttpRequestClient::defaultClient()->manager(
 
 }  // namespace
 
+bool settled() { return !requestsInFlight() && !transitioning(); }
+
 Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
   std::vector<ScriptStep> steps;
   std::istringstream lines(text);
@@ -74,7 +76,7 @@ Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
 void settle(double timeoutSeconds) {
   auto& loop = RunLoop::main();
   loop.runFor(kAnimationSeconds / 10);
-  loop.runUntil([] { return !requestsInFlight() && !transitioning(); }, timeoutSeconds);
+  loop.runUntil(settled, timeoutSeconds);
   loop.drain();
 }
 

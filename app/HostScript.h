@@ -38,6 +38,9 @@ Result<std::vector<ScriptStep>> parseScript(const std::string& text);
 // an error naming the step's line.
 Result<void> runScriptStep(const ScriptStep& step, std::ostream& out);
 
+// Whether no request is in flight and no screen change is under way.
+bool settled();
+
 // Lets the application finish what it started: runs the main run loop
 // until no request is in flight and no screen change is under way, for at
 // most `timeoutSeconds`.

@@ -9,23 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "HostData.h"
 #include "HostChecks.h"
+#include "HostData.h"
+#include "HostDemo.h"
 #include "HostOptions.h"
 #include "HostScreenshot.h"
 #include "HostScript.h"
 #include "HostStartup.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
-#include "platform/foundation/Json.h"
-#include "platform/foundation/JsonText.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/ServerConfig.h"
 #include "support/FixtureServer.h"
-#include "support/RecordedRequest.h"
-#include "support/Reply.h"
 
 namespace {
 
@@ -49,8 +44,6 @@ bool sandboxAndBundleUsable() {
 }
 
 constexpr double kServerCheckSeconds = 5;
-constexpr const char* kDemoAccount = "90012345678";
-constexpr const char* kDemoPassword = "demo";
 
 // The demo server's port: the flag, else KELVO_DEMO_PORT, else the default.
 kelvo::Result<int> demoPort(const kelvo::host::HostOptions& options) {
@@ -108,34 +101,16 @@ int main(int argc, char** argv) {
       std::cerr << "kelvo: " << port.error().description << "\n";
       return 2;
     }
-    demo = std::make_unique<testing::FixtureServer>();
-    if (auto started = demo->start(*port); !started) {
-      std::cerr << "kelvo: cannot start the demo server: " << started.error().description
-                << "; choose another with --demo-port\n";
-      return 1;
-    }
     if (data->demoManifest.empty()) {
       std::cerr << "kelvo: no demo replies (demo/manifest.json) beside the executable or the bundle\n";
       return 1;
     }
-    if (auto loaded = demo->loadManifest(data->demoManifest); !loaded) {
-      std::cerr << "kelvo: cannot load the demo replies: " << loaded.error().description << "\n";
+    auto started = host::startDemoServer(*port, data->demoManifest);
+    if (!started) {
+      std::cerr << "kelvo: " << started.error().description << "\n";
       return 1;
     }
-    // The settings reply is the bundle's own copy of the settings.
-    const std::string settingsPath = Bundle::mainBundle()->pathForResource("UnifyConfig", "json");
-    if (auto text = Files::readText(settingsPath); text) {
-      if (auto settings = JsonText::parse(*text); settings.ok()) {
-        demo->route(testing::FixtureServer::kAnyMethod, "/m/s/setting.json", testing::Reply::json(*settings));
-      }
-    }
-    // The server's clock is this machine's.
-    demo->route(testing::FixtureServer::kAnyMethod, "/mobile/serviceTime.json", [](const testing::RecordedRequest&) {
-      const auto millis = static_cast<long long>(currentDate() * 1000);
-      return testing::Reply::json(
-          Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "ok"}}},
-                            {"value", {{"currentTimeMillis", millis}, {"date", "today"}}}}}});
-    });
+    demo = std::move(*started);
     config->setSiteURL(demo->baseUrl());
     if (!options.uploadURL && !environmentNames("KELVO_UPLOAD_URL")) config->setUploadURL(demo->baseUrl());
     if (!options.statsURL && !environmentNames("KELVO_STATS_URL")) config->setStatsURL(demo->baseUrl());
@@ -145,8 +120,8 @@ int main(int argc, char** argv) {
 
   std::cout << "sandbox: " << Sandbox::root() << "\n";
   std::cout << "site: " << config->siteURL() << "\n";
-  if (demo && host::storeLoginRecordIfNone({kDemoAccount, kDemoPassword})) {
-    std::cout << "stored the demo account's login record (" << kDemoAccount << ")\n";
+  if (demo && host::storeLoginRecordIfNone({host::kDemoAccount, host::kDemoPassword})) {
+    std::cout << "stored the demo account's login record (" << host::kDemoAccount << ")\n";
   }
 
   int step = 0;

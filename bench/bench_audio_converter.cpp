@@ -1,15 +1,16 @@
-// MP3 conversion of a 60-second voice recording (16 kHz, mono, 16-bit PCM):
-// AudioConverter, from the call to its answer on the main queue (the global
-// queue's encoding and the hop back included), against the `lame`
+// MP3 conversion of a 60-second voice recording (16 kHz, mono, 16-bit PCM),
+// whole process against whole process: the client's AudioConverter in a
+// process of its own (this program started again with --convert: sandbox,
+// run loop, the global queue's encoding and the hop back) against the `lame`
 // command-line encoder at the same settings (LAME's default variable bit
-// rate, quality 4) on the same samples. Compare the two times, or the
-// "audio_x" counters (seconds of sound encoded per second). Without `lame` on
-// the PATH the comparison is skipped with a message. Runs in a temporary
-// sandbox that it removes at the end.
+// rate, quality 4, no ReplayGain analysis, which the converter does not do
+// either) on the same samples. Compare the two times, or the "audio_x"
+// counters (seconds of sound encoded per second). Before timing, one run of
+// each is compared: the audio frames (everything after the tag frame) must be
+// identical, else the comparison is reported as not like with like
+// ("same_frames" 0). Without `lame` on the PATH the comparison is skipped with
+// a message. Runs in a temporary sandbox that it removes at the end.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,13 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "capture/audio/AudioConverter.h"
 #include "capture/model/AudioSource.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
-
-extern char** environ;
 
 namespace kelvo {
 namespace {
@@ -93,76 +93,137 @@ std::optional<std::string> findOnPath(const std::string& name) {
   return std::nullopt;
 }
 
+const std::string& selfPath() {
+  static const std::string path = bench::selfExecutable();
+  return path;
+}
+
+// Debian's `lame` reads raw input through libsndfile and warns about it on
+// every run, --quiet or not: the children's errors are thrown away.
+using bench::runProcess;
+
+std::vector<std::string> converterCommand(const std::string& target) {
+  return {selfPath(), "--convert", fixture().recording, target};
+}
+
+// Raw 16-bit little-endian signed mono input at 16 kHz; -V 4 with the new VBR
+// code is LAME's default variable-bit-rate mode, which the converter selects.
+std::optional<std::vector<std::string>> lameCommand(const std::string& target) {
+  const auto lame = findOnPath("lame");
+  if (!lame) return std::nullopt;
+  return std::vector<std::string>{*lame,  "--quiet", "--noreplaygain", "-r", "-s", "16", "--bitwidth", "16",
+                                  "--signed", "--little-endian", "-m", "m", "-V", "4", fixture().raw, target};
+}
+
+// The audio frames of an MP3 file: what follows an ID3v2 tag and the first
+// frame (the encoder's tag frame), up to an ID3v1 tag.
+std::optional<Bytes> audioFrames(const std::string& path) {
+  auto data = Files::read(path);
+  if (!data.ok()) return std::nullopt;
+  const Bytes& bytes = *data;
+  std::size_t at = 0;
+  if (bytes.size() >= 10 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') {
+    at = 10 + ((bytes[6] & 0x7F) << 21 | (bytes[7] & 0x7F) << 14 | (bytes[8] & 0x7F) << 7 | (bytes[9] & 0x7F));
+  }
+  if (at + 4 > bytes.size() || bytes[at] != 0xFF || (bytes[at + 1] & 0xE0) != 0xE0) return std::nullopt;
+  // Layer III only: the version picks the tables.
+  static constexpr int kMpeg1Rates[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  static constexpr int kMpeg2Rates[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+  static constexpr int kSampleRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
+  const int version = (bytes[at + 1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+  const int rateIndex = bytes[at + 2] >> 4;
+  const int sampleIndex = (bytes[at + 2] >> 2) & 3;
+  if (version == 1 || rateIndex == 0 || rateIndex == 15 || sampleIndex == 3) return std::nullopt;
+  const bool mpeg1 = version == 3;
+  const int bitRate = (mpeg1 ? kMpeg1Rates : kMpeg2Rates)[rateIndex] * 1000;
+  const int sampleRate = kSampleRates[mpeg1 ? 0 : version == 2 ? 1 : 2][sampleIndex];
+  const std::size_t frameBytes = static_cast<std::size_t>((mpeg1 ? 144 : 72) * bitRate / sampleRate + ((bytes[at + 2] >> 1) & 1));
+  at += frameBytes;
+  std::size_t end = bytes.size();
+  if (end >= at + 128 && bytes[end - 128] == 'T' && bytes[end - 127] == 'A' && bytes[end - 126] == 'G') end -= 128;
+  if (at > end) return std::nullopt;
+  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+// 1 when one run of each gives the same audio frames, 0 when not, -1 when
+// there is no `lame` or a run failed.
+int sameFrames() {
+  static const int same = [] {
+    const std::string ours = Sandbox::tmpPath() + "/check-converter.mp3";
+    const std::string theirs = Sandbox::tmpPath() + "/check-command-line.mp3";
+    const auto lame = lameCommand(theirs);
+    if (!lame || !runProcess(converterCommand(ours)) || !runProcess(*lame)) return -1;
+    const auto a = audioFrames(ours);
+    const auto b = audioFrames(theirs);
+    if (!a || !b) return -1;
+    if (*a != *b) {
+      std::fprintf(stderr, "bench_audio_converter: the audio frames differ (%zu against %zu bytes): not like with like\n",
+                   a->size(), b->size());
+    }
+    return *a == *b ? 1 : 0;
+  }();
+  return same;
+}
+
 void setAudioCounter(benchmark::State& state) {
   state.counters["audio_x"] =
       benchmark::Counter(kSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_AudioConverter(benchmark::State& state) {
-  const Fixture& f = fixture();
-  auto recording = std::make_shared<AudioSource>();
-  recording->setLocalURL(f.recording);
-  recording->setSampleRate(kSampleRate);
-  recording->setNumberOfChannels(1);
-  recording->setDuration(kSeconds);
   const std::string target = Sandbox::tmpPath() + "/converter.mp3";
+  const auto command = converterCommand(target);
   for (auto _ : state) {
-    bool answered = false;
-    std::shared_ptr<AudioSource> mp3;
-    AudioConverter::convertToMp3(recording, target, [&](const std::shared_ptr<AudioSource>& made) {
-      mp3 = made;
-      answered = true;
-    });
-    if (!RunLoop::main().runUntil([&] { return answered; }, kWaitSeconds) || !mp3) {
+    if (!runProcess(command)) {
       state.SkipWithError("the conversion failed");
       break;
     }
   }
   setAudioCounter(state);
+  state.counters["same_frames"] = sameFrames();
   if (auto attributes = Files::attributes(target); attributes.ok()) {
     state.counters["mp3_bytes"] = static_cast<double>(attributes->size);
   }
 }
 
 void BM_LameCommandLine(benchmark::State& state) {
-  const auto lame = findOnPath("lame");
-  if (!lame) {
+  const std::string target = Sandbox::tmpPath() + "/command-line.mp3";
+  const auto command = lameCommand(target);
+  if (!command) {
     state.SkipWithError("no `lame` on the PATH (Debian package lame): command-line comparison skipped");
     return;
   }
-  const Fixture& f = fixture();
-  const std::string target = Sandbox::tmpPath() + "/command-line.mp3";
-  // Raw 16-bit little-endian signed mono input at 16 kHz; -V 4 with the new
-  // VBR code is LAME's default variable-bit-rate mode, which the converter
-  // selects.
-  std::vector<std::string> args = {*lame, "--quiet", "-r", "-s", "16", "--bitwidth", "16", "--signed",
-                                   "--little-endian", "-m", "m", "-V", "4", f.raw, target};
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  // Debian's build reads raw input through libsndfile and warns about it on
-  // every run, --quiet or not.
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   for (auto _ : state) {
-    pid_t pid = 0;
-    int status = 0;
-    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!runProcess(*command)) {
       state.SkipWithError("the lame command failed");
       break;
     }
   }
-  ::posix_spawn_file_actions_destroy(&actions);
   setAudioCounter(state);
+  state.counters["same_frames"] = sameFrames();
   if (auto attributes = Files::attributes(target); attributes.ok()) {
     state.counters["mp3_bytes"] = static_cast<double>(attributes->size);
   }
 }
 
-// Wall time: the converter encodes on a global queue, the command line in a
-// child process; neither shows in the calling thread's CPU time.
+// The child: one whole conversion as the client runs it.
+int convert(const std::string& recordingPath, const std::string& target) {
+  auto recording = std::make_shared<AudioSource>();
+  recording->setLocalURL(recordingPath);
+  recording->setSampleRate(kSampleRate);
+  recording->setNumberOfChannels(1);
+  recording->setDuration(kSeconds);
+  bool answered = false;
+  std::shared_ptr<AudioSource> mp3;
+  AudioConverter::convertToMp3(recording, target, [&](const std::shared_ptr<AudioSource>& made) {
+    mp3 = made;
+    answered = true;
+  });
+  const bool converted = RunLoop::main().runUntil([&] { return answered; }, kWaitSeconds) && mp3;
+  std::_Exit(converted ? 0 : 1);
+}
+
+// Wall time: both run in child processes.
 BENCHMARK(BM_AudioConverter)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_LameCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
@@ -170,6 +231,11 @@ BENCHMARK(BM_LameCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 }  // namespace kelvo
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--convert") {
+    // The parent's sandbox holds the recording; the child needs none of its own.
+    kelvo::Sandbox::setRoot(std::filesystem::path(argv[2]).parent_path().parent_path().string());
+    return kelvo::convert(argv[2], argv[3]);
+  }
   std::string root = (std::filesystem::temp_directory_path() / "kelvo-bench-XXXXXX").string();
   if (!::mkdtemp(root.data())) {
     std::perror("mkdtemp");

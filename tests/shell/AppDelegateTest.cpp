@@ -45,6 +45,7 @@
 #include "shell/main/QKControllerManager.h"
 #include "shell/tabbar/MainTabBarController.h"
 #include "support/RecordedRequest.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -213,7 +214,7 @@ TEST_F(AppLaunch, TheHeartbeatStopsInTheBackgroundAndBeatsAtActivationThenEveryF
   ASSERT_TRUE(waitFor([&] { return requestsTo("/mobile/heartBeat.json") == atLaunch + 1; }));
   app->simulateEnterBackground();
   RunLoop::main().advance(900);
-  RunLoop::main().runFor(0.2);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_EQ(requestsTo("/mobile/heartBeat.json"), atLaunch + 1);
   app->simulateBecomeActive();
   ASSERT_TRUE(waitFor([&] { return requestsTo("/mobile/heartBeat.json") == atLaunch + 2; }));
@@ -269,7 +270,7 @@ TEST_F(AppLaunch, ForegroundRegistersTheDailySwitchOnlyWithAStoredToken) {
   launch();
   app->simulateEnterBackground();
   app->simulateBecomeActive();
-  RunLoop::main().runFor(0.3);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_EQ(requestsTo("/mobile/setIosDevices.json"), 0u);
   AppManager::sharedManager()->saveApplicationToken("beef");
   app->simulateEnterBackground();

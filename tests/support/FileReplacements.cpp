@@ -6,6 +6,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include "support/InotifyEvents.h"
+
 namespace kelvo::testing {
 
 FileReplacements::FileReplacements(const std::string& path)
@@ -24,19 +26,12 @@ FileReplacements::~FileReplacements() {
 
 long FileReplacements::count() {
   if (fd_ < 0) return -1;
-  alignas(inotify_event) char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-    if (got <= 0) break;
-    for (ssize_t at = 0; at < got;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      // The kernel merges identical events in a row, so two renames onto
-      // the file could count once; the temporary files moved away have
-      // names of their own.
-      if (event->len > 0 && std::string_view(event->name).starts_with(name_ + ".tmp-")) ++count_;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
+  readInotifyEvents(fd_, [this](const inotify_event& event) {
+    // The kernel merges identical events in a row, so two renames onto the
+    // file could count once; the temporary files moved away have names of
+    // their own.
+    if (event.len > 0 && std::string_view(event.name).starts_with(name_ + ".tmp-")) ++count_;
+  });
   return count_;
 }
 

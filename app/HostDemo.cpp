@@ -1,0 +1,40 @@
+#include "HostDemo.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/JsonText.h"
+#include "support/RecordedRequest.h"
+#include "support/Reply.h"
+
+namespace kelvo::host {
+
+Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const std::string& manifest) {
+  auto demo = std::make_unique<testing::FixtureServer>();
+  if (auto started = demo->start(port); !started) {
+    return makeError(started.error().domain, started.error().code,
+                     "cannot start the demo server: " + started.error().description +
+                         "; choose another with --demo-port");
+  }
+  if (auto loaded = demo->loadManifest(manifest); !loaded) {
+    return makeError(loaded.error().domain, loaded.error().code,
+                     "cannot load the demo replies: " + loaded.error().description);
+  }
+  // The settings reply is the bundle's own copy of the settings.
+  const std::string settingsPath = Bundle::mainBundle()->pathForResource("UnifyConfig", "json");
+  if (auto text = Files::readText(settingsPath); text) {
+    if (auto settings = JsonText::parse(*text); settings.ok()) {
+      demo->route(testing::FixtureServer::kAnyMethod, "/m/s/setting.json", testing::Reply::json(*settings));
+    }
+  }
+  // The server's clock is this machine's.
+  demo->route(testing::FixtureServer::kAnyMethod, "/mobile/serviceTime.json", [](const testing::RecordedRequest&) {
+    const auto millis = static_cast<long long>(currentDate() * 1000);
+    return testing::Reply::json(Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "ok"}}},
+                                                  {"value", {{"currentTimeMillis", millis}, {"date", "today"}}}}}});
+  });
+  return demo;
+}
+
+}  // namespace kelvo::host

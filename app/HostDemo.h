@@ -1,0 +1,22 @@
+// The host's demo server: the loopback fixture server answering with the
+// demo replies, the bundle's own settings and this machine's clock. Main
+// thread; the bundle root must be set.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Result.h"
+#include "support/FixtureServer.h"
+
+namespace kelvo::host {
+
+// The account the demo replies log in.
+inline constexpr const char* kDemoAccount = "90012345678";
+inline constexpr const char* kDemoPassword = "demo";
+
+// Starts the server on `port` (0: any free port) with the replies of the
+// manifest file `manifest`; an error says which of the two failed.
+Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const std::string& manifest);
+
+}  // namespace kelvo::host
