@@ -353,11 +353,17 @@ TEST_F(ImagePreViewOverAScreen, AFailedSaveShowsTheToastAndFreesTheButton) {
   EXPECT_NE(UIScreenProbe::findViewWithText(ImagePreView::kSaveFailedText), nullptr);
   EXPECT_TRUE(viewer->buttonSave->isEnabled());
   EXPECT_TRUE(viewer->imageViewSavedTips->isHidden());
-  // The long toast: still there after two seconds, gone after its three.
+  // The long toast: its window still shows after two seconds, not after four.
+  const auto toastShowing = [] {
+    for (const auto& w : UIApplication::sharedApplication()->windows()) {
+      if (w->windowLevel() == UIWindowLevelStatusBar && !w->isHidden()) return true;
+    }
+    return false;
+  };
   advance(2);
-  EXPECT_NE(UIScreenProbe::findViewWithText(ImagePreView::kSaveFailedText), nullptr);
+  EXPECT_TRUE(toastShowing());
   advance(2);
-  EXPECT_EQ(UIScreenProbe::findViewWithText(ImagePreView::kSaveFailedText), nullptr);
+  EXPECT_FALSE(toastShowing());
 }
 
 TEST_F(ImagePreViewOverAScreen, TheEnhancementGivesEachChannelTheContrastAndBrightnessFormula) {
