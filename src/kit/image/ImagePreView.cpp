@@ -414,7 +414,12 @@ void ImagePreView::scrollViewDidEndZooming(UIScrollView& /*scrollView*/, const s
   isDoubleTapForZoomIn_ = false;
 }
 
-void ImagePreView::kxImageViewDidLoadImageFinished(KXImageView& view) { didSuccessDown(view.image()); }
+void ImagePreView::kxImageViewDidLoadImageFinished(KXImageView& view) {
+  // Bytes that are no picture leave nothing to show: as a failed download,
+  // the low-resolution picture stays instead of an endless progress circle.
+  if (!view.image()) return kxImageViewDidLoadImageFailed(view);
+  didSuccessDown(view.image());
+}
 
 void ImagePreView::kxImageViewDidLoadImageFailed(KXImageView& view) {
   if (assView) assView->removeFromSuperview();

@@ -40,6 +40,11 @@ void KXImageView::initWithFrame(CGRect frame) {
 
 KXImageView::~KXImageView() = default;
 
+void KXImageView::setImage(std::shared_ptr<UIImage> image) {
+  ++loadGeneration_;
+  show(std::move(image));
+}
+
 void KXImageView::loadImageFromURL(const std::string& url, bool schedule) { loadImageFromURL(url, nullptr, schedule); }
 
 void KXImageView::loadImageFromURL(const std::string& url, const std::shared_ptr<UIImage>& placeholder,
@@ -57,19 +62,19 @@ void KXImageView::loadImageWithPhotoSource(const std::shared_ptr<PhotoSource>& s
   if (source && !source->image() && !data) data = localBytes(*source);
   const std::string url = source ? source->netURL().value_or("") : "";
   if (!source || (!data && !source->image() && url.empty())) {
-    setImage(placeholder);
+    show(placeholder);
     return;
   }
   auto service = DownloadPhotoService::getInstance();
   if (imageURL_ && !imageURL_->empty() && *imageURL_ != url) {
-    setImage(placeholder);
+    show(placeholder);
     service->stopDownloadPhotoWithURL(*imageURL_, self().get());
   } else if (!imageURL_ || imageURL_->empty()) {
-    setImage(placeholder);
+    show(placeholder);
   }
   imageURL_ = source->netURL();
   if (source->image()) {
-    setImage(source->image());
+    show(source->image());
     return;
   }
   std::weak_ptr<KXImageView> weak = std::static_pointer_cast<KXImageView>(self());
@@ -80,7 +85,7 @@ void KXImageView::loadImageWithPhotoSource(const std::shared_ptr<PhotoSource>& s
       dispatchMainAsync([weak, wanted, image] {
         auto view = weak.lock();
         if (!view || (view->imageURL_ && view->imageURL_ != wanted)) return;
-        if (image) view->setImage(image);
+        if (image) view->show(image);
       });
     });
     return;
@@ -110,7 +115,7 @@ void KXImageView::onDownload(const std::shared_ptr<PhotoSource>& source, double 
       auto view = weak.lock();
       if (!view) return;
       if (image) source->setImage(image);
-      if (view->imageURL_ == source->netURL() && image) view->setImage(image);
+      if (view->imageURL_ == source->netURL() && image) view->show(image);
       if (auto d = view->delegate_.lock()) d->kxImageViewDidLoadImageFinished(*view);
     });
   });
@@ -138,10 +143,10 @@ void KXImageView::setUserHeadWithPhotoSource(const std::shared_ptr<PhotoSource>&
 void KXImageView::setItemImageWithImageName(const std::string& name, const std::shared_ptr<UIImage>& placeholder,
                                             const std::string& relativePath) {
   const unsigned generation = ++loadGeneration_;
-  setImage(placeholder);
+  show(placeholder);
   if (!isSafeIconName(name)) return;
   if (auto bundled = UIImage::imageNamed(name)) {
-    setImage(bundled);
+    show(bundled);
     return;
   }
   const std::string folder = KXFileManager::documentsDirectoryPath() + "/" + relativePath;
@@ -160,7 +165,7 @@ void KXImageView::setItemImageWithImageName(const std::string& name, const std::
       auto view = weak.lock();
       // The view went on to another picture meanwhile.
       if (!view || view->loadGeneration_ != generation) return;
-      view->setImage(image);
+      view->show(image);
     });
   });
 }

@@ -28,8 +28,13 @@ class KXImageView : public UIImageView {
   // picture that came without one.
   const std::optional<std::string>& imageURL() const { return imageURL_; }
   // Records the address without loading it (a placeholder that stands for a
-  // picture the user may open).
-  void setImageURL(std::optional<std::string> url) { imageURL_ = std::move(url); }
+  // picture the user may open). A pending item icon is then dropped.
+  void setImageURL(std::optional<std::string> url) {
+    ++loadGeneration_;
+    imageURL_ = std::move(url);
+  }
+  // A picture given by the caller; a pending item icon is then dropped.
+  void setImage(std::shared_ptr<UIImage> image) override;
   void setDelegate(const std::shared_ptr<KXImageViewDelegate>& delegate) { delegate_ = delegate; }
   const std::shared_ptr<UIActivityIndicatorView>& assView() const { return assView_; }
   void setAssView(std::shared_ptr<UIActivityIndicatorView> view) { assView_ = std::move(view); }
@@ -83,7 +88,12 @@ class KXImageView : public UIImageView {
   std::optional<std::string> imageURL_;
   std::weak_ptr<KXImageViewDelegate> delegate_;
   std::shared_ptr<UIActivityIndicatorView> assView_;
-  // Bumped by every load, so that a late item icon is dropped.
+  // What the view's own loads show (a placeholder, a result): unlike
+  // setImage, it keeps a pending item icon.
+  void show(std::shared_ptr<UIImage> image) { UIImageView::setImage(std::move(image)); }
+
+  // Bumped by every load and every picture or address given, so that a late
+  // item icon is dropped.
   unsigned loadGeneration_ = 0;
 };
 

@@ -96,6 +96,7 @@ class ImagePreViewOverAScreen : public ::testing::Test {
     advance(1);
   }
   void TearDown() override {
+    PhotoAlbum::shared()->setFailureForTesting(std::nullopt);
     UIEventSimulator::resetForTesting();
     ServerConfig::shared()->setSiteURL(std::nullopt);
   }
@@ -179,6 +180,7 @@ TEST_F(ImagePreViewOverAScreen, DownloadsTheFullPictureWithProgressThenOffersIts
   Reply reply = Reply::text(std::string(png.begin(), png.end()), "image/png");
   server.route("GET", "/full.png", reply);
   server.route("GET", "/missing.png", Reply::text("gone", "text/plain", 404));
+  server.route("GET", "/broken.png", Reply::text("no picture in here", "image/png"));
 
   auto viewer = open(server.url("/full.png"), solid(4, 2), 7);
   ASSERT_FALSE(viewer->isSuccessDown());
@@ -191,18 +193,23 @@ TEST_F(ImagePreViewOverAScreen, DownloadsTheFullPictureWithProgressThenOffersIts
   EXPECT_EQ(recorder->closed[0].url, server.url("/full.png"));
   EXPECT_EQ(recorder->closed[0].index, 7);
 
-  // A failed download keeps the low-resolution picture, with no operations.
-  const auto low = solid(4, 2);
-  auto failed = open(server.url("/missing.png"), low);
-  ASSERT_TRUE(runUntil([&] { return failed->imageView->image() == low; }));
-  EXPECT_FALSE(failed->isSuccessDown());
-  EXPECT_EQ(failed->assView->superview(), nullptr);
-  tap(failed->buttonRotateRight);
-  advance(1);
-  EXPECT_EQ(failed->angle(), 0);
-  closeByTap(failed);
-  EXPECT_EQ(recorder->closed.size(), 1u);  // no address report without the full picture
-  EXPECT_EQ(recorder->rotated.size(), 2u);
+  // A failed download, or bytes that are no picture, keep the
+  // low-resolution picture, with no operations.
+  for (const char* path : {"/missing.png", "/broken.png"}) {
+    SCOPED_TRACE(path);
+    const auto low = solid(4, 2);
+    const std::size_t rotated = recorder->rotated.size();
+    auto failed = open(server.url(path), low);
+    ASSERT_TRUE(runUntil([&] { return failed->imageView->image() == low; }));
+    EXPECT_FALSE(failed->isSuccessDown());
+    EXPECT_EQ(failed->assView->superview(), nullptr);
+    tap(failed->buttonRotateRight);
+    advance(1);
+    EXPECT_EQ(failed->angle(), 0);
+    closeByTap(failed);
+    EXPECT_EQ(recorder->closed.size(), 1u);  // no address report without the full picture
+    EXPECT_EQ(recorder->rotated.size(), rotated + 1);
+  }
 }
 
 TEST_F(ImagePreViewOverAScreen, QuarterTurnsGoRoundAndSwapTheContentsProportions) {
@@ -314,12 +321,13 @@ TEST_F(ImagePreViewOverAScreen, TwoQuickSaveTapsWriteOnceAndTheButtonComesBackAf
   auto viewer = open(std::nullopt, solid(30, 10));
   tap(viewer->buttonRotateRight);
   advance(ImagePreView::kTurnSeconds + 0.05);
+  const std::size_t before = PhotoAlbum::shared()->savedImages().size();
   tap(viewer->buttonSave);
   UIEventSimulator::tapView(viewer->buttonSave);
   advance(0.01);
-  ASSERT_EQ(PhotoAlbum::shared()->savedImages().size(), 1u);
+  ASSERT_EQ(PhotoAlbum::shared()->savedImages().size(), before + 1);
   // Saved as the user turned it.
-  EXPECT_EQ(PhotoAlbum::shared()->savedImages()[0]->size(), CGSizeMake(10, 30));
+  EXPECT_EQ(PhotoAlbum::shared()->savedImages().back()->size(), CGSizeMake(10, 30));
   EXPECT_FALSE(viewer->imageViewSavedTips->isHidden());
   EXPECT_FALSE(viewer->buttonSave->isEnabled());
   const auto& events = KXUMSAgent::getInstance()->events();
@@ -332,18 +340,30 @@ TEST_F(ImagePreViewOverAScreen, TwoQuickSaveTapsWriteOnceAndTheButtonComesBackAf
   EXPECT_TRUE(viewer->buttonSave->isEnabled());
   tap(viewer->buttonSave);
   advance(0.01);
-  EXPECT_EQ(PhotoAlbum::shared()->savedImages().size(), 2u);
+  EXPECT_EQ(PhotoAlbum::shared()->savedImages().size(), before + 2);
 }
 
 TEST_F(ImagePreViewOverAScreen, AFailedSaveShowsTheToastAndFreesTheButton) {
   PhotoAlbum::shared()->setFailureForTesting("denied");
+  const std::size_t before = PhotoAlbum::shared()->savedImages().size();
   auto viewer = open(std::nullopt, solid(10, 10));
   tap(viewer->buttonSave);
   advance(0.05);
-  EXPECT_TRUE(PhotoAlbum::shared()->savedImages().empty());
+  EXPECT_EQ(PhotoAlbum::shared()->savedImages().size(), before);
   EXPECT_NE(UIScreenProbe::findViewWithText(ImagePreView::kSaveFailedText), nullptr);
   EXPECT_TRUE(viewer->buttonSave->isEnabled());
   EXPECT_TRUE(viewer->imageViewSavedTips->isHidden());
+  // The long toast: its window still shows after two seconds, not after four.
+  const auto toastShowing = [] {
+    for (const auto& w : UIApplication::sharedApplication()->windows()) {
+      if (w->windowLevel() == UIWindowLevelStatusBar && !w->isHidden()) return true;
+    }
+    return false;
+  };
+  advance(2);
+  EXPECT_TRUE(toastShowing());
+  advance(2);
+  EXPECT_FALSE(toastShowing());
 }
 
 TEST_F(ImagePreViewOverAScreen, TheEnhancementGivesEachChannelTheContrastAndBrightnessFormula) {

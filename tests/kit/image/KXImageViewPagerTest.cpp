@@ -120,6 +120,32 @@ TEST_F(KXImageViewPagerTest, ASwipeMovesAPageAndRestartsTheCount) {
   EXPECT_EQ(page(), 2);
 }
 
+TEST_F(KXImageViewPagerTest, TwoPagesSwipeEndlesslyWithTheOtherOnTheRevealedSide) {
+  build(2, false, 0);
+  const auto scroll = pager->scrollView();
+  const auto other = [&] { return pager->imageViews()[static_cast<std::size_t>(1 - page())]; };
+  const auto drag = [&](CGFloat x) {
+    scroll->setContentOffset(CGPointMake(x, 0));
+    pager->scrollViewDidScroll(*scroll);
+  };
+  drag(200);  // towards the page before
+  EXPECT_EQ(other()->frame().origin.x, 0);
+  drag(450);  // towards the page after
+  EXPECT_EQ(other()->frame().origin.x, 640);
+  const int expected[] = {1, 0, 1, 0};
+  const CGFloat ends[] = {640, 640, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    drag(ends[i] == 0 ? 100 : 540);
+    EXPECT_EQ(other()->frame().origin.x, ends[i]);
+    drag(ends[i]);
+    pager->scrollViewDidEndDecelerating(*scroll);
+    EXPECT_EQ(page(), expected[i]);
+    EXPECT_EQ(middle(), pager->imageViews()[static_cast<std::size_t>(expected[i])]);
+    EXPECT_EQ(scroll->contentOffset().x, 320);
+  }
+}
+
 TEST_F(KXImageViewPagerTest, NoTickWhileADragTracks) {
   build(3, true, 1);
   auto touch = UIEventSimulator::touchDown(window, CGPointMake(200, 60));

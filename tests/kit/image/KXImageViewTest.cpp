@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,7 @@ TEST_F(KXImageViewOverLoopback, HeadPicturesAskForTheirSizeVariant) {
     auto head = KXImageView::create(CGRectMake(0, 0, 40, 40));
     head->setUserHeadWithUrl(row.url, row.sizeType);
     EXPECT_EQ(head->imageURL(), row.loaded);
+    EXPECT_EQ(head->image(), UIImage::imageNamed(KXImageView::kDefaultHead));
   }
 }
 
@@ -168,17 +170,73 @@ TEST_F(KXImageViewOverLoopback, HostileIconNamesWriteAndRequestNothing) {
   EXPECT_FALSE(Files::exists(KXFileManager::documentsDirectoryPath() + "/item/icon"));
 }
 
-TEST_F(KXImageViewOverLoopback, ALateIconDoesNotReplaceAPictureGivenSince) {
+TEST_F(KXImageViewOverLoopback, ALateIconDoesNotReplaceWhatTheViewWasGivenSince) {
   server.route("GET", "/mobile/i/item/icon/slow.png", pngReply(9, 9, 0.3));
-  view->setItemImageWithImageName("slow");
-  auto source = std::make_shared<PhotoSource>();
+  server.route("GET", "/other.png", pngReply(4, 4));
   const auto picture = solidImage(3, 3);
-  source->setImage(picture);
-  view->loadImageWithPhotoSource(source, nullptr, false);
-  ASSERT_TRUE(runUntil([&] { return server.requestsTo("/mobile/i/item/icon/slow.png").size() == 1; }));
-  RunLoop::main().runUntil([] { return false; }, 0.6);
-  settle();
-  EXPECT_EQ(view->image(), picture);
+  struct Row {
+    const char* name;
+    std::function<void(KXImageView&)> give;
+    CGSize shown;
+  };
+  const Row rows[] = {
+      {"a photo source's picture",
+       [&](KXImageView& v) {
+         auto source = std::make_shared<PhotoSource>();
+         source->setImage(picture);
+         v.loadImageWithPhotoSource(source, nullptr, false);
+       },
+       {3, 3}},
+      {"a picture set directly", [&](KXImageView& v) { v.setImage(picture); }, {3, 3}},
+      {"another address", [&](KXImageView& v) { v.loadImageFromURL(server.url("/other.png")); }, {4, 4}},
+      {"nothing: the icon lands", [](KXImageView&) {}, {9, 9}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto icon = KXImageView::create(CGRectMake(0, 0, 10, 10));
+    const std::size_t before = server.requestsTo("/mobile/i/item/icon/slow.png").size();
+    icon->setItemImageWithImageName("slow");
+    row.give(*icon);
+    ASSERT_TRUE(runUntil([&] { return server.requestsTo("/mobile/i/item/icon/slow.png").size() == before + 1; }));
+    RunLoop::main().runUntil([] { return false; }, 0.6);
+    settle();
+    ASSERT_TRUE(icon->image());
+    EXPECT_EQ(icon->image()->size(), row.shown);
+    // The file is kept for the next time; the next icon must download again.
+    (void)Files::remove(KXFileManager::documentsDirectoryPath() + "/item/icon/slow.png");
+  }
+}
+
+TEST(KXImageViewLayout, CellPicturesStandBelowTheirTextAndHeadsBesideTheirNeighbour) {
+  struct Row {
+    const char* name;
+    void (KXImageView::*place)(const std::shared_ptr<UIView>&, const std::shared_ptr<UIView>&);
+    CGRect text;
+    CGFloat containerY;
+    bool clips;
+  };
+  const Row rows[] = {
+      {"question below its text", &KXImageView::setQuestionImage, CGRectMake(10, 20, 200, 50), 80, false},
+      {"question at the top of an empty text", &KXImageView::setQuestionImage, CGRectMake(10, 20, 200, 0), 20, false},
+      {"answer below its text", &KXImageView::setAnswerImage, CGRectMake(10, 20, 200, 50), 80, false},
+      {"supplement always 5 below", &KXImageView::setSupplyImage, CGRectMake(10, 20, 200, 0), 25, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto picture = KXImageView::create(CGRectMake(3, 4, 100, 30));
+    auto container = UIView::create(CGRectMake(15, 300, 120, 90));
+    auto text = UIView::create(row.text);
+    ((*picture).*row.place)(container, text);
+    EXPECT_EQ(picture->frame(), CGRectMake(3, 4, 64, 64));
+    EXPECT_EQ(container->frame(), CGRectMake(15, row.containerY, 64, 64));
+    EXPECT_EQ(picture->contentMode(), UIViewContentMode::ScaleAspectFill);
+    EXPECT_EQ(picture->clipsToBounds(), row.clips);
+  }
+  auto head = KXImageView::create(CGRectMake(0, 12, 30, 30));
+  auto neighbour = UIView::create(CGRectMake(200, 0, 50, 50));
+  head->setUserIconWithRightView(neighbour, 7);
+  EXPECT_EQ(head->frame(), CGRectMake(165, 12, 30, 30));
+  EXPECT_EQ(head->contentMode(), UIViewContentMode::ScaleAspectFit);
 }
 
 TEST(KXProgressImageView, ShowsTheFrameOfItsClampedProgress) {
