@@ -3,6 +3,7 @@
 // and the values and reply handling of each kind of post.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,9 +12,11 @@
 #include "account/model/User.h"
 #include "capture/model/AudioSource.h"
 #include "capture/service/HttpUploadService.h"
+#include "CaptureTestSupport.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "qa/model/Discuss.h"
 #include "qa/model/SupplyQuestion.h"
@@ -241,6 +244,37 @@ TEST_F(PostingOverLoopback, AFailedUploadEndsEveryFlowWithOneBlockCallAndNoPost)
   for (const auto& path : pathsSeen()) EXPECT_EQ(path, kUploadPath);
 }
 
+TEST_F(PostingOverLoopback, AnAnswerUploadsItsPictureThenItsVoiceThenPostsBothAddresses) {
+  constexpr const char* kVoiceUrl = "http://voice.example/v/3.mp3";
+  routeUpload();
+  server.route("POST", "/upload/file_upload.json", Reply::json(uploadReply(0, {{"fileUrl", kVoiceUrl}})));
+  server.route("POST", "/mobile/addVoice.json", Reply::json(envelope(0)));
+  server.route("POST", "/mobile/aa.json", Reply::json(envelope(0, {{"answerId", 90}})));
+  // A recording as the recorder leaves it: 11025 Hz, two channels.
+  const std::string recording = Sandbox::tmpPath() + "/answer-voice.caf";
+  testing::writeRecording(recording, 11025, 2, 0.6);
+  auto voice = std::make_shared<AudioSource>();
+  voice->setLocalURL(recording);
+  voice->setSampleRate(11025);
+  voice->setNumberOfChannels(2);
+  voice->setDuration(1);
+  auto a = answer(jpegPhoto());
+  a->content->audio = voice;
+  Result result;
+  ProposeAnswerService::getInstance()->startProposeSimpleAnswer(a, caller, [&](const auto&, const Result& r, auto) {
+    result = r;
+  });
+  ASSERT_TRUE(waitFor([&] { return result != nullptr; }));
+  EXPECT_EQ(result->code, 0);
+  EXPECT_EQ(a->answerId, 90);
+  EXPECT_EQ(pathsSeen(), (std::vector<std::string>{kUploadPath, "/upload/file_upload.json", "/mobile/addVoice.json",
+                                                   "/mobile/aa.json"}));
+  const auto post = server.requestsTo("/mobile/aa.json")[0];
+  EXPECT_EQ(post.formField("imgUrl"), kPicUrl);
+  EXPECT_EQ(post.formField("voiceUrl"), kVoiceUrl);
+  EXPECT_FALSE(ProposeAnswerService::getInstance()->hasFlow(caller.get()));
+}
+
 TEST_F(PostingOverLoopback, AVoiceThatCannotBeConvertedEndsTheAnswerWithItsOwnCode) {
   server.route("POST", "/mobile/aa.json", Reply::json(envelope(0)));
   auto a = answer();
@@ -292,6 +326,55 @@ TEST_F(PostingOverLoopback, AStopWhileEncodingUploadingOrPostingCallsNoBlockAndL
     if (row.stage == Stage::kEncoding) {
       EXPECT_TRUE(server.requestsTo(kUploadPath).empty());
     }
+  }
+}
+
+TEST_F(PostingOverLoopback, AnAnswerOrEntryStoppedWhileItsPictureUploadsCallsNoBlockAndPostsNothing) {
+  struct Row {
+    const char* name;
+    const char* path;
+    std::function<void(bool& called)> start;
+    std::function<bool()> hasFlow;
+    std::function<void()> stop;
+  };
+  auto answers = ProposeAnswerService::getInstance();
+  auto discusses = ProposeDiscussService::getInstance();
+  const auto entry = [this] {
+    auto d = std::make_shared<Discuss>();
+    d->answer = answer();
+    d->content = talking("追问", jpegPhoto());
+    return d;
+  };
+  const Row rows[] = {
+      {"answer", "/mobile/aa.json",
+       [&](bool& called) {
+         answers->startProposeSimpleAnswer(answer(jpegPhoto()), caller, [&](const auto&, const Result&, auto) { called = true; });
+       },
+       [&] { return answers->hasFlow(caller.get()); }, [&] { answers->stopProposeSimpleAnswer(caller.get()); }},
+      {"entry", "/mobile/achat.json",
+       [&](bool& called) {
+         discusses->startProposeSimpleDiscuss(entry(), caller, [&](const auto&, const Result&) { called = true; });
+       },
+       [&] { return discusses->hasFlow(caller.get()); }, [&] { discusses->stopProposeSimpleDiscuss(caller.get()); }},
+      {"teacher reply", "/mobile/addReply.json",
+       [&](bool& called) {
+         discusses->startProposeVipDiscuss(entry(), caller, [&](const auto&, const Result&) { called = true; });
+       },
+       [&] { return discusses->hasFlow(caller.get()); }, [&] { discusses->stopProposeVipDiscuss(caller.get()); }},
+  };
+  server.route("POST", kUploadPath, held(Reply::json(uploadReply(0, {{"picUrl", kPicUrl}}))));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    server.clearRecords();
+    server.route("POST", row.path, Reply::json(envelope(0)));
+    bool called = false;
+    row.start(called);
+    ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kUploadPath).empty(); }));
+    row.stop();
+    EXPECT_FALSE(row.hasFlow());
+    RunLoop::main().runFor(0.8);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(server.requestsTo(row.path).empty());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "qa/model/UserTalking.h"
 #include "qa/service/CollectQuestionService.h"
 #include "qa/service/DeleteQuestionService.h"
+#include "qa/service/GetDiscussDetailService.h"
 #include "qa/service/GetQuestionDetailService.h"
 #include "qa/service/GetUserQuestionsService.h"
 #include "qa/service/QaOverLoopback.h"
@@ -227,6 +229,107 @@ TEST_F(QuestionDetailOverLoopback, MyQuestionsGoOutWithTheLoggedInUserAndBelongT
   EXPECT_EQ(sent[0].queryParam("userIdString"), kUserId);
   EXPECT_EQ(sent[0].queryParam("offset"), "20");
   EXPECT_EQ(sent[0].queryParam("limit"), "10");
+}
+
+TEST_F(QuestionDetailOverLoopback, AnotherUsersQuestionsBelongToThatUserOnCodeZeroOrOne) {
+  auto other = std::make_shared<User>();
+  other->userId = "u55";
+  auto service = GetUserQuestionsService::getInstance();
+  for (const std::int64_t code : {0, 1, 2}) {
+    SCOPED_TRACE(code);
+    server.route("GET", "/mobile/onesWenTi.json",
+                 Reply::json(envelope(code, {{"wenTis", Value::array({{{"id", "301"}}})}})));
+    std::optional<std::vector<std::shared_ptr<UserQuestion>>> list;
+    Result result;
+    service->startGetOtherQuestions(other, Page::pageWithOffset(20, 10), caller, [&](const Result& r, const auto& l) {
+      result = r;
+      list = l;
+    });
+    ASSERT_TRUE(waitFor([&] { return result != nullptr; }));
+    EXPECT_EQ(result->code, code);
+    if (code == 2) {
+      EXPECT_FALSE(list.has_value());
+      continue;
+    }
+    ASSERT_TRUE(list.has_value());
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ((*list)[0]->proposer, other);
+  }
+  const auto sent = server.requestsTo("/mobile/onesWenTi.json").back();
+  EXPECT_EQ(sent.queryParam("userIdString"), "u55");
+  EXPECT_EQ(sent.queryParam("offset"), "20");
+  EXPECT_EQ(sent.queryParam("limit"), "10");
+
+  // A stop by the owner: its block is never called.
+  bool called = false;
+  service->startGetOtherQuestions(other, Page::pageWithOffset(0, 10), caller,
+                                  [&](const Result&, const auto&) { called = true; });
+  service->stopGetOtherQuestions(caller.get());
+  ASSERT_TRUE(testing::settleNetwork());
+  EXPECT_FALSE(called);
+}
+
+// The collection requests and the discussion detail restart an equal request
+// under way: its transfer is cut and every owner hears the new reply once.
+// Other requests run side by side, each with its own reply.
+TEST_F(QuestionDetailOverLoopback, RequestsThatRestartCutAnEqualOneUnderWayAndEveryOwnerHearsTheNewReply) {
+  using Start = std::function<void(const std::shared_ptr<void>& owner, std::vector<std::int64_t>& codes)>;
+  struct Row {
+    const char* name;
+    const char* path;
+    Start start;
+    bool restarts;
+  };
+  auto question = questionWithId("88");
+  auto answer = std::make_shared<UserAnswer>();
+  answer->answerId = 61;
+  answer->question = question;
+  const auto code = [](std::vector<std::int64_t>& codes) {
+    return [&codes](const Result& r) { codes.push_back(r->code); };
+  };
+  const Row rows[] = {
+      {"collect", "/mobile/markWenTi.json",
+       [&](const auto& owner, auto& codes) { collect->startCollectQuestion(question, owner, code(codes)); }, true},
+      {"uncollect", "/mobile/delMarkWenTi.json",
+       [&](const auto& owner, auto& codes) { collect->startDisCollectQuestion(question, owner, code(codes)); }, true},
+      {"collected questions", "/mobile/myMarkWenTi.json",
+       [&](const auto& owner, auto& codes) {
+         collect->startGetUserCollectQuestions(0, 10, owner, [&codes](const auto&, const Result& r) { codes.push_back(r->code); });
+       },
+       true},
+      {"collected bank questions", "/mobile/showBookMark.json",
+       [&](const auto& owner, auto& codes) {
+         collect->startGetSystemCollectQuestions(0, 10, owner, [&codes](const auto&, const Result& r) { codes.push_back(r->code); });
+       },
+       true},
+      {"discussion detail", "/mobile/pinglunsiheyi.json",
+       [&](const auto& owner, auto& codes) {
+         GetDiscussDetailService::getInstance()->startGetDiscussDetail(
+             answer, owner, [&codes](const auto&, const auto&, const Result& r) { codes.push_back(r->code); });
+       },
+       true},
+      {"collect a bank question", "/mobile/addMark.json",
+       [&](const auto& owner, auto& codes) { collect->startCollectSystemQuestion("s4", owner, code(codes)); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    server.clearRecords();
+    Reply first = Reply::json(envelope(7));
+    // A restart cuts it; side by side it comes after a short wait.
+    first.delaySeconds = row.restarts ? 30 : 0.3;
+    server.route("GET", row.path, std::vector<Reply>{first, Reply::json(envelope(0))});
+    auto early = std::make_shared<int>(0);
+    auto late = std::make_shared<int>(0);
+    std::vector<std::int64_t> earlyCodes, lateCodes;
+    row.start(early, earlyCodes);
+    ASSERT_TRUE(server.waitForRequestCount(1, 10));
+    row.start(late, lateCodes);
+    ASSERT_TRUE(waitFor([&] { return !earlyCodes.empty() && !lateCodes.empty(); }));
+    ASSERT_TRUE(testing::settleNetwork());
+    EXPECT_EQ(server.requestsTo(row.path).size(), 2u);
+    EXPECT_EQ(earlyCodes, std::vector<std::int64_t>{row.restarts ? 0 : 7});
+    EXPECT_EQ(lateCodes, std::vector<std::int64_t>{0});
+  }
 }
 
 TEST_F(QuestionDetailOverLoopback, RequestsLackingAValueTheyMustCarryAreRefusedLaterWithNothingSent) {
