@@ -60,14 +60,16 @@ TEST(KXReusableObjectStore, AViewFromAFileIsFiledUnderItsOwnSubclass) {
 TEST(KXReusableObjectStore, AMemoryWarningDropsIdleViewsOnly) {
   registerViews();
   auto store = KXReusableObjectStore::shareStore();
-  const auto idle = store->dequeueReusableView("BadgeView");
+  auto idle = store->dequeueReusableView("BadgeView");
   const auto used = store->dequeueReusableView("BadgeView");
   store->recycleReusableView(idle);
-  std::weak_ptr<UIView> gone = idle;
+  const std::weak_ptr<UIView> gone = idle;
+  idle.reset();
 
   NotificationCenter::defaultCenter()->post(UIApplicationDidReceiveMemoryWarningNotification);
+  EXPECT_TRUE(gone.expired()) << "the store let go of its idle view";
   const auto fresh = store->dequeueReusableView("BadgeView");
-  EXPECT_NE(fresh, idle);
+  EXPECT_NE(fresh, nullptr);
   EXPECT_EQ(store->beingUsedViews().at("BadgeView").size(), 2u);
   EXPECT_EQ(store->beingUsedViews().at("BadgeView").front(), used);
 }

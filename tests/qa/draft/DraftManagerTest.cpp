@@ -202,7 +202,10 @@ TEST(DraftManager, AnOlderFileReadsItsNullTextsAsMissingAndIsConvertedOnce) {
         "fieldAnswerContent text, primary key(fieldUserId, fieldQuestionId));"
         "replace into tableSendQuestionDraft values('u1', 'null', 'null', 0, 0, 0, 0);"
         "replace into tableSendAnswerDraft values('u1', 'q1', 'null');"
-        "replace into tableSendAnswerDraft values('u1', 'q2', '写了一半');");
+        "replace into tableSendAnswerDraft values('u1', 'q2', '写了一半');"
+        "create table if not exists tableSendCommunityDraft(fieldUserId text, fieldBlockId integer, "
+        "fieldGradeId integer, fieldCommunityContent text, fieldCommunityImage blob, primary key(fieldUserId));"
+        "replace into tableSendCommunityDraft values('u1', 'null', 3, 'null', 'null');");
   }
   auto manager = DraftManager::makeForTesting();
   const auto a = user("u1");
@@ -215,6 +218,15 @@ TEST(DraftManager, AnOlderFileReadsItsNullTextsAsMissingAndIsConvertedOnce) {
   EXPECT_FALSE(empty->content.has_value());
   EXPECT_EQ(single<AnswerDraft>(manager->getDraftWithUser(a, Type::kDraftTypeAnswer, question("q2")))->content,
             "写了一半");
+  // The file itself now holds SQL NULL, key columns untouched.
+  EXPECT_EQ(Database().rows("select * from tableSendCommunityDraft"),
+            (std::vector<std::vector<std::string>>{{"text:u1", "NULL", "int:3", "NULL", "NULL"}}));
+  const auto post = single<CommunityDraft>(manager->getDraftWithUser(a, Type::kDraftTypeCommunity, nullptr));
+  ASSERT_NE(post, nullptr);
+  EXPECT_FALSE(post->blockId.has_value()) << "a \"null\" in a number column is missing too";
+  EXPECT_EQ(post->gradeId, 3);
+  EXPECT_FALSE(post->content.has_value());
+  EXPECT_EQ(post->image(), nullptr);
 
   // Converted: a "null" typed from now on is the user's text.
   manager->saveDraft(answerDraft("q3", "null"), Type::kDraftTypeAnswer, a);
