@@ -15,6 +15,7 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "qa/legacy/ReplyFixture.h"
 #include "qa/model/SupplyQuestion.h"
 #include "qa/model/SystemQuestion.h"
 #include "qa/model/UserAnswer.h"
@@ -227,6 +228,24 @@ TEST_F(QuestionDetailOverLoopback, MyQuestionsGoOutWithTheLoggedInUserAndBelongT
   EXPECT_EQ(sent[0].queryParam("userIdString"), kUserId);
   EXPECT_EQ(sent[0].queryParam("offset"), "20");
   EXPECT_EQ(sent[0].queryParam("limit"), "10");
+}
+
+// The documented reply the older question service shares: the newer
+// service maps the plain list of own questions.
+TEST_F(QuestionDetailOverLoopback, MyQuestionsReadTheDocumentedReply) {
+  logIn();
+  server.route("GET", "/mobile/onesWenTi.json", Reply::json(testing::loadReply("my-questions.json")));
+  std::optional<std::vector<std::shared_ptr<UserQuestion>>> list;
+  Result result;
+  GetUserQuestionsService::getInstance()->startGetMyQuestions(0, 10, caller, [&](const Result& r, const auto& l) {
+    result = r;
+    list = l;
+  });
+  ASSERT_TRUE(waitFor([&] { return result != nullptr; }));
+  EXPECT_EQ(result->code, 0);
+  ASSERT_TRUE(list.has_value());
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ((*list)[0]->questionId, "6002");
 }
 
 TEST_F(QuestionDetailOverLoopback, RequestsLackingAValueTheyMustCarryAreRefusedLaterWithNothingSent) {
