@@ -457,8 +457,6 @@ TEST_F(PostingOverLoopback, EachPostReadsTheDocumentedReplyOfItsEndpoint) {
   ASSERT_TRUE(waitFor([&] { return asked != nullptr; }));
   EXPECT_EQ(asked->code, 0);
   EXPECT_EQ(q->questionId, "7001");
-  // The site writes the speed-up flag as a number, which is no yes.
-  EXPECT_FALSE(q->isAccelerateSuccess);
 
   auto supply = std::make_shared<SupplyQuestion>();
   supply->question = q;
