@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <initializer_list>
 #include <utility>
 
 #include "account/model/User.h"
@@ -42,6 +43,17 @@ std::int64_t infoInteger(const Notification& notification, const char* key) {
 }
 
 std::shared_ptr<ServiceResultObject> newResult() { return std::make_shared<ServiceResultObject>(); }
+
+// The posting values this service sends: the shared builder's, without the
+// photo-search and speed-up values only the newer posting service sends.
+Value postingValues(const UserQuestion& question, std::initializer_list<const char*> keys) {
+  const Value all = ProposeQuestionService::questionValues(question);
+  Value values = Value::object();
+  for (const char* key : keys) {
+    if (all.contains(key)) values[key] = all[key];
+  }
+  return values;
+}
 
 }  // namespace
 
@@ -109,8 +121,10 @@ void QuestionServiceNetImpl::startProposeQuestion(const std::shared_ptr<UserQues
       d.resultOfProposeQuestion(r, nullptr);
     });
   }
-  requests_.send(kProposeQuestionKey, true, ProposeQuestionService::kPath, ProposeQuestionService::questionValues(*question),
-       Value::object(), Pending{.question = question});
+  requests_.send(kProposeQuestionKey, true, ProposeQuestionService::kPath,
+                 postingValues(*question, {"course", "grade", "content", "imgUrl", "acceptVoice", "qiuZhuUserIdStrings",
+                                           "adwardPibbet"}),
+                 Value::object(), Pending{.question = question});
 }
 
 void QuestionServiceNetImpl::cancelProposeQuestion() { requests_.cancel(kProposeQuestionKey); }
@@ -123,12 +137,9 @@ void QuestionServiceNetImpl::startProposeVipQuestion(const std::shared_ptr<UserQ
   }
   // The teacher question carries the ordinary question's content values
   // without the reward or the users asked for help.
-  const Value all = ProposeQuestionService::questionValues(*question);
-  Value values = Value::object();
-  for (const char* key : {"course", "grade", "content", "imgUrl", "acceptVoice"}) {
-    if (all.contains(key)) values[key] = all[key];
-  }
-  requests_.send(kProposeVipQuestionKey, true, kProposeVipQuestionPath, values, Value::object(), Pending{.question = question});
+  requests_.send(kProposeVipQuestionKey, true, kProposeVipQuestionPath,
+                 postingValues(*question, {"course", "grade", "content", "imgUrl", "acceptVoice"}), Value::object(),
+                 Pending{.question = question});
 }
 
 void QuestionServiceNetImpl::cancelProposeVipQuestion() { requests_.cancel(kProposeVipQuestionKey); }

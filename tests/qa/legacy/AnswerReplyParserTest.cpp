@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "account/master/TeacherInfo.h"
 #include "account/model/User.h"
@@ -31,6 +32,30 @@ std::shared_ptr<UserAnswer> teacherAnswerOf(const std::string& questionId) {
   answer->question = std::make_shared<UserQuestion>();
   answer->question->questionId = questionId;
   return answer;
+}
+
+// What reading a teacher answer reply gave.
+struct TeacherAnswerOutcome {
+  std::int64_t code;
+  bool questionFilled;
+  bool answerFilled;
+  bool statusRead;
+  bool teacherRead;
+};
+
+void expectTeacherAnswer(const Value& json, const TeacherAnswerOutcome& expected) {
+  auto answer = teacherAnswerOf("7101");
+  ServiceResultObject result;
+  const auto found = parser::teacherAnswer(replyWith(json), *answer, result);
+  EXPECT_EQ(result.code, expected.code);
+  EXPECT_EQ(answer->question->latelyTime.has_value(), expected.questionFilled);
+  EXPECT_EQ(answer->answerId != 0, expected.answerFilled);
+  EXPECT_EQ(found && found->status != nullptr, expected.statusRead);
+  EXPECT_EQ(found && found->teacherInfo != nullptr, expected.teacherRead);
+  // Replies come only with a reply read to its status.
+  if (!expected.statusRead) {
+    EXPECT_TRUE(!found || found->replies.empty());
+  }
 }
 
 TEST(AnswerReplyParser, TeacherAnswerFillsQuestionAnswerRepliesStatusAndTeacher) {
@@ -133,18 +158,48 @@ TEST(AnswerReplyParser, TeacherAnswerEdits) {
     } else {
       removeAt(json, row.path);
     }
-    auto answer = teacherAnswerOf("7101");
-    ServiceResultObject result;
-    const auto found = parser::teacherAnswer(replyWith(json), *answer, result);
-    EXPECT_EQ(result.code, row.code);
-    EXPECT_EQ(answer->question->latelyTime.has_value(), row.questionFilled);
-    EXPECT_EQ(answer->answerId != 0, row.answerFilled);
-    EXPECT_EQ(found && found->status != nullptr, row.statusRead);
-    EXPECT_EQ(found && found->teacherInfo != nullptr, row.teacherRead);
-    if (!row.statusRead) {
-      EXPECT_TRUE(!found || found->replies.empty());
+    expectTeacherAnswer(json, {row.code, row.questionFilled, row.answerFilled, row.statusRead, row.teacherRead});
+  }
+}
+
+// Every required key of the teacher answer reply removed one at a time, in
+// the order the reply is read: the question's keys fail the reply, the
+// teacher answer's end the reading with the code unchanged, the status's
+// fail it, and the teacher's profile needs all twelve.
+TEST(AnswerReplyParser, TeacherAnswerNeedsEveryRequiredKey) {
+  struct Group {
+    const char* prefix;
+    std::vector<const char*> keys;
+    TeacherAnswerOutcome outcome;
+  };
+  const Group groups[] = {
+      {"result.value.wenTi.",
+       {"id", "wenTiUserId", "submitTime", "submitTimeString", "grade", "course"},
+       {-2049, false, false, false, false}},
+      {"result.value.", {"vipQState", "status", "currTime"}, {-2049, false, false, false, false}},
+      {"result.value.daAns.0.",
+       {"aId", "uId", "uName", "submitTime", "submitTimeString"},
+       {0, true, false, false, false}},
+      {"result.value.teacherArmourInfo.",
+       {"name", "id", "courseId", "courseName", "intro", "introDetail", "headIconUrl", "identity", "teachFeature",
+        "adoptPercent", "onlineTime", "anum"},
+       {0, true, true, true, false}},
+  };
+  for (const Group& group : groups) {
+    for (const char* key : group.keys) {
+      const std::string path = std::string(group.prefix) + key;
+      SCOPED_TRACE(path);
+      Value json = loadReply("teacher-answer.json");
+      removeAt(json, path);
+      expectTeacherAnswer(json, group.outcome);
     }
   }
+  // The teacher's answer needs one of its text, picture or voice.
+  SCOPED_TRACE("a teacher answer without content");
+  Value silent = loadReply("teacher-answer.json");
+  removeAt(silent, "result.value.daAns.0.content");
+  removeAt(silent, "result.value.daAns.0.voice");
+  expectTeacherAnswer(silent, {0, true, false, false, false});
 }
 
 TEST(AnswerReplyParser, StatusNeedsAllThreeNumbers) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "account/model/User.h"
 #include "account/session/UserBuffer.h"
@@ -197,6 +198,67 @@ TEST(QuestionReplyParser, AMissingOrWronglyTypedKeyFailsTheReplyOrLeavesTheItemO
     // A failed reply changes no model.
     if (row.code != 0) {
       EXPECT_FALSE(outcome.changed);
+    }
+  }
+}
+
+// Every key a reply kind requires, removed one at a time from its documented
+// reply: a key of the reply fails it (-2049, nothing made), a key of a list
+// item leaves that item out and the rest stand.
+TEST(QuestionReplyParser, EveryRequiredKeyIsNeeded) {
+  struct Group {
+    Kind kind;
+    const char* prefix;
+    std::vector<const char*> keys;
+    std::int64_t code;
+    std::size_t count;
+  };
+  const Group groups[] = {
+      {Kind::kProposeVip, "result.value.", {"wenTiId"}, -2049, 0},
+      {Kind::kSearch, "result.value.", {"searchRes", "pager"}, -2049, 0},
+      {Kind::kSearch,
+       "result.value.pager.",
+       {"pageIndex", "limit", "pageCount", "offset", "totalCount"},
+       -2049,
+       0},
+      // The user question (its only content is the text)...
+      {Kind::kSearch,
+       "result.value.searchRes.0.",
+       {"qId", "type", "submitTime", "submitTimeStr", "userId", "userName", "aNum", "course", "grade", "content"},
+       0,
+       1},
+      // ...and the bank question.
+      {Kind::kSearch, "result.value.searchRes.1.", {"qId", "type", "content", "gradeName", "courseName"}, 0, 1},
+      {Kind::kOwn,
+       "result.value.upQs.0.",
+       {"id", "submitTime", "submitTimeString", "status", "answerNum", "grade", "course", "content", "daMsgNum",
+        "zwMsgNum"},
+       0,
+       1},
+      // Its only content is the picture.
+      {Kind::kOwn,
+       "result.value.wenTis.0.",
+       {"id", "submitTime", "submitTimeString", "status", "answerNum", "grade", "course", "imgUrl"},
+       0,
+       1},
+      {Kind::kSupplies, "result.value.questionEx.0.", {"wentiExId", "status", "content"}, 0, 1},
+      {Kind::kSupplies, "result.value.questionEx.1.", {"imgUrl"}, 0, 1},
+      {Kind::kRecommend, "result.value.recommend.", {"id", "question", "analysis", "answers"}, -2049, 0},
+      // The recommendation stays; the related question goes.
+      {Kind::kRecommend, "result.value.j1f3SysQas.0.", {"id", "question"}, 0, 1},
+  };
+  for (const Group& group : groups) {
+    for (const char* key : group.keys) {
+      const std::string path = std::string(group.prefix) + key;
+      SCOPED_TRACE(std::string(fileOf(group.kind)) + " without " + path);
+      Value json = loadReply(fileOf(group.kind));
+      removeAt(json, path);
+      const Outcome outcome = parse(group.kind, replyWith(json));
+      EXPECT_EQ(outcome.code, group.code);
+      EXPECT_EQ(outcome.count, group.count);
+      if (group.code != 0) {
+        EXPECT_FALSE(outcome.changed);
+      }
     }
   }
 }

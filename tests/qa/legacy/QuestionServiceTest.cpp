@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "account/model/User.h"
+#include "capture/model/PhotoSource.h"
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/NetworkManager.h"
 #include "foundation/service/ServiceResultObject.h"
@@ -169,12 +171,47 @@ TEST_F(QuestionServiceOverLoopback, EachOperationSendsItsRequest) {
     Pairs values;
   };
   auto supply = std::make_shared<SupplyQuestion>();
+  // A question with every optional value: the older posts carry only those
+  // of their own request, never the newer post's photo-search values.
+  const auto full = [] {
+    auto made = question(nullptr);
+    auto photo = std::make_shared<PhotoSource>();
+    photo->setNetURL(std::string("http://img/p.jpg"));
+    made->content->photo = photo;
+    made->audioAnswerEnable = false;
+    made->accelerateWord = "快";
+    for (const char* id : {"u7", "u8"}) {
+      auto user = std::make_shared<User>();
+      user->userId = id;
+      made->atUsers.push_back(user);
+    }
+    made->pibbetCnt = 15;
+    return made;
+  };
+  auto picturedSupply = std::make_shared<SupplyQuestion>();
+  picturedSupply->content = UserTalking::talkingWithText(std::string("补充"), std::nullopt);
+  picturedSupply->content->photoURL.reset();
+  picturedSupply->content->photo = std::make_shared<PhotoSource>();
+  picturedSupply->content->photo->setNetURL(std::string("http://img/s.jpg"));
   const std::vector<Row> rows = {
       {"post a question", [](QuestionService& s, QuestionServiceNetImpl&) { s.startProposeQuestion(question(nullptr)); },
        "POST", "/mobile/addWenTi.json", {{"course", "2"}, {"grade", "3"}, {"content", "题目"}, {"acceptVoice", "1"}}},
       {"post a teacher question",
        [](QuestionService& s, QuestionServiceNetImpl&) { s.startProposeVipQuestion(question(nullptr)); }, "POST",
        "/mobile/addVipWenTi.json", {{"course", "2"}, {"grade", "3"}, {"content", "题目"}, {"acceptVoice", "1"}}},
+      {"post a question with every value", [full](QuestionService& s, QuestionServiceNetImpl&) { s.startProposeQuestion(full()); },
+       "POST", "/mobile/addWenTi.json",
+       {{"course", "2"}, {"grade", "3"}, {"content", "题目"}, {"imgUrl", "http://img/p.jpg"}, {"acceptVoice", "0"},
+        {"qiuZhuUserIdStrings", "u7,u8"}, {"adwardPibbet", "15"}}},
+      {"post a teacher question with every value",
+       [full](QuestionService& s, QuestionServiceNetImpl&) { s.startProposeVipQuestion(full()); }, "POST",
+       "/mobile/addVipWenTi.json",
+       {{"course", "2"}, {"grade", "3"}, {"content", "题目"}, {"imgUrl", "http://img/p.jpg"}, {"acceptVoice", "0"}}},
+      {"post a supplement with a picture",
+       [this, picturedSupply](QuestionService& s, QuestionServiceNetImpl&) {
+         s.startSupplyQuestion(picturedSupply, question("5001"), recorder);
+       },
+       "POST", "/mobile/aqex.json", {{"qid", "5001"}, {"content", "补充"}, {"imgUrl", "http://img/s.jpg"}}},
       {"post a supplement",
        [this, supply](QuestionService& s, QuestionServiceNetImpl&) { s.startSupplyQuestion(supply, question("5001"), recorder); },
        "POST", "/mobile/aqex.json", {{"qid", "5001"}, {"content", ""}}},

@@ -12,6 +12,7 @@
 #include "foundation/legacy/Page.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/RunLoop.h"
+#include "qa/legacy/ReplyFixture.h"
 #include "qa/model/Discuss.h"
 #include "qa/model/UserAnswer.h"
 #include "qa/model/UserQuestion.h"
@@ -142,6 +143,24 @@ TEST_F(AnswerActionsOverLoopback, AdoptionByReplyCode) {
     EXPECT_EQ(sent.queryParam("daAnId"), "61");
     EXPECT_EQ(sent.queryParam("extPibbet"), row.extra ? std::optional<std::string>("20") : std::nullopt);
   }
+}
+
+// The documented reply of the adoption the older answer service shares.
+TEST_F(AnswerActionsOverLoopback, AdoptionReadsTheDocumentedReply) {
+  server.route("GET", "/mobile/adoptBestAnswer.json", Reply::json(testing::loadReply("adopt-best-answer.json")));
+  Result result;
+  std::int64_t returned = -1, award = -1;
+  AdoptAnswerService::getInstance()->startAdoptBestAnswer(answer, question, nullptr, caller,
+                                                          [&](const Result& r, std::int64_t m, std::int64_t a) {
+                                                            result = r;
+                                                            returned = m;
+                                                            award = a;
+                                                          });
+  ASSERT_TRUE(waitFor([&] { return result != nullptr; }));
+  EXPECT_EQ(result->code, 0);
+  EXPECT_TRUE(answer->isAdopted);
+  EXPECT_EQ(returned, 10);
+  EXPECT_EQ(award, 3);
 }
 
 TEST_F(AnswerActionsOverLoopback, RecommendAndThanksMarkTheAnswerOnlyWhenTheySucceed) {

@@ -8,6 +8,7 @@
 
 #include "account/common/SiteOverLoopback.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "qa/legacy/ReplyFixture.h"
 #include "qa/model/KnowledgeQuestion.h"
 
 namespace kelvo {
@@ -50,6 +51,26 @@ TEST_F(GetKnowledgeQuestionOverLoopback, TheReplyIsHandedOnAsTextForCodesZeroAnd
     }
     EXPECT_EQ(server.requestsTo("/mobile/sysq4a2.json").at(0).queryParam("sysqid"), "k1");
   }
+}
+
+// The documented reply the older question service shares.
+TEST_F(GetKnowledgeQuestionOverLoopback, TheDocumentedReplyIsHandedOnWhole) {
+  const Value body = testing::loadReply("knowledge-question.json");
+  server.route("GET", "/mobile/sysq4a2.json", Reply::json(body));
+  auto caller = std::make_shared<int>(0);
+  std::shared_ptr<ServiceResultObject> result;
+  std::optional<std::string> text;
+  GetKnowledgeQuestionService::getInstance()->startGetKnowledgeQuestion(
+      caller, "s1",
+      [&](const std::shared_ptr<KnowledgeQuestion>&, const std::optional<std::string>& json,
+          const std::shared_ptr<ServiceResultObject>& r) {
+        text = json;
+        result = r;
+      });
+  ASSERT_TRUE(waitFor([&] { return result != nullptr; }));
+  EXPECT_EQ(result->code, 0);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(Value::parse(*text), body);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "qa/legacy/ReplyFixture.h"
 #include "qa/model/Discuss.h"
 #include "qa/model/SupplyQuestion.h"
 #include "qa/model/UserAnswer.h"
@@ -524,6 +525,40 @@ TEST_F(PostingOverLoopback, ASupplementTakesItsIdOnSuccessAndItsPictureAddress) 
     EXPECT_EQ(post.formField("content"), std::nullopt);
     EXPECT_EQ(post.formField("imgUrl"), kPicUrl);
   }
+}
+
+// The documented replies of the posts the older question and answer
+// services share, read by the newer posting services.
+TEST_F(PostingOverLoopback, EachPostReadsTheDocumentedReplyOfItsEndpoint) {
+  server.route("POST", "/mobile/addWenTi.json", Reply::json(testing::loadReply("propose-question.json")));
+  server.route("POST", "/mobile/aqex.json", Reply::json(testing::loadReply("supply-question.json")));
+  server.route("POST", "/mobile/addReply.json", Reply::json(testing::loadReply("teacher-reply.json")));
+
+  auto q = question();
+  Result asked;
+  questions->startProposeSimpleQuestion(q, caller, [&](const auto&, const Result& r) { asked = r; });
+  ASSERT_TRUE(waitFor([&] { return asked != nullptr; }));
+  EXPECT_EQ(asked->code, 0);
+  EXPECT_EQ(q->questionId, "7001");
+
+  auto supply = std::make_shared<SupplyQuestion>();
+  supply->question = q;
+  supply->content = talking("补充");
+  std::optional<bool> uploadFailed;
+  ProposeSupplyService::getInstance()->startProposeSupply(supply, caller,
+                                                          [&](const Result&, const auto&, bool f) { uploadFailed = f; });
+  ASSERT_TRUE(waitFor([&] { return uploadFailed.has_value(); }));
+  EXPECT_EQ(supply->supplyId, 88);
+
+  auto reply = std::make_shared<Discuss>();
+  reply->answer = answer();
+  reply->content = talking("追问");
+  Result replied;
+  ProposeDiscussService::getInstance()->startProposeVipDiscuss(reply, caller,
+                                                               [&](const auto&, const Result& r) { replied = r; });
+  ASSERT_TRUE(waitFor([&] { return replied != nullptr; }));
+  EXPECT_EQ(replied->code, 0);
+  EXPECT_EQ(reply->inquiryId, 4401);
 }
 
 }  // namespace

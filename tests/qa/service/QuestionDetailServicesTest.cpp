@@ -16,6 +16,7 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "qa/legacy/ReplyFixture.h"
 #include "qa/model/SupplyQuestion.h"
 #include "qa/model/SystemQuestion.h"
 #include "qa/model/UserAnswer.h"
@@ -330,6 +331,23 @@ TEST_F(QuestionDetailOverLoopback, RequestsThatRestartCutAnEqualOneUnderWayAndEv
     EXPECT_EQ(earlyCodes, std::vector<std::int64_t>{row.restarts ? 0 : 7});
     EXPECT_EQ(lateCodes, std::vector<std::int64_t>{0});
   }
+
+// The documented reply the older question service shares: the newer
+// service maps the plain list of own questions.
+TEST_F(QuestionDetailOverLoopback, MyQuestionsReadTheDocumentedReply) {
+  logIn();
+  server.route("GET", "/mobile/onesWenTi.json", Reply::json(testing::loadReply("my-questions.json")));
+  std::optional<std::vector<std::shared_ptr<UserQuestion>>> list;
+  Result result;
+  GetUserQuestionsService::getInstance()->startGetMyQuestions(0, 10, caller, [&](const Result& r, const auto& l) {
+    result = r;
+    list = l;
+  });
+  ASSERT_TRUE(waitFor([&] { return result != nullptr; }));
+  EXPECT_EQ(result->code, 0);
+  ASSERT_TRUE(list.has_value());
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ((*list)[0]->questionId, "6002");
 }
 
 TEST_F(QuestionDetailOverLoopback, RequestsLackingAValueTheyMustCarryAreRefusedLaterWithNothingSent) {
