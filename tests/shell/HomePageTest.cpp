@@ -123,6 +123,7 @@ TEST_F(HomePage, AFinishedPhotoGoesStraightToItsSearchResultScreen) {
   const std::size_t depth = nav->viewControllers().size();
   auto photo = std::make_shared<RicherPhotoSource>();
   page->photoManagerDidFinishedPickRicherPhotoSource(photo);
+  settle();
   ASSERT_EQ(nav->viewControllers().size(), depth + 1);
   auto result = std::dynamic_pointer_cast<OCRPostQuestionViewController>(nav->topViewController());
   ASSERT_TRUE(result);
