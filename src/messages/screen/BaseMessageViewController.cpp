@@ -22,10 +22,9 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   tipsLabel->setTextAlignment(NSTextAlignment::Center);
   tips->addSubview(tipsLabel);
   view->addSubview(tips);
-  if (auto list = std::dynamic_pointer_cast<BaseMessageViewController>(owner)) {
-    list->setOutlets(title, tips, tipsLabel);
-    list->setView(view);
-  }
+  // Any screen that loads this file gets its view; the outlets only a list.
+  if (auto list = std::dynamic_pointer_cast<BaseMessageViewController>(owner)) list->setOutlets(title, tips, tipsLabel);
+  if (auto controller = std::dynamic_pointer_cast<UIViewController>(owner)) controller->setView(view);
   return {view};
 }
 

@@ -45,10 +45,10 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
     outlets.buttons[i] = button;
     outlets.badges[i] = badge;
   }
-  if (screen) {
-    screen->setOutlets(outlets);
-    screen->setView(view);
-  }
+  // Any screen that loads this file gets its view; the outlets only the
+  // message centre.
+  if (screen) screen->setOutlets(outlets);
+  if (auto controller = std::dynamic_pointer_cast<UIViewController>(owner)) controller->setView(view);
   return {view};
 }
 
