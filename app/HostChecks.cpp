@@ -47,12 +47,17 @@ Result<void> checkBundle(const std::string& root) {
   return {};
 }
 
-Result<void> checkServer(const std::string& role, const std::string& url, double timeoutSeconds) {
+Result<void> checkServerURL(const std::string& role, const std::string& url) {
   const auto parsed = Url::parse(url);
   if (!parsed || (parsed->scheme != "http" && parsed->scheme != "https") || parsed->host.empty()) {
     return makeError(kHostCheckErrorDomain, kServerURLInvalid,
                      "the " + role + " server URL \"" + url + "\" is not an http or https URL");
   }
+  return {};
+}
+
+Result<void> checkServer(const std::string& role, const std::string& url, double timeoutSeconds) {
+  if (auto valid = checkServerURL(role, url); !valid) return valid;
   if (auto reply = URLContents::dataWithContentsOfURL(url, timeoutSeconds); !reply) {
     return makeError(kHostCheckErrorDomain, kServerUnreachable,
                      "cannot reach the " + role + " server " + url + ": " + reply.error().description);

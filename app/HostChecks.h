@@ -25,7 +25,11 @@ Result<void> checkSandbox(const std::string& root);
 // The bundle at `root` is a folder whose Info.plist reads as a dictionary.
 Result<void> checkBundle(const std::string& root);
 
-// `url` is an http or https URL with a host, and a GET of it gets any HTTP
+// `url` is an http or https URL with a host. `role` names the server in the
+// message ("upload").
+Result<void> checkServerURL(const std::string& role, const std::string& url);
+
+// `url` passes checkServerURL, and a GET of it gets any HTTP
 // reply (its status does not matter) within `timeoutSeconds`. `role` names
 // the server in the message ("site").
 Result<void> checkServer(const std::string& role, const std::string& url, double timeoutSeconds);

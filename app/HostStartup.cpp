@@ -8,6 +8,7 @@
 #include "account/manager/UserDefaultKeys.h"
 #include "account/model/User.h"
 #include "account/session/UserCenter.h"
+#include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/Dispatch.h"
@@ -28,16 +29,44 @@ const char* const kSections[] = {
     KXRewardPibbetsStyleConfig, KXShopScrollMsgConfig, KXMsgAdoptPibbetRangeConfig, KXBlurVerifyConfig,
 };
 
+bool hasLoginRecord() {
+  return !UserDefaults::standardUserDefaults()->stringForKey(UserDefaultKeys::kLoginUserID).value_or("").empty();
+}
+
+// What the launch's login step did, told as it ends.
+std::string loginStepNote() {
+  if (UserCenter::myUserCenter()->isLoggedIn()) return " (session restored, no login request)";
+  if (hasLoginRecord()) {
+    return " (logging in as " +
+           UserDefaults::standardUserDefaults()->stringForKey(UserDefaultKeys::kLoginUserID).value_or("") + ")";
+  }
+  return " (no stored login)";
+}
+
+// Why nobody is logged in.
+std::string loginFailure() {
+  if (!hasLoginRecord()) return "no stored login";
+  const auto& result = UserCenter::myUserCenter()->lastLoginResult();
+  if (!result) return "the login did not finish";
+  switch (result->code) {
+    case ServiceResultObject::kNetworkFailure:
+    case ServiceResultObject::kNoNetwork:
+      return "no reply from the server to the login";
+    case ServiceResultObject::kMalformedReply:
+    case ServiceResultObject::kOlderParserNoCode:
+      return "the server's reply to the login could not be read";
+    default:
+      return "the server refused the login: code " + std::to_string(result->code) +
+             (result->detail ? ", " + *result->detail : std::string());
+  }
+}
+
 void writeStatus(std::ostream& out) {
   auto center = UserCenter::myUserCenter();
   if (const auto& user = center->myUser()) {
     out << "logged in: " << user->username() << " (user " << user->userId << ", account " << user->talletId << ")\n";
   } else {
-    const bool hasRecord =
-        UserDefaults::standardUserDefaults()->stringForKey(UserDefaultKeys::kLoginUserID).value_or("").size() > 0;
-    out << "logged in: nobody ("
-        << (hasRecord ? "the server refused the stored login or its reply could not be read" : "no stored login")
-        << ")\n";
+    out << "logged in: nobody (" << loginFailure() << ")\n";
   }
   auto settings = UnifyConfigManager::sharedManager();
   out << "settings" << (settings->lastRefreshTime() ? "" : " (the server's failed; from the bundled copy)") << ":";
@@ -101,7 +130,7 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
   UIApplicationMain(0, nullptr, [&] {
     auto delegate = std::make_shared<AppDelegate>();
     delegate->setStepObserver([&](const std::string& step) {
-      out << "start-up: " << step << "\n" << std::flush;
+      out << "start-up: " << step << (step == "login" ? loginStepNote() : std::string()) << "\n" << std::flush;
       if (afterStep) afterStep(step);
     });
     return delegate;

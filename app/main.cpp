@@ -116,7 +116,11 @@ int main(int argc, char** argv) {
     if (!options.statsURL && !environmentNames("KELVO_STATS_URL")) config->setStatsURL(demo->baseUrl());
   }
 
-  if (!passes(host::checkServer("site", config->siteURL(), kServerCheckSeconds))) return 1;
+  if (!passes(host::checkServer("site", config->siteURL(), kServerCheckSeconds)) ||
+      !passes(host::checkServerURL("upload", config->uploadURL())) ||
+      !passes(host::checkServerURL("statistics", config->statsURL()))) {
+    return 1;
+  }
 
   std::cout << "sandbox: " << Sandbox::root() << "\n";
   std::cout << "site: " << config->siteURL() << "\n";

@@ -86,12 +86,33 @@ TEST_F(HostRun, ShowsTheHomePageThenSearchInputThenTheHomePageAgain) {
   EXPECT_NE(search, std::string::npos);
   EXPECT_NE(homeAgain, std::string::npos);
   EXPECT_EQ(text.find("vc=SearchInputViewController", back), std::string::npos);
+  EXPECT_NE(text.find("start-up: login (logging in as 90012345678)\n"), std::string::npos) << text;
   // The launch's own login, with the stored digest: one request.
   EXPECT_EQ(server.requestsTo("/mobile/login.json").size(), 1u);
   // The host's push service handed out its token, registered as hex.
   const auto tokens = server.requestsTo("/mobile/iostoken.json");
   ASSERT_FALSE(tokens.empty());
   EXPECT_EQ(tokens.back().formField("token").value_or("").size(), 64u);
+}
+
+TEST_F(HostRun, ALoginTheServerRefusesSaysSo) {
+  storeLoginRecordIfNone({"90012345678", "demo"});
+  server.route(testing::FixtureServer::kAnyMethod, "/mobile/login.json",
+               testing::Reply::json(Value{{"result", {{"resultCode", {{"code", 2}, {"detail", "密码错误"}}}}}}));
+  std::ostringstream out, err;
+  EXPECT_EQ(runApplication(out, err, {}), 1);
+  EXPECT_NE(out.str().find("logged in: nobody (the server refused the login: code 2, 密码错误)"), std::string::npos)
+      << out.str();
+}
+
+TEST_F(HostRun, ALoginReplyThatCannotBeReadSaysSo) {
+  storeLoginRecordIfNone({"90012345678", "demo"});
+  server.route(testing::FixtureServer::kAnyMethod, "/mobile/login.json", testing::Reply::text("<html>busy</html>"));
+  std::ostringstream out, err;
+  EXPECT_EQ(runApplication(out, err, {}), 1);
+  EXPECT_NE(out.str().find("logged in: nobody (the server's reply to the login could not be read)"),
+            std::string::npos)
+      << out.str();
 }
 
 TEST_F(HostRun, ATapThatHitsNothingStopsWithItsLine) {

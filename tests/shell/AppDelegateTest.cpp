@@ -15,6 +15,7 @@
 #include "account/CookieManager.h"
 #include "account/app/AppManager.h"
 #include "account/manager/UserDefaultHandler.h"
+#include "account/manager/UserDefaultKeys.h"
 #include "account/session/UserCenter.h"
 #include "analytics/KXUMSAgent.h"
 #include "foundation/app/UserAgentProvider.h"
@@ -23,7 +24,9 @@
 #include "platform/foundation/CurrentThread.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/IFlySpeechUtility.h"
 #include "platform/sdk/NCWidgetController.h"
 #include "platform/sdk/QQApiInterface.h"
@@ -72,6 +75,10 @@ std::shared_ptr<BaseNavigationViewController> mainNavigation() {
   return QKControllerManager::sharedManager()->mainNavigationController();
 }
 
+bool firstFindingDateStored() {
+  return PropertyList::isDate(UserDefaults::standardUserDefaults()->objectForKey(UserDefaultKeys::kFirstFindingDate));
+}
+
 class AppLaunch : public AppFixture {};
 
 TEST_F(AppLaunch, RunsItsStepsInOrderEachOnTheOneBefore) {
@@ -80,6 +87,8 @@ TEST_F(AppLaunch, RunsItsStepsInOrderEachOnTheOneBefore) {
     std::string firstEvent;
     bool identityLoaded = false;
     bool enterTimesCounted = false;
+    bool markDateBeforeManagers = true;
+    bool markDateAfterManagers = false;
     bool windowBeforeWatcher = false;
     bool watcherRunning = false;
     std::string threadAtWindow;
@@ -92,6 +101,11 @@ TEST_F(AppLaunch, RunsItsStepsInOrderEachOnTheOneBefore) {
       seen.identityLoaded = !UserAgentProvider::getUserAgent().starts_with("_");
     } else if (step == "user-defaults") {
       seen.enterTimesCounted = UserDefaultHandler::getEnterAppTimes() >= 1;
+    } else if (step == "login") {
+      seen.markDateBeforeManagers = firstFindingDateStored();
+    } else if (step == "data-managers") {
+      // The daily marks count days from their first day, stored by initData.
+      seen.markDateAfterManagers = firstFindingDateStored();
     } else if (step == "main-window") {
       seen.windowBeforeWatcher = delegate->window() && delegate->window()->isKeyWindow() &&
                                  !ActivityTipsViewController::getInstance()->running();
@@ -106,6 +120,8 @@ TEST_F(AppLaunch, RunsItsStepsInOrderEachOnTheOneBefore) {
   EXPECT_EQ(seen.firstEvent, "1002");
   EXPECT_TRUE(seen.identityLoaded);
   EXPECT_TRUE(seen.enterTimesCounted);
+  EXPECT_FALSE(seen.markDateBeforeManagers);
+  EXPECT_TRUE(seen.markDateAfterManagers);
   EXPECT_TRUE(seen.windowBeforeWatcher);
   // The main thread is named after the window is built.
   EXPECT_EQ(seen.threadAtWindow, "");

@@ -3,7 +3,8 @@
 #include "ShellFixture.h"
 #include "account/manager/UserDefaultHandler.h"
 #include "account/manager/UserDefaultKeys.h"
-#include "community/model/CommunityArticle.h"
+#include "community/screen/CommunityScreensRegistration.h"
+#include "messages/screen/MessageScreensRegistration.h"
 #include "photosearch/screen/PhotoSearchScreensRegistration.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -27,7 +28,8 @@ AppFixture::AppFixture() {
   useFixtureBundle({{"MainTabButtonConfig", standardTabList()}});
   registerScreensForTesting();
   registerPhotoSearchScreens();
-  CommunityArticle::registerClass();
+  registerCommunityScreens();
+  registerMessageScreens();
   if (auto text = Files::readText(Bundle::mainBundle()->pathForResource("UnifyConfig", "json"))) {
     server.route(FixtureServer::kAnyMethod, "/m/s/setting.json", Reply::json(Value::parse(*text, nullptr, false)));
   }

@@ -9,6 +9,8 @@
 #include "account/activity/ActivityManager.h"
 #include "account/activity/HomePageActivity.h"
 #include "analytics/KXUMSAgent.h"
+#include "capture/model/RicherPhotoSource.h"
+#include "photosearch/screen/OCRPostQuestionViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
@@ -115,6 +117,17 @@ TEST_F(HomePage, TwoQuickMessageTapsPushOneMessageBox) {
   settle();
   EXPECT_EQ(nav->viewControllers().size(), depth + 1);
   EXPECT_TRUE(ScreenTable::isKindOf(*nav->topViewController(), "MessageViewController"));
+}
+
+TEST_F(HomePage, AFinishedPhotoGoesStraightToItsSearchResultScreen) {
+  const std::size_t depth = nav->viewControllers().size();
+  auto photo = std::make_shared<RicherPhotoSource>();
+  page->photoManagerDidFinishedPickRicherPhotoSource(photo);
+  settle();
+  ASSERT_EQ(nav->viewControllers().size(), depth + 1);
+  auto result = std::dynamic_pointer_cast<OCRPostQuestionViewController>(nav->topViewController());
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->photo(), photo);
 }
 
 TEST_F(HomePage, TheCameraSitsAThirdDownAndTheActivityBelowIt) {

@@ -106,6 +106,36 @@ TEST_F(Command, OpensOnlyWhatTheTableAllows) {
   }
 }
 
+TEST_F(Command, PresentsOnlyTheKindTheTypeAsksFor) {
+  struct Row {
+    const char* name;
+    const char* url;
+    const char* presented;  // empty: nothing
+  };
+  const Row rows[] = {
+      {"present a screen", "KXCommand://Switch?className=TargetScreen&type=6", "TargetScreen"},
+      {"a navigation controller", "KXCommand://Switch?className=LoginNavigationController&type=2",
+       "LoginNavigationController"},
+      {"a screen where a navigation controller is due", "KXCommand://Switch?className=TargetScreen&type=2", ""},
+      {"a navigation controller where a screen is due", "KXCommand://Switch?className=LoginNavigationController&type=6",
+       ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    open(row.url);
+    auto shown = nav->presentedViewController();
+    if (*row.presented) {
+      ASSERT_TRUE(shown);
+      EXPECT_TRUE(ScreenTable::isKindOf(*shown, row.presented));
+      nav->dismissViewControllerAnimated(false);
+      settle();
+    } else {
+      EXPECT_FALSE(shown);
+    }
+    EXPECT_EQ(nav->viewControllers().size(), depth);
+  }
+}
+
 TEST_F(Command, GivesTheScreenItsArguments) {
   open("KXCommand://Switch?className=TargetScreen&type=0&args={\"title\":\"Pibbet介绍\",\"url\":\"http://h/p?a=b\"}");
   auto shown = std::dynamic_pointer_cast<TargetScreen>(nav->topViewController());

@@ -8,9 +8,13 @@
 
 #include "AppFixture.h"
 #include "analytics/KXUMSAgent.h"
+#include "community/model/CommunityArticle.h"
+#include "community/screen/CommunityDetailViewController.h"
+#include "messages/screen/BaseMessageViewController.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/foundation/Json.h"
 #include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "shell/activity/ActivityTipsViewController.h"
 #include "shell/activity/AppUtility.h"
@@ -135,6 +139,13 @@ TEST_F(Push, APhotoSearchResultOpensItsRecordOnlyFromOutside) {
   auto shown = std::dynamic_pointer_cast<RecordResultStandIn>(mainNavigation()->topViewController());
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->recordId, "r-17");
+  // A record id sent as a number is the same id.
+  app->simulateEnterBackground();
+  app->simulateOpenRemoteNotification(Value{{"aps", {{"badge", 0}}}, {"messageType", 109}, {"rID", 123}});
+  settle();
+  shown = std::dynamic_pointer_cast<RecordResultStandIn>(mainNavigation()->topViewController());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->recordId, "123");
 }
 
 TEST_F(Push, MessageBoxModulesByType) {
@@ -173,16 +184,42 @@ TEST_F(Push, TheDailyAlertWhileActiveOpensTheArticleOnlyOnRead) {
   EXPECT_EQ(shown->dailyID, 42);
 }
 
-TEST_F(Push, TheCommunityAlertKeepsTheTopicIdAfterLeaving) {
+TEST_F(Push, TheCommunityAlertKeepsTheTopicIdAfterLeavingAndOpensTheTopicOnRead) {
   launch();
-  delegate->applicationDidReceiveRemoteNotification(
-      *app, Value{{"aps", {{"alert", "新回复"}}}, {"messageType", -6}, {"id", "77"}});
+  const std::size_t depth = mainNavigation()->viewControllers().size();
+  const Value payload = {{"aps", {{"alert", "新回复"}}}, {"messageType", -6}, {"id", "77"}};
+  delegate->applicationDidReceiveRemoteNotification(*app, payload);
   settle();
   ASSERT_TRUE(UIScreenProbe::findViewWithText("新回复"));
   ASSERT_TRUE(UIScreenProbe::tapViewWithText("离开"));
   settle();
   EXPECT_EQ(delegate->communityMessageID(), 77);
   EXPECT_FALSE(UIScreenProbe::findViewWithText("新回复"));
+  EXPECT_EQ(mainNavigation()->viewControllers().size(), depth);
+
+  delegate->applicationDidReceiveRemoteNotification(*app, payload);
+  settle();
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("立即阅读"));
+  settle();
+  auto thread = std::dynamic_pointer_cast<CommunityDetailViewController>(mainNavigation()->topViewController());
+  ASSERT_TRUE(thread);
+  ASSERT_TRUE(thread->article());
+  EXPECT_EQ(thread->article()->articleID(), 77);
+  // The topic id stays until the next community push.
+  EXPECT_EQ(delegate->communityMessageID(), 77);
+}
+
+TEST_F(Push, AMessagePushOpenedFromOutsideShowsThatModulesListWithItsOwnTexts) {
+  launch();
+  app->simulateEnterBackground();
+  app->simulateOpenRemoteNotification(Value{{"aps", {{"badge", 1}}}, {"messageType", 3}});
+  settle();
+  auto list = std::dynamic_pointer_cast<BaseMessageViewController>(mainNavigation()->topViewController());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(UIScreenProbe::classNameOf(*list), "SystemMsgViewController");
+  ASSERT_TRUE(list->labelTitle());
+  EXPECT_EQ(list->labelTitle()->text(), "系统消息");
+  EXPECT_EQ(list->labelTips()->text(), "暂时没有系统消息");
 }
 
 TEST_F(Push, AnActivityPushWaitsForTheNextActivationAndSurvivesARestart) {

@@ -66,6 +66,7 @@ void UserCenter::login(const std::string& account, const std::string& password, 
                                        const std::shared_ptr<ServiceResultObject>& result) {
         auto self = weak.lock();
         if (!self) return;
+        self->lastLoginResult_ = result;
         if (result->success() && user) {
           self->setMyUserFromLogin(user);
         } else {

@@ -54,6 +54,10 @@ class UserCenter : public std::enable_shared_from_this<UserCenter> {
   // of screens that behave differently for a logged-in user.
   void setMyUserForTesting(std::shared_ptr<User> user) { myUser_ = std::move(user); }
   const std::shared_ptr<User>& myUser() const { return myUser_; }
+  // The outcome of the last login request that finished (its code tells a
+  // refusal from a reply that never came or could not be read); null before
+  // any.
+  const std::shared_ptr<ServiceResultObject>& lastLoginResult() const { return lastLoginResult_; }
   // The user's id equals mine; false while logged out.
   bool isMyself(const User& user) const;
 
@@ -131,6 +135,7 @@ class UserCenter : public std::enable_shared_from_this<UserCenter> {
   void notifyObserversWithUser(const std::shared_ptr<User>& user);
 
   std::shared_ptr<User> myUser_;
+  std::shared_ptr<ServiceResultObject> lastLoginResult_;
   std::vector<MyUserObserverItem> observers_;
   bool needUpdateMyUser_ = false;
   // The caller of the refresh requests; replaced at logout so that a reply

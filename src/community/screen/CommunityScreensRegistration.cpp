@@ -1,9 +1,13 @@
 #include "community/screen/CommunityScreensRegistration.h"
 
+#include "community/screen/CommunityDetailViewController.h"
 #include "community/screen/CommunityViewController.h"
 
 namespace kelvo {
 
-void registerCommunityScreens() { CommunityViewController::registerClass(); }
+void registerCommunityScreens() {
+  CommunityViewController::registerClass();
+  CommunityDetailViewController::registerClass();
+}
 
 }  // namespace kelvo

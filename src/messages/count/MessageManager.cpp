@@ -5,9 +5,12 @@
 #include "photosearch/record/QKOCRMessageManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UILabel.h"
 
 namespace kelvo {
 namespace {
+
+constexpr std::int64_t kMostShown = 99;
 
 std::uint64_t photoSearchCount() {
   const std::int64_t number = QKOCRMessageManager::sharedManager()->messageNumber();
@@ -23,6 +26,13 @@ std::shared_ptr<MessageManager> MessageManager::getInstance() {
     return made;
   }();
   return manager;
+}
+
+void MessageManager::setMessageTip(UIView* tip, UILabel& label, std::int64_t count) {
+  const bool shown = count >= 1;
+  if (tip) tip->setHidden(!shown);
+  label.setHidden(!shown);
+  if (shown) label.setText(count > kMostShown ? std::string("...") : std::to_string(count));
 }
 
 void MessageManager::requestMessageCount() {

@@ -17,6 +17,9 @@
 
 namespace kelvo {
 
+class UILabel;
+class UIView;
+
 class MessageManager : public QKOCRMessageNumberObserver {
  public:
   static constexpr const char* kUpdateMessageCountNotification = "notify_update_message_count";
@@ -36,6 +39,9 @@ class MessageManager : public QKOCRMessageNumberObserver {
   // The count of module kOCRModuleId: the photo-search results, logged in
   // or not. Other modules' counts are not answered here yet: 0.
   std::uint64_t getModuleMessageCount(std::int64_t moduleId) const;
+  // Shows an unread badge: `tip` and `label` hidden for a count below 1,
+  // else shown with the count, or "..." above 99. `tip` may be null.
+  static void setMessageTip(UIView* tip, UILabel& label, std::int64_t count);
   // New counts arrived: the icon badge becomes the total (0 below 1) and
   // the notification goes out.
   void requestMessageSuccess();

@@ -126,13 +126,11 @@ void AppDelegate::decodeOCRResultNotification(const Value& payload) {
   }
   const Value* recordId = member(payload, "rID");
   if (!recordId || !isMainTabControllerCompleted()) return;
-  ScreenTable::Argument argument;
-  if (recordId->is_number_integer()) {
-    argument = recordId->get<std::int64_t>();
-  } else {
-    argument = ValueConversion::textFromValue(*recordId).value_or("");
-  }
-  if (auto screen = ScreenTable::create("OCRHistoryViewController", "initWithRecordId:", {argument})) {
+  // Record ids are text wherever the records are kept; a number sent in
+  // the payload is the same id.
+  const std::string text = ValueConversion::textFromValue(*recordId).value_or("");
+  if (text.empty()) return;
+  if (auto screen = ScreenTable::create("OCRHistoryViewController", "initWithRecordId:", {text})) {
     viewController_->pushViewController(screen, true);
   }
 }

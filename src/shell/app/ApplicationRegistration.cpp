@@ -2,12 +2,14 @@
 
 #include "account/AccountRegistration.h"
 #include "account/screen/AccountScreensRegistration.h"
-#include "community/model/CommunityArticle.h"
+#include "community/screen/CommunityScreensRegistration.h"
 #include "daily/screen/DailyScreensRegistration.h"
+#include "messages/screen/MessageScreensRegistration.h"
 #include "photosearch/screen/PhotoSearchScreensRegistration.h"
 #include "qa/QaRegistration.h"
 #include "settings/SettingsScreensRegistration.h"
 #include "shell/ShellRegistration.h"
+#include "social/screen/SocialScreensRegistration.h"
 #include "web/screen/WebScreensRegistration.h"
 
 namespace kelvo {
@@ -21,7 +23,9 @@ void registerApplication() {
   registerSettingsScreens();
   registerWebScreens();
   registerPhotoSearchScreens();
-  CommunityArticle::registerClass();
+  registerCommunityScreens();
+  registerMessageScreens();
+  registerSocialScreens();
 }
 
 }  // namespace kelvo

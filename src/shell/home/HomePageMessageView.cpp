@@ -1,5 +1,6 @@
 #include "shell/home/HomePageMessageView.h"
 
+#include "messages/count/MessageManager.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
@@ -10,8 +11,6 @@
 
 namespace kelvo {
 namespace {
-
-constexpr std::int64_t kMostShown = 99;
 
 NibObjects buildInterface(const std::shared_ptr<KVCObject>&) {
   auto view = UIView::make<HomePageMessageView>(CGRectMake(0, 0, 44, 44));
@@ -50,11 +49,7 @@ void HomePageMessageView::onMessageButtonClick(UIControl&) {
 }
 
 void HomePageMessageView::setMessageCount(std::int64_t count) {
-  const bool shown = count >= 1;
-  if (messageCountImage_) messageCountImage_->setHidden(!shown);
-  if (!messageCountLabel_) return;
-  messageCountLabel_->setHidden(!shown);
-  if (shown) messageCountLabel_->setText(count > kMostShown ? std::string("...") : std::to_string(count));
+  if (messageCountLabel_) MessageManager::setMessageTip(messageCountImage_.get(), *messageCountLabel_, count);
 }
 
 }  // namespace kelvo

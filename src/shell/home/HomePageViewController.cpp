@@ -184,7 +184,8 @@ void HomePageViewController::cameraButtonOnPressed(UIControl&) {
   // then the press is only counted.
 }
 
-void HomePageViewController::photoManagerDidFinishedPickRicherPhotoSource(const std::shared_ptr<PhotoSource>& photo) {
+void HomePageViewController::photoManagerDidFinishedPickRicherPhotoSource(
+    const std::shared_ptr<RicherPhotoSource>& photo) {
   auto tabBar = tabBarController();
   auto navigation = tabBar ? tabBar->navigationController() : navigationController();
   if (!navigation || !photo) return;

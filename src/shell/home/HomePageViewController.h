@@ -21,7 +21,7 @@ class ActivityViewModel;
 class HomePageActivityView;
 class HomePageMessageView;
 class NSLayoutConstraint;
-class PhotoSource;
+class RicherPhotoSource;
 class UIButton;
 class UIControl;
 
@@ -52,7 +52,7 @@ class HomePageViewController : public BaseViewController,
   void homePageMessageButtonDidOnClicked(HomePageMessageView& view) override;
   // The photo manager's finished photo: pushed, without animation, as the
   // photo-search result screen.
-  void photoManagerDidFinishedPickRicherPhotoSource(const std::shared_ptr<PhotoSource>& photo);
+  void photoManagerDidFinishedPickRicherPhotoSource(const std::shared_ptr<RicherPhotoSource>& photo);
 
   // The camera button's top and the activity view's top from the screen's
   // height H and the camera button's height h.

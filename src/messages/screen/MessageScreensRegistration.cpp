@@ -1,0 +1,22 @@
+#include "messages/screen/MessageScreensRegistration.h"
+
+#include "messages/screen/BaseMessageViewController.h"
+#include "messages/screen/MessageViewController.h"
+#include "messages/screen/ModuleMessageLists.h"
+#include "shell/base/ScreenTable.h"
+
+namespace kelvo {
+
+void registerMessageScreens() {
+  BaseMessageViewController::registerNib();
+  ScreenTable::define<BaseMessageViewController, BaseViewController>("BaseMessageViewController");
+  ScreenTable::define<ReplyViewController, BaseMessageViewController>("ReplyViewController");
+  ScreenTable::define<SystemMsgViewController, BaseMessageViewController>("SystemMsgViewController");
+  ScreenTable::define<BestViewController, BaseMessageViewController>("BestViewController");
+  ScreenTable::define<DisMsgViewController, BaseMessageViewController>("DisMsgViewController");
+  ScreenTable::define<AskHelpViewController, BaseMessageViewController>("AskHelpViewController");
+  ScreenTable::define<AdoptViewController, BaseMessageViewController>("AdoptViewController");
+  MessageViewController::registerClass();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,80 @@
+// The message box's entry screen: one entry per module list, each with its
+// unread badge, kept in step with MessageManager through
+// "notify_update_message_count" and refreshed each time the screen shows.
+// The replies, adoptions, discussions and community entries ask for a login
+// first and open their list once it succeeds; system notices and
+// photo-search results open for everybody. A list whose class is not
+// registered opens nothing. Made from its interface file
+// "MessageViewController" and pushed. Main thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "shell/base/BaseViewController.h"
+#include "shell/base/login/LoginNavigationControllerDelegate.h"
+
+namespace kelvo {
+
+class UIButton;
+class UIControl;
+class UILabel;
+
+class MessageViewController : public BaseViewController, public LoginNavigationControllerDelegate {
+ public:
+  static constexpr const char* kName = "MessageViewController";
+  static constexpr const char* kTitle = "消息";
+
+  // One entry of the panel: its text, the list it opens, the module of its
+  // badge, its analytics event and whether it needs a login.
+  struct Entry {
+    const char* text;
+    const char* listClass;
+    std::int64_t module;
+    const char* event;
+    bool needLogin;
+  };
+  static const std::array<Entry, 6>& entries();
+
+  MessageViewController();
+  ~MessageViewController() override;
+  static void registerClass();
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  // Refreshes every badge from MessageManager.
+  void updateMessageCount();
+  // The entry action: logs the entry's event, then pushMessageClass.
+  void openEntry(const Entry& entry);
+  // Opens the list `name` made with the lists' interface file, or, when
+  // `needLogin` and nobody is logged in, remembers it and shows the login
+  // flow first. A name that is no screen opens nothing.
+  void pushMessageClass(const std::string& name, bool needLogin);
+  const std::optional<std::string>& loginMessageClassName() const { return loginMessageClassName_; }
+  // The badge label of an entry, by its index in entries().
+  std::shared_ptr<UILabel> badgeLabel(std::size_t index) const;
+
+  // The login flow is closing: after a login, the remembered list opens.
+  void loginNavigationControllerWillDismiss(LoginNavigationController& controller) override;
+
+  struct Outlets {
+    std::array<std::shared_ptr<UIButton>, 6> buttons;
+    std::array<std::shared_ptr<UILabel>, 6> badges;
+  };
+  void setOutlets(Outlets outlets) { outlets_ = std::move(outlets); }
+
+ private:
+  void entryPressed(UIControl& sender);
+  void presentLoginNavigation();
+
+  Outlets outlets_;
+  std::optional<std::string> loginMessageClassName_;
+  ObserverToken countObserver_ = 0;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,99 @@
+// The message centre opened from the home page: entries open their module
+// lists made with the lists' shared interface file; an entry that needs a
+// login shows the login flow first and opens its list once the login
+// succeeds.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AppFixture.h"
+#include "account/manager/UserDefaultKeys.h"
+#include "account/model/User.h"
+#include "account/session/UserCenter.h"
+#include "analytics/KXUMSAgent.h"
+#include "messages/screen/BaseMessageViewController.h"
+#include "messages/screen/MessageViewController.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreenProbe.h"
+#include "shell/base/BaseNavigationViewController.h"
+#include "shell/base/ScreenTable.h"
+#include "shell/base/login/LoginNavigationController.h"
+#include "shell/home/HomePageMessageView.h"
+#include "shell/home/HomePageViewController.h"
+#include "shell/main/QKControllerManager.h"
+
+namespace kelvo {
+namespace {
+
+using testing::AppFixture;
+
+class MessageCentre : public AppFixture {
+ protected:
+  MessageCentre() {
+    // Nobody logged in: no stored login for the launch to use.
+    UserDefaults::standardUserDefaults()->removeObjectForKey(UserDefaultKeys::kLoginUserID);
+    HomePageViewController::registerClass();
+    launch();
+    nav = QKControllerManager::sharedManager()->mainNavigationController();
+    EXPECT_TRUE(UIScreenProbe::tapViewWithText(HomePageMessageView::kLabel));
+    settle();
+    centre = std::dynamic_pointer_cast<MessageViewController>(nav->topViewController());
+  }
+
+  std::shared_ptr<BaseNavigationViewController> nav;
+  std::shared_ptr<MessageViewController> centre;
+};
+
+TEST_F(MessageCentre, TheHomePagesMessageButtonOpensItAndAnEntryForEverybodyOpensItsList) {
+  ASSERT_TRUE(centre);
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("系统消息"));
+  settle();
+  auto list = std::dynamic_pointer_cast<BaseMessageViewController>(nav->topViewController());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(UIScreenProbe::classNameOf(*list), "SystemMsgViewController");
+  EXPECT_EQ(list->labelTitle()->text(), "系统消息");
+  bool logged = false;
+  for (const auto& event : KXUMSAgent::getInstance()->events()) logged = logged || event.eventId == "1112";
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(MessageCentre, AnEntryThatNeedsALoginOpensItsListAfterTheLoginOnly) {
+  ASSERT_TRUE(centre);
+  const std::size_t depth = nav->viewControllers().size();
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("回复我的"));
+  settle();
+  auto login = std::dynamic_pointer_cast<LoginNavigationController>(nav->presentedViewController());
+  ASSERT_TRUE(login);
+  EXPECT_EQ(centre->loginMessageClassName(), std::optional<std::string>("ReplyViewController"));
+  EXPECT_EQ(nav->viewControllers().size(), depth);
+
+  // Cancelled: nothing opens and the entry stays remembered.
+  login->dismissViewControllerAnimated(false);
+  settle();
+  EXPECT_EQ(nav->viewControllers().size(), depth);
+
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("回复我的"));
+  settle();
+  login = std::dynamic_pointer_cast<LoginNavigationController>(nav->presentedViewController());
+  ASSERT_TRUE(login);
+  UserCenter::myUserCenter()->setMyUserForTesting(std::make_shared<User>());
+  login->dismissViewControllerAnimated(false);
+  settle();
+  ASSERT_EQ(nav->viewControllers().size(), depth + 1);
+  EXPECT_TRUE(ScreenTable::isKindOf(*nav->topViewController(), "ReplyViewController"));
+  EXPECT_FALSE(centre->loginMessageClassName());
+}
+
+TEST_F(MessageCentre, AnEntryWhoseListIsNotBuiltOpensNothing) {
+  ASSERT_TRUE(centre);
+  const std::size_t depth = nav->viewControllers().size();
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("搜题结果"));
+  settle();
+  EXPECT_EQ(nav->viewControllers().size(), depth);
+  EXPECT_FALSE(nav->presentedViewController());
+}
+
+}  // namespace
+}  // namespace kelvo
