@@ -4,10 +4,13 @@
 #include "account/screen/AccountScreensRegistration.h"
 #include "community/model/CommunityArticle.h"
 #include "daily/screen/DailyScreensRegistration.h"
+#include "discussion/screen/DiscussionScreensRegistration.h"
 #include "photosearch/screen/PhotoSearchScreensRegistration.h"
 #include "qa/QaRegistration.h"
+#include "question/screen/QuestionScreensRegistration.h"
 #include "settings/SettingsScreensRegistration.h"
 #include "shell/ShellRegistration.h"
+#include "user/screen/UserScreensRegistration.h"
 #include "web/screen/WebScreensRegistration.h"
 
 namespace kelvo {
@@ -21,6 +24,9 @@ void registerApplication() {
   registerSettingsScreens();
   registerWebScreens();
   registerPhotoSearchScreens();
+  registerQuestionScreens();
+  registerDiscussionScreens();
+  registerUserScreens();
   CommunityArticle::registerClass();
 }
 
