@@ -110,7 +110,9 @@ TEST(NSKeyedArchiver, DamagedOrForeignFilesAreErrorsAndUnknownClassesReadAsNull)
     SCOPED_TRACE(r.name);
     const std::string path = scratch("damaged.archive");
     (void)Files::remove(path);
-    if (r.content) ASSERT_TRUE(Files::writeAtomically(path, *r.content).ok());
+    if (r.content) {
+      ASSERT_TRUE(Files::writeAtomically(path, *r.content).ok());
+    }
     auto unarchiver = NSKeyedUnarchiver::unarchiverWithFile(path);
     ASSERT_EQ(unarchiver.ok(), r.opens);
     if (r.opens) {
