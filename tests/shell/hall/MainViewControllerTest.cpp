@@ -60,6 +60,8 @@
 #include "shell/hall/ViewQuestionsProvider.h"
 #include "support/GoldenPicture.h"
 #include "support/PixelTesting.h"
+#include "user/screen/OtherUserViewController.h"
+#include "user/screen/UserScreensRegistration.h"
 #include "web/screen/WebScreensRegistration.h"
 #include "web/screen/WebStoreViewController.h"
 
@@ -264,6 +266,41 @@ TEST_F(HallScreen, TheAnswerScreenShowingThePictureKeepsItInTheRow) {
   ASSERT_NE(answer, nullptr);
   ASSERT_NE(answer->imageQuestion(), nullptr);
   EXPECT_EQ(list().questionArr()[0]->targetUrl, server.url("/img/b.jpg"));
+}
+
+TEST_F(HallScreen, ThePictureAndTheAskerOpenTheirScreens) {
+  registerUserScreens();
+  UserDefaultHandler::setShowImageMode(3);
+  Value qs = Value::array();
+  Question q;
+  q.id = "5";
+  q.text = "有图";
+  q.picture = server.url("/img/c.jpg");
+  qs.push_back(question(q));
+  server.route("GET", kHall, Reply::json(envelope(0, {{"qs", qs}})));
+  show();
+  auto cell = std::dynamic_pointer_cast<QuestionListCell>(table().cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->imageContent->imageURL(), server.url("/img/c_2.jpg"));
+
+  // The shown thumbnail opens the viewer on the full-size picture.
+  UIEventSimulator::tapView(cell->contentBackground);
+  RunLoop::main().advance(0.5);
+  auto viewer = viewerOn(*owner);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->imageURL(), server.url("/img/c.jpg"));
+  EXPECT_EQ(KXUMSAgent::getInstance()->events().back().eventId, "1207");
+  viewer->dismiss();
+  RunLoop::main().advance(1);
+  EXPECT_FALSE(list().questionArr()[0]->targetUrl);  // only the placeholder's viewer marks the row
+
+  // The asker's name opens the asker's profile.
+  UIEventSimulator::tapView(cell->labelUser);
+  RunLoop::main().advance(1);
+  auto profile = std::dynamic_pointer_cast<OtherUserViewController>(navigation->viewControllers().back());
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->otherUser(), list().questionArr()[0]->userQuestion->proposer);
+  EXPECT_EQ(KXUMSAgent::getInstance()->events().back().eventId, "1206");
 }
 
 TEST_F(HallScreen, ALoadMoreOfKnownQuestionsSaysThereIsNothingNew) {
