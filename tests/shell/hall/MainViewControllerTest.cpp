@@ -120,6 +120,17 @@ class HallScreen : public testing::HallOverLoopback {
       RunLoop::main().advance(0.5);
     }
   }
+  // The hall answers one question "有图" with the fixture server's picture
+  // at `path`.
+  void routeOneQuestionWithPicture(const std::string& id, const std::string& path) {
+    Value qs = Value::array();
+    Question q;
+    q.id = id;
+    q.text = "有图";
+    q.picture = server.url(path);
+    qs.push_back(question(q));
+    server.route("GET", kHall, Reply::json(envelope(0, {{"qs", qs}})));
+  }
   MainViewController& list() { return *container->controllers().front(); }
   UITableView& table() { return *list().myTableView; }
 
@@ -204,13 +215,7 @@ TEST_F(HallScreen, WithoutWifiTheSavingToastShowsOncePerFirstPageAndAnOpenedPict
   DeviceFacts::sharedFacts()->setInterfaceAddresses({});
   const Bytes png = UIImagePNGRepresentation(solidPicture(40, 20));
   server.route("GET", "/img/a.jpg", Reply::text(std::string(png.begin(), png.end()), "image/png"));
-  Value qs = Value::array();
-  Question q;
-  q.id = "1";
-  q.text = "有图";
-  q.picture = server.url("/img/a.jpg");
-  qs.push_back(question(q));
-  server.route("GET", kHall, Reply::json(envelope(0, {{"qs", qs}})));
+  routeOneQuestionWithPicture("1", "/img/a.jpg");
   owner->addChildViewController(container);
   owner->view()->addSubview(container->view());
   container->beginAppearanceTransition(true, false);
@@ -250,13 +255,7 @@ TEST_F(HallScreen, WithoutWifiTheSavingToastShowsOncePerFirstPageAndAnOpenedPict
 
 TEST_F(HallScreen, TheAnswerScreenShowingThePictureKeepsItInTheRow) {
   UserDefaultHandler::setShowImageMode(0);
-  Value qs = Value::array();
-  Question q;
-  q.id = "7";
-  q.text = "有图";
-  q.picture = server.url("/img/b.jpg");
-  qs.push_back(question(q));
-  server.route("GET", kHall, Reply::json(envelope(0, {{"qs", qs}})));
+  routeOneQuestionWithPicture("7", "/img/b.jpg");
   show();
   ASSERT_EQ(table().numberOfRowsInSection(0), 1);
   EXPECT_FALSE(list().questionArr()[0]->targetUrl);
@@ -271,13 +270,7 @@ TEST_F(HallScreen, TheAnswerScreenShowingThePictureKeepsItInTheRow) {
 TEST_F(HallScreen, ThePictureAndTheAskerOpenTheirScreens) {
   registerUserScreens();
   UserDefaultHandler::setShowImageMode(3);
-  Value qs = Value::array();
-  Question q;
-  q.id = "5";
-  q.text = "有图";
-  q.picture = server.url("/img/c.jpg");
-  qs.push_back(question(q));
-  server.route("GET", kHall, Reply::json(envelope(0, {{"qs", qs}})));
+  routeOneQuestionWithPicture("5", "/img/c.jpg");
   show();
   auto cell = std::dynamic_pointer_cast<QuestionListCell>(table().cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
   ASSERT_NE(cell, nullptr);
