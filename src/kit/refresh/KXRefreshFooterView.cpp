@@ -70,6 +70,11 @@ void KXRefreshFooterView::adjustFrame(CGFloat keyboardHeight) {
   if (frame() != target) setFrame(target);
 }
 
+void KXRefreshFooterView::adjustFrame(const std::shared_ptr<UIScrollView>& scrollView, CGFloat keyboardHeight) {
+  if (scrollView && scrollView != this->scrollView()) setScrollView(scrollView);
+  adjustFrame(keyboardHeight);
+}
+
 void KXRefreshFooterView::setState(std::int32_t state) {
   if (state == refreshState_) return;
   KXRefreshBaseView::setState(state);

@@ -38,6 +38,9 @@ class KXRefreshFooterView : public KXRefreshBaseView {
   void setIsRefreshingBlock(IsRefreshingBlock block) { isRefreshingBlock_ = std::move(block); }
   // Places the footer under the content; `keyboardHeight` in points (0: none).
   void adjustFrame(CGFloat keyboardHeight);
+  // The same for a screen that drives the footer alone: `scrollView` is the
+  // list it sits in (a different one is set first).
+  void adjustFrame(const std::shared_ptr<UIScrollView>& scrollView, CGFloat keyboardHeight);
 
  protected:
   bool isHeldStill() override;

@@ -4,12 +4,15 @@
 #include "account/screen/AccountScreensRegistration.h"
 #include "community/screen/CommunityScreensRegistration.h"
 #include "daily/screen/DailyScreensRegistration.h"
+#include "discussion/screen/DiscussionScreensRegistration.h"
 #include "messages/screen/MessageScreensRegistration.h"
 #include "photosearch/screen/PhotoSearchScreensRegistration.h"
 #include "qa/QaRegistration.h"
+#include "question/screen/QuestionScreensRegistration.h"
 #include "settings/SettingsScreensRegistration.h"
 #include "shell/ShellRegistration.h"
 #include "social/screen/SocialScreensRegistration.h"
+#include "user/screen/UserScreensRegistration.h"
 #include "web/screen/WebScreensRegistration.h"
 
 namespace kelvo {
@@ -26,6 +29,9 @@ void registerApplication() {
   registerCommunityScreens();
   registerMessageScreens();
   registerSocialScreens();
+  registerQuestionScreens();
+  registerDiscussionScreens();
+  registerUserScreens();
 }
 
 }  // namespace kelvo

@@ -24,6 +24,7 @@
 #include "shell/base/ScreenTable.h"
 #include "shell/hall/MainViewController.h"
 #include "shell/hall/QuestionBannerCell.h"
+#include "web/cache/MyWebCacheManager.h"
 
 namespace kelvo {
 namespace {
@@ -239,9 +240,9 @@ void MainContainerViewController::clickBanner(const std::shared_ptr<BaseBanner>&
     auto page = ScreenTable::create("ActivityViewController", "initWithActivityUrl:title:",
                                     {banner->activityUrl, std::monostate{}});
     if (page && navigation) navigation->pushViewController(page, true);
+  } else if (banner->destination == 0) {
+    MyWebCacheManager::shareManager()->gotoShopController(navigation);
   }
-  // Destination 0 opens the store page of the web cache; other destinations
-  // open nothing.
 }
 
 }  // namespace kelvo

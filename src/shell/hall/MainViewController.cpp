@@ -12,11 +12,13 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/StringStyle.h"
 #include "kit/control/KXTableView.h"
+#include "kit/image/ImagePreView.h"
 #include "kit/image/KXImageView.h"
 #include "kit/modal/KXActionSheet.h"
 #include "kit/modal/KXLoadingView.h"
 #include "kit/modal/KXToast.h"
 #include "kit/refresh/KXRefreshViewManager.h"
+#include "kit/text/KXRemixImage.h"
 #include "kit/view/FirstLoadView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -26,11 +28,13 @@
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/model/UserTalking.h"
 #include "qa/service/CollectQuestionService.h"
 #include "qa/subject/SubjectManager.h"
 #include "shell/base/ScreenTable.h"
+#include "shell/base/TabSwitchNotification.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "shell/filter/FilterViewController.h"
 #include "shell/hall/MainContainerViewController.h"
@@ -41,6 +45,7 @@
 #include "shell/hall/ShopMsgSingleView.h"
 #include "shell/hall/ViewQuestion.h"
 #include "shell/hall/ViewQuestionsProvider.h"
+#include "web/cache/MyWebCacheManager.h"
 
 namespace kelvo {
 namespace {
@@ -91,6 +96,13 @@ NibObjects buildScreen(const std::shared_ptr<KVCObject>& ownerObject) {
   // Any screen loading the file gets its view; only the list has the outlets.
   if (auto screen = std::dynamic_pointer_cast<UIViewController>(ownerObject)) screen->setView(view);
   if (auto owner = std::dynamic_pointer_cast<MainViewController>(ownerObject)) {
+    // The ticker area opens the store.
+    auto tap = UITapGestureRecognizer::create();
+    std::weak_ptr<MainViewController> weakOwner = owner;
+    tap->addTarget(owner.get(), [weakOwner](UIGestureRecognizer&) {
+      if (auto o = weakOwner.lock()) o->onClickShopMsg();
+    });
+    ticker->addGestureRecognizer(tap);
     owner->myTableView = table;
     owner->shopMsgView = ticker;
     owner->shopScrollMsgY = top;
@@ -133,6 +145,11 @@ void MainViewController::viewDidLoad() {
   observers_.push_back(center->addObserver(kAutoRefresh, nullptr, [weak](const Notification&) {
     if (auto s = weak.lock()) s->refreshData();
   }));
+  // A hybrid page going back to this tab.
+  observers_.push_back(center->addObserver(std::string(kTabSwitchNotificationPrefix) + "_" + kNibName, nullptr,
+                                           [weak](const Notification&) {
+                                             if (auto s = weak.lock()) s->refreshData();
+                                           }));
   observers_.push_back(center->addObserver(kSetImageShow, nullptr, [weak](const Notification& n) {
     auto s = weak.lock();
     if (!s) return;
@@ -375,7 +392,10 @@ void MainViewController::autoSelectedSubject(std::int64_t gradeIndex) {
   autoRefresh();
 }
 
-void MainViewController::onClickShopMsg() { logEvent("2903"); }
+void MainViewController::onClickShopMsg() {
+  logEvent("2903");
+  MyWebCacheManager::shareManager()->gotoShopController(ownerNavigationController());
+}
 
 bool MainViewController::hasBannerRow() const {
   for (const auto& banner : banners_) {
@@ -424,11 +444,19 @@ std::shared_ptr<UITableViewCell> MainViewController::tableViewCellForRowAtIndexP
   return cell;
 }
 
+std::shared_ptr<UIViewController> MainViewController::ownerOrSelf() {
+  if (auto owner = ownerViewController_.lock()) return owner;
+  return std::static_pointer_cast<UIViewController>(shared_from_this());
+}
+
+std::shared_ptr<UINavigationController> MainViewController::ownerNavigationController() const {
+  auto owner = ownerViewController_.lock();
+  return owner ? owner->navigationController() : navigationController();
+}
+
 void MainViewController::pushScreen(const std::shared_ptr<UIViewController>& screen) {
   if (!screen) return;
-  auto owner = ownerViewController_.lock();
-  auto navigation = owner ? owner->navigationController() : navigationController();
-  if (navigation) navigation->pushViewController(screen, true);
+  if (auto navigation = ownerNavigationController()) navigation->pushViewController(screen, true);
 }
 
 void MainViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
@@ -472,22 +500,38 @@ void MainViewController::questionListCellTouchUserHead(QuestionListCell& cell) {
 }
 
 void MainViewController::questionListCell(QuestionListCell& cell, bool isTouchQuestionImage) {
-  (void)isTouchQuestionImage;
-  if (!rowOf(cell)) return;
+  auto row = rowOf(cell);
+  if (!row) return;
   logEvent("1207");
-  // The full-screen viewer reports a shown picture through
-  // imagePreViewDidShowImage.
+  auto owner = ownerOrSelf();
+  const auto& picture = isTouchQuestionImage ? cell.imageContent : cell.replaceImageView;
+  const std::string full = StringStyle::getOringinURLString(picture->imageURL().value_or(""));
+  if (isTouchQuestionImage) {
+    ImagePreView::imagePreViewWithImageURL(full, owner, picture->image())->showRealImage();
+    return;
+  }
+  // The placeholder: the viewer tells which row showed its full picture.
+  int index = 0;
+  for (const auto& shown : questionArr_) {
+    if (shown == row) break;
+    ++index;
+  }
+  auto viewer = ImagePreView::imagePreViewWithImageURL(full, owner, picture->image(), index);
+  viewer->setDelegate(std::static_pointer_cast<MainViewController>(shared_from_this()));
+  viewer->showRealImage();
 }
 
 void MainViewController::questionListCellTouchedContentImage(QuestionListCell& cell,
                                                              const std::shared_ptr<KXRemixImage>& image) {
   (void)cell;
-  (void)image;
+  ImagePreView::imagePreViewWithImageURL(std::nullopt, ownerOrSelf(), image ? image->image : nullptr)
+      ->showRealImage();
 }
 
-void MainViewController::imagePreViewDidShowImage(const std::string& url, std::int64_t index) {
-  if (index < 0 || index >= static_cast<std::int64_t>(questionArr_.size())) return;
-  questionArr_[static_cast<std::size_t>(index)]->targetUrl = url;
+void MainViewController::imagePreView(ImagePreView& view, const std::optional<std::string>& imageURL, int index) {
+  (void)view;
+  if (index < 0 || index >= static_cast<int>(questionArr_.size())) return;
+  questionArr_[static_cast<std::size_t>(index)]->targetUrl = imageURL;
   reloadWithWifiCheck();
   endRefresh();
 }

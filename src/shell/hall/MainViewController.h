@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/image/ImagePreViewDelegate.h"
 #include "kit/modal/KXActionSheetDelegate.h"
 #include "kit/view/FirstLoadViewDelegate.h"
 #include "platform/uikit/UITableView.h"
@@ -35,6 +36,7 @@ class NSLayoutConstraint;
 class ServiceResultObject;
 class ShopMsgScrollView;
 class UIImage;
+class UINavigationController;
 class UserQuestion;
 class ViewQuestion;
 
@@ -45,7 +47,8 @@ class MainViewController : public BaseViewController,
                            public FirstLoadViewDelegate,
                            public KXActionSheetDelegate,
                            public FilterViewControllerDelegate,
-                           public LoginNavigationControllerDelegate {
+                           public LoginNavigationControllerDelegate,
+                           public ImagePreViewDelegate {
  public:
   static constexpr const char* kNibName = "MainViewController";
   static constexpr const char* kCellIdentifier = "MainTableViewCellIndentifier";
@@ -67,8 +70,6 @@ class MainViewController : public BaseViewController,
   void showFilter();
   void onClickShopMsg();
   void tapToReload();
-  // The image viewer reports that the row at `index` showed `url`.
-  void imagePreViewDidShowImage(const std::string& url, std::int64_t index);
 
   // UIViewController
   void viewDidLoad() override;
@@ -101,6 +102,10 @@ class MainViewController : public BaseViewController,
   void didFilterViewControllerCancel(const std::shared_ptr<FilterViewController>& controller) override;
   // LoginNavigationControllerDelegate
   void loginNavigationControllerWillDismiss(LoginNavigationController& controller) override;
+  // ImagePreViewDelegate: the viewer opened from a row's placeholder showed
+  // the full picture of row `index`; from now on that row shows it.
+  void imagePreView(ImagePreView& view, const std::optional<std::string>& imageURL, int index) override;
+  using ImagePreViewDelegate::imagePreView;
 
   // Outlets.
   std::shared_ptr<KXTableView> myTableView;
@@ -134,6 +139,10 @@ class MainViewController : public BaseViewController,
   std::shared_ptr<ViewQuestion> rowAt(std::int64_t row) const;
   std::shared_ptr<ViewQuestion> rowOf(QuestionListCell& cell) const;
   void pushScreen(const std::shared_ptr<UIViewController>& screen);
+  std::shared_ptr<UINavigationController> ownerNavigationController() const;
+  // Where viewers and sheets show: the tab bar controller, or this screen
+  // when it has none.
+  std::shared_ptr<UIViewController> ownerOrSelf();
   void logEvent(const char* eventId) const;
 
   std::weak_ptr<UIViewController> ownerViewController_;

@@ -162,7 +162,9 @@ TEST_F(RefreshOnScreen, HeaderAndFooterExcludeEachOther) {
 
 TEST_F(RefreshOnScreen, FooterHidesUnderAShortListAndAboveAKeyboard) {
   useManager(KXRefreshViewManager::kStyleFooter);
-  const auto footer = manager->refreshFooterView();
+  // The same footer through the manager and driven alone by a screen.
+  const auto managed = manager->refreshFooterView();
+  const auto alone = KXRefreshBaseView::initWithScrollView<KXRefreshFooterView>(scrollView);
   struct Row {
     const char* name;
     CGFloat content;
@@ -180,8 +182,11 @@ TEST_F(RefreshOnScreen, FooterHidesUnderAShortListAndAboveAKeyboard) {
     SCOPED_TRACE(row.name);
     scrollView->setContentSize(CGSizeMake(320, row.content));
     manager->adjustFrame(row.keyboard);
-    EXPECT_EQ(footer->isHidden(), row.hidden);
-    EXPECT_EQ(footer->frame(), CGRectMake(0, row.y, 320, 40));
+    alone->adjustFrame(scrollView, row.keyboard);
+    for (const auto& footer : {managed, alone}) {
+      EXPECT_EQ(footer->isHidden(), row.hidden);
+      EXPECT_EQ(footer->frame(), CGRectMake(0, row.y, 320, 40));
+    }
   }
 }
 
@@ -222,7 +227,8 @@ TEST_F(RefreshOnScreen, FooterWorksAloneWithItsBlocks) {
   int started = 0;
   footer->setBeginBlock([&](KXRefreshBaseView&) { ++started; });
   footer->setIsRefreshingBlock([&](KXRefreshFooterView&) { return refreshingElsewhere; });
-  footer->setIsAllLoadedBlock([&](KXRefreshBaseView&) { return true; });
+  bool everythingLoaded = true;
+  footer->setIsAllLoadedBlock([&](KXRefreshBaseView&) { return everythingLoaded; });
   forwarder->didScroll = [&] { footer->scrollViewDidScroll(); };
   forwarder->didEnd = [&] { footer->scrollViewDidEndDragging(); };
   forwarder->willEnd = [&](CGPoint& t) { footer->scrollViewWillEndDraggingWithVelocity(CGPointZero, t); };
@@ -243,6 +249,16 @@ TEST_F(RefreshOnScreen, FooterWorksAloneWithItsBlocks) {
   RunLoop::main().advance(0.31);
   EXPECT_EQ(footer->labelRefresh()->text(), "没有更多");
   EXPECT_DOUBLE_EQ(scrollView->contentInset().bottom, 0);
+
+  pullUpPastEnd(60);
+  RunLoop::main().advance(1);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(footer->refreshState(), KXRefreshBaseView::kStateAllLoaded);
+  everythingLoaded = false;
+  footer->endRefresh();
+  RunLoop::main().advance(0.31);
+  EXPECT_EQ(footer->refreshState(), KXRefreshBaseView::kStateNormal);
+  EXPECT_EQ(footer->labelRefresh()->text(), "上拉加载更多...");
 }
 
 }  // namespace

@@ -14,18 +14,27 @@
 #include "account/manager/UserDefaultHandler.h"
 #include "account/model/User.h"
 #include "account/session/UserCenter.h"
+#include "daily/screen/DailyScreensRegistration.h"
 #include "foundation/util/CommonUtil.h"
+#include "analytics/KXUMSAgent.h"
+#include "kit/control/KXScrollView.h"
 #include "kit/control/KXTableView.h"
+#include "kit/image/ImagePreView.h"
 #include "kit/image/KXImageView.h"
 #include "kit/modal/KXActionSheet.h"
+#include "kit/refresh/KXRefreshFooterView.h"
 #include "kit/refresh/KXRefreshViewManager.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CALayer.h"
+#include "platform/uikit/CGImage.h"
+#include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIControl.h"
+#include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
@@ -36,17 +45,25 @@
 #include "qa/model/UserQuestion.h"
 #include "qa/service/FilterUserQuestionsService.h"
 #include "qa/subject/SubjectManager.h"
+#include "question/screen/AnswerViewController.h"
+#include "question/screen/QuestionScreensRegistration.h"
 #include "shell/base/ScreenTable.h"
+#include "shell/base/TabSwitchNotification.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "shell/filter/FilterViewController.h"
 #include "shell/hall/HallOverLoopback.h"
 #include "shell/hall/MainContainerViewController.h"
 #include "shell/hall/QuestionBannerCell.h"
 #include "shell/hall/QuestionListCell.h"
+#include "shell/hall/ShopMsgScrollView.h"
 #include "shell/hall/ViewQuestion.h"
 #include "shell/hall/ViewQuestionsProvider.h"
 #include "support/GoldenPicture.h"
 #include "support/PixelTesting.h"
+#include "user/screen/OtherUserViewController.h"
+#include "user/screen/UserScreensRegistration.h"
+#include "web/screen/WebScreensRegistration.h"
+#include "web/screen/WebStoreViewController.h"
 
 namespace kelvo {
 namespace {
@@ -61,13 +78,31 @@ std::vector<std::string> shownIds(const MainViewController& list) {
   return ids;
 }
 
+std::shared_ptr<UIImage> solidPicture(std::size_t width, std::size_t height) {
+  Bytes rgba(width * height * 4, 90);
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return UIImage::imageWithCGImage(CGImage::create(width, height, std::move(rgba)));
+}
+
+// The picture viewer shown over `screen`, if any.
+std::shared_ptr<ImagePreView> viewerOn(UIViewController& screen) {
+  for (const auto& v : screen.view()->subviews()) {
+    if (auto viewer = std::dynamic_pointer_cast<ImagePreView>(v)) return viewer;
+  }
+  return nullptr;
+}
+
 class HallScreen : public testing::HallOverLoopback {
  protected:
   void SetUp() override {
+    registerQuestionScreens();
+    registerWebScreens();
+    registerDailyScreens();
     SubjectManager::sharedManager()->initData();
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
   }
+  void TearDown() override { UIEventSimulator::resetForTesting(); }
 
   // Puts the container on screen in the owner and lets the first loads run.
   void show() {
@@ -84,6 +119,17 @@ class HallScreen : public testing::HallOverLoopback {
       waitFor([] { return FilterUserQuestionsService::getInstance()->observables().empty(); });
       RunLoop::main().advance(0.5);
     }
+  }
+  // The hall answers one question "有图" with the fixture server's picture
+  // at `path`.
+  void routeOneQuestionWithPicture(const std::string& id, const std::string& path) {
+    Value qs = Value::array();
+    Question q;
+    q.id = id;
+    q.text = "有图";
+    q.picture = server.url(path);
+    qs.push_back(question(q));
+    server.route("GET", kHall, Reply::json(envelope(0, {{"qs", qs}})));
   }
   MainViewController& list() { return *container->controllers().front(); }
   UITableView& table() { return *list().myTableView; }
@@ -167,13 +213,9 @@ TEST_F(HallScreen, ABannerRowComesFirstAndItsCloseRemovesItForTheDay) {
 TEST_F(HallScreen, WithoutWifiTheSavingToastShowsOncePerFirstPageAndAnOpenedPictureStays) {
   UserDefaultHandler::setShowImageMode(1);
   DeviceFacts::sharedFacts()->setInterfaceAddresses({});
-  Value qs = Value::array();
-  Question q;
-  q.id = "1";
-  q.text = "有图";
-  q.picture = "img/a.jpg";
-  qs.push_back(question(q));
-  server.route("GET", kHall, Reply::json(envelope(0, {{"qs", qs}})));
+  const Bytes png = UIImagePNGRepresentation(solidPicture(40, 20));
+  server.route("GET", "/img/a.jpg", Reply::text(std::string(png.begin(), png.end()), "image/png"));
+  routeOneQuestionWithPicture("1", "/img/a.jpg");
   owner->addChildViewController(container);
   owner->view()->addSubview(container->view());
   container->beginAppearanceTransition(true, false);
@@ -192,12 +234,172 @@ TEST_F(HallScreen, WithoutWifiTheSavingToastShowsOncePerFirstPageAndAnOpenedPict
   auto cell = std::dynamic_pointer_cast<QuestionListCell>(table().cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
   ASSERT_NE(cell, nullptr);
   EXPECT_FALSE(cell->replaceImageView->isHidden());
-  list().imagePreViewDidShowImage("http://img/a.jpg", 0);
+  // The placeholder opens the viewer on the full picture; once it was shown
+  // and the viewer closes, the row shows the picture on every reload.
+  UIEventSimulator::tapView(cell->replaceImageView);
+  RunLoop::main().advance(0.5);
+  auto viewer = viewerOn(*owner);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->imageURL(), server.url("/img/a.jpg"));
+  ASSERT_TRUE(waitFor([&] { return viewer->isSuccessDown(); }));
+  viewer->dismiss();
+  RunLoop::main().advance(1);
+  EXPECT_EQ(list().questionArr()[0]->targetUrl, server.url("/img/a.jpg"));
   table().reloadData();
   table().layoutIfNeeded();
   cell = std::dynamic_pointer_cast<QuestionListCell>(table().cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
   EXPECT_TRUE(cell->replaceImageView->isHidden());
   EXPECT_FALSE(cell->contentBackground->isHidden());
+  EXPECT_EQ(cell->imageContent->imageURL(), server.url("/img/a.jpg"));
+}
+
+TEST_F(HallScreen, TheAnswerScreenShowingThePictureKeepsItInTheRow) {
+  UserDefaultHandler::setShowImageMode(0);
+  routeOneQuestionWithPicture("7", "/img/b.jpg");
+  show();
+  ASSERT_EQ(table().numberOfRowsInSection(0), 1);
+  EXPECT_FALSE(list().questionArr()[0]->targetUrl);
+  list().tableViewDidSelectRowAtIndexPath(table(), NSIndexPath::indexPathForRow(0, 0));
+  RunLoop::main().advance(1);
+  auto answer = std::dynamic_pointer_cast<AnswerViewController>(navigation->viewControllers().back());
+  ASSERT_NE(answer, nullptr);
+  ASSERT_NE(answer->imageQuestion(), nullptr);
+  EXPECT_EQ(list().questionArr()[0]->targetUrl, server.url("/img/b.jpg"));
+}
+
+TEST_F(HallScreen, ThePictureAndTheAskerOpenTheirScreens) {
+  registerUserScreens();
+  UserDefaultHandler::setShowImageMode(3);
+  routeOneQuestionWithPicture("5", "/img/c.jpg");
+  show();
+  auto cell = std::dynamic_pointer_cast<QuestionListCell>(table().cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->imageContent->imageURL(), server.url("/img/c_2.jpg"));
+
+  // The shown thumbnail opens the viewer on the full-size picture.
+  UIEventSimulator::tapView(cell->contentBackground);
+  RunLoop::main().advance(0.5);
+  auto viewer = viewerOn(*owner);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->imageURL(), server.url("/img/c.jpg"));
+  EXPECT_EQ(KXUMSAgent::getInstance()->events().back().eventId, "1207");
+  viewer->dismiss();
+  RunLoop::main().advance(1);
+  EXPECT_FALSE(list().questionArr()[0]->targetUrl);  // only the placeholder's viewer marks the row
+
+  // The asker's name opens the asker's profile.
+  UIEventSimulator::tapView(cell->labelUser);
+  RunLoop::main().advance(1);
+  auto profile = std::dynamic_pointer_cast<OtherUserViewController>(navigation->viewControllers().back());
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->otherUser(), list().questionArr()[0]->userQuestion->proposer);
+  EXPECT_EQ(KXUMSAgent::getInstance()->events().back().eventId, "1206");
+}
+
+TEST_F(HallScreen, ALoadMoreOfKnownQuestionsSaysThereIsNothingNew) {
+  server.route("GET", kHall,
+               std::vector<Reply>{Reply::json(page({"1", "2"})), Reply::json(page({"2", "1"})),
+                                  Reply::json(page({"3"}))});
+  show();
+  ASSERT_EQ(shownIds(list()), (std::vector<std::string>{"1", "2"}));
+  struct Row {
+    const char* name;
+    std::vector<std::string> ids;
+    std::size_t toasts;
+  };
+  for (const Row& r : {Row{"known questions", {"1", "2"}, 1}, Row{"a new one", {"1", "2", "3"}, 0}}) {
+    SCOPED_TRACE(r.name);
+    RunLoop::main().advance(5);  // earlier toasts gone
+    list().refreshManager()->refreshFooterView()->setState(KXRefreshBaseView::kStateRefreshing);
+    std::size_t toasts = 0;
+    for (int i = 0; i < 8 && toasts == 0; ++i) {
+      waitFor([] { return FilterUserQuestionsService::getInstance()->observables().empty(); });
+      RunLoop::main().advance(0.1);
+      toasts = toastsSaying("没有新的问题了");
+    }
+    settle();
+    EXPECT_EQ(toasts, r.toasts);
+    EXPECT_EQ(shownIds(list()), r.ids);
+    EXPECT_FALSE(list().refreshManager()->isLoading());
+  }
+  // Each page moved the server offset on by what it held.
+  const auto requests = server.requestsTo(kHall);
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[1].queryParam("offset"), "2");
+  EXPECT_EQ(requests[2].queryParam("offset"), "4");
+}
+
+TEST_F(HallScreen, TheTickerAreaOpensTheStoreAndABackToThisTabRefreshes) {
+  server.route("GET", kHall, Reply::json(page({"1"})));
+  show();
+  list().shopScrollMsgY->setConstant(0);  // the ticker in view
+  list().view()->layoutIfNeeded();
+  UIEventSimulator::tapView(list().shopMsgView);
+  RunLoop::main().advance(1);
+  EXPECT_NE(std::dynamic_pointer_cast<WebStoreViewController>(navigation->viewControllers().back()), nullptr);
+  EXPECT_EQ(KXUMSAgent::getInstance()->events().back().eventId, "2903");
+  navigation->popToRootViewControllerAnimated(false);
+
+  server.clearRecords();
+  NotificationCenter::defaultCenter()->post(std::string(kTabSwitchNotificationPrefix) + "_MainViewController");
+  settle();
+  EXPECT_EQ(server.requestsTo(kHall).size(), 1u);
+}
+
+TEST_F(HallScreen, ABannerTapOpensItsDestinationAndIsAlwaysLogged) {
+  server.route("GET", kHall, Reply::json(page({"1"})));
+  show();
+  struct Row {
+    const char* name;
+    std::int64_t destination;
+    const char* opens;  // null: nothing
+  };
+  const Row rows[] = {{"store", 0, "WebStoreViewController"},
+                      {"activity", 1, "ActivityViewController"},
+                      {"unknown", 2, nullptr}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto banner = std::make_shared<BaseBanner>();
+    banner->destination = r.destination;
+    banner->activityUrl = "http://activity.example/a";
+    const auto events = KXUMSAgent::getInstance()->events().size();
+    Notification tap;
+    tap.name = QuestionBannerCell::kClickNotification;
+    tap.object = banner;
+    NotificationCenter::defaultCenter()->post(tap);
+    RunLoop::main().advance(1);
+    ASSERT_EQ(KXUMSAgent::getInstance()->events().size(), events + 1);
+    EXPECT_EQ(KXUMSAgent::getInstance()->events().back().eventId, "4506");
+    const auto screens = navigation->viewControllers();
+    if (r.opens) {
+      ASSERT_EQ(screens.size(), 2u);
+      EXPECT_TRUE(ScreenTable::isKindOf(*screens.back(), r.opens));
+    } else {
+      EXPECT_EQ(screens.size(), 1u);
+    }
+    navigation->popToRootViewControllerAnimated(false);
+    RunLoop::main().advance(1);
+  }
+}
+
+TEST_F(HallScreen, AScrollEndingPastHalfAPageMovesToTheNextPage) {
+  server.route("GET", kHall, Reply::json(page({"1"})));
+  show();
+  auto& pages = *container->scrollView;
+  const CGFloat width = pages.frame().size.width;
+  struct Row {
+    const char* name;
+    CGFloat offset;
+    std::int64_t page;
+  };
+  for (const Row& r : {Row{"just before half", width / 2 - 1, 0}, Row{"just past half", width / 2 + 1, 1}}) {
+    SCOPED_TRACE(r.name);
+    pages.setContentOffset(CGPointMake(r.offset, 0));
+    container->scrollViewDidEndDecelerating(pages);
+    EXPECT_EQ(container->pageIndex(), r.page);
+    EXPECT_EQ(container->buttonFilter->isHidden(), r.page > 0);
+  }
+  container->didPageChange(0);
 }
 
 TEST_F(HallScreen, ARefreshAskedUnderTheFilterSheetWaitsForItsAnswer) {

@@ -1,0 +1,50 @@
+#include "question/screen/AnswerViewController.h"
+
+#include <string>
+#include <utility>
+
+#include "kit/image/KXImageView.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/uikit/UIScreen.h"
+#include "qa/model/UserQuestion.h"
+#include "qa/model/UserTalking.h"
+#include "shell/base/ScreenTable.h"
+#include "shell/base/TitledInterface.h"
+
+namespace kelvo {
+namespace {
+
+constexpr CGFloat kPictureTop = 80;
+constexpr CGFloat kPictureSide = 160;
+
+}  // namespace
+
+AnswerViewController::AnswerViewController(std::shared_ptr<UserQuestion> question)
+    : BaseViewController(kName), question_(std::move(question)) {}
+
+AnswerViewController::~AnswerViewController() = default;
+
+void AnswerViewController::registerClass() {
+  registerTitledInterface(kName, kTitle);
+  ScreenTable::define<AnswerViewController, BaseViewController>(kName).initializer(
+      "initWithQuestion:", [](std::shared_ptr<KVCObject> question) {
+        return std::make_shared<AnswerViewController>(std::dynamic_pointer_cast<UserQuestion>(question));
+      });
+}
+
+void AnswerViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  if (!question_ || !question_->content || !question_->content->photoURL || question_->content->photoURL->empty()) {
+    return;
+  }
+  const std::string& photo = *question_->content->photoURL;
+  const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
+  imageQuestion_ = KXImageView::create(CGRectMake((width - kPictureSide) / 2, kPictureTop, kPictureSide, kPictureSide));
+  view()->addSubview(imageQuestion_);
+  imageQuestion_->loadImageFromURL(photo.rfind("http://", 0) == 0 ? photo : "http://" + photo);
+  NotificationCenter::defaultCenter()->post(kSetImageShowNotification, nullptr,
+                                            Value{{kShowQuestionIdKey, question_->questionId.value_or("")}});
+}
+
+}  // namespace kelvo

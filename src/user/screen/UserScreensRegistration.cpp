@@ -1,0 +1,9 @@
+#include "user/screen/UserScreensRegistration.h"
+
+#include "user/screen/OtherUserViewController.h"
+
+namespace kelvo {
+
+void registerUserScreens() { OtherUserViewController::registerClass(); }
+
+}  // namespace kelvo
