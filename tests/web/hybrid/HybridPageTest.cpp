@@ -14,6 +14,7 @@
 #include "kit/image/ImagePreView.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXAlertViewManager.h"
+#include "kit/view/KXProgressView.h"
 #include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/HTTPCookie.h"
@@ -21,6 +22,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIWebView.h"
@@ -289,7 +291,7 @@ TEST_F(HybridPage, AlertAnswersTheTappedButtonAndOneArgumentToastHasItsText) {
         [] { return KXAlertViewManager::shareManager()->keyAlertView() != nullptr; }, kFirstLoadSeconds));
     auto alert = KXAlertViewManager::shareManager()->keyAlertView();
     ASSERT_EQ(alert->buttonsAry().size(), row.buttons);
-    ASSERT_TRUE(UIEventSimulator::tapView(alert->buttonsAry()[row.tapped]));
+    ASSERT_TRUE(UIEventSimulator::tapView(std::static_pointer_cast<UIView>(alert->buttonsAry()[row.tapped])));
     const Value log = run("", ++count);
     ASSERT_EQ(log.size(), count);
     EXPECT_EQ(log.back(), Value::array({"ok", static_cast<std::int64_t>(row.tapped)}));
