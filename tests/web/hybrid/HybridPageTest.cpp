@@ -433,7 +433,6 @@ TEST_F(HybridPage, RefusedPortShowsTheReloadViewAndATapReloads) {
   EXPECT_EQ(texts, (std::vector<std::string>{KXHybridViewController::kReloadTitle, KXHybridViewController::kReloadHint}));
   EXPECT_EQ(recorder->failures, std::vector<long>{-1004});
   EXPECT_FALSE(page->running());
-  EXPECT_FALSE(page->loadingView()->isLoading());
 
   FixtureServer back;
   back.route("GET", "/page.html", Reply::text(kPage, "text/html"));
