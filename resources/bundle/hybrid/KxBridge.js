@@ -6,10 +6,13 @@
   if (window.KxBridge) return;
   var callbacks = {};
   var next = 1;
+  // Ids differ from one document to the next: an answer meant for a page
+  // that has gone never reaches a callback of the page that followed it.
+  var documentTag = Math.random().toString(36).slice(2, 10) + Date.now().toString(36);
   var post = window.postMessage.bind(window);
   var bridge = {
     exec: function (success, failure, service, action, args) {
-      var id = String(service) + next++;
+      var id = String(service) + documentTag + '_' + next++;
       if (typeof success === 'function' || typeof failure === 'function') {
         callbacks[id] = {success: success, failure: failure};
       }

@@ -164,9 +164,18 @@ void KXHybridViewController::reloadWebview() {
                                                       kReloadTimeoutSeconds));
 }
 
-bool KXHybridViewController::popViewController(bool animated) {
+std::shared_ptr<UINavigationController> KXHybridViewController::parentNavigationController() {
+  // A page pushed as a screen itself has the navigation controller as its
+  // parent; an embedded page has the screen that holds it.
   auto parent = parentViewController();
-  auto nav = parent ? parent->navigationController() : navigationController();
+  if (parent && !std::dynamic_pointer_cast<UINavigationController>(parent)) {
+    if (auto nav = parent->navigationController()) return nav;
+  }
+  return navigationController();
+}
+
+bool KXHybridViewController::popViewController(bool animated) {
+  auto nav = parentNavigationController();
   return nav && nav->popViewControllerAnimated(animated) != nullptr;
 }
 
@@ -189,10 +198,7 @@ UIViewController& KXHybridViewController::presenter() {
 
 std::shared_ptr<UINavigationController> KXHybridViewController::chosenNavigationController(
     const UIViewController& screen) {
-  if (ScreenTable::isKindOf(screen, "WapTabBarViewController")) {
-    auto parent = parentViewController();
-    return parent ? parent->navigationController() : navigationController();
-  }
+  if (ScreenTable::isKindOf(screen, "WapTabBarViewController")) return parentNavigationController();
   return navigation().mainNavigationController ? navigation().mainNavigationController() : nullptr;
 }
 

@@ -94,6 +94,8 @@ class KXHybridViewController : public CDVViewController {
  private:
   std::shared_ptr<UIViewController> makeScreen(const std::string& className, bool fromNib, const Value& arguments);
   std::shared_ptr<UINavigationController> chosenNavigationController(const UIViewController& screen);
+  // The navigation controller of the screen the page belongs to.
+  std::shared_ptr<UINavigationController> parentNavigationController();
   // The parent screen, else this controller.
   UIViewController& presenter();
   void buildReloadView();

@@ -1,6 +1,7 @@
 // A hybrid page from the loopback fixture server in the client's page
-// controller: the HTTP bridge through the client's pipeline, the trust rule,
-// the alert, toast and data plug-ins, page events and the reload view.
+// controller, pushed on the main navigation: the HTTP bridge through the
+// client's pipeline, the trust rule, the view switcher, the alert, toast and
+// data plug-ins, page events and the reload view.
 #include "web/hybrid/KXHybridViewController.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "kit/image/ImagePreView.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXAlertViewManager.h"
+#include "kit/view/KXProgressView.h"
 #include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/HTTPCookie.h"
@@ -20,11 +22,21 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIWebView.h"
+#include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
+#include "shell/base/BaseNavigationViewController.h"
+#include "shell/base/BaseViewController.h"
+#include "shell/base/ScreenArguments.h"
+#include "shell/base/ScreenTable.h"
+#include "shell/base/ShellBaseRegistration.h"
 #include "support/FixtureServer.h"
+#include "support/SettleNetwork.h"
+#include "web/hybrid/Base64Encoder.h"
+#include "web/hybrid/CDVHttpClient.h"
 #include "web/hybrid/KXCDVDataBus.h"
 #include "web/hybrid/WebRegistration.h"
 
@@ -53,11 +65,34 @@ Bytes binaryOf(std::size_t size) {
   return bytes;
 }
 
+class OpenedScreen : public BaseViewController {};
+class OpenedNavigation : public BaseNavigationViewController {};
+
+// Remembers what the page controller forwards of its web view's loads.
+struct LoadRecorder : UIWebViewDelegate {
+  void webViewDidStartLoad(UIWebView&) override { ++started; }
+  void webView(UIWebView&, const Error& error) override { failures.push_back(error.code); }
+  int started = 0;
+  std::vector<long> failures;
+};
+
 class HybridPage : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerShellBase();
     registerKit();
     registerWeb();
+    ScreenTable::define<OpenedScreen, BaseViewController>("OpenedScreen");
+    ScreenTable::define<OpenedNavigation, BaseNavigationViewController>("OpenedNavigation");
+    // The application's main navigation, showing a home screen.
+    window = UIWindow::create(UIScreen::mainScreen()->bounds());
+    main = std::make_shared<BaseNavigationViewController>();
+    main->pushViewController(std::make_shared<BaseViewController>(), false);
+    window->setRootViewController(main);
+    window->makeKeyAndVisible();
+    KXHybridViewController::Navigation navigation;
+    navigation.mainNavigationController = [this] { return std::static_pointer_cast<UINavigationController>(main); };
+    KXHybridViewController::setNavigation(navigation);
     server.route("GET", "/page.html", Reply::text(kPage, "text/html"));
     server.route("*", "/text", Reply::text("{\"v\":\"文字\"}", "application/json"));
     server.route("GET", "/fail", Reply::text("no", "text/plain", 500));
@@ -69,13 +104,24 @@ class HybridPage : public ::testing::Test {
     ASSERT_TRUE(server.start().ok());
     ServerConfig::shared()->setSiteURL(server.baseUrl());
   }
-  void TearDown() override { ServerConfig::shared()->setSiteURL(std::nullopt); }
+  void TearDown() override {
+    KXHybridViewController::setNavigation({});
+    ServerConfig::shared()->setSiteURL(std::nullopt);
+  }
 
+  // Loads the page, then pushes its controller: its first appearance comes
+  // after a finished load.
   void open(const std::string& url) {
     page = std::make_shared<KXHybridViewController>();
     page->setStartPage(url);
     page->view();
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->running(); }, kFirstLoadSeconds));
+    main->pushViewController(page, false);
+  }
+  // Covers the page with another screen and goes back to it.
+  void coverAndShowAgain() {
+    main->pushViewController(std::make_shared<BaseViewController>(), false);
+    main->popViewControllerAnimated(false);
   }
   std::string eval(const std::string& script) { return page->webView()->stringByEvaluatingJavaScriptFromString(script); }
   // Runs `script` and waits until the page logged `count` entries; the log.
@@ -90,6 +136,8 @@ class HybridPage : public ::testing::Test {
   }
 
   FixtureServer server;
+  std::shared_ptr<UIWindow> window;
+  std::shared_ptr<BaseNavigationViewController> main;
   std::shared_ptr<KXHybridViewController> page;
 };
 
@@ -225,12 +273,31 @@ TEST_F(HybridPage, DataTransferSendsToTheBusAndPullsNativeValues) {
 
 TEST_F(HybridPage, AlertAnswersTheTappedButtonAndOneArgumentToastHasItsText) {
   open(server.url("/page.html"));
-  eval(call("Alert", "alert", "['内容', '取消', '确定']"));
-  ASSERT_TRUE(RunLoop::main().runUntil([] { return KXAlertViewManager::shareManager()->keyAlertView() != nullptr; },
-                                       kFirstLoadSeconds));
-  auto alert = KXAlertViewManager::shareManager()->keyAlertView();
-  alert->dismissWithButtonIndex(1);
-  EXPECT_EQ(run("", 1), Value::parse(R"([["ok",1]])"));
+  struct Row {
+    const char* name;
+    const char* args;
+    std::size_t buttons;
+    std::size_t tapped;
+  } rows[] = {
+      {"right of two buttons", "['内容', '取消', '确定']", 2, 1},
+      {"left of two buttons", "['内容', '取消', '确定']", 2, 0},
+      {"single button", "['内容', '好']", 1, 0},
+  };
+  std::size_t count = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    eval(call("Alert", "alert", row.args));
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [] { return KXAlertViewManager::shareManager()->keyAlertView() != nullptr; }, kFirstLoadSeconds));
+    auto alert = KXAlertViewManager::shareManager()->keyAlertView();
+    ASSERT_EQ(alert->buttonsAry().size(), row.buttons);
+    ASSERT_TRUE(UIEventSimulator::tapView(std::static_pointer_cast<UIView>(alert->buttonsAry()[row.tapped])));
+    const Value log = run("", ++count);
+    ASSERT_EQ(log.size(), count);
+    EXPECT_EQ(log.back(), Value::array({"ok", static_cast<std::int64_t>(row.tapped)}));
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [] { return KXAlertViewManager::shareManager()->keyAlertView() == nullptr; }, kFirstLoadSeconds));
+  }
 
   eval(call("Alert", "toast", "['只有内容']"));
   std::string shown;
@@ -248,46 +315,190 @@ TEST_F(HybridPage, AlertAnswersTheTappedButtonAndOneArgumentToastHasItsText) {
   EXPECT_EQ(shown, "只有内容");
 }
 
+// Switch types by the page controller's operations are covered beside it;
+// here the page's call: the screen it opens, or the error text it gets.
+TEST_F(HybridPage, ViewSwitcherOpensTheNamedScreenOrAnswersWhy) {
+  open(server.url("/page.html"));
+  enum class Opens { Nothing, Pushed, Presented };
+  struct Row {
+    const char* name;
+    const char* args;
+    Opens opens;
+    Value input;  // the opened screen's input arguments, else the error text
+  } rows[] = {
+      {"push with arguments", "['OpenedScreen', 0, {key_web_url: 'u'}]", Opens::Pushed,
+       Value::parse(R"({"key_web_url":"u"})")},
+      {"type that is no number pushes", "['OpenedScreen', '2', {a: 1}]", Opens::Pushed, Value::parse(R"({"a":1})")},
+      {"arguments that are no dictionary", "['OpenedScreen', 0, 'x']", Opens::Pushed, Value()},
+      {"present in navigation", "['OpenedNavigation', 2, {b: 2}]", Opens::Presented, Value::parse(R"({"b":2})")},
+      {"no name", "['', 0]", Opens::Nothing, "切换的目标名为空"},
+      {"name that is no text", "[5, 0]", Opens::Nothing, "切换的目标名为空"},
+      {"unknown name", "['NoSuchScreen', 0]", Opens::Nothing, "切换的目标不存在"},
+      {"screen of the wrong kind", "['OpenedNavigation', 0]", Opens::Nothing, "切换的目标不存在"},
+      {"type outside 0 to 6", "['OpenedScreen', 7]", Opens::Nothing, "切换的目标不存在"},
+  };
+  std::size_t count = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    eval(call("ViewSwitcher", "switchView", row.args));
+    if (row.opens == Opens::Nothing) {
+      const Value log = run("", ++count);
+      ASSERT_EQ(log.size(), count);
+      EXPECT_EQ(log.back(), Value::array({"error", row.input}));
+      EXPECT_EQ(main->topViewController(), page);
+      EXPECT_EQ(page->presentedViewController(), nullptr);
+      continue;
+    }
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] { return main->topViewController() != page || page->presentedViewController() != nullptr; },
+        kFirstLoadSeconds));
+    std::shared_ptr<UIViewController> opened;
+    if (row.opens == Opens::Pushed) {
+      opened = main->topViewController();
+      EXPECT_TRUE(std::dynamic_pointer_cast<OpenedScreen>(opened));
+    } else {
+      opened = page->presentedViewController();
+      EXPECT_TRUE(std::dynamic_pointer_cast<OpenedNavigation>(opened));
+    }
+    ASSERT_TRUE(opened);
+    auto& arguments = dynamic_cast<ScreenArguments&>(*opened);
+    EXPECT_EQ(arguments.inputArguments(), row.input);
+    // Nothing is answered while the screen is open; closing it hands its
+    // output to the page: covered ("pause"), result, shown ("resume").
+    EXPECT_EQ(eval("log.length"), std::to_string(count));
+    const Value output = Value::object({{"row", row.name}});
+    arguments.setOutputArguments(output);
+    if (row.opens == Opens::Pushed) main->popViewControllerAnimated(false);
+    else page->dismissViewControllerAnimated(false, nullptr);
+    count += 3;
+    const Value log = run("", count);
+    ASSERT_EQ(log.size(), count);
+    EXPECT_EQ(log[count - 3], Value::parse(R"(["event","pause"])"));
+    EXPECT_EQ(log[count - 2], Value::array({"ok", output}));
+    EXPECT_EQ(log[count - 1], Value::parse(R"(["event","resume"])"));
+  }
+  // The result went once: a later appearance brings only the page events.
+  coverAndShowAgain();
+  count += 2;
+  const Value log = run("", count);
+  ASSERT_EQ(log.size(), count);
+  EXPECT_EQ(log.back(), Value::parse(R"(["event","resume"])"));
+
+  // "back" closes the page's screen and answers nothing.
+  eval(call("ViewSwitcher", "back", "[]"));
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return main->topViewController() != page; }, kFirstLoadSeconds));
+}
+
 TEST_F(HybridPage, PictureOfThePageOpensTheViewer) {
   open(server.url("/page.html"));
   eval(call("Widget", "showImageDetail", "['" + server.url("/bin") + "']"));
   EXPECT_TRUE(RunLoop::main().runUntil([] { return ImagePreView::alreadyShow(); }, kFirstLoadSeconds));
 }
 
-TEST_F(HybridPage, ButtonlessAlertClosesOnTheBackground) {
+TEST_F(HybridPage, ButtonlessAlertClosesOnATapBesideItWithoutAnswer) {
   open(server.url("/page.html"));
   eval(call("Alert", "alert", "['只有内容']"));
   ASSERT_TRUE(RunLoop::main().runUntil([] { return KXAlertViewManager::shareManager()->keyAlertView() != nullptr; },
                                        kFirstLoadSeconds));
-  EXPECT_TRUE(KXAlertViewManager::shareManager()->keyAlertView()->isUserDismissEnabled());
+  auto alert = KXAlertViewManager::shareManager()->keyAlertView();
+  EXPECT_TRUE(alert->buttonsAry().empty());
+  // The dimmed background, away from the panel in the middle.
+  UIEventSimulator::tapAtPoint(alert, CGPointMake(4, 4));
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return !alert->isVisible(); }, kFirstLoadSeconds));
+  EXPECT_EQ(eval("log.length"), "0");
 }
 
 TEST_F(HybridPage, ResumeAndPauseOnlyAfterALoadAndNotAtFirstAppearance) {
-  open(server.url("/page.html"));
-  page->viewDidAppear(false);  // the first appearance
-  page->viewDidDisappear(false);
-  page->viewDidAppear(false);
+  open(server.url("/page.html"));  // loaded, then shown the first time
+  coverAndShowAgain();
   EXPECT_EQ(run("", 2), Value::parse(R"([["event","pause"],["event","resume"]])"));
 }
 
-TEST_F(HybridPage, FailedLoadShowsTheReloadViewAndATapReloads) {
-  FixtureServer flaky;
-  flaky.route("GET", "/page.html", std::vector<Reply>{Reply::closed(), Reply::text(kPage, "text/html")});
-  ASSERT_TRUE(flaky.start().ok());
+TEST_F(HybridPage, RefusedPortShowsTheReloadViewAndATapReloads) {
+  FixtureServer gone;
+  ASSERT_TRUE(gone.start().ok());
+  const int port = gone.port();
+  const std::string url = gone.url("/page.html");
+  gone.stop();
+  auto recorder = std::make_shared<LoadRecorder>();
   page = std::make_shared<KXHybridViewController>();
-  page->setStartPage(flaky.url("/page.html"));
-  page->view();
+  page->setDelegate(recorder);
+  page->setStartPage(url);
+  main->pushViewController(page, false);
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !page->reloadView()->isHidden(); }, kFirstLoadSeconds));
   std::vector<std::string> texts;
   for (const auto& sub : page->reloadView()->subviews()) {
     if (auto label = std::dynamic_pointer_cast<UILabel>(sub)) texts.push_back(label->text());
   }
   EXPECT_EQ(texts, (std::vector<std::string>{KXHybridViewController::kReloadTitle, KXHybridViewController::kReloadHint}));
+  EXPECT_EQ(recorder->failures, std::vector<long>{-1004});
   EXPECT_FALSE(page->running());
 
+  FixtureServer back;
+  back.route("GET", "/page.html", Reply::text(kPage, "text/html"));
+  ASSERT_TRUE(back.start(port).ok());
   ASSERT_TRUE(UIEventSimulator::tapView(page->reloadView()));
   EXPECT_TRUE(page->reloadView()->isHidden());
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return page->running(); }, kFirstLoadSeconds));
+  EXPECT_EQ(back.requestsTo("/page.html").size(), 1u);
+}
+
+TEST_F(HybridPage, CancelledLoadShowsNothing) {
+  Reply late = Reply::text(kPage, "text/html");
+  late.delaySeconds = 3;
+  server.route("GET", "/late.html", late);
+  auto recorder = std::make_shared<LoadRecorder>();
+  page = std::make_shared<KXHybridViewController>();
+  page->setDelegate(recorder);
+  page->setStartPage(server.url("/late.html"));
+  main->pushViewController(page, false);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->started == 1; }, kFirstLoadSeconds));
+  ASSERT_TRUE(page->loadingView()->isLoading());
+  page->webView()->stopLoading();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !page->webView()->isLoading(); }, kFirstLoadSeconds));
+  EXPECT_TRUE(page->reloadView()->isHidden());
+  EXPECT_TRUE(page->loadingView()->isLoading()) << "the bar keeps its state";
+  EXPECT_TRUE(recorder->failures.empty());
+}
+
+TEST_F(HybridPage, PageClosedWhileEncodingGetsNothing) {
+  open(server.url("/page.html"));
+  auto plugin = std::dynamic_pointer_cast<CDVHttpClient>(page->getCommandInstance("HttpClient"));
+  ASSERT_TRUE(plugin);
+  std::weak_ptr<Base64Encoder> encoder = plugin->base64Encoder();
+  std::weak_ptr<CDVPlugin> weakPlugin = plugin;
+  plugin.reset();
+  eval(call("HttpClient", "request", "['" + server.url("/bin") + "', null, {HttpResponseDataType: 32}]"));
+  // The reply is in and queued for encoding.
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] {
+        auto e = encoder.lock();
+        return e && e->isRunning();
+      },
+      kFirstLoadSeconds));
+  main->popViewControllerAnimated(false);
+  page.reset();
+  EXPECT_TRUE(weakPlugin.expired());
+  EXPECT_TRUE(encoder.expired());
+  // Time for a worker that went on to finish; it must deliver nothing.
+  RunLoop::main().runFor(0.5);
+}
+
+TEST_F(HybridPage, AnswerForAPageThatWentNeverReachesTheNextPage) {
+  Reply late = Reply::text("late", "text/plain");
+  late.delaySeconds = 1;
+  server.route("GET", "/late", late);
+  open(server.url("/page.html"));
+  eval(call("HttpClient", "request", "['" + server.url("/late") + "']"));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !server.requestsTo("/late").empty(); }, kFirstLoadSeconds));
+  // The next page in the same controller makes the same first call, one
+  // that is never answered (no arguments).
+  eval("location.href = '" + server.url("/page.html?next") + "'");
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return eval("location.search + document.readyState") == "?nextcomplete"; }, kFirstLoadSeconds));
+  eval(call("HttpClient", "request", "[]"));
+  ASSERT_TRUE(testing::settleNetwork(kFirstLoadSeconds));
+  EXPECT_EQ(eval("JSON.stringify(log)"), "[]");
 }
 
 }  // namespace
