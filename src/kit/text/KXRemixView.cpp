@@ -279,6 +279,9 @@ CGSize KXRemixView::measure(CGFloat width) const {
   // Without a line limit or one-line fitting the lines themselves are not
   // needed (row heights are measured so, for every row).
   if (limit == 0 && !isAutoFitOneLineWidth_) return CGSizeMake(width, height);
+  // A text short of its line limit measures as it is; only one that reaches
+  // the limit needs its lines (most rows of a list are short).
+  if (!isAutoFitOneLineWidth_ && setter->lineCountForWidth(width) < limit) return CGSizeMake(width, height);
   const auto frame = setter->createFrame(CGRectMake(0, 0, width, kUnlimited));
   const auto& lines = frame->lines();
   const std::size_t count = lines.size();

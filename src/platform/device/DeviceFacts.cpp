@@ -91,7 +91,7 @@ std::string DeviceFacts::defaultVendorIdentifierPath() {
 DeviceFacts::DeviceFacts(std::string vendorIdentifierPath)
     : vendorIdentifierPath_(std::move(vendorIdentifierPath)),
       systemName_("iPhone OS"),
-      systemVersion_("7.1"),
+      systemVersion_("8.0"),
       model_("iPhone"),
       machine_("iPhone6,2"),
       advertisingIdentifier_(kDefaultAdvertisingIdentifier),

@@ -44,7 +44,8 @@ class DeviceFacts {
   // sandbox's Library folder.
   static std::string defaultVendorIdentifierPath();
 
-  // "iPhone OS", "7.1", "iPhone" by default.
+  // "iPhone OS", "8.0" (the newest system the client knows), "iPhone" by
+  // default.
   std::string systemName() const;
   void setSystemName(std::string name);
   std::string systemVersion() const;

@@ -66,6 +66,10 @@ CGSize CTFramesetter::suggestFrameSizeWithConstraints(CGSize constraints) const 
   return size;
 }
 
+std::size_t CTFramesetter::lineCountForWidth(CGFloat width) const {
+  return layoutForWidth(width, false)->lines.size();
+}
+
 std::shared_ptr<CTFrame> CTFramesetter::createFrame(CGRect rect) const {
   const auto layout = layoutForWidth(rect.size.width, true);
   const CGFloat height = unlimitedWhenNotPositive(rect.size.height);

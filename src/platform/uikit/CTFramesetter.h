@@ -7,6 +7,7 @@
 // width asked for. Held by shared_ptr; one thread at a time.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,11 @@ class CTFramesetter {
   CGSize suggestFrameSizeWithConstraints(CGSize constraints) const;
   // The lines of the text that fit in `rect` (wrapped at its width).
   std::shared_ptr<CTFrame> createFrame(CGRect rect) const;
+  // How many lines the whole text takes wrapped at `width` (not above 0 or
+  // infinite: no wrapping). Not a CoreText call: it answers from the layout
+  // a measurement keeps, so a caller that only needs to know whether the
+  // text reaches a line limit builds no frame.
+  std::size_t lineCountForWidth(CGFloat width) const;
 
  private:
   CTFramesetter(std::shared_ptr<const NSAttributedString> text, UIFont defaultFont);

@@ -20,7 +20,7 @@ enum class UIDeviceOrientation {
 
 inline constexpr const char* UIDeviceOrientationDidChangeNotification = "UIDeviceOrientationDidChangeNotification";
 
-// Name ("iPhone OS"), version ("7.1"), model ("iPhone") and identifier are
+// Name ("iPhone OS"), version ("8.0"), model ("iPhone") and identifier are
 // the device facts (DeviceFacts), so a value set here or there is seen by
 // both. The orientation is kept here (portrait by default); a change posts
 // UIDeviceOrientationDidChangeNotification (sender: the device).

@@ -41,7 +41,7 @@ TEST(KXDeviceManager, MakerModelAndSystemComeFromTheDevice) {
   auto device = KXDeviceManager::sharedManager();
   EXPECT_EQ(device->getManufacturer(), "Apple");
   EXPECT_EQ(device->getMachineModel(), "iPhone6,2");
-  EXPECT_EQ(device->getSystemVersion(), "7.1");
+  EXPECT_EQ(device->getSystemVersion(), "8.0");
   DeviceFacts::sharedFacts()->setSystemVersion("");
   EXPECT_EQ(device->getSystemVersion(), "");
 }

@@ -48,7 +48,7 @@ TEST(UserAgentProvider, NineFieldsFromTheirSourcesInOrder) {
   DeviceFacts::sharedFacts()->setIdentifierForVendor(kVendorId);
   AppDataProvider::getInstance()->initAppDataWithPath(Bundle::mainBundle()->pathForResource("UmsAppConfig", "plist"));
   EXPECT_EQ(UserAgentProvider::getUserAgent(),
-            "IOS_7.1_420_4.2.0_AppStore_Apple_iPhone6,2_6F1C2A9E-3B7D-4C1A-8E2F-0A9B8C7D6E5F_kelvo-ios");
+            "IOS_8.0_420_4.2.0_AppStore_Apple_iPhone6,2_6F1C2A9E-3B7D-4C1A-8E2F-0A9B8C7D6E5F_kelvo-ios");
 }
 
 TEST(UserAgentProvider, AlwaysSplitsIntoNineFieldsWhateverTheFieldsHold) {
@@ -97,7 +97,7 @@ TEST(UserAgentProvider, AlwaysSplitsIntoNineFieldsWhateverTheFieldsHold) {
 TEST(UserAgentProvider, BeforeTheRecordIsLoadedTheAppFieldsAreEmpty) {
   DeviceFacts::sharedFacts()->setIdentifierForVendor(kVendorId);
   const std::string agent = UserAgentProvider::getUserAgent();
-  EXPECT_EQ(agent, "_7.1_0___Apple_iPhone6,2_6F1C2A9E-3B7D-4C1A-8E2F-0A9B8C7D6E5F_");
+  EXPECT_EQ(agent, "_8.0_0___Apple_iPhone6,2_6F1C2A9E-3B7D-4C1A-8E2F-0A9B8C7D6E5F_");
   EXPECT_EQ(splitOnUnderscore(agent).size(), 9u);
 }
 
@@ -105,10 +105,10 @@ TEST(UserAgentProvider, IsBuiltAnewOnEveryCall) {
   loadIdentity("anew", Value{{"appPlatform", "IOS"}, {"appChannel", "AppStore"}, {"appId", "kelvo"}}, "4.2.0", "420");
   DeviceFacts::sharedFacts()->setIdentifierForVendor(kVendorId);
   const std::string before = UserAgentProvider::getUserAgent();
-  DeviceFacts::sharedFacts()->setSystemVersion("8.0");
+  DeviceFacts::sharedFacts()->setSystemVersion("7.1");
   const std::string after = UserAgentProvider::getUserAgent();
-  EXPECT_EQ(splitOnUnderscore(before)[1], "7.1");
-  EXPECT_EQ(splitOnUnderscore(after)[1], "8.0");
+  EXPECT_EQ(splitOnUnderscore(before)[1], "8.0");
+  EXPECT_EQ(splitOnUnderscore(after)[1], "7.1");
 }
 
 TEST(UserAgentProvider, FilterTurnsEveryUnderscoreIntoAHyphen) {

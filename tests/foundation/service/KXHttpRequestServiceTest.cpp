@@ -53,7 +53,7 @@ TEST_F(KXHttpRequestServiceOverLoopback, RequestsCarryTheIdentityAndTheScreenNam
 
   auto sent = server.lastRequest();
   ASSERT_TRUE(sent.has_value());
-  const std::string identity = "IOS_7.1_420_4.2.0_AppStore_Apple_iPhone6,2_AB-CD_kelvo-ios";
+  const std::string identity = "IOS_8.0_420_4.2.0_AppStore_Apple_iPhone6,2_AB-CD_kelvo-ios";
   EXPECT_EQ(sent->header("User-Agent"), identity);
   EXPECT_EQ(sent->header("KX-UA"), identity);
   EXPECT_EQ(splitOnUnderscore(*sent->header("KX-UA")).size(), 9u);

@@ -10,7 +10,7 @@ namespace {
 
 TEST(UIDevice, ReadsAndWritesTheDeviceFacts) {
   auto device = UIDevice::currentDevice();
-  EXPECT_EQ(device->systemVersion(), "7.1");
+  EXPECT_EQ(device->systemVersion(), "8.0");
   EXPECT_EQ(device->systemName(), DeviceFacts::sharedFacts()->systemName());
 
   device->setSystemVersion("6.1");

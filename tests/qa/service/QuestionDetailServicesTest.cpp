@@ -331,6 +331,7 @@ TEST_F(QuestionDetailOverLoopback, RequestsThatRestartCutAnEqualOneUnderWayAndEv
     EXPECT_EQ(earlyCodes, std::vector<std::int64_t>{row.restarts ? 0 : 7});
     EXPECT_EQ(lateCodes, std::vector<std::int64_t>{0});
   }
+}
 
 // The documented reply the older question service shares: the newer
 // service maps the plain list of own questions.
