@@ -279,9 +279,18 @@ CGSize KXRemixView::measure(CGFloat width) const {
   // Without a line limit or one-line fitting the lines themselves are not
   // needed (row heights are measured so, for every row).
   if (limit == 0 && !isAutoFitOneLineWidth_) return CGSizeMake(width, height);
-  // A text short of its line limit measures as it is; only one that reaches
-  // the limit needs its lines (most rows of a list are short).
-  if (!isAutoFitOneLineWidth_ && setter->lineCountForWidth(width) < limit) return CGSizeMake(width, height);
+  if (!isAutoFitOneLineWidth_) {
+    // A text short of its line limit measures as it is, and one without
+    // pictures has only text lines: neither needs its lines built (row
+    // heights are measured so, for every row of a list).
+    const std::size_t count = setter->lineCountForWidth(width);
+    if (count < limit) return CGSizeMake(width, height);
+    if (images_.empty()) {
+      const double textHeight = height - static_cast<double>(count - 1) * lineSpace_;
+      const double within = textHeight / static_cast<double>(count) * static_cast<double>(limit);
+      return CGSizeMake(width, within + static_cast<double>(limit) * lineSpace_);
+    }
+  }
   const auto frame = setter->createFrame(CGRectMake(0, 0, width, kUnlimited));
   const auto& lines = frame->lines();
   const std::size_t count = lines.size();
