@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/foundation/Files.h"
+#include "web/cache/KXWCConfigCenter.h"
 #include "web/cache/MyWebCacheConfig.h"
 #include "web/cache/MyWebCacheManager.h"
 
@@ -17,7 +18,8 @@ std::shared_ptr<KXWebLocalCacheManager> KXWebLocalCacheManager::shareManager() {
 void KXWebLocalCacheManager::loadConfig(const std::shared_ptr<MyWebCacheConfig>& config) {
   config_ = config;
   if (!config_) return;
-  const std::string folder = config_->cacheFolder();
+  KXWCConfigCenter::shareCenter()->setConfigSource(config_);
+  const std::string folder = config_->localCachePath() + "/cache";
   firstLoad_ = !Files::isDirectory(folder);
   if (!firstLoad_) return;
   (void)Files::createDirectory(folder);
@@ -29,7 +31,7 @@ std::size_t KXWebLocalCacheManager::verifyCacheSafety() {
   namespace fs = std::filesystem;
   std::error_code error;
   std::size_t kept = 0;
-  for (fs::recursive_directory_iterator it(config_->cacheFolder(), error), end; !error && it != end;
+  for (fs::recursive_directory_iterator it(KXWCConfigCenter::shareCenter()->cachePath(), error), end; !error && it != end;
        it.increment(error)) {
     if (!it->is_regular_file(error)) continue;
     if (it->file_size(error) == 0 || error) {

@@ -4,8 +4,6 @@
 
 namespace kelvo {
 
-std::string MyWebCacheConfig::cacheFolder() const { return Sandbox::cachesPath() + "/KXWebCache"; }
-
 std::string MyWebCacheConfig::initialPackagePath() const { return Sandbox::bundleRoot() + "/webcache.zip"; }
 
 }  // namespace kelvo

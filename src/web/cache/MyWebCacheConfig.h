@@ -1,15 +1,15 @@
-// The application's local web cache configuration: where the cache lives and
-// the initial page package the bundle carries.
+// The application's local web cache configuration: the default cache root
+// ("KXWC" in Documents) and the initial page package the bundle carries.
 #pragma once
 
 #include <string>
 
+#include "web/cache/KXWebLocalCacheConfig.h"
+
 namespace kelvo {
 
-class MyWebCacheConfig {
+class MyWebCacheConfig : public KXWebLocalCacheConfig {
  public:
-  // The folder of the cached pages, under Caches.
-  std::string cacheFolder() const;
   // The bundle's initial page package (may be missing).
   std::string initialPackagePath() const;
   // The page table's version this configuration expects.
