@@ -9,6 +9,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSOperationQueue.h"
@@ -40,6 +42,14 @@ class KXWCCacheVersionController : public KXWCCacheUpdaterDelegate,
 
   void setDelegate(std::weak_ptr<KXWCCacheVersionControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
+  // Clears the cache folder, extracts the zip at `zipFile` into it (laid
+  // out as host/path), then sets the content version to the list's and
+  // writes one record per package. Fails with -1 when the zip cannot be
+  // opened (the folder untouched), the folder cannot be listed, or an entry
+  // cannot be extracted; an entry whose path would leave the cache folder
+  // fails the extraction and is never written.
+  void loadInitialCache(const KXWebLocalCacheSourceList& list, const std::string& zipFile, Completion completion);
+
   // Same content version: downloads each package whose record is missing or
   // holds another version text. Another version: stores it (emptying the
   // index) and downloads every package. Completes after every download has
@@ -51,6 +61,8 @@ class KXWCCacheVersionController : public KXWCCacheUpdaterDelegate,
  private:
   KXWCCacheVersionController();
   void runUpdate(const KXWebLocalCacheSourceList& list);
+  static std::optional<Error> installInitialCache(const KXWebLocalCacheSourceList& list, const std::string& zipFile);
+  static void complete(Completion completion, std::optional<Error> error);
 
   std::weak_ptr<KXWCCacheVersionControllerDelegate> delegate_;
   NSOperationQueue updateQueue_;

@@ -1,6 +1,7 @@
 #include "web/cache/KXWCCacheVersionController.h"
 
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,6 +77,21 @@ class RecordingUpdaterDelegate : public KXWCCacheUpdaterDelegate {
   std::vector<Error> errors;
 };
 
+// Writes a zip at `path` holding each (name, content); a name ending in
+// "/" is a folder entry.
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+  zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zip, nullptr);
+  for (const auto& [name, content] : entries) {
+    ASSERT_EQ(zipOpenNewFileInZip64(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                    Z_DEFAULT_COMPRESSION, 0),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, content.data(), static_cast<unsigned>(content.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+  }
+  ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
 class KXWCCacheUpdate : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -100,6 +116,15 @@ class KXWCCacheUpdate : public ::testing::Test {
   std::pair<bool, std::optional<Error>> update(const KXWebLocalCacheSourceList& list) {
     std::optional<std::pair<bool, std::optional<Error>>> outcome;
     controller->updateIfNeed(list, [&](bool success, const std::optional<Error>& error) { outcome = {success, error}; });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return outcome.has_value(); }, 60));
+    return outcome.value_or(std::make_pair(false, std::nullopt));
+  }
+
+  std::pair<bool, std::optional<Error>> loadInitial(const KXWebLocalCacheSourceList& list, const std::string& zip) {
+    std::optional<std::pair<bool, std::optional<Error>>> outcome;
+    controller->loadInitialCache(list, zip, [&](bool success, const std::optional<Error>& error) {
+      outcome = {success, error};
+    });
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return outcome.has_value(); }, 60));
     return outcome.value_or(std::make_pair(false, std::nullopt));
   }
@@ -334,5 +359,59 @@ TEST_F(KXWCCacheUpdate, ClearingRemovesTheIndexFileAndTheCacheFolder) {
   EXPECT_FALSE(Files::exists(root + "/cache"));
 }
 
+
+TEST_F(KXWCCacheUpdate, InitialPackageReplacesTheCacheAndWritesTheRecords) {
+  ASSERT_TRUE(Files::writeAtomically(root + "/cache/old.example.test/old.js", std::string("old")));
+  ASSERT_TRUE(database->updateOrInsertCacheData(*makeSource("http://x/old.js", "http://old.example.test/old.js", "1", "00")));
+  const std::string zip = Sandbox::tmpPath() + "/initial.zip";
+  writeZip(zip, {{"pages.example.test/", ""},
+                 {"pages.example.test/a.js", "var a;"},
+                 {"pages.example.test/css/b.css", "b {}"}});
+  KXWebLocalCacheSourceList list;
+  list.setVersion(9);
+  list.addSource(makeSource("http://files.example.test/a.js", pageURL("a.js"), "4", Digest::md5Hex(std::string("var a;"))));
+  list.addSource(makeSource("http://files.example.test/b.css", pageURL("css/b.css"), "2", Digest::md5Hex(std::string("b {}"))));
+
+  auto [success, error] = loadInitial(list, zip);
+  EXPECT_TRUE(success);
+  EXPECT_FALSE(error.has_value());
+  EXPECT_FALSE(Files::exists(root + "/cache/old.example.test"));
+  EXPECT_EQ(Files::readText(cacheFile("a.js")).value(), "var a;");
+  EXPECT_EQ(Files::readText(cacheFile("css/b.css")).value(), "b {}");
+  EXPECT_EQ(database->queryCurrentDatabaseVersion(), 9);
+  auto records = database->queryAllCacheData();
+  ASSERT_EQ(records.size(), 2U) << "the old record went with the version";
+  EXPECT_EQ(database->queryCacheData(pageURL("css/b.css"))->version(), "2");
+}
+
+TEST_F(KXWCCacheUpdate, InitialPackageFailures) {
+  ASSERT_TRUE(Files::writeAtomically(cacheFile("kept.js"), std::string("kept")));
+  const std::string notZip = Sandbox::tmpPath() + "/not.zip";
+  ASSERT_TRUE(Files::writeAtomically(notZip, std::string("not a zip at all")));
+  KXWebLocalCacheSourceList list;
+  list.setVersion(9);
+
+  auto [opened, openError] = loadInitial(list, notZip);
+  EXPECT_FALSE(opened);
+  ASSERT_TRUE(openError.has_value());
+  EXPECT_EQ(openError->code, -1);
+  EXPECT_EQ(openError->description, "压缩文件打开失败！");
+  EXPECT_TRUE(Files::exists(cacheFile("kept.js"))) << "an unreadable package leaves the cache alone";
+
+  for (const std::string bad : {"../../escape.js", "pages.example.test/../../../escape.js", "/tmp-escape.js"}) {
+    SCOPED_TRACE(bad);
+    const std::string zip = Sandbox::tmpPath() + "/hostile.zip";
+    (void)Files::remove(zip);
+    writeZip(zip, {{bad, "escaped"}});
+    auto [extracted, extractError] = loadInitial(list, zip);
+    EXPECT_FALSE(extracted);
+    ASSERT_TRUE(extractError.has_value());
+    EXPECT_EQ(extractError->description, "初始压缩文件解压失败!");
+  }
+  EXPECT_FALSE(Files::exists(Sandbox::tmpPath() + "/escape.js"));
+  EXPECT_FALSE(Files::exists(root + "/escape.js"));
+  EXPECT_FALSE(Files::exists("/tmp-escape.js"));
+  EXPECT_EQ(database->queryCurrentDatabaseVersion(), 0) << "no version without a whole package";
+}
 }  // namespace
 }  // namespace kelvo
