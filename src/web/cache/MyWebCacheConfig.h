@@ -1,8 +1,8 @@
 // The application's local web cache configuration: the default cache root
-// ("KXWC" in Documents) and the initial page package the bundle carries.
+// ("KXWC" in Documents), rebuilt from the initial package exactly once per
+// installation (and again after the build changes, which resets the mark).
+// Main thread.
 #pragma once
-
-#include <string>
 
 #include "web/cache/KXWebLocalCacheConfig.h"
 
@@ -10,10 +10,9 @@ namespace kelvo {
 
 class MyWebCacheConfig : public KXWebLocalCacheConfig {
  public:
-  // The bundle's initial page package (may be missing).
-  std::string initialPackagePath() const;
-  // The page table's version this configuration expects.
-  int configVersion() const { return 1; }
+  // True the first time it is asked in an installation, recorded as the
+  // one-time tips event 16; false on every later call.
+  bool firstLoad() const override;
 };
 
 }  // namespace kelvo
