@@ -1,15 +1,28 @@
 #include "web/cache/KXWCCacheVerifier.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "foundation/log/KXLog.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/Text.h"
 #include "web/cache/KXWCConfigCenter.h"
 #include "web/cache/KXWebLocalCacheSource.h"
 
 namespace kelvo {
+
+namespace {
+
+// Digests are hexadecimal, so ASCII case folding is all the comparison
+// needs; it runs once per cached file at every start-up.
+bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
 
 std::optional<std::string> fileMD5HashCreateWithPath(const std::string& path, std::size_t chunkSize) {
   return Digest::md5HexOfFile(path, chunkSize);
@@ -32,7 +45,7 @@ bool KXWCCacheVerifier::syncVerify() const {
     KXLog("MD5验证无效，资源：%s， 线上：%s，本地：文件无法读取", sourceURL.c_str(), expected.c_str());
     return false;
   }
-  if (Text::lowercase(*digest) != Text::lowercase(expected)) {
+  if (!equalsIgnoringAsciiCase(*digest, expected)) {
     KXLog("MD5验证无效，资源：%s， 线上：%s，本地：%s", sourceURL.c_str(), expected.c_str(), digest->c_str());
     return false;
   }
