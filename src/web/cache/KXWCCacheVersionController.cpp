@@ -110,12 +110,13 @@ std::optional<Error> KXWCCacheVersionController::installInitialCache(const KXWeb
 }
 
 void KXWCCacheVersionController::updateIfNeed(const KXWebLocalCacheSourceList& list, Completion completion) {
-  // The controller lives as long as the facade; the work holds it so that a
-  // running update is never cut off part way.
-  workQueue_.async([self = shared_from_this(), list, completion = std::move(completion)] {
-    self->runUpdate(list);
+  // `this` is safe here: destroying the controller first runs the work
+  // still queued. A strong capture could make the work queue's own thread
+  // drop the last reference and destroy the queue it runs on.
+  workQueue_.async([this, list, completion = std::move(completion)] {
+    runUpdate(list);
     std::optional<Error> error;
-    if (!self->allSuccess_.load()) {
+    if (!allSuccess_.load()) {
       error = KXWCCacheError::make(KXWCCacheError::kUpdateIncomplete, KXWCCacheError::kUpdateIncompleteReason);
     }
     complete(completion, std::move(error));

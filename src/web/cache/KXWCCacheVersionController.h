@@ -66,10 +66,12 @@ class KXWCCacheVersionController : public KXWCCacheUpdaterDelegate,
 
   std::weak_ptr<KXWCCacheVersionControllerDelegate> delegate_;
   NSOperationQueue updateQueue_;
-  SerialQueue workQueue_;
   // Written by download threads, read on the work queue once the downloads
   // have drained.
   std::atomic<bool> allSuccess_{true};
+  // Last, so that it is destroyed first: its destructor runs the work still
+  // queued while the fields that work uses are alive.
+  SerialQueue workQueue_;
 };
 
 }  // namespace kelvo
