@@ -1,6 +1,9 @@
 #include "platform/foundation/Digest.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include <openssl/evp.h>
@@ -39,6 +42,28 @@ Bytes md5(ByteView data) { return digest(EVP_md5(), data); }
 Bytes md5(std::string_view text) { return md5(bytesOf(text)); }
 std::string md5Hex(ByteView data) { return hex(md5(data)); }
 std::string md5Hex(std::string_view text) { return hex(md5(text)); }
+
+std::optional<std::string> md5HexOfFile(const std::string& path, std::size_t chunkSize) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return std::nullopt;
+  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1) return std::nullopt;
+  std::vector<std::uint8_t> buffer(chunkSize == 0 ? 8192 : chunkSize);
+  for (;;) {
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    if (got > 0 && EVP_DigestUpdate(context.get(), buffer.data(), got) != 1) return std::nullopt;
+    if (got < buffer.size()) {
+      // A folder opens but cannot be read: an error, not an empty file.
+      if (std::ferror(file.get())) return std::nullopt;
+      break;
+    }
+  }
+  Bytes out(EVP_MAX_MD_SIZE);
+  unsigned int length = 0;
+  if (EVP_DigestFinal_ex(context.get(), out.data(), &length) != 1) return std::nullopt;
+  out.resize(length);
+  return hex(out);
+}
 
 Bytes sha1(ByteView data) { return digest(EVP_sha1(), data); }
 Bytes sha1(std::string_view text) { return sha1(bytesOf(text)); }

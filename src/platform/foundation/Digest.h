@@ -3,7 +3,9 @@
 // Stateless functions; thread-safe. Each takes bytes or a text (its UTF-8 bytes).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +21,10 @@ Bytes md5(ByteView data);
 Bytes md5(std::string_view text);
 std::string md5Hex(ByteView data);
 std::string md5Hex(std::string_view text);
+// Lower-case hex MD5 of the file at `path`, read `chunkSize` bytes at a time
+// (0: 8192), so a large file is never held whole; nothing when the file
+// cannot be opened or a read fails.
+std::optional<std::string> md5HexOfFile(const std::string& path, std::size_t chunkSize = 0);
 
 Bytes sha1(ByteView data);
 Bytes sha1(std::string_view text);

@@ -14,18 +14,10 @@
 
 namespace kelvo::URLContents {
 
-Result<Bytes> dataWithContentsOfURL(const std::string& url, double timeoutSeconds) {
-  const std::optional<Url> parsed = Url::parse(url);
-  if (!parsed) return makeError(URLError::kDomain, URLError::kBadURL, "bad URL: " + url);
-  if (parsed->scheme == "file") {
-    auto path = Text::percentDecode(parsed->path);
-    if (!path.ok()) return makeError(URLError::kDomain, URLError::kBadURL, "bad file URL: " + url);
-    return Files::read(*path);
-  }
-  if (parsed->scheme != "http" && parsed->scheme != "https") {
-    return makeError(URLError::kDomain, URLError::kUnsupportedURL, "unsupported URL: " + url);
-  }
+namespace {
 
+// One GET through the network thread, waited for on the calling thread.
+SynchronousResponse load(const std::string& url, double timeoutSeconds) {
   NetworkRequest request;
   request.url = url;
   request.timeoutSeconds = timeoutSeconds;
@@ -33,21 +25,55 @@ Result<Bytes> dataWithContentsOfURL(const std::string& url, double timeoutSecond
   // The sink runs on the network thread; the state it fills is shared so that
   // it never points into this call's frame.
   struct Collected {
-    Bytes body;
-    std::promise<std::optional<Error>> done;
+    SynchronousResponse response;
+    std::promise<void> done;
   };
   auto collected = std::make_shared<Collected>();
-  std::future<std::optional<Error>> finished = collected->done.get_future();
+  std::future<void> finished = collected->done.get_future();
   NetworkThread::shared().start(std::move(request), [collected](std::vector<NetworkEvent> events) {
     for (NetworkEvent& event : events) {
+      if (event.kind == NetworkEvent::Kind::Response) collected->response.statusCode = event.response.statusCode;
       if (event.kind == NetworkEvent::Kind::Done) {
-        collected->body = std::move(event.bytes);
-        collected->done.set_value(std::move(event.error));
+        collected->response.data = std::move(event.bytes);
+        collected->response.error = std::move(event.error);
+        collected->done.set_value();
       }
     }
   });
-  if (std::optional<Error> error = finished.get()) return std::move(*error);
-  return std::move(collected->body);
+  finished.get();
+  return std::move(collected->response);
+}
+
+std::optional<Error> checkHttpURL(const std::optional<Url>& parsed, const std::string& url) {
+  if (!parsed) return makeError(URLError::kDomain, URLError::kBadURL, "bad URL: " + url);
+  if (parsed->scheme != "http" && parsed->scheme != "https") {
+    return makeError(URLError::kDomain, URLError::kUnsupportedURL, "unsupported URL: " + url);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<Bytes> dataWithContentsOfURL(const std::string& url, double timeoutSeconds) {
+  const std::optional<Url> parsed = Url::parse(url);
+  if (parsed && parsed->scheme == "file") {
+    auto path = Text::percentDecode(parsed->path);
+    if (!path.ok()) return makeError(URLError::kDomain, URLError::kBadURL, "bad file URL: " + url);
+    return Files::read(*path);
+  }
+  if (auto error = checkHttpURL(parsed, url)) return std::move(*error);
+  SynchronousResponse response = load(url, timeoutSeconds);
+  if (response.error) return std::move(*response.error);
+  return std::move(response.data);
+}
+
+SynchronousResponse sendSynchronousRequest(const std::string& url, double timeoutSeconds) {
+  if (auto error = checkHttpURL(Url::parse(url), url)) {
+    SynchronousResponse failed;
+    failed.error = std::move(error);
+    return failed;
+  }
+  return load(url, timeoutSeconds);
 }
 
 }  // namespace kelvo::URLContents

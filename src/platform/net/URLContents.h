@@ -4,6 +4,7 @@
 // the transfer does not need the run loop) for the whole transfer. Stateless.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Result.h"
@@ -20,5 +21,20 @@ inline constexpr double kDefaultTimeoutSeconds = 60;
 // than ServerConfig's maxDownloadBytes() fails with
 // URLError::kDataLengthExceedsMaximum.
 Result<Bytes> dataWithContentsOfURL(const std::string& url, double timeoutSeconds = kDefaultTimeoutSeconds);
+
+// What a synchronous load gives: the body as it arrived, the final HTTP
+// status (0 when no response came) and the transport error, if any.
+struct SynchronousResponse {
+  Bytes data;
+  int statusCode = 0;
+  std::optional<Error> error;
+};
+
+// The platform's synchronous request: one "http:" or "https:" GET of `url`,
+// blocking the calling thread for the whole transfer. The load ignores any
+// local cache (the library keeps none below this call) and fails with
+// URLError::kTimedOut after `timeoutSeconds`. Any other scheme, or text that
+// is not a URL, fails as kBadURL or kUnsupportedURL without a request.
+SynchronousResponse sendSynchronousRequest(const std::string& url, double timeoutSeconds);
 
 }  // namespace kelvo::URLContents

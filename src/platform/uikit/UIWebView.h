@@ -57,8 +57,9 @@ class UIWebView : public UIView {
   // A GET goes to the engine with the request's headers; a request with
   // another method or a body goes through the platform HTTP client (headers
   // and cookies included) and its reply is shown at the request's address.
-  // The time-out ends a load that has not finished with -1001.
-  void loadRequest(const NSURLRequest& request);
+  // The time-out ends a load that has not finished with -1001. Subclasses
+  // may serve a request another way and call this one to load.
+  virtual void loadRequest(const NSURLRequest& request);
   // Asks the delegate with the base URL (about:blank when empty).
   void loadHTMLString(const std::string& html, const std::string& baseURL);
   // Runs `script` in the page and answers String() of its value; undefined,

@@ -1,44 +1,136 @@
 #include "web/cache/KXWebLocalCacheManager.h"
 
-#include <filesystem>
-#include <system_error>
+#include <utility>
 
-#include "platform/foundation/Files.h"
-#include "web/cache/MyWebCacheConfig.h"
-#include "web/cache/MyWebCacheManager.h"
+#include "platform/foundation/Dispatch.h"
+#include "web/cache/KXWCCachePathParser.h"
+#include "web/cache/KXWCConfigCenter.h"
+#include "web/cache/KXWCDatabaseManager.h"
+#include "web/cache/KXWebLocalCacheConfig.h"
+#include "web/cache/KXWebLocalCacheDataSource.h"
+#include "web/cache/KXWebLocalCacheDelegate.h"
+#include "web/cache/KXWebLocalCacheSource.h"
+#include "web/cache/KXWebLocalCacheSourceList.h"
 
 namespace kelvo {
 
 std::shared_ptr<KXWebLocalCacheManager> KXWebLocalCacheManager::shareManager() {
-  static const std::shared_ptr<KXWebLocalCacheManager> instance(new KXWebLocalCacheManager());
+  static const std::shared_ptr<KXWebLocalCacheManager> instance = [] {
+    std::shared_ptr<KXWebLocalCacheManager> manager(new KXWebLocalCacheManager());
+    manager->versionController_->setDelegate(manager);
+    manager->cacheFileManager_->setDelegate(manager);
+    return manager;
+  }();
   return instance;
 }
 
-void KXWebLocalCacheManager::loadConfig(const std::shared_ptr<MyWebCacheConfig>& config) {
-  config_ = config;
-  if (!config_) return;
-  const std::string folder = config_->cacheFolder();
-  firstLoad_ = !Files::isDirectory(folder);
-  if (!firstLoad_) return;
-  (void)Files::createDirectory(folder);
-  if (auto policy = delegate()) policy->loadInitialPackage(config_->initialPackagePath(), folder);
+KXWebLocalCacheManager::KXWebLocalCacheManager()
+    : versionController_(KXWCCacheVersionController::create()), cacheFileManager_(KXWCCacheFileManager::create()) {}
+
+void KXWebLocalCacheManager::loadConfig(const std::shared_ptr<KXWebLocalCacheConfig>& config) {
+  KXWCConfigCenter::shareCenter()->setConfigSource(config);
+  if (!config || !config->firstLoad()) return;
+  cacheFileManager_->clearAllCache();
+  if (!dataSource_) return;
+  loadFinished_ = false;
+  std::weak_ptr<KXWebLocalCacheManager> weakSelf = weak_from_this();
+  const bool asked = dataSource_->webLocalCacheManagerShouldLoadInitialCache(
+      *this, [weakSelf](std::shared_ptr<KXWebLocalCacheSourceList> list, std::string zipFile) {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->versionController_->loadInitialCache(list ? *list : KXWebLocalCacheSourceList(), zipFile,
+                                                   [weakSelf](bool success, const std::optional<Error>& error) {
+                                                     if (auto self = weakSelf.lock()) self->finishLoad(success, error);
+                                                   });
+      });
+  if (!asked) loadFinished_ = true;
 }
 
-std::size_t KXWebLocalCacheManager::verifyCacheSafety() {
-  if (!config_) return 0;
-  namespace fs = std::filesystem;
-  std::error_code error;
-  std::size_t kept = 0;
-  for (fs::recursive_directory_iterator it(config_->cacheFolder(), error), end; !error && it != end;
-       it.increment(error)) {
-    if (!it->is_regular_file(error)) continue;
-    if (it->file_size(error) == 0 || error) {
-      fs::remove(it->path(), error);
-      continue;
-    }
-    ++kept;
+void KXWebLocalCacheManager::verifyIsLoadFinished(LoadFinishedBlock block) {
+  // Every waiting screen keeps its callback: one slot would drop the first
+  // screen's page when a second screen asks during the same load.
+  if (block) loadStatusObservers_.push_back(std::move(block));
+  if (loadFinished_) runUpdateCheck();
+}
+
+void KXWebLocalCacheManager::runUpdateCheck() {
+  if (!dataSource_) {
+    notifyLoadFinished();
+    return;
   }
-  return kept;
+  loadFinished_ = false;
+  std::weak_ptr<KXWebLocalCacheManager> weakSelf = weak_from_this();
+  const bool asked = dataSource_->webLocalCacheManagerShouldRequestCache(
+      *this, [weakSelf](bool shouldUpdate, std::shared_ptr<KXWebLocalCacheSourceList> list) {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        if (!shouldUpdate || !list) {
+          self->notifyLoadFinished();
+          return;
+        }
+        self->versionController_->updateIfNeed(*list, [weakSelf](bool success, const std::optional<Error>& error) {
+          if (auto self = weakSelf.lock()) self->finishLoad(success, error);
+        });
+      });
+  if (!asked) notifyLoadFinished();
+}
+
+void KXWebLocalCacheManager::finishLoad(bool success, const std::optional<Error>& error) {
+  loadFinished_ = true;
+  if (auto delegate = delegate_.lock()) {
+    if (success) {
+      delegate->webLocalCacheManagerDidUpdateSuccess(*this);
+    } else {
+      delegate->webLocalCacheManagerDidUpdateFail(*this, error.value_or(Error{}));
+    }
+  }
+  notifyLoadFinished();
+}
+
+void KXWebLocalCacheManager::notifyLoadFinished() {
+  loadFinished_ = true;
+  // Taken out first: a callback may wait again, and that one belongs to the
+  // next check.
+  std::vector<LoadFinishedBlock> observers = std::exchange(loadStatusObservers_, {});
+  for (auto& observer : observers) observer();
+}
+
+std::optional<std::string> KXWebLocalCacheManager::cachePathOfURLString(const std::string& url) {
+  std::string text = url;
+  if (text.find("://") == std::string::npos) text = "http://" + text;
+  std::string key = text;
+  if (auto query = text.rfind('?'); query != std::string::npos) {
+    key = text.substr(0, query);
+  } else if (auto fragment = text.rfind('#'); fragment != std::string::npos) {
+    key = text.substr(0, fragment);
+  }
+  auto record = KXWCDatabaseManager::shareManager()->queryCacheData(key);
+  // A record at "0" stands for a file that failed or must be fetched again:
+  // it is never served.
+  if (!record || record->version() == "0") return std::nullopt;
+  return KXWCCachePathParser::pathComponentFromURL(text);
+}
+
+void KXWebLocalCacheManager::verifyCacheSafety() { cacheFileManager_->startVerifyAllCache(); }
+
+void KXWebLocalCacheManager::relayVerifyFail(const std::shared_ptr<KXWebLocalCacheSource>& source) {
+  dispatchMainAsync([weakSelf = weak_from_this(), source] {
+    auto self = weakSelf.lock();
+    if (!self) return;
+    if (auto delegate = self->delegate_.lock()) delegate->webLocalCacheManagerCacheSourceDidVerifyFail(*self, source);
+  });
+}
+
+void KXWebLocalCacheManager::cacheVersionControllerCacheSourceDidVerifyFail(
+    KXWCCacheVersionController& controller, const std::shared_ptr<KXWebLocalCacheSource>& source) {
+  (void)controller;
+  relayVerifyFail(source);
+}
+
+void KXWebLocalCacheManager::cacheFileManagerCacheSourceDidVerifyFail(
+    KXWCCacheFileManager& manager, const std::shared_ptr<KXWebLocalCacheSource>& source) {
+  (void)manager;
+  relayVerifyFail(source);
 }
 
 }  // namespace kelvo

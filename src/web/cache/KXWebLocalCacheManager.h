@@ -1,43 +1,78 @@
-// The local web cache: the pages kept on the phone for the hybrid screens.
-// Launch hands it the page-cache policy (data source and delegate) and the
-// configuration; a first load clears the cache folder and asks the delegate
-// for the initial package; then the cached files are verified. Process-wide
-// singleton (shareManager); main thread.
+// The front of the local web cache: the pages' files kept on the phone for
+// the hybrid screens. Launch hands it a data source (held strongly), a
+// delegate (held weakly) and the configuration; a first load clears the
+// cache and installs the initial package, then the cached files are
+// verified. Screens wait for it with verifyIsLoadFinished before loading a
+// cached page; web views ask it for the file of an address. Process-wide
+// singleton (shareManager); main thread, except cachePathOfURL (any thread,
+// it waits for the index).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "web/cache/KXWCCacheFileManager.h"
+#include "web/cache/KXWCCacheVersionController.h"
 
 namespace kelvo {
 
-class MyWebCacheConfig;
-class MyWebCacheManager;
+class KXWebLocalCacheConfig;
+class KXWebLocalCacheDataSource;
+class KXWebLocalCacheDelegate;
 
-class KXWebLocalCacheManager {
+class KXWebLocalCacheManager : public KXWCCacheVersionControllerDelegate,
+                               public KXWCCacheFileManagerDelegate,
+                               public std::enable_shared_from_this<KXWebLocalCacheManager> {
  public:
+  using LoadFinishedBlock = std::function<void()>;
+
   static std::shared_ptr<KXWebLocalCacheManager> shareManager();
 
-  void setDataSource(const std::shared_ptr<MyWebCacheManager>& source) { dataSource_ = source; }
-  void setDelegate(const std::shared_ptr<MyWebCacheManager>& delegate) { delegate_ = delegate; }
-  std::shared_ptr<MyWebCacheManager> dataSource() const { return dataSource_.lock(); }
-  std::shared_ptr<MyWebCacheManager> delegate() const { return delegate_.lock(); }
+  void setDataSource(std::shared_ptr<KXWebLocalCacheDataSource> dataSource) { dataSource_ = std::move(dataSource); }
+  void setDelegate(std::weak_ptr<KXWebLocalCacheDelegate> delegate) { delegate_ = std::move(delegate); }
+  const std::shared_ptr<KXWebLocalCacheDataSource>& dataSource() const { return dataSource_; }
+  std::shared_ptr<KXWebLocalCacheDelegate> delegate() const { return delegate_.lock(); }
 
-  // Keeps the configuration; on the first load (no cache folder yet) makes
-  // an empty cache folder and asks the delegate to load the initial package.
-  void loadConfig(const std::shared_ptr<MyWebCacheConfig>& config);
-  // Drops cached files that are empty or unreadable; answers how many stay.
-  std::size_t verifyCacheSafety();
+  // Installs the configuration. When its firstLoad is true, clears the
+  // cache and, when the data source offers one, installs the initial
+  // package (loadFinished is false meanwhile). Called once at start-up.
+  void loadConfig(const std::shared_ptr<KXWebLocalCacheConfig>& config);
+  // Calls `block` once the cache is ready. When nothing is loading, an
+  // update check runs first. Every callback waiting on a running load or
+  // check is kept and called once, in the order given.
+  void verifyIsLoadFinished(LoadFinishedBlock block);
+  bool loadFinished() const { return loadFinished_; }
 
-  const std::shared_ptr<MyWebCacheConfig>& config() const { return config_; }
-  bool isFirstLoad() const { return firstLoad_; }
+  // The cached file of `url`, relative to the cache folder, query and
+  // fragment kept; nothing without a record, or with a record at "0" (a
+  // file to fetch again). An address without "://" is taken as "http://".
+  // The caller still tests that the file is there.
+  std::optional<std::string> cachePathOfURLString(const std::string& url);
+
+  // Starts the digest check of every cached file.
+  void verifyCacheSafety();
+
+  void cacheVersionControllerCacheSourceDidVerifyFail(KXWCCacheVersionController& controller,
+                                                     const std::shared_ptr<KXWebLocalCacheSource>& source) override;
+  void cacheFileManagerCacheSourceDidVerifyFail(KXWCCacheFileManager& manager,
+                                                const std::shared_ptr<KXWebLocalCacheSource>& source) override;
 
  private:
-  KXWebLocalCacheManager() = default;
+  KXWebLocalCacheManager();
+  void runUpdateCheck();
+  void finishLoad(bool success, const std::optional<Error>& error);
+  void notifyLoadFinished();
+  void relayVerifyFail(const std::shared_ptr<KXWebLocalCacheSource>& source);
 
-  std::weak_ptr<MyWebCacheManager> dataSource_;
-  std::weak_ptr<MyWebCacheManager> delegate_;
-  std::shared_ptr<MyWebCacheConfig> config_;
-  bool firstLoad_ = false;
+  std::shared_ptr<KXWebLocalCacheDataSource> dataSource_;
+  std::weak_ptr<KXWebLocalCacheDelegate> delegate_;
+  bool loadFinished_ = true;
+  std::shared_ptr<KXWCCacheVersionController> versionController_;
+  std::shared_ptr<KXWCCacheFileManager> cacheFileManager_;
+  std::vector<LoadFinishedBlock> loadStatusObservers_;
 };
 
 }  // namespace kelvo

@@ -1,11 +1,14 @@
 #include "web/cache/MyWebCacheConfig.h"
 
-#include "platform/foundation/Sandbox.h"
+#include "account/manager/TipsEventManager.h"
 
 namespace kelvo {
 
-std::string MyWebCacheConfig::cacheFolder() const { return Sandbox::cachesPath() + "/KXWebCache"; }
-
-std::string MyWebCacheConfig::initialPackagePath() const { return Sandbox::bundleRoot() + "/webcache.zip"; }
+bool MyWebCacheConfig::firstLoad() const {
+  auto tips = TipsEventManager::sharedManager();
+  if (tips->existsTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad)) return false;
+  tips->saveTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad);
+  return true;
+}
 
 }  // namespace kelvo

@@ -1,19 +1,18 @@
-// The application's local web cache configuration: where the cache lives and
-// the initial page package the bundle carries.
+// The application's local web cache configuration: the default cache root
+// ("KXWC" in Documents), rebuilt from the initial package exactly once per
+// installation (and again after the build changes, which resets the mark).
+// Main thread.
 #pragma once
 
-#include <string>
+#include "web/cache/KXWebLocalCacheConfig.h"
 
 namespace kelvo {
 
-class MyWebCacheConfig {
+class MyWebCacheConfig : public KXWebLocalCacheConfig {
  public:
-  // The folder of the cached pages, under Caches.
-  std::string cacheFolder() const;
-  // The bundle's initial page package (may be missing).
-  std::string initialPackagePath() const;
-  // The page table's version this configuration expects.
-  int configVersion() const { return 1; }
+  // True the first time it is asked in an installation, recorded as the
+  // one-time tips event 16; false on every later call.
+  bool firstLoad() const override;
 };
 
 }  // namespace kelvo

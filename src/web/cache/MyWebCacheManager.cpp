@@ -1,6 +1,5 @@
 #include "web/cache/MyWebCacheManager.h"
 
-#include "platform/foundation/Files.h"
 #include "platform/uikit/UINavigationController.h"
 #include "shell/base/ScreenTable.h"
 
@@ -9,12 +8,6 @@ namespace kelvo {
 std::shared_ptr<MyWebCacheManager> MyWebCacheManager::shareManager() {
   static const std::shared_ptr<MyWebCacheManager> instance(new MyWebCacheManager());
   return instance;
-}
-
-bool MyWebCacheManager::loadInitialPackage(const std::string& packagePath, const std::string& folder) {
-  // Packages are unpacked by the cache's version work; without a package
-  // there is nothing to start from and the pages load live.
-  return Files::exists(packagePath) && Files::isDirectory(folder);
 }
 
 bool MyWebCacheManager::gotoDailyDetailController(const std::shared_ptr<UINavigationController>& navigation,

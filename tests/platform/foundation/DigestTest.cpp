@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Sandbox.h"
 
 namespace kelvo {
 namespace {
@@ -101,6 +105,27 @@ TEST(Digest, Base64CanSkipLineBreaks) {
   ASSERT_TRUE(decoded.ok());
   EXPECT_EQ(std::string(decoded->begin(), decoded->end()), "foobar");
   EXPECT_FALSE(Digest::base64Decode("Zm9v YmFy", Digest::Base64Decoding::IgnoreLineBreaks).ok());
+}
+
+
+TEST(Digest, FileDigestReadInChunksMatchesTheWholeBytes) {
+  const std::string folder = Sandbox::tmpPath();
+  ASSERT_TRUE(Files::writeAtomically(folder + "/abc", std::string("abc")));
+  EXPECT_EQ(Digest::md5HexOfFile(folder + "/abc"), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(Digest::md5HexOfFile(folder + "/abc", 1), "900150983cd24fb0d6963f7d28e17f72");
+
+  Bytes large(3 * 8192 + 5);
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 7);
+  ASSERT_TRUE(Files::writeAtomically(folder + "/large", large));
+  EXPECT_EQ(Digest::md5HexOfFile(folder + "/large"), Digest::md5Hex(large));
+
+  ASSERT_TRUE(Files::writeAtomically(folder + "/empty", std::string()));
+  EXPECT_EQ(Digest::md5HexOfFile(folder + "/empty"), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+TEST(Digest, FileThatCannotBeReadHasNoDigest) {
+  EXPECT_EQ(Digest::md5HexOfFile(Sandbox::tmpPath() + "/missing"), std::nullopt);
+  EXPECT_EQ(Digest::md5HexOfFile(Sandbox::tmpPath()), std::nullopt) << "a folder";
 }
 
 }  // namespace

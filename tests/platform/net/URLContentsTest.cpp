@@ -87,5 +87,36 @@ TEST(URLContents, ReadsFileUrlsWithEscapedPaths) {
   EXPECT_FALSE(URLContents::dataWithContentsOfURL("file://" + Sandbox::tmpPath() + "/absent").ok());
 }
 
+
+TEST(URLContents, SynchronousRequestGivesBodyStatusAndError) {
+  testing::FixtureServer server;
+  ASSERT_TRUE(server.start().ok());
+  server.route("GET", "/a.js", testing::Reply::text("var a;", "application/javascript"));
+  server.route("GET", "/missing", testing::Reply::text("no such file", "text/plain", 404));
+  server.route("GET", "/closed", testing::Reply::closed());
+
+  auto ok = URLContents::sendSynchronousRequest(server.url("/a.js?v=5"), 20);
+  EXPECT_EQ(ok.statusCode, 200);
+  EXPECT_EQ(text(ok.data), "var a;");
+  EXPECT_FALSE(ok.error.has_value());
+  ASSERT_TRUE(server.lastRequest().has_value());
+  EXPECT_EQ(server.lastRequest()->method, "GET");
+
+  auto missing = URLContents::sendSynchronousRequest(server.url("/missing"), 20);
+  EXPECT_EQ(missing.statusCode, 404);
+  EXPECT_EQ(text(missing.data), "no such file");
+  EXPECT_FALSE(missing.error.has_value());
+
+  auto closed = URLContents::sendSynchronousRequest(server.url("/closed"), 20);
+  EXPECT_EQ(closed.statusCode, 0);
+  ASSERT_TRUE(closed.error.has_value());
+  EXPECT_EQ(closed.error->domain, URLError::kDomain);
+
+  const std::size_t sent = server.requests().size();
+  auto file = URLContents::sendSynchronousRequest("file://" + Sandbox::tmpPath() + "/x", 20);
+  ASSERT_TRUE(file.error.has_value());
+  EXPECT_EQ(file.error->code, URLError::kUnsupportedURL);
+  EXPECT_EQ(server.requests().size(), sent);
+}
 }  // namespace
 }  // namespace kelvo

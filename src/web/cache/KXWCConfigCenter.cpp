@@ -1,0 +1,76 @@
+#include "web/cache/KXWCConfigCenter.h"
+
+#include "foundation/log/KXLog.h"
+#include "platform/foundation/Files.h"
+#include "web/cache/KXWCCachePathParser.h"
+#include "web/cache/KXWebLocalCacheConfig.h"
+
+namespace kelvo {
+
+namespace {
+
+void ensureFolder(const std::string& folder) {
+  auto created = Files::createDirectory(folder);
+  if (!created) {
+    KXLog("KXWebLocalCache Error: 创建目录 “%s” 失败，%s", folder.c_str(), created.error().description.c_str());
+  }
+}
+
+std::optional<std::string> filePathFromURL(const std::string& folder, const std::string& url,
+                                           bool autoCreateDirectory) {
+  auto relative = KXWCCachePathParser::pathComponentFromURL(url);
+  if (!relative) return std::nullopt;
+  std::string path = folder + "/" + *relative;
+  if (autoCreateDirectory) ensureFolder(path.substr(0, path.rfind('/')));
+  return path;
+}
+
+}  // namespace
+
+std::shared_ptr<KXWCConfigCenter> KXWCConfigCenter::shareCenter() {
+  static const std::shared_ptr<KXWCConfigCenter> instance(new KXWCConfigCenter());
+  return instance;
+}
+
+std::shared_ptr<KXWebLocalCacheConfig> KXWCConfigCenter::configSource() const {
+  std::lock_guard lock(mutex_);
+  return configSource_;
+}
+
+void KXWCConfigCenter::setConfigSource(std::shared_ptr<KXWebLocalCacheConfig> config) {
+  std::lock_guard lock(mutex_);
+  configSource_ = std::move(config);
+}
+
+std::string KXWCConfigCenter::root() const {
+  auto config = configSource();
+  return config ? config->localCachePath() : KXWebLocalCacheConfig().localCachePath();
+}
+
+std::string KXWCConfigCenter::databasePath() const {
+  const std::string folder = root() + "/db";
+  ensureFolder(folder);
+  return folder + "/wc.sqlite3";
+}
+
+std::string KXWCConfigCenter::cachePath() const {
+  std::string folder = root() + "/cache";
+  ensureFolder(folder);
+  return folder;
+}
+
+std::string KXWCConfigCenter::tempPath() const {
+  std::string folder = root() + "/temp";
+  ensureFolder(folder);
+  return folder;
+}
+
+std::optional<std::string> KXWCConfigCenter::cachePathFromURL(const std::string& url, bool autoCreateDirectory) const {
+  return filePathFromURL(cachePath(), url, autoCreateDirectory);
+}
+
+std::optional<std::string> KXWCConfigCenter::tempPathFromURL(const std::string& url, bool autoCreateDirectory) const {
+  return filePathFromURL(tempPath(), url, autoCreateDirectory);
+}
+
+}  // namespace kelvo

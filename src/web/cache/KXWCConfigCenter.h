@@ -1,0 +1,46 @@
+// Every path under the local web cache's root: the index database, the
+// cached files, the download staging folder, and the file of a page
+// address in each. Process-wide singleton (shareCenter); any thread (the
+// configuration is guarded by a mutex).
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace kelvo {
+
+class KXWebLocalCacheConfig;
+
+class KXWCConfigCenter {
+ public:
+  static std::shared_ptr<KXWCConfigCenter> shareCenter();
+
+  // The configuration the cache facade was given; its root is the cache
+  // root. Without one, the root is the default ("KXWC" in Documents).
+  std::shared_ptr<KXWebLocalCacheConfig> configSource() const;
+  void setConfigSource(std::shared_ptr<KXWebLocalCacheConfig> config);
+
+  // root/"db"/"wc.sqlite3"; creates root/"db" when missing.
+  std::string databasePath() const;
+  // root/"cache"; creates it when missing.
+  std::string cachePath() const;
+  // root/"temp"; creates it when missing.
+  std::string tempPath() const;
+  // The file of `url` under cachePath() or tempPath(); nothing when the
+  // address has no relative path (see KXWCCachePathParser). With
+  // `autoCreateDirectory`, the folders up to the file are created. A
+  // folder that cannot be created is logged and the path still answered.
+  std::optional<std::string> cachePathFromURL(const std::string& url, bool autoCreateDirectory) const;
+  std::optional<std::string> tempPathFromURL(const std::string& url, bool autoCreateDirectory) const;
+
+ private:
+  KXWCConfigCenter() = default;
+  std::string root() const;
+
+  mutable std::mutex mutex_;
+  std::shared_ptr<KXWebLocalCacheConfig> configSource_;  // requires mutex_
+};
+
+}  // namespace kelvo

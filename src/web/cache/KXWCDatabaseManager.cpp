@@ -1,0 +1,144 @@
+#include "web/cache/KXWCDatabaseManager.h"
+
+#include <optional>
+#include <utility>
+
+#include "foundation/log/KXLog.h"
+#include "foundation/sqlite/KXSQLite.h"
+#include "platform/foundation/Digest.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/Json.h"
+#include "web/cache/KXWCConfigCenter.h"
+#include "web/cache/KXWebLocalCacheSource.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr const char* kCacheTable = "cacheDataTable";
+constexpr const char* kVersionTable = "versionTable";
+constexpr const char* kKeyCondition = "_id=?";
+
+Value recordFields() { return Value::array({"url", "version", "targetUrl", "MD5"}); }
+
+// A package from the four record columns starting at `first`, or nothing
+// when any of them is not text.
+std::shared_ptr<KXWebLocalCacheSource> sourceFromRow(const Value& row, std::size_t first) {
+  for (std::size_t i = first; i < first + 4; ++i) {
+    if (i >= row.size() || !row[i].is_string()) return nullptr;
+  }
+  auto source = std::make_shared<KXWebLocalCacheSource>();
+  source->setSourceURL(row[first].get<std::string>());
+  source->setVersion(row[first + 1].get<std::string>());
+  source->setTargetURL(row[first + 2].get<std::string>());
+  source->setMd5(row[first + 3].get<std::string>());
+  return source;
+}
+
+}  // namespace
+
+std::shared_ptr<KXWCDatabaseManager> KXWCDatabaseManager::shareManager() {
+  static const std::shared_ptr<KXWCDatabaseManager> instance(new KXWCDatabaseManager());
+  return instance;
+}
+
+KXWCDatabaseManager::KXWCDatabaseManager()
+    : sqlite_(std::make_unique<KXSQLite>(KXWCConfigCenter::shareCenter()->databasePath())),
+      dbQueue_("KXWC Database Queue") {
+  runOnQueue([this] { (void)sqlite_->open(); });
+}
+
+KXWCDatabaseManager::~KXWCDatabaseManager() {
+  dbQueue_.sync([this] { sqlite_->close(); });
+}
+
+void KXWCDatabaseManager::runOnQueue(const DispatchBlock& work) {
+  if (dbQueue_.isCurrent()) {
+    throw Exception(kInternalInconsistencyException,
+                    "KXWCDatabaseManager called from its own queue would wait for itself");
+  }
+  dbQueue_.sync(work);
+}
+
+std::int64_t KXWCDatabaseManager::queryCurrentDatabaseVersion() {
+  std::int64_t version = 0;
+  runOnQueue([&] {
+    if (!sqlite_->isTableExisted(kVersionTable)) return;
+    auto rows = sqlite_->selectExec(kVersionTable, Value::array({"value"}), "key=?", Value::array({"version"}),
+                                    Value(), 0, std::nullopt);
+    if (!rows || rows->empty() || (*rows)[0].empty()) return;
+    const Value& value = (*rows)[0][0];
+    if (value.is_number_integer()) {
+      version = value.get<std::int64_t>();
+    } else if (value.is_number()) {
+      version = static_cast<std::int64_t>(value.get<double>());
+    }
+  });
+  return version;
+}
+
+void KXWCDatabaseManager::updateDatabaseVersion(std::int64_t version) {
+  runOnQueue([&] {
+    if (!sqlite_->isTableExisted(kVersionTable)) {
+      (void)sqlite_->createTable(kVersionTable, Value::array({"key", "value"}), Value::array({"text", "integer"}),
+                                 Value::array({"key"}));
+    }
+    (void)sqlite_->updateOrInsertExec(kVersionTable, Value::array({"key", "value"}), Value::array({"version", version}));
+    if (sqlite_->isTableExisted(kCacheTable)) (void)sqlite_->deleteExec(kCacheTable, "", Value::array());
+  });
+}
+
+bool KXWCDatabaseManager::updateOrInsertCacheData(const KXWebLocalCacheSource& source) {
+  if (!source.isComplete()) {
+    KXLog("KXWebLocalCache Error: 缓存记录不完整，未写入 %s", source.targetURL().value_or("").c_str());
+    return false;
+  }
+  const std::string key = Digest::md5Hex(*source.targetURL());
+  bool written = false;
+  runOnQueue([&] {
+    if (!sqlite_->isTableExisted(kCacheTable)) {
+      (void)sqlite_->createTable(kCacheTable, Value::array({"_id", "url", "version", "targetUrl", "MD5"}),
+                                 Value::array({"text", "text", "text", "text", "text"}), Value::array({"_id"}));
+    }
+    written = sqlite_->updateOrInsertExec(
+        kCacheTable, Value::array({"_id", "url", "version", "targetUrl", "MD5"}),
+        Value::array({key, *source.sourceURL(), *source.version(), *source.targetURL(), *source.md5()}));
+  });
+  return written;
+}
+
+KXWCDatabaseManager::SourcePtr KXWCDatabaseManager::queryCacheData(const std::string& url) {
+  const std::string key = Digest::md5Hex(url);
+  SourcePtr source;
+  runOnQueue([&] {
+    if (!sqlite_->isTableExisted(kCacheTable)) return;
+    auto rows = sqlite_->selectExec(kCacheTable, recordFields(), kKeyCondition, Value::array({key}), Value(), 0,
+                                    std::nullopt);
+    if (!rows || rows->empty() || (*rows)[0].empty()) return;
+    source = sourceFromRow((*rows)[0], 0);
+    if (!source) (void)sqlite_->deleteExec(kCacheTable, kKeyCondition, Value::array({key}));
+  });
+  return source;
+}
+
+std::vector<KXWCDatabaseManager::SourcePtr> KXWCDatabaseManager::queryAllCacheData() {
+  std::vector<SourcePtr> sources;
+  runOnQueue([&] {
+    if (!sqlite_->isTableExisted(kCacheTable)) return;
+    auto rows = sqlite_->selectExec(kCacheTable, Value::array({"_id", "url", "version", "targetUrl", "MD5"}), Value(),
+                                    Value::array(), Value(), 0, std::nullopt);
+    if (!rows) return;
+    for (const Value& row : *rows) {
+      if (row.empty()) continue;
+      auto source = row[0].is_string() ? sourceFromRow(row, 1) : nullptr;
+      if (source) {
+        sources.push_back(std::move(source));
+      } else {
+        (void)sqlite_->deleteExec(kCacheTable, kKeyCondition, Value::array({row[0]}));
+      }
+    }
+  });
+  return sources;
+}
+
+}  // namespace kelvo
