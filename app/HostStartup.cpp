@@ -9,6 +9,8 @@
 #include "account/model/User.h"
 #include "account/session/UserCenter.h"
 #include "foundation/util/CommonUtil.h"
+#include "platform/media/AVCaptureDevice.h"
+#include "platform/uikit/UIImagePickerController.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
@@ -107,6 +109,11 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
     return delegate;
   });
   return exitCode;
+}
+
+void usePhoto(const std::string& path) {
+  for (const auto& camera : AVCaptureDevice::devicesWithMediaType(AVMediaTypeVideo)) camera->setImageFile(path);
+  UIImagePickerController::setImageFile(path);
 }
 
 }  // namespace kelvo::host

@@ -143,25 +143,14 @@ std::shared_ptr<AVCaptureStillImageOutput> KXCaptureDeviceManager::stillImageOut
 }
 
 std::uint64_t KXCaptureDeviceManager::addObserver(PropertyObserver observer) {
-  std::lock_guard lock(mutex_);
-  const auto token = nextObserverToken_++;
-  observers_[token] = std::make_shared<PropertyObserver>(std::move(observer));
-  return token;
+  return observers_.add(std::move(observer));
 }
 
-void KXCaptureDeviceManager::removeObserver(std::uint64_t token) {
-  std::lock_guard lock(mutex_);
-  observers_.erase(token);
-}
+void KXCaptureDeviceManager::removeObserver(std::uint64_t token) { observers_.remove(token); }
 
 void KXCaptureDeviceManager::setProperty(Property property, std::atomic<bool>& field, bool value) {
   field.store(value);
-  std::vector<std::shared_ptr<PropertyObserver>> observers;
-  {
-    std::lock_guard lock(mutex_);
-    for (const auto& [token, observer] : observers_) observers.push_back(observer);
-  }
-  for (const auto& observer : observers) (*observer)(property, value);
+  observers_.notify(property, value);
 }
 
 void KXCaptureDeviceManager::updateSessionRunningAndDeviceAuthorized() {

@@ -14,12 +14,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "platform/foundation/ObserverList.h"
 #include "platform/foundation/Value.h"
 #include "platform/media/AVCaptureConnection.h"
 #include "platform/media/AVCaptureDevice.h"
@@ -122,8 +122,7 @@ class KXCaptureDeviceManager : public std::enable_shared_from_this<KXCaptureDevi
   std::shared_ptr<AVCaptureDeviceInput> videoDeviceInput_;
   std::shared_ptr<AVCaptureStillImageOutput> stillImageOutput_;
   Block blockFinishAdjustingFocus_;
-  std::uint64_t nextObserverToken_ = 1;
-  std::map<std::uint64_t, std::shared_ptr<PropertyObserver>> observers_;
+  ObserverList<Property, bool> observers_;
 
   // Touched on the session queue only.
   std::optional<std::uint64_t> runtimeErrorHandlingObserver_;

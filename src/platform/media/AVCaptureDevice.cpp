@@ -260,25 +260,14 @@ void AVCaptureDevice::setSubjectAreaChangeMonitoringEnabled(bool enabled) {
 }
 
 std::uint64_t AVCaptureDevice::addAdjustingFocusObserver(std::function<void(bool)> block) {
-  std::lock_guard lock(mutex_);
-  const auto token = nextObserverToken_++;
-  focusObservers_[token] = std::make_shared<std::function<void(bool)>>(std::move(block));
-  return token;
+  return focusObservers_.add(std::move(block));
 }
 
-void AVCaptureDevice::removeAdjustingFocusObserver(std::uint64_t token) {
-  std::lock_guard lock(mutex_);
-  focusObservers_.erase(token);
-}
+void AVCaptureDevice::removeAdjustingFocusObserver(std::uint64_t token) { focusObservers_.remove(token); }
 
 void AVCaptureDevice::setAdjustingFocus(bool adjusting) {
   if (adjustingFocus_.exchange(adjusting) == adjusting) return;
-  std::vector<std::shared_ptr<std::function<void(bool)>>> observers;
-  {
-    std::lock_guard lock(mutex_);
-    for (const auto& [token, block] : focusObservers_) observers.push_back(block);
-  }
-  for (const auto& block : observers) (*block)(adjusting);
+  focusObservers_.notify(adjusting);
 }
 
 void AVCaptureDevice::setFocusingTime(double seconds) {

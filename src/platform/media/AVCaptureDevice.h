@@ -13,13 +13,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/ObserverList.h"
 #include "platform/foundation/Result.h"
 #include "platform/uikit/Geometry.h"
 
@@ -175,8 +175,7 @@ class AVCaptureDevice : public std::enable_shared_from_this<AVCaptureDevice> {
   CGPoint exposurePoint_{0.5, 0.5};
   bool monitorsSubjectArea_ = false;
   std::uint64_t focusingGeneration_ = 0;
-  std::uint64_t nextObserverToken_ = 1;
-  std::map<std::uint64_t, std::shared_ptr<std::function<void(bool)>>> focusObservers_;
+  ObserverList<bool> focusObservers_;
 
   std::atomic<bool> adjustingFocus_{false};
 };

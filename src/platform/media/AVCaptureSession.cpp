@@ -117,27 +117,19 @@ void AVCaptureSession::startRunning() { setRunning(true); }
 void AVCaptureSession::stopRunning() { setRunning(false); }
 
 void AVCaptureSession::setRunning(bool running) {
-  std::vector<std::shared_ptr<std::function<void(bool)>>> observers;
   {
     std::lock_guard lock(mutex_);
     if (running_ == running) return;
     running_ = running;
-    for (const auto& [token, block] : runningObservers_) observers.push_back(block);
   }
-  for (const auto& block : observers) (*block)(running);
+  runningObservers_.notify(running);
 }
 
 std::uint64_t AVCaptureSession::addRunningObserver(std::function<void(bool)> block) {
-  std::lock_guard lock(mutex_);
-  const auto token = nextToken_++;
-  runningObservers_[token] = std::make_shared<std::function<void(bool)>>(std::move(block));
-  return token;
+  return runningObservers_.add(std::move(block));
 }
 
-void AVCaptureSession::removeRunningObserver(std::uint64_t token) {
-  std::lock_guard lock(mutex_);
-  runningObservers_.erase(token);
-}
+void AVCaptureSession::removeRunningObserver(std::uint64_t token) { runningObservers_.remove(token); }
 
 void AVCaptureSession::failWithRuntimeError(const Error& error) {
   if (!isRunning()) return;

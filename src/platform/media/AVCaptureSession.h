@@ -10,12 +10,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/ObserverList.h"
 #include "platform/foundation/Result.h"
 
 namespace kelvo {
@@ -78,8 +78,7 @@ class AVCaptureSession : public std::enable_shared_from_this<AVCaptureSession> {
   std::vector<std::shared_ptr<AVCaptureDeviceInput>> inputs_;
   std::vector<std::shared_ptr<AVCaptureStillImageOutput>> outputs_;
   bool running_ = false;
-  std::uint64_t nextToken_ = 1;
-  std::map<std::uint64_t, std::shared_ptr<std::function<void(bool)>>> runningObservers_;
+  ObserverList<bool> runningObservers_;
 };
 
 }  // namespace kelvo
