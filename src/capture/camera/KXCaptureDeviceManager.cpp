@@ -65,7 +65,9 @@ KXCaptureDeviceManager::KXCaptureDeviceManager() : session_(AVCaptureSession::cr
 KXCaptureDeviceManager::~KXCaptureDeviceManager() {
   // Queued work holds the manager, so the queue is idle here.
   session_->removeRunningObserver(runningObservation_);
-  if (runtimeErrorHandlingObserver_) NotificationCenter::defaultCenter()->removeObserver(*runtimeErrorHandlingObserver_);
+  if (runtimeErrorHandlingObserver_) {
+    NotificationCenter::defaultCenter()->removeObserver(*runtimeErrorHandlingObserver_);
+  }
   if (focusObservation_ && videoDevice_) videoDevice_->removeAdjustingFocusObserver(*focusObservation_);
 }
 

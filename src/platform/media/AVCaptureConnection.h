@@ -11,7 +11,12 @@ namespace kelvo {
 
 class AVCaptureDevice;
 
-enum class AVCaptureVideoOrientation : int { Portrait = 1, PortraitUpsideDown = 2, LandscapeRight = 3, LandscapeLeft = 4 };
+enum class AVCaptureVideoOrientation : int {
+  Portrait = 1,
+  PortraitUpsideDown = 2,
+  LandscapeRight = 3,
+  LandscapeLeft = 4,
+};
 
 class AVCaptureConnection {
  public:

@@ -131,7 +131,10 @@ void AVCaptureDevice::unlockForConfiguration() {
   locked_ = false;
 }
 
-// Caller holds mutex_.
+void AVCaptureDevice::refuse(const char* what) {
+  throw Exception("NSInvalidArgumentException", std::string("*** -[AVCaptureDevice ") + what + "] Unsupported value");
+}
+
 void AVCaptureDevice::requireLock(const char* what) const {
   if (!locked_) {
     throw Exception("NSGenericException",
@@ -143,42 +146,27 @@ bool AVCaptureDevice::isFlashModeSupported(AVCaptureFlashMode mode) const {
   return traits_.hasFlash || mode == AVCaptureFlashMode::Off;
 }
 
-AVCaptureFlashMode AVCaptureDevice::flashMode() const {
-  std::lock_guard lock(mutex_);
-  return flashMode_;
-}
+AVCaptureFlashMode AVCaptureDevice::flashMode() const { return read(flashMode_); }
 
 void AVCaptureDevice::setFlashMode(AVCaptureFlashMode mode) {
-  std::lock_guard lock(mutex_);
-  requireLock("setFlashMode:");
-  if (!isFlashModeSupported(mode)) throw Exception("NSInvalidArgumentException", "Unsupported flash mode");
-  flashMode_ = mode;
+  configure("setFlashMode:", isFlashModeSupported(mode), flashMode_, mode);
 }
 
 bool AVCaptureDevice::isTorchModeSupported(AVCaptureTorchMode mode) const {
   return traits_.hasTorch || mode == AVCaptureTorchMode::Off;
 }
 
-AVCaptureTorchMode AVCaptureDevice::torchMode() const {
-  std::lock_guard lock(mutex_);
-  return torchMode_;
-}
+AVCaptureTorchMode AVCaptureDevice::torchMode() const { return read(torchMode_); }
 
 void AVCaptureDevice::setTorchMode(AVCaptureTorchMode mode) {
-  std::lock_guard lock(mutex_);
-  requireLock("setTorchMode:");
-  if (!isTorchModeSupported(mode)) throw Exception("NSInvalidArgumentException", "Unsupported torch mode");
-  torchMode_ = mode;
+  configure("setTorchMode:", isTorchModeSupported(mode), torchMode_, mode);
 }
 
 bool AVCaptureDevice::isFocusModeSupported(AVCaptureFocusMode mode) const {
   return std::find(traits_.focusModes.begin(), traits_.focusModes.end(), mode) != traits_.focusModes.end();
 }
 
-AVCaptureFocusMode AVCaptureDevice::focusMode() const {
-  std::lock_guard lock(mutex_);
-  return focusMode_;
-}
+AVCaptureFocusMode AVCaptureDevice::focusMode() const { return read(focusMode_); }
 
 void AVCaptureDevice::setFocusMode(AVCaptureFocusMode mode) {
   double focusingTime = 0;
@@ -186,7 +174,7 @@ void AVCaptureDevice::setFocusMode(AVCaptureFocusMode mode) {
   {
     std::lock_guard lock(mutex_);
     requireLock("setFocusMode:");
-    if (!isFocusModeSupported(mode)) throw Exception("NSInvalidArgumentException", "Unsupported focus mode");
+    if (!isFocusModeSupported(mode)) refuse("setFocusMode:");
     focusMode_ = mode;
     if (mode == AVCaptureFocusMode::Locked) return;
     focusingTime = focusingTime_;
@@ -206,57 +194,32 @@ void AVCaptureDevice::setFocusMode(AVCaptureFocusMode mode) {
   });
 }
 
-CGPoint AVCaptureDevice::focusPointOfInterest() const {
-  std::lock_guard lock(mutex_);
-  return focusPoint_;
-}
+CGPoint AVCaptureDevice::focusPointOfInterest() const { return read(focusPoint_); }
 
 void AVCaptureDevice::setFocusPointOfInterest(CGPoint point) {
-  std::lock_guard lock(mutex_);
-  requireLock("setFocusPointOfInterest:");
-  if (!traits_.focusPointOfInterestSupported) throw Exception("NSInvalidArgumentException", "Unsupported focus point");
-  focusPoint_ = point;
+  configure("setFocusPointOfInterest:", traits_.focusPointOfInterestSupported, focusPoint_, point);
 }
 
 bool AVCaptureDevice::isExposureModeSupported(AVCaptureExposureMode mode) const {
   return std::find(traits_.exposureModes.begin(), traits_.exposureModes.end(), mode) != traits_.exposureModes.end();
 }
 
-AVCaptureExposureMode AVCaptureDevice::exposureMode() const {
-  std::lock_guard lock(mutex_);
-  return exposureMode_;
-}
+AVCaptureExposureMode AVCaptureDevice::exposureMode() const { return read(exposureMode_); }
 
 void AVCaptureDevice::setExposureMode(AVCaptureExposureMode mode) {
-  std::lock_guard lock(mutex_);
-  requireLock("setExposureMode:");
-  if (!isExposureModeSupported(mode)) throw Exception("NSInvalidArgumentException", "Unsupported exposure mode");
-  exposureMode_ = mode;
+  configure("setExposureMode:", isExposureModeSupported(mode), exposureMode_, mode);
 }
 
-CGPoint AVCaptureDevice::exposurePointOfInterest() const {
-  std::lock_guard lock(mutex_);
-  return exposurePoint_;
-}
+CGPoint AVCaptureDevice::exposurePointOfInterest() const { return read(exposurePoint_); }
 
 void AVCaptureDevice::setExposurePointOfInterest(CGPoint point) {
-  std::lock_guard lock(mutex_);
-  requireLock("setExposurePointOfInterest:");
-  if (!traits_.exposurePointOfInterestSupported) {
-    throw Exception("NSInvalidArgumentException", "Unsupported exposure point");
-  }
-  exposurePoint_ = point;
+  configure("setExposurePointOfInterest:", traits_.exposurePointOfInterestSupported, exposurePoint_, point);
 }
 
-bool AVCaptureDevice::isSubjectAreaChangeMonitoringEnabled() const {
-  std::lock_guard lock(mutex_);
-  return monitorsSubjectArea_;
-}
+bool AVCaptureDevice::isSubjectAreaChangeMonitoringEnabled() const { return read(monitorsSubjectArea_); }
 
 void AVCaptureDevice::setSubjectAreaChangeMonitoringEnabled(bool enabled) {
-  std::lock_guard lock(mutex_);
-  requireLock("setSubjectAreaChangeMonitoringEnabled:");
-  monitorsSubjectArea_ = enabled;
+  configure("setSubjectAreaChangeMonitoringEnabled:", true, monitorsSubjectArea_, enabled);
 }
 
 std::uint64_t AVCaptureDevice::addAdjustingFocusObserver(std::function<void(bool)> block) {
@@ -275,30 +238,15 @@ void AVCaptureDevice::setFocusingTime(double seconds) {
   focusingTime_ = std::max(0.0, seconds);
 }
 
-void AVCaptureDevice::setFailsLock(bool fails) {
-  std::lock_guard lock(mutex_);
-  failsLock_ = fails;
-}
+void AVCaptureDevice::setFailsLock(bool fails) { write(failsLock_, fails); }
 
-void AVCaptureDevice::setImageFile(std::string path) {
-  std::lock_guard lock(mutex_);
-  imageFile_ = std::move(path);
-}
+void AVCaptureDevice::setImageFile(std::string path) { write(imageFile_, std::move(path)); }
 
-std::string AVCaptureDevice::imageFile() const {
-  std::lock_guard lock(mutex_);
-  return imageFile_;
-}
+std::string AVCaptureDevice::imageFile() const { return read(imageFile_); }
 
-void AVCaptureDevice::setFailsCapture(bool fails) {
-  std::lock_guard lock(mutex_);
-  failsCapture_ = fails;
-}
+void AVCaptureDevice::setFailsCapture(bool fails) { write(failsCapture_, fails); }
 
-bool AVCaptureDevice::failsCapture() const {
-  std::lock_guard lock(mutex_);
-  return failsCapture_;
-}
+bool AVCaptureDevice::failsCapture() const { return read(failsCapture_); }
 
 void AVCaptureDevice::changeSubjectArea() {
   if (!isSubjectAreaChangeMonitoringEnabled()) return;

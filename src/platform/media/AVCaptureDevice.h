@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/ObserverList.h"
@@ -156,7 +157,28 @@ class AVCaptureDevice : public std::enable_shared_from_this<AVCaptureDevice> {
 
  private:
   explicit AVCaptureDevice(Traits traits);
+  // Throws for an unsupported value, as the platform does.
+  [[noreturn]] static void refuse(const char* what);
+  // Caller holds mutex_: throws unless the configuration lock is held.
   void requireLock(const char* what) const;
+  template <typename T>
+  T read(const T& field) const {
+    std::lock_guard lock(mutex_);
+    return field;
+  }
+  template <typename T, typename U>
+  void write(T& field, U&& value) {
+    std::lock_guard lock(mutex_);
+    field = std::forward<U>(value);
+  }
+  // A configuration setter: the lock must be held and the value supported.
+  template <typename T>
+  void configure(const char* what, bool supported, T& field, T value) {
+    std::lock_guard lock(mutex_);
+    requireLock(what);
+    if (!supported) refuse(what);
+    field = value;
+  }
   void setAdjustingFocus(bool adjusting);
 
   const Traits traits_;

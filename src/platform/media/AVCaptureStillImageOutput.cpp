@@ -15,7 +15,9 @@ namespace {
 
 // What the camera sees, as JPEG bytes.
 Result<Bytes> photograph(const AVCaptureDevice& device) {
-  if (device.failsCapture()) return makeError(AVFoundationErrorDomain, AVErrorUnknown, "The operation could not be completed.");
+  if (device.failsCapture()) {
+    return makeError(AVFoundationErrorDomain, AVErrorUnknown, "The operation could not be completed.");
+  }
   const auto file = device.imageFile();
   if (file.empty()) return makeError(AVFoundationErrorDomain, AVErrorUnknown, "There is nothing to photograph.");
   auto bytes = Files::read(file);

@@ -126,7 +126,8 @@ TEST_F(CaptureDeviceManagerTest, SetsUpTheBackCameraAndAJpegOutputWithTheTorchOf
 
   // Only the front camera: it is taken when there is no back one; a
   // camera without a torch has no "flash".
-  AVCaptureDevice::setDevices({AVCaptureDevice::create({.position = AVCaptureDevicePosition::Front, .hasTorch = false})});
+  AVCaptureDevice::setDevices(
+      {AVCaptureDevice::create({.position = AVCaptureDevicePosition::Front, .hasTorch = false})});
   auto frontOnly = makeManager();
   ASSERT_TRUE(frontOnly->videoDevice());
   EXPECT_EQ(frontOnly->videoDevice()->position(), AVCaptureDevicePosition::Front);
