@@ -22,6 +22,9 @@ struct HostOptions {
   std::optional<std::string> screenshots;
   // The script to run after start-up.
   std::optional<std::string> script;
+  // What the phone's camera photographs and its photo album returns: a
+  // JPEG or PNG file.
+  std::optional<std::string> photo;
   // The demo server's port; none: KELVO_DEMO_PORT, else the default.
   std::optional<int> demoPort;
   bool help = false;

@@ -10,6 +10,8 @@
 #include "account/session/UserCenter.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
+#include "platform/media/AVCaptureDevice.h"
+#include "platform/uikit/UIImagePickerController.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
@@ -136,6 +138,11 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
     return delegate;
   });
   return exitCode;
+}
+
+void usePhoto(const std::string& path) {
+  for (const auto& camera : AVCaptureDevice::devicesWithMediaType(AVMediaTypeVideo)) camera->setImageFile(path);
+  UIImagePickerController::setImageFile(path);
 }
 
 }  // namespace kelvo::host

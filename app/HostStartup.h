@@ -28,6 +28,9 @@ using StepHandler = std::function<void(const std::string& step)>;
 // sandbox.
 Bytes deviceTokenForSandbox();
 
+// Puts the picture at `path` in front of the camera and in the photo album.
+void usePhoto(const std::string& path);
+
 // Stores the account's login record (the account and the lower-case MD5 hex
 // of the password, and the relogin flag) as a login leaves it, unless a
 // login record is stored already. Answers whether it stored one.

@@ -80,6 +80,13 @@ int main(int argc, char** argv) {
     }
     script = std::move(*steps);
   }
+  if (options.photo) {
+    if (!Files::exists(*options.photo)) {
+      std::cerr << "kelvo: cannot read the photo " << *options.photo << "\n";
+      return 1;
+    }
+    host::usePhoto(*options.photo);
+  }
   if (options.sandbox) Sandbox::setRoot(*options.sandbox);
   const char* bundleOverride = std::getenv("KELVO_BUNDLE");
   auto data = host::locateHostData(host::currentExecutable(), bundleOverride ? bundleOverride : "");

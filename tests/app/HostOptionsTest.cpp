@@ -25,6 +25,8 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
       {"script and port", {"--script", "s.txt", "--demo-port", "9000"}, true, std::nullopt, std::nullopt},
       {"port not a number", {"--demo-port", "90x"}, false, std::nullopt, std::nullopt},
       {"port out of range", {"--demo-port", "70000"}, false, std::nullopt, std::nullopt},
+      {"photo", {"--photo", "page.jpg"}, true, std::nullopt, std::nullopt},
+      {"photo without file", {"--photo"}, false, std::nullopt, std::nullopt},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
