@@ -25,6 +25,7 @@
 #include "web/cache/KXWCDatabaseManager.h"
 #include "web/cache/KXWebLocalCacheConfig.h"
 #include "web/cache/KXWebLocalCacheSource.h"
+#include "web/cache/WebCacheSources.h"
 #include "web/cache/KXWebLocalCacheSourceList.h"
 
 namespace kelvo {
@@ -34,15 +35,7 @@ using SourcePtr = std::shared_ptr<KXWebLocalCacheSource>;
 
 std::string pageURL(const std::string& name) { return "http://pages.example.test/" + name; }
 
-SourcePtr makeSource(const std::string& sourceURL, const std::string& target, const std::string& version,
-                     const std::string& md5) {
-  auto source = std::make_shared<KXWebLocalCacheSource>();
-  source->setSourceURL(sourceURL);
-  source->setTargetURL(target);
-  source->setVersion(version);
-  source->setMd5(md5);
-  return source;
-}
+using testing::makeSource;
 
 // Hears digest failures from both the controller and the file manager.
 class RecordingDelegate : public KXWCCacheVersionControllerDelegate, public KXWCCacheFileManagerDelegate {

@@ -17,6 +17,7 @@
 #include "web/cache/KXWebLocalCacheDataSource.h"
 #include "web/cache/KXWebLocalCacheDelegate.h"
 #include "web/cache/KXWebLocalCacheSource.h"
+#include "web/cache/WebCacheSources.h"
 #include "web/cache/KXWebLocalCacheSourceList.h"
 
 namespace kelvo {
@@ -24,15 +25,7 @@ namespace {
 
 using SourcePtr = std::shared_ptr<KXWebLocalCacheSource>;
 
-SourcePtr makeSource(const std::string& sourceURL, const std::string& target, const std::string& version,
-                     const std::string& md5) {
-  auto source = std::make_shared<KXWebLocalCacheSource>();
-  source->setSourceURL(sourceURL);
-  source->setTargetURL(target);
-  source->setVersion(version);
-  source->setMd5(md5);
-  return source;
-}
+using testing::makeSource;
 
 // Keeps each question's answer block so the test answers when it likes.
 class HeldDataSource : public KXWebLocalCacheDataSource {
