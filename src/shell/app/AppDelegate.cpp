@@ -61,7 +61,7 @@
 #include "user/store/StoreDataManager.h"
 #include "web/cache/KXWebLocalCacheManager.h"
 #include "web/cache/MyWebCacheConfig.h"
-#include "web/cache/MyWebCacheManager.h"
+#include "web/table/MyWebCacheManager.h"
 #include "web/cache/WebViewManager.h"
 
 #ifndef KELVO_APP_STORE_URL

@@ -21,7 +21,7 @@
 #include "shell/app/AppDelegate.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/ScreenTable.h"
-#include "web/cache/MyWebCacheManager.h"
+#include "web/table/MyWebCacheManager.h"
 
 namespace kelvo {
 namespace {

@@ -30,7 +30,7 @@
 #include "platform/uikit/UITabBarController.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/login/LoginNavigationController.h"
-#include "web/cache/MyWebCacheManager.h"
+#include "web/table/MyWebCacheManager.h"
 
 namespace kelvo {
 namespace {

@@ -1,0 +1,157 @@
+#include "web/table/MyWebCacheManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/net/ServerConfig.h"
+#include "platform/uikit/UIApplication.h"
+#include "support/FixtureServer.h"
+#include "web/cache/KXWebLocalCacheConfig.h"
+#include "web/cache/KXWebLocalCacheManager.h"
+#include "web/cache/KXWebLocalCacheSourceList.h"
+
+namespace kelvo {
+namespace {
+
+Value reply(const Value& value) { return Value{{"result", {{"resultCode", {{"code", 0}}}, {"value", value}}}}; }
+
+class MyWebCacheManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bundleRoot = Sandbox::tmpPath() + "/table-bundle";
+    tablePath = Sandbox::tmpPath() + "/table-cache/vjv";
+    ASSERT_TRUE(Files::createDirectory(bundleRoot).ok());
+    writeSeed(reply({{"vjv", "12"},
+                     {"pages",
+                      {{{"key", "DAILY"}, {"url", "http://p/old.html"}, {"cache", false}},
+                       {{"key", "SHOP"}, {"url", "http://p/shop.html"}, {"cache", true}},
+                       {{"key", "DAILY"}, {"url", "http://p/daily.html"}, {"cache", true}}}}}));
+    bundle = std::make_shared<Bundle>(bundleRoot);
+  }
+  void TearDown() override { ServerConfig::shared()->setSiteURL(std::nullopt); }
+
+  void writeSeed(const Value& seed) {
+    ASSERT_TRUE(Files::writeAtomically(bundleRoot + "/vjv.json", seed.dump()).ok());
+  }
+
+  std::string bundleRoot;
+  std::string tablePath;
+  std::shared_ptr<Bundle> bundle;
+};
+
+TEST_F(MyWebCacheManagerTest, SeedsFromTheBundleWhenNothingIsSaved) {
+  auto manager = MyWebCacheManager::create(bundle, tablePath);
+  EXPECT_TRUE(manager->isPageUsingCache(WebCacheDailyPaperPageKey));
+  EXPECT_EQ(manager->pageURLForKey(WebCacheDailyPaperPageKey), "http://p/daily.html");
+  EXPECT_TRUE(manager->isPageUsingCache(WebCacheShopPageKey));
+  EXPECT_FALSE(manager->isPageUsingCache(WebCacheIQPageKey));
+  EXPECT_EQ(manager->pageURLForKey(WebCacheIQPageKey), std::nullopt);
+  EXPECT_EQ(manager->vjvVersion(), Value("12"));
+}
+
+TEST_F(MyWebCacheManagerTest, SavesAsABinaryListAtBackgroundAndReloadsIt) {
+  auto manager = MyWebCacheManager::create(bundle, tablePath);
+  manager->observeApplication();
+  KXWebLocalCacheManager& facade = *KXWebLocalCacheManager::shareManager();
+  manager->webLocalCacheManagerDidUpdateFail(facade, Error{});
+  NotificationCenter::defaultCenter()->post(UIApplicationDidEnterBackgroundNotification);
+
+  auto bytes = Files::read(tablePath);
+  ASSERT_TRUE(bytes.ok());
+  EXPECT_EQ(std::string(bytes.value().begin(), bytes.value().begin() + 6), "bplist");
+
+  // A different seed shows that the saved table, not the seed, is read.
+  writeSeed(reply({{"vjv", "99"}, {"pages", Value::array()}}));
+  auto reloaded = MyWebCacheManager::create(bundle, tablePath);
+  EXPECT_EQ(reloaded->pageURLForKey(WebCacheDailyPaperPageKey), "http://p/daily.html");
+  EXPECT_TRUE(reloaded->isPageUsingCache(WebCacheShopPageKey));
+  EXPECT_EQ(reloaded->vjvVersion(), Value(0));
+}
+
+TEST_F(MyWebCacheManagerTest, ACorruptSavedTableFallsBackToTheSeed) {
+  for (const std::string& damaged : {std::string("not a list"), std::string("bplist00\x01\x02", 10)}) {
+    ASSERT_TRUE(Files::createDirectory(Sandbox::tmpPath() + "/table-cache").ok());
+    ASSERT_TRUE(Files::writeAtomically(tablePath, damaged).ok());
+    auto manager = MyWebCacheManager::create(bundle, tablePath);
+    EXPECT_EQ(manager->pageURLForKey(WebCacheDailyPaperPageKey), "http://p/daily.html");
+    EXPECT_EQ(manager->vjvVersion(), Value("12"));
+  }
+}
+
+TEST_F(MyWebCacheManagerTest, AnUnreadableBundleListEndsTheInitialLoadAsAFailure) {
+  ASSERT_TRUE(Files::writeAtomically(bundleRoot + "/WebCacheVersion.json", std::string("{\"result\":")).ok());
+  auto manager = MyWebCacheManager::create(bundle, tablePath);
+  auto facade = KXWebLocalCacheManager::shareManager();
+  facade->setDataSource(manager);
+  facade->setDelegate(manager);
+  auto config = std::make_shared<KXWebLocalCacheConfig>();
+  config->setLocalCachePath(Sandbox::tmpPath() + "/table-wc");
+  config->setFirstLoad(true);
+  facade->loadConfig(config);
+  int loaded = 0;
+  facade->verifyIsLoadFinished([&] { ++loaded; });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return loaded > 0; }, 30));
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(manager->vjvVersion(), Value(0));
+  facade->setDataSource(nullptr);
+}
+
+class MyWebCacheManagerDecision : public MyWebCacheManagerTest {
+ protected:
+  void SetUp() override {
+    MyWebCacheManagerTest::SetUp();
+    ASSERT_TRUE(server.start().ok());
+    ServerConfig::shared()->setSiteURL(server.baseUrl());
+  }
+  testing::FixtureServer server;
+};
+
+TEST_F(MyWebCacheManagerDecision, TheSeededText12EqualsTheServerVersion12) {
+  server.route("GET", "/mbweb/vjv.jsp",
+               testing::Reply::json(reply({{"vjv", "12"},
+                                           {"pages", {{{"key", "IQ"}, {"url", "http://p/iq.html"}, {"cache", true}}}}})));
+  auto manager = MyWebCacheManager::create(bundle, tablePath);
+  std::optional<bool> answer;
+  manager->webLocalCacheManagerShouldRequestCache(*KXWebLocalCacheManager::shareManager(),
+                                                  [&](bool update, auto) { answer = update; });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return answer.has_value(); }, 30));
+  EXPECT_FALSE(*answer);
+  EXPECT_TRUE(manager->isPageUsingCache(WebCacheIQPageKey));
+  EXPECT_TRUE(server.requestsTo("/mbweb/version.jsp").empty());
+}
+
+TEST_F(MyWebCacheManagerDecision, ANewVersionFetchesTheListAndIsMadeCurrentOnSuccess) {
+  server.route("GET", "/mbweb/vjv.jsp",
+               testing::Reply::json(reply({{"vjv", "13"}, {"versionLink", server.url("/list.json")}})));
+  server.route("GET", "/list.json",
+               testing::Reply::json(reply(
+                   {{"v", "4"}, {"files", {{{"src", "http://h/a.js"}, {"v", "1"}, {"md5", "aa"}}}}})));
+  auto manager = MyWebCacheManager::create(bundle, tablePath);
+  std::shared_ptr<KXWebLocalCacheSourceList> list;
+  bool answered = false;
+  auto facade = KXWebLocalCacheManager::shareManager();
+  manager->webLocalCacheManagerShouldRequestCache(*facade, [&](bool update, auto given) {
+    answered = true;
+    if (update) list = given;
+  });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return answered; }, 30));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->version(), 4);
+  EXPECT_EQ(list->count(), 1u);
+  EXPECT_EQ(manager->forceVjvVersion(), 13);
+  EXPECT_EQ(manager->vjvVersion(), Value("12"));
+  manager->webLocalCacheManagerDidUpdateSuccess(*facade);
+  EXPECT_EQ(manager->vjvVersion(), Value(13));
+}
+
+}  // namespace
+}  // namespace kelvo
