@@ -24,7 +24,7 @@
 #include "shell/base/ScreenTable.h"
 #include "shell/hall/MainViewController.h"
 #include "shell/hall/QuestionBannerCell.h"
-#include "web/cache/MyWebCacheManager.h"
+#include "web/table/MyWebCacheManager.h"
 
 namespace kelvo {
 namespace {

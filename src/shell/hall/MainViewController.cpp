@@ -45,7 +45,7 @@
 #include "shell/hall/ShopMsgSingleView.h"
 #include "shell/hall/ViewQuestion.h"
 #include "shell/hall/ViewQuestionsProvider.h"
-#include "web/cache/MyWebCacheManager.h"
+#include "web/table/MyWebCacheManager.h"
 
 namespace kelvo {
 namespace {
