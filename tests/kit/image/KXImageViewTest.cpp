@@ -174,6 +174,7 @@ TEST_F(KXImageViewOverLoopback, ALateIconDoesNotReplaceWhatTheViewWasGivenSince)
   server.route("GET", "/mobile/i/item/icon/slow.png", pngReply(9, 9, 0.3));
   server.route("GET", "/other.png", pngReply(4, 4));
   const auto picture = solidImage(3, 3);
+  const std::string iconFile = KXFileManager::documentsDirectoryPath() + "/item/icon/slow.png";
   struct Row {
     const char* name;
     std::function<void(KXImageView&)> give;
@@ -198,12 +199,14 @@ TEST_F(KXImageViewOverLoopback, ALateIconDoesNotReplaceWhatTheViewWasGivenSince)
     icon->setItemImageWithImageName("slow");
     row.give(*icon);
     ASSERT_TRUE(runUntil([&] { return server.requestsTo("/mobile/i/item/icon/slow.png").size() == before + 1; }));
-    RunLoop::main().runUntil([] { return false; }, 0.6);
+    // The icon is stored before it is handed to the view on the main queue.
+    ASSERT_TRUE(runUntil([&] { return Files::exists(iconFile); }));
+    runUntil([&] { return icon->image() && icon->image()->size() == row.shown; });
     settle();
     ASSERT_TRUE(icon->image());
     EXPECT_EQ(icon->image()->size(), row.shown);
     // The file is kept for the next time; the next icon must download again.
-    (void)Files::remove(KXFileManager::documentsDirectoryPath() + "/item/icon/slow.png");
+    (void)Files::remove(iconFile);
   }
 }
 
