@@ -180,6 +180,16 @@ struct FixtureServer::Impl {
     return best ? best->route : nullptr;
   }
 
+  // The next of a route's replies in turn, taken as the request arrives;
+  // nothing for a route answered by a handler or an unknown path.
+  std::optional<Reply> takeListedReply(const RecordedRequest& request) {
+    std::lock_guard lock(routesMutex);
+    auto route = findRoute(request.method, request.path);
+    if (!route || route->handler) return std::nullopt;
+    std::size_t index = std::min(route->served++, route->replies.size() - 1);
+    return route->replies[index];
+  }
+
   Reply replyFor(const RecordedRequest& request) {
     Handler handler;
     {
@@ -230,8 +240,12 @@ struct FixtureServer::Impl {
     // The path as sent: httplib's req.path is already percent-decoded.
     RecordedRequest request =
         RecordedRequest::parse(req.method, req.target, std::exchange(t_receivedHeaders, {}), std::move(body));
+    // A reply in turn is taken before the request is recorded: a test that
+    // sees this request may send the next one at once, and that one must not
+    // take this one's reply.
+    std::optional<Reply> listed = takeListedReply(request);
     record(request);
-    Reply reply = replyFor(request);
+    Reply reply = listed ? std::move(*listed) : replyFor(request);
     if (reply.delaySeconds > 0) {
       std::unique_lock lock(stopMutex);
       stopping.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), [&] { return stopped; });
