@@ -63,7 +63,7 @@ MyWebCacheManager::~MyWebCacheManager() {
 void MyWebCacheManager::loadTable() {
   auto saved = PropertyList::readFile(tablePath_);
   if (!saved.ok() || !saved.value().is_object()) {
-    loadSeed();
+    loadBundledTable();
     return;
   }
   for (auto& [key, item] : saved.value().items()) {
@@ -75,16 +75,16 @@ void MyWebCacheManager::loadTable() {
   }
 }
 
-void MyWebCacheManager::loadSeed() {
+void MyWebCacheManager::loadBundledTable() {
   entries_.clear();
   vjvVersion_ = Value();
-  auto seed = readBundleJson(*bundle_, "vjv");
-  if (!seed) {
+  auto bundled = readBundleJson(*bundle_, "vjv");
+  if (!bundled) {
     KXLog("MyWebCacheManager: the bundle's page table cannot be read");
     return;
   }
-  putEntries(WebCacheUpdateService::vjvObjectsWithJSON(*seed));
-  const Value& result = (*seed)["result"];
+  putEntries(WebCacheUpdateService::vjvObjectsWithJSON(*bundled));
+  const Value& result = (*bundled)["result"];
   if (result.is_object() && result.contains("value") && result["value"].is_object()) {
     const Value& value = result["value"];
     if (auto vjv = value.find("vjv"); vjv != value.end() && vjv->is_string()) vjvVersion_ = *vjv;
@@ -186,7 +186,7 @@ bool MyWebCacheManager::webLocalCacheManagerShouldLoadInitialCache(KXWebLocalCac
     return true;
   }
   result(WebCacheUpdateService::sourceListWithJSON(*versions), bundle_->pathForResource("WebCache", "zip"));
-  if (auto seed = readBundleJson(*bundle_, "vjv")) forceVjvVersion_ = WebCacheUpdateService::versionOfReply(*seed, "vjv");
+  if (auto bundled = readBundleJson(*bundle_, "vjv")) forceVjvVersion_ = WebCacheUpdateService::versionOfReply(*bundled, "vjv");
   return true;
 }
 

@@ -1,6 +1,6 @@
 // The page-cache policy of the application. It keeps the page table (each
 // page key's address and whether it is loaded from the local web cache):
-// seeded from the bundle's "vjv", refreshed from the service, saved as a
+// first filled from the bundle's "vjv", refreshed from the service, saved as a
 // binary property list "vjv" under the cache root when the application goes
 // to the background. As data source and delegate of the local web cache it
 // decides when to update (the service's table version against the version
@@ -49,8 +49,8 @@ class MyWebCacheManager : public KXWebLocalCacheDataSource,
   // Loads the table, requests the service's and follows the application's
   // background and foreground.
   static std::shared_ptr<MyWebCacheManager> shareManager();
-  // A manager reading the seed files of `bundle` and keeping its table at
-  // `tablePath`, loaded but not yet requesting or observing anything.
+  // A manager reading the bundled table files of `bundle` and keeping its
+  // table at `tablePath`, loaded but not yet requesting or observing anything.
   static std::shared_ptr<MyWebCacheManager> create(std::shared_ptr<Bundle> bundle, std::string tablePath);
   ~MyWebCacheManager() override;
 
@@ -64,7 +64,7 @@ class MyWebCacheManager : public KXWebLocalCacheDataSource,
   // Writes the table; false (and a log line) when it cannot.
   bool saveTable() const;
 
-  // The table version of the last successful update: a text as seeded, a
+  // The table version of the last successful update: a text as bundled, a
   // number after any outcome.
   const Value& vjvVersion() const;
   std::int64_t forceVjvVersion() const { return forceVjvVersion_; }
@@ -90,7 +90,7 @@ class MyWebCacheManager : public KXWebLocalCacheDataSource,
  private:
   MyWebCacheManager(std::shared_ptr<Bundle> bundle, std::string tablePath);
   void loadTable();
-  void loadSeed();
+  void loadBundledTable();
   void putEntries(const std::vector<std::shared_ptr<VjvObject>>& objects);
 
   std::shared_ptr<Bundle> bundle_;

@@ -30,7 +30,7 @@ class MyWebCacheManagerTest : public ::testing::Test {
     bundleRoot = Sandbox::tmpPath() + "/table-bundle";
     tablePath = Sandbox::tmpPath() + "/table-cache/vjv";
     ASSERT_TRUE(Files::createDirectory(bundleRoot).ok());
-    writeSeed(reply({{"vjv", "12"},
+    writeBundledTable(reply({{"vjv", "12"},
                      {"pages",
                       {{{"key", "DAILY"}, {"url", "http://p/old.html"}, {"cache", false}},
                        {{"key", "SHOP"}, {"url", "http://p/shop.html"}, {"cache", true}},
@@ -39,8 +39,8 @@ class MyWebCacheManagerTest : public ::testing::Test {
   }
   void TearDown() override { ServerConfig::shared()->setSiteURL(std::nullopt); }
 
-  void writeSeed(const Value& seed) {
-    ASSERT_TRUE(Files::writeAtomically(bundleRoot + "/vjv.json", seed.dump()).ok());
+  void writeBundledTable(const Value& table) {
+    ASSERT_TRUE(Files::writeAtomically(bundleRoot + "/vjv.json", table.dump()).ok());
   }
 
   std::string bundleRoot;
@@ -48,7 +48,7 @@ class MyWebCacheManagerTest : public ::testing::Test {
   std::shared_ptr<Bundle> bundle;
 };
 
-TEST_F(MyWebCacheManagerTest, SeedsFromTheBundleWhenNothingIsSaved) {
+TEST_F(MyWebCacheManagerTest, FillsFromTheBundleWhenNothingIsSaved) {
   auto manager = MyWebCacheManager::create(bundle, tablePath);
   EXPECT_TRUE(manager->isPageUsingCache(WebCacheDailyPaperPageKey));
   EXPECT_EQ(manager->pageURLForKey(WebCacheDailyPaperPageKey), "http://p/daily.html");
@@ -69,15 +69,15 @@ TEST_F(MyWebCacheManagerTest, SavesAsABinaryListAtBackgroundAndReloadsIt) {
   ASSERT_TRUE(bytes.ok());
   EXPECT_EQ(std::string(bytes.value().begin(), bytes.value().begin() + 6), "bplist");
 
-  // A different seed shows that the saved table, not the seed, is read.
-  writeSeed(reply({{"vjv", "99"}, {"pages", Value::array()}}));
+  // A different bundled table shows that the saved table, not the bundle's, is read.
+  writeBundledTable(reply({{"vjv", "99"}, {"pages", Value::array()}}));
   auto reloaded = MyWebCacheManager::create(bundle, tablePath);
   EXPECT_EQ(reloaded->pageURLForKey(WebCacheDailyPaperPageKey), "http://p/daily.html");
   EXPECT_TRUE(reloaded->isPageUsingCache(WebCacheShopPageKey));
   EXPECT_EQ(reloaded->vjvVersion(), Value(0));
 }
 
-TEST_F(MyWebCacheManagerTest, ACorruptSavedTableFallsBackToTheSeed) {
+TEST_F(MyWebCacheManagerTest, ACorruptSavedTableFallsBackToTheBundledTable) {
   for (const std::string& damaged : {std::string("not a list"), std::string("bplist00\x01\x02", 10)}) {
     ASSERT_TRUE(Files::createDirectory(Sandbox::tmpPath() + "/table-cache").ok());
     ASSERT_TRUE(Files::writeAtomically(tablePath, damaged).ok());
@@ -115,7 +115,7 @@ class MyWebCacheManagerDecision : public MyWebCacheManagerTest {
   testing::FixtureServer server;
 };
 
-TEST_F(MyWebCacheManagerDecision, TheSeededText12EqualsTheServerVersion12) {
+TEST_F(MyWebCacheManagerDecision, TheBundledText12EqualsTheServerVersion12) {
   server.route("GET", "/mbweb/vjv.jsp",
                testing::Reply::json(reply({{"vjv", "12"},
                                            {"pages", {{{"key", "IQ"}, {"url", "http://p/iq.html"}, {"cache", true}}}}})));
