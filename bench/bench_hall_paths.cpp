@@ -3,7 +3,8 @@
 // notification, key-by-key reader) and through FilterUserQuestionsService
 // (service base, named mapping). Both ask for a later page, so neither
 // writes the file cache. Compare the two "per_page" times; the older path
-// should stay within 1.2x of the newer one.
+// should stay within 1.2x of the newer one. Logging is set up as in the
+// client, so the older path's reply log line is kept, not written out.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +14,9 @@
 #include <string>
 
 #include "account/AccountRegistration.h"
+#include "foundation/log/ConsoleLoggerObserver.h"
+#include "foundation/log/LogUtil.h"
+#include "foundation/log/LoggerManager.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
@@ -54,6 +58,10 @@ void setUp() {
     if (!s->start().ok()) std::abort();
     ServerConfig::shared()->setSiteURL(s->baseUrl());
     registerAccount();
+    // Logging as the running client has it: the console observer off and the
+    // log window's list taking every item (the older path logs each reply).
+    ConsoleLoggerObserver::getInstance()->setIsOn(false);
+    LoggerManager::getInstance()->addLoggerObserver(LogUtil::getInstance());
     return s;
   }();
   (void)server;

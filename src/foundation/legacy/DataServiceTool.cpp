@@ -1,5 +1,8 @@
 #include "foundation/legacy/DataServiceTool.h"
 
+#include <memory>
+#include <utility>
+
 #include "foundation/data/CollectionExtension.h"
 #include "foundation/data/DictionaryExtension.h"
 #include "foundation/net/ReachablityManager.h"
@@ -24,36 +27,58 @@ const DateFormatter& dateFormatter() {
   return formatter;
 }
 
+// The first steps of the older parser: no bytes is a failed transfer.
+bool hasReplyBytes(const Bytes* data, ServiceResultObject& resultCode) {
+  resultCode.toast.reset();
+  if (data != nullptr && !data->empty()) return true;
+  resultCode.code = ReachablityManager::sharedManager()->isInternetEnable() ? ServiceResultObject::kNetworkFailure
+                                                                            : ServiceResultObject::kNoNetwork;
+  resultCode.detail = ServiceResultObject::kNetworkFailureDetail;
+  return false;
+}
+
+// The rest, over the parsed reply (null when the bytes were not a JSON list
+// or dictionary); true when the reply is a success.
+bool judgeReply(const Value* json, const std::optional<std::string>& rsKey, ServiceResultObject& resultCode) {
+  if (json == nullptr || json->empty()) {
+    resultCode.code = ServiceResultObject::kMalformedReply;
+    resultCode.detail = ServiceResultObject::kMalformedReplyDetail;
+    return false;
+  }
+  if (!rsKey || rsKey->empty()) {
+    resultCode.code = 0;
+    resultCode.detail = DataServiceTool::kNoCodeKeyDetail;
+    return true;
+  }
+  resultCode.code = DataServiceTool::getResultCode(*json, *rsKey);
+  resultCode.toast = DataServiceTool::stringFromJsonObject(*json, kToastKey);
+  resultCode.detail = DataServiceTool::stringFromJsonObject(
+      *json, *rsKey == DataServiceTool::kFlatResultCodeKey ? kFlatDetailKey : kDetailKey);
+  // The toast is only recorded here. Every older reply has passed the
+  // service base's preprocessor, which showed it on arrival; showing it again
+  // would put the same text on screen twice.
+  return resultCode.code == 0;
+}
+
 }  // namespace
 
 std::optional<Value> DataServiceTool::resultForJsonData(const Bytes* data, const std::optional<std::string>& rsKey,
                                                         bool /*async*/, ServiceResultObject& resultCode) {
-  resultCode.toast.reset();
-  if (data == nullptr || data->empty()) {
-    resultCode.code = ReachablityManager::sharedManager()->isInternetEnable() ? ServiceResultObject::kNetworkFailure
-                                                                              : ServiceResultObject::kNoNetwork;
-    resultCode.detail = ServiceResultObject::kNetworkFailureDetail;
-    return std::nullopt;
-  }
+  if (!hasReplyBytes(data, resultCode)) return std::nullopt;
   std::optional<Value> json = dataToJson(*data);
-  if (!json || json->empty()) {
-    resultCode.code = ServiceResultObject::kMalformedReply;
-    resultCode.detail = ServiceResultObject::kMalformedReplyDetail;
-    return std::nullopt;
-  }
-  if (!rsKey || rsKey->empty()) {
-    resultCode.code = 0;
-    resultCode.detail = kNoCodeKeyDetail;
-    return json;
-  }
-  resultCode.code = getResultCode(*json, *rsKey);
-  resultCode.toast = stringFromJsonObject(*json, kToastKey);
-  resultCode.detail = stringFromJsonObject(*json, *rsKey == kFlatResultCodeKey ? kFlatDetailKey : kDetailKey);
-  // The toast is only recorded here. Every older reply has passed the
-  // service base's preprocessor, which showed it on arrival; showing it again
-  // would put the same text on screen twice.
-  if (resultCode.code != 0) return std::nullopt;
+  if (!judgeReply(json ? &*json : nullptr, rsKey, resultCode)) return std::nullopt;
   return json;
+}
+
+std::shared_ptr<const Value> DataServiceTool::resultForJsonData(const Bytes* data, std::shared_ptr<const Value> parsed,
+                                                                const std::optional<std::string>& rsKey,
+                                                                ServiceResultObject& resultCode) {
+  if (!hasReplyBytes(data, resultCode)) return nullptr;
+  if (!parsed) {
+    if (std::optional<Value> json = dataToJson(*data)) parsed = std::make_shared<const Value>(std::move(*json));
+  }
+  if (!judgeReply(parsed.get(), rsKey, resultCode)) return nullptr;
+  return parsed;
 }
 
 std::int64_t DataServiceTool::getResultCode(const Value& json, std::string_view key) {

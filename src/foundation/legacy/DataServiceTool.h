@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ class DataServiceTool {
   // no difference.
   static std::optional<Value> resultForJsonData(const Bytes* data, const std::optional<std::string>& rsKey, bool async,
                                                 ServiceResultObject& resultCode);
+  // The same for a reply already parsed from `data`: `parsed` is what
+  // dataToJson(*data) gives, or null to parse `data` here. The reply is
+  // shared, never copied; null where the above returns nullopt.
+  static std::shared_ptr<const Value> resultForJsonData(const Bytes* data, std::shared_ptr<const Value> parsed,
+                                                        const std::optional<std::string>& rsKey,
+                                                        ServiceResultObject& resultCode);
 
   // The integer at the dotted path `key` (a fraction cut toward zero, true
   // as 1); -2048 when it is missing, null or not a number.

@@ -1,6 +1,8 @@
 #include "foundation/legacy/NetworkManager.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "foundation/data/DataExtension.h"
@@ -108,7 +110,11 @@ bool NetworkManager::startRequest(std::uint64_t type, const std::string& url, co
     // stop requests of its own.
     if (!self->removeItem(delivered.get())) return;
     if (reply.result->success()) {
-      self->requestFinished(source->receiveData, delivered);
+      // The preprocessor's parse of these bytes travels with them, sharing
+      // the finished request rather than copying the reply.
+      std::shared_ptr<const Value> parsed;
+      if (reply.json) parsed = std::shared_ptr<const Value>(reply.observable, reply.json);
+      self->requestFinished(source->receiveData, delivered, std::move(parsed));
     } else {
       self->requestFailed(*source, delivered);
     }
@@ -122,15 +128,25 @@ bool NetworkManager::startRequest(std::uint64_t type, const std::string& url, co
   return true;
 }
 
-void NetworkManager::requestFinished(const Bytes& data, const std::shared_ptr<NetworkOperationItem>& item) {
-  const std::string text = DataExtension::UTF8String(data).value_or("(null)");
-  LoggerManager::getInstance()->logResponse("%s", text.c_str());
+void NetworkManager::requestFinished(const Bytes& data, const std::shared_ptr<NetworkOperationItem>& item,
+                                     std::shared_ptr<const Value> parsed) {
+  logResponse(data);
   if (!item) return;
   if (auto delegate = std::exchange(item->delegate, nullptr)) {
     delegate->didRequestSuccess(data, item->key, item->userInfo);
     return;
   }
-  post(*item, data);
+  post(*item, data, std::move(parsed));
+}
+
+void NetworkManager::logResponse(const Bytes& data) {
+  auto logger = LoggerManager::getInstance();
+  // A whole reply is long: build its text only for an observer that takes it.
+  if (!logger->isLogging()) return;
+  std::string text = DataExtension::UTF8String(data).value_or("(null)");
+  // The log shows the text as a C string, up to its first NUL.
+  text.resize(std::strlen(text.c_str()));
+  logger->logResponseText(std::move(text));
 }
 
 void NetworkManager::requestFailed(const HttpRequestSource& source, const std::shared_ptr<NetworkOperationItem>& item) {
@@ -144,7 +160,8 @@ void NetworkManager::requestFailed(const HttpRequestSource& source, const std::s
   post(*item, source.receiveData.empty() ? std::nullopt : std::optional<Bytes>(source.receiveData));
 }
 
-void NetworkManager::post(const NetworkOperationItem& item, std::optional<Bytes> data) {
+void NetworkManager::post(const NetworkOperationItem& item, std::optional<Bytes> data,
+                          std::shared_ptr<const Value> parsed) {
   if (!item.key) {
     KXLog("older request of %s has no key: its reply is not announced", item.url.c_str());
     return;
@@ -153,6 +170,7 @@ void NetworkManager::post(const NetworkOperationItem& item, std::optional<Bytes>
   notification.name = *item.key;
   if (data) notification.object = std::move(*data);
   notification.userInfoPtr = item.userInfo;
+  if (parsed) notification.userInfoObjects[ServiceReply::kParsedReplyKey] = std::move(parsed);
   NotificationCenter::defaultCenter()->post(notification);
 }
 

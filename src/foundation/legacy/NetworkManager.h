@@ -74,8 +74,11 @@ class NetworkManager : public KXHttpRequestService {
 
   // The two ways a reply is delivered: logs it, then calls the delegate or
   // posts the notification named by the key. A failure posts whatever bytes
-  // arrived (nothing when none did).
-  void requestFinished(const Bytes& data, const std::shared_ptr<NetworkOperationItem>& item);
+  // arrived (nothing when none did). `parsed`, when given, is the reply
+  // already parsed from `data`; the notification carries it under
+  // ServiceReply::kParsedReplyKey for the older reader.
+  void requestFinished(const Bytes& data, const std::shared_ptr<NetworkOperationItem>& item,
+                       std::shared_ptr<const Value> parsed = nullptr);
   void requestFailed(const HttpRequestSource& source, const std::shared_ptr<NetworkOperationItem>& item);
 
  private:
@@ -86,7 +89,10 @@ class NetworkManager : public KXHttpRequestService {
   void stopOperations(Match matches);
   // Removes `item` from the queue; false when it was no longer there.
   bool removeItem(const NetworkOperationItem* item);
-  static void post(const NetworkOperationItem& item, std::optional<Bytes> data);
+  static void post(const NetworkOperationItem& item, std::optional<Bytes> data,
+                   std::shared_ptr<const Value> parsed = nullptr);
+  // Logs a reply's whole text as a response item.
+  static void logResponse(const Bytes& data);
 
   std::vector<std::shared_ptr<NetworkOperationItem>> requestQueue_;
 };

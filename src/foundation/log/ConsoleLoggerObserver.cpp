@@ -16,7 +16,9 @@ std::shared_ptr<ConsoleLoggerObserver> ConsoleLoggerObserver::getInstance() {
 
 void ConsoleLoggerObserver::logDidReceived(const std::shared_ptr<LoggerItem>& item) {
   if (!isOn()) return;
-  KXLog("%s", item->content().c_str());
+  // The text is final: written as it is, not formatted again. As a C
+  // string, it ends at its first NUL.
+  KXLogText(item->content().c_str());
 }
 
 }  // namespace kelvo

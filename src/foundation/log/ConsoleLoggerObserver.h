@@ -20,6 +20,7 @@ class ConsoleLoggerObserver : public LoggerObserver {
 
   // Writes the item's content alone (its kind is not shown) when on.
   void logDidReceived(const std::shared_ptr<LoggerItem>& item) override;
+  bool isTakingItems() const override { return isOn(); }
 
   ConsoleLoggerObserver() = default;
 

@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 namespace kelvo {
 
@@ -13,6 +14,8 @@ namespace kelvo {
 // "%s" with a C string here).
 void KXLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void KXLogv(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+// One line of finished text, written as it is (no format is applied).
+void KXLogText(std::string_view text);
 
 // The text `format` and `args` make, as KXLog would write it (without the
 // line end). Shared with LoggerManager so both roads format alike.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdarg>
 #include <string>
+#include <utility>
 
 #include "foundation/log/ConsoleLoggerObserver.h"
 #include "foundation/log/KXLog.h"
 #include "foundation/log/LoggerItem.h"
+#include "foundation/log/LoggerObserver.h"
 
 namespace kelvo {
 
@@ -34,6 +36,7 @@ void LoggerManager::notifyLoggerItem(const std::shared_ptr<LoggerItem>& item) {
 }
 
 void LoggerManager::logWithType(std::int64_t type, const char* format, va_list args) {
+  if (!isLogging()) return;
   notifyLoggerItem(std::make_shared<LoggerItem>(formatLogText(format, args), type));
 }
 
@@ -56,6 +59,15 @@ void LoggerManager::logResponse(const char* format, ...) {
   va_start(args, format);
   logWithType(LoggerItem::kResponse, format, args);
   va_end(args);
+}
+
+void LoggerManager::logResponseText(std::string text) {
+  notifyLoggerItem(std::make_shared<LoggerItem>(std::move(text), LoggerItem::kResponse));
+}
+
+bool LoggerManager::isLogging() const {
+  return std::any_of(loggerObservers_.begin(), loggerObservers_.end(),
+                     [](const auto& observer) { return observer->isTakingItems(); });
 }
 
 void LoggerManager::logError(const char* format, ...) {

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kelvo {
@@ -34,6 +35,12 @@ class LoggerManager {
   void logRequest(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void logResponse(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void logError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // A response item of finished text, taken as it is: what
+  // logResponse("%s", text) gives without formatting a long text.
+  void logResponseText(std::string text);
+  // Whether any observer takes items now (the console observer only while it
+  // is on). A caller whose text is costly to build may skip it when false.
+  bool isLogging() const;
 
   const std::vector<std::shared_ptr<LoggerObserver>>& loggerObservers() const { return loggerObservers_; }
 

@@ -13,6 +13,9 @@ class LoggerObserver {
  public:
   virtual ~LoggerObserver() = default;
   virtual void logDidReceived(const std::shared_ptr<LoggerItem>& item) = 0;
+  // Whether an item handed in now would be used at all; the logger builds
+  // no costly text while no observer takes it. Any thread.
+  virtual bool isTakingItems() const { return true; }
 };
 
 }  // namespace kelvo

@@ -35,14 +35,35 @@ HttpRequestHandler ServiceReply::whenFinished(const std::shared_ptr<void>& calle
   };
 }
 
+namespace {
+
+// The bytes the older reader takes from a reply notification; null when
+// there are none, or when text is asked for and they are not UTF-8.
+const Bytes* replyBytes(const Notification& notification, ServiceReply::Form form) {
+  const auto* data = std::any_cast<Bytes>(&notification.object);
+  if (data && form == ServiceReply::Form::kText &&
+      !Text::isValidUtf8(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()))) {
+    return nullptr;
+  }
+  return data;
+}
+
+}  // namespace
+
 std::optional<Value> ServiceReply::read(const Notification& notification, const std::optional<std::string>& codeKey,
                                         ServiceResultObject& result, Form form) {
-  const auto* data = std::any_cast<Bytes>(&notification.object);
-  if (data && form == Form::kText &&
-      !Text::isValidUtf8(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()))) {
-    data = nullptr;
-  }
-  return DataServiceTool::resultForJsonData(data, codeKey, false, result);
+  auto parsed = notification.userInfoObject<const Value>(kParsedReplyKey);
+  if (!parsed) return DataServiceTool::resultForJsonData(replyBytes(notification, form), codeKey, false, result);
+  auto json = DataServiceTool::resultForJsonData(replyBytes(notification, form), std::move(parsed), codeKey, result);
+  if (!json) return std::nullopt;
+  return *json;
+}
+
+std::shared_ptr<const Value> ServiceReply::readShared(const Notification& notification,
+                                                      const std::optional<std::string>& codeKey,
+                                                      ServiceResultObject& result, Form form) {
+  return DataServiceTool::resultForJsonData(replyBytes(notification, form),
+                                            notification.userInfoObject<const Value>(kParsedReplyKey), codeKey, result);
 }
 
 }  // namespace kelvo

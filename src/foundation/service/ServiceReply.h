@@ -50,11 +50,24 @@ class ServiceReply {
   // held weakly.
   static HttpRequestHandler whenFinished(const std::shared_ptr<void>& caller, Handler handler);
 
+  // Where a NetworkManager reply notification carries, among its
+  // userInfoObjects, the reply the service base's preprocessor already
+  // parsed from its bytes (a std::shared_ptr<const Value>), so that the
+  // older reader does not parse the same bytes again.
+  static constexpr const char* kParsedReplyKey = "ServiceReply.parsedReply";
+
   // The older reply parser over the bytes a NetworkManager notification
   // carries: fills `result` and returns the parsed reply as
-  // DataServiceTool::resultForJsonData does for code key `codeKey`.
+  // DataServiceTool::resultForJsonData does for code key `codeKey`. Uses the
+  // reply parsed on arrival when the notification carries one.
   static std::optional<Value> read(const Notification& notification, const std::optional<std::string>& codeKey,
                                    ServiceResultObject& result, Form form = Form::kData);
+  // The same without copying the reply: shared with the notification (and
+  // with the finished request it came from). Null where `read` gives
+  // nullopt.
+  static std::shared_ptr<const Value> readShared(const Notification& notification,
+                                                 const std::optional<std::string>& codeKey,
+                                                 ServiceResultObject& result, Form form = Form::kData);
 };
 
 }  // namespace kelvo

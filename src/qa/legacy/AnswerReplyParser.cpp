@@ -31,8 +31,8 @@ using ReplyKeys::text;
 // A teacher question never expires by the clock while its answer is shown.
 constexpr double kNeverExpires = 2147483647.0;
 
-std::optional<Value> read(const Notification& reply, ServiceResultObject& result) {
-  return ServiceReply::read(reply, DataServiceTool::kResultCodeKey, result);
+std::shared_ptr<const Value> read(const Notification& reply, ServiceResultObject& result) {
+  return ServiceReply::readShared(reply, DataServiceTool::kResultCodeKey, result);
 }
 
 std::uint64_t unsignedAt(const Value& json, const char* path) {

@@ -44,7 +44,7 @@ std::int64_t infoInteger(const Notification& notification, const char* key) {
 
 std::shared_ptr<ServiceResultObject> readCode(const Notification& notification) {
   auto result = std::make_shared<ServiceResultObject>();
-  ServiceReply::read(notification, DataServiceTool::kResultCodeKey, *result);
+  ServiceReply::readShared(notification, DataServiceTool::kResultCodeKey, *result);
   return result;
 }
 

@@ -34,8 +34,8 @@ using ReplyKeys::flag;
 using ReplyKeys::integer;
 using ReplyKeys::text;
 
-std::optional<Value> read(const Notification& reply, ServiceResultObject& result) {
-  return ServiceReply::read(reply, DataServiceTool::kResultCodeKey, result);
+std::shared_ptr<const Value> read(const Notification& reply, ServiceResultObject& result) {
+  return ServiceReply::readShared(reply, DataServiceTool::kResultCodeKey, result);
 }
 
 std::shared_ptr<Subject> subjectOf(const Value& json, const char* coursePath, const char* gradePath) {
@@ -211,7 +211,7 @@ void supplyQuestion(const Notification& reply, SupplyQuestion& supply, ServiceRe
 }
 
 std::optional<SearchPage> searchQuestions(const Notification& reply, ServiceResultObject& result) {
-  const auto json = ServiceReply::read(reply, std::nullopt, result);
+  const auto json = ServiceReply::readShared(reply, std::nullopt, result);
   if (!json) return std::nullopt;
   if (!ReplyKeys::hasAll(*json, {{"result.value.searchRes", Kind::kList},
                                  {"result.value.pager.pageIndex", Kind::kNumber},
@@ -411,7 +411,7 @@ std::optional<Recommendation> recommendQuestions(const Notification& reply, Serv
 }
 
 std::optional<std::string> knowledgeQuestion(const Notification& reply, ServiceResultObject& result) {
-  ServiceReply::read(reply, DataServiceTool::kResultCodeKey, result, ServiceReply::Form::kText);
+  ServiceReply::readShared(reply, DataServiceTool::kResultCodeKey, result, ServiceReply::Form::kText);
   const auto* data = std::any_cast<Bytes>(&reply.object);
   if (!data) return std::nullopt;
   std::string text(reinterpret_cast<const char*>(data->data()), data->size());

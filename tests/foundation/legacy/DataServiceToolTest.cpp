@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/net/ReachablityManager.h"
@@ -77,19 +79,42 @@ TEST(DataServiceTool, ParsesOlderRepliesIntoCodeDetailToastAndValue) {
        ServiceResultObject::kMalformedReplyDetail, std::nullopt, false},
       {"no bytes", "", nested, -1024, ServiceResultObject::kNetworkFailureDetail, std::nullopt, false},
   };
+  // Each reply is read three ways: from its bytes, shared but parsed here,
+  // and shared with the parse made on arrival (when the bytes parse).
+  enum class Reading { kBytes, kSharedParsedHere, kSharedParsedBefore };
   HookRecorder hooks;
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    ServiceResultObject result;
-    result.toast = "left from before";
-    const Bytes data = bytesOf(row.body);
-    auto parsed = DataServiceTool::resultForJsonData(&data, row.codeKey, true, result);
-    EXPECT_EQ(result.code, row.code);
-    EXPECT_EQ(result.detail, row.detail);
-    EXPECT_EQ(result.toast, row.toast);
-    ASSERT_EQ(parsed.has_value(), row.value);
-    if (parsed) {
-      EXPECT_EQ(*parsed, Value::parse(row.body));
+    for (const Reading reading : {Reading::kBytes, Reading::kSharedParsedHere, Reading::kSharedParsedBefore}) {
+      SCOPED_TRACE(std::string(row.name) + ", reading " + std::to_string(static_cast<int>(reading)));
+      ServiceResultObject result;
+      result.toast = "left from before";
+      const Bytes data = bytesOf(row.body);
+      std::optional<Value> parsed;
+      if (reading == Reading::kBytes) {
+        parsed = DataServiceTool::resultForJsonData(&data, row.codeKey, true, result);
+      } else {
+        std::shared_ptr<const Value> before;
+        if (reading == Reading::kSharedParsedBefore) {
+          auto json = DataServiceTool::dataToJson(data);
+          if (!json) continue;
+          before = std::make_shared<const Value>(std::move(*json));
+        }
+        const auto shared = DataServiceTool::resultForJsonData(&data, before, row.codeKey, result);
+        if (shared) parsed = *shared;
+        if (before) {
+          EXPECT_EQ(shared != nullptr, row.value);
+          if (shared) {
+            EXPECT_EQ(shared.get(), before.get()) << "the reply parsed before is shared, not copied";
+          }
+        }
+      }
+      EXPECT_EQ(result.code, row.code);
+      EXPECT_EQ(result.detail, row.detail);
+      EXPECT_EQ(result.toast, row.toast);
+      ASSERT_EQ(parsed.has_value(), row.value);
+      if (parsed) {
+        EXPECT_EQ(*parsed, Value::parse(row.body));
+      }
     }
   }
   // The service base's preprocessor showed these when the replies arrived.

@@ -18,6 +18,7 @@
 #include "foundation/legacy/DataServiceTool.h"
 #include "foundation/legacy/FileCacheManager.h"
 #include "foundation/legacy/NetworkManagerDelegate.h"
+#include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -47,12 +48,13 @@ class Listener {
   struct Heard {
     std::optional<Bytes> data;
     std::shared_ptr<const Value> info;
+    Notification notification;
   };
 
   explicit Listener(const std::string& name) {
     token_ = NotificationCenter::defaultCenter()->addObserver(name, nullptr, [this](const Notification& note) {
       const auto* bytes = std::any_cast<Bytes>(&note.object);
-      heard.push_back({bytes ? std::optional<Bytes>(*bytes) : std::nullopt, note.userInfoPtr});
+      heard.push_back({bytes ? std::optional<Bytes>(*bytes) : std::nullopt, note.userInfoPtr, note});
     });
   }
   ~Listener() { NotificationCenter::defaultCenter()->removeObserver(token_); }
@@ -196,6 +198,20 @@ TEST_F(NetworkManagerOverLoopback, TheObserverReadsEachReplyWithTheOlderParser) 
     EXPECT_EQ(result.code, row.code);
     EXPECT_EQ(result.detail, row.detail);
     EXPECT_EQ(parsed.has_value(), row.value);
+
+    // Reading the notification itself, which may carry the reply as parsed
+    // on arrival, tells the same.
+    const Notification& note = listener.heard[0].notification;
+    ServiceResultObject fromNote;
+    const auto shared = ServiceReply::readShared(note, row.codeKey, fromNote);
+    EXPECT_EQ(fromNote.code, row.code);
+    EXPECT_EQ(fromNote.detail, row.detail);
+    ASSERT_EQ(shared != nullptr, row.value);
+    if (shared) {
+      EXPECT_EQ(*shared, *parsed);
+      EXPECT_NE(note.userInfoObject<const Value>(ServiceReply::kParsedReplyKey), nullptr)
+          << "a good reply is parsed once, on arrival";
+    }
   }
   EXPECT_EQ(manager->getOperationCount(), 0u);
 }

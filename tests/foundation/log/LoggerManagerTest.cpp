@@ -61,6 +61,44 @@ TEST(LoggerManager, ConsoleOffAfterLaunchLeavesOnlyTheWindowWhileKXLogStillWrite
   EXPECT_EQ(window->items.size(), 1u);
 }
 
+TEST(LoggerManager, AReplyOfAnyLengthIsLoggedWholeFormattedOrGivenAsItStands) {
+  auto manager = LoggerManager::getInstance();
+  auto window = std::make_shared<RecordingObserver>();
+  manager->addLoggerObserver(window);
+  // Around the size below which a line is formatted in one pass, and a
+  // reply-sized text.
+  for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{510}, std::size_t{511},
+                                   std::size_t{512}, std::size_t{513}, std::size_t{200000}}) {
+    SCOPED_TRACE(length);
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + i % 26));
+    window->items.clear();
+    ::testing::internal::CaptureStderr();
+    manager->logResponse("%s", text.c_str());
+    manager->logResponseText(text);
+    manager->logRequest("<%s>", text.c_str());
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(window->items.size(), 3u);
+    EXPECT_EQ(window->items[0]->content(), text);
+    EXPECT_EQ(window->items[1]->content(), text);
+    EXPECT_EQ(window->items[1]->loggerItemType(), LoggerItem::kResponse);
+    EXPECT_EQ(window->items[2]->content(), "<" + text + ">");
+    EXPECT_EQ(printed, text + "\n" + text + "\n<" + text + ">\n");
+  }
+}
+
+TEST(LoggerManager, LogsWhileAnyObserverTakesItems) {
+  auto manager = LoggerManager::getInstance();
+  EXPECT_TRUE(manager->isLogging()) << "the console observer starts on";
+  ConsoleLoggerObserver::getInstance()->setIsOn(false);
+  EXPECT_FALSE(manager->isLogging());
+  auto window = std::make_shared<RecordingObserver>();
+  manager->addLoggerObserver(window);
+  EXPECT_TRUE(manager->isLogging());
+  manager->logResponseText("kept");
+  EXPECT_EQ(window->items.size(), 1u);
+}
+
 TEST(LoggerManager, ObserverAddedTwiceHearsTwiceUntilOneRemoveTakesBoth) {
   auto manager = LoggerManager::getInstance();
   ConsoleLoggerObserver::getInstance()->setIsOn(false);

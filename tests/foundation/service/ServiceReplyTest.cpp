@@ -113,5 +113,49 @@ TEST(ServiceReply, TheOlderReaderTakesTheNotificationsBytesAsDataOrAsText) {
   }
 }
 
+TEST(ServiceReply, TheOlderReaderSharesTheReplyParsedOnArrivalAndStillJudgesItsBytes) {
+  const std::string text = R"({"result":{"resultCode":{"code":0,"detail":"ok"},"value":{"n":1}}})";
+  const Bytes good(text.begin(), text.end());
+  Bytes broken = good;
+  broken.insert(broken.end() - 4, 0xff);
+  const auto parsed = std::make_shared<const Value>(Value::parse(text));
+  struct Row {
+    const char* name;
+    std::optional<Bytes> bytes;
+    std::string codeKey;
+    ServiceReply::Form form;
+    std::int64_t code;
+    bool value;
+  };
+  const Row rows[] = {
+      {"success", good, DataServiceTool::kResultCodeKey, ServiceReply::Form::kData, 0, true},
+      {"another code key finds no code", good, DataServiceTool::kFlatResultCodeKey, ServiceReply::Form::kData, -2048,
+       false},
+      {"no bytes is no reply", std::nullopt, DataServiceTool::kResultCodeKey, ServiceReply::Form::kData, -1024, false},
+      {"bytes not UTF-8 read as text are no reply", broken, DataServiceTool::kResultCodeKey,
+       ServiceReply::Form::kText, -1024, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Notification notification;
+    if (row.bytes) notification.object = *row.bytes;
+    notification.userInfoObjects[ServiceReply::kParsedReplyKey] = parsed;
+    ServiceResultObject sharedResult;
+    const auto shared = ServiceReply::readShared(notification, row.codeKey, sharedResult, row.form);
+    ServiceResultObject copiedResult;
+    const auto copied = ServiceReply::read(notification, row.codeKey, copiedResult, row.form);
+    EXPECT_EQ(sharedResult.code, row.code);
+    EXPECT_EQ(copiedResult.code, row.code);
+    EXPECT_EQ(shared != nullptr, row.value);
+    EXPECT_EQ(copied.has_value(), row.value);
+    if (shared) {
+      EXPECT_EQ(shared.get(), parsed.get());
+    }
+    if (copied) {
+      EXPECT_EQ(*copied, *parsed);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvo
