@@ -95,6 +95,10 @@ class PhotoManager : public std::enable_shared_from_this<PhotoManager>,
   const std::shared_ptr<UIActionSheet>& actionSheet() const { return actionSheet_; }
   const std::shared_ptr<UIImagePickerController>& imagePickerController() const { return imagePickerController_; }
   const std::shared_ptr<BlurredImageVerifier>& blurredImageVerifier() const { return blurredImageVerifier_; }
+  // The verifier judges with the settings it was made with.
+  void setBlurredImageVerifierForTesting(std::shared_ptr<BlurredImageVerifier> verifier) {
+    blurredImageVerifier_ = std::move(verifier);
+  }
   const std::shared_ptr<PhotoSource>& resultPhoto() const { return resultPhoto_; }
   const std::shared_ptr<KXLoadingView>& loadingView() const { return loadingView_; }
   // The own camera this manager presented; null when none.
