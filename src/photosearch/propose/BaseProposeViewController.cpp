@@ -119,6 +119,7 @@ void BaseProposeViewController::loadView() {
   proposeContainerView_->addSubview(proposeTextView_);
   proposeButton_ = UIButton::create(CGRectMake(w - sendWidth - 5, kTextTop, sendWidth, kTextHeight));
   proposeButton_->setTitle("发送", UIControlStateNormal);
+  proposeButton_->setTitleColor(UIColor::colorWithRed(60 / 255.0, 179 / 255.0, 113 / 255.0, 1), UIControlStateNormal);
   proposeButton_->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
   proposeContainerView_->addSubview(proposeButton_);
   setView(root);
@@ -129,7 +130,8 @@ void BaseProposeViewController::viewDidLoad() {
   auto self = selfPropose();
   setTextBackground(false);
   proposeTextView_->setDelegate(std::static_pointer_cast<UITextViewDelegate>(self));
-  cameraButton_->setContentMode(UIViewContentMode::ScaleAspectFit);
+  cameraButton_->imageView()->setContentMode(UIViewContentMode::ScaleAspectFit);
+  cameraButton_->setClipsToBounds(true);
   cancelSelectedPicture();
   focus_ = false;
   cameraButton_->addTarget(self, &BaseProposeViewController::cameraButtonOnClicked, UIControlEventTouchUpInside);
