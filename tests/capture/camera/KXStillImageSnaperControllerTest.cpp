@@ -22,6 +22,7 @@
 #include "platform/media/AVCaptureDevice.h"
 #include "platform/media/CMMotionManager.h"
 #include "platform/uikit/UIAlertView.h"
+#include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIImage.h"
@@ -255,6 +256,40 @@ TEST_F(ViewfinderTest, AnAlbumPhotoInsideTheCameraIsNotFromTheCamera) {
   EXPECT_FALSE(taker_->taken[0].isFromCamera);
   RunLoop::main().advance(0.5);
   EXPECT_FALSE(home_->presentedViewController());
+}
+
+TEST_F(ViewfinderTest, TheFlashButtonSwitchesTheTorchAndLogsOnlySwitchingOn) {
+  auto snaper = open();
+  ASSERT_TRUE(waitFor([&] { return !snaper->buttonFlash()->isHidden(); }));
+  const auto countOn = [] {
+    int n = 0;
+    for (const auto& e : KXUMSAgent::getInstance()->events()) n += e.eventId == KXStillImageSnaperController::kTorchEventId;
+    return n;
+  };
+  ASSERT_TRUE(UIEventSimulator::tapView(snaper->buttonFlash()));
+  snaper->deviceManager()->waitForSessionQueue();
+  EXPECT_TRUE(device_->isTorchActive());
+  ASSERT_TRUE(UIEventSimulator::tapView(snaper->buttonFlash()));
+  snaper->deviceManager()->waitForSessionQueue();
+  EXPECT_FALSE(device_->isTorchActive());
+  EXPECT_EQ(countOn(), 1);
+}
+
+TEST_F(ViewfinderTest, TheSessionStopsInTheBackgroundAndRunsAgainInTheForeground) {
+  auto snaper = open();
+  ASSERT_TRUE(waitFor([&] { return snaper->buttonSnap()->isEnabled(); }));
+  auto application = UIApplication::sharedApplication();
+  application->simulateResignActive();
+  application->simulateEnterBackground();
+  snaper->deviceManager()->waitForSessionQueue();
+  ASSERT_TRUE(waitFor([&] { return !snaper->deviceManager()->isSessionRunningAndDeviceAuthorized(); }));
+  EXPECT_FALSE(KXMotionManagerHelper::shareHelper()->motionManager());
+  application->simulateEnterForeground();
+  application->simulateBecomeActive();
+  snaper->deviceManager()->waitForSessionQueue();
+  ASSERT_TRUE(waitFor([&] { return snaper->buttonSnap()->isEnabled(); }));
+  EXPECT_TRUE(snaper->deviceManager()->isSessionRunningAndDeviceAuthorized());
+  EXPECT_TRUE(KXMotionManagerHelper::shareHelper()->motionManager());
 }
 
 TEST_F(ViewfinderTest, CancelTellsTheDelegateOnceAndCloses) {

@@ -23,6 +23,7 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIImagePickerController.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UIWindow.h"
 #include "qa/model/UserTalking.h"
 #include "shell/base/BaseViewController.h"
@@ -234,6 +235,46 @@ TEST_F(ComposerTest, APictureFromTheAlbumIsAttachedAndDeleteInTheViewerTakesItOf
   EXPECT_NE(composer_->cameraButton()->imageForState(UIControlStateNormal), attached->image());
   EXPECT_TRUE(composer_->hintProposePhotoImageView()->isHidden());
   EXPECT_GT(host_->folds, foldsBefore);
+}
+
+TEST(ComposerKeyboard, TheBarRisesWithTheKeyboardAndATapOnTheHostFoldsIt) {
+  installManualClock(1.7e9);
+  registerKit();
+  auto host = std::make_shared<Host>();
+  auto screen = std::make_shared<BaseViewController>();
+  auto composer = BaseProposeViewController::initWithNibName(BaseProposeViewController::kNibNoAudio);
+  composer->setDelegate(host);
+  composer->setMaxInputTextCount(100);
+  // Embedded while the host builds its screen, as hosts do.
+  screen->addChildViewController(composer);
+  const CGRect area = screen->view()->bounds();
+  composer->view()->setFrame(CGRectMake(0, area.size.height - 50, area.size.width, 50));
+  screen->view()->addSubview(composer->view());
+  composer->didMoveToParentViewController(screen);
+  composer->addBackgroundRecognizer(screen->view());
+  auto window = UIWindow::create();
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  RunLoop::main().advance(0.5);
+  const CGFloat restingTop = composer->view()->frame().origin.y;
+  EXPECT_FALSE(composer->backgroundRecognizer()->isEnabled());
+
+  UIEventSimulator::typeText(composer->proposeTextView(), "x");
+  RunLoop::main().advance(0.5);
+  EXPECT_TRUE(composer->isFocus());
+  EXPECT_DOUBLE_EQ(composer->viewUnfoldOffset(), 216);
+  EXPECT_DOUBLE_EQ(composer->view()->frame().origin.y, restingTop - 216);
+  EXPECT_TRUE(composer->backgroundRecognizer()->isEnabled());
+
+  UIEventSimulator::tapAtPoint(screen->view(), CGPointMake(160, 100));
+  RunLoop::main().advance(0.5);
+  EXPECT_DOUBLE_EQ(composer->view()->frame().origin.y, restingTop);
+  EXPECT_DOUBLE_EQ(composer->viewUnfoldOffset(), 0);
+  EXPECT_FALSE(composer->backgroundRecognizer()->isEnabled());
+  EXPECT_FALSE(composer->isFocus());
+  EXPECT_GE(host->folds, 1);
+  EXPECT_EQ(composer->proposeText(), "x");
+  UIEventSimulator::resetForTesting();
 }
 
 TEST_F(ComposerTest, TheVoiceButtonOfTheAudioBarOnlyRefuses) {
