@@ -262,6 +262,8 @@ TEST_F(PhotoManagerTest, TheMainRoadFromTheHomeCameraToACroppedLevelledPhoto) {
 }
 
 TEST_F(PhotoManagerTest, TheBlurSettingsDecideTypeScoreEventAndWhereTheCameraStands) {
+  // Not the first photo of the installation: no guide over the camera.
+  UserDefaults::standardUserDefaults()->setInteger(0, KXCameraOverlayView::kFirstTakePhotoKey);
   CMMotionManager::setRecordedSamples({held(kLandscapeLeft)});
   struct Row {
     const char* name;
@@ -324,6 +326,8 @@ TEST_F(PhotoManagerTest, TheBlurSettingsDecideTypeScoreEventAndWhereTheCameraSta
 }
 
 TEST_F(PhotoManagerTest, EveryTakeWithTheSameManagerIsANewPhoto) {
+  // Not the first photo of the installation: no guide over the camera.
+  UserDefaults::standardUserDefaults()->setInteger(0, KXCameraOverlayView::kFirstTakePhotoKey);
   CMMotionManager::setRecordedSamples({held(kLandscapeLeft)});
   auto screen = std::make_shared<Screen>(false);
   auto manager = homeManager(screen);
