@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/ValueConversion.h"
+#include "platform/media/CMMotionManager.h"
 #include "platform/net/HttpRequestManager.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIScreenProbe.h"
@@ -30,6 +31,17 @@ struct ScriptCommand {
 constexpr ScriptCommand kCommands[] = {
     {"tap", true},          {"tap-label", true},  {"type", true}, {"back", false}, {"wait", true},
     {"background", false}, {"foreground", false}, {"push", true}, {"url", true},   {"dump", false},
+    {"turn", true},
+};
+
+// How the phone is held, as the motion sensors would see it.
+struct HeldPhone {
+  const char* name;
+  CMAcceleration gravity;
+};
+constexpr HeldPhone kHeldPhones[] = {
+    {"portrait", {0, -1, 0}},       {"upside-down", {0, 1, 0}}, {"landscape-left", {-1, 0, 0}},
+    {"landscape-right", {1, 0, 0}}, {"flat", {0, 0, -1}},
 };
 
 Error stepError(const ScriptStep& step, const std::string& why) {
@@ -124,6 +136,15 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
     application->simulateOpenURL(step.argument, "", Value());
   } else if (step.command == "dump") {
     out << visibleScreen();
+  } else if (step.command == "turn") {
+    const HeldPhone* held = nullptr;
+    for (const auto& known : kHeldPhones) {
+      if (step.argument == known.name) held = &known;
+    }
+    if (!held) return stepError(step, "turn needs portrait, upside-down, landscape-left, landscape-right or flat");
+    CMMotionManager::setRecordedSamples({CMDeviceMotion{held->gravity, {}}});
+    // A sample or two, for whoever listens to reach the new orientation.
+    loop.runFor(kAnimationSeconds + 0.2);
   }
   settle(kSettleSeconds);
   return {};

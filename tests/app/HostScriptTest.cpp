@@ -15,6 +15,7 @@
 #include "support/FixtureServer.h"
 #include "support/RecordedRequest.h"
 #include "support/Reply.h"
+#include "support/TestSandbox.h"
 
 namespace kelvo::host {
 namespace {
@@ -28,7 +29,7 @@ TEST(HostScript, ParsesCommandsAndNamesTheLineOfAMistake) {
   };
   const Row rows[] = {
       {"every command", "tap 搜索\ntap-label 消息\ntype abc\nback\nwait 1\nbackground\nforeground\n"
-                        "push {\"aps\":{}}\nurl TodayWidget://JumpSearch\ndump\n", true, ""},
+                        "push {\"aps\":{}}\nurl TodayWidget://JumpSearch\ndump\nturn landscape-left\n", true, ""},
       {"comments and blank lines", "# start\n\n  dump  \n", true, ""},
       {"unknown command", "dump\nfly away\n", false, "line 2: unknown command \"fly\""},
       {"tap without text", "tap\n", false, "line 1: tap needs an argument"},
@@ -113,6 +114,23 @@ TEST_F(HostRun, ALoginReplyThatCannotBeReadSaysSo) {
   EXPECT_NE(out.str().find("logged in: nobody (the server's reply to the login could not be read)"),
             std::string::npos)
       << out.str();
+}
+
+TEST_F(HostRun, TheHomeCameraSnapsTheGivenPhotoOnceThePhoneIsTurned) {
+  storeLoginRecordIfNone({"90012345678", "demo"});
+  usePhoto(testing::fixturePath("quality/page-plus7.png"));
+  // The first photo of the installation: the guide's movie plays first.
+  auto steps = parseScript(
+      "turn portrait\ntap 拍照搜题\ntap 点击观看拍照教程\nwait 6\nturn landscape-left\ntap 拍照\nwait 1\nturn sideways\n");
+  ASSERT_TRUE(steps.ok());
+  std::ostringstream out, err;
+  EXPECT_EQ(runApplication(out, err, *steps), 1);
+  const std::string text = out.str();
+  const auto camera = text.find("vc=KXStillImageSnaperController", text.find("> 2: tap"));
+  EXPECT_NE(text.find("请横屏拍摄", camera), std::string::npos) << text;
+  EXPECT_NE(text.find("点击观看拍照教程", camera), std::string::npos);
+  EXPECT_NE(text.find("vc=KXImageCropController", text.find("> 6: tap")), std::string::npos) << text;
+  EXPECT_NE(err.str().find("line 8: turn needs portrait"), std::string::npos) << err.str();
 }
 
 TEST_F(HostRun, ATapThatHitsNothingStopsWithItsLine) {
