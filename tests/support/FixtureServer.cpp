@@ -5,6 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -115,6 +117,24 @@ void fillResponse(const Reply& reply, httplib::Response& res) {
   } else {
     res.set_content(body, reply.contentType);
   }
+}
+
+// Stands for the server's own address in a manifest's bodies.
+constexpr const char* kBaseUrlMark = "${baseUrl}";
+
+// The type a manifest's body file is served as, from its name.
+std::string contentTypeOfFile(const std::string& file) {
+  static const std::pair<const char*, const char*> kTypes[] = {
+      {".html", "text/html; charset=utf-8"}, {".js", "application/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},   {".json", "application/json; charset=utf-8"},
+      {".png", "image/png"},                 {".jpg", "image/jpeg"},
+      {".txt", "text/plain; charset=utf-8"},
+  };
+  const std::string extension = std::filesystem::path(file).extension().string();
+  for (const auto& [suffix, type] : kTypes) {
+    if (extension == suffix) return type;
+  }
+  return "application/octet-stream";
 }
 
 Error manifestError(long code, std::string description) {
@@ -398,6 +418,7 @@ Result<void> FixtureServer::loadManifest(const std::string& path) {
     std::string method;
     std::string path;
     Reply reply;
+    bool saysBaseUrl = false;
   };
   std::vector<Loaded> loaded;
   const auto& routes = manifest["routes"];
@@ -407,8 +428,8 @@ Result<void> FixtureServer::loadManifest(const std::string& path) {
     const auto invalid = [&](const std::string& what) { return manifestError(kManifestInvalidError, where + what); };
     if (!entry.is_object()) return invalid(" must be an object");
     for (const auto& [key, value] : entry.items()) {
-      static const char* const kKeys[] = {"method", "path",     "status",      "headers",
-                                          "body",   "bodyText", "contentType", "setCookies"};
+      static const char* const kKeys[] = {"method",   "path",     "status",      "headers",   "body",
+                                          "bodyText", "bodyFile", "contentType", "setCookies"};
       if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
         return invalid(": unknown key \"" + key + "\"");
       }
@@ -436,15 +457,27 @@ Result<void> FixtureServer::loadManifest(const std::string& path) {
         route.reply.headers.emplace_back(name, value.get<std::string>());
       }
     }
-    if (entry.contains("body") && entry.contains("bodyText")) {
-      return invalid(" has both \"body\" and \"bodyText\"");
-    }
+    const int bodies = int(entry.contains("body")) + int(entry.contains("bodyText")) + int(entry.contains("bodyFile"));
+    if (bodies > 1) return invalid(" has more than one of \"body\", \"bodyText\" and \"bodyFile\"");
     if (entry.contains("body")) {
       route.reply.body = entry["body"].dump();
+      route.saysBaseUrl = route.reply.body.find(kBaseUrlMark) != std::string::npos;
     } else if (entry.contains("bodyText")) {
       if (!entry["bodyText"].is_string()) return invalid(".bodyText must be a string");
       route.reply.body = entry["bodyText"].get<std::string>();
       route.reply.contentType = "text/plain; charset=utf-8";
+      route.saysBaseUrl = route.reply.body.find(kBaseUrlMark) != std::string::npos;
+    } else if (entry.contains("bodyFile")) {
+      if (!entry["bodyFile"].is_string() || entry["bodyFile"].get<std::string>().empty()) {
+        return invalid(".bodyFile must be a non-empty string");
+      }
+      // Relative to the manifest's folder; served byte for byte.
+      std::string file = entry["bodyFile"].get<std::string>();
+      if (file.front() != '/') file = std::filesystem::path(path).parent_path().append(file).string();
+      Result<Bytes> bytes = Files::read(file);
+      if (!bytes) return invalid(".bodyFile cannot be read: " + bytes.error().description);
+      route.reply.body.assign(bytes->begin(), bytes->end());
+      route.reply.contentType = contentTypeOfFile(file);
     }
     if (entry.contains("contentType")) {
       if (!entry["contentType"].is_string()) return invalid(".contentType must be a string");
@@ -460,7 +493,23 @@ Result<void> FixtureServer::loadManifest(const std::string& path) {
     }
     loaded.push_back(std::move(route));
   }
-  for (auto& route : loaded) this->route(route.method, route.path, std::move(route.reply));
+  for (auto& route : loaded) {
+    if (!route.saysBaseUrl) {
+      this->route(route.method, route.path, std::move(route.reply));
+      continue;
+    }
+    // The address is known once the server listens, which may be after
+    // the manifest is loaded: it is filled in as each reply goes out.
+    this->route(route.method, route.path, [this, reply = std::move(route.reply)](const RecordedRequest&) {
+      Reply filled = reply;
+      const std::string base = baseUrl();
+      for (std::size_t at = filled.body.find(kBaseUrlMark); at != std::string::npos;
+           at = filled.body.find(kBaseUrlMark, at + base.size())) {
+        filled.body.replace(at, std::strlen(kBaseUrlMark), base);
+      }
+      return filled;
+    });
+  }
   return {};
 }
 
