@@ -86,7 +86,10 @@ class FixtureServer {
   // .json, .png, .jpg, .txt; else application/octet-stream); "contentType"
   // overrides the type. A route may have one of the three or none. In
   // "body" and "bodyText", "${baseUrl}" stands for baseUrl(), filled in as
-  // the reply goes out. Unknown keys are errors (they are typos).
+  // the reply goes out. In place of its own reply keys, a route may give
+  // "replies": an array of replies (objects of those keys) served in turn,
+  // the last to every later request. Unknown keys are errors (they are
+  // typos).
   // On any error no route of the file is added.
   Result<void> loadManifest(const std::string& path);
 

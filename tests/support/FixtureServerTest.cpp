@@ -463,7 +463,9 @@ TEST(FixtureServer, ManifestBodiesSayTheServersAddressAndServeFiles) {
     {"method": "GET", "path": "/link", "bodyText": "see ${baseUrl}/x"},
     {"method": "GET", "path": "/logo", "bodyFile": "files/logo.png"},
     {"method": "GET", "path": "/a.html", "bodyFile": "files/a.html"},
-    {"method": "GET", "path": "/a.bin", "bodyFile": "files/a.html", "contentType": "text/x-demo"}
+    {"method": "GET", "path": "/a.bin", "bodyFile": "files/a.html", "contentType": "text/x-demo"},
+    {"method": "GET", "path": "/turns", "replies": [{"bodyText": "first at ${baseUrl}"},
+                                                    {"status": 503, "bodyFile": "files/a.html"}]}
   ]})");
   // Loaded before the server listens: the address is filled in as replies go out.
   FixtureServer server;
@@ -481,6 +483,12 @@ TEST(FixtureServer, ManifestBodiesSayTheServersAddressAndServeFiles) {
   EXPECT_EQ(page.body, "<p>a</p>");
   EXPECT_THAT(page.headerValues("Content-Type"), ElementsAre("text/html; charset=utf-8"));
   EXPECT_THAT(perform(server.url("/a.bin")).headerValues("Content-Type"), ElementsAre("text/x-demo"));
+  EXPECT_EQ(perform(server.url("/turns")).body, "first at " + base);
+  for (int later = 0; later < 2; ++later) {
+    const Exchange turn = perform(server.url("/turns"));
+    EXPECT_EQ(turn.status, 503);
+    EXPECT_EQ(turn.body, "<p>a</p>");
+  }
 }
 
 TEST(FixtureServer, RejectsMalformedManifestsAddingNoRoute) {
@@ -507,6 +515,14 @@ TEST(FixtureServer, RejectsMalformedManifestsAddingNoRoute) {
       {"text and file", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "bodyText": "1", "bodyFile": "a"}]})",
        FixtureServer::kManifestInvalidError},
       {"missing body file", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "bodyFile": "absent.html"}]})",
+       FixtureServer::kManifestInvalidError},
+      {"replies beside a reply",
+       R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "status": 200, "replies": [{}]}]})",
+       FixtureServer::kManifestInvalidError},
+      {"no replies", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "replies": []}]})",
+       FixtureServer::kManifestInvalidError},
+      {"route key in a reply",
+       R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "replies": [{"path": "/y"}]}]})",
        FixtureServer::kManifestInvalidError},
       {"misspelt key", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "bodytext": "1"}]})",
        FixtureServer::kManifestInvalidError},
