@@ -62,12 +62,12 @@
       main.textContent = '';
       [].concat(nodes).forEach(function (n) { main.appendChild(n); });
     },
-    // Sets the page up: `spec.title`, `spec.subtitle`, `spec.load` (fills the
-    // page, answering a promise), optional `spec.back` (answers whether it
-    // handled the back button) and `spec.menu` (entries [label, action]).
-    page: function (spec) {
-      page = spec;
-      Kx.title(spec.title, spec.subtitle);
+    // Sets the page up: `setup.title`, `setup.subtitle`, `setup.load` (fills the
+    // page, answering a promise), optional `setup.back` (answers whether it
+    // handled the back button) and `setup.menu` (entries [label, action]).
+    page: function (setup) {
+      page = setup;
+      Kx.title(setup.title, setup.subtitle);
       Kx.reload();
     },
     reload: function () {
