@@ -2,9 +2,10 @@
 // of an address on the main thread: BM_CachePathOfURL (through the facade and
 // the index's serial queue) should stay within 2 times the same select run on
 // the calling thread (BM_SameSelectOnCallingThread). Start-up verification of
-// 300 cached files, each record read and its file digested
-// (BM_VerifyAllRecords), should stay within 1.2 times digesting the same
-// files in a plain loop (BM_PlainDigests).
+// 300 cached files, the records read and each file digested as the file
+// manager's walk does, one after the other here (BM_VerifyAllRecords),
+// should stay within 1.2 times digesting the same files in a plain loop
+// (BM_PlainDigests).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -81,8 +82,10 @@ void BM_VerifyAllRecords(benchmark::State& state) {
   prepareCache();
   for (auto _ : state) {
     int valid = 0;
+    const std::string folder = KXWCConfigCenter::shareCenter()->cachePath();
     for (const auto& record : KXWCDatabaseManager::shareManager()->queryAllCacheData()) {
-      valid += KXWCCacheVerifier(record, std::nullopt).syncVerify() ? 1 : 0;
+      const auto path = KXWCConfigCenter::pathBelowFolder(folder, record->targetURL().value_or(""));
+      valid += KXWCCacheVerifier(record, path).syncVerify() ? 1 : 0;
     }
     benchmark::DoNotOptimize(valid);
   }

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Digest.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/net/URLContents.h"
 #include "support/FixtureServer.h"
 
 namespace kelvo::testing {
@@ -12,6 +19,56 @@ TEST(DemoManifest, LoadsIntoTheFixtureServer) {
   ASSERT_TRUE(server.start().ok());
   auto loaded = server.loadManifest(KELVO_DEMO_MANIFEST);
   EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().description);
+}
+
+Value fetchJson(const std::string& url) {
+  const auto reply = URLContents::sendSynchronousRequest(url, 10);
+  EXPECT_EQ(reply.statusCode, 200) << url;
+  return Value::parse(std::string(reply.data.begin(), reply.data.end()), nullptr, false);
+}
+
+Value bundled(const std::string& name) {
+  auto text = Files::readText(Bundle::mainBundle()->pathForResource(name, "json"));
+  EXPECT_TRUE(text.ok()) << name;
+  return Value::parse(text.ok() ? *text : std::string(), nullptr, false);
+}
+
+// The demo's page table is one version ahead of the bundle's, and its
+// package list is the bundle's at the same list version but for one file at
+// a new version served by the demo itself: a first run fetches just that
+// file, and it passes its digest check.
+TEST(DemoManifest, OffersExactlyOneBundledFileAtANewVersion) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start().ok());
+  ASSERT_TRUE(server.loadManifest(KELVO_DEMO_MANIFEST).ok());
+
+  const Value table = fetchJson(server.url("/mbweb/vjv.jsp?platform=ios"));
+  const Value bundledTable = bundled("vjv");
+  EXPECT_EQ(std::stoll(table["result"]["value"]["vjv"].get<std::string>()),
+            std::stoll(bundledTable["result"]["value"]["vjv"].get<std::string>()) + 1);
+  EXPECT_EQ(table["result"]["value"]["pages"], bundledTable["result"]["value"]["pages"]);
+
+  const Value list = fetchJson(server.url("/mbweb/version.jsp?platform=ios"))["result"]["value"];
+  const Value bundledList = bundled("WebCacheVersion")["result"]["value"];
+  EXPECT_EQ(list["v"], bundledList["v"]);
+  ASSERT_EQ(list["files"].size(), bundledList["files"].size());
+  int changed = 0;
+  for (std::size_t i = 0; i < list["files"].size(); ++i) {
+    const Value& file = list["files"][i];
+    const Value& original = bundledList["files"][i];
+    if (file == original) continue;
+    ++changed;
+    SCOPED_TRACE(original["src"].get<std::string>());
+    EXPECT_EQ(file["target"], original["src"]);
+    EXPECT_NE(file["v"], original["v"]);
+    const std::string source = file["src"].get<std::string>();
+    EXPECT_EQ(source.rfind(server.baseUrl() + "/", 0), 0u) << source;
+    const auto served = URLContents::sendSynchronousRequest(source, 10);
+    ASSERT_EQ(served.statusCode, 200);
+    EXPECT_EQ(Digest::md5Hex(served.data), file["md5"].get<std::string>());
+    EXPECT_NE(file["md5"], original["md5"]);
+  }
+  EXPECT_EQ(changed, 1);
 }
 
 }  // namespace

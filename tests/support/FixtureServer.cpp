@@ -5,6 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -117,8 +119,86 @@ void fillResponse(const Reply& reply, httplib::Response& res) {
   }
 }
 
+// Stands for the server's own address in a manifest's bodies.
+constexpr const char* kBaseUrlMark = "${baseUrl}";
+
+// The type a manifest's body file is served as, from its name.
+std::string contentTypeOfFile(const std::string& file) {
+  static const std::pair<const char*, const char*> kTypes[] = {
+      {".html", "text/html; charset=utf-8"}, {".js", "application/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},   {".json", "application/json; charset=utf-8"},
+      {".png", "image/png"},                 {".jpg", "image/jpeg"},
+      {".txt", "text/plain; charset=utf-8"},
+  };
+  const std::string extension = std::filesystem::path(file).extension().string();
+  for (const auto& [suffix, type] : kTypes) {
+    if (extension == suffix) return type;
+  }
+  return "application/octet-stream";
+}
+
 Error manifestError(long code, std::string description) {
   return makeError(FixtureServer::kErrorDomain, code, std::move(description));
+}
+
+// One reply of a manifest (`entry`'s reply keys); `where` names it in errors,
+// `folder` is the manifest's. Sets `saysBaseUrl` when its body says
+// kBaseUrlMark.
+Result<Reply> manifestReply(const Value& entry, const std::string& where, const std::filesystem::path& folder,
+                            bool& saysBaseUrl) {
+  const auto invalid = [&](const std::string& what) {
+    return manifestError(FixtureServer::kManifestInvalidError, where + what);
+  };
+  Reply reply;
+  if (entry.contains("status")) {
+    const Value& status = entry["status"];
+    if (!status.is_number_integer() || status.get<long>() < 100 || status.get<long>() > 599) {
+      return invalid(".status must be an integer from 100 to 599");
+    }
+    reply.status = status.get<int>();
+  }
+  if (entry.contains("headers")) {
+    if (!entry["headers"].is_object()) return invalid(".headers must be an object");
+    for (const auto& [name, value] : entry["headers"].items()) {
+      if (!value.is_string()) return invalid(".headers." + name + " must be a string");
+      reply.headers.emplace_back(name, value.get<std::string>());
+    }
+  }
+  const int bodies = int(entry.contains("body")) + int(entry.contains("bodyText")) + int(entry.contains("bodyFile"));
+  if (bodies > 1) return invalid(" has more than one of \"body\", \"bodyText\" and \"bodyFile\"");
+  if (entry.contains("body")) {
+    reply.body = entry["body"].dump();
+    saysBaseUrl = saysBaseUrl || reply.body.find(kBaseUrlMark) != std::string::npos;
+  } else if (entry.contains("bodyText")) {
+    if (!entry["bodyText"].is_string()) return invalid(".bodyText must be a string");
+    reply.body = entry["bodyText"].get<std::string>();
+    reply.contentType = "text/plain; charset=utf-8";
+    saysBaseUrl = saysBaseUrl || reply.body.find(kBaseUrlMark) != std::string::npos;
+  } else if (entry.contains("bodyFile")) {
+    if (!entry["bodyFile"].is_string() || entry["bodyFile"].get<std::string>().empty()) {
+      return invalid(".bodyFile must be a non-empty string");
+    }
+    // Relative to the manifest's folder; served byte for byte.
+    std::string file = entry["bodyFile"].get<std::string>();
+    if (file.front() != '/') file = (folder / file).string();
+    Result<Bytes> bytes = Files::read(file);
+    if (!bytes) return invalid(".bodyFile cannot be read: " + bytes.error().description);
+    reply.body.assign(bytes->begin(), bytes->end());
+    reply.contentType = contentTypeOfFile(file);
+  }
+  if (entry.contains("contentType")) {
+    if (!entry["contentType"].is_string()) return invalid(".contentType must be a string");
+    reply.contentType = entry["contentType"].get<std::string>();
+  }
+  if (entry.contains("setCookies")) {
+    const Value& cookies = entry["setCookies"];
+    if (!cookies.is_array()) return invalid(".setCookies must be an array of strings");
+    for (const auto& cookie : cookies) {
+      if (!cookie.is_string()) return invalid(".setCookies must be an array of strings");
+      reply.setCookies.push_back(cookie.get<std::string>());
+    }
+  }
+  return reply;
 }
 
 }  // namespace
@@ -128,6 +208,8 @@ struct FixtureServer::Impl {
     std::vector<Reply> replies;
     Handler handler;
     std::size_t served = 0;
+    // The replies' bodies say kBaseUrlMark for the server's address.
+    bool fillsBaseUrl = false;
   };
   struct PrefixRoute {
     std::string method;
@@ -186,8 +268,21 @@ struct FixtureServer::Impl {
     std::lock_guard lock(routesMutex);
     auto route = findRoute(request.method, request.path);
     if (!route || route->handler) return std::nullopt;
-    std::size_t index = std::min(route->served++, route->replies.size() - 1);
-    return route->replies[index];
+    return nextListedReply(*route);
+  }
+
+  // Requires: routesMutex held; `route` has replies.
+  Reply nextListedReply(Route& route) const {
+    std::size_t index = std::min(route.served++, route.replies.size() - 1);
+    Reply reply = route.replies[index];
+    if (route.fillsBaseUrl) {
+      const std::string base = "http://127.0.0.1:" + std::to_string(port.load());
+      for (std::size_t at = reply.body.find(kBaseUrlMark); at != std::string::npos;
+           at = reply.body.find(kBaseUrlMark, at + base.size())) {
+        reply.body.replace(at, std::strlen(kBaseUrlMark), base);
+      }
+    }
+    return reply;
   }
 
   Reply replyFor(const RecordedRequest& request) {
@@ -198,10 +293,7 @@ struct FixtureServer::Impl {
       if (!route) {
         return Reply::json(Value{{"error", "no route"}, {"method", request.method}, {"path", request.path}}, 404);
       }
-      if (!route->handler) {
-        std::size_t index = std::min(route->served++, route->replies.size() - 1);
-        return route->replies[index];
-      }
+      if (!route->handler) return nextListedReply(*route);
       handler = route->handler;
     }
     try {
@@ -397,8 +489,15 @@ Result<void> FixtureServer::loadManifest(const std::string& path) {
   struct Loaded {
     std::string method;
     std::string path;
-    Reply reply;
+    std::vector<Reply> replies;
+    bool fillsBaseUrl = false;
   };
+  static const char* const kReplyKeys[] = {"status",   "headers",     "body",      "bodyText",
+                                           "bodyFile", "contentType", "setCookies"};
+  const auto isReplyKey = [](const std::string& key) {
+    return std::find(std::begin(kReplyKeys), std::end(kReplyKeys), key) != std::end(kReplyKeys);
+  };
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::vector<Loaded> loaded;
   const auto& routes = manifest["routes"];
   for (std::size_t i = 0; i < routes.size(); ++i) {
@@ -406,10 +505,11 @@ Result<void> FixtureServer::loadManifest(const std::string& path) {
     const std::string where = path + ": routes[" + std::to_string(i) + "]";
     const auto invalid = [&](const std::string& what) { return manifestError(kManifestInvalidError, where + what); };
     if (!entry.is_object()) return invalid(" must be an object");
+    bool inlineReply = false;
     for (const auto& [key, value] : entry.items()) {
-      static const char* const kKeys[] = {"method", "path",     "status",      "headers",
-                                          "body",   "bodyText", "contentType", "setCookies"};
-      if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
+      if (isReplyKey(key)) {
+        inlineReply = true;
+      } else if (key != "method" && key != "path" && key != "replies") {
         return invalid(": unknown key \"" + key + "\"");
       }
     }
@@ -422,45 +522,33 @@ Result<void> FixtureServer::loadManifest(const std::string& path) {
       return invalid(".path must be a string starting with \"/\"");
     }
     route.path = entry["path"].get<std::string>();
-    if (entry.contains("status")) {
-      const Value& status = entry["status"];
-      if (!status.is_number_integer() || status.get<long>() < 100 || status.get<long>() > 599) {
-        return invalid(".status must be an integer from 100 to 599");
+    if (entry.contains("replies")) {
+      if (inlineReply) return invalid(" has \"replies\" and a reply of its own");
+      const Value& replies = entry["replies"];
+      if (!replies.is_array() || replies.empty()) return invalid(".replies must be a non-empty array");
+      for (std::size_t r = 0; r < replies.size(); ++r) {
+        const std::string at = where + ".replies[" + std::to_string(r) + "]";
+        if (!replies[r].is_object()) return manifestError(kManifestInvalidError, at + " must be an object");
+        for (const auto& [key, value] : replies[r].items()) {
+          if (!isReplyKey(key)) return manifestError(kManifestInvalidError, at + ": unknown key \"" + key + "\"");
+        }
+        Result<Reply> reply = manifestReply(replies[r], at, folder, route.fillsBaseUrl);
+        if (!reply) return reply.error();
+        route.replies.push_back(std::move(*reply));
       }
-      route.reply.status = status.get<int>();
-    }
-    if (entry.contains("headers")) {
-      if (!entry["headers"].is_object()) return invalid(".headers must be an object");
-      for (const auto& [name, value] : entry["headers"].items()) {
-        if (!value.is_string()) return invalid(".headers." + name + " must be a string");
-        route.reply.headers.emplace_back(name, value.get<std::string>());
-      }
-    }
-    if (entry.contains("body") && entry.contains("bodyText")) {
-      return invalid(" has both \"body\" and \"bodyText\"");
-    }
-    if (entry.contains("body")) {
-      route.reply.body = entry["body"].dump();
-    } else if (entry.contains("bodyText")) {
-      if (!entry["bodyText"].is_string()) return invalid(".bodyText must be a string");
-      route.reply.body = entry["bodyText"].get<std::string>();
-      route.reply.contentType = "text/plain; charset=utf-8";
-    }
-    if (entry.contains("contentType")) {
-      if (!entry["contentType"].is_string()) return invalid(".contentType must be a string");
-      route.reply.contentType = entry["contentType"].get<std::string>();
-    }
-    if (entry.contains("setCookies")) {
-      const Value& cookies = entry["setCookies"];
-      if (!cookies.is_array()) return invalid(".setCookies must be an array of strings");
-      for (const auto& cookie : cookies) {
-        if (!cookie.is_string()) return invalid(".setCookies must be an array of strings");
-        route.reply.setCookies.push_back(cookie.get<std::string>());
-      }
+    } else {
+      Result<Reply> reply = manifestReply(entry, where, folder, route.fillsBaseUrl);
+      if (!reply) return reply.error();
+      route.replies.push_back(std::move(*reply));
     }
     loaded.push_back(std::move(route));
   }
-  for (auto& route : loaded) this->route(route.method, route.path, std::move(route.reply));
+  for (auto& route : loaded) {
+    auto added = std::make_shared<Impl::Route>();
+    added->replies = std::move(route.replies);
+    added->fillsBaseUrl = route.fillsBaseUrl;
+    impl_->addRoute(route.method, route.path, false, std::move(added));
+  }
   return {};
 }
 

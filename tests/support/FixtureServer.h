@@ -81,8 +81,15 @@ class FixtureServer {
   //                "setCookies": ["a=b; Path=/"]}]}
   // "method" and "path" are required; "status" defaults to 200. "body" is
   // any JSON, sent as application/json; "bodyText" a string sent as it
-  // stands, as text/plain unless "contentType" says otherwise; a route may
-  // have one of them or neither. Unknown keys are errors (they are typos).
+  // stands, as text/plain; "bodyFile" a file (relative to the manifest's
+  // folder) sent byte for byte, typed by its extension (.html, .js, .css,
+  // .json, .png, .jpg, .txt; else application/octet-stream); "contentType"
+  // overrides the type. A route may have one of the three or none. In
+  // "body" and "bodyText", "${baseUrl}" stands for baseUrl(), filled in as
+  // the reply goes out. In place of its own reply keys, a route may give
+  // "replies": an array of replies (objects of those keys) served in turn,
+  // the last to every later request. Unknown keys are errors (they are
+  // typos).
   // On any error no route of the file is added.
   Result<void> loadManifest(const std::string& path);
 

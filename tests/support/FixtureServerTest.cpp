@@ -1,6 +1,7 @@
 #include "support/FixtureServer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -124,6 +125,7 @@ Exchange perform(const std::string& url, const Call& call = Call()) {
 
 std::string writeSandboxFile(const std::string& name, const std::string& contents) {
   std::string path = sandboxRoot() + "/" + name;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << contents;
   return path;
 }
@@ -451,6 +453,44 @@ TEST(FixtureServer, LoadsManifestRoutes) {
   EXPECT_THAT(ping.headerValues("Content-Type"), ElementsAre("text/plain; charset=utf-8"));
 }
 
+TEST(FixtureServer, ManifestBodiesSayTheServersAddressAndServeFiles) {
+  // A body file with bytes that are not text, and a page beside it.
+  const std::string bytes("\x89PNG\0\xff${baseUrl}", 12);
+  writeSandboxFile("demo/files/logo.png", bytes);
+  writeSandboxFile("demo/files/a.html", "<p>a</p>");
+  const std::string manifest = writeSandboxFile("demo/manifest.json", R"({"routes": [
+    {"method": "GET", "path": "/list.json", "body": {"src": "${baseUrl}/a.html", "both": ["${baseUrl}", "${baseUrl}"]}},
+    {"method": "GET", "path": "/link", "bodyText": "see ${baseUrl}/x"},
+    {"method": "GET", "path": "/logo", "bodyFile": "files/logo.png"},
+    {"method": "GET", "path": "/a.html", "bodyFile": "files/a.html"},
+    {"method": "GET", "path": "/a.bin", "bodyFile": "files/a.html", "contentType": "text/x-demo"},
+    {"method": "GET", "path": "/turns", "replies": [{"bodyText": "first at ${baseUrl}"},
+                                                    {"status": 503, "bodyFile": "files/a.html"}]}
+  ]})");
+  // Loaded before the server listens: the address is filled in as replies go out.
+  FixtureServer server;
+  ASSERT_TRUE(server.loadManifest(manifest));
+  ASSERT_TRUE(server.start());
+
+  const std::string base = server.baseUrl();
+  EXPECT_EQ(Value::parse(perform(server.url("/list.json")).body),
+            (Value{{"src", base + "/a.html"}, {"both", {base, base}}}));
+  EXPECT_EQ(perform(server.url("/link")).body, "see " + base + "/x");
+  const Exchange logo = perform(server.url("/logo"));
+  EXPECT_EQ(logo.body, bytes);
+  EXPECT_THAT(logo.headerValues("Content-Type"), ElementsAre("image/png"));
+  const Exchange page = perform(server.url("/a.html"));
+  EXPECT_EQ(page.body, "<p>a</p>");
+  EXPECT_THAT(page.headerValues("Content-Type"), ElementsAre("text/html; charset=utf-8"));
+  EXPECT_THAT(perform(server.url("/a.bin")).headerValues("Content-Type"), ElementsAre("text/x-demo"));
+  EXPECT_EQ(perform(server.url("/turns")).body, "first at " + base);
+  for (int later = 0; later < 2; ++later) {
+    const Exchange turn = perform(server.url("/turns"));
+    EXPECT_EQ(turn.status, 503);
+    EXPECT_EQ(turn.body, "<p>a</p>");
+  }
+}
+
 TEST(FixtureServer, RejectsMalformedManifestsAddingNoRoute) {
   struct Row {
     const char* name;
@@ -471,6 +511,18 @@ TEST(FixtureServer, RejectsMalformedManifestsAddingNoRoute) {
       {"status as text", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "status": "200"}]})",
        FixtureServer::kManifestInvalidError},
       {"both bodies", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "body": 1, "bodyText": "1"}]})",
+       FixtureServer::kManifestInvalidError},
+      {"text and file", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "bodyText": "1", "bodyFile": "a"}]})",
+       FixtureServer::kManifestInvalidError},
+      {"missing body file", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "bodyFile": "absent.html"}]})",
+       FixtureServer::kManifestInvalidError},
+      {"replies beside a reply",
+       R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "status": 200, "replies": [{}]}]})",
+       FixtureServer::kManifestInvalidError},
+      {"no replies", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "replies": []}]})",
+       FixtureServer::kManifestInvalidError},
+      {"route key in a reply",
+       R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "replies": [{"path": "/y"}]}]})",
        FixtureServer::kManifestInvalidError},
       {"misspelt key", R"({"routes": [)" + first + R"(, {"method": "GET", "path": "/x", "bodytext": "1"}]})",
        FixtureServer::kManifestInvalidError},

@@ -19,9 +19,10 @@ std::shared_ptr<KXWCCacheFileManager> KXWCCacheFileManager::create() {
 
 void KXWCCacheFileManager::startVerifyAllCache() {
   dispatchGlobalAsync([weakSelf = weak_from_this()] {
-    auto center = KXWCConfigCenter::shareCenter();
+    const std::string cacheFolder = KXWCConfigCenter::shareCenter()->cachePath();
     for (const auto& record : KXWCDatabaseManager::shareManager()->queryAllCacheData()) {
-      const std::optional<std::string> path = center->cachePathFromURL(record->targetURL().value_or(""), false);
+      const std::optional<std::string> path =
+          KXWCConfigCenter::pathBelowFolder(cacheFolder, record->targetURL().value_or(""));
       KXWCCacheVerifier(record, path).asyncVerify([weakSelf, path](const auto& source, bool valid) {
         if (valid) return;
         // A file that fails is never served again: it goes, and its record

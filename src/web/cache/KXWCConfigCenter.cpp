@@ -10,6 +10,9 @@ namespace kelvo {
 namespace {
 
 void ensureFolder(const std::string& folder) {
+  // Every path answered checks its folder; one look when it is there (the
+  // usual case, thousands of times at start-up) rather than a creation.
+  if (Files::isDirectory(folder)) return;
   auto created = Files::createDirectory(folder);
   if (!created) {
     KXLog("KXWebLocalCache Error: 创建目录 “%s” 失败，%s", folder.c_str(), created.error().description.c_str());
@@ -67,6 +70,10 @@ std::string KXWCConfigCenter::tempPath() const {
 
 std::optional<std::string> KXWCConfigCenter::cachePathFromURL(const std::string& url, bool autoCreateDirectory) const {
   return filePathFromURL(cachePath(), url, autoCreateDirectory);
+}
+
+std::optional<std::string> KXWCConfigCenter::pathBelowFolder(const std::string& folder, const std::string& url) {
+  return filePathFromURL(folder, url, false);
 }
 
 std::optional<std::string> KXWCConfigCenter::tempPathFromURL(const std::string& url, bool autoCreateDirectory) const {

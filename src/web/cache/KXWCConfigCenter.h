@@ -34,6 +34,10 @@ class KXWCConfigCenter {
   // folder that cannot be created is logged and the path still answered.
   std::optional<std::string> cachePathFromURL(const std::string& url, bool autoCreateDirectory) const;
   std::optional<std::string> tempPathFromURL(const std::string& url, bool autoCreateDirectory) const;
+  // The file of `url` below `folder` (a cachePath() or tempPath() already
+  // answered), creating nothing: for a walk over many records, which then
+  // looks at the folder once.
+  static std::optional<std::string> pathBelowFolder(const std::string& folder, const std::string& url);
 
  private:
   KXWCConfigCenter() = default;

@@ -100,5 +100,21 @@ TEST_F(CachedWebView, RecordWithoutFileAndSchemelessAddressLoadFromTheNetwork) {
   EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.textContent"), "plain");
 }
 
+// An "https" address is looked up by its own text: the record of its "http"
+// form does not serve it, its own record does, from the same file.
+TEST_F(CachedWebView, HttpsIsLookedUpByItsOwnTextAndSharesTheFile) {
+  ASSERT_TRUE(Files::writeAtomically(KXWCConfigCenter::shareCenter()->cachePath() + "/127.0.0.1:1/s/x.html",
+                                     std::string("<html><body>cached x</body></html>")));
+  const std::string secure = "https://127.0.0.1:1/s/x.html";
+  record("http://127.0.0.1:1/s/x.html");
+  ASSERT_TRUE(load(NSURLRequest::requestWithURL(secure)));
+  EXPECT_NE(view->stringByEvaluatingJavaScriptFromString("document.body ? document.body.textContent : ''"),
+            "cached x");
+  record(secure);
+  ASSERT_TRUE(load(NSURLRequest::requestWithURL(secure)));
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("location.protocol"), "file:");
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.textContent"), "cached x");
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "account/manager/TipsEventManager.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
@@ -19,6 +20,7 @@
 #include "web/cache/KXWebLocalCacheSource.h"
 #include "web/cache/WebCacheSources.h"
 #include "web/cache/KXWebLocalCacheSourceList.h"
+#include "web/cache/MyWebCacheConfig.h"
 
 namespace kelvo {
 namespace {
@@ -194,6 +196,19 @@ TEST_F(KXWebLocalCacheFacade, HoldsItsDataSourceStronglyAndItsDelegateWeakly) {
   EXPECT_FALSE(weakSource.expired());
   EXPECT_TRUE(weakDelegate.expired());
   EXPECT_EQ(manager->delegate(), nullptr);
+}
+
+// The application's configuration asks for the initial package once per
+// installation: the first answer records tips event 16, and every later
+// answer, in the same run too, is false.
+TEST(MyWebCacheConfigFirstLoad, IsTrueExactlyOnce) {
+  auto tips = TipsEventManager::sharedManager();
+  ASSERT_FALSE(tips->existsTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad));
+  MyWebCacheConfig config;
+  EXPECT_TRUE(config.firstLoad());
+  EXPECT_TRUE(tips->existsTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad));
+  EXPECT_FALSE(config.firstLoad());
+  EXPECT_FALSE(MyWebCacheConfig().firstLoad());
 }
 
 }  // namespace

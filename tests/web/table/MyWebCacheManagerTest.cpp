@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "analytics/KXUMSAgent.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -15,8 +16,11 @@
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/UIApplication.h"
 #include "support/FixtureServer.h"
+#include "web/cache/KXWCConfigCenter.h"
+#include "web/cache/KXWCDatabaseManager.h"
 #include "web/cache/KXWebLocalCacheConfig.h"
 #include "web/cache/KXWebLocalCacheManager.h"
+#include "web/cache/KXWebLocalCacheSource.h"
 #include "web/cache/KXWebLocalCacheSourceList.h"
 
 namespace kelvo {
@@ -151,6 +155,49 @@ TEST_F(MyWebCacheManagerDecision, ANewVersionFetchesTheListAndIsMadeCurrentOnSuc
   EXPECT_EQ(manager->vjvVersion(), Value("12"));
   manager->webLocalCacheManagerDidUpdateSuccess(*facade);
   EXPECT_EQ(manager->vjvVersion(), Value(13));
+}
+
+// The whole road of a file whose digest is wrong, from the server's list to
+// the table: the file is not kept, its record stays at "0", the table's
+// version goes back to 0 and the analytics hear which file and version.
+TEST_F(MyWebCacheManagerDecision, AWrongDigestSendsTheTableBackToZeroAndNamesTheFile) {
+  server.route("GET", "/mbweb/vjv.jsp", testing::Reply::json(reply({{"vjv", "13"}})));
+  server.route("GET", "/mbweb/version.jsp",
+               testing::Reply::json(reply({{"v", "3"},
+                                           {"files",
+                                            {{{"src", server.url("/a.js?x=1")},
+                                              {"target", "http://p/a.js"},
+                                              {"v", "5"},
+                                              {"md5", "00000000000000000000000000000000"}}}}})));
+  server.route("GET", "/a.js", testing::Reply::text("var a = 1;", "application/javascript"));
+  auto manager = MyWebCacheManager::create(bundle, tablePath);
+  auto facade = KXWebLocalCacheManager::shareManager();
+  facade->setDataSource(manager);
+  facade->setDelegate(manager);
+  auto config = std::make_shared<KXWebLocalCacheConfig>();
+  config->setLocalCachePath(Sandbox::tmpPath() + "/digest-wc");
+  facade->loadConfig(config);
+  const auto before = KXUMSAgent::getInstance()->events().size();
+
+  bool loaded = false;
+  facade->verifyIsLoadFinished([&] { loaded = true; });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return loaded; }, 30));
+  // The digest failure reaches the table through the main queue.
+  RunLoop::main().runUntil([&] { return KXUMSAgent::getInstance()->events().size() > before; }, 30);
+  facade->setDataSource(nullptr);
+
+  ASSERT_EQ(server.requestsTo("/a.js").size(), 1u);
+  EXPECT_EQ(server.requestsTo("/a.js")[0].queryParam("v"), "5");
+  EXPECT_FALSE(Files::exists(KXWCConfigCenter::shareCenter()->cachePath() + "/p/a.js"));
+  auto record = KXWCDatabaseManager::shareManager()->queryCacheData("http://p/a.js");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->version(), "0");
+  EXPECT_EQ(facade->cachePathOfURLString("http://p/a.js"), std::nullopt);
+  EXPECT_EQ(manager->vjvVersion(), Value(0));
+  const auto& events = KXUMSAgent::getInstance()->events();
+  ASSERT_EQ(events.size(), before + 1);
+  EXPECT_EQ(events.back().eventId, "5201");
+  EXPECT_EQ(events.back().label, "url=" + server.url("/a.js?x=1") + " v=5");
 }
 
 }  // namespace
