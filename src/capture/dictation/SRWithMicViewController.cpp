@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "kit/input/LimitInput.h"
+#include "kit/input/PlaceholderTextView.h"
 #include "kit/modal/KXAlertView.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
@@ -19,14 +21,16 @@ namespace {
 
 constexpr CGFloat kEntryHeight = 44;
 
-std::string withoutLineFeeds(std::string text) {
-  std::erase(text, '\n');
-  return text;
-}
-
 // The text and selection of a text field or a text view; false for any
 // other responder.
 bool readTextInput(const std::shared_ptr<UIResponder>& input, std::string& text, NSRange& selection) {
+  // A placeholder text view holds its placeholder as its text: read it as
+  // what it is.
+  if (auto view = std::dynamic_pointer_cast<PlaceholderTextView>(input)) {
+    text = view->text();
+    selection = view->selectedRange();
+    return true;
+  }
   if (auto view = std::dynamic_pointer_cast<UITextView>(input)) {
     text = view->text();
     selection = view->selectedRange();
@@ -215,7 +219,7 @@ void SRWithMicViewController::speechRecognizerViewControllerOnHide(SpeechRecogni
 
 bool SRWithMicViewController::isTextLengthLimitLeagalStringPre(const std::string& prefix, const std::string& piece,
                                                                 const std::string& suffix) const {
-  return static_cast<std::int64_t>(Text::utf16Length(withoutLineFeeds(prefix + piece + suffix))) <= textLengthLimit_;
+  return static_cast<std::int64_t>(LimitInput::lengthWithoutEnter(prefix + piece + suffix)) <= textLengthLimit_;
 }
 
 void SRWithMicViewController::speechRecognizerViewController(SpeechRecognizerViewController& panel,
@@ -234,7 +238,11 @@ void SRWithMicViewController::speechRecognizerViewController(SpeechRecognizerVie
     return;
   }
   const std::size_t caret = Text::utf16Length(prefix) + Text::utf16Length(result);
-  if (auto view = std::dynamic_pointer_cast<UITextView>(input)) {
+  if (auto placeholderView = std::dynamic_pointer_cast<PlaceholderTextView>(input)) {
+    placeholderView->setText(prefix + result + suffix);
+    placeholderView->setSelectedRange(NSRange{caret, 0});
+    placeholderView->scrollRangeToVisible(NSRange{caret == 0 ? 0 : caret - 1, 1});
+  } else if (auto view = std::dynamic_pointer_cast<UITextView>(input)) {
     view->setText(prefix + result + suffix);
     view->setSelectedRange(NSRange{caret, 0});
     view->scrollRangeToVisible(NSRange{caret == 0 ? 0 : caret - 1, 1});
