@@ -34,6 +34,7 @@
 #include "qa/service/SearchInputLabelsService.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/ScreenTable.h"
+#include "web/table/MyWebCacheManager.h"
 
 namespace kelvo {
 namespace {
@@ -44,10 +45,6 @@ constexpr CGFloat kLabelsHeight = 110;
 
 SearchInputViewController::ResultPageResearch& researchHook() {
   static SearchInputViewController::ResultPageResearch hook;
-  return hook;
-}
-SearchInputViewController::ResultPageMaker& makerHook() {
-  static SearchInputViewController::ResultPageMaker hook;
   return hook;
 }
 
@@ -74,7 +71,6 @@ std::shared_ptr<UIButton> actionButton(const std::shared_ptr<SearchInputViewCont
 void SearchInputViewController::setResultPageResearch(ResultPageResearch research) {
   researchHook() = std::move(research);
 }
-void SearchInputViewController::setResultPageMaker(ResultPageMaker maker) { makerHook() = std::move(maker); }
 
 NibObjects SearchInputViewController::buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
   auto owner = std::dynamic_pointer_cast<SearchInputViewController>(ownerObject);
@@ -444,7 +440,7 @@ void SearchInputViewController::startSearch(const std::string& text, bool needSa
     navigation->popViewControllerAnimated(true);
     return;
   }
-  auto page = makerHook() ? makerHook()(text, searchType_) : nullptr;
+  auto page = MyWebCacheManager::shareManager()->getSearchControllerWithSearchContent(text, searchType_);
   if (!page) return;
   if (auto base = std::dynamic_pointer_cast<BaseNavigationViewController>(navigation)) {
     base->pushViewControllerFadeIn(page, true);

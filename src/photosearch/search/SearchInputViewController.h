@@ -67,10 +67,6 @@ class SearchInputViewController : public BaseViewController,
   using ResultPageResearch =
       std::function<bool(const std::shared_ptr<UIViewController>& page, const std::string& text, std::int64_t type)>;
   static void setResultPageResearch(ResultPageResearch research);
-  // The result page for a new search; null when none can be made. Set by
-  // the page table's library when it registers.
-  using ResultPageMaker = std::function<std::shared_ptr<UIViewController>(const std::string& text, std::int64_t type)>;
-  static void setResultPageMaker(ResultPageMaker maker);
 
   SearchInputViewController();
   ~SearchInputViewController() override;
