@@ -185,6 +185,20 @@ TEST_F(RecognizerTest, StopEndsTheSpeechAtOnceAndStillGivesTheText) {
   EXPECT_EQ(d->events.back().number, IFlySpeechError::kNoError);
 }
 
+TEST_F(RecognizerTest, TheSpeechTimeOutEndsTheSpeechWhileItGoesOn) {
+  recognizer_->setParameter("1500", IFlySpeechConstant::kSpeechTimeout);
+  const std::string wav = testing::speakToWav(kHomework, "homework.wav");
+  auto d = listen(wav);
+  runFor(3, d);
+  auto end = d->of(Event::EndOfSpeech);
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_NEAR(end[0].at, 1.5, 1e-6);
+  auto results = d->of(Event::Result);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].isLast);
+  EXPECT_EQ(d->events.back().number, IFlySpeechError::kNoError);
+}
+
 TEST_F(RecognizerTest, CancelCallsNothingMoreAndTheNextRunStartsClean) {
   const std::string wav = testing::speakToWav(kHomework, "homework.wav");
   auto d = listen(wav);
