@@ -4,27 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "capture/dictation/RecognizeLanguageHelper.h"
-#include "platform/sdk/SdkCallLog.h"
 #include "platform/sdk/speech/IFlySpeechRecognizer.h"
 
 namespace kelvo {
 namespace {
 
 TEST(RecognizerFactory, SetsTheTenParametersInTheirOrder) {
-  SdkCallLog::clear();
   auto recognizer = RecognizerFactory::CreateRecognizer({}, 1);
   EXPECT_EQ(recognizer, IFlySpeechRecognizer::sharedInstance());
-  EXPECT_THAT(SdkCallLog::calls(), ::testing::ElementsAre(
-                                       "IFlySpeechRecognizer setParameter domain iat",
-                                       "IFlySpeechRecognizer setParameter sample_rate 16000",
-                                       "IFlySpeechRecognizer setParameter asr_audio_path ",
-                                       "IFlySpeechRecognizer setParameter language en_us",
-                                       "IFlySpeechRecognizer setParameter accent ",
-                                       "IFlySpeechRecognizer setParameter speech_timeout 60000",
-                                       "IFlySpeechRecognizer setParameter vad_bos 6000",
-                                       "IFlySpeechRecognizer setParameter vad_eos 9000",
-                                       "IFlySpeechRecognizer setParameter eos 9000",
-                                       "IFlySpeechRecognizer setParameter result_type json"));
+  using Call = std::pair<std::string, std::string>;
+  EXPECT_THAT(recognizer->parameterCallsForTesting(),
+              ::testing::ElementsAre(Call{"domain", "iat"}, Call{"sample_rate", "16000"}, Call{"asr_audio_path", ""},
+                                     Call{"language", "en_us"}, Call{"accent", ""}, Call{"speech_timeout", "60000"},
+                                     Call{"vad_bos", "6000"}, Call{"vad_eos", "9000"}, Call{"eos", "9000"},
+                                     Call{"result_type", "json"}));
 }
 
 TEST(RecognizerFactory, EachLanguageCodeGivesItsParametersAndName) {

@@ -7,7 +7,6 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Timer.h"
 #include "platform/sdk/IFlySpeechUtility.h"
-#include "platform/sdk/SdkCallLog.h"
 #include "platform/sdk/speech/EnglishSpeechEngine.h"
 #include "platform/sdk/speech/IFlySpeechConstant.h"
 #include "platform/sdk/speech/IFlySpeechError.h"
@@ -90,7 +89,7 @@ IFlySpeechRecognizer::~IFlySpeechRecognizer() {
 }
 
 bool IFlySpeechRecognizer::setParameter(const std::string& value, const std::string& key) {
-  SdkCallLog::record("IFlySpeechRecognizer setParameter " + key + " " + value);
+  parameterCalls_.emplace_back(key, value);
   auto it = std::find_if(parameters_.begin(), parameters_.end(), [&](const auto& p) { return p.first == key; });
   if (value.empty()) {
     if (it != parameters_.end()) parameters_.erase(it);

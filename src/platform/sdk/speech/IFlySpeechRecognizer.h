@@ -61,6 +61,8 @@ class IFlySpeechRecognizer : public std::enable_shared_from_this<IFlySpeechRecog
   bool setParameter(const std::string& value, const std::string& key);
   // The value, empty when unset.
   std::string parameterForKey(const std::string& key) const;
+  // Every setParameter call so far, oldest first, as (key, value).
+  const std::vector<std::pair<std::string, std::string>>& parameterCallsForTesting() const { return parameterCalls_; }
 
   // Starts a run. False (and nothing happens) while a run is going on;
   // false, with onError kErrorNoUtility on a later turn, before the speech
@@ -87,6 +89,7 @@ class IFlySpeechRecognizer : public std::enable_shared_from_this<IFlySpeechRecog
 
   std::weak_ptr<IFlySpeechRecognizerDelegate> delegate_;
   std::vector<std::pair<std::string, std::string>> parameters_;
+  std::vector<std::pair<std::string, std::string>> parameterCalls_;
   std::unique_ptr<Run> run_;
   std::uint64_t lastRunId_ = 0;
 };
