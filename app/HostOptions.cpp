@@ -7,7 +7,7 @@ namespace kelvo::host {
 const char* hostUsage() {
   return "usage: kelvo [--sandbox DIR] [--site-url URL] [--upload-url URL] [--stats-url URL]\n"
          "             [--demo-port PORT] [--script FILE] [--screenshot FILE.png] [--screenshots DIR]\n"
-         "             [--photo FILE]\n"
+         "             [--photo FILE] [--speech FILE]\n"
          "\n"
          "Runs the Kelvo client headless: the application launches (start-up, the main\n"
          "window with the tab bar and the home page), logs the demo user in and prints\n"
@@ -28,11 +28,15 @@ const char* hostUsage() {
          "  --screenshots DIR   a PNG after each start-up and script step\n"
          "  --photo FILE        the picture (JPEG or PNG) the camera takes and the photo\n"
          "                      album returns\n"
+         "  --speech FILE       the sound (a PCM WAV file) the microphone hears when\n"
+         "                      dictation listens; English is recognised\n"
          "  -h, --help          this text\n"
          "\n"
          "Environment: KELVO_SANDBOX, KELVO_SITE_URL, KELVO_UPLOAD_URL, KELVO_STATS_URL,\n"
          "KELVO_DEMO_PORT, KELVO_BUNDLE (the application bundle's folder; default the\n"
-         "bundle beside the executable), KELVO_SPEECH_APP_ID (the speech client's id).\n"
+         "bundle beside the executable), KELVO_SPEECH_APP_ID (the speech client's id),\n"
+         "KELVO_SPEECH_MODEL_DIR (the English speech model's folder; default the\n"
+         "pocketsphinx-en-us package's).\n"
          "\n"
          "Exit codes: 0 someone logged in and every script step ran; 1 the login or a\n"
          "script step failed, or the sandbox, bundle, server or script cannot be used;\n"
@@ -69,6 +73,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     else if (arg == "--screenshots") target = &options.screenshots;
     else if (arg == "--script") target = &options.script;
     else if (arg == "--photo") target = &options.photo;
+    else if (arg == "--speech") target = &options.speech;
     else if (arg == "--demo-port") target = &demoPort;
     if (!target) return makeError("KelvoHost", 1, "unknown option " + arg);
     if (i + 1 >= args.size() || args[i + 1].empty()) return makeError("KelvoHost", 2, arg + " needs a value");

@@ -25,6 +25,8 @@ struct HostOptions {
   // What the phone's camera photographs and its photo album returns: a
   // JPEG or PNG file.
   std::optional<std::string> photo;
+  // What the phone's microphone hears when dictation listens: a PCM WAV file.
+  std::optional<std::string> speech;
   // The demo server's port; none: KELVO_DEMO_PORT, else the default.
   std::optional<int> demoPort;
   bool help = false;

@@ -20,6 +20,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/ServerConfig.h"
+#include "platform/sdk/speech/IFlySpeechRecognizer.h"
 #include "support/FixtureServer.h"
 
 namespace {
@@ -86,6 +87,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     host::usePhoto(*options.photo);
+  }
+  if (options.speech) {
+    if (!Files::exists(*options.speech)) {
+      std::cerr << "kelvo: cannot read the speech " << *options.speech << "\n";
+      return 1;
+    }
+    IFlySpeechRecognizer::setMicrophoneFile(*options.speech);
   }
   if (options.sandbox) Sandbox::setRoot(*options.sandbox);
   const char* bundleOverride = std::getenv("KELVO_BUNDLE");

@@ -23,6 +23,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITextField.h"
+#include "platform/uikit/UITextView.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ScreenTable.h"
@@ -88,7 +89,8 @@ TEST_F(HomePage, IsTheShownTabAndOpensSearchInputWithTheLastText) {
   settle();
   auto top = nav->topViewController();
   ASSERT_TRUE(ScreenTable::isKindOf(*top, "SearchInputViewController"));
-  auto fields = UIScreenProbe::findViews<UITextField>();
+  // The field is a text view with a placeholder.
+  auto fields = UIScreenProbe::findViews<UITextView>();
   ASSERT_FALSE(fields.empty());
   EXPECT_EQ(fields.front()->text(), "上次的题");
 }

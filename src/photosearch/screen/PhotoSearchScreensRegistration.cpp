@@ -2,7 +2,7 @@
 
 #include "photosearch/screen/OCRHistoryViewController.h"
 #include "photosearch/screen/OCRPostQuestionViewController.h"
-#include "photosearch/screen/SearchInputViewController.h"
+#include "photosearch/search/SearchInputViewController.h"
 
 namespace kelvo {
 

@@ -15,6 +15,8 @@ class IFlySpeechUtility {
   // createUtility: with "appid=...,timeout=...".
   static void createUtility(const std::string& parameters);
   static const std::string& lastParameters();
+  // Whether createUtility has been called: the recognizer listens only then.
+  static bool created();
 };
 
 }  // namespace kelvo

@@ -11,6 +11,11 @@ std::string& utilityParameters() {
   return parameters;
 }
 
+bool& utilityCreated() {
+  static bool created = false;
+  return created;
+}
+
 }  // namespace
 
 void IFlySetting::setLogFile(int level) { SdkCallLog::record("IFlySetting setLogFile " + std::to_string(level)); }
@@ -19,8 +24,10 @@ void IFlySetting::setLogFilePath(const std::string& path) { SdkCallLog::record("
 
 void IFlySpeechUtility::createUtility(const std::string& parameters) {
   utilityParameters() = parameters;
+  utilityCreated() = true;
   SdkCallLog::record("IFlySpeechUtility createUtility " + parameters);
 }
 const std::string& IFlySpeechUtility::lastParameters() { return utilityParameters(); }
+bool IFlySpeechUtility::created() { return utilityCreated(); }
 
 }  // namespace kelvo

@@ -52,7 +52,7 @@ UITableViewCell::~UITableViewCell() = default;
 void UITableViewCell::initWithFrame(CGRect frame) {
   UIView::initWithFrame(frame);
   setBackgroundColor(UIColor::whiteColor());
-  contentView_ = UIView::create(bounds());
+  contentView_ = UITableViewCellContentView::create(bounds());
   contentView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   addSubview(contentView_);
 

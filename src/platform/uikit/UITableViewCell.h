@@ -22,6 +22,15 @@ enum class UITableViewCellSelectionStyle { None, Blue, Gray, Default };
 enum class UITableViewCellAccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark, DetailButton };
 enum class UITableViewCellEditingStyle { None, Delete, Insert };
 
+// The cell's content view. Its own class, named as the platform names it:
+// touch handlers tell a touch on a row from one elsewhere by that name.
+class UITableViewCellContentView : public UIView {
+ public:
+  static std::shared_ptr<UITableViewCellContentView> create(CGRect frame) {
+    return make<UITableViewCellContentView>(frame);
+  }
+};
+
 class UITableViewCell : public UIView {
  public:
   static constexpr CGFloat kDefaultWidth = 320;

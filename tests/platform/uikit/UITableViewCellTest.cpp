@@ -6,9 +6,16 @@
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreenProbe.h"
 
 namespace kelvo {
 namespace {
+
+TEST(UITableViewCell, TheContentViewIsNamedAsThePlatformNamesIt) {
+  auto cell = UITableViewCell::create(UITableViewCellStyle::Default, "row");
+  EXPECT_EQ(UIScreenProbe::classNameOf(*cell->contentView()), "UITableViewCellContentView");
+  EXPECT_EQ(cell->textLabel()->superview(), cell->contentView());
+}
 
 TEST(UITableViewCell, EachStylePlacesItsLabels) {
   enum class Detail { None, RightOfTitle, BelowTitle };
