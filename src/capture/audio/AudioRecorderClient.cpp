@@ -1,6 +1,7 @@
 #include "capture/audio/AudioRecorderClient.h"
 
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "capture/audio/AudioRecorderDelegate.h"
@@ -170,9 +171,21 @@ void AudioRecorderClient::tick() {
   }
 }
 
-void AudioRecorderClient::audioRecorderDidFinishRecording(AVAudioRecorder&, bool) {
+void AudioRecorderClient::audioRecorderDidFinishRecording(AVAudioRecorder& recorder, bool) {
   if (status_ == kIdle) return;
   auto self = shared_from_this();
+  // Ended by the platform (its limit) between two ticks: the clip's length
+  // is what the file holds, not the last tick's time, so a recording
+  // stopped at 180 s is 3:00 long, not 2:59.
+  if ((status_ == kRecording || status_ == kPaused) && recorder_) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(recorder.url(), error);
+    if (!error && size >= static_cast<std::uintmax_t>(AVAudioRecorder::kDataOffset)) {
+      const auto frames = static_cast<double>(size - AVAudioRecorder::kDataOffset) /
+                          (2.0 * static_cast<double>(recorder.numberOfChannels()));
+      recorder_->setDuration(frames / recorder.sampleRate());
+    }
+  }
   finish();
   if (auto delegate = delegate_.lock()) delegate->audioRecorderFinish(recorder_);
 }
