@@ -9,13 +9,16 @@
 
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXAlertViewManager.h"
+#include "kit/modal/KXToastBaseView.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/ImageCodec.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIWindow.h"
 #include "support/TestSandbox.h"
 
 namespace kelvo::testing {
@@ -165,6 +168,18 @@ bool answerAlert(std::int64_t index) {
   if (!alert) return false;
   alert->dismissWithButtonIndex(index);
   return true;
+}
+
+std::vector<std::string> shownToastTexts() {
+  std::vector<std::string> texts;
+  for (const auto& window : UIApplication::sharedApplication()->windows()) {
+    if (window->windowLevel() != UIWindowLevelStatusBar || window->isHidden()) continue;
+    for (const auto& view : window->subviews()) {
+      if (!std::dynamic_pointer_cast<KXToastBaseView>(view) || view->subviews().empty()) continue;
+      if (auto label = std::dynamic_pointer_cast<UILabel>(view->subviews().front())) texts.push_back(label->text());
+    }
+  }
+  return texts;
 }
 
 std::vector<short> channelOf(const std::vector<std::int16_t>& samples, int channels, int channel) {

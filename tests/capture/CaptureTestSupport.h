@@ -88,6 +88,8 @@ std::vector<std::string> openAlertTitles();
 std::vector<std::string> openAlertMessages();
 // Closes the visible alert with its button `index`; false when none is open.
 bool answerAlert(std::int64_t index);
+// The texts of the toasts on screen, oldest first.
+std::vector<std::string> shownToastTexts();
 // One channel of interleaved samples.
 std::vector<short> channelOf(const std::vector<std::int16_t>& samples, int channels, int channel);
 

@@ -92,6 +92,7 @@ std::shared_ptr<AudioRecorder> AudioRecorderClient::start(const std::string& nam
 
 bool AudioRecorderClient::pause() {
   if (status_ != kRecording) return false;
+  takeRecordedTime();
   audioRecorder_->pause();
   status_ = kPaused;
   return true;
@@ -108,6 +109,7 @@ bool AudioRecorderClient::resume() {
 
 bool AudioRecorderClient::commit() {
   if (status_ != kRecording && status_ != kPaused) return false;
+  takeRecordedTime();
   audioRecorder_->stop();
   finish();
   return true;
@@ -130,6 +132,12 @@ bool AudioRecorderClient::reset() {
   stopTimer();
   status_ = kIdle;
   return true;
+}
+
+// The last tick may be up to one interval old: a recording finished at
+// 3.0 s would keep 2.95 s, and go out as 2 whole seconds.
+void AudioRecorderClient::takeRecordedTime() {
+  if (recorder_ && audioRecorder_) recorder_->setDuration(audioRecorder_->currentTime());
 }
 
 bool AudioRecorderClient::isMetering() const { return timer_ && timer_->isValid(); }

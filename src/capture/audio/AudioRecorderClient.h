@@ -82,6 +82,8 @@ class AudioRecorderClient : public AVAudioRecorderDelegate,
   void stopTimer();
   void tick();
   void finish();
+  // The clip's duration := the platform recorder's time.
+  void takeRecordedTime();
 
   std::uint64_t status_ = kIdle;
   std::shared_ptr<AudioRecorder> recorder_;

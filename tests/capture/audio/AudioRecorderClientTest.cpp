@@ -131,6 +131,8 @@ TEST_F(AudioRecorderClientTest, OneTimerRunsAcrossPausesAndAPausedRecordingCommi
   auto bytes = Files::read(*recorder->localURL());
   ASSERT_TRUE(bytes.ok());
   EXPECT_EQ(bytes->size(), 4096 + 16548u * 4);
+  // The length is the recorder's, not the last tick's.
+  EXPECT_NEAR(recorder->duration(), 1.501, 1e-6);
 }
 
 TEST_F(AudioRecorderClientTest, TheLimitEndsTheRecordingAndTellsTheDelegate) {
