@@ -1,6 +1,7 @@
 // The platform's audio player, standing in for the phone's: it decodes an
-// MP3 clip (from bytes or a file) with libmpg123 when it is made, refusing
-// anything that is not MP3 with an error, and plays it into the session's
+// MP3 clip (from bytes or a file) with libmpg123 when it is made, or reads
+// a CAF file of 16-bit linear PCM (what the recorder makes), refusing
+// anything else with an error, and plays it into the session's
 // output (AudioOutput) on the run loop's clock: the position moves while
 // playing, and the samples up to the position are handed to the output
 // whenever the position is read, the player pauses, stops or seeks, and at

@@ -1,6 +1,6 @@
 // The audio stand-ins: the recorder records the session's microphone file
 // into a CAF file on the run loop's clock, the player plays MP3 into the
-// session's output.
+// session's output (MP3, and the recorder's own CAF).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -222,6 +222,22 @@ TEST_F(AVAudio, PlayerPlaysMp3IntoTheOutputOnTheClockAndGoesBackToTheStartAtTheE
   EXPECT_NEAR(frequencyOf(channelOf(output->samples(), output->channels(), 0), 8000), 440, 2);
 }
 
+TEST_F(AVAudio, PlayerPlaysTheRecordersCafFinishedOrStillBeingWritten) {
+  auto recorder = *AVAudioRecorder::create(path, settings());
+  ASSERT_TRUE(recorder->record());
+  advance(1.5);
+  recorder->pause();  // the data chunk's size is still open
+  auto open = AVAudioPlayer::initWithContentsOfURL(path);
+  ASSERT_TRUE(open.ok());
+  EXPECT_NEAR((*open)->duration(), 1.5, 1e-3);
+  recorder->stop();
+  auto finished = AVAudioPlayer::initWithContentsOfURL(path);
+  ASSERT_TRUE(finished.ok());
+  EXPECT_EQ((*finished)->sampleRate(), 11025);
+  EXPECT_EQ((*finished)->numberOfChannels(), 2);
+  EXPECT_NEAR((*finished)->duration(), 1.5, 1e-3);
+}
+
 TEST_F(AVAudio, PlayerRefusesWhatIsNotMp3) {
   struct Row {
     const char* name;
@@ -234,6 +250,7 @@ TEST_F(AVAudio, PlayerRefusesWhatIsNotMp3) {
       {"text", Bytes{'n', 'o', 't', ' ', 'a', 'u', 'd', 'i', 'o'}},
       {"nothing", Bytes{}},
       {"a frame header and nothing after it", Bytes{0xFF, 0xFB, 0x90, 0x64}},
+      {"a CAF header without samples", Bytes{'c', 'a', 'f', 'f', 0, 1, 0, 0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
