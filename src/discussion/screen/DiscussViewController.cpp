@@ -2,7 +2,7 @@
 
 namespace kelvo {
 
-DiscussViewController::DiscussViewController() : BaseViewController(kName) {}
+DiscussViewController::DiscussViewController() = default;
 
 DiscussViewController::~DiscussViewController() = default;
 

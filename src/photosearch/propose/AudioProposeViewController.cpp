@@ -66,6 +66,12 @@ void AudioProposeViewController::loadView() {
   CGRect frame = root->frame();
   frame.size.height = barHeight + kPanelHeight;
   root->setFrame(frame);
+  // From now on the bar grows with its text (the base changes the view's
+  // height) and the panel's place follows below it.
+  const unsigned barMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+  proposeContainerView_->setAutoresizingMask(barMask);
+  proposeContainerViewMask_->setAutoresizingMask(barMask);
+  recordAudioContainerView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin);
 }
 
 void AudioProposeViewController::viewDidLoad() {
@@ -124,6 +130,7 @@ void AudioProposeViewController::setParentSwipingReturnEnabled(bool enabled) {
 }
 
 void AudioProposeViewController::unfoldRecordAudioView() {
+  panelOpen_ = true;
   recordAudioViewController_->show();
   status_ = kRecordPanel;
   hintProposeAudioImageView_->setHidden(true);
@@ -146,6 +153,7 @@ void AudioProposeViewController::unfoldRecordAudioView() {
 }
 
 void AudioProposeViewController::foldRecordAudioView() {
+  panelOpen_ = false;
   recordAudioViewController_->dismiss();
   if (backgroundRecognizer()) backgroundRecognizer()->setEnabled(false);
   proposeContainerViewRecognizer_->setEnabled(false);
@@ -279,6 +287,9 @@ void AudioProposeViewController::pauseRecordingAndShowAlertView() {
 bool AudioProposeViewController::foldProposeView() {
   switch (status_) {
     case kRecordPanel:
+      // Waiting for the keyboard to go before the panel opens: the
+      // keyboard's own fold must not close a panel that is not there.
+      if (!panelOpen_) return true;
       if (isRecording()) {
         recordAudioViewController_->pauseRecordAudio();
         KXAlertView::initWithTitle(kFinishRecordingFirst, "", "好的")->show();

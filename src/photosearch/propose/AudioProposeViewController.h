@@ -96,6 +96,7 @@ class AudioProposeViewController : public BaseProposeViewController {
   std::shared_ptr<RecordAudioViewController> recordAudioViewController_;
   std::shared_ptr<UITapGestureRecognizer> proposeContainerViewRecognizer_;
   std::uint64_t status_ = kIdle;
+  bool panelOpen_ = false;
   std::shared_ptr<UIButton> recordAudioButton_;
   std::shared_ptr<UIView> recordAudioContainerView_;
   std::shared_ptr<UIView> proposeContainerViewMask_;
