@@ -7,7 +7,7 @@ namespace kelvo::host {
 const char* hostUsage() {
   return "usage: kelvo [--sandbox DIR] [--site-url URL] [--upload-url URL] [--stats-url URL]\n"
          "             [--demo-port PORT] [--script FILE] [--screenshot FILE.png] [--screenshots DIR]\n"
-         "             [--photo FILE]\n"
+         "             [--photo FILE] [--voice FILE]\n"
          "\n"
          "Runs the Kelvo client headless: the application launches (start-up, the main\n"
          "window with the tab bar and the home page), logs the demo user in and prints\n"
@@ -28,6 +28,8 @@ const char* hostUsage() {
          "  --screenshots DIR   a PNG after each start-up and script step\n"
          "  --photo FILE        the picture (JPEG or PNG) the camera takes and the photo\n"
          "                      album returns\n"
+         "  --voice FILE        the microphone: a WAV file (16-bit PCM) that recordings\n"
+         "                      are made from\n"
          "  -h, --help          this text\n"
          "\n"
          "Environment: KELVO_SANDBOX, KELVO_SITE_URL, KELVO_UPLOAD_URL, KELVO_STATS_URL,\n"
@@ -69,6 +71,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     else if (arg == "--screenshots") target = &options.screenshots;
     else if (arg == "--script") target = &options.script;
     else if (arg == "--photo") target = &options.photo;
+    else if (arg == "--voice") target = &options.voice;
     else if (arg == "--demo-port") target = &demoPort;
     if (!target) return makeError("KelvoHost", 1, "unknown option " + arg);
     if (i + 1 >= args.size() || args[i + 1].empty()) return makeError("KelvoHost", 2, arg + " needs a value");

@@ -25,6 +25,9 @@ struct HostOptions {
   // What the phone's camera photographs and its photo album returns: a
   // JPEG or PNG file.
   std::optional<std::string> photo;
+  // The phone's microphone: a WAV file of 16-bit PCM that recordings are
+  // made from. None: the phone has no audio input.
+  std::optional<std::string> voice;
   // The demo server's port; none: KELVO_DEMO_PORT, else the default.
   std::optional<int> demoPort;
   bool help = false;

@@ -27,6 +27,8 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
       {"port out of range", {"--demo-port", "70000"}, false, std::nullopt, std::nullopt},
       {"photo", {"--photo", "page.jpg"}, true, std::nullopt, std::nullopt},
       {"photo without file", {"--photo"}, false, std::nullopt, std::nullopt},
+      {"voice", {"--voice", "tone.wav"}, true, std::nullopt, std::nullopt},
+      {"voice without file", {"--voice"}, false, std::nullopt, std::nullopt},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
