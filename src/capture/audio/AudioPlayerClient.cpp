@@ -101,6 +101,19 @@ bool AudioPlayerClient::skip(double seconds) {
   return true;
 }
 
+AudioPlayerClient::PlayResult AudioPlayerClient::play(const std::shared_ptr<AudioSource>& audio) {
+  switch (status_) {
+    case kPaused:
+      return {resume(), false};
+    case kStopped:
+      return {start(), false};
+    case kIdle:
+      return {startWithSource(audio) != nullptr, true};
+    default:
+      return {};
+  }
+}
+
 bool AudioPlayerClient::isTicking() const { return timer_ && timer_->isValid(); }
 
 void AudioPlayerClient::scheduleTimer() {

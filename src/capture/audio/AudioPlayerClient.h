@@ -42,6 +42,14 @@ class AudioPlayerClient : public AVAudioPlayerDelegate, public std::enable_share
   // Moves to `seconds`; false beyond the clip's length.
   bool skip(double seconds);
 
+  // The play button of a player: resumes when paused, starts again when
+  // stopped, opens `audio` (startWithSource) when idle; fails otherwise.
+  struct PlayResult {
+    bool started = false;
+    bool opened = false;  // the idle case: `audio` was (tried to be) opened
+  };
+  PlayResult play(const std::shared_ptr<AudioSource>& audio);
+
   std::uint64_t status() const { return status_; }
   // The position last reported; 0 when stopped or reset.
   double duration() const { return duration_; }

@@ -194,21 +194,9 @@ void AudioPlayerViewController::downloadSucceeded() {
 }
 
 void AudioPlayerViewController::startPlay() {
-  bool started = false;
-  switch (playerClient_->status()) {
-    case AudioPlayerClient::kPaused:
-      started = playerClient_->resume();
-      break;
-    case AudioPlayerClient::kStopped:
-      started = playerClient_->start();
-      break;
-    case AudioPlayerClient::kIdle:
-      started = playerClient_->startWithSource(audio_) != nullptr;
-      if (started) showDurationLabel_->setText(voiceTimeText(audio_->duration()));
-      break;
-    default:
-      break;
-  }
+  const auto [started, opened] = playerClient_->play(audio_);
+  // Opened now: the player measured the clip's real length.
+  if (started && opened) showDurationLabel_->setText(voiceTimeText(audio_->duration()));
   if (!started) {
     KXAlertView::initWithTitle(kPlayFailedTitle, "", "好的")->show();
     return;

@@ -323,21 +323,8 @@ void RecordAudioViewController::deleteRecorderBtnOnClicked(UIControl&) {
 void RecordAudioViewController::startPlayRecorderBtnOnClicked(UIControl&) {
   logEvent(kPlayEvent);
   if (auto delegate = delegate_.lock()) delegate->recordAudioViewWillStartPlayRecorder(*this);
-  bool started = false;
-  switch (playerClient_->status()) {
-    case AudioPlayerClient::kPaused:
-      started = playerClient_->resume();
-      break;
-    case AudioPlayerClient::kStopped:
-      started = playerClient_->start();
-      break;
-    case AudioPlayerClient::kIdle:
-      started = playerClient_->startWithSource(recorder_) != nullptr;
-      if (!started) alert("录音无法播放", "请重新录制");
-      break;
-    default:
-      break;
-  }
+  const auto [started, opened] = playerClient_->play(recorder_);
+  if (!started && opened) alert("录音无法播放", "请重新录制");
   if (!started) {
     alert("播放失败", "");
     return;

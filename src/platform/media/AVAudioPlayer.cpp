@@ -1,18 +1,19 @@
 #include "platform/media/AVAudioPlayer.h"
 
-#include <mpg123.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <utility>
 
+#include <mpg123.h>
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/media/PcmFile.h"
 
 namespace kelvo {
 namespace {
@@ -36,59 +37,6 @@ bool looksLikeMp3(const Bytes& data) {
   return data.size() >= 4 && data[0] == 0xFF && (data[1] & 0xE0) == 0xE0 && ((data[1] >> 1) & 3) != 0;
 }
 
-std::uint64_t readBig(const Bytes& data, std::size_t at, int width) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < width; ++i) value = (value << 8) | data[at + static_cast<std::size_t>(i)];
-  return value;
-}
-
-struct Pcm {
-  std::vector<std::int16_t> samples;
-  int sampleRate = 0;
-  int channels = 0;
-};
-
-// A CAF file of 16-bit linear PCM, as the recorder writes it; nullopt for
-// any other CAF or anything else. A data chunk of size -1 (still being
-// written) runs to the end of the file.
-std::optional<Pcm> readCaf(const Bytes& data) {
-  if (data.size() < 8 || std::memcmp(data.data(), "caff", 4) != 0) return std::nullopt;
-  Pcm pcm;
-  bool littleEndian = false;
-  std::size_t at = 8;
-  while (at + 12 <= data.size()) {
-    const std::uint64_t size = readBig(data, at + 4, 8);
-    const std::size_t body = at + 12;
-    if (std::memcmp(&data[at], "desc", 4) == 0) {
-      if (size < 32 || body + 32 > data.size()) return std::nullopt;
-      const std::uint64_t rateBits = readBig(data, body, 8);
-      double rate = 0;
-      std::memcpy(&rate, &rateBits, sizeof rate);
-      const bool linear = std::memcmp(&data[body + 8], "lpcm", 4) == 0;
-      const std::uint64_t flags = readBig(data, body + 12, 4);
-      pcm.channels = static_cast<int>(readBig(data, body + 24, 4));
-      const std::uint64_t bits = readBig(data, body + 28, 4);
-      // Integer samples only (flag 1 is floating point).
-      if (!linear || bits != 16 || (flags & 1) != 0 || pcm.channels < 1 || rate < 1) return std::nullopt;
-      pcm.sampleRate = static_cast<int>(rate);
-      littleEndian = (flags & 2) != 0;
-    } else if (std::memcmp(&data[at], "data", 4) == 0) {
-      if (pcm.channels == 0 || body + 4 > data.size()) return std::nullopt;
-      const std::size_t start = body + 4;  // after the edit count
-      const std::size_t end =
-          size == ~std::uint64_t{0} || size > data.size() - body ? data.size() : body + static_cast<std::size_t>(size);
-      for (std::size_t i = start; i + 1 < end; i += 2) {
-        const auto value = littleEndian ? data[i] | (data[i + 1] << 8) : (data[i] << 8) | data[i + 1];
-        pcm.samples.push_back(static_cast<std::int16_t>(value));
-      }
-      return pcm;
-    }
-    if (size > data.size() - body) return std::nullopt;
-    at = body + static_cast<std::size_t>(size);
-  }
-  return std::nullopt;
-}
-
 std::string pathOfURL(const std::string& url) {
   constexpr std::string_view kFileScheme = "file://";
   return url.starts_with(kFileScheme) ? url.substr(kFileScheme.size()) : url;
@@ -105,7 +53,7 @@ Result<std::shared_ptr<AVAudioPlayer>> AVAudioPlayer::initWithContentsOfURL(cons
 }
 
 Result<std::shared_ptr<AVAudioPlayer>> AVAudioPlayer::decode(const Bytes& data) {
-  if (auto pcm = readCaf(data)) {
+  if (auto pcm = readCafPcm(data)) {
     if (pcm->samples.size() < static_cast<std::size_t>(pcm->channels)) return unsupported();
     std::shared_ptr<AVAudioPlayer> player(new AVAudioPlayer);
     player->samples_ = std::move(pcm->samples);

@@ -11,97 +11,18 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AVAudioSession.h"
+#include "platform/media/PcmFile.h"
 
 namespace kelvo {
+
+static_assert(AVAudioRecorder::kDataOffset == kCafPcmDataOffset);
+
 namespace {
 
 constexpr const char* kOSStatusDomain = "NSOSStatusErrorDomain";
 // 'fmt?': the format is not supported.
 constexpr long kUnsupportedFormatError = 1718449215;
 constexpr const char* kPosixDomain = "NSPOSIXErrorDomain";
-
-std::uint32_t readLittle(const Bytes& data, std::size_t at, std::size_t width) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < width; ++i) value |= static_cast<std::uint32_t>(data[at + i]) << (8 * i);
-  return value;
-}
-
-struct Wav {
-  std::vector<std::int16_t> samples;
-  int sampleRate = 0;
-  int channels = 0;
-};
-
-// 16-bit PCM of a RIFF/WAVE file (plain or extensible format); nullopt for
-// anything else.
-std::optional<Wav> readWav(const Bytes& data) {
-  if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 || std::memcmp(&data[8], "WAVE", 4) != 0) {
-    return std::nullopt;
-  }
-  Wav wav;
-  bool haveFormat = false;
-  std::size_t at = 12;
-  while (at + 8 <= data.size()) {
-    const std::uint32_t size = readLittle(data, at + 4, 4);
-    const std::size_t body = at + 8;
-    const std::size_t end = std::min(data.size(), body + size);
-    if (std::memcmp(&data[at], "fmt ", 4) == 0 && size >= 16 && body + 16 <= data.size()) {
-      const std::uint32_t format = readLittle(data, body, 2);
-      wav.channels = static_cast<int>(readLittle(data, body + 2, 2));
-      wav.sampleRate = static_cast<int>(readLittle(data, body + 4, 4));
-      const std::uint32_t bits = readLittle(data, body + 14, 2);
-      if ((format != 1 && format != 0xFFFE) || bits != 16 || wav.channels < 1 || wav.sampleRate < 1) {
-        return std::nullopt;
-      }
-      haveFormat = true;
-    } else if (std::memcmp(&data[at], "data", 4) == 0) {
-      if (!haveFormat) return std::nullopt;
-      const std::size_t count = (end - body) / 2;
-      wav.samples.resize(count - count % static_cast<std::size_t>(wav.channels));
-      for (std::size_t i = 0; i < wav.samples.size(); ++i) {
-        wav.samples[i] = static_cast<std::int16_t>(readLittle(data, body + 2 * i, 2));
-      }
-      return wav;
-    }
-    at = body + size + (size & 1);
-  }
-  return std::nullopt;
-}
-
-void putBig(std::vector<std::uint8_t>& out, std::uint64_t value, int width) {
-  for (int i = width - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-void putType(std::vector<std::uint8_t>& out, const char* type) { out.insert(out.end(), type, type + 4); }
-
-// The CAF header up to the samples: file header, the 'desc' chunk, a 'free'
-// chunk that pads to kDataOffset, then the 'data' chunk's header (size -1,
-// "still being written") and its edit count.
-std::vector<std::uint8_t> cafHeader(double sampleRate, int channels) {
-  std::vector<std::uint8_t> out;
-  putType(out, "caff");
-  putBig(out, 1, 2);  // version
-  putBig(out, 0, 2);  // flags
-  putType(out, "desc");
-  putBig(out, 32, 8);
-  std::uint64_t rateBits = 0;
-  std::memcpy(&rateBits, &sampleRate, sizeof rateBits);
-  putBig(out, rateBits, 8);
-  putType(out, "lpcm");
-  putBig(out, 2, 4);  // kCAFLinearPCMFormatFlagIsLittleEndian
-  putBig(out, static_cast<std::uint64_t>(2 * channels), 4);  // bytes per packet
-  putBig(out, 1, 4);                                          // frames per packet
-  putBig(out, static_cast<std::uint64_t>(channels), 4);
-  putBig(out, 16, 4);  // bits per channel
-  const std::size_t freeSize = AVAudioRecorder::kDataOffset - out.size() - 12 - 12 - 4;
-  putType(out, "free");
-  putBig(out, freeSize, 8);
-  out.insert(out.end(), freeSize, 0);
-  putType(out, "data");
-  putBig(out, ~std::uint64_t{0}, 8);
-  putBig(out, 0, 4);  // edit count
-  return out;
-}
 
 float decibels(double amplitude) {
   if (amplitude <= 0) return AVAudioRecorder::kSilencePower;
@@ -144,11 +65,11 @@ bool AVAudioRecorder::prepareToRecord() {
   if (!session->microphoneFile()) return false;
   auto bytes = Files::read(*session->microphoneFile());
   if (!bytes.ok()) return false;
-  auto wav = readWav(*bytes);
+  auto wav = readWavPcm(*bytes);
   if (!wav) return false;
   std::FILE* file = std::fopen(path_.c_str(), "w+b");
   if (!file) return false;
-  const auto header = cafHeader(sampleRate_, channels_);
+  const auto header = cafPcmHeader(sampleRate_, channels_);
   if (std::fwrite(header.data(), 1, header.size(), file) != header.size() || std::fflush(file) != 0) {
     std::fclose(file);
     std::remove(path_.c_str());
@@ -285,7 +206,7 @@ void AVAudioRecorder::closeFile() {
   const std::uint64_t size = 4 + framesWritten_ * static_cast<std::uint64_t>(channels_) * 2;
   std::uint8_t bytes[8];
   for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(size >> (8 * (7 - i)));
-  if (std::fseek(file_, kDataOffset - 4 - 8, SEEK_SET) == 0) std::fwrite(bytes, 1, sizeof bytes, file_);
+  if (std::fseek(file_, kCafPcmDataSizeOffset, SEEK_SET) == 0) std::fwrite(bytes, 1, sizeof bytes, file_);
   std::fclose(file_);
   file_ = nullptr;
 }

@@ -78,13 +78,20 @@ bool UISlider::track(UITouch& touch) {
   return value_ != before;
 }
 
-bool UISlider::beginTrackingWithTouch(UITouch& touch, UIEvent* event) {
+bool UISlider::beginTrackingWithTouch(UITouch&, UIEvent*) {
   changedWhileTracking_ = false;
-  if (track(touch)) {
+  return true;
+}
+
+// The thumb jumps to the touch after TouchDown has gone out, as the
+// platform sends them.
+void UISlider::touchesBegan(const UITouchSet& touches, UIEvent* event) {
+  UIControl::touchesBegan(touches, event);
+  if (touches.empty() || !isTracking()) return;
+  if (track(*touches.front())) {
     changedWhileTracking_ = true;
     if (continuous_) sendActionsForControlEvents(UIControlEventValueChanged, event);
   }
-  return true;
 }
 
 bool UISlider::continueTrackingWithTouch(UITouch& touch, UIEvent* event) {

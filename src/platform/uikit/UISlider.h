@@ -45,6 +45,7 @@ class UISlider : public UIControl {
   std::shared_ptr<UIImage> currentThumbImage() const;
 
   std::string inspectionText() const override;
+  void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
 
  protected:
   bool beginTrackingWithTouch(UITouch& touch, UIEvent* event) override;
