@@ -7,7 +7,7 @@ namespace kelvo::host {
 const char* hostUsage() {
   return "usage: kelvo [--sandbox DIR] [--site-url URL] [--upload-url URL] [--stats-url URL]\n"
          "             [--demo-port PORT] [--script FILE] [--screenshot FILE.png] [--screenshots DIR]\n"
-         "             [--photo FILE] [--speech FILE]\n"
+         "             [--photo FILE] [--speech FILE] [--voice FILE]\n"
          "\n"
          "Runs the Kelvo client headless: the application launches (start-up, the main\n"
          "window with the tab bar and the home page), logs the demo user in and prints\n"
@@ -30,6 +30,8 @@ const char* hostUsage() {
          "                      album returns\n"
          "  --speech FILE       the sound (a PCM WAV file) the microphone hears when\n"
          "                      dictation listens; English is recognised\n"
+         "  --voice FILE        the microphone: a WAV file (16-bit PCM) that recordings\n"
+         "                      are made from\n"
          "  -h, --help          this text\n"
          "\n"
          "Environment: KELVO_SANDBOX, KELVO_SITE_URL, KELVO_UPLOAD_URL, KELVO_STATS_URL,\n"
@@ -74,6 +76,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     else if (arg == "--script") target = &options.script;
     else if (arg == "--photo") target = &options.photo;
     else if (arg == "--speech") target = &options.speech;
+    else if (arg == "--voice") target = &options.voice;
     else if (arg == "--demo-port") target = &demoPort;
     if (!target) return makeError("KelvoHost", 1, "unknown option " + arg);
     if (i + 1 >= args.size() || args[i + 1].empty()) return makeError("KelvoHost", 2, arg + " needs a value");

@@ -27,6 +27,9 @@ struct HostOptions {
   std::optional<std::string> photo;
   // What the phone's microphone hears when dictation listens: a PCM WAV file.
   std::optional<std::string> speech;
+  // The phone's microphone: a WAV file of 16-bit PCM that recordings are
+  // made from. None: the phone has no audio input.
+  std::optional<std::string> voice;
   // The demo server's port; none: KELVO_DEMO_PORT, else the default.
   std::optional<int> demoPort;
   bool help = false;

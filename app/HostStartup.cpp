@@ -10,6 +10,7 @@
 #include "account/session/UserCenter.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
+#include "platform/media/AVAudioSession.h"
 #include "platform/media/AVCaptureDevice.h"
 #include "platform/uikit/UIImagePickerController.h"
 #include "platform/foundation/Digest.h"
@@ -144,5 +145,7 @@ void usePhoto(const std::string& path) {
   for (const auto& camera : AVCaptureDevice::devicesWithMediaType(AVMediaTypeVideo)) camera->setImageFile(path);
   UIImagePickerController::setImageFile(path);
 }
+
+void useVoice(const std::string& path) { AVAudioSession::sharedInstance()->setMicrophoneFile(path); }
 
 }  // namespace kelvo::host

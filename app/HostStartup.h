@@ -30,6 +30,8 @@ Bytes deviceTokenForSandbox();
 
 // Puts the picture at `path` in front of the camera and in the photo album.
 void usePhoto(const std::string& path);
+// Makes the WAV file at `path` the phone's microphone.
+void useVoice(const std::string& path);
 
 // Stores the account's login record (the account and the lower-case MD5 hex
 // of the password, and the relogin flag) as a login leaves it, unless a

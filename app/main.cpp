@@ -95,6 +95,13 @@ int main(int argc, char** argv) {
     }
     IFlySpeechRecognizer::setMicrophoneFile(*options.speech);
   }
+  if (options.voice) {
+    if (!Files::exists(*options.voice)) {
+      std::cerr << "kelvo: cannot read the voice " << *options.voice << "\n";
+      return 1;
+    }
+    host::useVoice(*options.voice);
+  }
   if (options.sandbox) Sandbox::setRoot(*options.sandbox);
   const char* bundleOverride = std::getenv("KELVO_BUNDLE");
   auto data = host::locateHostData(host::currentExecutable(), bundleOverride ? bundleOverride : "");

@@ -29,6 +29,8 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
       {"photo without file", {"--photo"}, false, std::nullopt, std::nullopt},
       {"speech", {"--speech", "said.wav"}, true, std::nullopt, std::nullopt},
       {"speech without file", {"--speech"}, false, std::nullopt, std::nullopt},
+      {"voice", {"--voice", "tone.wav"}, true, std::nullopt, std::nullopt},
+      {"voice without file", {"--voice"}, false, std::nullopt, std::nullopt},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

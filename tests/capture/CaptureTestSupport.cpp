@@ -7,11 +7,18 @@
 #include <cstdio>
 #include <numbers>
 
+#include "kit/modal/KXAlertView.h"
+#include "kit/modal/KXAlertViewManager.h"
+#include "kit/modal/KXToastBaseView.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/media/AVAudioSession.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/ImageCodec.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIWindow.h"
 #include "support/TestSandbox.h"
 
 namespace kelvo::testing {
@@ -129,6 +136,58 @@ double estimatedFrequency(const std::vector<short>& samples, int sampleRate) {
   }
   const double seconds = static_cast<double>(samples.size()) / sampleRate;
   return static_cast<double>(crossings) / 2 / seconds;
+}
+
+std::string toneWavPath() { return fixturePath("audio/tone-440hz-8000-mono.wav"); }
+std::string toneMp3Path() { return fixturePath("audio/tone-440hz-8000-mono.mp3"); }
+
+void useToneMicrophone() {
+  auto session = AVAudioSession::sharedInstance();
+  session->setMicrophoneFile(toneWavPath());
+  session->setRecordPermissionAnswer(true);
+}
+
+std::vector<std::string> openAlertTitles() {
+  std::vector<std::string> titles;
+  for (const auto& alert : KXAlertViewManager::shareManager()->alertViewsStack()) {
+    titles.push_back(alert->titleLabel() ? alert->titleLabel()->text() : "");
+  }
+  return titles;
+}
+
+std::vector<std::string> openAlertMessages() {
+  std::vector<std::string> messages;
+  for (const auto& alert : KXAlertViewManager::shareManager()->alertViewsStack()) {
+    messages.push_back(alert->messageLabel() ? alert->messageLabel()->text() : "");
+  }
+  return messages;
+}
+
+bool answerAlert(std::int64_t index) {
+  auto alert = KXAlertViewManager::shareManager()->keyAlertView();
+  if (!alert) return false;
+  alert->dismissWithButtonIndex(index);
+  return true;
+}
+
+std::vector<std::string> shownToastTexts() {
+  std::vector<std::string> texts;
+  for (const auto& window : UIApplication::sharedApplication()->windows()) {
+    if (window->windowLevel() != UIWindowLevelStatusBar || window->isHidden()) continue;
+    for (const auto& view : window->subviews()) {
+      if (!std::dynamic_pointer_cast<KXToastBaseView>(view) || view->subviews().empty()) continue;
+      if (auto label = std::dynamic_pointer_cast<UILabel>(view->subviews().front())) texts.push_back(label->text());
+    }
+  }
+  return texts;
+}
+
+std::vector<short> channelOf(const std::vector<std::int16_t>& samples, int channels, int channel) {
+  std::vector<short> out;
+  for (std::size_t i = static_cast<std::size_t>(channel); i < samples.size(); i += static_cast<std::size_t>(channels)) {
+    out.push_back(samples[i]);
+  }
+  return out;
 }
 
 CaptureOverLoopback::CaptureOverLoopback() {

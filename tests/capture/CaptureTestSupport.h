@@ -76,6 +76,23 @@ std::optional<DecodedMp3> decodeMp3(const Bytes& bytes);
 // The frequency of a sine wave, from its zero crossings.
 double estimatedFrequency(const std::vector<short>& samples, int sampleRate);
 
+// The voice fixtures of tests/fixtures/audio: 3.5 s of a 440 Hz tone at
+// half of full scale, 8000 Hz mono, as WAV (16-bit PCM) and as MP3.
+std::string toneWavPath();
+std::string toneMp3Path();
+// Makes the tone WAV the phone's microphone, with permission granted.
+void useToneMicrophone();
+// The titles of the open alerts, oldest first ("" for an alert without
+// one), and their messages.
+std::vector<std::string> openAlertTitles();
+std::vector<std::string> openAlertMessages();
+// Closes the visible alert with its button `index`; false when none is open.
+bool answerAlert(std::int64_t index);
+// The texts of the toasts on screen, oldest first.
+std::vector<std::string> shownToastTexts();
+// One channel of interleaved samples.
+std::vector<short> channelOf(const std::vector<std::int16_t>& samples, int channels, int channel);
+
 // Runs services against the loopback fixture server: the site host is its
 // root and the upload host its "/upload" folder.
 class CaptureOverLoopback : public ::testing::Test {

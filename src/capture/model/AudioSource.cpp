@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "capture/model/EmptyAudioSource.h"
 #include "platform/foundation/ClassRegistry.h"
 
 namespace kelvo {
@@ -19,10 +20,20 @@ void AudioSource::registerClass() {
 AudioSource::AudioSource() = default;
 AudioSource::~AudioSource() = default;
 
+std::shared_ptr<AudioSource> AudioSource::emptySource() {
+  static const std::shared_ptr<AudioSource> empty = std::make_shared<EmptyAudioSource>();
+  return empty;
+}
+
+bool AudioSource::exists() const {
+  return data_ != nullptr || (netURL_ && !netURL_->empty()) || (localURL_ && !localURL_->empty());
+}
+
 void AudioSource::setSampleRate(float sampleRate) { sampleRate_ = sampleRate; }
 void AudioSource::setNumberOfChannels(std::uint64_t numberOfChannels) { numberOfChannels_ = numberOfChannels; }
 void AudioSource::setLocalURL(std::optional<std::string> localURL) { localURL_ = std::move(localURL); }
 void AudioSource::setNetURL(std::optional<std::string> netURL) { netURL_ = std::move(netURL); }
+void AudioSource::setData(std::shared_ptr<const Bytes> data) { data_ = std::move(data); }
 void AudioSource::setDuration(double duration) { duration_ = duration; }
 
 }  // namespace kelvo

@@ -72,6 +72,8 @@ void UploadAudioRecorderService::registerUploadedAudio(const std::shared_ptr<Aud
                    object, std::move(registered));
 }
 
-void UploadAudioRecorderService::stopUploadAudioRecorder(const void* object) { stopHttpRequest(object); }
+void UploadAudioRecorderService::stopUploadAudioRecorder(const void* object) {
+  stopHttpRequest(getUploadRequestUrl("file_upload.json"), object);
+}
 
 }  // namespace kelvo

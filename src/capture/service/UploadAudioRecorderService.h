@@ -42,8 +42,8 @@ class UploadAudioRecorderService : public KXHttpRequestService {
   // on a later turn of the main queue.
   void startUploadAudioRecorder(const std::shared_ptr<AudioSource>& audio, const std::shared_ptr<void>& object,
                                 Completion block);
-  // The caller leaves its uploads and registrations: no completion of them
-  // is called.
+  // The caller leaves its file uploads: their completions are not called
+  // and no registration follows. A registration already sent still answers.
   void stopUploadAudioRecorder(const void* object);
 
  private:

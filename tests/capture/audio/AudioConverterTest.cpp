@@ -199,6 +199,13 @@ TEST(AudioConverter, AFailedConversionAnswersNothingAndLeavesNoFile) {
     EXPECT_EQ(answer.mp3, nullptr);
     EXPECT_FALSE(Files::exists(row.target));
   }
+  // A folder where the MP3 should go: nothing, and the folder untouched.
+  const std::string folder = Sandbox::tmpPath() + "/taken.mp3";
+  ASSERT_TRUE(Files::createDirectory(folder).ok());
+  const Answer answer = convert(recordingAt(good, 11025, 2, 0.5), folder);
+  EXPECT_TRUE(answer.called);
+  EXPECT_EQ(answer.mp3, nullptr);
+  EXPECT_TRUE(Files::isDirectory(folder));
 }
 
 TEST(AudioConverter, ARecordingWithOnlyItsHeaderGivesTheEncodersClosingOutput) {

@@ -11,6 +11,7 @@
 #include "capture/model/AudioSource.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "CaptureTestSupport.h"
 
@@ -119,6 +120,32 @@ TEST_F(UploadAudioRecorderServiceOverLoopback, AFailedUploadIsNeverRegistered) {
     EXPECT_FALSE(clip->netURL().has_value());
     EXPECT_TRUE(server.requestsTo("/mobile/addVoice.json").empty());
   }
+}
+
+TEST_F(UploadAudioRecorderServiceOverLoopback, StoppingLeavesTheUploadButNotARegistrationAlreadySent) {
+  Reply slowUpload = Reply::json(uploadReply(0, {{"fileUrl", kFileUrl}}));
+  slowUpload.delaySeconds = 0.5;
+  server.route("POST", "/upload/file_upload.json", slowUpload);
+  Reply slowRegistration = Reply::json(testing::siteReply(0, "voice saved"));
+  slowRegistration.delaySeconds = 0.5;
+  server.route("POST", "/mobile/addVoice.json", slowRegistration);
+  auto service = UploadAudioRecorderService::getInstance();
+
+  // Stopped during the upload: nothing answers, nothing is registered.
+  Outcome stopped;
+  service->startUploadAudioRecorder(mp3Clip(3, kMp3Bytes), caller, stopped.completion());
+  service->stopUploadAudioRecorder(caller.get());
+  RunLoop::main().runFor(1.2);
+  EXPECT_EQ(stopped.calls, 0);
+  EXPECT_TRUE(server.requestsTo("/mobile/addVoice.json").empty());
+
+  // Stopped once the registration went out: it still answers.
+  Outcome registering;
+  service->startUploadAudioRecorder(mp3Clip(3, kMp3Bytes), caller, registering.completion());
+  ASSERT_TRUE(runUntil([&] { return !server.requestsTo("/mobile/addVoice.json").empty(); }));
+  service->stopUploadAudioRecorder(caller.get());
+  ASSERT_TRUE(runUntil([&] { return registering.calls > 0; }));
+  EXPECT_EQ(registering.result->detail, "voice saved");
 }
 
 TEST_F(UploadAudioRecorderServiceOverLoopback, AClipWithoutAReadableFileSendsNothing) {

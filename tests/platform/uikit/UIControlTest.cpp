@@ -10,6 +10,7 @@
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIPageControl.h"
 #include "platform/uikit/UISegmentedControl.h"
+#include "platform/uikit/UISlider.h"
 #include "platform/uikit/UISwitch.h"
 #include "platform/uikit/UITouch.h"
 
@@ -137,6 +138,31 @@ TEST_F(ControlTest, ASwitchFlipsOnATapOnly) {
   UIEventSimulator::tapView(toggle);
   EXPECT_FALSE(toggle->isOn());
   EXPECT_EQ(events_, (std::vector<std::string>{"down+hl", "changed", "upInside"}));
+}
+
+TEST_F(ControlTest, ASliderFollowsTheTouchAcrossItsTrackWithinItsRange) {
+  auto slider = UISlider::create(CGRectMake(20, 0, 200, 30));
+  root_->addSubview(slider);
+  logEvents(slider);
+  slider->setValue(3);
+  EXPECT_EQ(slider->value(), 1) << "clamped to the maximum";
+  EXPECT_TRUE(events_.empty()) << "code sends nothing";
+
+  auto touch = UIEventSimulator::touchDown(root_, {70, 15});  // a quarter along
+  EXPECT_FLOAT_EQ(slider->value(), 0.25f);
+  UIEventSimulator::touchMove({{touch, {400, 15}}});  // past the end, far outside
+  EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+  UIEventSimulator::touchUp({touch});
+  EXPECT_EQ(events_, (std::vector<std::string>{"down+hl", "changed+hl", "changed", "upOutside"}));
+
+  // Not continuous: one change, at the end.
+  events_.clear();
+  slider->setContinuous(false);
+  touch = UIEventSimulator::touchDown(root_, {120, 15});
+  UIEventSimulator::touchMove({{touch, {170, 15}}});
+  UIEventSimulator::touchUp({touch});
+  EXPECT_FLOAT_EQ(slider->value(), 0.75f);
+  EXPECT_EQ(std::count(events_.begin(), events_.end(), "changed"), 1);
 }
 
 TEST_F(ControlTest, ASegmentedControlSelectsTheTappedSegment) {

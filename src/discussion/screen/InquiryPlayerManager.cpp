@@ -1,0 +1,16 @@
+#include "discussion/screen/InquiryPlayerManager.h"
+
+#include "discussion/screen/InquiryPlayerViewController.h"
+
+namespace kelvo {
+
+std::shared_ptr<AudioPlayerViewController> InquiryPlayerManager::getAndSavePlayerWithAudio(
+    const std::shared_ptr<AudioSource>& audio, const std::string& nibName, const Value& bubblePlayer) {
+  if (auto kept = getPlayerWithAudio(audio)) return kept;
+  auto player = std::make_shared<InquiryPlayerViewController>(nibName, audio, bubblePlayer);
+  player->setDelegate(weak_from_this());
+  savePlayer(player, audio);
+  return player;
+}
+
+}  // namespace kelvo
