@@ -7,6 +7,7 @@
 #include "discussion/screen/DiscussionScreensRegistration.h"
 #include "messages/screen/MessageScreensRegistration.h"
 #include "photosearch/screen/PhotoSearchScreensRegistration.h"
+#include "photosearch/search/SearchScreensRegistration.h"
 #include "qa/QaRegistration.h"
 #include "question/screen/QuestionScreensRegistration.h"
 #include "settings/SettingsScreensRegistration.h"
@@ -26,6 +27,7 @@ void registerApplication() {
   registerSettingsScreens();
   registerWebScreens();
   registerPhotoSearchScreens();
+  registerSearchScreens();
   registerCommunityScreens();
   registerMessageScreens();
   registerSocialScreens();
