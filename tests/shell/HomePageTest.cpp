@@ -9,13 +9,17 @@
 #include "account/activity/ActivityManager.h"
 #include "account/activity/HomePageActivity.h"
 #include "analytics/KXUMSAgent.h"
+#include "capture/camera/KXCameraController.h"
+#include "capture/camera/KXStillImageSnaperController.h"
 #include "capture/model/RicherPhotoSource.h"
+#include "capture/photo/PhotoManager.h"
 #include "photosearch/screen/OCRPostQuestionViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITextField.h"
@@ -128,6 +132,35 @@ TEST_F(HomePage, AFinishedPhotoGoesStraightToItsSearchResultScreen) {
   auto result = std::dynamic_pointer_cast<OCRPostQuestionViewController>(nav->topViewController());
   ASSERT_TRUE(result);
   EXPECT_EQ(result->photo(), photo);
+}
+
+TEST_F(HomePage, EveryCameraPressOpensTheOwnCameraThroughOneManager) {
+  // Not the first photo of the installation: no guide over the camera.
+  UserDefaults::standardUserDefaults()->setInteger(0, "isfirst_take_photo_preference");
+  std::shared_ptr<PhotoManager> first;
+  std::shared_ptr<KXCameraController> firstCamera;
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    ASSERT_TRUE(UIScreenProbe::tapViewWithText(HomePageViewController::kCameraLabel));
+    settle();
+    auto manager = page->photoManager();
+    ASSERT_TRUE(manager);
+    if (press == 0) first = manager;
+    EXPECT_EQ(manager, first);
+    // At once: no sheet, the own camera, landscape required.
+    EXPECT_FALSE(manager->actionSheet()->isVisible());
+    auto camera = manager->customCameraController();
+    ASSERT_TRUE(camera);
+    EXPECT_NE(camera, firstCamera);
+    firstCamera = camera;
+    EXPECT_TRUE(camera->presentingViewController());
+    EXPECT_TRUE(camera->needLandscape());
+    EXPECT_FALSE(camera->isDismissWithAnimation());
+    EXPECT_EQ(camera->editingTipsText(), HomePageViewController::kCameraEditingTips);
+    UIEventSimulator::tapView(camera->stillImageSnaperController()->buttonCancel());
+    settle();
+    EXPECT_FALSE(camera->presentingViewController());
+  }
 }
 
 TEST_F(HomePage, TheCameraSitsAThirdDownAndTheActivityBelowIt) {

@@ -139,8 +139,14 @@ void KXImageCropController::viewWillAppear(bool animated) {
   const CGSize size = view()->bounds().size;
   const CGFloat w = size.width;
   const CGFloat h = size.height;
-  buttonConfirm_->setFrame(CGRectMake(w - 84, h - 54, kButtonSize, kButtonSize));
-  buttonCancel_->setFrame(CGRectMake(40, h - 54, kButtonSize, kButtonSize));
+  // Bounds and centre, not the frame: after a landscape snap the buttons are
+  // already turned, and a turned view's frame does not set its size.
+  const auto place = [](const std::shared_ptr<UIButton>& button, CGFloat left, CGFloat top) {
+    button->setBounds(CGRectMake(0, 0, kButtonSize, kButtonSize));
+    button->setCenter(CGPointMake(left + kButtonSize / 2, top + kButtonSize / 2));
+  };
+  place(buttonConfirm_, w - 84, h - 54);
+  place(buttonCancel_, 40, h - 54);
   initializeTipsContent();
   cropView_->setFrame(CGRectMake(0, 0, w, h - 20));
   cropView_->setImage(image_);

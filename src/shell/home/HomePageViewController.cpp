@@ -180,8 +180,22 @@ void HomePageViewController::searchBarOnPressed(UIControl&) {
 
 void HomePageViewController::cameraButtonOnPressed(UIControl&) {
   logEvent("5001");
-  // The own camera and its photo manager come with the camera screens; until
-  // then the press is only counted.
+  if (!photoManager_) {
+    auto self = sharedFromThisAs<HomePageViewController>();
+    photoManager_ = PhotoManager::initWithDelegate(self, self);
+    photoManager_->setForQuestionOrAnswer(true);
+    photoManager_->setForQuestion(true);
+    photoManager_->setIsDismissWithAnimation(false);
+    photoManager_->setNeedLandscape(true);
+    photoManager_->setEditingTipsText(kCameraEditingTips);
+  }
+  // Straight to the own camera, without the sheet.
+  photoManager_->show();
+}
+
+void HomePageViewController::photoManagerDidFinishedPickRicherPhotoSource(
+    PhotoManager&, const std::shared_ptr<RicherPhotoSource>& photo) {
+  photoManagerDidFinishedPickRicherPhotoSource(photo);
 }
 
 void HomePageViewController::photoManagerDidFinishedPickRicherPhotoSource(

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "capture/photo/PhotoManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/Geometry.h"
 #include "shell/base/BaseViewController.h"
@@ -27,11 +28,14 @@ class UIControl;
 
 class HomePageViewController : public BaseViewController,
                                public HomePageActivityViewDelegate,
-                               public HomePageMessageViewDelegate {
+                               public HomePageMessageViewDelegate,
+                               public PhotoManagerDelegate {
  public:
   static constexpr const char* kName = "HomePageViewController";
   static constexpr const char* kSearchBarText = "搜索题目、知识点";
   static constexpr const char* kCameraLabel = "拍照搜题";
+  // The tip the crop screen shows for a photo from the camera button.
+  static constexpr const char* kCameraEditingTips = "一次只裁剪一道题，\n才可以搜到答案哦~";
   // The delay of the activity button's second event.
   static constexpr double kActivityEventDelay = 2;
 
@@ -53,6 +57,12 @@ class HomePageViewController : public BaseViewController,
   // The photo manager's finished photo: pushed, without animation, as the
   // photo-search result screen.
   void photoManagerDidFinishedPickRicherPhotoSource(const std::shared_ptr<RicherPhotoSource>& photo);
+  bool respondsToRicherPhotoSource() const override { return true; }
+  void photoManagerDidFinishedPickRicherPhotoSource(PhotoManager& manager,
+                                                    const std::shared_ptr<RicherPhotoSource>& photo) override;
+  // The manager of the camera button, made on the first press and kept for
+  // every press after it; null before.
+  const std::shared_ptr<PhotoManager>& photoManager() const { return photoManager_; }
 
   // The camera button's top and the activity view's top from the screen's
   // height H and the camera button's height h.
@@ -91,6 +101,7 @@ class HomePageViewController : public BaseViewController,
   std::shared_ptr<NSLayoutConstraint> constraintViewBottom_;
   std::shared_ptr<NSLayoutConstraint> constraintButtonTop_;
   std::shared_ptr<ActivityViewModel> viewModel_;
+  std::shared_ptr<PhotoManager> photoManager_;
   // Only its address is used: it marks the page's own observations.
   const int viewModelContext_ = 0;
   ObserverToken messageCountObserver_ = 0;

@@ -1,0 +1,44 @@
+#include "capture/camera/KXCameraUserGuideView.h"
+
+#include "capture/video/FullScreenMoviePlayer.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
+
+namespace kelvo {
+
+std::shared_ptr<KXCameraUserGuideView> KXCameraUserGuideView::view() {
+  const CGRect screen = UIScreen::mainScreen()->bounds();
+  // Laid out in landscape: the overlay turns it a quarter.
+  auto guide = make<KXCameraUserGuideView>(CGRectMake(0, 0, screen.size.height, screen.size.width));
+  guide->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
+  auto label = UILabel::create(CGRectMake(0, (screen.size.width - 40) / 2, screen.size.height, 40));
+  label->setText(kGuideText);
+  label->setTextAlignment(NSTextAlignment::Center);
+  label->setTextColor(UIColor::whiteColor());
+  label->setBackgroundColor(std::nullopt);
+  label->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin |
+                             UIViewAutoresizingFlexibleBottomMargin);
+  guide->addSubview(label);
+  auto tap = UITapGestureRecognizer::create();
+  tap->addTarget(guide, &KXCameraUserGuideView::guideTouched);
+  guide->addGestureRecognizer(tap);
+  return guide;
+}
+
+void KXCameraUserGuideView::guideTouched(UIGestureRecognizer&) {
+  if (moviePlayer_) return;
+  std::weak_ptr<KXCameraUserGuideView> weak = sharedFromThisAs<KXCameraUserGuideView>();
+  moviePlayer_ = FullScreenMoviePlayer::initWithResourceName(kMovieName, kMovieType, [weak] {
+    if (auto me = weak.lock()) me->dismiss();
+  });
+  moviePlayer_->play();
+}
+
+void KXCameraUserGuideView::dismiss() {
+  auto self = sharedFromThisAs<KXCameraUserGuideView>();
+  if (auto d = delegate_.lock()) d->cameraUserGuideViewWillDismiss(*this);
+}
+
+}  // namespace kelvo
