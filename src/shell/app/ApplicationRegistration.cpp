@@ -6,6 +6,7 @@
 #include "daily/screen/DailyScreensRegistration.h"
 #include "discussion/screen/DiscussionScreensRegistration.h"
 #include "messages/screen/MessageScreensRegistration.h"
+#include "photosearch/ask/AskingScreensRegistration.h"
 #include "photosearch/screen/PhotoSearchScreensRegistration.h"
 #include "photosearch/search/SearchScreensRegistration.h"
 #include "qa/QaRegistration.h"
@@ -28,6 +29,7 @@ void registerApplication() {
   registerWebScreens();
   registerPhotoSearchScreens();
   registerSearchScreens();
+  registerAskingScreens();
   registerCommunityScreens();
   registerMessageScreens();
   registerSocialScreens();
