@@ -479,6 +479,9 @@ void QuestionViewController::sendQuestion() {
   std::weak_ptr<QuestionViewController> weak = selfScreen();
   switch (commitQuestion()) {
     case kCommitStarted:
+      // A second send while the first is at work replaces its wait view,
+      // which would otherwise stay on screen for good.
+      if (auto previous = std::exchange(loadingView_, nullptr)) previous->dismiss();
       loadingView_ = KXLoadingView::initWithTitle(KXLoadingView::kDefaultTitle);
       loadingView_->show();
       break;
