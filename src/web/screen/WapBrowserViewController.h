@@ -49,6 +49,7 @@ class WapBrowserViewController : public BaseViewController, public UIWebViewDele
   static void buildInterface(WapBrowserViewController& owner, bool cached);
 
   const std::string& targetURL() const { return targetURL_; }
+  void setTargetURL(std::string targetURL) { targetURL_ = std::move(targetURL); }
   const std::string& titleString() const { return titleString_; }
   const std::shared_ptr<WapBrowserWebViewController>& webViewController() const { return webViewController_; }
   std::shared_ptr<UIWebView> webView() const;
@@ -78,6 +79,10 @@ class WapBrowserViewController : public BaseViewController, public UIWebViewDele
  protected:
   // The pieces of an interface file, as the builder hands them over.
   void adopt(const WebScreenInterface& ui, std::shared_ptr<WapBrowserWebViewController> page);
+
+  // A screen that loads its page earlier than its first appearance clears
+  // this so that the appearance loads nothing more.
+  void setFirstLoaded(bool firstLoaded) { firstLoaded_ = firstLoaded; }
 
   // The mascot loading animation; only in a cached browser's file.
   std::shared_ptr<KXAnimatedLoadingView> loadingAss_;

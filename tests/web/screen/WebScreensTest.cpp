@@ -35,6 +35,8 @@
 #include "shell/base/pageforward/KXPageForwardManager.h"
 #include "shell/base/pageforward/KXPageForwardVCConfig.h"
 #include "support/FixtureServer.h"
+#include "daily/screen/WebPracticeViewController.h"
+#include "daily/screen/WebPracticeWithoutCacheViewController.h"
 #include "web/WebViewManager.h"
 #include "web/cache/KXWebLocalCacheDataSource.h"
 #include "web/cache/KXWebLocalCacheManager.h"
@@ -95,6 +97,7 @@ class WebScreens : public ::testing::Test {
     registerKit();
     registerWeb();
     registerWebScreens();
+    WebPracticeViewController::registerClass();
     User::registerClass();
     ScreenTable::define<Other, BaseViewController>("MyItemsViewController");
     for (const char* path : {"/a.html", "/b.html", "/iq.html", "/shop.html", "/zsd.html"}) {
@@ -415,6 +418,25 @@ TEST_F(WebScreens, StoreIntentFromAPageSwitchesTheOpenStore) {
   EXPECT_EQ(store->type(), 1);
   EXPECT_EQ(server.requestsTo("/shop.html")[1].query, "type=1");
   UserCenter::myUserCenter()->setMyUserForTesting(nullptr);
+}
+
+TEST_F(WebScreens, CachedPracticeLoadsWithItsViewAndLivePracticeAtItsFirstAppearance) {
+  auto cached = std::make_shared<WebPracticeViewController>();
+  cached->view();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestsTo("/iq.html").size() == 1; }, kWait));
+  EXPECT_FALSE(cached->webViewController()->progressBarEnabled());
+  push(cached);
+  waitForPage(cached->webView());
+  EXPECT_EQ(server.requestsTo("/iq.html").size(), 1u);
+
+  auto live = std::make_shared<WebPracticeWithoutCacheViewController>(url("/b.html"));
+  live->view();
+  RunLoop::main().runFor(0.2);
+  EXPECT_TRUE(server.requestsTo("/b.html").empty());
+  EXPECT_FALSE(live->webViewController()->progressBarEnabled());
+  push(live);
+  waitForPage(live->webView());
+  EXPECT_EQ(server.requestsTo("/b.html").size(), 1u);
 }
 
 #if KELVO_DEBUG_TOOLS
