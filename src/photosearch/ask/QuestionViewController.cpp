@@ -20,7 +20,6 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
-#include "platform/net/ServerConfig.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/NSStringDrawing.h"
 #include "platform/uikit/UIButton.h"
@@ -45,6 +44,7 @@
 #include "shell/base/login/LoginNavigationController.h"
 #include "social/ShareCenter.h"
 #include "social/UserShareObject.h"
+#include "web/hybrid/TrustedWebOrigins.h"
 
 namespace kelvo {
 namespace {
@@ -69,12 +69,6 @@ std::string withoutCharacters(std::string text, const std::string& removed) {
   text.erase(std::remove_if(text.begin(), text.end(), [&](char c) { return removed.find(c) != std::string::npos; }),
              text.end());
   return text;
-}
-
-std::string siteAddress(const std::string& path) {
-  std::string site = ServerConfig::shared()->siteURL();
-  if (!site.empty() && site.back() != '/') site += '/';
-  return site + path;
 }
 
 NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
@@ -459,8 +453,8 @@ void QuestionViewController::showDialogWithTitle(const std::string& title, std::
 void QuestionViewController::showSharePanel() {
   auto block = std::make_shared<SoftwareShareDataBlock>([](std::int32_t shareType) {
     auto object = std::make_shared<UserShareObject>(7, 0, shareType, "kelvo");
-    object->shareText = kShareText + object->linkWithShareParameters(siteAddress("apps/qk/fenxiang"));
-    object->shareUrl = object->linkWithShareParameters(siteAddress("appdownload/app_weixin_share"));
+    object->shareText = kShareText + object->linkWithShareParameters(TrustedWebOrigins::siteAddress("apps/qk/fenxiang"));
+    object->shareUrl = object->linkWithShareParameters(TrustedWebOrigins::siteAddress("appdownload/app_weixin_share"));
     object->shareTitle = shareType == kShareTypeTimeline ? object->shareText : std::string(kShareTitle);
     return object;
   });

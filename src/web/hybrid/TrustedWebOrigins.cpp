@@ -93,19 +93,18 @@ bool TrustedWebOrigins::isTrusted(const std::string& url) {
   return std::find(origins.begin(), origins.end(), origin) != origins.end();
 }
 
-<<<<<<< HEAD
+std::string TrustedWebOrigins::siteAddress(const std::string& path) {
+  std::string site = siteURL();
+  if (!site.empty() && site.back() != '/') site += '/';
+  return site + (!path.empty() && path.front() == '/' ? path.substr(1) : path);
+}
+
 void TrustedWebOrigins::prepareWebView(UIWebView& webView) {
   webView.setCorsAllowList(webOrigins());
   const std::string site = Value(siteURL()).dump();
   webView.addUserScript("(function(){var p=location.protocol;if(p==='file:'||p==='kxbundle:')"
                         "Object.defineProperty(window,'KxSite',{value:" +
                         site + ",writable:false,configurable:false});})();");
-=======
-std::string TrustedWebOrigins::siteAddress(const std::string& path) {
-  std::string site = siteURL();
-  if (!site.empty() && site.back() != '/') site += '/';
-  return site + (!path.empty() && path.front() == '/' ? path.substr(1) : path);
->>>>>>> h35
 }
 
 }  // namespace kelvo
