@@ -7,6 +7,7 @@
 #include "discussion/screen/DiscussionScreensRegistration.h"
 #include "messages/screen/MessageScreensRegistration.h"
 #include "photosearch/ask/AskingScreensRegistration.h"
+#include "photosearch/bank/BankScreensRegistration.h"
 #include "photosearch/screen/PhotoSearchScreensRegistration.h"
 #include "photosearch/search/SearchScreensRegistration.h"
 #include "qa/QaRegistration.h"
@@ -30,6 +31,7 @@ void registerApplication() {
   registerPhotoSearchScreens();
   registerSearchScreens();
   registerAskingScreens();
+  registerBankScreens();
   registerCommunityScreens();
   registerMessageScreens();
   registerSocialScreens();
