@@ -11,12 +11,16 @@
 #include "account/manager/UserDefaultHandler.h"
 #include "analytics/KXUMSAgent.h"
 #include "kit/KitRegistration.h"
+#include "photosearch/bank/BankScreensRegistration.h"
+#include "photosearch/bank/SubjectDetailViewController.h"
 #include "photosearch/search/ExtraSearchViewController.h"
 #include "photosearch/search/SearchScreensRegistration.h"
 #include "photosearch/search/SearchViewController.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/UIEventSimulator.h"
@@ -31,11 +35,15 @@
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ShellBaseRegistration.h"
 #include "support/FixtureServer.h"
+#include "web/cache/MyWebCacheConfig.h"
+#include "web/hybrid/WebRegistration.h"
+#include "web/screen/WebScreensRegistration.h"
 
 namespace kelvo {
 namespace {
 
 using testing::FixtureServer;
+using testing::Reply;
 
 constexpr double kPageSeconds = 30;
 constexpr const char* kSearchRoute = "/mobile/searchPage.json";
@@ -49,6 +57,19 @@ class SearchPagesOnTheEngine : public ::testing::Test {
     registerShellBase();
     registerKit();
     registerSearchScreens();
+    registerWeb();
+    registerWebScreens();
+    registerBankScreens();
+    // The bank page a result opens, live from the fixture server.
+    server.route("GET", "/sysqa.html", Reply::text("<html><body>bank</body></html>", "text/html"));
+    const std::string dir = MyWebCacheConfig().localCachePath();
+    ASSERT_TRUE(Files::createDirectory(dir).ok());
+    ASSERT_TRUE(PropertyList::writeFile(dir + "/vjv", Value{{"vjvVersion", "1"},
+                                                            {"SYSQA",
+                                                             {{"url", server.baseUrl() + "/sysqa.html"},
+                                                              {"pageKey", "SYSQA"},
+                                                              {"usingCache", false}}}})
+                    .ok());
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
   }
@@ -128,6 +149,11 @@ TEST_F(SearchPagesOnTheEngine, AChosenBankQuestionIsLoggedWithItsPosition) {
   const auto& events = agent->events();
   EXPECT_NE(std::find(events.begin(), events.end(), KXUMSAgent::EventRecord{"1404", "1404", 0}), events.end());
   EXPECT_EQ(screen->accessProtocol(), 1);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !server.requestsTo("/sysqa.html").empty(); }, kPageSeconds));
+  auto bank = std::dynamic_pointer_cast<SubjectDetailViewController>(navigation->topViewController());
+  ASSERT_TRUE(bank);
+  EXPECT_EQ(bank->questionId(), "S2048");
+  EXPECT_EQ(server.requestsTo("/sysqa.html")[0].query, "qId=S2048&type=0");
 }
 
 TEST_F(SearchPagesOnTheEngine, APageErrorShowsAToast) {
