@@ -126,7 +126,7 @@ QuestionViewController::QuestionViewController() : BaseViewController(kName) {}
 
 QuestionViewController::~QuestionViewController() {
   MoneyService::getInstance()->cancelGetAvailableRewardPibbet();
-  ProposeQuestionService::getInstance()->stopProposeSimpleQuestion(this);
+  ProposeQuestionService::getInstance()->stopProposeSimpleQuestion(static_cast<UIViewController*>(this));
   if (!keyboardObservers_.empty()) {
     for (auto token : keyboardObservers_) NotificationCenter::defaultCenter()->removeObserver(token);
   }

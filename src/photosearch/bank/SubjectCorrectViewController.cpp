@@ -68,7 +68,7 @@ std::shared_ptr<SubjectCorrectViewController> SubjectCorrectViewController::init
 }
 
 SubjectCorrectViewController::~SubjectCorrectViewController() {
-  SystemQuestionCorrectService::getInstance()->stopCorrectSystemQuestion(this);
+  SystemQuestionCorrectService::getInstance()->stopCorrectSystemQuestion(static_cast<UIViewController*>(this));
 }
 
 void SubjectCorrectViewController::registerClass() {

@@ -8,7 +8,6 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWebView.h"
 #include "shell/base/ScreenTable.h"
-#include "web/cache/KXWebLocalCacheManager.h"
 #include "web/screen/WapBrowserWebViewController.h"
 #include "web/table/MyWebCacheManager.h"
 
@@ -80,28 +79,13 @@ void SubjectDetailViewController::viewDidLoad() {
 }
 
 void SubjectDetailViewController::loadFirstWebPage() {
-  const std::string address = pageAddress();
-  if (!usesCachedPage()) {
-    if (loadingAss_) loadingAss_->setHidden(true);
-    if (webViewController() && !address.empty()) webViewController()->loadURLString(address);
+  if (usesCachedPage()) {
+    CachedWapBrowserViewControler::loadFirstWebPage();
     return;
   }
-  if (loadingAss_) {
-    loadingAss_->setHidden(false);
-    loadingAss_->startAnimating();
-  }
-  std::weak_ptr<SubjectDetailViewController> weak =
-      std::static_pointer_cast<SubjectDetailViewController>(shared_from_this());
-  KXWebLocalCacheManager::shareManager()->verifyIsLoadFinished([weak] {
-    auto screen = weak.lock();
-    if (!screen) return;
-    if (screen->loadingAss_) {
-      screen->loadingAss_->stopAnimating();
-      screen->loadingAss_->setHidden(true);
-    }
-    const std::string address = screen->pageAddress();
-    if (screen->webViewController() && !address.empty()) screen->webViewController()->loadURLString(address);
-  });
+  if (loadingAss_) loadingAss_->setHidden(true);
+  const std::string address = pageAddress();
+  if (webViewController() && !address.empty()) webViewController()->loadURLString(address);
 }
 
 void SubjectDetailViewController::clickedButtonMore() {

@@ -42,8 +42,12 @@ class SubjectDetailViewController : public CachedWapBrowserViewControler {
   void setButtonMore(std::shared_ptr<UIButton> button) { buttonMore_ = std::move(button); }
 
   void viewDidLoad() override;
+  // With the cached layout, waits for the cache first.
   void loadFirstWebPage() override;
   void clickedButtonMore();
+
+ protected:
+  std::string firstPageAddress() const override { return pageAddress(); }
 
  private:
   std::string questionId_;

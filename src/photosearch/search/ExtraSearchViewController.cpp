@@ -51,7 +51,7 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
 ExtraSearchViewController::ExtraSearchViewController() : LocalSearchPageViewController(kName) {}
 
 ExtraSearchViewController::~ExtraSearchViewController() {
-  ProposeQuestionService::getInstance()->stopProposeSimpleQuestion(this);
+  ProposeQuestionService::getInstance()->stopProposeSimpleQuestion(static_cast<UIViewController*>(this));
 }
 
 void ExtraSearchViewController::registerClass() {

@@ -1,10 +1,9 @@
 #include "photosearch/search/WebSearchViewController.h"
 
 #include "foundation/legacy/DataServiceTool.h"
-#include "kit/view/KXAnimatedLoadingView.h"
 #include "platform/uikit/UINib.h"
+#include "platform/uikit/UIView.h"
 #include "shell/base/ScreenTable.h"
-#include "web/cache/KXWebLocalCacheManager.h"
 #include "web/screen/WapBrowserWebViewController.h"
 #include "web/table/MyWebCacheManager.h"
 
@@ -48,24 +47,6 @@ std::string WebSearchViewController::getFinalUrl() const {
 void WebSearchViewController::viewDidLoad() {
   CachedWapBrowserViewControler::viewDidLoad();
   if (webViewController()) webViewController()->setProgressBarEnabled(false);
-}
-
-void WebSearchViewController::loadFirstWebPage() {
-  if (loadingAss_) {
-    loadingAss_->setHidden(false);
-    loadingAss_->startAnimating();
-  }
-  std::weak_ptr<WebSearchViewController> weak = std::static_pointer_cast<WebSearchViewController>(shared_from_this());
-  KXWebLocalCacheManager::shareManager()->verifyIsLoadFinished([weak] {
-    auto screen = weak.lock();
-    if (!screen) return;
-    if (screen->loadingAss_) {
-      screen->loadingAss_->stopAnimating();
-      screen->loadingAss_->setHidden(true);
-    }
-    const std::string url = screen->getFinalUrl();
-    if (screen->webViewController() && !url.empty()) screen->webViewController()->loadURLString(url);
-  });
 }
 
 void WebSearchViewController::reSearch() { loadFirstWebPage(); }

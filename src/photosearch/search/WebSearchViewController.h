@@ -33,10 +33,10 @@ class WebSearchViewController : public CachedWapBrowserViewControler {
   void reSearch();
 
   void viewDidLoad() override;
-  void loadFirstWebPage() override;
 
  protected:
   WebSearchViewController(std::string searchContent, std::int64_t type, std::string nibName);
+  std::string firstPageAddress() const override { return getFinalUrl(); }
 
  private:
   std::string searchContent_;

@@ -52,9 +52,13 @@ void CachedWapBrowserViewControler::loadFirstWebPage() {
       screen->loadingAss_->stopAnimating();
       screen->loadingAss_->setHidden(true);
     }
-    const auto url = MyWebCacheManager::shareManager()->pageURLForKey(screen->pageKey_);
-    if (url && screen->webViewController()) screen->webViewController()->loadURLString(*url);
+    const std::string url = screen->firstPageAddress();
+    if (!url.empty() && screen->webViewController()) screen->webViewController()->loadURLString(url);
   });
+}
+
+std::string CachedWapBrowserViewControler::firstPageAddress() const {
+  return MyWebCacheManager::shareManager()->pageURLForKey(pageKey_).value_or("");
 }
 
 }  // namespace kelvo

@@ -23,9 +23,13 @@ class CachedWapBrowserViewControler : public WapBrowserViewController {
   const std::shared_ptr<KXAnimatedLoadingView>& loadingAss() const { return loadingAss_; }
 
   void viewDidLoad() override;
-  // Waits for the cache, then the page loads the table's address of the
-  // page key (nothing when the table has none).
+  // Waits for the cache, then the page loads firstPageAddress() (nothing
+  // when it is empty).
   void loadFirstWebPage() override;
+
+ protected:
+  // The table's address of the page key; subclasses add their query.
+  virtual std::string firstPageAddress() const;
 
  private:
   std::string pageKey_;
