@@ -66,14 +66,17 @@ class AskScreen : public testing::QaUploadsOverLoopback {
     window->makeKeyAndVisible();
   }
   void TearDown() override {
-    // A shown alert holds itself until closed.
+    closeAlerts();
+    UIEventSimulator::resetForTesting();
+  }
+  // A shown alert holds itself until closed.
+  static void closeAlerts() {
     for (int i = 0; i < 10; ++i) {
       auto alert = KXAlertViewManager::shareManager()->keyAlertView();
       if (!alert) break;
       alert->dismissWithButtonIndex(0);
       advance();
     }
-    UIEventSimulator::resetForTesting();
   }
 
   static void advance(double seconds = 1) { RunLoop::main().advance(seconds); }
@@ -329,7 +332,9 @@ TEST_F(AskScreen, PressesWithinHalfASecondSendOnce) {
     ASSERT_TRUE(waitFor([&] { return server.requestsTo(kPostPath).size() == 1; }));
     EXPECT_EQ(server.requestsTo(kSimilarPath).size(), row.searches);
     advance();
-    while (shows("稍后再试")) answerAlert("确定");
+    ASSERT_TRUE(waitFor([] { return shows("稍后再试"); }));
+    EXPECT_EQ(screen->loadingView(), nullptr);
+    closeAlerts();
     navigation->popToRootViewControllerAnimated(false);
     advance();
   }
@@ -436,8 +441,9 @@ TEST_F(AskScreen, ALoginThroughTheFlowSendsOnceMore) {
   ASSERT_TRUE(login);
   logIn();
   login->dismissViewControllerAnimated(true);
-  ASSERT_TRUE(waitFor([&] { return server.requestsTo(kPostPath).size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<AnswerViewController>(top()) != nullptr; }));
   advance();
+  EXPECT_EQ(server.requestsTo(kPostPath).size(), 1u);
   EXPECT_FALSE(screen->needAutoSubmit());
   EXPECT_EQ(server.requestsTo(kSimilarPath).size(), 1u);
 }
