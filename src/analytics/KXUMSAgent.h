@@ -22,6 +22,12 @@ class KXUMSAgent {
     double duration = 0;
     bool operator==(const EventRecord&) const = default;
   };
+  // One stored search: the keyword and the position of the result chosen.
+  struct SearchRecord {
+    std::string keyword;
+    std::int64_t index = 0;
+    bool operator==(const SearchRecord&) const = default;
+  };
 
   static std::shared_ptr<KXUMSAgent> getInstance();
 
@@ -47,6 +53,8 @@ class KXUMSAgent {
   // once rather than with the stored events; kept apart, oldest first,
   // until the agent's uploads send it.
   void logRealTimeEvent(const std::string& eventId, const std::string& eventLabel);
+  // logSearch:index:: stores the keyword with the chosen result's position.
+  void logSearch(const std::string& keyword, std::int64_t index) { searches_.push_back({keyword, index}); }
   // Keeps a non-empty id as the user the user-data record is posted for;
   // an empty id does nothing.
   void logUserId(const std::string& userId);
@@ -59,6 +67,8 @@ class KXUMSAgent {
   // The stored events, oldest first.
   const std::vector<EventRecord>& events() const { return events_; }
   const std::vector<EventRecord>& realTimeEvents() const { return realTimeEvents_; }
+  // The stored searches, oldest first.
+  const std::vector<SearchRecord>& searches() const { return searches_; }
   // The last non-empty id handed to logUserId; empty before any.
   const std::string& loggedUserId() const { return loggedUserId_; }
 
@@ -67,6 +77,7 @@ class KXUMSAgent {
 
   std::vector<EventRecord> events_;
   std::vector<EventRecord> realTimeEvents_;
+  std::vector<SearchRecord> searches_;
   std::string loggedUserId_;
   std::string topViewController_;
   std::shared_ptr<void> client_;

@@ -67,6 +67,13 @@ std::int64_t ShareCenter::getTodayAskTimes() const {
   return integerIn(count, kDays) == todayNumber() ? integerIn(count, kTodayTimes) : 0;
 }
 
+bool ShareCenter::getIsTodayShared() const {
+  const Value stored = UserDefaults::standardUserDefaults()->objectForKey(kOtherShareDateKey);
+  return stored.is_number_integer() && stored.get<std::int64_t>() >= todayNumber();
+}
+
+bool ShareCenter::getIsQuestionOpen() const { return getTodayAskTimes() == 4 ? getIsTodayShared() : true; }
+
 void ShareCenter::shareWithShareObject(const UserShareObject& object) {
   if (object.imageData.empty() && object.imageUrl.empty() && object.shareText.empty()) return;
   const Value payload{{"type", object.shareType}, {"id", object.shareId},       {"key", object.shareKey},

@@ -25,6 +25,7 @@ class ShareCenter {
  public:
   static constexpr const char* kFirstShareDateKey = "FirstShareDate";
   static constexpr const char* kShareQuestionsKey = "Share_qs";
+  static constexpr const char* kOtherShareDateKey = "OtherShareDate";
 
   static constexpr const char* kPreshareNotification = "WebViewNotificationNamePreshare";
   static constexpr const char* kShareNotification = "WebViewNotificationNameShare";
@@ -56,6 +57,11 @@ class ShareCenter {
   void askSuccess();
   // Today's count; 0 when the stored count is of another day.
   std::int64_t getTodayAskTimes() const;
+  // Whether "OtherShareDate" holds a day number not below today's.
+  bool getIsTodayShared() const;
+  // The daily asking gate: closed only at a count of exactly 4 while
+  // nothing was shared today.
+  bool getIsQuestionOpen() const;
 
   // Starts observing the social libraries' share results ("sh$qq",
   // "sh$wb", "sh$wx"); a second call does nothing.

@@ -75,12 +75,6 @@ void pushOnMain(const std::string& name, std::shared_ptr<UIViewController> scree
   if (navigation && screen) navigation->pushViewController(screen, true);
 }
 
-std::string siteAddress(const std::string& path) {
-  std::string site = TrustedWebOrigins::siteURL();
-  if (!site.empty() && site.back() != '/') site += '/';
-  return site + path;
-}
-
 // Logged so that a refused or unknown page command can be traced.
 void logRefused(const std::string& what, const std::string& url) {
   KXLog("WebViewManager: %s: %s", what.c_str(), url.substr(0, 200).c_str());
@@ -277,7 +271,7 @@ void WebViewManager::handleRequestCommand(std::int64_t command) {
     case 21:
       pushOnMain("WapBrowserViewController",
                  ScreenTable::create("WapBrowserViewController", "initWithTargetURL:title:",
-                                     {siteAddress(kTestPagePath), std::string(kTestPageTitle)}));
+                                     {TrustedWebOrigins::siteAddress(kTestPagePath), std::string(kTestPageTitle)}));
       break;
 #endif
     case -7: presentLogin(); break;
@@ -347,9 +341,9 @@ bool WebViewManager::isScriptNamePath(const std::string& name) {
   return !segmentStart;
 }
 
-std::string WebViewManager::appShareLinkTemplate() { return siteAddress(kShareLandingPath); }
+std::string WebViewManager::appShareLinkTemplate() { return TrustedWebOrigins::siteAddress(kShareLandingPath); }
 
-std::string WebViewManager::appShareURLTemplate() { return siteAddress(kDownloadSharePath); }
+std::string WebViewManager::appShareURLTemplate() { return TrustedWebOrigins::siteAddress(kDownloadSharePath); }
 
 UserShareObject WebViewManager::appSharePayload(std::int32_t shareType) {
   UserShareObject payload(kShareSource, 0, shareType, kAppShareKey);

@@ -20,8 +20,8 @@ constexpr CGFloat kPictureSide = 160;
 
 }  // namespace
 
-AnswerViewController::AnswerViewController(std::shared_ptr<UserQuestion> question)
-    : BaseViewController(kName), question_(std::move(question)) {}
+AnswerViewController::AnswerViewController(std::shared_ptr<UserQuestion> question, bool newQuestion)
+    : BaseViewController(kName), question_(std::move(question)), newQuestion_(newQuestion) {}
 
 AnswerViewController::~AnswerViewController() = default;
 
@@ -30,6 +30,9 @@ void AnswerViewController::registerClass() {
   ScreenTable::define<AnswerViewController, BaseViewController>(kName).initializer(
       "initWithQuestion:", [](std::shared_ptr<KVCObject> question) {
         return std::make_shared<AnswerViewController>(std::dynamic_pointer_cast<UserQuestion>(question));
+      })
+      .initializer("initWithQuestion:newQuestion:", [](std::shared_ptr<KVCObject> question, bool newQuestion) {
+        return std::make_shared<AnswerViewController>(std::dynamic_pointer_cast<UserQuestion>(question), newQuestion);
       });
 }
 

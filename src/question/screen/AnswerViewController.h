@@ -22,19 +22,24 @@ class AnswerViewController : public BaseViewController {
   static constexpr const char* kSetImageShowNotification = "SetImageShow";
   static constexpr const char* kShowQuestionIdKey = "ShowQuestionId";
 
-  explicit AnswerViewController(std::shared_ptr<UserQuestion> question);
+  // initWithQuestion: and initWithQuestion:newQuestion: (true for a
+  // question the pupil has just posted).
+  explicit AnswerViewController(std::shared_ptr<UserQuestion> question, bool newQuestion = false);
   ~AnswerViewController() override;
-  // Registers the screen ("initWithQuestion:") and its interface file.
+  // Registers the screen ("initWithQuestion:", "initWithQuestion:newQuestion:")
+  // and its interface file.
   static void registerClass();
 
   void viewDidLoad() override;
 
   const std::shared_ptr<UserQuestion>& question() const { return question_; }
+  bool isNewQuestion() const { return newQuestion_; }
   // The question's picture; null when the question has none.
   const std::shared_ptr<KXImageView>& imageQuestion() const { return imageQuestion_; }
 
  private:
   std::shared_ptr<UserQuestion> question_;
+  bool newQuestion_ = false;
   std::shared_ptr<KXImageView> imageQuestion_;
 };
 

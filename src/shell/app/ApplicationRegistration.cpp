@@ -6,7 +6,10 @@
 #include "daily/screen/DailyScreensRegistration.h"
 #include "discussion/screen/DiscussionScreensRegistration.h"
 #include "messages/screen/MessageScreensRegistration.h"
+#include "photosearch/ask/AskingScreensRegistration.h"
+#include "photosearch/bank/BankScreensRegistration.h"
 #include "photosearch/screen/PhotoSearchScreensRegistration.h"
+#include "photosearch/search/SearchScreensRegistration.h"
 #include "qa/QaRegistration.h"
 #include "question/screen/QuestionScreensRegistration.h"
 #include "settings/SettingsScreensRegistration.h"
@@ -26,6 +29,9 @@ void registerApplication() {
   registerSettingsScreens();
   registerWebScreens();
   registerPhotoSearchScreens();
+  registerSearchScreens();
+  registerAskingScreens();
+  registerBankScreens();
   registerCommunityScreens();
   registerMessageScreens();
   registerSocialScreens();

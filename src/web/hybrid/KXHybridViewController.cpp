@@ -46,12 +46,8 @@ std::string KXHybridViewController::userAgent() { return UserAgentProvider::getU
 bool KXHybridViewController::isBridgeAllowed(const std::string& topURL) { return TrustedWebOrigins::isTrusted(topURL); }
 
 void KXHybridViewController::configureWebView(UIWebView& webView) {
-  webView.setCorsAllowList(TrustedWebOrigins::webOrigins());
   // Local pages (bundle, web cache) learn the site's address, read-only.
-  const std::string site = Value(TrustedWebOrigins::siteURL()).dump();
-  webView.addUserScript("(function(){var p=location.protocol;if(p==='file:'||p==='kxbundle:')"
-                        "Object.defineProperty(window,'KxSite',{value:" +
-                        site + ",writable:false,configurable:false});})();");
+  TrustedWebOrigins::prepareWebView(webView);
 }
 
 void KXHybridViewController::viewDidLoad() {

@@ -8,6 +8,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/ServerConfig.h"
+#include "platform/uikit/UIWebView.h"
 
 namespace kelvo {
 namespace {
@@ -90,6 +91,20 @@ bool TrustedWebOrigins::isTrusted(const std::string& url) {
   if (origin.empty()) return false;
   const auto origins = webOrigins();
   return std::find(origins.begin(), origins.end(), origin) != origins.end();
+}
+
+std::string TrustedWebOrigins::siteAddress(const std::string& path) {
+  std::string site = siteURL();
+  if (!site.empty() && site.back() != '/') site += '/';
+  return site + (!path.empty() && path.front() == '/' ? path.substr(1) : path);
+}
+
+void TrustedWebOrigins::prepareWebView(UIWebView& webView) {
+  webView.setCorsAllowList(webOrigins());
+  const std::string site = Value(siteURL()).dump();
+  webView.addUserScript("(function(){var p=location.protocol;if(p==='file:'||p==='kxbundle:')"
+                        "Object.defineProperty(window,'KxSite',{value:" +
+                        site + ",writable:false,configurable:false});})();");
 }
 
 }  // namespace kelvo

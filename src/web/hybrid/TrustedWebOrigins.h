@@ -11,6 +11,8 @@
 
 namespace kelvo {
 
+class UIWebView;
+
 class TrustedWebOrigins {
  public:
   static constexpr const char* kInfoKey = "KXTrustedWebOrigins";
@@ -31,6 +33,11 @@ class TrustedWebOrigins {
   static bool isLocalPage(const std::string& url);
   // The site's base address.
   static std::string siteURL();
+  // The site's address with `path` after it ("/" between them once).
+  static std::string siteAddress(const std::string& path);
+  // Lets `webView`'s pages read the trusted web origins and tells local
+  // pages the site's address as a read-only window.KxSite.
+  static void prepareWebView(UIWebView& webView);
 };
 
 }  // namespace kelvo
