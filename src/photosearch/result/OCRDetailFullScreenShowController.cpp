@@ -149,7 +149,11 @@ void OCRDetailFullScreenShowController::setBackgroundImage(std::shared_ptr<UIIma
 
 void OCRDetailFullScreenShowController::showDetailViewWithPage(std::int64_t page) {
   auto root = view();
-  setBackgroundImage(KXImageCompressor::imageFromView(root->superview()));
+  // The result screen as it was: the pager's own bars stay out of it.
+  root->setHidden(true);
+  auto screen = KXImageCompressor::imageFromView(root->superview());
+  root->setHidden(false);
+  setBackgroundImage(std::move(screen));
   backgroundView_->setAlpha(0);
   titleView_->setAlpha(0);
   contentView_->setFrame(originalFrame_);
