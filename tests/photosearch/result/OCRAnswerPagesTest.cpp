@@ -403,8 +403,7 @@ TEST_F(AnswerPages, OverTheBlurredScreenTheCardsShowTheirAnswers) {
   };
   EXPECT_NEAR(mean(blurred), mean(screenShot), 4);
   const std::size_t edge = static_cast<std::size_t>(kListTop * 2);
-  EXPECT_EQ(screenShot->pixelAt(20, edge - 1).r, screenShot->pixelAt(20, edge - 8).r)  // sharp before
-
+  EXPECT_EQ(screenShot->pixelAt(20, edge - 1).r, screenShot->pixelAt(20, edge - 8).r);  // sharp before
   const int above = blurred->pixelAt(20, edge - 2).r, below = blurred->pixelAt(20, edge + 1).r;
   EXPECT_GT(below - above, 10);
   EXPECT_LT(below - above, 200);
