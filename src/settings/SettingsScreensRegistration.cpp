@@ -4,6 +4,7 @@
 #include "settings/login/LoginViewController.h"
 #include "settings/login/QuickLoginViewController.h"
 #include "settings/recommend/RecommandViewController.h"
+#include "settings/share/SoftwareShareViewController.h"
 
 namespace kelvo {
 
@@ -12,6 +13,7 @@ void registerSettingsScreens() {
   QuickLoginViewController::registerClass();
   LoginViewController::registerClass();
   RecommandViewController::registerClass();
+  SoftwareShareViewController::registerClass();
 }
 
 }  // namespace kelvo

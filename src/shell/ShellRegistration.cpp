@@ -47,6 +47,7 @@ void registerShell() {
         return tabs ? tabs->pageIDWithControllerName(className) : -1;
       },
       [](std::int64_t pageId, bool animated) { QKControllerManager::sharedManager()->backRootViewWithPage(pageId, animated); },
+      [] { return QKControllerManager::sharedManager()->rootTabBarController() != nullptr; },
   });
   HomePageViewController::registerClass();
   FindingViewController::registerClass();

@@ -1,8 +1,15 @@
 #include "social/ShareCenter.h"
 
+#include <utility>
+
 #include "foundation/util/KXDateUtil.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/QQApiInterface.h"
+#include "platform/sdk/SdkCallLog.h"
+#include "platform/sdk/WXApi.h"
+#include "platform/sdk/WeiboSDK.h"
+#include "social/UserShareObject.h"
 
 namespace kelvo {
 namespace {
@@ -58,6 +65,42 @@ void ShareCenter::askSuccess() {
 std::int64_t ShareCenter::getTodayAskTimes() const {
   const Value count = storedCount();
   return integerIn(count, kDays) == todayNumber() ? integerIn(count, kTodayTimes) : 0;
+}
+
+void ShareCenter::shareWithShareObject(const UserShareObject& object) {
+  if (object.imageData.empty() && object.imageUrl.empty() && object.shareText.empty()) return;
+  const Value payload{{"type", object.shareType}, {"id", object.shareId},       {"key", object.shareKey},
+                      {"title", object.shareTitle}, {"text", object.shareText}, {"url", object.shareUrl},
+                      {"imageUrl", object.imageUrl}};
+  SdkCallLog::record(std::string("ShareCenter shareWithShareObject ") + payload.dump());
+}
+
+void ShareCenter::preshareWithParam(std::int32_t param, const std::string& operatorId, const std::string& callback) {
+  std::int32_t installed = 0;
+  if (WXApi::isWXAppInstalled()) installed |= 1 | 16;
+  if (WeiboSDK::isWeiboAppInstalled()) installed |= 2;
+  if (QQApiInterface::isQQInstalled()) installed |= 8 | 64;
+  NotificationCenter::defaultCenter()->post(
+      kPreshareNotification, nullptr,
+      Value{{kShareParamKey, param & installed}, {kOperatorIdKey, operatorId}, {kCallbackFuncKey, callback}});
+}
+
+void ShareCenter::shareWithParam(std::int32_t param, const std::string& operatorId, const std::string& callback,
+                                 const UserShareObject& object) {
+  wapOperatorId_ = operatorId;
+  wapShareParam_ = param;
+  wapShareCallback_ = callback;
+  shareWithShareObject(object);
+}
+
+void ShareCenter::notifyShareResult(std::uint32_t status) {
+  if (wapOperatorId_.empty() || wapShareCallback_.empty() || wapShareParam_ == 0) return;
+  Value info{{kShareParamKey, static_cast<std::uint32_t>(wapShareParam_)},
+             {kOperatorIdKey, std::exchange(wapOperatorId_, {})},
+             {kCallbackFuncKey, std::exchange(wapShareCallback_, {})},
+             {kShareStatusKey, status}};
+  wapShareParam_ = 0;
+  NotificationCenter::defaultCenter()->post(kShareNotification, nullptr, info);
 }
 
 void ShareCenter::initNotification() {

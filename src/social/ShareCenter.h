@@ -3,6 +3,10 @@
 // the base of the day numbers) and "Share_qs" ({"Days": day number,
 // "TodayTimes": questions asked that day}). Process-wide instance
 // (getInstance); main thread.
+//
+// Shares asked for by a web page keep the page's target bits, operator id
+// and callback name until the outcome, which goes back to the page as
+// "WebViewNotificationNameShare".
 #pragma once
 
 #include <cstdint>
@@ -15,12 +19,38 @@
 
 namespace kelvo {
 
+class UserShareObject;
+
 class ShareCenter {
  public:
   static constexpr const char* kFirstShareDateKey = "FirstShareDate";
   static constexpr const char* kShareQuestionsKey = "Share_qs";
 
+  static constexpr const char* kPreshareNotification = "WebViewNotificationNamePreshare";
+  static constexpr const char* kShareNotification = "WebViewNotificationNameShare";
+  static constexpr const char* kShareParamKey = "WebViewInfoKeyOfShareParam";
+  static constexpr const char* kOperatorIdKey = "WebViewInfoKeyOfOperatorId";
+  static constexpr const char* kCallbackFuncKey = "WebViewInfoKeyOfCallbackFunc";
+  static constexpr const char* kShareStatusKey = "WebViewInfoKeyOfShareStatus";
+
   static std::shared_ptr<ShareCenter> getInstance();
+
+  // Shares `object` by its share type. A payload with no picture (data or
+  // address) and no text is dropped. The call to the social client is
+  // recorded in SdkCallLog as "ShareCenter shareWithShareObject" and the
+  // payload as JSON (type, id, key, title, text, url, imageUrl).
+  void shareWithShareObject(const UserShareObject& object);
+  // Posts "WebViewNotificationNamePreshare" with `param` reduced to the
+  // installed clients (WeChat 1 and 16, Sina Weibo 2, QQ 8 and 64), the
+  // operator id and the callback name.
+  void preshareWithParam(std::int32_t param, const std::string& operatorId, const std::string& callback);
+  // Keeps the page's three values, then shares `object`.
+  void shareWithParam(std::int32_t param, const std::string& operatorId, const std::string& callback,
+                      const UserShareObject& object);
+  // Tells the page that asked for the current share its outcome (0 success,
+  // 1 failure) and forgets its values; nothing when no page asked (operator
+  // id or callback empty, or no target bits).
+  void notifyShareResult(std::uint32_t status);
 
   // Counts one asked question for today; a new day starts again at 1.
   void askSuccess();
@@ -43,6 +73,9 @@ class ShareCenter {
   std::optional<double> firstDate_;
   std::vector<ObserverToken> observers_;
   std::vector<std::string> shareResults_;
+  std::string wapOperatorId_;
+  std::int32_t wapShareParam_ = 0;
+  std::string wapShareCallback_;
 };
 
 }  // namespace kelvo

@@ -1,6 +1,8 @@
 #include "community/screen/CommunityDetailViewController.h"
 
 #include "community/model/CommunityArticle.h"
+#include "community/model/CommunityComment.h"
+#include "community/model/CommunityMessage.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/TitledInterface.h"
 
@@ -14,10 +16,19 @@ constexpr const char* kName = "CommunityDetailViewController";
 CommunityDetailViewController::CommunityDetailViewController() : BaseViewController(kName) {}
 
 void CommunityDetailViewController::registerClass() {
-  CommunityArticle::registerClass();
+  CommunityMessage::registerClass();
   registerTitledInterface(kName, kTitle);
-  ScreenTable::define<CommunityDetailViewController, BaseViewController>(kName).property(
-      "article", &CommunityDetailViewController::article_);
+  ScreenTable::define<CommunityDetailViewController, BaseViewController>(kName)
+      .property("article", &CommunityDetailViewController::article_)
+      .property("message", &CommunityDetailViewController::message, &CommunityDetailViewController::setMessage);
+}
+
+void CommunityDetailViewController::setMessage(std::shared_ptr<CommunityMessage> message) {
+  message_ = std::move(message);
+  const auto& comment = message_ ? message_->communityComment() : nullptr;
+  if (!comment) return;
+  article_ = comment->article();
+  floorNumber_ = comment->floorNumber();
 }
 
 }  // namespace kelvo

@@ -5,6 +5,7 @@
 // pushed. Main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "shell/base/BaseViewController.h"
@@ -12,6 +13,7 @@
 namespace kelvo {
 
 class CommunityArticle;
+class CommunityMessage;
 
 class CommunityDetailViewController : public BaseViewController {
  public:
@@ -23,9 +25,17 @@ class CommunityDetailViewController : public BaseViewController {
 
   const std::shared_ptr<CommunityArticle>& article() const { return article_; }
   void setArticle(std::shared_ptr<CommunityArticle> article) { article_ = std::move(article); }
+  // Opens on the thread and floor of `message`'s comment; a message without
+  // a comment keeps the thread set before.
+  void setMessage(std::shared_ptr<CommunityMessage> message);
+  const std::shared_ptr<CommunityMessage>& message() const { return message_; }
+  // The floor to show first; 0 for the thread's start.
+  std::int64_t floorNumber() const { return floorNumber_; }
 
  private:
   std::shared_ptr<CommunityArticle> article_;
+  std::shared_ptr<CommunityMessage> message_;
+  std::int64_t floorNumber_ = 0;
 };
 
 }  // namespace kelvo

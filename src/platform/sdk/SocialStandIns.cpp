@@ -15,6 +15,10 @@ struct Answers {
   bool tencentHandle = false;
   bool wechat = false;
   bool weibo = false;
+  // Which client apps count as installed (none by default).
+  bool qqInstalled = false;
+  bool wechatInstalled = false;
+  bool weiboInstalled = false;
 };
 
 Answers& answers() {
@@ -52,5 +56,12 @@ bool WeiboSDK::handleOpenURL(const std::string& url, const std::shared_ptr<void>
   return answers().weibo;
 }
 void WeiboSDK::setHandleOpenURLAnswer(bool answer) { answers().weibo = answer; }
+
+bool QQApiInterface::isQQInstalled() { return answers().qqInstalled; }
+void QQApiInterface::setQQInstalled(bool installed) { answers().qqInstalled = installed; }
+bool WXApi::isWXAppInstalled() { return answers().wechatInstalled; }
+void WXApi::setWXAppInstalled(bool installed) { answers().wechatInstalled = installed; }
+bool WeiboSDK::isWeiboAppInstalled() { return answers().weiboInstalled; }
+void WeiboSDK::setWeiboAppInstalled(bool installed) { answers().weiboInstalled = installed; }
 
 }  // namespace kelvo

@@ -15,6 +15,9 @@ class WeiboSDK {
   // handleOpenURL:delegate:.
   static bool handleOpenURL(const std::string& url, const std::shared_ptr<void>& delegate);
   static void setHandleOpenURLAnswer(bool answer);
+  // Whether the client app is on the phone: as configured, NO by default.
+  static bool isWeiboAppInstalled();
+  static void setWeiboAppInstalled(bool installed);
 };
 
 }  // namespace kelvo

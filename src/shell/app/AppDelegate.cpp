@@ -62,7 +62,7 @@
 #include "web/cache/KXWebLocalCacheManager.h"
 #include "web/cache/MyWebCacheConfig.h"
 #include "web/table/MyWebCacheManager.h"
-#include "web/cache/WebViewManager.h"
+#include "web/WebViewManager.h"
 
 #ifndef KELVO_APP_STORE_URL
 #error "KELVO_APP_STORE_URL: the store page of the application is build configuration"

@@ -35,6 +35,8 @@ KXHybridViewController::Navigation& navigation() {
 
 void KXHybridViewController::setNavigation(Navigation hooks) { navigation() = std::move(hooks); }
 
+const KXHybridViewController::Navigation& KXHybridViewController::shellNavigation() { return navigation(); }
+
 KXHybridViewController::KXHybridViewController(std::string nibName) : CDVViewController(std::move(nibName)) {}
 
 KXHybridViewController::~KXHybridViewController() = default;

@@ -40,8 +40,12 @@ class KXHybridViewController : public CDVViewController {
     std::function<std::shared_ptr<UIViewController>(const std::string& className)> tabViewController;
     std::function<std::int64_t(const std::string& className)> pageIdOfTab;
     std::function<void(std::int64_t pageId, bool animated)> backRootViewWithPage;
+    // Whether the root tab bar has been built.
+    std::function<bool()> hasRootTabBar;
   };
   static void setNavigation(Navigation navigation);
+  // What the shell set; empty functions before it registers.
+  static const Navigation& shellNavigation();
 
   explicit KXHybridViewController(std::string nibName = {});
   ~KXHybridViewController() override;

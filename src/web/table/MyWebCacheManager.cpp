@@ -1,5 +1,7 @@
 #include "web/table/MyWebCacheManager.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "analytics/KXUMSAgent.h"
@@ -12,6 +14,7 @@
 #include "platform/foundation/ValueConversion.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UINavigationController.h"
+#include "platform/foundation/ClassRegistry.h"
 #include "shell/base/ScreenTable.h"
 #include "web/cache/KXWebLocalCacheSource.h"
 #include "web/cache/KXWebLocalCacheSourceList.h"
@@ -205,24 +208,77 @@ void MyWebCacheManager::webLocalCacheManagerCacheSourceDidVerifyFail(
   KXUMSAgent::getInstance()->logEvent(kDigestFailureEvent, label);
 }
 
-bool MyWebCacheManager::gotoDailyDetailController(const std::shared_ptr<UINavigationController>& navigation,
-                                                  std::int64_t dailyID, bool goBack) {
-  (void)goBack;
-  if (!navigation) return false;
-  auto screen = ScreenTable::create("DailyDetailViewController", "initWithDailyID:", {dailyID});
-  if (!screen) return false;
-  navigation->pushViewController(screen, true);
+bool MyWebCacheManager::hasCachedPage(const std::string& pageKey) const {
+  const auto url = pageURLForKey(pageKey);
+  return isPageUsingCache(pageKey) && url && !url->empty();
+}
+
+namespace {
+
+bool pushScreen(const std::shared_ptr<UINavigationController>& navigation, const std::shared_ptr<UIViewController>& screen,
+                bool animated) {
+  if (!navigation || !screen) return false;
+  navigation->pushViewController(screen, animated);
   return true;
 }
 
-void MyWebCacheManager::gotoShopController(const std::shared_ptr<UINavigationController>& navigationController) {
-  auto screen = ScreenTable::create("WebStoreViewController", "initWithStoreTabType:", {std::int64_t{0}});
-  if (navigationController && screen) navigationController->pushViewController(screen, true);
+}  // namespace
+
+bool MyWebCacheManager::gotoDailyDetailController(const std::shared_ptr<UINavigationController>& navigation,
+                                                  std::int64_t dailyID, bool goBack) {
+  const char* name = hasCachedPage(WebCacheDailyPaperPageKey) ? "WebDailyDetailViewController" : "DailyDetailViewController";
+  auto screen = ScreenTable::create(name, "initWithDailyId:", {dailyID});
+  if (screen) {
+    const auto names = ClassRegistry::propertyNames(name);
+    if (std::find(names.begin(), names.end(), "jumpBack") != names.end()) {
+      ClassRegistry::setValueForKey(*screen, "jumpBack", Value(goBack));
+    }
+  }
+  return pushScreen(navigation, screen, true);
+}
+
+std::shared_ptr<UIViewController> MyWebCacheManager::getSearchControllerWithSearchContent(const std::string& content,
+                                                                                          std::int64_t type) {
+  const char* name = hasCachedPage(WebCacheSearchPageKey) ? "WebSearchViewController" : "WebSearchWithoutCacheViewController";
+  return ScreenTable::create(name, "initWithSearchContent:type:", {content, type});
+}
+
+void MyWebCacheManager::gotoPracticeController(const std::shared_ptr<UINavigationController>& navigationController,
+                                               bool animated) {
+  std::shared_ptr<UIViewController> screen;
+  const auto url = pageURLForKey(WebCacheIQPageKey);
+  if (hasCachedPage(WebCacheIQPageKey)) {
+    screen = ScreenTable::create("WebPracticeViewController", ScreenTable::kInit);
+  } else if (url && !url->empty()) {
+    screen = ScreenTable::create("WebPracticeWithoutCacheViewController", "initWithTargetURL:", {*url});
+  } else {
+    screen = ScreenTable::create("PracticeViewController", ScreenTable::kInitWithNibName, {std::string("PracticeViewController")});
+  }
+  pushScreen(navigationController, screen, animated);
 }
 
 void MyWebCacheManager::gotoPracticeController(const std::shared_ptr<UINavigationController>& navigationController) {
-  auto screen = ScreenTable::create("PracticeViewController");
-  if (navigationController && screen) navigationController->pushViewController(screen, true);
+  gotoPracticeController(navigationController, true);
+}
+
+void MyWebCacheManager::gotoShopController(const std::shared_ptr<UINavigationController>& navigationController,
+                                           bool animated, std::int64_t type) {
+  const char* name = hasCachedPage(WebCacheShopPageKey) ? "WebStoreViewController" : "WebStoreWithoutCacheViewController";
+  pushScreen(navigationController, ScreenTable::create(name, "initWithStoreTabType:", {type}), animated);
+}
+
+void MyWebCacheManager::gotoShopController(const std::shared_ptr<UINavigationController>& navigationController) {
+  gotoShopController(navigationController, true, 0);
+}
+
+void MyWebCacheManager::gotoShopControllerWithType(const std::shared_ptr<UINavigationController>& navigationController,
+                                                   std::int64_t type) {
+  gotoShopController(navigationController, true, type);
+}
+
+void MyWebCacheManager::gotoShopControllerAnimated(const std::shared_ptr<UINavigationController>& navigationController,
+                                                   bool animated) {
+  gotoShopController(navigationController, animated, 0);
 }
 
 }  // namespace kelvo

@@ -27,6 +27,7 @@ namespace kelvo {
 
 class Bundle;
 class UINavigationController;
+class UIViewController;
 class VjvObject;
 
 inline constexpr const char* WebCacheDailyPaperPageKey = "DAILY";
@@ -78,17 +79,35 @@ class MyWebCacheManager : public KXWebLocalCacheDataSource,
   void webLocalCacheManagerCacheSourceDidVerifyFail(KXWebLocalCacheManager& manager,
                                                    const std::shared_ptr<KXWebLocalCacheSource>& source) override;
 
-  // Opens the daily article `dailyID` on `navigation` (the native daily
-  // detail screen). Answers whether a screen was pushed.
+  // Routing of the pages that may be cached. Each reads its page key: when
+  // the key uses the cache and has an address, the cached web screen opens,
+  // otherwise the live one (practice: the native screen when "IQ" has no
+  // address). Screens are made by their registered names; nothing is pushed
+  // without a navigation controller or when the screen is not registered.
+  //
+  // "DAILY": the article `dailyID` with the jump-back flag, pushed animated;
+  // answers whether a screen was pushed.
   bool gotoDailyDetailController(const std::shared_ptr<UINavigationController>& navigation, std::int64_t dailyID,
                                  bool goBack);
-  // Pushes the store page, animated; nothing without a navigation controller.
-  void gotoShopController(const std::shared_ptr<UINavigationController>& navigationController);
-  // Pushes the practice page, animated; nothing without a navigation controller.
+  // "SEARCH": the search results screen, returned, not pushed.
+  std::shared_ptr<UIViewController> getSearchControllerWithSearchContent(const std::string& content,
+                                                                         std::int64_t type);
+  // "IQ": the practice screen; the short form is animated.
+  void gotoPracticeController(const std::shared_ptr<UINavigationController>& navigationController, bool animated);
   void gotoPracticeController(const std::shared_ptr<UINavigationController>& navigationController);
+  // "SHOP": the store on tab `type`; the short forms are animated and/or on
+  // tab 0.
+  void gotoShopController(const std::shared_ptr<UINavigationController>& navigationController, bool animated,
+                          std::int64_t type);
+  void gotoShopController(const std::shared_ptr<UINavigationController>& navigationController);
+  void gotoShopControllerWithType(const std::shared_ptr<UINavigationController>& navigationController,
+                                  std::int64_t type);
+  void gotoShopControllerAnimated(const std::shared_ptr<UINavigationController>& navigationController, bool animated);
 
  private:
   MyWebCacheManager(std::shared_ptr<Bundle> bundle, std::string tablePath);
+  // Whether `pageKey` uses the cache and has a non-empty address.
+  bool hasCachedPage(const std::string& pageKey) const;
   void loadTable();
   void loadBundledTable();
   void putEntries(const std::vector<std::shared_ptr<VjvObject>>& objects);

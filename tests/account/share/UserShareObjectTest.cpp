@@ -1,6 +1,6 @@
 // The share payload: its share id from source, type and category, the
 // target from a one-bit mask, and the landing-page link it completes.
-#include "account/share/UserShareObject.h"
+#include "social/UserShareObject.h"
 
 #include <gtest/gtest.h>
 

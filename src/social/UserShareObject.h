@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/foundation/Value.h"
@@ -39,5 +41,9 @@ class UserShareObject {
   std::string imageUrl;  // a picture the hub downloads before sending
   std::string shareUrl;  // the landing-page link
 };
+
+// What a share panel asks of its opener: the payload for the share type the
+// user picked.
+using SoftwareShareDataBlock = std::function<std::shared_ptr<UserShareObject>(std::int32_t shareType)>;
 
 }  // namespace kelvo

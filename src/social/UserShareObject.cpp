@@ -1,4 +1,4 @@
-#include "account/share/UserShareObject.h"
+#include "social/UserShareObject.h"
 
 #include <utility>
 
