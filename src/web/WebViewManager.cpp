@@ -23,6 +23,7 @@
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIWebView.h"
+#include "platform/uikit/WebEngineLoader.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "social/ShareCenter.h"
@@ -165,7 +166,10 @@ bool WebViewManager::isTopDocumentTrusted(UIWebView& webView) {
   // The document shown now, read from the page: the web view's request may
   // already name a navigation the page started and then replaced by this
   // command, so it says nothing of who sent the command.
-  const std::string top = webView.stringByEvaluatingJavaScriptFromString("window.top.location.href");
+  // A bundle page reads its address in the engine's bundle scheme: it is
+  // judged by the file:// address the client gave it.
+  const std::string top =
+      WebEngineLoader::clientURL(webView.stringByEvaluatingJavaScriptFromString("window.top.location.href"));
   return !top.empty() && TrustedWebOrigins::isTrusted(top);
 }
 

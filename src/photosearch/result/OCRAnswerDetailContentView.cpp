@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/uikit/UIColor.h"
+#include "web/WebViewManager.h"
 
 namespace kelvo {
 
@@ -20,9 +21,8 @@ void OCRAnswerDetailContentView::setContent(const std::string& content) {
 }
 
 bool OCRAnswerDetailContentView::shouldLoadAnswerRequest(const NSURLRequest& request, UIWebView& webView) {
-  (void)request;
-  (void)webView;
-  return true;
+  return WebViewManager::sharedManager()->handleRequestUrl(
+      request, std::static_pointer_cast<UIWebView>(webView.shared_from_this()));
 }
 
 std::shared_ptr<OCRAnswerDetailContentView> OCRAnswerDetailContentView::copy() const {

@@ -1,5 +1,6 @@
 #include "photosearch/result/OCRDetailFullScreenShowController.h"
 
+#include <any>
 #include <utility>
 
 #include "account/session/UserCenter.h"
@@ -29,7 +30,9 @@
 #include "qa/model/SystemQuestion.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/service/CollectQuestionService.h"
+#include "shell/base/ScreenTable.h"
 #include "shell/base/login/LoginNavigationController.h"
+#include "web/hybrid/KXHybridViewController.h"
 
 namespace kelvo {
 namespace {
@@ -351,8 +354,16 @@ UserShareObject OCRDetailFullScreenShowController::sharePayload(std::int32_t sha
 }
 
 void OCRDetailFullScreenShowController::onClickShare(UIControl&) {
-  // The share-target panel is not part of this client yet; the payload
-  // (sharePayload) is what it will be handed.
+  std::weak_ptr<OCRDetailFullScreenShowController> weak = selfShared();
+  SoftwareShareDataBlock block = [weak](std::int32_t shareType) -> std::shared_ptr<UserShareObject> {
+    auto s = weak.lock();
+    return s ? std::make_shared<UserShareObject>(s->sharePayload(shareType)) : nullptr;
+  };
+  auto panel = ScreenTable::create(kSharePanelScreen, "initWithDefaultNibName",
+                                   {std::any(std::make_shared<SoftwareShareDataBlock>(std::move(block)))});
+  const auto& shell = KXHybridViewController::shellNavigation();
+  auto navigation = shell.mainNavigationController ? shell.mainNavigationController() : nullptr;
+  if (navigation && panel) navigation->presentViewController(panel, false);
 }
 
 bool OCRDetailFullScreenShowController::webView(UIWebView& webView, const NSURLRequest& request,

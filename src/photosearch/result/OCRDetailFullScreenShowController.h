@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "account/share/UserShareObject.h"
 #include "platform/foundation/KVCObject.h"
 #include "platform/uikit/Geometry.h"
 #include "platform/uikit/UIViewController.h"
 #include "platform/uikit/UIWebViewDelegate.h"
 #include "shell/base/login/LoginNavigationControllerDelegate.h"
+#include "social/UserShareObject.h"
 
 namespace kelvo {
 
@@ -101,6 +101,7 @@ class OCRDetailFullScreenShowController : public UIViewController,
   void onClickShare(UIControl& sender);
   // What the share action hands the share panel for target `shareType`.
   UserShareObject sharePayload(std::int32_t shareType) const;
+  static constexpr const char* kSharePanelScreen = "SoftwareShareViewController";
 
   // Views (null until the view is built; buttomView also when adopted).
   const std::shared_ptr<UIView>& titleView() const { return titleView_; }

@@ -12,6 +12,7 @@
 #include "photosearch/result/OCRResultPreviewListControllerDelegate.h"
 #include "photosearch/result/OCRResultPreviewListView.h"
 #include "platform/foundation/Json.h"
+#include "web/WebViewManager.h"
 
 namespace kelvo {
 
@@ -70,7 +71,7 @@ void OCRResultPreviewListController::viewDidLoad() {
   if (auto parent = parent_.lock()) parent->addChildViewController(fullScreenController_);
 
   auto center = NotificationCenter::defaultCenter();
-  center->addObserver(self, &OCRResultPreviewListController::bigPictureRequested, kBrowserBigPicNotification);
+  center->addObserver(self, &OCRResultPreviewListController::bigPictureRequested, WebViewManager::kBigPictureNotification);
   center->addObserver(self, &OCRResultPreviewListController::answerAdopted, kOCRAdoptAnswersNotification);
   observing_ = true;
   if (isAdopted_) fullScreenController_->adoptEvtHappen();
@@ -133,8 +134,8 @@ void OCRResultPreviewListController::OCRDetailFullScreenShowControllerChangePage
 void OCRResultPreviewListController::bigPictureRequested(const Notification& notification) {
   const Value& info = notification.userInfo();
   std::optional<std::string> url;
-  if (info.is_object() && info.contains(kBrowserBigPicURLKey) && info[kBrowserBigPicURLKey].is_string()) {
-    url = info[kBrowserBigPicURLKey].get<std::string>();
+  if (info.is_object() && info.contains(WebViewManager::kBigPictureURLKey) && info[WebViewManager::kBigPictureURLKey].is_string()) {
+    url = info[WebViewManager::kBigPictureURLKey].get<std::string>();
   }
   // The viewer admits one at a time: a request while one shows opens none.
   auto viewer = ImagePreView::imagePreViewWithImageURL(url, parent_.lock(), nullptr);

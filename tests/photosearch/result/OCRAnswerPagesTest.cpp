@@ -43,6 +43,7 @@
 #include "support/GoldenPicture.h"
 #include "support/PixelTesting.h"
 #include "support/Reply.h"
+#include "web/WebViewManager.h"
 
 namespace kelvo {
 namespace {
@@ -191,6 +192,33 @@ TEST_F(AnswerPages, CardsSitInTheirPagesAndPagesLoadFromTheBundle) {
   }
 }
 
+TEST_F(AnswerPages, NewContentsReplaceTheCardsAndAnEmptyPageMakesNone) {
+  showThreeBankAnswers();
+  const auto before = listView().detailViews();
+  list->setContents({answerPage("新答案一"), "", answerPage("新答案二")});
+  const auto& cards = listView().detailContainViews();
+  ASSERT_EQ(cards.size(), 2u);
+  for (const auto& old : before) EXPECT_EQ(old->superview(), nullptr);
+  // The empty page took no index: the next answer is card 1, 20 points down.
+  EXPECT_EQ(cards[1]->superview()->tag(), 1);
+  EXPECT_EQ(cards[1]->superview()->frame().origin.x, pageWidth());
+  EXPECT_EQ(cards[1]->frame().origin.y, 20);
+  EXPECT_EQ(listView().detailViews()[1]->content(), answerPage("新答案二"));
+}
+
+TEST_F(AnswerPages, TheListShowsItsCardsWithTheNextPeekingIn) {
+  showThreeBankAnswers();
+  const auto shown = testing::renderView(screenController->view(), 2);
+  const CGFloat w = UIScreen::mainScreen()->bounds().size.width;
+  const auto top = static_cast<std::size_t>((kListTop + 10) * 2);
+  // The first card's answer text.
+  EXPECT_GT(testing::countPixels(shown, 0, top, shown->width(), top + 120, testing::isDark), 200u);
+  // The second card's border in the right margin, clipping being off.
+  const auto grey = [](const CGPixel& p) { return p.r < 240 && p.r > 150; };
+  EXPECT_GT(testing::countPixels(shown, static_cast<std::size_t>((w - 11) * 2), top + 40, shown->width(), top + 400, grey),
+            100u);
+}
+
 TEST_F(AnswerPages, CardsRiseAndSinkWithTheOffsetAndTheNearestCardIsReported) {
   showThreeBankAnswers();
   const auto& scroll = listView().scrollView();
@@ -228,12 +256,19 @@ TEST_F(AnswerPages, ABigPictureRequestOpensOneViewer) {
     for (const auto& v : screenController->view()->subviews()) n += std::dynamic_pointer_cast<ImagePreView>(v) ? 1 : 0;
     return n;
   };
-  const std::string picture = server.url("/big.jpg");
-  NotificationCenter::defaultCenter()->post(kBrowserBigPicNotification, nullptr, Value{{kBrowserBigPicURLKey, picture}});
+  // The page asks through its command link; the page stays where it was.
+  const auto& page = listView().detailViews()[1];
+  const std::string ask =
+      "location.href = 'kx://cmd=browserPic#_#src=' + encodeURIComponent('" + server.url("/big.jpg") + "');";
+  page->evaluateWithoutResult(ask);
+  ASSERT_TRUE(waitFor([&] { return viewers() == 1; }));
+  const auto viewer = std::dynamic_pointer_cast<ImagePreView>(screenController->view()->subviews().back());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->imageURL(), server.url("/big.jpg"));
+  EXPECT_EQ(page->stringByEvaluatingJavaScriptFromString("String(window.lazyRuns)"), "1");
+  page->evaluateWithoutResult(ask);
   RunLoop::main().advance(0.5);
-  ASSERT_EQ(viewers(), 1u);
-  NotificationCenter::defaultCenter()->post(kBrowserBigPicNotification, nullptr, Value{{kBrowserBigPicURLKey, picture}});
-  RunLoop::main().advance(0.5);
+  EXPECT_TRUE(waitFor([&] { return page->stringByEvaluatingJavaScriptFromString("1") == "1"; }));
   EXPECT_EQ(viewers(), 1u);
 }
 
@@ -363,15 +398,29 @@ TEST_F(AnswerPages, AnAdoptedRecordHasNoBottomBarAndAdoptingHidesItAtOnce) {
   openByTap(0);
   ASSERT_NE(pager().buttomView(), nullptr);
   EXPECT_FALSE(pager().buttomView()->isHidden());
+  auto barButton = [&](const std::string& title) {
+    std::shared_ptr<UIView> found;
+    for (const auto& v : pager().buttomView()->subviews()) {
+      if (auto b = std::dynamic_pointer_cast<UIButton>(v); b && b->currentTitle() == title) found = b;
+    }
+    return found;
+  };
+
+  // Asking others closes the pager first, then posts.
+  bool shownWhenAsked = true;
+  const auto asked = NotificationCenter::defaultCenter()->addObserver(
+      kOCRAskOthersNotification, nullptr, [&](const Notification&) { shownWhenAsked = pager().titleView()->alpha() > 0; });
+  ASSERT_TRUE(UIEventSimulator::tapView(barButton("问学霸")));
+  NotificationCenter::defaultCenter()->removeObserver(asked);
+  EXPECT_FALSE(shownWhenAsked);
+  RunLoop::main().advance(1);
+  EXPECT_FALSE(pagerShown());
+
+  openByTap(0);
   int adopted = 0;
   const auto token = NotificationCenter::defaultCenter()->addObserver(kOCRAdoptAnswersNotification, nullptr,
                                                                       [&](const Notification&) { ++adopted; });
-  std::shared_ptr<UIView> adopt;
-  for (const auto& v : pager().buttomView()->subviews()) {
-    if (auto b = std::dynamic_pointer_cast<UIButton>(v); b && b->currentTitle() == "采纳答案") adopt = b;
-  }
-  ASSERT_NE(adopt, nullptr);
-  ASSERT_TRUE(UIEventSimulator::tapView(adopt));
+  ASSERT_TRUE(UIEventSimulator::tapView(barButton("采纳答案")));
   NotificationCenter::defaultCenter()->removeObserver(token);
   EXPECT_EQ(adopted, 1);
   EXPECT_TRUE(pager().buttomView()->isHidden());
