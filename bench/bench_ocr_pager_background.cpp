@@ -1,9 +1,10 @@
 // The background of the full-screen answer pager: a snapshot of the whole
 // result screen (375 × 667 points at scale 2, 750 × 1334 pixels) and its
 // blur (radius 2, clear tint, saturation 1.8, no mask), next to the
-// snapshot alone. The screen is built once: a title bar, the answers cell
-// with its page indicator and buttons, and three answer cards of text (as
-// labels: the pages' own drawing is the web engine's and not measured here).
+// snapshot alone. The screen is built once: a title bar and the answers
+// cell with its page indicator and buttons, holding either three cards of
+// text drawn as labels, or (the "WithPages" pair, which needs an X server
+// for the web engine) the real answer list with three answer pages loaded.
 // Target: snapshot and blur within 1.5 × the snapshot alone.
 #include <benchmark/benchmark.h>
 
@@ -11,8 +12,12 @@
 #include <string>
 
 #include "foundation/util/KXImageCompressor.h"
+#include "photosearch/result/OCRAnswerDetailContentView.h"
 #include "photosearch/result/OCRAnswersCell.h"
+#include "photosearch/result/OCRResultPreviewListController.h"
+#include "photosearch/result/OCRResultPreviewListView.h"
 #include "photosearch/result/PhotoSearchResultRegistration.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
@@ -21,13 +26,21 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIView.h"
+#include "platform/uikit/UIViewController.h"
 
 namespace kelvo {
 namespace {
 
 constexpr CGFloat kWidth = 375, kHeight = 667;
 
-std::shared_ptr<UIView> resultScreen() {
+std::string answerPage(int n) {
+  return "<html><body style=\"font:17px sans-serif;margin:12px\"><p>【答案" + std::to_string(n) +
+         "】解：设长方形的宽为x厘米，则长为3x厘米。根据题意得 2(x+3x)=48，解得 x=6。所以长为18厘米，"
+         "面积为 18×6=108 平方厘米。</p><script>window.lazyloadUpdate=function(){window.loaded=1;};</script>"
+         "</body></html>";
+}
+
+std::shared_ptr<UIView> resultScreen(bool withPages = false) {
   UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, kWidth, kHeight));
   UIScreen::mainScreen()->setScale(2);
   registerPhotoSearchResultViews();
@@ -46,6 +59,19 @@ std::shared_ptr<UIView> resultScreen() {
   auto cell = std::dynamic_pointer_cast<OCRAnswersCell>(loadNibNamed(OCRAnswersCell::kNibName, nullptr).front());
   cell->setFrame(CGRectMake(0, 64, kWidth, kHeight - 64));
   root->addSubview(cell);
+  if (withPages) {
+    static auto parent = std::make_shared<UIViewController>();
+    parent->setView(root);
+    static auto list = OCRResultPreviewListController::initWithParentController(parent);
+    list->setContents({answerPage(1), answerPage(2), answerPage(3)});
+    list->setFrame(cell->middleView->bounds());
+    cell->setOCRAnswerView(list->view());
+    for (const auto& page : list->listView()->detailViews()) {
+      RunLoop::main().runUntil([&] { return page->stringByEvaluatingJavaScriptFromString("String(window.loaded)") == "1"; },
+                               30);
+    }
+    return root;
+  }
   auto cards = UIView::create(cell->middleView->bounds());
   const CGFloat pageWidth = kWidth - 22;
   for (int i = 0; i < 3; ++i) {
@@ -86,6 +112,25 @@ void BM_ResultScreenSnapshotAndBlur(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ResultScreenSnapshotAndBlur)->Unit(benchmark::kMillisecond);
+
+void BM_ResultScreenWithPagesSnapshot(benchmark::State& state) {
+  const auto screen = resultScreen(true);
+  for (auto _ : state) {
+    auto image = KXImageCompressor::imageFromView(screen);
+    benchmark::DoNotOptimize(image);
+  }
+}
+BENCHMARK(BM_ResultScreenWithPagesSnapshot)->Unit(benchmark::kMillisecond);
+
+void BM_ResultScreenWithPagesSnapshotAndBlur(benchmark::State& state) {
+  const auto screen = resultScreen(true);
+  for (auto _ : state) {
+    auto image = KXImageCompressor::imageFromView(screen);
+    auto blurred = image->applyBlurWithRadius(2, UIColor::clearColor(), 1.8, nullptr);
+    benchmark::DoNotOptimize(blurred);
+  }
+}
+BENCHMARK(BM_ResultScreenWithPagesSnapshotAndBlur)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvo

@@ -8,13 +8,13 @@ convert=${CONVERT:-/usr/bin/convert}
 blue='#1ba3fc'
 green='#32e4c4'
 
-# The waiting animation: a page outline with a scan bar that moves down it,
-# four frames; the percentage is written over its top left.
+# The waiting animation: a frame round the percentage (written inside it)
+# whose bright side goes round, one side a frame, four frames.
+sides=("line 16,5 74,5" "line 85,16 85,54" "line 74,65 16,65" "line 5,54 5,16")
 for i in 0 1 2 3; do
-  y=$((18 + i * 12))
-  "$convert" -size 90x70 xc:none -fill none -stroke "$blue" -strokewidth 3 \
-    -draw "roundrectangle 6,4 84,66 8,8" \
-    -stroke none -fill "$blue" -draw "rectangle 14,$y 76,$((y + 4))" \
+  "$convert" -size 90x70 xc:none -fill none -stroke '#b9e2fe' -strokewidth 3 \
+    -draw "roundrectangle 5,5 85,65 10,10" \
+    -stroke "$blue" -strokewidth 5 -draw "${sides[$i]}" \
     "PNG32:$out/search_loading_gif_${i}@2x.png"
 done
 

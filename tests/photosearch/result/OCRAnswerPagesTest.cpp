@@ -39,11 +39,15 @@
 #include "qa/QaRegistration.h"
 #include "qa/model/SystemQuestion.h"
 #include "qa/model/UserQuestion.h"
+#include "settings/SettingsScreensRegistration.h"
+#include "settings/share/SoftwareShareViewController.h"
 #include "shell/base/login/LoginNavigationController.h"
+#include "social/UserShareObject.h"
 #include "support/GoldenPicture.h"
 #include "support/PixelTesting.h"
 #include "support/Reply.h"
 #include "web/WebViewManager.h"
+#include "web/hybrid/KXHybridViewController.h"
 
 namespace kelvo {
 namespace {
@@ -428,6 +432,44 @@ TEST_F(AnswerPages, AnAdoptedRecordHasNoBottomBarAndAdoptingHidesItAtOnce) {
   EXPECT_TRUE(pagerShown());
   const auto& pages = pager().contentView()->scrollViewContent();
   EXPECT_GE(pages->convertRectToView(pages->bounds(), window).origin.y + pages->bounds().size.height, screen.size.height);
+}
+
+TEST_F(AnswerPages, TheHiddenShareButtonOffersTheAnswersSharePage) {
+  registerSettingsScreens();
+  KXHybridViewController::setNavigation({.mainNavigationController = [this] { return navigation; }});
+  auto question = bankQuestion("q2");
+  question->type = 3;
+  showList({bankQuestion("q1"), question, bankQuestion("q3")});
+  openByTap(1);
+  ASSERT_TRUE(pager().shareButton()->isHidden());
+  pager().shareButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  EXPECT_NE(std::dynamic_pointer_cast<SoftwareShareViewController>(navigation->presentedViewController()), nullptr);
+  KXHybridViewController::setNavigation({});
+
+  const std::string sentence = "快看，我在Kelvo轻轻地拍摄了一道题，马上搜出了答案。";
+  struct Row {
+    const char* name;
+    std::int32_t type;
+    std::string title;
+    bool textHasLink;
+  };
+  const Row rows[] = {
+      {"WeChat timeline", 4, sentence, false},
+      {"Sina Weibo", 1, "Kelvo作业", true},
+      {"QQ", 3, "Kelvo作业", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const UserShareObject share = pager().sharePayload(r.type);
+    const std::string link = server.baseUrl() + "/jst/sysQa?qId=q2&type=3&s=17_" + std::to_string(r.type) + "_4&k=q2";
+    EXPECT_EQ(share.shareUrl, link);
+    EXPECT_EQ(share.shareTitle, r.title);
+    EXPECT_EQ(share.shareText, r.textHasLink ? sentence + " " + link : sentence);
+    EXPECT_EQ(share.shareKey, "q2");
+    const auto picture = UIImage::imageWithData(share.imageData);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), CGSizeMake(120, 120));
+  }
 }
 
 TEST_F(AnswerPages, OverTheBlurredScreenTheCardsShowTheirAnswers) {

@@ -31,6 +31,8 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/GoldenPicture.h"
+#include "support/PixelTesting.h"
 
 namespace kelvo {
 namespace {
@@ -213,6 +215,23 @@ TEST_F(ResultCells, TheAnswersIndicatorHasFivePositionsCentredOnTop) {
   EXPECT_EQ(tip->superview(), cell->topView);
   const CGRect top = cell->topView->bounds();
   EXPECT_EQ(tip->frame(), CGRectMake((top.size.width - 90) / 2, (top.size.height - 18) / 2, 90, 18));
+}
+
+TEST_F(ResultCells, TheCellsDrawTheBundlesPictures) {
+  auto waiting = loadCell<OCRWaitingCell>(OCRWaitingCell::kNibName);
+  waiting->initWithTimer(WaitingTimer::create(), "正在为你搜索答案");
+  RunLoop::main().advance(7.4 + 1e-6);
+  auto answers = loadCell<OCRAnswersCell>(OCRAnswersCell::kNibName);
+  const auto blue = [](const CGPixel& p) { return p.b > 200 && p.r < 80; };
+  const auto green = [](const CGPixel& p) { return p.g > 200 && p.r < 100 && p.b > 150; };
+  const auto waitingPicture = testing::renderView(waiting, 2);
+  const auto answersPicture = testing::renderView(answers, 2);
+  // The loading frame and its percentage, in the loading view's top 35 points.
+  EXPECT_GT(testing::countPixels(waitingPicture, 0, 40, waitingPicture->width(), 40 + 70, blue), 300u);
+  // The adopt and ask buttons' green, at the bottom.
+  const auto bottom = answersPicture->height() - 120;
+  EXPECT_GT(testing::countPixels(answersPicture, 0, bottom, answersPicture->width(), answersPicture->height(), green),
+            20000u);
 }
 
 // The marker's centre on the position's centre, with the page's number.

@@ -393,13 +393,13 @@ TEST(UIImage, ImageNamedKeepsWhatItLoaded) {
 namespace kelvo {
 namespace {
 
-// A black picture with one white column in its middle.
-std::shared_ptr<UIImage> whiteColumn(std::size_t side, CGFloat scale) {
+// A black picture with one white column (or row) in its middle.
+std::shared_ptr<UIImage> whiteColumn(std::size_t side, CGFloat scale, bool row = false) {
   Bytes rgba(side * side * 4, 0);
   for (std::size_t y = 0; y < side; ++y) {
     for (std::size_t x = 0; x < side; ++x) {
       const std::size_t i = (y * side + x) * 4;
-      const std::uint8_t v = x == side / 2 ? 255 : 0;
+      const std::uint8_t v = (row ? y : x) == side / 2 ? 255 : 0;
       rgba[i] = rgba[i + 1] = rgba[i + 2] = v;
       rgba[i + 3] = 255;
     }
@@ -413,23 +413,30 @@ TEST(UIImageBlur, SpreadsLikeAGaussianOfTheRadiusAtTheImagesScale) {
     CGFloat radius;
     CGFloat scale;
     double sigmaPixels;
+    bool alongColumns;
   };
   const Row rows[] = {
-      {"radius 4 at scale 1", 4, 1, 4},
-      {"radius 2 at scale 2", 2, 2, 4},  // the same spread in pixels
-      {"radius 4 at scale 2", 4, 2, 8},
+      {"radius 4 at scale 1", 4, 1, 4, false},
+      {"radius 2 at scale 2", 2, 2, 4, false},  // the same spread in pixels
+      {"radius 4 at scale 2", 4, 2, 8, false},
+      {"radius 2 at scale 2, a row spreading up and down", 2, 2, 4, true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const std::size_t side = 121;
-    const auto blurred = whiteColumn(side, r.scale)->applyBlurWithRadius(r.radius, std::nullopt, 1, nullptr);
+    const auto line = whiteColumn(side, r.scale, r.alongColumns);
+    const auto blurred = line->applyBlurWithRadius(r.radius, std::nullopt, 1, nullptr);
+    // Looked at turned, a row is a column.
+    const auto at = [&](std::size_t x, std::size_t y) {
+      return r.alongColumns ? blurred->CGImage()->pixelAt(y, x) : blurred->CGImage()->pixelAt(x, y);
+    };
     ASSERT_NE(blurred, nullptr);
     EXPECT_EQ(blurred->scale(), r.scale);
     ASSERT_EQ(blurred->CGImage()->width(), side);
     // The brightness along a middle row: its spread around the column.
     double mass = 0, spread = 0;
     for (std::size_t x = 0; x < side; ++x) {
-      const double v = blurred->CGImage()->pixelAt(x, side / 2).r;
+      const double v = at(x, side / 2).r;
       const double d = static_cast<double>(x) - static_cast<double>(side / 2);
       mass += v;
       spread += v * d * d;
@@ -439,8 +446,8 @@ TEST(UIImageBlur, SpreadsLikeAGaussianOfTheRadiusAtTheImagesScale) {
     EXPECT_GT(variance, 0.8 * r.sigmaPixels * r.sigmaPixels);
     EXPECT_LT(variance, 1.4 * r.sigmaPixels * r.sigmaPixels);
     // Far from the column the picture stays black, and every row alike.
-    EXPECT_EQ(blurred->CGImage()->pixelAt(5, 7).r, 0);
-    EXPECT_EQ(blurred->CGImage()->pixelAt(side / 2, 0), blurred->CGImage()->pixelAt(side / 2, side - 1));
+    EXPECT_EQ(at(5, 7).r, 0);
+    EXPECT_EQ(at(side / 2, 0), at(side / 2, side - 1));
   }
 }
 
