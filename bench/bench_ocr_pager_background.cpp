@@ -67,8 +67,8 @@ std::shared_ptr<UIView> resultScreen(bool withPages = false) {
     list->setFrame(cell->middleView->bounds());
     cell->setOCRAnswerView(list->view());
     for (const auto& page : list->listView()->detailViews()) {
-      RunLoop::main().runUntil([&] { return page->stringByEvaluatingJavaScriptFromString("String(window.loaded)") == "1"; },
-                               30);
+      RunLoop::main().runUntil(
+          [&] { return page->stringByEvaluatingJavaScriptFromString("String(window.loaded)") == "1"; }, 30);
     }
     return root;
   }
@@ -76,7 +76,8 @@ std::shared_ptr<UIView> resultScreen(bool withPages = false) {
   const CGFloat pageWidth = kWidth - 22;
   for (int i = 0; i < 3; ++i) {
     const CGFloat top = i == 0 ? 10 : 20;
-    auto card = UIView::create(CGRectMake(11 + i * pageWidth + 4, top, pageWidth - 8, cards->bounds().size.height - top));
+    auto card =
+        UIView::create(CGRectMake(11 + i * pageWidth + 4, top, pageWidth - 8, cards->bounds().size.height - top));
     card->setBackgroundColor(UIColor::whiteColor());
     card->layer()->setCornerRadius(2);
     card->layer()->setBorderWidth(0.5);
@@ -85,8 +86,9 @@ std::shared_ptr<UIView> resultScreen(bool withPages = false) {
     auto text = UILabel::create(CGRectMake(12, 12, pageWidth - 32, 300));
     text->setNumberOfLines(0);
     text->setFont(UIFont::systemFontOfSize(15));
-    text->setText("【答案】解：设长方形的宽为x厘米，则长为3x厘米。根据题意得 2(x+3x)=48，解得 x=6。"
-                  "所以长为18厘米，面积为 18×6=108 平方厘米。答：这个长方形的面积是108平方厘米。");
+    text->setText(
+        "【答案】解：设长方形的宽为x厘米，则长为3x厘米。根据题意得 2(x+3x)=48，解得 x=6。"
+        "所以长为18厘米，面积为 18×6=108 平方厘米。答：这个长方形的面积是108平方厘米。");
     card->addSubview(text);
     cards->addSubview(card);
   }

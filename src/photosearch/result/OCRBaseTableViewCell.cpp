@@ -1,8 +1,8 @@
 #include "photosearch/result/OCRBaseTableViewCell.h"
 
-#include "photosearch/result/KXTabTipView.h"
 #include <vector>
 
+#include "photosearch/result/KXTabTipView.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 
 namespace kelvo {

@@ -24,7 +24,7 @@ class OCRDetailFullScreenContentView : public UIView, public UIScrollViewDelegat
   using ContentViews = std::vector<std::shared_ptr<OCRAnswerDetailContentView>>;
 
   static std::shared_ptr<OCRDetailFullScreenContentView> initWithFrame(CGRect frame, ContentViews contentViews,
-                                                                      PageChangeBlock pageChangeBlock);
+                                                                       PageChangeBlock pageChangeBlock);
 
   const ContentViews& contentViews() const { return contentViews_; }
   std::int64_t currentPage() const { return currentPage_; }

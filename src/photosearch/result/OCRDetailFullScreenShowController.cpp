@@ -85,9 +85,12 @@ void OCRDetailFullScreenShowController::viewDidLoad() {
   auto close = UIButton::create(CGRectMake(0, 0, 52, kTitleBarHeight));
   close->setBackgroundImage(UIImage::imageNamed("button_OCR_result_detail_close"), UIControlStateNormal);
   close->setAdjustsImageWhenHighlighted(true);
-  close->addTarget(static_cast<const void*>(this), [weak = std::weak_ptr(self)](UIControl&, UIEvent*) {
-    if (auto s = weak.lock()) s->dismiss();
-  }, UIControlEventTouchUpInside);
+  close->addTarget(
+      static_cast<const void*>(this),
+      [weak = std::weak_ptr(self)](UIControl&, UIEvent*) {
+        if (auto s = weak.lock()) s->dismiss();
+      },
+      UIControlEventTouchUpInside);
   titleView_->addSubview(close);
   // Built for its action; nothing shows it.
   shareButton_ = barButton(CGRectMake(b.size.width - 111, 7, 48, 30), "button_OCR_result_detail_share", kShareTitle);
@@ -105,8 +108,8 @@ void OCRDetailFullScreenShowController::viewDidLoad() {
     bottomBar = kBottomBarHeight;
     buttomView_ = UIView::create(CGRectMake(0, b.size.height - kBottomBarHeight, b.size.width, kBottomBarHeight));
     buttomView_->setBackgroundColor(UIColor::whiteColor());
-    buttomView_->addSubview(KXHairlineView::create(CGRectMake(0, 0, b.size.width, 1),
-                                                   UIColor::colorWithWhite(219 / 255.0, 1)));
+    buttomView_->addSubview(
+        KXHairlineView::create(CGRectMake(0, 0, b.size.width, 1), UIColor::colorWithWhite(219 / 255.0, 1)));
     auto adopt = makeOCRSubButton(CGRectMake(b.size.width / 2 - 151, 10, 143, 43), kAdoptTitle);
     adopt->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
     adopt->addTarget(self, &OCRDetailFullScreenShowController::onClickAdopt, UIControlEventTouchUpInside);
@@ -131,22 +134,22 @@ void OCRDetailFullScreenShowController::viewDidLoad() {
   originalFrame_ = CGRectMake(0, b.size.height, b.size.width, height);
   contentFrame_ = CGRectMake(0, top, b.size.width, height);
   std::weak_ptr<OCRDetailFullScreenShowController> weak = self;
-  contentView_ = OCRDetailFullScreenContentView::initWithFrame(originalFrame_, std::move(copies),
-                                                               [weak](std::int64_t page) {
-                                                                 auto s = weak.lock();
-                                                                 if (!s) return;
-                                                                 if (auto d = s->delegate()) {
-                                                                   d->OCRDetailFullScreenShowControllerChangePage(*s, page);
-                                                                 }
-                                                                 s->updateCollectButton();
-                                                               });
+  contentView_ =
+      OCRDetailFullScreenContentView::initWithFrame(originalFrame_, std::move(copies), [weak](std::int64_t page) {
+        auto s = weak.lock();
+        if (!s) return;
+        if (auto d = s->delegate()) {
+          d->OCRDetailFullScreenShowControllerChangePage(*s, page);
+        }
+        s->updateCollectButton();
+      });
 }
 
 void OCRDetailFullScreenShowController::setBackgroundImage(std::shared_ptr<UIImage> image) {
   backgroundImage_ = std::move(image);
   if (!backgroundView_) return;
-  backgroundView_->setImage(backgroundImage_ ? backgroundImage_->applyBlurWithRadius(
-                                                   kBlurRadius, UIColor::clearColor(), kBlurSaturation, nullptr)
+  backgroundView_->setImage(backgroundImage_ ? backgroundImage_->applyBlurWithRadius(kBlurRadius, UIColor::clearColor(),
+                                                                                     kBlurSaturation, nullptr)
                                              : nullptr);
 }
 
@@ -201,7 +204,8 @@ void OCRDetailFullScreenShowController::adoptEvtHappen() {
   isHadAdopted_ = true;
   if (!buttomView_) return;
   buttomView_->setHidden(true);
-  const CGFloat height = view()->bounds().size.height - (titleView_->frame().origin.y + titleView_->frame().size.height);
+  const CGFloat height =
+      view()->bounds().size.height - (titleView_->frame().origin.y + titleView_->frame().size.height);
   contentFrame_.size.height = height;
   originalFrame_.size.height = height;
   if (contentView_->superview()) {
@@ -336,8 +340,8 @@ void OCRDetailFullScreenShowController::onClickAsk(UIControl&) {
 UserShareObject OCRDetailFullScreenShowController::sharePayload(std::int32_t shareType) const {
   const std::string id = currentQuestionId().value_or("");
   UserShareObject share(kShareSource, kShareCategory, shareType, id);
-  const std::string page = ServerConfig::shared()->siteURL() + "/jst/sysQa?qId=" + id +
-                           "&type=" + std::to_string(currentQuestionType());
+  const std::string page =
+      ServerConfig::shared()->siteURL() + "/jst/sysQa?qId=" + id + "&type=" + std::to_string(currentQuestionType());
   share.shareUrl = page + "&s=" + share.shareId + "&k=" + share.shareKey;
   if (shareType == 4) {
     share.shareTitle = kShareSentence;

@@ -69,9 +69,7 @@ class OCRDetailFullScreenShowController : public UIViewController,
   ~OCRDetailFullScreenShowController() override;
 
   std::shared_ptr<OCRDetailFullScreenShowControllerDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(const std::shared_ptr<OCRDetailFullScreenShowControllerDelegate>& delegate) {
-    delegate_ = delegate;
-  }
+  void setDelegate(const std::shared_ptr<OCRDetailFullScreenShowControllerDelegate>& delegate) { delegate_ = delegate; }
   // The preview list's array of answer pages, copied when the view is built.
   void setContentViews(std::shared_ptr<const ContentViews> views) { contentViews_ = std::move(views); }
   const std::vector<std::shared_ptr<KVCObject>>& results() const { return results_; }

@@ -35,7 +35,8 @@ void OCRResultLoadingView::initWithFrame(CGRect frame) {
   setBackgroundColor(UIColor::clearColor());
 
   std::vector<std::shared_ptr<UIImage>> frames;
-  for (int i = 0; i < kFrameCount; ++i) frames.push_back(UIImage::imageNamed("search_loading_gif_" + std::to_string(i)));
+  for (int i = 0; i < kFrameCount; ++i)
+    frames.push_back(UIImage::imageNamed("search_loading_gif_" + std::to_string(i)));
   loadingGifImageView_ = UIImageView::createWithImage(frames.front());
   loadingGifImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   loadingGifImageView_->setTranslatesAutoresizingMaskIntoConstraints(false);

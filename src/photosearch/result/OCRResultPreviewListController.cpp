@@ -71,7 +71,8 @@ void OCRResultPreviewListController::viewDidLoad() {
   if (auto parent = parent_.lock()) parent->addChildViewController(fullScreenController_);
 
   auto center = NotificationCenter::defaultCenter();
-  center->addObserver(self, &OCRResultPreviewListController::bigPictureRequested, WebViewManager::kBigPictureNotification);
+  center->addObserver(self, &OCRResultPreviewListController::bigPictureRequested,
+                      WebViewManager::kBigPictureNotification);
   center->addObserver(self, &OCRResultPreviewListController::answerAdopted, kOCRAdoptAnswersNotification);
   observing_ = true;
   if (isAdopted_) fullScreenController_->adoptEvtHappen();
@@ -116,7 +117,8 @@ void OCRResultPreviewListController::OCRResultPreviewListViewDidSelectIndex(OCRR
   list.scrollView()->setScrollEnabled(false);
   if (auto parent = parent_.lock()) parent->view()->addSubview(fullScreenController_->view());
   fullScreenController_->showDetailViewWithPage(index);
-  if (auto d = delegate(); d && d->respondsToDidSelectIndex()) d->OCRResultPreviewListControllerDidSelectIndex(*this, index);
+  if (auto d = delegate(); d && d->respondsToDidSelectIndex())
+    d->OCRResultPreviewListControllerDidSelectIndex(*this, index);
 }
 
 void OCRResultPreviewListController::OCRDetailFullScreenShowControllerDidDismissWithCurrentPage(
@@ -134,7 +136,8 @@ void OCRResultPreviewListController::OCRDetailFullScreenShowControllerChangePage
 void OCRResultPreviewListController::bigPictureRequested(const Notification& notification) {
   const Value& info = notification.userInfo();
   std::optional<std::string> url;
-  if (info.is_object() && info.contains(WebViewManager::kBigPictureURLKey) && info[WebViewManager::kBigPictureURLKey].is_string()) {
+  if (info.is_object() && info.contains(WebViewManager::kBigPictureURLKey) &&
+      info[WebViewManager::kBigPictureURLKey].is_string()) {
     url = info[WebViewManager::kBigPictureURLKey].get<std::string>();
   }
   // The viewer admits one at a time: a request while one shows opens none.

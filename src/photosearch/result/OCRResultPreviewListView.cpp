@@ -38,7 +38,8 @@ void OCRResultPreviewListView::addOCRResult(const std::string& html) {
   if (html.empty()) return;
   const std::size_t index = detailViews_->size();
   const CGSize pageSize = scrollView_->frame().size;
-  auto page = UIView::create(CGRectMake(static_cast<CGFloat>(index) * pageSize.width, 0, pageSize.width, pageSize.height));
+  auto page =
+      UIView::create(CGRectMake(static_cast<CGFloat>(index) * pageSize.width, 0, pageSize.width, pageSize.height));
   page->setBackgroundColor(UIColor::clearColor());
   page->setTag(static_cast<std::int64_t>(index));
   scrollView_->addSubview(page);

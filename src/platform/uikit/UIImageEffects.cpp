@@ -1,8 +1,6 @@
 // UIImage's frosted-glass effect (declared in UIImage.h). The pixels are
 // worked on premultiplied, as a bitmap context holds them, so that a blur
 // never bleeds the colour of transparent pixels into their neighbours.
-#include "platform/uikit/UIImage.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "platform/uikit/CGImage.h"
+#include "platform/uikit/UIImage.h"
 
 namespace kelvo {
 namespace {
@@ -48,7 +47,6 @@ void boxRowsThreeTimes(std::uint8_t* data, std::size_t width, std::size_t height
   const std::uint32_t multiplier = divide.multiplier;
   for (std::size_t y0 = 0; y0 < height; y0 += kBand) {
     const std::size_t rows = std::min(kBand, height - y0);
-    const std::size_t lane = rows * 4;
     // turned[x][row][channel] from the band's rows.
     for (std::size_t row = 0; row < rows; ++row) {
       const std::uint8_t* in = data + (y0 + row) * width * 4;
@@ -81,9 +79,9 @@ void boxRowsThreeTimes(std::uint8_t* data, std::size_t width, std::size_t height
     }
     for (std::size_t row = 0; row < rows; ++row) {
       std::uint8_t* out = data + (y0 + row) * width * 4;
-      for (std::size_t x = 0; x < width; ++x) std::copy(&turned[x * kLane + row * 4], &turned[x * kLane + row * 4] + 4, out + x * 4);
+      for (std::size_t x = 0; x < width; ++x)
+        std::copy(&turned[x * kLane + row * 4], &turned[x * kLane + row * 4] + 4, out + x * 4);
     }
-    (void)lane;
   }
 }
 
@@ -96,7 +94,9 @@ void boxColumnsInPlace(std::uint8_t* data, std::size_t width, std::size_t height
                        const BoxDivider& divide, std::vector<std::uint32_t>& sums, std::vector<std::uint8_t>& ring) {
   const std::size_t stride = width * 4;
   const auto last = static_cast<std::ptrdiff_t>(height) - 1;
-  const auto clampRow = [last](std::ptrdiff_t y) { return static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(y, 0, last)); };
+  const auto clampRow = [last](std::ptrdiff_t y) {
+    return static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(y, 0, last));
+  };
   const auto radius = static_cast<std::ptrdiff_t>(r);
   ring.resize(stride * (r + 1));
   sums.assign(stride, 0);
@@ -115,9 +115,8 @@ void boxColumnsInPlace(std::uint8_t* data, std::size_t width, std::size_t height
     }
     // Rows after y are still as they were; rows up to y are in the ring.
     const std::size_t entering = clampRow(y + radius + 1);
-    const std::uint8_t* enter = entering > static_cast<std::size_t>(y)
-                                    ? data + entering * stride
-                                    : ring.data() + (entering % (r + 1)) * stride;
+    const std::uint8_t* enter =
+        entering > static_cast<std::size_t>(y) ? data + entering * stride : ring.data() + (entering % (r + 1)) * stride;
     const std::uint8_t* leave = ring.data() + (clampRow(y - radius) % (r + 1)) * stride;
     for (std::size_t i = 0; i < stride; ++i) sum[i] = sum[i] + enter[i] - leave[i];
   }
@@ -139,8 +138,7 @@ std::shared_ptr<UIImage> UIImage::applyBlurWithRadius(CGFloat blurRadius, std::o
   const CGSize points = size();
   if (points.width * scale_ < 1 || points.height * scale_ < 1) return nullptr;
   if (maskImage && !maskImage->CGImage()) return nullptr;
-  const std::shared_ptr<UIImage> upright =
-      orientation_ == UIImageOrientation::Up ? nullptr : imageByRedrawingUpright();
+  const std::shared_ptr<UIImage> upright = orientation_ == UIImageOrientation::Up ? nullptr : imageByRedrawingUpright();
   const CGImageRef source = upright ? upright->CGImage() : image_;
   if (!source) return nullptr;
   const std::size_t width = source->width();
@@ -188,7 +186,8 @@ std::shared_ptr<UIImage> UIImage::applyBlurWithRadius(CGFloat blurRadius, std::o
     const double ta = tintColor->alpha();
     const double tint[3] = {tintColor->red() * ta * 255, tintColor->green() * ta * 255, tintColor->blue() * ta * 255};
     for (std::size_t i = 0; i < count; i += 4) {
-      for (int c = 0; c < 3; ++c) effect[i + c] = static_cast<std::uint8_t>(std::lround(tint[c] + effect[i + c] * (1 - ta)));
+      for (int c = 0; c < 3; ++c)
+        effect[i + c] = static_cast<std::uint8_t>(std::lround(tint[c] + effect[i + c] * (1 - ta)));
       effect[i + 3] = static_cast<std::uint8_t>(std::lround(ta * 255 + effect[i + 3] * (1 - ta)));
     }
   }

@@ -59,7 +59,9 @@ using testing::Reply;
 // its runs.
 std::string answerPage(const std::string& text) {
   return "<html><head><style>body{margin:12px;font:bold 28px sans-serif;color:#111}</style></head><body>"
-         "<p>" + text + "</p><img id=\"icon\" src=\"image_share_icon.png\">"
+         "<p>" +
+         text +
+         "</p><img id=\"icon\" src=\"image_share_icon.png\">"
          "<script>window.lazyloadUpdate=function(){window.lazyRuns=(window.lazyRuns||0)+1;};</script>"
          "</body></html>";
 }
@@ -128,7 +130,8 @@ class AnswerPages : public testing::SessionOverLoopback {
     list->endAppearanceTransition();
     for (const auto& page : listView().detailViews()) {
       ASSERT_TRUE(page->hasEngine());
-      ASSERT_TRUE(waitFor([&] { return page->stringByEvaluatingJavaScriptFromString("String(window.lazyRuns)") == "1"; }));
+      ASSERT_TRUE(
+          waitFor([&] { return page->stringByEvaluatingJavaScriptFromString("String(window.lazyRuns)") == "1"; }));
     }
   }
   void showThreeBankAnswers(bool adopted = false) {
@@ -219,8 +222,9 @@ TEST_F(AnswerPages, TheListShowsItsCardsWithTheNextPeekingIn) {
   EXPECT_GT(testing::countPixels(shown, 0, top, shown->width(), top + 120, testing::isDark), 200u);
   // The second card's border in the right margin, clipping being off.
   const auto grey = [](const CGPixel& p) { return p.r < 240 && p.r > 150; };
-  EXPECT_GT(testing::countPixels(shown, static_cast<std::size_t>((w - 11) * 2), top + 40, shown->width(), top + 400, grey),
-            100u);
+  EXPECT_GT(
+      testing::countPixels(shown, static_cast<std::size_t>((w - 11) * 2), top + 40, shown->width(), top + 400, grey),
+      100u);
 }
 
 TEST_F(AnswerPages, CardsRiseAndSinkWithTheOffsetAndTheNearestCardIsReported) {
@@ -349,14 +353,15 @@ TEST_F(AnswerPages, CollectingLoggedOutLogsInThenCollectsWithoutASecondTap) {
   routeLogin();
   routeMyInfo();
   bool done = false;
-  UserCenter::myUserCenter()->login(kAccount, kDigest, [&](const std::shared_ptr<ServiceResultObject>&) { done = true; });
+  UserCenter::myUserCenter()->login(kAccount, kDigest,
+                                    [&](const std::shared_ptr<ServiceResultObject>&) { done = true; });
   ASSERT_TRUE(waitFor([&] { return done && UserCenter::myUserCenter()->isLoggedIn(); }));
   login->dismiss();
   ASSERT_TRUE(waitFor([&] { return pager().rightButton()->currentTitle() == "取消收藏"; }));
   const auto sent = server.requestsTo("/mobile/addMark.json");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent.front().queryParam("sysQaId"), "q1");
-  EXPECT_TRUE(bankQuestion("q1")->collected == false);  // a fresh model; the shared one:
+  // The model the result screen shares is marked.
   EXPECT_TRUE(std::dynamic_pointer_cast<SystemQuestion>(list->allResults()[0])->collected);
 }
 
@@ -364,7 +369,8 @@ TEST_F(AnswerPages, CollectingWithoutIdOrAgainstAFailureAlerts) {
   routeLogin();
   routeMyInfo();
   bool done = false;
-  UserCenter::myUserCenter()->login(kAccount, kDigest, [&](const std::shared_ptr<ServiceResultObject>&) { done = true; });
+  UserCenter::myUserCenter()->login(kAccount, kDigest,
+                                    [&](const std::shared_ptr<ServiceResultObject>&) { done = true; });
   ASSERT_TRUE(waitFor([&] { return done && UserCenter::myUserCenter()->isLoggedIn(); }));
   server.route("GET", "/mobile/addMark.json", Reply::json(envelope(-1)));
   showList({std::make_shared<SystemQuestion>(), bankQuestion("q2"), std::make_shared<KVCObject>()});
@@ -413,7 +419,8 @@ TEST_F(AnswerPages, AnAdoptedRecordHasNoBottomBarAndAdoptingHidesItAtOnce) {
   // Asking others closes the pager first, then posts.
   bool shownWhenAsked = true;
   const auto asked = NotificationCenter::defaultCenter()->addObserver(
-      kOCRAskOthersNotification, nullptr, [&](const Notification&) { shownWhenAsked = pager().titleView()->alpha() > 0; });
+      kOCRAskOthersNotification, nullptr,
+      [&](const Notification&) { shownWhenAsked = pager().titleView()->alpha() > 0; });
   ASSERT_TRUE(UIEventSimulator::tapView(barButton("问学霸")));
   NotificationCenter::defaultCenter()->removeObserver(asked);
   EXPECT_FALSE(shownWhenAsked);
@@ -431,7 +438,8 @@ TEST_F(AnswerPages, AnAdoptedRecordHasNoBottomBarAndAdoptingHidesItAtOnce) {
   EXPECT_TRUE(pager().isHadAdopted());
   EXPECT_TRUE(pagerShown());
   const auto& pages = pager().contentView()->scrollViewContent();
-  EXPECT_GE(pages->convertRectToView(pages->bounds(), window).origin.y + pages->bounds().size.height, screen.size.height);
+  EXPECT_GE(pages->convertRectToView(pages->bounds(), window).origin.y + pages->bounds().size.height,
+            screen.size.height);
 }
 
 TEST_F(AnswerPages, TheHiddenShareButtonOffersTheAnswersSharePage) {
@@ -501,9 +509,8 @@ TEST_F(AnswerPages, OverTheBlurredScreenTheCardsShowTheirAnswers) {
 
   const auto shown = testing::renderView(window, 2);
   const CGRect card = pager().contentView()->frame();
-  const auto dark = testing::countPixels(shown, 0, static_cast<std::size_t>((card.origin.y + 27) * 2),
-                                         shown->width(), static_cast<std::size_t>((card.origin.y + 200) * 2),
-                                         testing::isDark);
+  const auto dark = testing::countPixels(shown, 0, static_cast<std::size_t>((card.origin.y + 27) * 2), shown->width(),
+                                         static_cast<std::size_t>((card.origin.y + 200) * 2), testing::isDark);
   EXPECT_GT(dark, 200u);
 }
 

@@ -246,10 +246,8 @@ TEST(KXTabTipView, TheMarkerStaysOnTheNearestDotAndTellsTheRealPage) {
     const char* shown;
   };
   const Row rows[] = {
-      {0, 1, "1"}, {2, 3, "3"}, {4, 5, "5"},
-      {5, 5, "6"},  // a sixth answer: the last dot, its real number
-      {7, 5, "8"},
-      {-1, 1, "1"},
+      {0, 1, "1"}, {2, 3, "3"},  {4, 5, "5"}, {5, 5, "6"},  // a sixth answer: the last dot, its real number
+      {7, 5, "8"}, {-1, 1, "1"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.index);
