@@ -1,9 +1,14 @@
 #include "settings/SettingsScreensRegistration.h"
 
+#include "settings/feedback/FeedbackViewController.h"
+#include "settings/help/HelpViewController.h"
 #include "settings/login/LoginChooseViewController.h"
 #include "settings/login/LoginViewController.h"
 #include "settings/login/QuickLoginViewController.h"
+#include "settings/profile/BindingPhoneViewController.h"
+#include "settings/profile/ModifyUserInfoViewController.h"
 #include "settings/recommend/RecommandViewController.h"
+#include "settings/share/QRcodeShareViewController.h"
 #include "settings/share/SoftwareShareViewController.h"
 
 namespace kelvo {
@@ -14,6 +19,11 @@ void registerSettingsScreens() {
   LoginViewController::registerClass();
   RecommandViewController::registerClass();
   SoftwareShareViewController::registerClass();
+  QRcodeShareViewController::registerClass();
+  FeedbackViewController::registerClass();
+  HelpViewController::registerClass();
+  ModifyUserInfoViewController::registerClass();
+  BindingPhoneViewController::registerClass();
 }
 
 }  // namespace kelvo

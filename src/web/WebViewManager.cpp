@@ -76,12 +76,6 @@ void pushOnMain(const std::string& name, std::shared_ptr<UIViewController> scree
   if (navigation && screen) navigation->pushViewController(screen, true);
 }
 
-std::string siteAddress(const std::string& path) {
-  std::string site = TrustedWebOrigins::siteURL();
-  if (!site.empty() && site.back() != '/') site += '/';
-  return site + path;
-}
-
 // Logged so that a refused or unknown page command can be traced.
 void logRefused(const std::string& what, const std::string& url) {
   KXLog("WebViewManager: %s: %s", what.c_str(), url.substr(0, 200).c_str());
@@ -177,6 +171,12 @@ bool WebViewManager::handleRequestUrl(const NSURLRequest& request, const std::sh
                                       const std::shared_ptr<UIViewController>& controller) {
   const std::string& url = request.URL;
   if (endsWith(url, ".apk")) return false;
+  const bool isKxCommand = startsWith(url, kKxScheme) && url.size() > std::string_view(kKxScheme).size();
+  if (isKxCommand && (!webView || !isTopDocumentTrusted(*webView))) {
+    // Not even remembered: later share answers must not reach this page.
+    logRefused("page command from an untrusted page", url);
+    return false;
+  }
   setRequestWebview(webView, controller);
   if (startsWith(url, kIntentScheme) && url.size() > std::string_view(kIntentScheme).size()) {
     handleRequestCommand(leadingInteger(std::string_view(url).substr(std::string_view(kIntentScheme).size())));
@@ -186,11 +186,7 @@ bool WebViewManager::handleRequestUrl(const NSURLRequest& request, const std::sh
     handleShareCommand(url.substr(std::string_view(kShareScheme).size()));
     return false;
   }
-  if (startsWith(url, kKxScheme) && url.size() > std::string_view(kKxScheme).size()) {
-    if (!webView || !isTopDocumentTrusted(*webView)) {
-      logRefused("page command from an untrusted page", url);
-      return false;
-    }
+  if (isKxCommand) {
     handleKxCommand(url.substr(std::string_view(kKxScheme).size()), webView);
     return false;
   }
@@ -200,12 +196,13 @@ bool WebViewManager::handleRequestUrl(const NSURLRequest& request, const std::sh
 bool WebViewManager::handleRequestUrl(const NSURLRequest& request, const std::shared_ptr<UIWebView>& webView) {
   const std::string url = decodeFromPercentEscapeString(request.URL).value_or(std::string());
   if (startsWith(url, "http") || startsWith(url, "file") || startsWith(url, "data")) return true;
-  webView_ = webView;
-  if (!startsWith(url, kKxScheme) || url.size() == std::string_view(kKxScheme).size()) return false;
-  if (!webView || !isTopDocumentTrusted(*webView)) {
+  const bool isKxCommand = startsWith(url, kKxScheme) && url.size() > std::string_view(kKxScheme).size();
+  if (isKxCommand && (!webView || !isTopDocumentTrusted(*webView))) {
     logRefused("page command from an untrusted answer page", request.URL);
     return false;
   }
+  webView_ = webView;
+  if (!isKxCommand) return false;
   // Already decoded: the items are split as they stand.
   const Items items = parseItems(url.substr(std::string_view(kKxScheme).size()), kKxItemSeparator);
   if (items.command == "browserPic") {
@@ -281,7 +278,7 @@ void WebViewManager::handleRequestCommand(std::int64_t command) {
     case 21:
       pushOnMain("WapBrowserViewController",
                  ScreenTable::create("WapBrowserViewController", "initWithTargetURL:title:",
-                                     {siteAddress(kTestPagePath), std::string(kTestPageTitle)}));
+                                     {TrustedWebOrigins::siteAddress(kTestPagePath), std::string(kTestPageTitle)}));
       break;
 #endif
     case -7: presentLogin(); break;
@@ -351,9 +348,9 @@ bool WebViewManager::isScriptNamePath(const std::string& name) {
   return !segmentStart;
 }
 
-std::string WebViewManager::appShareLinkTemplate() { return siteAddress(kShareLandingPath); }
+std::string WebViewManager::appShareLinkTemplate() { return TrustedWebOrigins::siteAddress(kShareLandingPath); }
 
-std::string WebViewManager::appShareURLTemplate() { return siteAddress(kDownloadSharePath); }
+std::string WebViewManager::appShareURLTemplate() { return TrustedWebOrigins::siteAddress(kDownloadSharePath); }
 
 UserShareObject WebViewManager::appSharePayload(std::int32_t shareType) {
   UserShareObject payload(kShareSource, 0, shareType, kAppShareKey);
@@ -457,6 +454,11 @@ void WebViewManager::handleShareAnswer(const Notification& notification) {
   auto webView = webView_.lock();
   const Value& info = notification.userInfo();
   if (!webView || !info.is_object()) return;
+  // The remembered view may have gone on to another site since it asked.
+  if (!isTopDocumentTrusted(*webView)) {
+    KXLog("WebViewManager: share answer dropped: the page is not trusted");
+    return;
+  }
   const std::string callback = info.value(ShareCenter::kCallbackFuncKey, std::string());
   if (!isScriptNamePath(callback)) {
     KXLog("WebViewManager: share answer dropped: the callback is no script name");

@@ -1,10 +1,15 @@
 #include "daily/screen/DailyScreensRegistration.h"
 
 #include "daily/screen/ActivityViewController.h"
+#include "daily/screen/DailyDetailViewController.h"
 #include "daily/screen/DailyHomeViewController.h"
+#include "daily/screen/MasterRoadViewController.h"
 #include "daily/screen/OperatingFullScreenAdViewController.h"
 #include "daily/screen/PracticeViewController.h"
 #include "daily/screen/RankingViewController.h"
+#include "daily/screen/WebDailyDetailViewController.h"
+#include "daily/screen/WebPracticeViewController.h"
+#include "daily/screen/WebPracticeWithoutCacheViewController.h"
 
 namespace kelvo {
 
@@ -14,6 +19,11 @@ void registerDailyScreens() {
   DailyHomeViewController::registerClass();
   PracticeViewController::registerClass();
   RankingViewController::registerClass();
+  WebPracticeWithoutCacheViewController::registerClass();
+  WebPracticeViewController::registerClass();
+  WebDailyDetailViewController::registerClass();
+  MasterRoadViewController::registerClass();
+  DailyDetailViewController::registerClass();
 }
 
 }  // namespace kelvo

@@ -1,9 +1,13 @@
 #include "user/screen/UserScreensRegistration.h"
 
+#include "user/screen/MyItemsViewController.h"
 #include "user/screen/OtherUserViewController.h"
 
 namespace kelvo {
 
-void registerUserScreens() { OtherUserViewController::registerClass(); }
+void registerUserScreens() {
+  OtherUserViewController::registerClass();
+  MyItemsViewController::registerClass();
+}
 
 }  // namespace kelvo

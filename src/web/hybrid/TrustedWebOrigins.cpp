@@ -92,4 +92,10 @@ bool TrustedWebOrigins::isTrusted(const std::string& url) {
   return std::find(origins.begin(), origins.end(), origin) != origins.end();
 }
 
+std::string TrustedWebOrigins::siteAddress(const std::string& path) {
+  std::string site = siteURL();
+  if (!site.empty() && site.back() != '/') site += '/';
+  return site + (!path.empty() && path.front() == '/' ? path.substr(1) : path);
+}
+
 }  // namespace kelvo

@@ -31,6 +31,8 @@ class TrustedWebOrigins {
   static bool isLocalPage(const std::string& url);
   // The site's base address.
   static std::string siteURL();
+  // The site's address with `path` after it ("/" between them once).
+  static std::string siteAddress(const std::string& path);
 };
 
 }  // namespace kelvo

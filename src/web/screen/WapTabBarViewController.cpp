@@ -1,16 +1,51 @@
 #include "web/screen/WapTabBarViewController.h"
 
+#include <utility>
+
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UINib.h"
+#include "platform/uikit/UIView.h"
+#include "platform/uikit/UIWebView.h"
 #include "shell/base/ScreenTable.h"
 
 namespace kelvo {
+namespace {
 
-WapTabBarViewController::WapTabBarViewController(std::string cacheURLKey) : cacheURLKey_(std::move(cacheURLKey)) {}
+constexpr const char* kName = "WapTabBarViewController";
+
+}  // namespace
+
+WapTabBarViewController::WapTabBarViewController(std::string cacheURLKey, std::string currentURL)
+    : KXWapBaseViewController(std::move(currentURL), std::move(cacheURLKey), kName) {}
 
 void WapTabBarViewController::registerClass() {
-  ScreenTable::define<WapTabBarViewController, BaseViewController>("WapTabBarViewController")
-      .initializer("initWithCacheURLKey:", [](std::string cacheURLKey) {
-        return std::make_shared<WapTabBarViewController>(std::move(cacheURLKey));
-      });
+  UINib::registerBuilder(kName, [](const std::shared_ptr<KVCObject>& owner) -> NibObjects {
+    auto screen = std::dynamic_pointer_cast<WapTabBarViewController>(owner);
+    if (!screen) return {};
+    buildInterface(*screen, false);
+#if KELVO_DEBUG_TOOLS
+    const CGRect bounds = screen->view()->bounds();
+    screen->testButton_ = UIButton::create(CGRectMake(bounds.size.width - 44, bounds.size.height - 44, 44, 44));
+    screen->testButton_->setTitle(std::string("test"), UIControlStateNormal);
+    screen->testButton_->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
+    screen->testButton_->addTarget(screen, &WapTabBarViewController::testAction, UIControlEventTouchUpInside);
+    screen->view()->addSubview(screen->testButton_);
+#endif
+    return {screen->view()};
+  });
+  ScreenTable::define<WapTabBarViewController, KXWapBaseViewController>(kName)
+      .initializer("initWithCacheURLKey:",
+                   [](std::string key) { return std::make_shared<WapTabBarViewController>(std::move(key)); })
+      .initializer("initWithURL:", [](std::string url) { return std::make_shared<WapTabBarViewController>("", std::move(url)); });
+}
+
+void WapTabBarViewController::testAction(UIControl&) {
+  const auto& page = webView();
+  if (!page) return;
+  page->stringByEvaluatingJavaScriptFromString("navigator.userAgent");
+  page->stringByEvaluatingJavaScriptFromString("document.cookie");
+  page->evaluateWithoutResult(kTestScript);
 }
 
 }  // namespace kelvo

@@ -1,27 +1,36 @@
-// The web screen hosted in a tab: the page of a page-table key ("ZSD", the
-// study knowledge page, for instance). For now it keeps the key; resolving
-// it to an address and loading the page comes with the page table and the
-// hybrid page container.
+// The base web screen shown in a tab (the study knowledge tab opens it by
+// page key "ZSD"). In builds with the developers' tools its interface file
+// has a button that shows the page's user agent and cookies. Made from its
+// interface file "WapTabBarViewController"; main thread.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "shell/base/BaseViewController.h"
+#include "web/screen/KXWapBaseViewController.h"
 
 namespace kelvo {
 
-class WapTabBarViewController : public BaseViewController {
+class UIButton;
+class UIControl;
+
+class WapTabBarViewController : public KXWapBaseViewController {
  public:
-  // initWithCacheURLKey:.
-  explicit WapTabBarViewController(std::string cacheURLKey);
-  // Registers the screen.
+  static constexpr const char* kTestScript =
+      "alert(\"cookie:\"+document.cookie+\"   userAgent:\"+navigator.userAgent);";
+
+  // initWithCacheURLKey: (or, with `currentURL`, initWithURL:).
+  explicit WapTabBarViewController(std::string cacheURLKey, std::string currentURL = {});
+  // Registers the screen and its interface file.
   static void registerClass();
 
-  const std::string& cacheURLKey() const { return cacheURLKey_; }
+  // Shows the page's user agent and cookies in a page alert.
+  void testAction(UIControl& sender);
+  // The developers' button; null in a client build.
+  const std::shared_ptr<UIButton>& testButton() const { return testButton_; }
 
  private:
-  std::string cacheURLKey_;
+  std::shared_ptr<UIButton> testButton_;
 };
 
 }  // namespace kelvo

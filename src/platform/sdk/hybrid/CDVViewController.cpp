@@ -109,7 +109,8 @@ void CDVViewController::handleBridgeMessage(const std::string& message, const st
 void CDVViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   const auto& root = view();
-  webView_ = UIWebView::create(root->bounds());
+  webView_ = webViewFactory_ ? webViewFactory_(root->bounds()) : nullptr;
+  if (!webView_) webView_ = UIWebView::create(root->bounds());
   webView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   root->addSubview(webView_);
   auto self = std::static_pointer_cast<CDVViewController>(shared_from_this());

@@ -10,11 +10,13 @@
 // reach the native handler), in order. Held by std::shared_ptr; main thread.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/uikit/Geometry.h"
 #include "platform/uikit/UIViewController.h"
 #include "platform/uikit/UIWebViewDelegate.h"
 
@@ -44,6 +46,11 @@ class CDVViewController : public UIViewController, public UIWebViewDelegate {
   // The start page as a URL: an address as it stands, anything else a file
   // of the application bundle.
   static std::string startPageURL(const std::string& startPage);
+
+  // Makes the web view in viewDidLoad (an interface file may choose a web
+  // view subclass); unset: a plain UIWebView.
+  using WebViewFactory = std::function<std::shared_ptr<UIWebView>(CGRect frame)>;
+  void setWebViewFactory(WebViewFactory factory) { webViewFactory_ = std::move(factory); }
 
   // The page's user agent; empty keeps the web view's own.
   virtual std::string userAgent() { return {}; }
@@ -79,6 +86,7 @@ class CDVViewController : public UIViewController, public UIWebViewDelegate {
   void sendError(const std::string& callbackId, const std::string& text);
 
   std::shared_ptr<UIWebView> webView_;
+  WebViewFactory webViewFactory_;
   std::string startPage_;
   std::shared_ptr<CDVCommandDelegate> commandDelegate_;
   std::map<std::string, std::shared_ptr<CDVPlugin>> plugins_;
