@@ -444,7 +444,9 @@ TEST_F(AnswerPages, AnAdoptedRecordHasNoBottomBarAndAdoptingHidesItAtOnce) {
 
 TEST_F(AnswerPages, TheHiddenShareButtonOffersTheAnswersSharePage) {
   registerSettingsScreens();
-  KXHybridViewController::setNavigation({.mainNavigationController = [this] { return navigation; }});
+  KXHybridViewController::Navigation shell;
+  shell.mainNavigationController = [this] { return navigation; };
+  KXHybridViewController::setNavigation(shell);
   auto question = bankQuestion("q2");
   question->type = 3;
   showList({bankQuestion("q1"), question, bankQuestion("q3")});
