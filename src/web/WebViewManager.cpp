@@ -23,6 +23,7 @@
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIWebView.h"
+#include "platform/uikit/WebEngineLoader.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "social/ShareCenter.h"
@@ -159,7 +160,10 @@ bool WebViewManager::isTopDocumentTrusted(UIWebView& webView) {
   // The document shown now, read from the page: the web view's request may
   // already name a navigation the page started and then replaced by this
   // command, so it says nothing of who sent the command.
-  const std::string top = webView.stringByEvaluatingJavaScriptFromString("window.top.location.href");
+  // A bundle page reads its address in the engine's bundle scheme: it is
+  // judged by the file:// address the client gave it.
+  const std::string top =
+      WebEngineLoader::clientURL(webView.stringByEvaluatingJavaScriptFromString("window.top.location.href"));
   return !top.empty() && TrustedWebOrigins::isTrusted(top);
 }
 
@@ -167,6 +171,12 @@ bool WebViewManager::handleRequestUrl(const NSURLRequest& request, const std::sh
                                       const std::shared_ptr<UIViewController>& controller) {
   const std::string& url = request.URL;
   if (endsWith(url, ".apk")) return false;
+  const bool isKxCommand = startsWith(url, kKxScheme) && url.size() > std::string_view(kKxScheme).size();
+  if (isKxCommand && (!webView || !isTopDocumentTrusted(*webView))) {
+    // Not even remembered: later share answers must not reach this page.
+    logRefused("page command from an untrusted page", url);
+    return false;
+  }
   setRequestWebview(webView, controller);
   if (startsWith(url, kIntentScheme) && url.size() > std::string_view(kIntentScheme).size()) {
     handleRequestCommand(leadingInteger(std::string_view(url).substr(std::string_view(kIntentScheme).size())));
@@ -176,11 +186,7 @@ bool WebViewManager::handleRequestUrl(const NSURLRequest& request, const std::sh
     handleShareCommand(url.substr(std::string_view(kShareScheme).size()));
     return false;
   }
-  if (startsWith(url, kKxScheme) && url.size() > std::string_view(kKxScheme).size()) {
-    if (!webView || !isTopDocumentTrusted(*webView)) {
-      logRefused("page command from an untrusted page", url);
-      return false;
-    }
+  if (isKxCommand) {
     handleKxCommand(url.substr(std::string_view(kKxScheme).size()), webView);
     return false;
   }
@@ -190,12 +196,13 @@ bool WebViewManager::handleRequestUrl(const NSURLRequest& request, const std::sh
 bool WebViewManager::handleRequestUrl(const NSURLRequest& request, const std::shared_ptr<UIWebView>& webView) {
   const std::string url = decodeFromPercentEscapeString(request.URL).value_or(std::string());
   if (startsWith(url, "http") || startsWith(url, "file") || startsWith(url, "data")) return true;
-  webView_ = webView;
-  if (!startsWith(url, kKxScheme) || url.size() == std::string_view(kKxScheme).size()) return false;
-  if (!webView || !isTopDocumentTrusted(*webView)) {
+  const bool isKxCommand = startsWith(url, kKxScheme) && url.size() > std::string_view(kKxScheme).size();
+  if (isKxCommand && (!webView || !isTopDocumentTrusted(*webView))) {
     logRefused("page command from an untrusted answer page", request.URL);
     return false;
   }
+  webView_ = webView;
+  if (!isKxCommand) return false;
   // Already decoded: the items are split as they stand.
   const Items items = parseItems(url.substr(std::string_view(kKxScheme).size()), kKxItemSeparator);
   if (items.command == "browserPic") {
@@ -447,6 +454,11 @@ void WebViewManager::handleShareAnswer(const Notification& notification) {
   auto webView = webView_.lock();
   const Value& info = notification.userInfo();
   if (!webView || !info.is_object()) return;
+  // The remembered view may have gone on to another site since it asked.
+  if (!isTopDocumentTrusted(*webView)) {
+    KXLog("WebViewManager: share answer dropped: the page is not trusted");
+    return;
+  }
   const std::string callback = info.value(ShareCenter::kCallbackFuncKey, std::string());
   if (!isScriptNamePath(callback)) {
     KXLog("WebViewManager: share answer dropped: the callback is no script name");

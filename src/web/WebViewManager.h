@@ -7,7 +7,9 @@
 //
 // "kx://" commands and the answer-page filter are honoured only from pages
 // whose top document is trusted (TrustedWebOrigins); elsewhere the link is
-// refused with a log line and nothing else happens.
+// refused with a log line and nothing else happens (the page is not even
+// remembered). Share answers reach only a remembered page that is still
+// trusted, and only through a callback that is a script name path.
 #pragma once
 
 #include <cstdint>

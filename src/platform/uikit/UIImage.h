@@ -7,11 +7,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Value.h"
 #include "platform/uikit/CGImage.h"
 #include "platform/uikit/Geometry.h"
+#include "platform/uikit/UIColor.h"
 
 namespace kelvo {
 
@@ -89,6 +91,19 @@ class UIImage {
   std::shared_ptr<UIImage> imageByRotatingQuarterTurns(int quarterTurns) const;
   // Composited onto opaque white: alpha 255 everywhere.
   std::shared_ptr<UIImage> imageByDrawingOverWhite() const;
+
+  // The frosted-glass effect (UIImageEffects.cpp): the upright pixels blurred
+  // by three box passes that together approximate a Gaussian of `blurRadius`
+  // points (at this image's scale), the colours then pushed away from (above
+  // 1) or towards (below 1) their grey by `saturationDeltaFactor`, and a
+  // tint of that colour laid over when it is not clear. With `maskImage` the
+  // effect shows only where the mask (stretched over the image) is opaque,
+  // the original elsewhere. A radius not above 0 skips the blur, a factor of
+  // 1 the saturation. Same size and scale, orientation Up; null when the
+  // image is smaller than one pixel or its mask has no pixels.
+  std::shared_ptr<UIImage> applyBlurWithRadius(CGFloat blurRadius, std::optional<UIColor> tintColor,
+                                               CGFloat saturationDeltaFactor,
+                                               const std::shared_ptr<UIImage>& maskImage) const;
 
  private:
   UIImage(CGImageRef image, CGFloat scale, UIImageOrientation orientation);

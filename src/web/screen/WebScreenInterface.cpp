@@ -13,7 +13,7 @@
 namespace kelvo {
 namespace {
 
-constexpr CGFloat kSideButtonWidth = 60;
+constexpr CGFloat kSideButtonWidth = 80;
 constexpr CGFloat kSubtitleHeight = 16;
 
 std::shared_ptr<UIButton> barButton(const std::string& title, CGFloat x) {

@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/uikit/CGImage.h"
 #include "platform/uikit/UIImage.h"
+#include "support/PixelTesting.h"
 #include "support/TestSandbox.h"
 #include "PixelPatterns.h"
 
@@ -382,6 +385,108 @@ TEST(UIImage, ImageNamedKeepsWhatItLoaded) {
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(Files::remove(root + "/plain.png").ok());
   EXPECT_EQ(UIImage::imageNamed("plain"), first);
+}
+
+}  // namespace
+}  // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+// A black picture with one white column (or row) in its middle.
+std::shared_ptr<UIImage> whiteColumn(std::size_t side, CGFloat scale, bool row = false) {
+  Bytes rgba(side * side * 4, 0);
+  for (std::size_t y = 0; y < side; ++y) {
+    for (std::size_t x = 0; x < side; ++x) {
+      const std::size_t i = (y * side + x) * 4;
+      const std::uint8_t v = (row ? y : x) == side / 2 ? 255 : 0;
+      rgba[i] = rgba[i + 1] = rgba[i + 2] = v;
+      rgba[i + 3] = 255;
+    }
+  }
+  return UIImage::imageWithCGImage(CGImage::create(side, side, std::move(rgba)), scale);
+}
+
+TEST(UIImageBlur, SpreadsLikeAGaussianOfTheRadiusAtTheImagesScale) {
+  struct Row {
+    const char* name;
+    CGFloat radius;
+    CGFloat scale;
+    double sigmaPixels;
+    bool alongColumns;
+  };
+  const Row rows[] = {
+      {"radius 4 at scale 1", 4, 1, 4, false},
+      {"radius 2 at scale 2", 2, 2, 4, false},  // the same spread in pixels
+      {"radius 4 at scale 2", 4, 2, 8, false},
+      {"radius 2 at scale 2, a row spreading up and down", 2, 2, 4, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::size_t side = 121;
+    const auto line = whiteColumn(side, r.scale, r.alongColumns);
+    const auto blurred = line->applyBlurWithRadius(r.radius, std::nullopt, 1, nullptr);
+    // Looked at turned, a row is a column.
+    const auto at = [&](std::size_t x, std::size_t y) {
+      return r.alongColumns ? blurred->CGImage()->pixelAt(y, x) : blurred->CGImage()->pixelAt(x, y);
+    };
+    ASSERT_NE(blurred, nullptr);
+    EXPECT_EQ(blurred->scale(), r.scale);
+    ASSERT_EQ(blurred->CGImage()->width(), side);
+    // The brightness along a middle row: its spread around the column.
+    double mass = 0, spread = 0;
+    for (std::size_t x = 0; x < side; ++x) {
+      const double v = at(x, side / 2).r;
+      const double d = static_cast<double>(x) - static_cast<double>(side / 2);
+      mass += v;
+      spread += v * d * d;
+    }
+    EXPECT_NEAR(mass, 255, 255 * 0.05);  // nothing lost or added
+    const double variance = spread / mass;
+    EXPECT_GT(variance, 0.8 * r.sigmaPixels * r.sigmaPixels);
+    EXPECT_LT(variance, 1.4 * r.sigmaPixels * r.sigmaPixels);
+    // Far from the column the picture stays black, and every row alike.
+    EXPECT_EQ(at(5, 7).r, 0);
+    EXPECT_EQ(at(side / 2, 0), at(side / 2, side - 1));
+  }
+}
+
+TEST(UIImageBlur, SaturationMovesColoursFromTheirGrey) {
+  // One colour all over: the blur leaves it, the factor alone acts.
+  Bytes rgba;
+  for (int i = 0; i < 16 * 16; ++i) rgba.insert(rgba.end(), {200, 100, 50, 255});
+  const auto image = UIImage::imageWithCGImage(CGImage::create(16, 16, std::move(rgba)));
+  struct Row {
+    const char* name;
+    CGFloat factor;
+    CGPixel expected;
+  };
+  const Row rows[] = {
+      {"1 keeps the colour", 1, {200, 100, 50, 255}},
+      {"0 gives its grey (luminance 117.65)", 0, {118, 118, 118, 255}},
+      {"1.8 pushes every channel away from the grey", 1.8, {255, 86, 0, 255}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const auto out = image->applyBlurWithRadius(2, UIColor::clearColor(), r.factor, nullptr);
+    ASSERT_NE(out, nullptr);
+    testing::expectNear(out->CGImage()->pixelAt(8, 8), r.expected, 1);
+  }
+}
+
+TEST(UIImageBlur, TheMaskKeepsTheOriginalWhereItIsClear) {
+  const auto image = whiteColumn(41, 1);
+  Bytes mask(41 * 41 * 4, 0);
+  for (std::size_t y = 0; y < 41; ++y) {
+    for (std::size_t x = 0; x < 41; ++x) mask[(y * 41 + x) * 4 + 3] = y < 20 ? 255 : 0;
+  }
+  const auto masked = image->applyBlurWithRadius(
+      3, std::nullopt, 1, UIImage::imageWithCGImage(CGImage::create(41, 41, std::move(mask))));
+  ASSERT_NE(masked, nullptr);
+  EXPECT_LT(masked->CGImage()->pixelAt(20, 5).r, 200);     // blurred above
+  EXPECT_EQ(masked->CGImage()->pixelAt(20, 35).r, 255);    // original below
+  EXPECT_GT(masked->CGImage()->pixelAt(21, 5).r, 0);
+  EXPECT_EQ(masked->CGImage()->pixelAt(21, 35).r, 0);
 }
 
 }  // namespace

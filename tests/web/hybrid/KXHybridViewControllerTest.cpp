@@ -60,7 +60,7 @@ class PageNavigation : public ::testing::Test {
         },
         [](const std::string& name) -> std::int64_t { return name == "TabScreen" ? 2 : -1; },
         [this](std::int64_t pageId, bool) { backToPage = pageId; },
-        nullptr,
+        [] { return true; },
     });
     page = std::make_shared<KXHybridViewController>();
     host = std::make_shared<BaseViewController>();

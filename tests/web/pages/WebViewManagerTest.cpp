@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -143,9 +144,19 @@ class WebViewManagerPage : public ::testing::Test {
     ServerConfig::shared()->setSiteURL(std::nullopt);
   }
 
+  // Shows the page of `base`; a navigation the previous row started is over
+  // once the delegate was asked about this page and it has loaded.
   void loadPage(const std::string& base) {
-    webView->loadRequest(NSURLRequest::requestWithURL(base + "/page.html"));
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !webView->isLoading() && eval("log.length") == "0"; }, kWait));
+    const std::string target = base + "/page.html";
+    delegate->answers.clear();
+    webView->loadRequest(NSURLRequest::requestWithURL(target));
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] {
+          const bool asked = std::any_of(delegate->answers.begin(), delegate->answers.end(),
+                                         [&](const auto& answer) { return answer.first == target; });
+          return asked && !webView->isLoading() && webView->request().URL == target && eval("log.length") == "0";
+        },
+        kWait));
     delegate->answers.clear();
   }
   std::string eval(const std::string& script) { return webView->stringByEvaluatingJavaScriptFromString(script); }
@@ -187,11 +198,8 @@ TEST_F(WebViewManagerPage, UrlFormsLoadOrNot) {
       {"a web page", server.baseUrl() + "/other.html", true, 0},
       {"an .apk download", server.baseUrl() + "/app.apk", false, 0},
       {"an .apk even after intent:", "intent:0.apk", false, 0},
-      {"intent: alone loads as a URL", "intent:", true, 0},
       // Text that is no number runs command 0: back to the tab bar.
       {"intent: with text", "intent:abc", false, 1},
-      {"share: alone loads as a URL", "share:", true, 0},
-      {"kx:// alone loads as a URL", "kx://", true, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -199,6 +207,17 @@ TEST_F(WebViewManagerPage, UrlFormsLoadOrNot) {
     backRoots.clear();
     EXPECT_EQ(follow(row.url), row.loaded);
     EXPECT_EQ(backRoots.size(), row.backRoots);
+  }
+}
+
+TEST_F(WebViewManagerPage, SchemesWithNothingAfterThemLoadAsURLs) {
+  // Asked directly: the engine does not navigate to some of these at all.
+  loadPage(server.baseUrl());
+  for (const char* url : {"intent:", "share:", "kx://"}) {
+    SCOPED_TRACE(url);
+    EXPECT_TRUE(WebViewManager::sharedManager()->handleRequestUrl(NSURLRequest::requestWithURL(url), webView, owner));
+    EXPECT_TRUE(backRoots.empty());
+    EXPECT_EQ(main->presentedViewController(), nullptr);
   }
 }
 
@@ -401,7 +420,6 @@ TEST_F(WebViewManagerPage, AnswerPageFilter) {
     std::vector<std::string> pictures;
   } rows[] = {
       {"a web address", server.baseUrl(), server.baseUrl() + "/x.html", true, {}},
-      {"data", server.baseUrl(), "data:text/html,x", true, {}},
       {"a picture", server.baseUrl(), "kx://cmd=browserPic#_#src=http%3A%2F%2Fh%2Fa.jpg", false, {"http://h/a.jpg"}},
       {"another command", server.baseUrl(), "kx://cmd=login", false, {}},
       {"another scheme", server.baseUrl(), "intent:2", false, {}},
@@ -415,6 +433,11 @@ TEST_F(WebViewManagerPage, AnswerPageFilter) {
     EXPECT_EQ(pictures, row.pictures);
   }
   EXPECT_EQ(main->presentedViewController(), nullptr);
+  // Pages may not navigate their top document to these: asked directly.
+  for (const char* url : {"data:text/html,x", "file:///tmp/x.html"}) {
+    SCOPED_TRACE(url);
+    EXPECT_TRUE(WebViewManager::sharedManager()->handleRequestUrl(NSURLRequest::requestWithURL(url), webView));
+  }
   NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
@@ -454,6 +477,25 @@ TEST_F(WebViewManagerPage, ShareLinksShareAtOnceWithATypeAndElseOpenThePanel) {
   EXPECT_EQ(shared["text"], id + " act %d %s %% %@");
   EXPECT_EQ(shared["title"], shared["text"]);
   EXPECT_EQ(shared["url"], "http://t/" + id);
+}
+
+TEST_F(WebViewManagerPage, AppShareIntentOpensThePanelWithTheAppPayload) {
+  loadPage(server.baseUrl());
+  SdkCallLog::clear();
+  EXPECT_EQ(follow("intent:7"), false);
+  RunLoop::main().advance(1);
+  auto panel = std::dynamic_pointer_cast<SoftwareShareViewController>(main->presentedViewController());
+  ASSERT_NE(panel, nullptr);
+  for (const auto& button : panel->targetButtons()) {
+    if (button->tag() == 0) button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  }
+  const Value shared = lastShared();
+  EXPECT_EQ(shared["key"], "kelvo");
+  EXPECT_EQ(shared["id"], "2_0_0");
+  EXPECT_EQ(shared["url"], server.baseUrl() + "/appdownload/app_weixin_share?s=2_0_0&k=kelvo");
+  EXPECT_EQ(shared["title"], "Kelvo作业");
+  RunLoop::main().advance(1);
+  EXPECT_EQ(main->presentedViewController(), nullptr);
 }
 
 TEST(WebViewManager, ShareTemplatesReplaceOnlyTheFirstTwoPlaceholders) {

@@ -181,7 +181,7 @@ TEST_F(WebScreens, BrowserBackFollowsThePage) {
     auto browser = openBrowser("/a.html");
     auto page = browser->webView();
     if (row.busData) KXCDVDataBus::shareDataBus()->sendData(*row.busData, kDataTransferTargetDailyGoBack);
-    browser->buttonBack()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(UIEventSimulator::tapView(browser->buttonBack()));
     RunLoop::main().advance(1);
     EXPECT_EQ(main->topViewController() == home, row.pops);
     Value expected = Value::array();
@@ -189,7 +189,7 @@ TEST_F(WebScreens, BrowserBackFollowsThePage) {
     EXPECT_EQ(pageLog(page, row.log.size()), expected);
     if (!row.pops) {
       // The page's answer was used up: the next back leaves.
-      browser->buttonBack()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+      ASSERT_TRUE(UIEventSimulator::tapView(browser->buttonBack()));
       RunLoop::main().advance(1);
       EXPECT_EQ(main->topViewController(), home);
       EXPECT_EQ(pageLog(page, 1), expected);

@@ -1,0 +1,520 @@
+// The answer preview list and the full-screen pager over a stand-in result
+// screen, with three answer pages on the web engine, driven by taps and
+// swipes on the manual clock; collecting goes to the fixture server.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "account/session/SessionOverLoopback.h"
+#include "account/session/UserCenter.h"
+#include "kit/KitRegistration.h"
+#include "kit/image/ImagePreView.h"
+#include "kit/modal/KXAlertView.h"
+#include "kit/modal/KXAlertViewManager.h"
+#include "photosearch/result/KXTabTipView.h"
+#include "photosearch/result/OCRAnswerDetailContentView.h"
+#include "photosearch/result/OCRDetailFullScreenContentView.h"
+#include "photosearch/result/OCRDetailFullScreenShowController.h"
+#include "photosearch/result/OCRResultNotifications.h"
+#include "photosearch/result/OCRResultPreviewListController.h"
+#include "photosearch/result/OCRResultPreviewListControllerDelegate.h"
+#include "photosearch/result/OCRResultPreviewListView.h"
+#include "platform/foundation/Json.h"
+#include "platform/uikit/CGImage.h"
+#include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIScrollView.h"
+#include "platform/uikit/UIWindow.h"
+#include "qa/QaRegistration.h"
+#include "qa/model/SystemQuestion.h"
+#include "qa/model/UserQuestion.h"
+#include "settings/SettingsScreensRegistration.h"
+#include "settings/share/SoftwareShareViewController.h"
+#include "shell/base/login/LoginNavigationController.h"
+#include "social/UserShareObject.h"
+#include "support/GoldenPicture.h"
+#include "support/PixelTesting.h"
+#include "support/Reply.h"
+#include "web/WebViewManager.h"
+#include "web/hybrid/KXHybridViewController.h"
+
+namespace kelvo {
+namespace {
+
+using testing::Reply;
+
+// An answer page as the search handler builds them: its text, a picture of
+// the bundle by a relative reference, and the lazy-load hook that counts
+// its runs.
+std::string answerPage(const std::string& text) {
+  return "<html><head><style>body{margin:12px;font:bold 28px sans-serif;color:#111}</style></head><body>"
+         "<p>" +
+         text +
+         "</p><img id=\"icon\" src=\"image_share_icon.png\">"
+         "<script>window.lazyloadUpdate=function(){window.lazyRuns=(window.lazyRuns||0)+1;};</script>"
+         "</body></html>";
+}
+
+class Recorder : public OCRResultPreviewListControllerDelegate {
+ public:
+  void OCRResultPreviewListControllerDidScrollToIndex(OCRResultPreviewListController&, std::int64_t index) override {
+    scrolledTo.push_back(index);
+  }
+  bool respondsToDidSelectIndex() const override { return true; }
+  void OCRResultPreviewListControllerDidSelectIndex(OCRResultPreviewListController&, std::int64_t index) override {
+    selected.push_back(index);
+  }
+  std::vector<std::int64_t> scrolledTo;
+  std::vector<std::int64_t> selected;
+};
+
+std::shared_ptr<SystemQuestion> bankQuestion(std::string id, bool collected = false) {
+  auto q = std::make_shared<SystemQuestion>();
+  q->questionId = std::move(id);
+  q->collected = collected;
+  return q;
+}
+
+class AnswerPages : public testing::SessionOverLoopback {
+ protected:
+  static constexpr CGFloat kListTop = 94;
+  static constexpr CGFloat kListHeight = 480;
+
+  AnswerPages() {
+    registerKit();
+    registerQa();
+  }
+  void SetUp() override {
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    window = UIWindow::create(screen);
+    screenController = std::make_shared<UIViewController>();
+    navigation = UINavigationController::create(screenController);
+    // The result screen draws its own title bar.
+    navigation->setNavigationBarHidden(true);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    drawResultScreen();
+  }
+  void TearDown() override { UIEventSimulator::resetForTesting(); }
+
+  // The result screen around the list: a white screen with a dark block
+  // whose sharp edges the blur must soften.
+  void drawResultScreen() {
+    auto root = screenController->view();
+    root->setBackgroundColor(UIColor::whiteColor());
+    auto block = UIView::create(CGRectMake(0, 0, root->bounds().size.width, kListTop));
+    block->setBackgroundColor(UIColor::colorWithRed(0.1, 0.3, 0.6, 1));
+    root->addSubview(block);
+  }
+
+  // The list with three answers on screen, its pages loaded.
+  void showList(std::vector<std::shared_ptr<KVCObject>> results, bool adopted = false) {
+    list = OCRResultPreviewListController::initWithParentController(screenController, adopted);
+    list->setDelegate(recorder);
+    list->setContents({answerPage("第一个答案 x=3"), answerPage("第二个答案 y=5"), answerPage("第三个答案 z=7")});
+    list->setAllResults(std::move(results));
+    list->setFrame(CGRectMake(0, kListTop, screenController->view()->bounds().size.width, kListHeight));
+    screenController->view()->addSubview(list->view());
+    list->beginAppearanceTransition(true, false);
+    list->endAppearanceTransition();
+    for (const auto& page : listView().detailViews()) {
+      ASSERT_TRUE(page->hasEngine());
+      ASSERT_TRUE(
+          waitFor([&] { return page->stringByEvaluatingJavaScriptFromString("String(window.lazyRuns)") == "1"; }));
+    }
+  }
+  void showThreeBankAnswers(bool adopted = false) {
+    showList({bankQuestion("q1"), bankQuestion("q2"), bankQuestion("q3", true)}, adopted);
+  }
+  OCRResultPreviewListView& listView() { return *list->listView(); }
+  CGFloat pageWidth() { return listView().scrollView()->frame().size.width; }
+  OCRDetailFullScreenShowController& pager() { return *list->fullScreenController(); }
+  bool pagerShown() { return pager().isViewLoaded() && pager().view()->superview() != nullptr; }
+  // Opens the pager on card `index` by a tap, as a person does.
+  void openByTap(std::int64_t index) {
+    listView().scrollView()->setContentOffset(CGPointMake(static_cast<CGFloat>(index) * pageWidth(), 0));
+    ASSERT_TRUE(UIEventSimulator::tapView(listView().detailContainViews()[static_cast<std::size_t>(index)]));
+    RunLoop::main().advance(OCRDetailFullScreenShowController::kAnimationSeconds);
+  }
+  std::size_t toastsSaying(const std::string& text) const {
+    std::size_t count = 0;
+    for (const auto& w : UIApplication::sharedApplication()->windows()) {
+      if (w->windowLevel() != UIWindowLevelStatusBar || w->isHidden()) continue;
+      std::vector<std::shared_ptr<UIView>> views{w};
+      while (!views.empty()) {
+        auto v = views.back();
+        views.pop_back();
+        if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && label->text() == text) ++count;
+        for (const auto& s : v->subviews()) views.push_back(s);
+      }
+    }
+    return count;
+  }
+  static std::string alertTitle() {
+    auto alert = KXAlertViewManager::shareManager()->keyAlertView();
+    return alert && alert->titleLabel() ? alert->titleLabel()->text() : "";
+  }
+
+  std::shared_ptr<UIWindow> window;
+  std::shared_ptr<UIViewController> screenController;
+  std::shared_ptr<UINavigationController> navigation;
+  std::shared_ptr<OCRResultPreviewListController> list;
+  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+};
+
+TEST_F(AnswerPages, CardsSitInTheirPagesAndPagesLoadFromTheBundle) {
+  showThreeBankAnswers();
+  const CGFloat w = UIScreen::mainScreen()->bounds().size.width;
+  const auto& scroll = listView().scrollView();
+  EXPECT_EQ(scroll->frame(), CGRectMake(11, 0, w - 22, kListHeight));
+  EXPECT_FALSE(scroll->clipsToBounds());
+  EXPECT_EQ(scroll->contentSize(), CGSizeMake(3 * (w - 22), kListHeight));
+  const auto& cards = listView().detailContainViews();
+  ASSERT_EQ(cards.size(), 3u);
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    SCOPED_TRACE(i);
+    const CGFloat top = i == 0 ? 10 : 20;
+    EXPECT_EQ(cards[i]->superview()->frame(), CGRectMake(static_cast<CGFloat>(i) * (w - 22), 0, w - 22, kListHeight));
+    EXPECT_EQ(cards[i]->superview()->tag(), static_cast<std::int64_t>(i));
+    EXPECT_EQ(cards[i]->frame(), CGRectMake(4, top, w - 30, kListHeight - top));
+    EXPECT_DOUBLE_EQ(cards[i]->layer()->cornerRadius(), 2);
+    EXPECT_DOUBLE_EQ(cards[i]->layer()->borderWidth(), 0.5);
+    const auto& page = listView().detailViews()[i];
+    EXPECT_EQ(page->frame(), CGRectMake(0, 0, w - 30, kListHeight + 10));
+    EXPECT_FALSE(page->isUserInteractionEnabled());
+    // The relative picture reference reached the bundle.
+    EXPECT_EQ(page->stringByEvaluatingJavaScriptFromString("String(document.getElementById('icon').naturalWidth)"),
+              "120");
+  }
+}
+
+TEST_F(AnswerPages, NewContentsReplaceTheCardsAndAnEmptyPageMakesNone) {
+  showThreeBankAnswers();
+  const auto before = listView().detailViews();
+  list->setContents({answerPage("新答案一"), "", answerPage("新答案二")});
+  const auto& cards = listView().detailContainViews();
+  ASSERT_EQ(cards.size(), 2u);
+  for (const auto& old : before) EXPECT_EQ(old->superview(), nullptr);
+  // The empty page took no index: the next answer is card 1, 20 points down.
+  EXPECT_EQ(cards[1]->superview()->tag(), 1);
+  EXPECT_EQ(cards[1]->superview()->frame().origin.x, pageWidth());
+  EXPECT_EQ(cards[1]->frame().origin.y, 20);
+  EXPECT_EQ(listView().detailViews()[1]->content(), answerPage("新答案二"));
+}
+
+TEST_F(AnswerPages, TheListShowsItsCardsWithTheNextPeekingIn) {
+  showThreeBankAnswers();
+  const auto shown = testing::renderView(screenController->view(), 2);
+  const CGFloat w = UIScreen::mainScreen()->bounds().size.width;
+  const auto top = static_cast<std::size_t>((kListTop + 10) * 2);
+  // The first card's answer text.
+  EXPECT_GT(testing::countPixels(shown, 0, top, shown->width(), top + 120, testing::isDark), 200u);
+  // The second card's border in the right margin, clipping being off.
+  const auto grey = [](const CGPixel& p) { return p.r < 240 && p.r > 150; };
+  EXPECT_GT(
+      testing::countPixels(shown, static_cast<std::size_t>((w - 11) * 2), top + 40, shown->width(), top + 400, grey),
+      100u);
+}
+
+TEST_F(AnswerPages, CardsRiseAndSinkWithTheOffsetAndTheNearestCardIsReported) {
+  showThreeBankAnswers();
+  const auto& scroll = listView().scrollView();
+  const auto& cards = listView().detailContainViews();
+  struct Row {
+    const char* name;
+    double pages;          // content offset, in pages
+    std::size_t card;      // the card looked at
+    CGFloat top;           // its top then (its height follows)
+    std::int64_t nearest;  // reported to the delegate
+  };
+  // From card 0 towards card 1, then on past the end.
+  const Row rows[] = {
+      {"a tenth: card 0 sinks", 0.1, 0, 14, 0},
+      {"a quarter: card 0 down at 20", 0.25, 0, 20, 0},
+      {"half way: nothing moves", 0.5, 1, 20, 1},
+      {"0.8: card 1 rises", 0.8, 1, 18, 1},
+      {"past the content: nothing moves, the last card", 9, 1, 18, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    scroll->setContentOffset(CGPointMake(static_cast<CGFloat>(r.pages) * pageWidth(), 0));
+    EXPECT_NEAR(cards[r.card]->frame().origin.y, r.top, 1e-9);
+    EXPECT_NEAR(cards[r.card]->frame().size.height, kListHeight - r.top, 1e-9);
+    ASSERT_FALSE(recorder->scrolledTo.empty());
+    EXPECT_EQ(recorder->scrolledTo.back(), r.nearest);
+  }
+  EXPECT_EQ(cards[2]->frame().origin.y, 20);
+}
+
+TEST_F(AnswerPages, ABigPictureRequestOpensOneViewer) {
+  showThreeBankAnswers();
+  auto viewers = [&] {
+    std::size_t n = 0;
+    for (const auto& v : screenController->view()->subviews()) n += std::dynamic_pointer_cast<ImagePreView>(v) ? 1 : 0;
+    return n;
+  };
+  // The page asks through its command link; the page stays where it was.
+  const auto& page = listView().detailViews()[1];
+  const std::string ask =
+      "location.href = 'kx://cmd=browserPic#_#src=' + encodeURIComponent('" + server.url("/big.jpg") + "');";
+  page->evaluateWithoutResult(ask);
+  ASSERT_TRUE(waitFor([&] { return viewers() == 1; }));
+  const auto viewer = std::dynamic_pointer_cast<ImagePreView>(screenController->view()->subviews().back());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->imageURL(), server.url("/big.jpg"));
+  EXPECT_EQ(page->stringByEvaluatingJavaScriptFromString("String(window.lazyRuns)"), "1");
+  page->evaluateWithoutResult(ask);
+  RunLoop::main().advance(0.5);
+  EXPECT_TRUE(waitFor([&] { return page->stringByEvaluatingJavaScriptFromString("1") == "1"; }));
+  EXPECT_EQ(viewers(), 1u);
+}
+
+TEST_F(AnswerPages, ATapAndAnUpSwipeOnACardOpenThePagerOnIt) {
+  showThreeBankAnswers();
+  openByTap(1);
+  ASSERT_TRUE(pagerShown());
+  EXPECT_EQ(pager().contentView()->currentPage(), 1);
+  EXPECT_EQ(recorder->selected, std::vector<std::int64_t>{1});
+  EXPECT_FALSE(listView().scrollView()->isScrollEnabled());
+  pager().dismiss();
+  RunLoop::main().advance(OCRDetailFullScreenShowController::kAnimationSeconds);
+  ASSERT_FALSE(pagerShown());
+  EXPECT_TRUE(listView().scrollView()->isScrollEnabled());
+
+  const auto card = listView().detailContainViews()[1];
+  const CGPoint centre = card->convertPointToView(CGPointMake(card->bounds().size.width / 2, 300), window);
+  UIEventSimulator::swipe(window, centre, CGPointMake(centre.x, centre.y - 150));
+  RunLoop::main().advance(OCRDetailFullScreenShowController::kAnimationSeconds);
+  ASSERT_TRUE(pagerShown());
+  EXPECT_EQ(pager().contentView()->currentPage(), 1);
+  EXPECT_EQ(recorder->selected, (std::vector<std::int64_t>{1, 1}));
+}
+
+TEST_F(AnswerPages, ThePagerOpensOnItsPagePagesAndClosesOntoTheList) {
+  showThreeBankAnswers();
+  listView().scrollView()->setContentOffset(CGPointMake(pageWidth(), 0));
+  ASSERT_TRUE(UIEventSimulator::tapView(listView().detailContainViews()[1]));
+  // At once: page 2 marked and shown, no scrolling.
+  auto& content = *pager().contentView();
+  EXPECT_EQ(content.tabTipView()->indexLabel()->text(), "2");
+  const CGFloat pagerWidth = content.scrollViewContent()->frame().size.width;
+  EXPECT_EQ(content.scrollViewContent()->contentOffset().x, pagerWidth);
+  RunLoop::main().advance(OCRDetailFullScreenShowController::kAnimationSeconds);
+  const CGRect screen = UIScreen::mainScreen()->bounds();
+  EXPECT_DOUBLE_EQ(pager().titleView()->alpha(), 1);
+  EXPECT_EQ(pager().contentView()->frame(), CGRectMake(0, 64, screen.size.width, screen.size.height - 64 - 60));
+  EXPECT_EQ(pager().rightButton()->currentTitle(), "收藏");
+  EXPECT_TRUE(pager().shareButton()->isHidden());
+
+  // A flick to the third answer, which is collected.
+  recorder->scrolledTo.clear();
+  const CGPoint middle = CGPointMake(screen.size.width / 2, 300);
+  UIEventSimulator::swipe(window, CGPointMake(middle.x + 120, middle.y), CGPointMake(middle.x - 120, middle.y));
+  RunLoop::main().advance(2);
+  EXPECT_EQ(content.currentPage(), 2);
+  EXPECT_EQ(content.tabTipView()->indexLabel()->text(), "3");
+  EXPECT_EQ(pager().rightButton()->currentTitle(), "取消收藏");
+  EXPECT_EQ(recorder->scrolledTo, std::vector<std::int64_t>{2});
+
+  // The close button: the list is on the third card at once.
+  auto close = std::dynamic_pointer_cast<UIButton>(pager().titleView()->subviews().front());
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(UIEventSimulator::tapView(close));
+  EXPECT_EQ(listView().scrollView()->contentOffset().x, 2 * pageWidth());
+  EXPECT_EQ(list->currentPage(), 2);
+  EXPECT_EQ(recorder->scrolledTo.back(), 2);
+  RunLoop::main().advance(OCRDetailFullScreenShowController::kAnimationSeconds);
+  EXPECT_FALSE(pagerShown());
+  EXPECT_EQ(pager().backgroundImage(), nullptr);
+}
+
+TEST_F(AnswerPages, CollectingLoggedOutLogsInThenCollectsWithoutASecondTap) {
+  server.route("GET", "/mobile/addMark.json", Reply::json(envelope(0)));
+  showThreeBankAnswers();
+  openByTap(0);
+  ASSERT_TRUE(UIEventSimulator::tapView(pager().rightButton()));
+  RunLoop::main().advance(0.1);
+  EXPECT_EQ(toastsSaying("请先登录哦！"), 1u);
+  auto login = std::dynamic_pointer_cast<LoginNavigationController>(navigation->presentedViewController());
+  ASSERT_NE(login, nullptr);
+  EXPECT_TRUE(server.requestsTo("/mobile/addMark.json").empty());
+
+  routeLogin();
+  routeMyInfo();
+  bool done = false;
+  UserCenter::myUserCenter()->login(kAccount, kDigest,
+                                    [&](const std::shared_ptr<ServiceResultObject>&) { done = true; });
+  ASSERT_TRUE(waitFor([&] { return done && UserCenter::myUserCenter()->isLoggedIn(); }));
+  login->dismiss();
+  ASSERT_TRUE(waitFor([&] { return pager().rightButton()->currentTitle() == "取消收藏"; }));
+  const auto sent = server.requestsTo("/mobile/addMark.json");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent.front().queryParam("sysQaId"), "q1");
+  // The model the result screen shares is marked.
+  EXPECT_TRUE(std::dynamic_pointer_cast<SystemQuestion>(list->allResults()[0])->collected);
+}
+
+TEST_F(AnswerPages, CollectingWithoutIdOrAgainstAFailureAlerts) {
+  routeLogin();
+  routeMyInfo();
+  bool done = false;
+  UserCenter::myUserCenter()->login(kAccount, kDigest,
+                                    [&](const std::shared_ptr<ServiceResultObject>&) { done = true; });
+  ASSERT_TRUE(waitFor([&] { return done && UserCenter::myUserCenter()->isLoggedIn(); }));
+  server.route("GET", "/mobile/addMark.json", Reply::json(envelope(-1)));
+  showList({std::make_shared<SystemQuestion>(), bankQuestion("q2"), std::make_shared<KVCObject>()});
+  openByTap(0);
+  ASSERT_TRUE(UIEventSimulator::tapView(pager().rightButton()));
+  RunLoop::main().advance(0.5);
+  EXPECT_EQ(alertTitle(), "问题ID为空！");
+  EXPECT_TRUE(server.requestsTo("/mobile/addMark.json").empty());
+  KXAlertViewManager::shareManager()->keyAlertView()->dismissWithButtonIndex(0);
+  RunLoop::main().advance(0.5);
+
+  pager().contentView()->setCurrentPage(1);
+  pager().updateCollectButton();
+  ASSERT_TRUE(UIEventSimulator::tapView(pager().rightButton()));
+  ASSERT_TRUE(waitFor([&] { return !alertTitle().empty(); }));
+  EXPECT_EQ(alertTitle(), "d");  // the reply's detail
+  EXPECT_EQ(pager().rightButton()->currentTitle(), "收藏");
+  EXPECT_FALSE(std::dynamic_pointer_cast<SystemQuestion>(list->allResults()[1])->collected);
+}
+
+TEST_F(AnswerPages, AnAdoptedRecordHasNoBottomBarAndAdoptingHidesItAtOnce) {
+  const CGRect screen = UIScreen::mainScreen()->bounds();
+  {
+    SCOPED_TRACE("adopted before");
+    showThreeBankAnswers(true);
+    openByTap(0);
+    EXPECT_EQ(pager().buttomView(), nullptr);
+    EXPECT_EQ(pager().contentView()->frame(), CGRectMake(0, 64, screen.size.width, screen.size.height - 64));
+    pager().dismiss();
+    RunLoop::main().advance(1);
+    list->view()->removeFromSuperview();
+  }
+  SCOPED_TRACE("adopted in the pager");
+  showThreeBankAnswers(false);
+  openByTap(0);
+  ASSERT_NE(pager().buttomView(), nullptr);
+  EXPECT_FALSE(pager().buttomView()->isHidden());
+  auto barButton = [&](const std::string& title) {
+    std::shared_ptr<UIView> found;
+    for (const auto& v : pager().buttomView()->subviews()) {
+      if (auto b = std::dynamic_pointer_cast<UIButton>(v); b && b->currentTitle() == title) found = b;
+    }
+    return found;
+  };
+
+  // Asking others closes the pager first, then posts.
+  bool shownWhenAsked = true;
+  const auto asked = NotificationCenter::defaultCenter()->addObserver(
+      kOCRAskOthersNotification, nullptr,
+      [&](const Notification&) { shownWhenAsked = pager().titleView()->alpha() > 0; });
+  ASSERT_TRUE(UIEventSimulator::tapView(barButton("问学霸")));
+  NotificationCenter::defaultCenter()->removeObserver(asked);
+  EXPECT_FALSE(shownWhenAsked);
+  RunLoop::main().advance(1);
+  EXPECT_FALSE(pagerShown());
+
+  openByTap(0);
+  int adopted = 0;
+  const auto token = NotificationCenter::defaultCenter()->addObserver(kOCRAdoptAnswersNotification, nullptr,
+                                                                      [&](const Notification&) { ++adopted; });
+  ASSERT_TRUE(UIEventSimulator::tapView(barButton("采纳答案")));
+  NotificationCenter::defaultCenter()->removeObserver(token);
+  EXPECT_EQ(adopted, 1);
+  EXPECT_TRUE(pager().buttomView()->isHidden());
+  EXPECT_TRUE(pager().isHadAdopted());
+  EXPECT_TRUE(pagerShown());
+  const auto& pages = pager().contentView()->scrollViewContent();
+  EXPECT_GE(pages->convertRectToView(pages->bounds(), window).origin.y + pages->bounds().size.height,
+            screen.size.height);
+}
+
+TEST_F(AnswerPages, TheHiddenShareButtonOffersTheAnswersSharePage) {
+  registerSettingsScreens();
+  KXHybridViewController::Navigation shell;
+  shell.mainNavigationController = [this] { return navigation; };
+  KXHybridViewController::setNavigation(shell);
+  auto question = bankQuestion("q2");
+  question->type = 3;
+  showList({bankQuestion("q1"), question, bankQuestion("q3")});
+  openByTap(1);
+  ASSERT_TRUE(pager().shareButton()->isHidden());
+  pager().shareButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  EXPECT_NE(std::dynamic_pointer_cast<SoftwareShareViewController>(navigation->presentedViewController()), nullptr);
+  KXHybridViewController::setNavigation({});
+
+  const std::string sentence = "快看，我在Kelvo轻轻地拍摄了一道题，马上搜出了答案。";
+  struct Row {
+    const char* name;
+    std::int32_t type;
+    std::string title;
+    bool textHasLink;
+  };
+  const Row rows[] = {
+      {"WeChat timeline", 4, sentence, false},
+      {"Sina Weibo", 1, "Kelvo作业", true},
+      {"QQ", 3, "Kelvo作业", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const UserShareObject share = pager().sharePayload(r.type);
+    const std::string link = server.baseUrl() + "/jst/sysQa?qId=q2&type=3&s=17_" + std::to_string(r.type) + "_4&k=q2";
+    EXPECT_EQ(share.shareUrl, link);
+    EXPECT_EQ(share.shareTitle, r.title);
+    EXPECT_EQ(share.shareText, r.textHasLink ? sentence + " " + link : sentence);
+    EXPECT_EQ(share.shareKey, "q2");
+    const auto picture = UIImage::imageWithData(share.imageData);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), CGSizeMake(120, 120));
+  }
+}
+
+TEST_F(AnswerPages, OverTheBlurredScreenTheCardsShowTheirAnswers) {
+  showThreeBankAnswers();
+  const auto screenShot = testing::renderView(screenController->view(), 2);
+  openByTap(0);
+  const auto background = pager().backgroundView()->image();
+  ASSERT_NE(background, nullptr);
+  const CGImageRef blurred = background->CGImage();
+  ASSERT_EQ(blurred->width(), screenShot->width());
+  // The mean colour (its brightness: the saturation factor moves the
+  // channels apart) is kept; the edge under the blue block is softened.
+  auto mean = [](const CGImageRef& image) {
+    double sum = 0;
+    for (std::size_t y = 0; y < image->height(); y += 3) {
+      for (std::size_t x = 0; x < image->width(); x += 3) {
+        const CGPixel p = image->pixelAt(x, y);
+        sum += 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b;
+      }
+    }
+    return sum / static_cast<double>(((image->height() + 2) / 3) * ((image->width() + 2) / 3));
+  };
+  EXPECT_NEAR(mean(blurred), mean(screenShot), 4);
+  const std::size_t edge = static_cast<std::size_t>(kListTop * 2);
+  EXPECT_EQ(screenShot->pixelAt(20, edge - 1).r, screenShot->pixelAt(20, edge - 8).r);  // sharp before
+  const int above = blurred->pixelAt(20, edge - 2).r, below = blurred->pixelAt(20, edge + 1).r;
+  EXPECT_GT(below - above, 10);
+  EXPECT_LT(below - above, 200);
+
+  const auto shown = testing::renderView(window, 2);
+  const CGRect card = pager().contentView()->frame();
+  const auto dark = testing::countPixels(shown, 0, static_cast<std::size_t>((card.origin.y + 27) * 2), shown->width(),
+                                         static_cast<std::size_t>((card.origin.y + 200) * 2), testing::isDark);
+  EXPECT_GT(dark, 200u);
+}
+
+}  // namespace
+}  // namespace kelvo
