@@ -341,7 +341,7 @@ TEST_F(FindingPage, EachEntryPushesItsScreen) {
   UserCenter::myUserCenter()->setMyUserForTesting(user);
   const std::pair<const char*, const char*> rows[] = {
       {"社区", "CommunityViewController"},   {"商城", "WebStoreViewController"},
-      {"排行榜", "RankingViewController"},   {"每日一练", "PracticeViewController"},
+      {"排行榜", "RankingViewController"},   {"每日一练", "WebPracticeViewController"},
       {"邀请好友", "AddressBookViewController"}, {"精品推荐", "RecommandViewController"},
       {"每日精选", "DailyHomeViewController"}, {"活动", "ActivityViewController"},
   };

@@ -11,8 +11,10 @@
 namespace kelvo {
 
 std::shared_ptr<KXCDVDataBus> KXCDVDataBus::shareDataBus() {
-  static const auto bus = std::make_shared<KXCDVDataBus>();
-  return bus;
+  // Never destroyed, like the default centre: screens that singletons still
+  // hold at exit stop observing it from their destructors.
+  static const auto* bus = new std::shared_ptr<KXCDVDataBus>(std::make_shared<KXCDVDataBus>());
+  return *bus;
 }
 
 KXCDVDataBus::KXCDVDataBus() : notificationCenter_(std::make_shared<NotificationCenter>()) {}

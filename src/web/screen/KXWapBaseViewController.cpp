@@ -40,8 +40,6 @@ KXWapBaseViewController::KXWapBaseViewController(std::string currentURL, std::st
 
 KXWapBaseViewController::~KXWapBaseViewController() {
   NotificationCenter::defaultCenter()->removeObserver(this);
-  auto manager = WebViewManager::sharedManager();
-  if (!manager->viewControllerOfWebviewOwner()) manager->clearRequestParams();
 }
 
 void KXWapBaseViewController::buildInterface(KXWapBaseViewController& owner, bool fullScreen) {

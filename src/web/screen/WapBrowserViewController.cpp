@@ -41,10 +41,6 @@ WapBrowserViewController::WapBrowserViewController(std::string targetURL, std::s
 WapBrowserViewController::~WapBrowserViewController() {
   NotificationCenter::defaultCenter()->removeObserver(this);
   KXCDVDataBus::shareDataBus()->removeObserver(this);
-  // The handler's references are weak; an expired owner is cleared here so
-  // that nothing keeps naming a page that has gone.
-  auto manager = WebViewManager::sharedManager();
-  if (!manager->viewControllerOfWebviewOwner()) manager->clearRequestParams();
 }
 
 void WapBrowserViewController::buildInterface(WapBrowserViewController& owner, bool cached) {

@@ -38,8 +38,6 @@ WebStoreViewController::WebStoreViewController(std::int64_t type, std::string ni
 WebStoreViewController::~WebStoreViewController() {
   NotificationCenter::defaultCenter()->removeObserver(this);
   KXCDVDataBus::shareDataBus()->removeObserver(this);
-  auto manager = WebViewManager::sharedManager();
-  if (!manager->viewControllerOfWebviewOwner()) manager->clearRequestParams();
 }
 
 void WebStoreViewController::buildInterface(WebStoreViewController& owner, bool cached) {
