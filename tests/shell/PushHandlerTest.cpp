@@ -63,8 +63,11 @@ class Push : public AppFixture {
  protected:
   Push() {
     ScreenTable::define<ReplyListStandIn, BaseViewController>("ReplyViewController");
-    ScreenTable::define<DailyDetailStandIn, BaseViewController>("DailyDetailViewController")
-        .initializer("initWithDailyID:", [](std::int64_t id) { return std::make_shared<DailyDetailStandIn>(id); });
+    // The page table picks the cached or the live article screen.
+    for (const char* name : {"DailyDetailViewController", "WebDailyDetailViewController"}) {
+      ScreenTable::define<DailyDetailStandIn, BaseViewController>(name).initializer(
+          "initWithDailyId:", [](std::int64_t id) { return std::make_shared<DailyDetailStandIn>(id); });
+    }
     ScreenTable::define<RecordResultStandIn, BaseViewController>("OCRHistoryViewController")
         .initializer("initWithRecordId:", [](std::string id) { return std::make_shared<RecordResultStandIn>(id); });
   }

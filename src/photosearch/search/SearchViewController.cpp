@@ -21,7 +21,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIWebView.h"
-#include "photosearch/screen/SearchInputViewController.h"
+#include "photosearch/search/SearchInputViewController.h"
 #include "qa/legacy/QuestionService.h"
 #include "shell/base/ScreenArguments.h"
 #include "shell/base/ScreenTable.h"
@@ -205,8 +205,7 @@ void SearchViewController::scrollViewDidScroll(UIScrollView& scrollView) {
 void SearchViewController::clickedButtonSearch() {
   auto screen = ScreenTable::create(SearchInputViewController::kName);
   if (auto input = std::dynamic_pointer_cast<SearchInputViewController>(screen)) {
-    input->loadViewIfNeeded();
-    if (input->searchField()) input->searchField()->setText(stringToSearch_);
+    input->setStringToSearch(stringToSearch_);
   }
   auto navigation = navigationController();
   if (screen && navigation) navigation->pushViewController(screen, true);

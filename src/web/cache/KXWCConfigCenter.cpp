@@ -31,8 +31,10 @@ std::optional<std::string> filePathFromURL(const std::string& folder, const std:
 }  // namespace
 
 std::shared_ptr<KXWCConfigCenter> KXWCConfigCenter::shareCenter() {
-  static const std::shared_ptr<KXWCConfigCenter> instance(new KXWCConfigCenter());
-  return instance;
+  // Never destroyed, for the same reason as the index: worker queues read
+  // the cache's paths until the process has exited.
+  static const auto* instance = new std::shared_ptr<KXWCConfigCenter>(new KXWCConfigCenter());
+  return *instance;
 }
 
 std::shared_ptr<KXWebLocalCacheConfig> KXWCConfigCenter::configSource() const {

@@ -38,8 +38,11 @@ std::shared_ptr<KXWebLocalCacheSource> sourceFromRow(const Value& row, std::size
 }  // namespace
 
 std::shared_ptr<KXWCDatabaseManager> KXWCDatabaseManager::shareManager() {
-  static const std::shared_ptr<KXWCDatabaseManager> instance(new KXWCDatabaseManager());
-  return instance;
+  // Never destroyed: the cache's worker queues may still reach the index
+  // while the process exits (the initial package's records are written from
+  // one), after function-local statics have gone.
+  static const auto* instance = new std::shared_ptr<KXWCDatabaseManager>(new KXWCDatabaseManager());
+  return *instance;
 }
 
 KXWCDatabaseManager::KXWCDatabaseManager()

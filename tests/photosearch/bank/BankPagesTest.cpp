@@ -16,6 +16,7 @@
 #include "photosearch/bank/SubjectCorrectViewController.h"
 #include "photosearch/bank/SubjectDetailViewController.h"
 #include "photosearch/search/SearchScreensRegistration.h"
+#include "photosearch/search/SearchInputViewController.h"
 #include "photosearch/search/WebSearchViewController.h"
 #include "kit/input/PlaceholderTextView.h"
 #include "platform/foundation/Clock.h"
@@ -191,6 +192,23 @@ TEST_F(BankPages, AnErrorReportRefusesBlanksAndClosesOnSuccess) {
     navigation->popToRootViewControllerAnimated(false);
     RunLoop::main().advance(4);
   }
+}
+
+TEST_F(BankPages, ASearchFromTheInputAboveAResultPageSearchesThatPageAgain) {
+  writePageTable(false);
+  auto results = std::make_shared<WebSearchWithoutCacheViewController>("旧的", 0);
+  push(results);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestsTo("/search.html").size() == 1; }, kWait));
+  SearchInputViewController::registerClass();
+  auto input = std::make_shared<SearchInputViewController>();
+  push(input);
+  input->startSearch("新的 题", true);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestsTo("/search.html").size() == 2; }, kWait));
+  EXPECT_EQ(server.requestsTo("/search.html")[1].query, "kw=%E6%96%B0%E7%9A%84%20%E9%A2%98&type=" +
+                                                            std::to_string(input->searchType()));
+  RunLoop::main().advance(1);
+  EXPECT_EQ(navigation->topViewController(), results);
+  EXPECT_EQ(navigation->viewControllers().size(), 2u);
 }
 
 }  // namespace
