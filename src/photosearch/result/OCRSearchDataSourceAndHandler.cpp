@@ -6,9 +6,24 @@
 #include "capture/model/PhotoSource.h"
 #include "foundation/data/CollectionExtension.h"
 #include "photosearch/result/OCRResultPreviewListController.h"
+#include "photosearch/result/OCRResultPreviewListControllerDelegate.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "analytics/KXUMSAgent.h"
+#include "photosearch/ask/QuestionViewController.h"
+#include "photosearch/result/KXTabTipView.h"
+#include "photosearch/result/OCRAnswersCell.h"
+#include "photosearch/result/OCRHistoryAnswersCell.h"
+#include "platform/net/ServerConfig.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UINib.h"
+#include "platform/uikit/UIScreen.h"
+#include "qa/model/SystemQuestion.h"
+#include "qa/model/UserQuestion.h"
+#include "shell/base/BaseNavigationViewController.h"
+#include "shell/base/BaseViewController.h"
+#include "web/screen/WapBrowserViewController.h"
 
 namespace kelvo {
 namespace {
@@ -89,5 +104,88 @@ std::vector<std::string> OCRSearchDataSourceAndHandler::htmlStringWithDatas(cons
 }
 
 std::int64_t OCRSearchDataSourceAndHandler::tableViewNumberOfRowsInSection(UITableView&, std::int64_t) { return 1; }
+
+std::pair<std::optional<std::string>, std::int64_t> OCRSearchDataSourceAndHandler::questionIdAndType(
+    const std::shared_ptr<KVCObject>& model) {
+  if (auto bank = std::dynamic_pointer_cast<SystemQuestion>(model)) return {bank->questionId, 0};
+  if (auto user = std::dynamic_pointer_cast<UserQuestion>(model)) return {user->questionId, 1};
+  return {std::nullopt, 0};
+}
+
+std::shared_ptr<UITableViewCell> OCRSearchDataSourceAndHandler::cellNamed(UITableView& tableView,
+                                                                          const std::string& nibName) {
+  if (auto reused = tableView.dequeueReusableCellWithIdentifier(nibName)) return reused;
+  auto objects = loadNibNamed(nibName, nullptr);
+  return objects.empty() ? nullptr : std::dynamic_pointer_cast<UITableViewCell>(objects.front());
+}
+
+void OCRSearchDataSourceAndHandler::update() {
+  auto table = contentTableView();
+  if (table && table->dataSource() && table->delegate()) table->reloadData();
+}
+
+void OCRSearchDataSourceAndHandler::popHolder() {
+  auto screen = holder();
+  if (auto nav = screen ? screen->navigationController() : nullptr) nav->popViewControllerAnimated(true);
+}
+
+void OCRSearchDataSourceAndHandler::logEvent(const char* event) const {
+  KXUMSAgent::getInstance()->logEvent(event, event);
+}
+
+void OCRSearchDataSourceAndHandler::browserTakePhotoTutorial() {
+  auto screen = holder();
+  auto nav = screen ? screen->navigationController() : nullptr;
+  if (!nav) return;
+  auto browser = std::make_shared<WapBrowserViewController>(
+      ServerConfig::shared()->siteURL() + "/" + kTutorialPath, kTutorialTitle);
+  nav->pushViewController(browser, true);
+}
+
+void OCRSearchDataSourceAndHandler::replaceWithAskScreen() {
+  auto screen = holder();
+  auto nav = std::dynamic_pointer_cast<BaseNavigationViewController>(screen ? screen->navigationController() : nullptr);
+  auto ask = std::make_shared<QuestionViewController>();
+  auto photo = std::make_shared<PhotoSource>();
+  // Pictures never change once made: the new photo shares it.
+  if (source_) photo->setImage(source_->image());
+  ask->setQuestionImage(photo);
+  if (nav) nav->pushViewControllerFadeIn(ask, true);
+}
+
+std::shared_ptr<UITableViewCell> OCRSearchDataSourceAndHandler::answersCell(UITableView& tableView, bool adoptedList,
+                                                                            bool moveIndicator) {
+  auto screen = holder();
+  if (!scrollController_ && screen) {
+    scrollController_ = OCRResultPreviewListController::initWithParentController(screen, adoptedList);
+    scrollController_->setDelegate(std::dynamic_pointer_cast<OCRResultPreviewListControllerDelegate>(shared_from_this()));
+    scrollController_->setContents(htmlStringWithDatas(answersContentArr_));
+    scrollController_->setAllResults(systemQuestions_);
+  }
+  const double width = UIScreen::mainScreen()->bounds().size.width;
+  std::shared_ptr<UITableViewCell> cell;
+  std::shared_ptr<UIView> listView = scrollController_ ? scrollController_->view() : nullptr;
+  if (isAdopted_) {
+    auto adopted = std::dynamic_pointer_cast<OCRHistoryAnswersCell>(cellNamed(tableView, OCRHistoryAnswersCell::kNibName));
+    if (scrollController_) scrollController_->setFrame(CGRectMake(0, 0, width, cellHeight_ - kIndicatorHeight));
+    if (adopted) {
+      adopted->setOCRAnswerView(listView);
+      tabTipView_ = adopted->tabTipView();
+    }
+    cell = adopted;
+  } else {
+    auto open = std::dynamic_pointer_cast<OCRAnswersCell>(cellNamed(tableView, OCRAnswersCell::kNibName));
+    if (scrollController_) {
+      scrollController_->setFrame(CGRectMake(0, 0, width, cellHeight_ - kIndicatorHeight - kButtonsHeight));
+    }
+    if (open) {
+      open->setOCRAnswerView(listView);
+      tabTipView_ = open->tabTipView();
+    }
+    cell = open;
+  }
+  if (moveIndicator && tabTipView_) tabTipView_->goIndex(currentTabIndex_);
+  return cell;
+}
 
 }  // namespace kelvo
