@@ -11,6 +11,10 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "analytics/KXUMSAgent.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "kit/modal/KXAlertView.h"
+#include "kit/modal/KXLoadingView.h"
+#include "qa/service/OCRAboutAnswersService.h"
 #include "photosearch/ask/QuestionViewController.h"
 #include "photosearch/result/KXTabTipView.h"
 #include "photosearch/result/OCRAnswersCell.h"
@@ -131,6 +135,36 @@ void OCRSearchDataSourceAndHandler::popHolder() {
 
 void OCRSearchDataSourceAndHandler::logEvent(const char* event) const {
   KXUMSAgent::getInstance()->logEvent(event, event);
+}
+
+void OCRSearchDataSourceAndHandler::adoptAnswers() {
+  auto loading = KXLoadingView::initWithTitle(kAdoptingTitle);
+  loading->show();
+  const auto at = static_cast<std::size_t>(currentTabIndex_);
+  const auto model = at < systemQuestions_.size() ? systemQuestions_[at] : nullptr;
+  const auto [questionId, type] = questionIdAndType(model);
+  auto me = shared_from_this();
+  OCRAboutAnswersService::getInstance()->adoptAnswersWithRecordId(
+      adoptingRecordId(), questionId.value_or(""), type, kSatisfy, me,
+      [me, loading](const std::shared_ptr<ServiceResultObject>& result) {
+        loading->dismiss();
+        if (result && result->code == 0) {
+          me->afterAdopted();
+        } else {
+          KXAlertView::initWithTitle("", kAdoptFailedMessage, kAdoptFailedButton)->show();
+        }
+      });
+}
+
+void OCRSearchDataSourceAndHandler::showQuestionImage(const std::string& url) {
+  if (auto screen = std::dynamic_pointer_cast<OCRResultHolder>(holder())) screen->loadQuestionImageWithUrl(url);
+}
+
+void OCRSearchDataSourceAndHandler::afterAdopted() {
+  logEvent("5102");
+  isAdopted_ = true;
+  if (auto screen = std::dynamic_pointer_cast<BaseViewController>(holder())) screen->setSwipingReturnEnabled(true);
+  update();
 }
 
 void OCRSearchDataSourceAndHandler::browserTakePhotoTutorial() {

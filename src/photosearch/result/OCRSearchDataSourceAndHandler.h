@@ -81,6 +81,9 @@ class OCRSearchDataSourceAndHandler : public UITableViewDataSource,
       const std::shared_ptr<KVCObject>& model);
   // The photo-taking tutorial pushed on the holder's navigation.
   void browserTakePhotoTutorial();
+  // Adopts the answer on screen ("采纳中..." while it goes; a failure alerts,
+  // a success enables swipe-back and shows the row without buttons).
+  void adoptAnswers();
   bool isNeedOpenSwiping() const { return isAdopted_; }
   bool isAdopted() const { return isAdopted_; }
 
@@ -110,6 +113,11 @@ class OCRSearchDataSourceAndHandler : public UITableViewDataSource,
   // pager's state) and placed in the cell for the adoption state.
   std::shared_ptr<UITableViewCell> answersCell(UITableView& tableView, bool adoptedList, bool moveIndicator);
   void logEvent(const char* event) const;
+  // The record a verdict goes to.
+  virtual std::string adoptingRecordId() const = 0;
+  void afterAdopted();
+  // The screen's loadQuestionImageWithUrl.
+  void showQuestionImage(const std::string& url);
 
   bool isAdopted_ = false;
   std::int64_t currentTabIndex_ = 0;

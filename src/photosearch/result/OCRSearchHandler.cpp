@@ -3,7 +3,6 @@
 #include "capture/model/PhotoSource.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "kit/modal/KXAlertView.h"
-#include "kit/modal/KXLoadingView.h"
 #include "messages/ocr/OCRMessage.h"
 #include "photosearch/record/QKOCRMessageManager.h"
 #include "photosearch/result/KXTabTipView.h"
@@ -18,7 +17,6 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "qa/service/OCRAboutAnswersService.h"
-#include "shell/base/BaseViewController.h"
 
 namespace kelvo {
 
@@ -80,9 +78,7 @@ void OCRSearchHandler::startGetHistoryAnswersWithPhoto(const std::shared_ptr<Pho
         me->answersContentArr_ = raw.value_or(Value::array());
         me->systemQuestions_ = parsed.value_or(std::vector<std::shared_ptr<KVCObject>>{});
         me->isAdopted_ = satisfied;
-        if (auto screen = std::dynamic_pointer_cast<OCRResultHolder>(me->holder()); screen && imageUrl) {
-          screen->loadQuestionImageWithUrl(*imageUrl);
-        }
+        if (imageUrl) me->showQuestionImage(*imageUrl);
         me->haveAnswersBack();
       });
 }
@@ -257,31 +253,7 @@ void OCRSearchHandler::rollBack() {
   loadingTimer_->cancel();
 }
 
-void OCRSearchHandler::adoptAnswers() {
-  auto loading = KXLoadingView::initWithTitle(kAdoptingTitle);
-  loading->show();
-  const auto index = static_cast<std::size_t>(currentTabIndex_);
-  const auto model = index < systemQuestions_.size() ? systemQuestions_[index] : nullptr;
-  const auto [questionId, type] = questionIdAndType(model);
-  auto me = self();
-  OCRAboutAnswersService::getInstance()->adoptAnswersWithRecordId(
-      recordId_.value_or(""), questionId.value_or(""), type, kSatisfy, me,
-      [me, loading](const std::shared_ptr<ServiceResultObject>& result) {
-        loading->dismiss();
-        if (result && result->code == 0) {
-          me->afterAdopted();
-        } else {
-          KXAlertView::initWithTitle("", kAdoptFailedMessage, kAdoptFailedButton)->show();
-        }
-      });
-}
-
-void OCRSearchHandler::afterAdopted() {
-  logEvent("5102");
-  isAdopted_ = true;
-  if (auto screen = std::dynamic_pointer_cast<BaseViewController>(holder())) screen->setSwipingReturnEnabled(true);
-  update();
-}
+std::string OCRSearchHandler::adoptingRecordId() const { return recordId_.value_or(""); }
 
 void OCRSearchHandler::askOthers() {
   if (!conPopTipSwitch_.isNeedPopTip()) {

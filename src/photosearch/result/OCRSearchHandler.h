@@ -52,7 +52,6 @@ class OCRSearchHandler : public OCRSearchDataSourceAndHandler,
   void updateTableViewHeight(double height) override;
   void restartUpload();
   void retakePhoto(const std::shared_ptr<PhotoSource>& photo);
-  void adoptAnswers();
   void askOthers();
   void goBack();
 
@@ -81,7 +80,7 @@ class OCRSearchHandler : public OCRSearchDataSourceAndHandler,
   void goback();
   void askOthersNow();
   void rollBack();
-  void afterAdopted();
+  std::string adoptingRecordId() const override;
   void noAnswer();
   void netError();
   void reload();

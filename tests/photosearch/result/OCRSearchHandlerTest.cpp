@@ -3,6 +3,7 @@
 // row each state shows, leaving and asking others with what the server
 // receives, and a late answers reply after leaving.
 #include "photosearch/result/OCRSearchHandler.h"
+#include "photosearch/result/OCRSearchHistoryDataSourceAndHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -382,6 +383,91 @@ TEST_F(OCRSearchHandlerTest, AfterTwoAskHelpOperationsTheTutorialTipComesOnceOnL
   ASSERT_NE(browser, nullptr);
   navigation->popViewControllerAnimated(false);
   // Offered once: the next leaving goes straight on.
+  handler->goBack();
+  EXPECT_EQ(alert(), nullptr);
+  EXPECT_FALSE(onScreen());
+}
+
+TEST_F(OCRSearchHandlerTest, TheStoredRecordScreensHandlerDiffersOnPurpose) {
+  auto history = OCRSearchHistoryDataSourceAndHandler::create();
+  history->setIsAdopted(false);
+  history->setHolder(screen);
+  history->setContentTableView(table);
+  table->setDataSource(history);
+  history->updateTableViewHeight(400);
+  EXPECT_EQ(rowKind(row()), OCRLoadingCell::kNibName);
+  auto stored = std::make_shared<PhotoSource>();
+  stored->setRecordId("r-5");
+
+  // A failed load offers its own retry.
+  answerResults(1, threeEntries());
+  history->startGetAnswersWithPhoto(stored);
+  ASSERT_TRUE(waitFor([&] { return history->currentOCRState() == 6; }));
+  auto error = std::dynamic_pointer_cast<OCRNetErrorCell>(row());
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->tipLabel->text(), "网络调皮，加载失败了");
+  EXPECT_EQ(error->sureButton->currentTitle(), "重新加载");
+  answerResults(0, threeEntries());
+  error->sureCb()();
+  EXPECT_EQ(history->currentOCRState(), 2);
+  ASSERT_TRUE(waitFor([&] { return history->currentOCRState() == 4; }));
+  EXPECT_EQ(rowKind(row()), OCRAnswersCell::kNibName);
+  // Its pager never offers adopting.
+  EXPECT_TRUE(history->scrollController()->isAdopted());
+
+  // Leaving: "满意" on the left; the dissatisfied verdict names the question on screen.
+  answerAdopt();
+  history->OCRResultPreviewListControllerDidScrollToIndex(*history->scrollController(), 2);
+  history->goBack();
+  ASSERT_NE(alert(), nullptr);
+  EXPECT_EQ(buttons(), (std::vector<std::string>{"满意", "不满意"}));
+  alert()->dismissWithButtonIndex(1);
+  EXPECT_FALSE(onScreen());
+  ASSERT_TRUE(waitFor([&] { return server.requestsTo(kAdoptPath).size() == 1; }));
+  const auto verdict = server.requestsTo(kAdoptPath)[0];
+  EXPECT_EQ(verdict.formField("recordId"), "r-5");
+  EXPECT_EQ(verdict.formField("satisfy"), "2");
+  EXPECT_EQ(verdict.formField("resultId"), "u3");
+  EXPECT_EQ(verdict.formField("type"), "1");
+  EXPECT_EQ(events(), std::vector<std::string>{"5104"});
+
+  // Asking others only closes the record: no verdict, no event.
+  navigation->pushViewController(screen, false);
+  RunLoop::main().runFor(0.3);
+  // The verdict's success closed the record once already.
+  const auto closes = server.requestsTo(kClosePath).size();
+  history->askOthers();
+  RunLoop::main().runFor(0.6);
+  EXPECT_NE(std::dynamic_pointer_cast<QuestionViewController>(navigation->topViewController()), nullptr);
+  ASSERT_TRUE(waitFor([&] { return server.requestsTo(kClosePath).size() == closes + 1; }));
+  EXPECT_EQ(server.requestsTo(kClosePath).back().queryParam("recordId"), "r-5");
+  RunLoop::main().runFor(0.3);
+  EXPECT_EQ(server.requestsTo(kAdoptPath).size(), 1u);
+  EXPECT_EQ(events(), std::vector<std::string>{"5104"});
+}
+
+TEST_F(OCRSearchHandlerTest, AdoptingShowsTheRowWithoutButtonsAndAFailureKeepsTheState) {
+  routeUpload();
+  answerRecord("r-1");
+  answerResults(0, threeEntries());
+  searchNewPhoto();
+  ASSERT_EQ(handler->currentOCRState(), 4);
+  row();
+  answerAdopt(2);
+  handler->adoptAnswers();
+  ASSERT_TRUE(waitFor([&] { return alert() != nullptr; }));
+  EXPECT_EQ(alert()->messageLabel()->text(), "采纳失败哦~");
+  EXPECT_FALSE(handler->isAdopted());
+  KXAlertViewManager::shareManager()->dismissAlertView(alert());
+
+  answerAdopt(0);
+  handler->adoptAnswers();
+  ASSERT_TRUE(waitFor([&] { return handler->isAdopted(); }));
+  EXPECT_EQ(server.requestsTo(kAdoptPath).back().formField("satisfy"), "1");
+  EXPECT_EQ(server.requestsTo(kAdoptPath).back().formField("resultId"), "b1");
+  EXPECT_EQ(events(), std::vector<std::string>{"5102"});
+  EXPECT_EQ(rowKind(row()), OCRHistoryAnswersCell::kNibName);
+  // Adopted: leaving asks nothing.
   handler->goBack();
   EXPECT_EQ(alert(), nullptr);
   EXPECT_FALSE(onScreen());
