@@ -548,6 +548,13 @@ TEST_F(AnswerPages, TheBundledPagesShowEachKindInFullAndLoadPicturesOnRequest) {
     return pages[1]->stringByEvaluatingJavaScriptFromString("String(document.querySelector('img').naturalWidth)") ==
            "120";
   }));
+  // A tap on the picture asks for the big picture viewer with its address.
+  pages[1]->evaluateWithoutResult("document.querySelector('img').click();");
+  auto viewer = [&] { return std::dynamic_pointer_cast<ImagePreView>(screenController->view()->subviews().back()); };
+  ASSERT_TRUE(waitFor([&] { return viewer() != nullptr; }));
+  const std::string url = viewer()->imageURL().value_or("");
+  ASSERT_GT(url.size(), std::string("/image_share_icon.png").size());
+  EXPECT_EQ(url.substr(url.size() - std::string("/image_share_icon.png").size()), "/image_share_icon.png");
 }
 
 }  // namespace
