@@ -324,9 +324,13 @@ TEST_F(OCRSearchHandlerTest, LeavingWithoutAnswersClosesTheRecordAndLeavingWhile
   handler->setHolder(screen);
   answerRecord("r-2");
   searchNewPhoto(false);
+  // The tutorial tip falls due here: marked as offered, never shown.
+  handler->conPopTipSwitch().askHelpOprHappen();
+  handler->conPopTipSwitch().askHelpOprHappen();
   handler->goBack();
   EXPECT_FALSE(onScreen());
   EXPECT_EQ(alert(), nullptr);
+  EXPECT_EQ(handler->conPopTipSwitch().isHadPopTip(), 1);
   EXPECT_EQ(QKOCRMessageManager::sharedManager()->untreatedRecordIDsForTesting(), std::vector<std::string>{"r-2"});
 }
 
