@@ -23,6 +23,7 @@
 #include "photosearch/result/OCRResultPreviewListController.h"
 #include "photosearch/result/OCRResultPreviewListControllerDelegate.h"
 #include "photosearch/result/OCRResultPreviewListView.h"
+#include "photosearch/result/OCRSearchDataSourceAndHandler.h"
 #include "platform/foundation/Json.h"
 #include "platform/uikit/CGImage.h"
 #include "platform/uikit/UIApplication.h"
@@ -514,6 +515,46 @@ TEST_F(AnswerPages, OverTheBlurredScreenTheCardsShowTheirAnswers) {
   const auto dark = testing::countPixels(shown, 0, static_cast<std::size_t>((card.origin.y + 27) * 2), shown->width(),
                                          static_cast<std::size_t>((card.origin.y + 200) * 2), testing::isDark);
   EXPECT_GT(dark, 200u);
+}
+
+// The bundle's page template with the handler's entries: a bank question
+// and a user question whose text holds markup that would end a script.
+TEST_F(AnswerPages, TheBundledPagesShowEachKindInFullAndLoadPicturesOnRequest) {
+  const std::string hostile = "问：a<b 且 </script><b>粗</b> & 结束";
+  const Value entries = Value::array(
+      {Value{{"type", 0}, {"data", {{"id", "b1"}, {"question", "解方程 x+1=4"}, {"answers", "x=3"}, {"analysis", "移项得 x=3"}}}},
+       Value{{"type", 1}, {"qId", "u2"}, {"content", hostile}, {"qImg", "image_share_icon.png"}, {"answer", "先画图"}}});
+  list = OCRResultPreviewListController::initWithParentController(screenController, false);
+  list->setDelegate(recorder);
+  list->setContents(OCRSearchDataSourceAndHandler::htmlStringWithDatas(entries));
+  list->setAllResults({bankQuestion("b1"), std::make_shared<UserQuestion>()});
+  list->setFrame(CGRectMake(0, kListTop, screenController->view()->bounds().size.width, kListHeight));
+  screenController->view()->addSubview(list->view());
+  list->beginAppearanceTransition(true, false);
+  list->endAppearanceTransition();
+  const auto& pages = listView().detailViews();
+  ASSERT_EQ(pages.size(), 2u);
+  auto text = [&](std::size_t i) {
+    return pages[i]->stringByEvaluatingJavaScriptFromString("document.getElementById('card').textContent");
+  };
+  ASSERT_TRUE(waitFor([&] { return text(0).find("移项得 x=3") != std::string::npos; }));
+  EXPECT_NE(text(0).find("解方程 x+1=4"), std::string::npos);
+  ASSERT_TRUE(waitFor([&] { return text(1).find("先画图") != std::string::npos; }));
+  EXPECT_NE(text(1).find(hostile), std::string::npos);
+  // The markup stayed text: no element came of it.
+  EXPECT_EQ(pages[1]->stringByEvaluatingJavaScriptFromString("String(document.getElementsByTagName('b').length)"), "0");
+  // The list asked the pages to load their pictures: the user's picture came.
+  EXPECT_TRUE(waitFor([&] {
+    return pages[1]->stringByEvaluatingJavaScriptFromString("String(document.querySelector('img').naturalWidth)") ==
+           "120";
+  }));
+  // A tap on the picture asks for the big picture viewer with its address.
+  pages[1]->evaluateWithoutResult("document.querySelector('img').click();");
+  auto viewer = [&] { return std::dynamic_pointer_cast<ImagePreView>(screenController->view()->subviews().back()); };
+  ASSERT_TRUE(waitFor([&] { return viewer() != nullptr; }));
+  const std::string url = viewer()->imageURL().value_or("");
+  ASSERT_GT(url.size(), std::string("/image_share_icon.png").size());
+  EXPECT_EQ(url.substr(url.size() - std::string("/image_share_icon.png").size()), "/image_share_icon.png");
 }
 
 }  // namespace
