@@ -1,5 +1,9 @@
 #include "analytics/KXUMSAgent.h"
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/PropertyList.h"
+
 namespace kelvo {
 
 std::shared_ptr<KXUMSAgent> KXUMSAgent::getInstance() {
@@ -37,6 +41,35 @@ void KXUMSAgent::startWithHttpRequestClient(const std::shared_ptr<void>& client,
 void KXUMSAgent::logPageArray(const std::vector<std::string>& classNames) {
   ++endedUseRecords_;
   lastPageArray_ = classNames;
+  for (const auto& name : classNames) logPageEnd(name);
+}
+
+void KXUMSAgent::loadPageNamesWithPath(const std::string& path) {
+  pageNames_.clear();
+  if (path.empty()) return;
+  auto table = PropertyList::readFile(path);
+  if (!table || !table->is_object()) return;
+  for (const auto& [className, pageName] : table->items()) {
+    if (pageName.is_string()) pageNames_[className] = pageName.get<std::string>();
+  }
+}
+
+void KXUMSAgent::logPageStart(const std::string& className) {
+  const auto named = pageNames_.find(className);
+  if (named == pageNames_.end()) return;
+  openPages_[named->second].push_back(currentDate());
+}
+
+void KXUMSAgent::logPageEnd(const std::string& className) {
+  const auto named = pageNames_.find(className);
+  if (named == pageNames_.end()) return;
+  auto open = openPages_.find(named->second);
+  if (open == openPages_.end() || open->second.empty()) return;
+  const double start = open->second.back();
+  open->second.pop_back();
+  const double end = currentDate();
+  pages_.push_back({named->second, start, end});
+  logEvent(named->second, named->second, end - start);
 }
 
 }  // namespace kelvo

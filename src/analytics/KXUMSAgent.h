@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ class KXUMSAgent {
     std::string label;
     double duration = 0;
     bool operator==(const EventRecord&) const = default;
+  };
+  // One timed visit of a screen: its page name, start and end dates.
+  struct PageRecord {
+    std::string pageName;
+    double start = 0;
+    double end = 0;
+    bool operator==(const PageRecord&) const = default;
   };
   // One stored search: the keyword and the position of the result chosen.
   struct SearchRecord {
@@ -42,8 +50,22 @@ class KXUMSAgent {
   bool isStarted() const { return started_; }
   const std::string& firstEventId() const { return firstEventId_; }
   // Ends the current use record and keeps the list of open screens (class
-  // names, top first) as the last one saved.
+  // names, top first) as the last one saved, then ends the timing of each,
+  // in that order.
   void logPageArray(const std::vector<std::string>& classNames);
+  // Reads the page-name table (a property list dictionary: screen class
+  // name to page name). A missing or unreadable file leaves the table
+  // empty, and then no screen is timed.
+  void loadPageNamesWithPath(const std::string& path);
+  // logPageStart:: starts a visit of the screen's page when the table
+  // names the class; otherwise nothing.
+  void logPageStart(const std::string& className);
+  // logPageEnd:: ends the latest open visit of the screen's page, stores it
+  // and logs the page name as an event with the visit's duration. Nothing
+  // for a class the table does not name or a page with no open visit.
+  void logPageEnd(const std::string& className);
+  // The ended visits, oldest first.
+  const std::vector<PageRecord>& pages() const { return pages_; }
   const std::vector<std::string>& lastPageArray() const { return lastPageArray_; }
   // How many use records were ended; each logPageArray ends one.
   int endedUseRecords() const { return endedUseRecords_; }
@@ -85,6 +107,10 @@ class KXUMSAgent {
   bool started_ = false;
   std::vector<std::string> lastPageArray_;
   int endedUseRecords_ = 0;
+  std::map<std::string, std::string> pageNames_;
+  // Start dates of the open visits, by page name, latest last.
+  std::map<std::string, std::vector<double>> openPages_;
+  std::vector<PageRecord> pages_;
 };
 
 }  // namespace kelvo

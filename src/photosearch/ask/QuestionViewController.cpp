@@ -125,6 +125,7 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
 QuestionViewController::QuestionViewController() : BaseViewController(kName) {}
 
 QuestionViewController::~QuestionViewController() {
+  KXUMSAgent::getInstance()->logPageEnd(kName);
   MoneyService::getInstance()->cancelGetAvailableRewardPibbet();
   ProposeQuestionService::getInstance()->stopProposeSimpleQuestion(static_cast<UIViewController*>(this));
   if (!keyboardObservers_.empty()) {
@@ -147,6 +148,7 @@ void QuestionViewController::viewDidLoad() {
   if (arguments.is_object() && arguments.contains(kContentArgumentKey) && arguments[kContentArgumentKey].is_string()) {
     autoInputContent_ = arguments[kContentArgumentKey].get<std::string>();
   }
+  KXUMSAgent::getInstance()->logPageStart(kName);
   needAutoSubmit_ = false;
   photoManager_.reset();
   if (questionImage_ && questionImage_->image()) showPhotoOnCameraButton(questionImage_->image());

@@ -10,6 +10,7 @@
 #include "kit/modal/KXToast.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/ObjectName.h"
 #include "platform/uikit/NSURLCache.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
@@ -86,6 +87,7 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
 SearchViewController::SearchViewController() : LocalSearchPageViewController(kName) {}
 
 SearchViewController::~SearchViewController() {
+  KXUMSAgent::getInstance()->logPageEnd(displayClassName(*this));
   QuestionService::getInstance()->cancelSearchQuestions();
   if (searchResultWebView_) {
     searchResultWebView_->stringByEvaluatingJavaScriptFromString(LocalSearchPage::kEmptyPageScript);
@@ -110,6 +112,7 @@ void SearchViewController::setOutlets(Outlets outlets) {
 
 void SearchViewController::viewDidLoad() {
   LocalSearchPageViewController::viewDidLoad();
+  KXUMSAgent::getInstance()->logPageStart(displayClassName(*this));
   setIsLoading(false);
   searchResultWebView_->scrollView()->setBounces(false);
   searchResultWebView_->setDataDetectorTypes(0);

@@ -151,6 +151,7 @@ void AppDelegate::initializeUMS() {
   agent->logEvent("1002", "1002");
   auto bundle = Bundle::mainBundle();
   AppDataProvider::getInstance()->initAppDataWithPath(bundle->pathForResource("UmsAppConfig", "plist"));
+  agent->loadPageNamesWithPath(bundle->pathForResource("ViewControllerNames", "plist"));
   agent->startWithHttpRequestClient(AFHttpRequestClient::defaultClient(), "1001");
   UMSAopLoader loader;
   if (auto loaded = loader.loadAopWithPath(bundle->pathForResource("UmsAopConfig", "plist")); !loaded) {
