@@ -156,7 +156,12 @@ TEST_F(CaptureDeviceManagerTest, RunningAndAuthorizedFollowsTheSessionAndThePerm
     EXPECT_TRUE(manager->session()->isRunning());
     EXPECT_EQ(manager->isSessionRunningAndDeviceAuthorized(), c.authorized);
     EXPECT_EQ(heard, std::vector<bool>{c.authorized});
+    // The refusal's alert reaches the main queue from the session queue.
+    manager->waitForSessionQueue();
     RunLoop::main().drain();
+    if (!c.authorized) {
+      ASSERT_TRUE(RunLoop::main().runUntil([] { return !UIAlertView::visibleAlertViews().empty(); }, 10));
+    }
     const auto alerts = UIAlertView::visibleAlertViews();
     if (c.authorized) {
       EXPECT_TRUE(alerts.empty());

@@ -328,9 +328,13 @@ TEST_F(AskScreen, PressesWithinHalfASecondSendOnce) {
     screen->sendQuestion();
     advance(row.apart);
     screen->sendQuestion();
-    // A second search replaces the first, so one question is posted.
-    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kPostPath).size() == 1; }));
+    // A second search replaces the first, so one question is posted. The
+    // server may record the post before the second search.
+    ASSERT_TRUE(waitFor([&] {
+      return server.requestsTo(kPostPath).size() == 1 && server.requestsTo(kSimilarPath).size() >= row.searches;
+    }));
     EXPECT_EQ(server.requestsTo(kSimilarPath).size(), row.searches);
+    EXPECT_EQ(server.requestsTo(kPostPath).size(), 1u);
     advance();
     ASSERT_TRUE(waitFor([] { return shows("稍后再试"); }));
     EXPECT_EQ(screen->loadingView(), nullptr);
