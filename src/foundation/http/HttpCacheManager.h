@@ -33,10 +33,11 @@ class HttpCacheManager final : public HttpResponseCache, public std::enable_shar
   static constexpr std::uint64_t kMaxTotalBytes = 83886080;
   // Entries up to this size are read on the calling thread when the worker
   // has nothing queued (their answer still comes on a later turn of the main
-  // queue): such a read costs less than the two thread hand-offs it saves.
-  // Larger ones stay on the worker, where the time to fill fresh pages with
-  // the body is not the main thread's.
-  static constexpr std::uint64_t kCallerReadBytes = 65536;
+  // queue): from the page cache, a read of this size (tens of microseconds)
+  // costs less than the two thread hand-offs it saves. Larger ones stay on
+  // the worker, where the time to fill fresh pages with the body is not the
+  // main thread's.
+  static constexpr std::uint64_t kCallerReadBytes = 1048576;
   // How long a read asked for before the index is loaded waits, once.
   static constexpr double kReadyWaitSeconds = 0.5;
 
