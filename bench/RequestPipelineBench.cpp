@@ -3,17 +3,25 @@
 // HttpRequestService + AFHttpRequestClient (network thread, main-queue hand-
 // back, observable, handler) and once through one bare libcurl easy handle.
 // Compare the two "per GET" times; their ratio is the pipeline's overhead.
+// "BareCurlGetHandedOver" is the floor of the threading model itself: the
+// same bare transfer on a thread of its own, started from and answered to
+// the main run loop (one wake-up each way, as the pipeline has).
 // The "LargeReply" pair does the same with one 16 MB reply per iteration:
 // there the body's way to the main thread is what costs.
 // The server keeps connections alive, matches paths exactly and records
 // nothing, so the time is the clients' and not the server's.
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <curl/curl.h>
 
@@ -148,6 +156,83 @@ void BM_BareCurlGet(benchmark::State& state) {
   curl_easy_cleanup(easy);
 }
 
+// A thread that performs each given URL with one bare easy handle and
+// answers on the main run loop.
+class BareTransferThread {
+ public:
+  BareTransferThread() : easy_(bareEasy(body_, 10000L)), thread_([this] { serve(); }) {}
+  ~BareTransferThread() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    curl_easy_cleanup(easy_);
+  }
+  // Starts a transfer of `url`; `done(ok)` runs on the main run loop.
+  void start(std::string url, std::function<void(bool)> done) {
+    {
+      std::lock_guard lock(mutex_);
+      url_ = std::move(url);
+      done_ = std::move(done);
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stopping_ || !url_.empty(); });
+      if (stopping_) return;
+      const std::string url = std::exchange(url_, {});
+      auto done = std::move(done_);
+      lock.unlock();
+      body_.clear();
+      curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
+      long status = 0;
+      const bool ok = curl_easy_perform(easy_) == CURLE_OK &&
+                      curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
+      RunLoop::main().post([done = std::move(done), ok] { done(ok); });
+      lock.lock();
+    }
+  }
+
+  std::string body_;
+  CURL* easy_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::string url_;
+  std::function<void(bool)> done_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+void BM_BareCurlGetHandedOver(benchmark::State& state) {
+  BareTransferThread transfers;
+  const std::string base = server().url(kPath);
+  const auto count = state.range(0);
+  for (auto _ : state) {
+    for (std::int64_t i = 0; i < count; ++i) {
+      bool done = false;
+      bool ok = false;
+      transfers.start(base + "?page=" + std::to_string(i), [&](bool good) {
+        ok = good;
+        done = true;
+      });
+      if (!RunLoop::main().runUntil([&] { return done; }, 10) || !ok) {
+        state.SkipWithError("a request failed");
+        return;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["time_per_get"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                    benchmark::Counter::OneK::kIs1000);
+}
+
 void BM_PipelineLargeReply(benchmark::State& state) {
   // Services accept a few MiB by default; this reply is larger on purpose.
   ServerConfig::shared()->setMaxReplyBytes(std::int64_t{64} << 20);
@@ -196,6 +281,7 @@ void BM_BareCurlLargeReply(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareCurlGet)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareCurlGetHandedOver)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PipelineGet)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareCurlLargeReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PipelineLargeReply)->Unit(benchmark::kMillisecond)->UseRealTime();
