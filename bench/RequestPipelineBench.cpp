@@ -13,12 +13,11 @@
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
-#include <functional>
-#include <mutex>
-
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
