@@ -49,7 +49,7 @@ std::shared_ptr<UserDefaults> UserDefaults::standardUserDefaults() {
 void UserDefaults::resetStandardUserDefaultsForTesting() {
   Shared& s = shared();
   std::lock_guard lock(s.mutex);
-  if (s.instance) s.instance->synchronize();
+  if (s.instance) s.instance->writeNow();
   s.instance.reset();
 }
 
@@ -175,6 +175,13 @@ bool UserDefaults::persist(const Value& values) {
 }
 
 bool UserDefaults::synchronize() {
+  std::lock_guard lock(mutex_);
+  if (!writable_) return false;
+  if (dirty_) scheduleWrite();
+  return true;
+}
+
+bool UserDefaults::writeNow() {
   std::lock_guard lock(mutex_);
   if (!dirty_) return true;
   if (persist(*values_)) dirty_ = false;

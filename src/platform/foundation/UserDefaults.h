@@ -1,8 +1,9 @@
 // The user's defaults: a dictionary kept as an XML property list. Changes
 // are written once per turn of the main run loop (temporary file and
 // rename), however many there were, so a process killed loses at most the
-// sets of the turn it was in; `synchronize` writes at once (the application
-// calls it on entering the background and before terminating).
+// sets of the turn it was in. `synchronize` (which the application's code
+// calls after its sets, as on the phone) joins that one write; `writeNow`
+// writes at once (on entering the background and before terminating).
 // `standardUserDefaults()` is the shared instance at
 // Library/Preferences/<bundle identifier>.plist, read on first use.
 // Thread-safe: every member locks the instance's mutex.
@@ -74,9 +75,15 @@ class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
   // Throws kelvo::Exception (NSInvalidArgumentException) unless `defaults` is an object.
   void registerDefaults(const Value& defaults);
 
-  // Writes the changes not written yet (also retrying a write that failed)
-  // and says whether the file now holds every change.
+  // The changes not written yet (also after a write that failed) reach the
+  // file at the end of this turn of the main run loop, with every other
+  // change of the turn: a start-up that saves after each of its sets
+  // writes the file once, not once per set. False when the defaults cannot
+  // be written at all.
   bool synchronize();
+  // Writes the changes not written yet now and says whether the file holds
+  // every change.
+  bool writeNow();
 
   // The registered defaults overlaid with the stored values.
   Value dictionaryRepresentation() const;

@@ -84,7 +84,7 @@ void UIApplication::simulateEnterBackground() {
   if (auto d = delegate()) d->applicationDidEnterBackground(*this);
   post(UIApplicationDidEnterBackgroundNotification);
   // What was set in this turn must not wait for a turn that may never come.
-  UserDefaults::standardUserDefaults()->synchronize();
+  UserDefaults::standardUserDefaults()->writeNow();
 }
 
 void UIApplication::simulateEnterForeground() {
@@ -107,7 +107,7 @@ void UIApplication::simulateTerminate() {
   simulateEnterBackground();
   if (auto d = delegate()) d->applicationWillTerminate(*this);
   post(UIApplicationWillTerminateNotification);
-  UserDefaults::standardUserDefaults()->synchronize();
+  UserDefaults::standardUserDefaults()->writeNow();
   terminated_ = true;
   if (runningMain_) RunLoop::main().stop();
 }

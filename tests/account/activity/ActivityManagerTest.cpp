@@ -18,6 +18,7 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace kelvo {
@@ -65,7 +66,8 @@ TEST_F(ActivityManagerTest, ConfiguredActivityIsNewUntilItsIdIsOpened) {
   EXPECT_TRUE(manager->isActivityNew());
   manager->saveActivityId();
   EXPECT_FALSE(manager->isActivityNew());
-  // Saved at once, for the next launch.
+  // On disk once the turn ends, for the next launch.
+  RunLoop::main().drain();
   UserDefaults reread(UserDefaults::standardUserDefaults()->path());
   EXPECT_EQ(reread.integerForKey(UserDefaultKeys::kActivityVersion), 5);
 

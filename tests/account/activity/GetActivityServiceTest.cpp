@@ -13,6 +13,7 @@
 #include "account/manager/UserDefaultKeys.h"
 #include "account/activity/ActivityTestSupport.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace kelvo {
@@ -123,7 +124,9 @@ TEST(GetActivityService, SavedActivityGoesToTheUserDefaults) {
   activity->setSTime(1500);
   GetActivityService::getInstance()->saveHomePageActivity(activity);
 
-  // Read back by a fresh reader of the same file, as after a restart.
+  // Read back by a fresh reader of the same file once the turn has ended,
+  // as after a restart.
+  RunLoop::main().drain();
   UserDefaults reread(UserDefaults::standardUserDefaults()->path());
   const auto restored = HomePageActivity::fromDictionary(reread.objectForKey(UserDefaultKeys::kHomePageActivity));
   ASSERT_TRUE(restored);

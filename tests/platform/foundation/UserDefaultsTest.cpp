@@ -65,8 +65,12 @@ TEST(UserDefaults, EverySetIsOnDiskForTheNextProcess) {
 TEST(UserDefaults, TheSetsOfOneTurnReachTheFileTogetherWhenTheTurnEnds) {
   auto defaults = UserDefaults::standardUserDefaults();
   defaults->setString("first", "a");
-  ASSERT_TRUE(defaults->synchronize());
-  for (int i = 0; i < 30; ++i) defaults->setInteger(i, "n");
+  ASSERT_TRUE(defaults->writeNow());
+  // Code that saves after each of its sets still writes once.
+  for (int i = 0; i < 30; ++i) {
+    defaults->setInteger(i, "n");
+    EXPECT_TRUE(defaults->synchronize());
+  }
   defaults->setString("second", "a");
   std::thread([defaults] { defaults->setBool(true, "from another thread"); }).join();
 
@@ -177,7 +181,7 @@ TEST(UserDefaults, ADamagedFileIsReportedAndKeptAside) {
   auto defaults = UserDefaults::standardUserDefaults();
   defaults->setString("precious", "answer");
   defaults->setInteger(3, "count");
-  ASSERT_TRUE(defaults->synchronize());
+  ASSERT_TRUE(defaults->writeNow());
   auto whole = Files::read(preferencesFile());
   ASSERT_TRUE(whole.ok());
   // A write cut short by a crash of some other writer.
@@ -256,13 +260,13 @@ TEST(UserDefaults, AFailedWriteIsKeptAndSynchronizeRetriesIt) {
   ASSERT_TRUE(Files::createDirectory(preferencesFile()).ok());
   ::testing::internal::CaptureStderr();
   defaults->setString("v", "k");
-  EXPECT_FALSE(defaults->synchronize());
+  EXPECT_FALSE(defaults->writeNow());
   const std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("cannot write"), std::string::npos) << report;
   EXPECT_EQ(defaults->stringForKey("k"), "v");
 
   ASSERT_TRUE(Files::remove(preferencesFile()).ok());
-  EXPECT_TRUE(defaults->synchronize());
+  EXPECT_TRUE(defaults->writeNow());
   EXPECT_EQ(reopen()->stringForKey("k"), "v");
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "qa/subject/Subject.h"
 
@@ -121,11 +122,12 @@ TEST(SubjectManager, PracticeGradesSelectTheirFilterGrade) {
   }
 }
 
-TEST(SubjectManager, CommunityValuesAreStoredAtOnce) {
+TEST(SubjectManager, CommunityValuesAreStoredByTheEndOfTheTurn) {
   auto manager = loadedManager();
   manager->setCommunitySelectedIndex(3);
   manager->setCommunityBlockId(42);
-  // A second reader of the same file sees them: they were written through.
+  // A second reader of the same file sees them once the turn has ended.
+  RunLoop::main().drain();
   UserDefaults reread(UserDefaults::standardUserDefaults()->path());
   EXPECT_EQ(reread.integerForKey("CommunityFilterResult"), 3);
   EXPECT_EQ(reread.integerForKey("CommunityBlockId"), 42);
