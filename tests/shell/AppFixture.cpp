@@ -18,10 +18,13 @@
 #include "shell/app/AppDelegate.h"
 #include "support/RecordedRequest.h"
 #include "support/Reply.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo::testing {
 
 AppFixture::AppFixture() {
+  // Screen changes run on the clock's timers: settle() moves it.
+  installManualClock(currentDate());
   EXPECT_TRUE(server.start().ok());
   auto loaded = server.loadManifest(KELVO_DEMO_MANIFEST);
   EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().description);
@@ -68,7 +71,15 @@ void AppFixture::launch(const Value& options, std::function<void(const std::stri
 
 bool AppFixture::waitFor(const std::function<bool()>& done) { return RunLoop::main().runUntil(done, 10); }
 
-void AppFixture::settle() { RunLoop::main().runFor(0.5); }
+void AppFixture::settle() {
+  // Half a second in small steps, the network going quiet at each: an answer
+  // may start a screen change, and a screen change a request.
+  for (int step = 0; step < 10; ++step) {
+    EXPECT_TRUE(settleNetwork());
+    RunLoop::main().advance(0.05);
+  }
+  EXPECT_TRUE(settleNetwork());
+}
 
 std::size_t AppFixture::requestsTo(const std::string& path) const { return server.requestsTo(path).size(); }
 

@@ -1,5 +1,5 @@
-// What the application delegate's tests share: the demo replies on a
-// loopback server as the site, upload and statistics hosts, the fixture
+// What the application delegate's tests share: a manual clock, the demo
+// replies on a loopback server as the site, upload and statistics hosts, the fixture
 // bundle with the five-tab bar, every screen registered, the demo account's
 // login record stored, and a launch through UIApplication that records the
 // delegate's start-up steps.
@@ -35,7 +35,8 @@ class AppFixture : public ::testing::Test {
   void launch(const Value& options = Value::object(), std::function<void(const std::string&)> atStep = nullptr);
   // Runs the main run loop until `done` holds (at most 10 s of real time).
   static bool waitFor(const std::function<bool()>& done);
-  // Lets every screen change on the run loop's clock finish.
+  // Lets every screen change on the run loop's (manual) clock finish, with
+  // the requests they make answered.
   static void settle();
   // The requests the server saw to `path`.
   std::size_t requestsTo(const std::string& path) const;

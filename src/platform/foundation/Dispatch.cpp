@@ -1,12 +1,14 @@
 #include "platform/foundation/Dispatch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/DispatchTesting.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace kelvo {
@@ -22,12 +24,15 @@ class ThreadPool {
   }
 
   void enqueue(DispatchBlock block) {
+    busy_.fetch_add(1, std::memory_order_relaxed);
     {
       std::lock_guard g(mutex_);
       queue_.push_back(std::move(block));
     }
     cv_.notify_one();
   }
+
+  std::size_t busy() const { return busy_.load(std::memory_order_acquire); }
 
  private:
   void work() {
@@ -40,12 +45,17 @@ class ThreadPool {
         queue_.pop_front();
       }
       block();
+      block = nullptr;
+      busy_.fetch_sub(1, std::memory_order_release);
     }
   }
 
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<DispatchBlock> queue_;
+  // Blocks queued or running; a block leaves after it returned and its
+  // captures were released.
+  std::atomic<std::size_t> busy_{0};
 };
 
 ThreadPool& pool() {
@@ -60,6 +70,8 @@ void dispatchMainAsync(DispatchBlock block) { RunLoop::main().post(std::move(blo
 void dispatchMainAfter(double seconds, DispatchBlock block) { RunLoop::main().postAfter(seconds, std::move(block)); }
 
 void dispatchGlobalAsync(DispatchBlock block) { pool().enqueue(std::move(block)); }
+
+std::size_t globalQueueBusyCountForTesting() { return pool().busy(); }
 
 struct SerialQueue::Impl {
   std::mutex mutex;

@@ -13,6 +13,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "CaptureTestSupport.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(DownloadAudioRecorderServiceOverLoopback, AStoppedCallerHearsNothing) {
   auto service = DownloadAudioRecorderService::getInstance();
   service->startDownloadAudioRecorder(clip, caller, calls.completion());
   service->stopDownloadAudioRecorder(clip, caller.get());
-  RunLoop::main().runFor(1);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_TRUE(calls.calls.empty());
   EXPECT_EQ(clip->data(), nullptr);
 }

@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "CaptureTestSupport.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -135,7 +136,8 @@ TEST_F(UploadAudioRecorderServiceOverLoopback, StoppingLeavesTheUploadButNotAReg
   Outcome stopped;
   service->startUploadAudioRecorder(mp3Clip(3, kMp3Bytes), caller, stopped.completion());
   service->stopUploadAudioRecorder(caller.get());
-  RunLoop::main().runFor(1.2);
+  // The upload goes on to its end, and a registration it started would too.
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_EQ(stopped.calls, 0);
   EXPECT_TRUE(server.requestsTo("/mobile/addVoice.json").empty());
 

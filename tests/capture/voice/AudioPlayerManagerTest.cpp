@@ -25,6 +25,7 @@
 #include "platform/uikit/UISlider.h"
 #include "platform/uikit/UIWindow.h"
 #include "CaptureTestSupport.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(PlayerViews, StartingASecondViewStopsTheFirstAndCancelsItsDownload) {
 
   // The late reply finds nobody waiting: the first view neither plays nor
   // reports a failure.
-  RunLoop::main().runFor(1.5);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_FALSE(loading->isPlaying());
   EXPECT_EQ(loading->audio()->data(), nullptr);
   EXPECT_TRUE(testing::shownToastTexts().empty());
@@ -148,7 +149,7 @@ TEST_F(PlayerViews, ARefusingDelegateStartsNothingAndLogsNoPlayEvent) {
   EXPECT_FALSE(view->isLoading());
   EXPECT_FALSE(view->isPlaying());
   EXPECT_EQ(countOf("9401"), 0u);
-  RunLoop::main().runFor(0.3);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_TRUE(server.requests().empty());
 }
 

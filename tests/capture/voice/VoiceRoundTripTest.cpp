@@ -30,6 +30,7 @@
 #include "platform/uikit/UISlider.h"
 #include "platform/uikit/UIWindow.h"
 #include "CaptureTestSupport.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(VoiceRoundTrip, ThreeRecordedSecondsArePostedThenDownloadedOnceAndPlayedA
   // Downloaded once: a second tap plays from the bytes.
   ASSERT_TRUE(UIEventSimulator::tapView(player->startButton()));
   EXPECT_TRUE(player->isPlaying());
-  RunLoop::main().runFor(0.2);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_EQ(server.requests().size(), 1u);
 }
 

@@ -29,6 +29,7 @@
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
+#include "platform/uikit/UIWebView.h"
 #include "platform/uikit/UIWindow.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
@@ -101,8 +102,11 @@ class BankPages : public ::testing::Test {
     push(page);
     if (cached) {
       ASSERT_TRUE(source->pending);
+      // With nothing left to run, the page still waits: no load went to
+      // its web view.
+      RunLoop::main().drain();
       EXPECT_FALSE(page->loadingAss()->isHidden());
-      RunLoop::main().runFor(0.2);
+      EXPECT_FALSE(page->webView()->isLoading());
       EXPECT_TRUE(server.requestsTo("/sysqa.html").empty());
       std::exchange(source->pending, nullptr)(false, nullptr);
     }

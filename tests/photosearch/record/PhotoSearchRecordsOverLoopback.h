@@ -20,6 +20,7 @@
 #include "photosearch/record/QKOCRMessageObserver.h"
 #include "platform/device/DeviceFacts.h"
 #include "qa/service/QaUploadsOverLoopback.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo::testing {
 
@@ -70,8 +71,7 @@ class PhotoSearchRecordsOverLoopback : public QaUploadsOverLoopback {
   // last one's reply has been handled on the main loop.
   bool waitForPolls(std::size_t count) {
     if (!waitFor([&] { return polls() >= count; })) return false;
-    RunLoop::main().runFor(0.2);
-    return polls() == count;
+    return settleNetwork() && polls() == count;
   }
   static std::size_t vibrations() {
     const auto sounds = DeviceFacts::sharedFacts()->playedSystemSoundsForTesting();

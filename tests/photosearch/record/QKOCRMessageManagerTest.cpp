@@ -324,7 +324,8 @@ TEST_F(QKOCRMessageManagerTest, APollAnsweredAfterLogoutIsDropped) {
   ASSERT_TRUE(waitFor([&] { return polls() == 2; }));
   postLogout();
   ASSERT_TRUE(waitFor([&] { return polls() == 3; }));
-  RunLoop::main().runFor(0.8);
+  // The late reply has come and been handled.
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_EQ(manager->messageNumber(), 0);
   EXPECT_TRUE(manager->allOCRMessages().empty());
 }

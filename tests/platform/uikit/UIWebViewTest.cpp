@@ -132,10 +132,13 @@ TEST_F(WebViewTest, RefusedNavigationKeepsThePageAndFailsNothing) {
   EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("String(document.getElementById('go'))"), "http://127.0.0.1:65531/next");
   view->stringByEvaluatingJavaScriptFromString("document.getElementById('go').click()");
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !recorder->events.empty(); }, kFirstLoadSeconds));
-  RunLoop::main().runFor(0.5);
+  // The engine answers a later script after it has acted on the refusal: a
+  // load it went on with has been told by then.
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("marker"), "first");
+  RunLoop::main().drain();
   EXPECT_EQ(recorder->events, (std::vector<std::string>{"should http://127.0.0.1:65531/next"}));
   EXPECT_EQ(recorder->types.back(), UIWebViewNavigationType::LinkClicked);
-  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("marker"), "first");
+  EXPECT_FALSE(view->isLoading());
 }
 
 TEST_F(WebViewTest, GetCarriesHeadersUserAgentAndCookiesBothWays) {
@@ -303,19 +306,26 @@ TEST_F(WebViewTest, DrawsThePageInsideItsFrame) {
   view->setFrame(CGRectMake(50, 60, 200, 300));
   root->addSubview(view);
   showHtml("<html><body style='margin:0;background:#ff0000'></body></html>");
-  // The engine paints after the load: a few frames later.
-  RunLoop::main().runFor(0.5);
-
-  UIGraphicsBeginImageContextWithOptions(root->bounds().size, false, 1);
-  root->layer()->renderInContext(UIGraphicsGetCurrentContext());
-  auto image = UIGraphicsGetImageFromCurrentImageContext();
-  UIGraphicsEndImageContext();
-  ASSERT_TRUE(image);
-  const CGImageRef pixels = image->CGImage();
+  const auto snapshot = [&] {
+    UIGraphicsBeginImageContextWithOptions(root->bounds().size, false, 1);
+    root->layer()->renderInContext(UIGraphicsGetCurrentContext());
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
+  };
   const CGPixel red{255, 0, 0, 255};
   const CGPixel white{255, 255, 255, 255};
-  EXPECT_TRUE(testing::pixelNear(pixels->pixelAt(60, 70), red, 8));
-  EXPECT_TRUE(testing::pixelNear(pixels->pixelAt(240, 350), red, 8));
+  // The engine paints a few frames after the load: the page's corners
+  // turn red inside the frame.
+  std::shared_ptr<UIImage> image;
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] {
+        image = snapshot();
+        return image && testing::pixelNear(image->CGImage()->pixelAt(60, 70), red, 8) &&
+               testing::pixelNear(image->CGImage()->pixelAt(240, 350), red, 8);
+      },
+      kFirstLoadSeconds));
+  const CGImageRef pixels = image->CGImage();
   EXPECT_TRUE(testing::pixelNear(pixels->pixelAt(40, 50), white, 8));
   EXPECT_TRUE(testing::pixelNear(pixels->pixelAt(260, 370), white, 8));
   if (const char* out = std::getenv("KELVO_WEBVIEW_SNAPSHOT")) {

@@ -111,7 +111,8 @@ TEST_F(PhotoSearchOverLoopback, AfterStopAllOrOnceTheCallerIsGoneTheSubmitBlockI
     auto owner = std::make_shared<int>(0);
     bool called = false;
     const auto before = server.requestsTo(kUploadPath).size();
-    service->startSubmitQuestionWithPhotoSource(cameraPhoto(), owner, [&](const auto&, const Result&) { called = true; });
+    auto photo = cameraPhoto();
+    service->startSubmitQuestionWithPhotoSource(photo, owner, [&](const auto&, const Result&) { called = true; });
     if (row.stopAtOnce) {
       service->stopAll(owner.get());
     } else {
@@ -122,7 +123,10 @@ TEST_F(PhotoSearchOverLoopback, AfterStopAllOrOnceTheCallerIsGoneTheSubmitBlockI
         service->stopAll(owner.get());
       }
     }
-    RunLoop::main().runFor(0.8);
+    // The photo's encoding ends even when stopped; then a stopped upload
+    // ends at once, while the gone caller's is answered, late, and handled.
+    ASSERT_TRUE(waitFor([&] { return photo->data().has_value(); }));
+    ASSERT_TRUE(testing::settleNetwork());
     EXPECT_FALSE(called);
     if (row.stopAtOnce) {
       EXPECT_EQ(server.requestsTo(kUploadPath).size(), before);

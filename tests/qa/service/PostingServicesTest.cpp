@@ -309,8 +309,8 @@ TEST_F(PostingOverLoopback, AStopWhileEncodingUploadingOrPostingCallsNoBlockAndL
       server.route("POST", "/mobile/addWenTi.json", held(Reply::json(envelope(0, {{"id", "q-5"}}))));
     }
     bool called = false;
-    questions->startProposeSimpleQuestion(question(cameraPhoto()), caller,
-                                          [&](const auto&, const Result&) { called = true; });
+    auto photo = cameraPhoto();
+    questions->startProposeSimpleQuestion(question(photo), caller, [&](const auto&, const Result&) { called = true; });
     if (row.stage == Stage::kUploading) {
       ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kUploadPath).empty(); }));
     }
@@ -319,7 +319,10 @@ TEST_F(PostingOverLoopback, AStopWhileEncodingUploadingOrPostingCallsNoBlockAndL
     }
     questions->stopProposeSimpleQuestion(caller.get());
     EXPECT_FALSE(questions->hasFlow(caller.get()));
-    RunLoop::main().runFor(0.8);
+    // The photo's encoding ends even when stopped; a stopped transfer ends
+    // at once.
+    ASSERT_TRUE(waitFor([&] { return photo->data().has_value(); }));
+    ASSERT_TRUE(testing::settleNetwork());
     EXPECT_FALSE(called);
     if (row.stage != Stage::kPosting) {
       EXPECT_TRUE(server.requestsTo("/mobile/addWenTi.json").empty());
@@ -373,7 +376,7 @@ TEST_F(PostingOverLoopback, AnAnswerOrEntryStoppedWhileItsPictureUploadsCallsNoB
     ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kUploadPath).empty(); }));
     row.stop();
     EXPECT_FALSE(row.hasFlow());
-    RunLoop::main().runFor(0.8);
+    ASSERT_TRUE(testing::settleNetwork());
     EXPECT_FALSE(called);
     EXPECT_TRUE(server.requestsTo(row.path).empty());
   }
@@ -384,12 +387,16 @@ TEST_F(PostingOverLoopback, StopThenRestartForOneCallerCompletesTheSecondFlow) {
   routeQuestion(0, {{"id", "q-6"}});
   bool first = false;
   Result second;
-  questions->startProposeSimpleQuestion(question(cameraPhoto()), caller, [&](const auto&, const Result&) { first = true; });
+  auto firstPhoto = cameraPhoto();
+  questions->startProposeSimpleQuestion(question(firstPhoto), caller, [&](const auto&, const Result&) { first = true; });
   questions->stopProposeSimpleQuestion(caller.get());
   auto q = question(cameraPhoto());
   questions->startProposeSimpleQuestion(q, caller, [&](const auto&, const Result& r) { second = r; });
   ASSERT_TRUE(waitFor([&] { return second != nullptr; }));
-  RunLoop::main().runFor(0.2);
+  // The stopped flow's photo was encoded all the same, and nothing of it is
+  // on the network.
+  ASSERT_TRUE(waitFor([&] { return firstPhoto->data().has_value(); }));
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_FALSE(first);
   EXPECT_EQ(second->code, 0);
   EXPECT_EQ(q->questionId, "q-6");
@@ -417,7 +424,7 @@ TEST_F(PostingOverLoopback, TwoPostsOfOneCallerBothFinishAndTwoCallersDoNotCross
   // Stopping one caller leaves the other's flow alone.
   service->stopProposeSimpleAnswer(other.get());
   ASSERT_TRUE(waitFor([&] { return calls == 2; }));
-  RunLoop::main().runFor(0.2);
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_FALSE(otherCalled);
   EXPECT_EQ(codes, (std::vector<std::int64_t>{0, 0}));
   EXPECT_EQ(a1->answerId, 9);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/DispatchTesting.h"
 #include "platform/foundation/RunLoop.h"
 #include "web/hybrid/Base64EncoderDelegate.h"
 
@@ -49,7 +50,11 @@ TEST(Base64Encoder, StoppedOrReleasedEncoderDeliversNothingAndStartsAgainOnANewJ
   EXPECT_FALSE(encoder.isRunning());
   encoder.appendJob(bytesOf("x"), "after");
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !delegate->texts.empty(); }, 10));
-  RunLoop::main().runFor(0.2);
+  // With the last worker stopped as well, the global queues go idle once
+  // every worker has ended, after posting whatever it was going to.
+  encoder.stopAllJobs();
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return globalQueueBusyCountForTesting() == 0; }, 10));
+  RunLoop::main().drain();
   EXPECT_EQ(delegate->texts, (std::vector<std::pair<std::string, std::string>>{{"after", "eA=="}}));
 }
 
@@ -60,7 +65,11 @@ TEST(Base64Encoder, DelegateThatIsGoneHearsNothing) {
   encoder.appendJob(bytesOf("abc"), "k");
   std::weak_ptr<Received> weak = delegate;
   delegate.reset();
-  RunLoop::main().runFor(0.2);
+  // A job queued behind it for a delegate that stays comes back after it.
+  auto probe = std::make_shared<Received>();
+  encoder.setDelegate(probe);
+  encoder.appendJob(bytesOf("x"), "probe");
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !probe->texts.empty(); }, 10));
   EXPECT_TRUE(weak.expired());
 }
 

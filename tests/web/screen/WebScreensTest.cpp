@@ -332,8 +332,11 @@ TEST_F(WebScreens, CachedBrowserWaitsThroughASlowCacheUpdate) {
   auto browser = std::make_shared<CachedWapBrowserViewControler>("IQ");
   push(browser);
   ASSERT_TRUE(source->pending);
+  // With nothing left to run, the screen still waits: no load went to its
+  // web view.
+  RunLoop::main().drain();
   EXPECT_FALSE(browser->loadingAss()->isHidden());
-  RunLoop::main().runFor(0.2);
+  EXPECT_FALSE(browser->webView()->isLoading());
   EXPECT_TRUE(server.requestsTo("/iq.html").empty());
   std::exchange(source->pending, nullptr)(false, nullptr);
   waitForPage(browser->webView());
@@ -431,7 +434,9 @@ TEST_F(WebScreens, CachedPracticeLoadsWithItsViewAndLivePracticeAtItsFirstAppear
 
   auto live = std::make_shared<WebPracticeWithoutCacheViewController>(url("/b.html"));
   live->view();
-  RunLoop::main().runFor(0.2);
+  // With nothing left to run, no load went to its web view.
+  RunLoop::main().drain();
+  EXPECT_FALSE(live->webView()->isLoading());
   EXPECT_TRUE(server.requestsTo("/b.html").empty());
   EXPECT_FALSE(live->webViewController()->progressBarEnabled());
   push(live);

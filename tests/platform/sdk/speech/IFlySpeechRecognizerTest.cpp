@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sdk/IFlySpeechUtility.h"
+#include "platform/sdk/speech/EnglishSpeechEngine.h"
 #include "platform/sdk/speech/IFlySpeechConstant.h"
 #include "platform/sdk/speech/IFlySpeechError.h"
 #include "platform/sdk/speech/IFlySpeechRecognizerDelegate.h"
@@ -207,7 +209,11 @@ TEST_F(RecognizerTest, CancelCallsNothingMoreAndTheNextRunStartsClean) {
   const std::size_t before = d->events.size();
   EXPECT_FALSE(recognizer_->isListening());
   RunLoop::main().advance(20);
-  RunLoop::main().runFor(0.5);
+  // What the decoder still held of the cancelled run has come back once a
+  // block queued on it after the cancel has.
+  auto decoderDone = std::make_shared<bool>(false);
+  EnglishSpeechEngine::shared()->after([decoderDone] { dispatchMainAsync([decoderDone] { *decoderDone = true; }); });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return *decoderDone; }, 60));
   EXPECT_EQ(d->events.size(), before);
 
   auto again = listen(wav);

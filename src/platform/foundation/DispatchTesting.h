@@ -1,0 +1,14 @@
+// What tests read of the dispatch queues to wait for background work to end
+// instead of sleeping.
+#pragma once
+
+#include <cstddef>
+
+namespace kelvo {
+
+// Any thread. Blocks sent with dispatchGlobalAsync that are queued or still
+// running; whatever a block posted to the main queue was posted before it
+// leaves this count.
+std::size_t globalQueueBusyCountForTesting();
+
+}  // namespace kelvo
