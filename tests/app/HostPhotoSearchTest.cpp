@@ -43,6 +43,11 @@ struct Road {
     const auto found = std::find(paths.rbegin(), paths.rend(), path);
     return found == paths.rend() ? -1 : static_cast<std::ptrdiff_t>(paths.size()) - 1 - (found - paths.rbegin());
   }
+  std::string joined() const {
+    std::string text;
+    for (const auto& path : paths) text += path + "\n";
+    return text;
+  }
   std::size_t countBetween(const std::string& path, std::ptrdiff_t after, std::ptrdiff_t before) const {
     std::size_t count = 0;
     for (std::ptrdiff_t i = after + 1; i < before && i < static_cast<std::ptrdiff_t>(paths.size()); ++i) {
@@ -106,8 +111,8 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
   const auto upload = road.first("/pic_upload.json");
   const auto record = road.first("/mobile/addprecord.json");
   const auto answers = road.first("/mobile/psearch.json");
-  ASSERT_GE(upload, 0);
-  EXPECT_LT(upload, record);
+  ASSERT_GE(upload, 0) << road.joined();
+  EXPECT_LT(upload, record) << road.joined();
   EXPECT_LT(record, answers);
   EXPECT_GE(road.countBetween("/mobile/pmsgs.json", record, answers), 2u) << "a poll without the message, then one with it";
   EXPECT_LT(road.last("/mobile/pmsgs.json"), answers);
