@@ -13,7 +13,7 @@
 #include "capture/camera/KXStillImageSnaperController.h"
 #include "capture/model/RicherPhotoSource.h"
 #include "capture/photo/PhotoManager.h"
-#include "photosearch/screen/OCRPostQuestionViewController.h"
+#include "photosearch/result/OCRPostQuestionViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
@@ -133,7 +133,7 @@ TEST_F(HomePage, AFinishedPhotoGoesStraightToItsSearchResultScreen) {
   ASSERT_EQ(nav->viewControllers().size(), depth + 1);
   auto result = std::dynamic_pointer_cast<OCRPostQuestionViewController>(nav->topViewController());
   ASSERT_TRUE(result);
-  EXPECT_EQ(result->photo(), photo);
+  EXPECT_EQ(result->richerPhotoSource(), photo);
 }
 
 TEST_F(HomePage, EveryCameraPressOpensTheOwnCameraThroughOneManager) {

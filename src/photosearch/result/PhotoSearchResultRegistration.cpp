@@ -2,10 +2,13 @@
 
 #include "photosearch/result/OCRAnswersCell.h"
 #include "photosearch/result/OCRHistoryAnswersCell.h"
+#include "photosearch/result/OCRHistoryViewController.h"
 #include "photosearch/result/OCRLoadingCell.h"
 #include "photosearch/result/OCRNetErrorCell.h"
 #include "photosearch/result/OCRNoAnswerCell.h"
+#include "photosearch/result/OCRPostQuestionViewController.h"
 #include "photosearch/result/OCRWaitingCell.h"
+#include "photosearch/result/OcrResultViewController.h"
 
 namespace kelvo {
 
@@ -16,6 +19,13 @@ void registerPhotoSearchResultViews() {
   OCRAnswersCell::registerNib();
   OCRHistoryAnswersCell::registerNib();
   OCRNetErrorCell::registerNib();
+}
+
+void registerPhotoSearchResultScreens() {
+  registerPhotoSearchResultViews();
+  OcrResultViewController::registerNib();
+  OCRPostQuestionViewController::registerClass();
+  OCRHistoryViewController::registerClass();
 }
 
 }  // namespace kelvo
