@@ -24,6 +24,8 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIWindow.h"
+#include "shell/base/BaseNavigationViewController.h"
+#include "shell/main/QKControllerManager.h"
 #include "support/FixtureServer.h"
 #include "support/PixelTesting.h"
 #include "support/TestSandbox.h"
@@ -102,6 +104,12 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
   config->setSiteURL(std::nullopt);
   config->setUploadURL(std::nullopt);
   config->setStatsURL(std::nullopt);
+  // The result screen leaves while the process-wide services it tells on
+  // leaving are still there.
+  if (auto navigation = QKControllerManager::sharedManager()->mainNavigationController()) {
+    navigation->popToRootViewControllerAnimated(false);
+    RunLoop::main().runFor(0.5);
+  }
   ASSERT_EQ(code, 0) << err.str() << out.str();
 
   // The server saw the upload with the photo's blur values, the record, the

@@ -198,10 +198,15 @@ std::shared_ptr<UITableViewCell> OCRSearchDataSourceAndHandler::answersCell(UITa
   }
   const double width = UIScreen::mainScreen()->bounds().size.width;
   std::shared_ptr<UITableViewCell> cell;
+  // The list's frame is set before its view is first asked for: the view
+  // lays its cards out at the size it is made with.
+  if (scrollController_) {
+    const double buttons = isAdopted_ ? 0 : kButtonsHeight;
+    scrollController_->setFrame(CGRectMake(0, 0, width, cellHeight_ - kIndicatorHeight - buttons));
+  }
   std::shared_ptr<UIView> listView = scrollController_ ? scrollController_->view() : nullptr;
   if (isAdopted_) {
     auto adopted = std::dynamic_pointer_cast<OCRHistoryAnswersCell>(cellNamed(tableView, OCRHistoryAnswersCell::kNibName));
-    if (scrollController_) scrollController_->setFrame(CGRectMake(0, 0, width, cellHeight_ - kIndicatorHeight));
     if (adopted) {
       adopted->setOCRAnswerView(listView);
       tabTipView_ = adopted->tabTipView();
@@ -209,9 +214,6 @@ std::shared_ptr<UITableViewCell> OCRSearchDataSourceAndHandler::answersCell(UITa
     cell = adopted;
   } else {
     auto open = std::dynamic_pointer_cast<OCRAnswersCell>(cellNamed(tableView, OCRAnswersCell::kNibName));
-    if (scrollController_) {
-      scrollController_->setFrame(CGRectMake(0, 0, width, cellHeight_ - kIndicatorHeight - kButtonsHeight));
-    }
     if (open) {
       open->setOCRAnswerView(listView);
       tabTipView_ = open->tabTipView();
