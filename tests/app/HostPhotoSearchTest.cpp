@@ -85,7 +85,7 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
   const std::string lastStep = "step-" + std::to_string(steps->back().line);
 
   std::string firstPage, firstPageHeight;
-  CGRect cardOnScreen = CGRectZero;
+  CGRect cardOnScreen = CGRectZero, adoptOnScreen = CGRectZero;
   const std::string shot = Sandbox::root() + "/answers.png";
   std::ostringstream out, err;
   const int code = runApplication(out, err, *steps, [&](const std::string& step) {
@@ -99,6 +99,9 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
     firstPage = card->stringByEvaluatingJavaScriptFromString(question);
     firstPageHeight = card->stringByEvaluatingJavaScriptFromString("String(document.body.scrollHeight)");
     cardOnScreen = card->convertRectToView(card->bounds(), nullptr);
+    if (auto adopt = UIScreenProbe::findViewWithText("采纳答案")) {
+      adoptOnScreen = adopt->convertRectToView(adopt->bounds(), nullptr);
+    }
     ASSERT_TRUE(writeScreenshot(shot).ok());
   });
   config->setSiteURL(std::nullopt);
@@ -139,6 +142,8 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
   EXPECT_NE(screen.find("OCRAnswersCell"), std::string::npos) << screen;
   EXPECT_NE(screen.find("text=\"1\""), std::string::npos) << screen;
   EXPECT_NE(screen.find("采纳答案"), std::string::npos) << screen;
+  EXPECT_FALSE(CGRectIsEmpty(adoptOnScreen));
+  EXPECT_TRUE(CGRectContainsRect(UIScreen::mainScreen()->bounds(), adoptOnScreen)) << "the adopt button shows";
 
   // The first card shows the first answer, a bank question.
   EXPECT_NE(firstPage.find("如图，在Rt△ABC中，∠C=90°，AC=3，BC=4，求斜边AB的长。"), std::string::npos) << firstPage;
