@@ -24,11 +24,15 @@ std::shared_ptr<OCRSearchHandler> OCRSearchHandler::create() {
   return std::shared_ptr<OCRSearchHandler>(new OCRSearchHandler());
 }
 
-OCRSearchHandler::OCRSearchHandler() : loadingTimer_(WaitingTimer::create()) {}
+OCRSearchHandler::OCRSearchHandler()
+    : loadingTimer_(WaitingTimer::create()), messageManager_(QKOCRMessageManager::sharedManager()) {}
 
 OCRSearchHandler::~OCRSearchHandler() {
   if (loadingTimer_) loadingTimer_->cancel();
-  QKOCRMessageManager::sharedManager()->removeOCRMessageObserver(this);
+  // The manager holds a committing handler; when the manager itself goes
+  // (at exit) it releases the handler from its destructor and must not be
+  // reached again.
+  if (auto manager = messageManager_.lock()) manager->removeOCRMessageObserver(this);
 }
 
 std::shared_ptr<OCRSearchHandler> OCRSearchHandler::self() {

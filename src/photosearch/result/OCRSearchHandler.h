@@ -18,6 +18,7 @@
 
 namespace kelvo {
 
+class QKOCRMessageManager;
 class WaitingTimer;
 
 class OCRSearchHandler : public OCRSearchDataSourceAndHandler,
@@ -96,6 +97,7 @@ class OCRSearchHandler : public OCRSearchDataSourceAndHandler,
   std::optional<std::string> recordId_;
   ConditionPopTip conPopTipSwitch_;
   bool isHistoryVisited_ = false;
+  std::weak_ptr<QKOCRMessageManager> messageManager_;
 };
 
 }  // namespace kelvo
