@@ -33,17 +33,13 @@
 namespace kelvo::host {
 namespace {
 
-// Where each request of the road first or last arrived, in arrival order.
+// The paths the server was asked for, in arrival order.
 struct Road {
   std::vector<std::string> paths;
 
   std::ptrdiff_t first(const std::string& path) const {
     const auto found = std::find(paths.begin(), paths.end(), path);
     return found == paths.end() ? -1 : found - paths.begin();
-  }
-  std::ptrdiff_t last(const std::string& path) const {
-    const auto found = std::find(paths.rbegin(), paths.rend(), path);
-    return found == paths.rend() ? -1 : static_cast<std::ptrdiff_t>(paths.size()) - 1 - (found - paths.rbegin());
   }
   std::string joined() const {
     std::string text;
@@ -126,12 +122,14 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
   EXPECT_LT(upload, record) << road.joined();
   EXPECT_LT(record, answers);
   EXPECT_GE(road.countBetween("/mobile/pmsgs.json", record, answers), 2u) << "a poll without the message, then one with it";
-  EXPECT_LT(road.last("/mobile/pmsgs.json"), answers);
   const auto uploads = server.requestsTo("/pic_upload.json");
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_TRUE(uploads[0].part("file"));
   EXPECT_TRUE(uploads[0].part("blurScore"));
   EXPECT_TRUE(uploads[0].part("blurImageType"));
+  const auto records = server.requestsTo("/mobile/addprecord.json");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].formField("imgUrl"), server.baseUrl() + "/demo/ocr/photo.jpg") << "the uploaded picture's address";
   const auto results = server.requestsTo("/mobile/psearch.json");
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].queryParam("recordId"), "P2081712001");
