@@ -34,8 +34,8 @@ NibObjects buildAnswersCell(const std::shared_ptr<KVCObject>&) {
   auto ask = makeOCRSubButton(CGRectMake(w / 2 + 8, y, 143, 43), "问学霸");
   ask->addTarget(cell, &OCRAnswersCell::askOthersAction, UIControlEventTouchUpInside);
   content->addSubview(ask);
-  // The row is as tall as the screen's answers area, which a photo above it
-  // shortens: the buttons keep to the row's bottom and middle.
+  // The row is as tall as the screen's answers area: the buttons stay at
+  // its bottom.
   for (const auto& button : {adopt, ask}) {
     button->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleLeftMargin |
                                 UIViewAutoresizingFlexibleRightMargin);

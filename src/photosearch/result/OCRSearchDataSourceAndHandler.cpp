@@ -198,11 +198,10 @@ std::shared_ptr<UITableViewCell> OCRSearchDataSourceAndHandler::answersCell(UITa
   }
   const double width = UIScreen::mainScreen()->bounds().size.width;
   std::shared_ptr<UITableViewCell> cell;
-  // The list's frame is set before its view is first asked for: the view
-  // lays its cards out at the size it is made with.
+  // The list lays its pages out when its view loads: the frame comes first.
   if (scrollController_) {
-    const double buttons = isAdopted_ ? 0 : kButtonsHeight;
-    scrollController_->setFrame(CGRectMake(0, 0, width, cellHeight_ - kIndicatorHeight - buttons));
+    const double below = isAdopted_ ? kIndicatorHeight : kIndicatorHeight + kButtonsHeight;
+    scrollController_->setFrame(CGRectMake(0, 0, width, cellHeight_ - below));
   }
   std::shared_ptr<UIView> listView = scrollController_ ? scrollController_->view() : nullptr;
   if (isAdopted_) {

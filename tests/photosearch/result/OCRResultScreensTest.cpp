@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -36,7 +35,10 @@
 #include "photosearch/record/PhotoSearchRecordsOverLoopback.h"
 #include "photosearch/result/OCRNetErrorCell.h"
 #include "photosearch/result/OCRNoAnswerCell.h"
+#include "photosearch/result/OCRAnswerDetailContentView.h"
 #include "photosearch/result/OCRResultNotifications.h"
+#include "photosearch/result/OCRResultPreviewListController.h"
+#include "photosearch/result/OCRResultPreviewListView.h"
 #include "photosearch/result/OCRSearchHandler.h"
 #include "photosearch/result/OCRSearchHistoryDataSourceAndHandler.h"
 #include "photosearch/result/PhotoSearchResultRegistration.h"
@@ -61,6 +63,9 @@
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ScreenTable.h"
+#include "platform/uikit/UIWebView.h"
+#include "support/GoldenPicture.h"
+#include "support/PixelTesting.h"
 #include "support/TestSandbox.h"
 #include "web/screen/WapBrowserViewController.h"
 
@@ -72,6 +77,7 @@ using testing::Reply;
 constexpr const char* kResultsPath = "/mobile/psearch.json";
 constexpr const char* kAdoptPath = "/mobile/adpocr.json";
 constexpr const char* kPicturePath = "/pic/question.jpg";
+constexpr double kWebWaitSeconds = 40;
 // The area below the 64-point title bar of the 568-point screen.
 constexpr CGFloat kContentHeight = 568 - 64;
 
@@ -259,6 +265,54 @@ TEST_F(OCRResultScreensTest, AStoredRecordsPictureAreaIs100PointsUntilItsPicture
             nullptr);
   ASSERT_TRUE(UIScreenProbe::tapViewWithAccessibilityLabel("题目图片"));
   EXPECT_TRUE(ImagePreView::alreadyShow());
+}
+
+// Drawn for real: the title bar, the photo under it and the answer card
+// with its text below.
+TEST_F(OCRResultScreensTest, TheAnswersShowUnderThePictureAsTextOnWhite) {
+  routeUpload();
+  answerRecord("r-1");
+  const Value entries = Value::array(
+      {Value{{"type", 0},
+             {"data", {{"id", "b1"}, {"question", "解方程 x+1=4"}, {"answers", "x=3"}, {"analysis", "移项得 x=3"}}}},
+       Value{{"type", 1}, {"qId", "u2"}, {"content", "这道题怎么做"}, {"answer", "先画图"}}});
+  answerResults(entries);
+  auto screen = openNewPhoto(std::make_shared<RicherPhotoSource>(cameraPhoto(40, 20), CGRectMake(10, 150, 300, 150), true));
+  ASSERT_TRUE(screen);
+  settle();
+  ASSERT_TRUE(waitFor([&] { return screen->handler()->waitingOCRState() == OCRSearchHandler::kCommitted; }));
+  answerPolls({"r-1"});
+  QKOCRMessageManager::sharedManager()->pullMessageImmediately();
+  ASSERT_TRUE(waitFor([&] { return screen->handler()->currentOCRState() == OCRSearchHandler::kStateAnswers; }));
+  auto list = screen->handler()->scrollController();
+  ASSERT_TRUE(list);
+  const auto& pages = list->listView()->detailViews();
+  ASSERT_EQ(pages.size(), 2u);
+  // The web engine may be slow to start on a busy machine.
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] {
+        return pages[0]->stringByEvaluatingJavaScriptFromString("document.body.textContent").find("移项得 x=3") !=
+               std::string::npos;
+      },
+      kWebWaitSeconds));
+  RunLoop::main().runFor(0.3);
+  // The buttons stand at the bottom of the row, on the screen.
+  auto adopt = UIScreenProbe::findViewWithText("采纳答案");
+  ASSERT_TRUE(adopt);
+  const CGRect button = adopt->convertRectToView(adopt->bounds(), nullptr);
+  EXPECT_GT(button.origin.y, 64 + screen->viewImageContainer()->frame().size.height + 200);
+  EXPECT_LE(button.origin.y + button.size.height, 568);
+
+  const auto shown = testing::renderView(window, 2);
+  // The title bar: white title on the bar's colour.
+  const auto bar = shown->pixelAt(20, 100);
+  EXPECT_GT(bar.b, 200);
+  EXPECT_LT(bar.r, 100);
+  // The card area below the picture holds dark text on white.
+  const CGFloat cardTop = 64 + screen->viewImageContainer()->frame().size.height;
+  const auto dark = testing::countPixels(shown, 0, static_cast<std::size_t>(cardTop * 2), shown->width(),
+                                         static_cast<std::size_t>((cardTop + 200) * 2), testing::isDark);
+  EXPECT_GT(dark, 200u);
 }
 
 TEST_F(OCRResultScreensTest, ATallPictureScrollsInsideHalfTheAreaSoTheAnswersKeepTheirRoom) {
