@@ -369,10 +369,16 @@ TEST_F(OCRResultScreensTest, TheAppearAnimationRunsOncePerNewPhotoFromTheCropFra
     EXPECT_FALSE(screen->imageViewQuestion()->isHidden());
 
     // Shown again after another screen covered it: no second flight.
+    // Swipe-back is on for the screen above, off again for the record
+    // that is not adopted.
+    EXPECT_FALSE(screen->isSwipingReturnEnabled());
     navigation->pushViewController(std::make_shared<BaseViewController>(), false);
+    RunLoop::main().drain();
+    EXPECT_TRUE(screen->isSwipingReturnEnabled());
     navigation->popViewControllerAnimated(false);
     RunLoop::main().drain();
     EXPECT_EQ(screen->imageViewAnimater(), nullptr);
+    EXPECT_FALSE(screen->isSwipingReturnEnabled());
     navigation->popViewControllerAnimated(false);
     RunLoop::main().drain();
   }
