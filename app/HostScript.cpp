@@ -11,6 +11,9 @@
 #include "platform/media/CMMotionManager.h"
 #include "platform/net/HttpRequestManager.h"
 #include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITextField.h"
 #include "shell/base/BaseNavigationViewController.h"
@@ -31,7 +34,7 @@ struct ScriptCommand {
 constexpr ScriptCommand kCommands[] = {
     {"tap", true},          {"tap-label", true},  {"type", true}, {"back", false}, {"wait", true},
     {"background", false}, {"foreground", false}, {"push", true}, {"url", true},   {"dump", false},
-    {"turn", true},
+    {"turn", true},         {"tap-image", true},
 };
 
 // How the phone is held, as the motion sensors would see it.
@@ -51,6 +54,38 @@ Error stepError(const ScriptStep& step, const std::string& why) {
 bool transitioning() {
   auto navigation = QKControllerManager::sharedManager()->mainNavigationController();
   return navigation && navigation->isTransitioning();
+}
+
+// A text spanning lines is written with "\n" in a script's one line.
+std::string withLineBreaks(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string shownImageName(const std::shared_ptr<UIView>& view) {
+  std::shared_ptr<UIImage> image;
+  if (auto imageView = std::dynamic_pointer_cast<UIImageView>(view)) {
+    image = imageView->image();
+  } else if (auto button = std::dynamic_pointer_cast<UIButton>(view)) {
+    image = button->currentImage() ? button->currentImage() : button->currentBackgroundImage();
+  }
+  return image ? image->name() : std::string();
+}
+
+// The frontmost visible view showing the image `name`.
+std::shared_ptr<UIView> viewShowingImage(const std::string& name) {
+  for (const auto& view : UIScreenProbe::findViews<UIView>()) {
+    if (shownImageName(view) == name) return view;
+  }
+  return nullptr;
 }
 
 bool requestsInFlight() { return !AFHttpRequestClient::defaultClient()->manager()->operations().empty(); }
@@ -98,7 +133,14 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
   auto application = UIApplication::sharedApplication();
   auto& loop = RunLoop::main();
   if (step.command == "tap") {
-    if (!UIScreenProbe::tapViewWithText(step.argument)) return stepError(step, "nothing shows \"" + step.argument + "\"");
+    if (!UIScreenProbe::tapViewWithText(withLineBreaks(step.argument))) {
+      return stepError(step, "nothing shows \"" + step.argument + "\"");
+    }
+    loop.runFor(kAnimationSeconds);
+  } else if (step.command == "tap-image") {
+    if (!UIScreenProbe::tapView(viewShowingImage(step.argument))) {
+      return stepError(step, "no button or picture shows the image \"" + step.argument + "\"");
+    }
     loop.runFor(kAnimationSeconds);
   } else if (step.command == "tap-label") {
     if (!UIScreenProbe::tapViewWithAccessibilityLabel(step.argument)) {

@@ -1,7 +1,10 @@
 // The host's scripts: one command a line, run on the main run loop against
 // the running application, as a person would work the phone:
-//   tap TEXT         taps the frontmost visible view showing TEXT
+//   tap TEXT         taps the frontmost visible view showing TEXT ("\n" in
+//                    TEXT stands for a line break)
 //   tap-label LABEL  taps the frontmost visible view with that label
+//   tap-image NAME   taps the frontmost visible button or image view showing
+//                    the image NAME, as the dump names it
 //   type TEXT        types TEXT into the frontmost visible text field
 //   back             goes back one screen on the main navigation controller
 //   wait SECONDS     lets the application run that long

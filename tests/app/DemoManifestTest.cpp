@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Digest.h"
@@ -69,6 +70,41 @@ TEST(DemoManifest, OffersExactlyOneBundledFileAtANewVersion) {
     EXPECT_NE(file["md5"], original["md5"]);
   }
   EXPECT_EQ(changed, 1);
+}
+
+// The demo's photo search holds together: the polls name no message until
+// the record's, whose id is the one the record reply gives; the answers
+// hold two bank questions and a user's question, and the picture of the
+// first is served by the demo itself.
+TEST(DemoManifest, APhotoSearchFindsItsRecordsMessageAndItsAnswersPicture) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start().ok());
+  ASSERT_TRUE(server.loadManifest(KELVO_DEMO_MANIFEST).ok());
+
+  const auto post = [&](const std::string& path) { return fetchJson(server.url(path)); };
+  const std::string recordId =
+      post("/mobile/addprecord.json")["result"]["value"]["photographRecordId"].get<std::string>();
+  EXPECT_FALSE(recordId.empty());
+  std::vector<std::string> named;
+  for (int poll = 0; poll < 6; ++poll) {
+    const Value msgs = post("/mobile/pmsgs.json")["result"]["value"]["msgs"];
+    ASSERT_TRUE(msgs.is_array());
+    named.push_back(msgs.empty() ? "" : msgs[0]["recordId"].get<std::string>());
+  }
+  EXPECT_EQ(named.front(), "");
+  EXPECT_EQ(named.back(), recordId);
+
+  const Value results = fetchJson(server.url("/mobile/psearch.json?recordId=" + recordId))["result"]["value"];
+  ASSERT_EQ(results["result"].size(), 3u);
+  EXPECT_EQ(results["result"][0]["type"], 0);
+  EXPECT_EQ(results["result"][1]["type"], 0);
+  EXPECT_EQ(results["result"][2]["type"], 1);
+  const std::string picture = results["result"][0]["data"]["qImg"].get<std::string>();
+  ASSERT_EQ(picture.rfind(server.baseUrl() + "/", 0), 0u) << picture;
+  const auto served = URLContents::sendSynchronousRequest(picture, 10);
+  EXPECT_EQ(served.statusCode, 200);
+  ASSERT_GT(served.data.size(), 8u);
+  EXPECT_EQ(std::string(served.data.begin() + 1, served.data.begin() + 4), "PNG");
 }
 
 }  // namespace

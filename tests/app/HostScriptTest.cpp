@@ -29,7 +29,7 @@ TEST(HostScript, ParsesCommandsAndNamesTheLineOfAMistake) {
   };
   const Row rows[] = {
       {"every command", "tap 搜索\ntap-label 消息\ntype abc\nback\nwait 1\nbackground\nforeground\n"
-                        "push {\"aps\":{}}\nurl TodayWidget://JumpSearch\ndump\nturn landscape-left\n", true, ""},
+                        "push {\"aps\":{}}\nurl TodayWidget://JumpSearch\ndump\nturn landscape-left\ntap-image x.png\n", true, ""},
       {"comments and blank lines", "# start\n\n  dump  \n", true, ""},
       {"unknown command", "dump\nfly away\n", false, "line 2: unknown command \"fly\""},
       {"tap without text", "tap\n", false, "line 1: tap needs an argument"},
