@@ -5,7 +5,6 @@
 #include "capture/model/PhotoSource.h"
 #include "capture/model/RicherPhotoSource.h"
 #include "photosearch/result/OCRPostQuestionViewController.h"
-#include "photosearch/result/OCRResultNotifications.h"
 #include "photosearch/result/OCRSearchHistoryDataSourceAndHandler.h"
 #include "platform/uikit/UINavigationController.h"
 #include "shell/base/ScreenTable.h"
@@ -28,9 +27,6 @@ std::shared_ptr<OCRHistoryViewController> OCRHistoryViewController::initWithReco
   screen->handler_->setHolder(screen->selfController());
   // A failed load is retried by the handler itself: no upload-again here.
   screen->observeCommonNotifications();
-  screen->observe(kOCRAskOthersNotification, [](OcrResultViewController& s) {
-    static_cast<OCRHistoryViewController&>(s).handler_->askOthers();
-  });
   return screen;
 }
 
@@ -57,6 +53,7 @@ void OCRHistoryViewController::photoManagerDidFinishedPickRicherPhotoSource(
     PhotoManager&, const std::shared_ptr<RicherPhotoSource>& photo) {
   auto nav = navigationController();
   if (!photo || !nav) return;
+  // Popping drops the navigation's hold on this screen, which still runs.
   auto keep = selfController();
   auto next = OCRPostQuestionViewController::initWithRicherPhotoSource(photo);
   nav->popViewControllerAnimated(false);

@@ -8,7 +8,6 @@
 #include "capture/model/RicherPhotoSource.h"
 #include "kit/image/KXImageView.h"
 #include "photosearch/record/QKOCRMessageManager.h"
-#include "photosearch/result/OCRResultNotifications.h"
 #include "photosearch/result/OCRSearchHandler.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
@@ -60,9 +59,6 @@ void OCRPostQuestionViewController::adoptHandler(std::shared_ptr<OCRSearchHandle
   handler_ = std::move(handler);
   handler_->setHolder(selfController());
   observeCommonNotifications();
-  observe(kOCRAskOthersNotification, [](OcrResultViewController& screen) {
-    static_cast<OCRPostQuestionViewController&>(screen).handler_->askOthers();
-  });
   observe(OCRSearchHandler::kUploadAgainNotification, [](OcrResultViewController& screen) {
     static_cast<OCRPostQuestionViewController&>(screen).handler_->restartUpload();
   });

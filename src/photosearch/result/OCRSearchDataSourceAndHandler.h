@@ -84,6 +84,8 @@ class OCRSearchDataSourceAndHandler : public UITableViewDataSource,
   // Adopts the answer on screen ("采纳中..." while it goes; a failure alerts,
   // a success enables swipe-back and shows the row without buttons).
   void adoptAnswers();
+  // Hands the photo to other users (each screen's own way).
+  virtual void askOthers() = 0;
   bool isNeedOpenSwiping() const { return isAdopted_; }
   bool isAdopted() const { return isAdopted_; }
 

@@ -53,7 +53,7 @@ class OCRSearchHandler : public OCRSearchDataSourceAndHandler,
   void updateTableViewHeight(double height) override;
   void restartUpload();
   void retakePhoto(const std::shared_ptr<PhotoSource>& photo);
-  void askOthers();
+  void askOthers() override;
   void goBack();
 
   // QKOCRMessageObserver

@@ -29,7 +29,7 @@ class OCRSearchHistoryDataSourceAndHandler : public OCRSearchDataSourceAndHandle
   void startGetAnswersWithPhoto(const std::shared_ptr<PhotoSource>& photo) override;
   void updateTableViewHeight(double height) override;
   void goBack();
-  void askOthers();
+  void askOthers() override;
   void setIsAdopted(bool adopted) { isAdopted_ = adopted; }
 
   void OCRResultPreviewListControllerDidScrollToIndex(OCRResultPreviewListController& controller,

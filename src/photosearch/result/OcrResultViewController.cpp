@@ -219,6 +219,9 @@ void OcrResultViewController::observe(const char* name, std::function<void(OcrRe
 
 void OcrResultViewController::observeCommonNotifications() {
   observe(kOCRTakePhotoAgainNotification, [](OcrResultViewController& screen) { screen.takePhotoAction(); });
+  observe(kOCRAskOthersNotification, [](OcrResultViewController& screen) {
+    if (auto handler = screen.searchHandler()) handler->askOthers();
+  });
   observe(kOCRAdoptAnswersNotification, [](OcrResultViewController& screen) {
     if (auto handler = screen.searchHandler()) handler->adoptAnswers();
   });

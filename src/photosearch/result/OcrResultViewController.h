@@ -130,7 +130,7 @@ class OcrResultViewController : public BaseViewController,
   // Runs `action` on the named notification until the screen goes.
   void observe(const char* name, std::function<void(OcrResultViewController&)> action);
   // The notifications both result screens answer alike: taking the photo
-  // again, adopting and the tutorial.
+  // again, asking others, adopting and the tutorial.
   void observeCommonNotifications();
   // Retake: the photo manager (made on first use) is shown.
   virtual void takePhotoAction();
