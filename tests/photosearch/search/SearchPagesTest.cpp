@@ -125,6 +125,11 @@ TEST_F(SearchPagesOnTheEngine, ReachingTheBottomTwiceLoadsMoreOnce) {
   screen->setStringToSearch("三角形");
   navigation->pushViewController(screen, false);
   ASSERT_TRUE(parsedOnceShown(screen->pageWebView()));
+  // The engine reports the page's own scroll state as well. Padding keeps
+  // the real page well above its bottom, so only the offsets set below can
+  // reach it; otherwise a report that the short page sits at its bottom once
+  // the second page has come would rightly ask for a third.
+  eval(screen->pageWebView(), "document.body.style.paddingBottom='10000px'");
   auto& scroll = *screen->pageWebView()->scrollView();
   const CGFloat height = scroll.frame().size.height;
   scroll.setContentSize(CGSizeMake(320, height + 500));
