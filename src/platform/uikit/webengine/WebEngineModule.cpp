@@ -1,5 +1,5 @@
 // The web engine binding on WebKitGTK: one ephemeral context with the sandbox
-// off; every page after the first is related to the first, so they share one
+// off; every page is related to one blank anchor page, so they all share one
 // web process. Pages live in off-screen windows (drawn only for snapshots).
 //
 // The engine's signals only record state and call the PageClient, which
@@ -123,6 +123,7 @@ int urlErrorCode(const GError* error) {
 class GtkEngine;
 
 constexpr const char* kOwnWorld = "kelvo-bridge";
+constexpr double kAnchorSeconds = 10;
 
 class GtkPage final : public Page {
  public:
@@ -266,19 +267,18 @@ class GtkEngine final : public Engine {
     }
   }
   ~GtkEngine() override {
+    if (anchor_) g_object_unref(anchor_);
     g_main_context_release(g_main_context_default());
     if (epoll_ >= 0) close(epoll_);
   }
 
   std::unique_ptr<Page> createPage(PageClient* client) override {
-    auto page = std::make_unique<GtkPage>(*this, client, firstView_);
-    if (!firstView_) firstView_ = page->view();
+    auto page = std::make_unique<GtkPage>(*this, client, anchorView());
     clients_.insert(client);
     return page;
   }
   void pageGone(PageClient* client, WebKitWebView* view) {
     clients_.erase(client);
-    if (view == firstView_) firstView_ = nullptr;
   }
 
   void pump() override {
@@ -403,6 +403,17 @@ class GtkEngine final : public Engine {
   }
 
   WebKitWebContext* context() const { return context_; }
+
+  WebKitWebView* anchorView() {
+    if (!anchor_) {
+      anchor_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, nullptr));
+      g_object_ref_sink(anchor_);
+      // Its process running before any page is made in it.
+      webkit_web_view_load_html(anchor_, "", nullptr);
+      pumpUntil([&] { return !webkit_web_view_is_loading(anchor_); }, kAnchorSeconds);
+    }
+    return anchor_;
+  }
   const EngineConfig& config() const { return config_; }
 
  private:
@@ -434,7 +445,11 @@ class GtkEngine final : public Engine {
   EngineHost* host_;
   WebKitWebContext* context_ = nullptr;
   WebKitCookieManager* cookies_ = nullptr;
-  WebKitWebView* firstView_ = nullptr;
+  // Every page is related to this one, which never navigates: pages then
+  // share its web process and stay in it. A page of its own process could be
+  // moved to a fresh one on its first navigation, and a string loaded into
+  // it was then asked for again by its base address, leaving a blank page.
+  WebKitWebView* anchor_ = nullptr;
   std::set<PageClient*> clients_;
   int epoll_ = -1;
   std::vector<GPollFD> fds_ = std::vector<GPollFD>(16);
@@ -443,14 +458,9 @@ class GtkEngine final : public Engine {
 
 GtkPage::GtkPage(GtkEngine& engine, PageClient* client, WebKitWebView* related) : engine_(engine), client_(client) {
   content_ = webkit_user_content_manager_new();
-  // A related view shares the first view's web process (and its context).
-  if (related) {
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
-                                         content_, nullptr));
-  } else {
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine.context(),
-                                         "user-content-manager", content_, nullptr));
-  }
+  // A related view shares the anchor's web process (and its context).
+  view_ = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager", content_, nullptr));
   g_object_ref_sink(view_);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
