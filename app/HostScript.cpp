@@ -11,9 +11,6 @@
 #include "platform/media/CMMotionManager.h"
 #include "platform/net/HttpRequestManager.h"
 #include "platform/uikit/UIApplication.h"
-#include "platform/uikit/UIButton.h"
-#include "platform/uikit/UIImage.h"
-#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITextField.h"
 #include "shell/base/BaseNavigationViewController.h"
@@ -70,24 +67,6 @@ std::string withLineBreaks(const std::string& text) {
   return out;
 }
 
-std::string shownImageName(const std::shared_ptr<UIView>& view) {
-  std::shared_ptr<UIImage> image;
-  if (auto imageView = std::dynamic_pointer_cast<UIImageView>(view)) {
-    image = imageView->image();
-  } else if (auto button = std::dynamic_pointer_cast<UIButton>(view)) {
-    image = button->currentImage() ? button->currentImage() : button->currentBackgroundImage();
-  }
-  return image ? image->name() : std::string();
-}
-
-// The frontmost visible view showing the image `name`.
-std::shared_ptr<UIView> viewShowingImage(const std::string& name) {
-  for (const auto& view : UIScreenProbe::findViews<UIView>()) {
-    if (shownImageName(view) == name) return view;
-  }
-  return nullptr;
-}
-
 bool requestsInFlight() { return !AFHttpRequestClient::defaultClient()->manager()->operations().empty(); }
 
 }  // namespace
@@ -138,7 +117,7 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
     }
     loop.runFor(kAnimationSeconds);
   } else if (step.command == "tap-image") {
-    if (!UIScreenProbe::tapView(viewShowingImage(step.argument))) {
+    if (!UIScreenProbe::tapViewWithImage(step.argument)) {
       return stepError(step, "no button or picture shows the image \"" + step.argument + "\"");
     }
     loop.runFor(kAnimationSeconds);

@@ -65,8 +65,6 @@ bool isPartOfButton(const UIView& parent, const std::shared_ptr<UIView>& child) 
          child == std::static_pointer_cast<UIView>(button->imageView());
 }
 
-std::string imageName(const std::shared_ptr<UIImage>& image) { return image ? image->name() : std::string(); }
-
 void describeLine(const std::shared_ptr<UIView>& view, std::ostringstream& out) {
   const CGRect f = view->frame();
   out << UIScreenProbe::classNameOf(*view) << " frame=(" << number(f.origin.x) << "," << number(f.origin.y) << ","
@@ -84,12 +82,7 @@ void describeLine(const std::shared_ptr<UIView>& view, std::ostringstream& out) 
   if (!text.empty()) out << " text=" << quoted(text);
   const std::string label = view->accessibilityLabel();
   if (!label.empty() && label != text) out << " label=" << quoted(label);
-  if (auto imageView = std::dynamic_pointer_cast<UIImageView>(view)) {
-    out << " image=" << quoted(imageName(imageView->image()));
-  } else if (auto button = std::dynamic_pointer_cast<UIButton>(view)) {
-    auto image = button->currentImage() ? button->currentImage() : button->currentBackgroundImage();
-    if (image) out << " image=" << quoted(imageName(image));
-  }
+  if (auto image = UIScreenProbe::shownImageName(*view)) out << " image=" << quoted(*image);
   if (auto control = std::dynamic_pointer_cast<UIControl>(view)) {
     if (control->isSelected()) out << " selected";
     if (!control->isEnabled()) out << " disabled";
@@ -185,6 +178,25 @@ std::shared_ptr<UIView> UIScreenProbe::findViewWithText(const std::string& text,
   return found.empty() ? nullptr : found.front();
 }
 
+std::optional<std::string> UIScreenProbe::shownImageName(const UIView& view) {
+  if (const auto* imageView = dynamic_cast<const UIImageView*>(&view)) {
+    const auto& image = imageView->image();
+    return image ? image->name() : std::string();
+  }
+  if (const auto* button = dynamic_cast<const UIButton*>(&view)) {
+    auto image = button->currentImage() ? button->currentImage() : button->currentBackgroundImage();
+    if (image) return image->name();
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<UIView> UIScreenProbe::findViewWithImage(const std::string& name, const std::shared_ptr<UIView>& root) {
+  for (auto& view : visibleViews(root)) {
+    if (shownImageName(*view) == name) return view;
+  }
+  return nullptr;
+}
+
 std::vector<std::shared_ptr<UIView>> UIScreenProbe::findViewsWithAccessibilityLabel(
     const std::string& label, const std::shared_ptr<UIView>& root) {
   std::vector<std::shared_ptr<UIView>> found;
@@ -232,6 +244,8 @@ bool UIScreenProbe::tapViewWithAccessibilityLabel(const std::string& label) {
   auto found = findViewsWithAccessibilityLabel(label);
   return !found.empty() && tapView(found.front());
 }
+
+bool UIScreenProbe::tapViewWithImage(const std::string& name) { return tapView(findViewWithImage(name)); }
 
 std::shared_ptr<UIViewController> UIScreenProbe::visibleViewController() {
   auto app = UIApplication::sharedApplication();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,14 @@ class UIScreenProbe {
   // The frontmost; null when none.
   static std::shared_ptr<UIView> findViewWithText(const std::string& text,
                                                   const std::shared_ptr<UIView>& root = nullptr);
+  // The frontmost button or image view showing the image `name`, as the
+  // dump names it; null when none.
+  static std::shared_ptr<UIView> findViewWithImage(const std::string& name,
+                                                   const std::shared_ptr<UIView>& root = nullptr);
+  // The name of the image `view` shows, as the dump gives it: an image
+  // view's (empty without an image) or a button's current image or else
+  // background; nothing for other views and buttons without an image.
+  static std::optional<std::string> shownImageName(const UIView& view);
   static std::vector<std::shared_ptr<UIView>> findViewsWithAccessibilityLabel(
       const std::string& label, const std::shared_ptr<UIView>& root = nullptr);
   // By exact class name (see classNameOf).
@@ -76,6 +85,7 @@ class UIScreenProbe {
   // when there is none or the tap went elsewhere.
   static bool tapViewWithText(const std::string& text);
   static bool tapViewWithAccessibilityLabel(const std::string& label);
+  static bool tapViewWithImage(const std::string& name);
 
   // The controller on screen: from the key window's root (or the front
   // visible window that has one), through what is presented, navigation

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "LoggingController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/TestSandbox.h"
 
 namespace kelvo {
 namespace {
@@ -93,6 +96,32 @@ TEST_F(UIScreenProbeFixture, FindsOnlyWhatIsVisibleFrontmostFirst) {
   EXPECT_TRUE(UIScreenProbe::findViewsWithAccessibilityLabel("avatar").empty());
   window->setHidden(true);
   EXPECT_EQ(UIScreenProbe::findViewWithText("Send"), nullptr);
+}
+
+TEST_F(UIScreenProbeFixture, ImagesAreFoundByTheNameTheDumpGives) {
+  auto picture = UIImage::imageWithContentsOfFile(testing::fixturePath("quality/page-plus7.png"));
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(picture->name(), "page-plus7.png");
+  auto back = addButton("Back", CGRectMake(0, 100, 100, 44));
+  back->setBackgroundImage(picture, UIControlStateNormal);
+  auto front = addButton("Front", CGRectMake(0, 300, 100, 44));
+  front->setImage(picture, UIControlStateNormal);
+  auto empty = UIImageView::create(CGRectMake(200, 100, 40, 40));
+  screen->view()->addSubview(empty);
+  auto label = UILabel::create(CGRectMake(200, 200, 40, 40));
+  screen->view()->addSubview(label);
+
+  EXPECT_EQ(UIScreenProbe::shownImageName(*back), "page-plus7.png") << "a button's background when it has no image";
+  EXPECT_EQ(UIScreenProbe::shownImageName(*empty), "") << "an image view without an image";
+  EXPECT_EQ(UIScreenProbe::shownImageName(*label), std::nullopt);
+  EXPECT_NE(UIScreenProbe::dump().find("text=\"Front\" image=\"page-plus7.png\""), std::string::npos);
+
+  EXPECT_EQ(UIScreenProbe::findViewWithImage("page-plus7.png"), front);
+  front->setHidden(true);
+  EXPECT_EQ(UIScreenProbe::findViewWithImage("page-plus7.png"), back);
+  ASSERT_TRUE(UIScreenProbe::tapViewWithImage("page-plus7.png"));
+  EXPECT_EQ(taps, std::vector<std::string>{"Back"});
+  EXPECT_FALSE(UIScreenProbe::tapViewWithImage("nothing.png"));
 }
 
 TEST_F(UIScreenProbeFixture, TapsReachWhatAPersonWouldTouch) {

@@ -277,9 +277,7 @@ class GtkEngine final : public Engine {
     clients_.insert(client);
     return page;
   }
-  void pageGone(PageClient* client, WebKitWebView* view) {
-    clients_.erase(client);
-  }
+  void pageGone(PageClient* client) { clients_.erase(client); }
 
   void pump() override {
     // Bounded, so that a busy engine cannot starve the host's own work.
@@ -480,7 +478,7 @@ GtkPage::GtkPage(GtkEngine& engine, PageClient* client, WebKitWebView* related) 
 }
 
 GtkPage::~GtkPage() {
-  engine_.pageGone(client_, view_);
+  engine_.pageGone(client_);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(content_, this);
   for (auto& [id, decision] : decisions_) {
