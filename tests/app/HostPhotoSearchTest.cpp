@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,13 @@
 #include "HostScreenshot.h"
 #include "HostScript.h"
 #include "HostStartup.h"
+#include "ServedHosts.h"
 #include "photosearch/result/OCRAnswerDetailContentView.h"
 #include "photosearch/result/OCRResultPreviewListView.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
-#include "platform/net/ServerConfig.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
@@ -66,10 +67,7 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
   auto started = startDemoServer(0, KELVO_DEMO_MANIFEST);
   ASSERT_TRUE(started.ok()) << started.error().description;
   testing::FixtureServer& server = **started;
-  auto config = ServerConfig::shared();
-  config->setSiteURL(server.baseUrl());
-  config->setUploadURL(server.baseUrl());
-  config->setStatsURL(server.baseUrl());
+  std::optional<ServedHosts> hosts(server.baseUrl());
   storeLoginRecordIfNone({kDemoAccount, kDemoPassword});
   usePhoto(testing::fixturePath("quality/page-plus7.png"));
 
@@ -100,9 +98,7 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
     }
     ASSERT_TRUE(writeScreenshot(shot).ok());
   });
-  config->setSiteURL(std::nullopt);
-  config->setUploadURL(std::nullopt);
-  config->setStatsURL(std::nullopt);
+  hosts.reset();
   // The result screen leaves while the process-wide services it tells on
   // leaving are still there.
   if (auto navigation = QKControllerManager::sharedManager()->mainNavigationController()) {

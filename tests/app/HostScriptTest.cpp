@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <optional>
 #include <string>
 
 #include "HostScript.h"
 #include "HostStartup.h"
+#include "ServedHosts.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
-#include "platform/net/ServerConfig.h"
 #include "support/FixtureServer.h"
 #include "support/RecordedRequest.h"
 #include "support/Reply.h"
@@ -58,14 +59,11 @@ class HostRun : public ::testing::Test {
       server.route(testing::FixtureServer::kAnyMethod, "/m/s/setting.json",
                    testing::Reply::json(Value::parse(*text, nullptr, false)));
     }
-    auto config = ServerConfig::shared();
-    config->setSiteURL(server.baseUrl());
-    config->setUploadURL(server.baseUrl());
-    config->setStatsURL(server.baseUrl());
+    hosts.emplace(server.baseUrl());
   }
-  ~HostRun() override { ServerConfig::shared()->setSiteURL(std::nullopt); }
 
   testing::FixtureServer server;
+  std::optional<ServedHosts> hosts;
 };
 
 TEST_F(HostRun, ShowsTheHomePageThenSearchInputThenTheHomePageAgain) {

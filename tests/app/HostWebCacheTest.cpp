@@ -6,15 +6,16 @@
 
 #include <memory>
 #include <sstream>
+#include <optional>
 #include <string>
 
 #include "HostDemo.h"
 #include "HostStartup.h"
+#include "ServedHosts.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/ServerConfig.h"
 #include "platform/uikit/NSURLRequest.h"
 #include "platform/uikit/UIWebViewDelegate.h"
 #include "support/FixtureServer.h"
@@ -50,10 +51,7 @@ TEST(HostWebCache, AFirstRunFetchesTheOneChangedPageAndShowsIt) {
   auto started = startDemoServer(0, KELVO_DEMO_MANIFEST);
   ASSERT_TRUE(started.ok()) << started.error().description;
   testing::FixtureServer& server = **started;
-  auto config = ServerConfig::shared();
-  config->setSiteURL(server.baseUrl());
-  config->setUploadURL(server.baseUrl());
-  config->setStatsURL(server.baseUrl());
+  std::optional<ServedHosts> hosts(server.baseUrl());
   storeLoginRecordIfNone({kDemoAccount, kDemoPassword});
 
   std::size_t records = 0;
@@ -75,7 +73,7 @@ TEST(HostWebCache, AFirstRunFetchesTheOneChangedPageAndShowsIt) {
     location = view->stringByEvaluatingJavaScriptFromString("location.protocol + location.search");
     banner = view->stringByEvaluatingJavaScriptFromString("document.querySelector('header').textContent");
   });
-  config->setSiteURL(std::nullopt);
+  hosts.reset();
 
   auto bundled = Files::readText(Bundle::mainBundle()->pathForResource("WebCacheVersion", "json"));
   ASSERT_TRUE(bundled.ok());
