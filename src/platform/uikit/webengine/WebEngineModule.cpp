@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <gtk/gtk.h>
@@ -146,6 +147,7 @@ class GtkPage final : public Page {
     webkit_web_view_set_background_color(view_, &color);
   }
   void load(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers) override {
+    beginLoad();
     WebKitURIRequest* request = webkit_uri_request_new(url.c_str());
     if (SoupMessageHeaders* h = webkit_uri_request_get_http_headers(request)) {
       for (const auto& [name, value] : headers) soup_message_headers_replace(h, name.c_str(), value.c_str());
@@ -155,19 +157,35 @@ class GtkPage final : public Page {
   }
   void loadData(const std::string& body, const std::string& mimeType, const std::string& encoding,
                 const std::string& baseUrl) override {
-    GBytes* bytes = g_bytes_new(body.data(), body.size());
-    webkit_web_view_load_bytes(view_, bytes, mimeType.c_str(), encoding.empty() ? nullptr : encoding.c_str(),
-                               baseUrl.empty() ? nullptr : baseUrl.c_str());
-    g_bytes_unref(bytes);
+    beginLoad();
+    pendingString_ = PendingString{false, body, mimeType, encoding, baseUrl};
+    startString();
   }
   void loadHtml(const std::string& html, const std::string& baseUrl) override {
-    webkit_web_view_load_html(view_, html.c_str(), baseUrl.empty() ? nullptr : baseUrl.c_str());
+    beginLoad();
+    pendingString_ = PendingString{true, html, "", "", baseUrl};
+    startString();
+  }
+  void startString() {
+    cancelRestart();
+    if (!pendingString_) return;
+    const PendingString& p = *pendingString_;
+    if (p.html) {
+      webkit_web_view_load_html(view_, p.body.c_str(), p.baseUrl.empty() ? nullptr : p.baseUrl.c_str());
+      return;
+    }
+    GBytes* bytes = g_bytes_new(p.body.data(), p.body.size());
+    webkit_web_view_load_bytes(view_, bytes, p.mimeType.c_str(), p.encoding.empty() ? nullptr : p.encoding.c_str(),
+                               p.baseUrl.empty() ? nullptr : p.baseUrl.c_str());
+    g_bytes_unref(bytes);
   }
   void answerNavigation(std::uint64_t id, bool allow) override {
     auto it = decisions_.find(id);
     if (it == decisions_.end()) return;
     WebKitPolicyDecision* decision = it->second;
     decisions_.erase(it);
+    // A refused string is not loaded again.
+    if (!allow && pendingString_ && pendingString_->decision == id) dropPendingString();
     if (allow) {
       webkit_policy_decision_use(decision);
     } else {
@@ -175,10 +193,19 @@ class GtkPage final : public Page {
     }
     g_object_unref(decision);
   }
-  void goBack() override { webkit_web_view_go_back(view_); }
+  void goBack() override {
+    beginLoad();
+    webkit_web_view_go_back(view_);
+  }
   bool canGoBack() const override { return webkit_web_view_can_go_back(view_); }
-  void reload() override { webkit_web_view_reload(view_); }
-  void stop() override { webkit_web_view_stop_loading(view_); }
+  void reload() override {
+    beginLoad();
+    webkit_web_view_reload(view_);
+  }
+  void stop() override {
+    beginLoad();
+    webkit_web_view_stop_loading(view_);
+  }
   bool isLoading() const override { return webkit_web_view_is_loading(view_) || !decisions_.empty(); }
   std::string url() const override {
     const char* uri = webkit_web_view_get_uri(view_);
@@ -217,6 +244,63 @@ class GtkPage final : public Page {
   std::vector<std::uint8_t> snapshot(int& width, int& height, double timeoutSeconds) override;
 
  private:
+  // A load the owner asked for: whatever string was pending is given up.
+  void beginLoad() {
+    dropPendingString();
+    superseded_ = 0;
+  }
+  void dropPendingString() {
+    cancelRestart();
+    pendingString_.reset();
+  }
+  void cancelRestart() {
+    if (restart_) g_source_remove(restart_);
+    restart_ = 0;
+    if (commitWatch_) g_source_remove(commitWatch_);
+    commitWatch_ = 0;
+  }
+  // A started string that has not committed after a while is stuck (it
+  // needs no network to commit): it is loaded again over itself.
+  void watchCommit() {
+    if (commitWatch_) g_source_remove(commitWatch_);
+    commitWatch_ = g_timeout_add(
+        kStringCommitMs,
+        +[](gpointer self) -> gboolean {
+          auto* page = static_cast<GtkPage*>(self);
+          page->commitWatch_ = 0;
+          if (page->pendingString_ && page->pendingString_->restarts < kStringRestarts) {
+            ++page->pendingString_->restarts;
+            page->pendingString_->decision = 0;
+            ++page->superseded_;
+            page->startString();
+          }
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+  // The engine asks about a string's navigation once. Asked again before
+  // anything committed, it is about to move the page to another process and
+  // fetch the base address there in place of the string, which leaves a blank
+  // or a wrong page. That navigation is refused and the string loaded again
+  // from the next turn, a few times at most.
+  bool restartsLostString(WebKitPolicyDecision* decision) {
+    if (!pendingString_ || pendingString_->decision == 0) return false;
+    if (pendingString_->restarts >= kStringRestarts) return false;
+    ++pendingString_->restarts;
+    pendingString_->decision = 0;
+    webkit_policy_decision_ignore(decision);
+    cancelRestart();
+    restart_ = g_idle_add(
+        +[](gpointer self) -> gboolean {
+          auto* page = static_cast<GtkPage*>(self);
+          page->restart_ = 0;
+          page->startString();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+    return true;
+  }
+
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer self);
   static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
@@ -237,6 +321,20 @@ class GtkPage final : public Page {
   // load-failed comes before the FINISHED event of the same load, which then
   // reports nothing more.
   bool failedThisLoad_ = false;
+  // A string being loaded, kept until the engine commits it.
+  struct PendingString {
+    bool html = false;
+    std::string body, mimeType, encoding, baseUrl;
+    std::uint64_t decision = 0;  // the navigation asked about, once asked
+    int restarts = 0;
+  };
+  static constexpr int kStringRestarts = 3;
+  static constexpr guint kStringCommitMs = 3000;
+  guint commitWatch_ = 0;
+  // Loads replaced by a restart, whose cancellation is not reported.
+  int superseded_ = 0;
+  std::optional<PendingString> pendingString_;
+  guint restart_ = 0;
 };
 
 class GtkEngine final : public Engine {
@@ -478,6 +576,7 @@ GtkPage::GtkPage(GtkEngine& engine, PageClient* client, WebKitWebView* related) 
 }
 
 GtkPage::~GtkPage() {
+  cancelRestart();
   engine_.pageGone(client_);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(content_, this);
@@ -520,7 +619,9 @@ gboolean GtkPage::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
     case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: navType = NavigationType::FormResubmitted; break;
     default: break;
   }
+  if (page->restartsLostString(decision)) return TRUE;
   std::uint64_t id = page->nextDecision_++;
+  if (page->pendingString_ && page->pendingString_->decision == 0) page->pendingString_->decision = id;
   page->decisions_[id] = WEBKIT_POLICY_DECISION(g_object_ref(decision));
   page->client_->navigationRequested(id, uri ? uri : "", navType);
   return TRUE;
@@ -529,6 +630,8 @@ gboolean GtkPage::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
 void GtkPage::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   auto* page = static_cast<GtkPage*>(self);
   const char* uri = webkit_web_view_get_uri(view);
+  if (event == WEBKIT_LOAD_COMMITTED) page->dropPendingString();
+  if (event == WEBKIT_LOAD_STARTED && page->pendingString_) page->watchCommit();
   if (event == WEBKIT_LOAD_STARTED) {
     page->client_->loadStarted(uri ? uri : "");
   } else if (event == WEBKIT_LOAD_FINISHED) {
@@ -542,6 +645,10 @@ void GtkPage::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer
 gboolean GtkPage::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
   auto* page = static_cast<GtkPage*>(self);
   page->failedThisLoad_ = true;
+  if (page->superseded_ > 0 && urlErrorCode(error) == -999) {
+    --page->superseded_;
+    return TRUE;
+  }
   // A refused navigation ("interrupted by policy change") loaded and failed
   // nothing as far as the page's owner is concerned.
   if (error && error->domain == WEBKIT_POLICY_ERROR) return TRUE;
@@ -682,7 +789,15 @@ extern "C" __attribute__((visibility("default"))) kelvo::webengine::Engine* kelv
     if (error) *error = "web engine module of another interface version";
     return nullptr;
   }
-  if (!gtk_init_check(nullptr, nullptr)) {
+  // A busy X server can refuse a connection for a moment: a display that is
+  // named is tried a few more times before the engine gives up.
+  bool opened = gtk_init_check(nullptr, nullptr);
+  const bool named = g_getenv("DISPLAY") && *g_getenv("DISPLAY");
+  for (int attempt = 1; !opened && named && attempt <= 4; ++attempt) {
+    g_usleep(static_cast<gulong>(attempt) * 250000);
+    opened = gtk_init_check(nullptr, nullptr);
+  }
+  if (!opened) {
     if (error) *error = "cannot open the display";
     return nullptr;
   }
