@@ -17,6 +17,7 @@
 #include "kit/KitRegistration.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXAlertViewManager.h"
+#include "messages/ocr/ReadOCRMessageService.h"
 #include "photosearch/ask/QuestionViewController.h"
 #include "photosearch/record/PhotoSearchRecordsOverLoopback.h"
 #include "photosearch/result/OCRAnswersCell.h"
@@ -437,8 +438,11 @@ TEST_F(OCRSearchHandlerTest, TheStoredRecordScreensHandlerDiffersOnPurpose) {
 
   // Asking others only closes the record: no verdict, no event.
   navigation->pushViewController(screen, false);
-  RunLoop::main().runFor(0.3);
-  // The verdict's success closed the record once already.
+  // The verdict's success closed the record once already. A second close of
+  // the record while that one is in flight would join it, so it must be over.
+  ASSERT_TRUE(waitFor([&] {
+    return server.requestsTo(kClosePath).size() == 1 && ReadOCRMessageService::getInstance()->observables().empty();
+  }));
   const auto closes = server.requestsTo(kClosePath).size();
   history->askOthers();
   RunLoop::main().runFor(0.6);
