@@ -79,6 +79,14 @@ KeepAliveServer& server() {
   return *instance;
 }
 
+// Items are GETs; "time_per_get" is the mean time of one.
+void reportPerGet(benchmark::State& state, std::int64_t count) {
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["time_per_get"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                    benchmark::Counter::OneK::kIs1000);
+}
+
 void BM_PipelineGet(benchmark::State& state) {
   auto client = std::make_shared<AFHttpRequestClient>();
   auto service = std::make_shared<HttpRequestService>();
@@ -105,10 +113,7 @@ void BM_PipelineGet(benchmark::State& state) {
       }
     }
   }
-  state.SetItemsProcessed(state.iterations() * count);
-  state.counters["time_per_get"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                    benchmark::Counter::OneK::kIs1000);
+  reportPerGet(state, count);
   benchmark::DoNotOptimize(bytes);
 }
 
@@ -148,10 +153,7 @@ void BM_BareCurlGet(benchmark::State& state) {
       benchmark::DoNotOptimize(body.data());
     }
   }
-  state.SetItemsProcessed(state.iterations() * count);
-  state.counters["time_per_get"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                    benchmark::Counter::OneK::kIs1000);
+  reportPerGet(state, count);
   curl_easy_cleanup(easy);
 }
 
@@ -226,10 +228,7 @@ void BM_BareCurlGetHandedOver(benchmark::State& state) {
       }
     }
   }
-  state.SetItemsProcessed(state.iterations() * count);
-  state.counters["time_per_get"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                    benchmark::Counter::OneK::kIs1000);
+  reportPerGet(state, count);
 }
 
 void BM_PipelineLargeReply(benchmark::State& state) {

@@ -166,19 +166,6 @@ class GtkPage final : public Page {
     pendingString_ = PendingString{true, html, "", "", baseUrl};
     startString();
   }
-  void startString() {
-    cancelRestart();
-    if (!pendingString_) return;
-    const PendingString& p = *pendingString_;
-    if (p.html) {
-      webkit_web_view_load_html(view_, p.body.c_str(), p.baseUrl.empty() ? nullptr : p.baseUrl.c_str());
-      return;
-    }
-    GBytes* bytes = g_bytes_new(p.body.data(), p.body.size());
-    webkit_web_view_load_bytes(view_, bytes, p.mimeType.c_str(), p.encoding.empty() ? nullptr : p.encoding.c_str(),
-                               p.baseUrl.empty() ? nullptr : p.baseUrl.c_str());
-    g_bytes_unref(bytes);
-  }
   void answerNavigation(std::uint64_t id, bool allow) override {
     auto it = decisions_.find(id);
     if (it == decisions_.end()) return;
@@ -250,28 +237,40 @@ class GtkPage final : public Page {
     superseded_ = 0;
   }
   void dropPendingString() {
-    cancelRestart();
+    cancelStringTimer();
     pendingString_.reset();
   }
-  void cancelRestart() {
-    if (restart_) g_source_remove(restart_);
-    restart_ = 0;
-    if (commitWatch_) g_source_remove(commitWatch_);
-    commitWatch_ = 0;
+  void cancelStringTimer() {
+    if (stringTimer_) g_source_remove(stringTimer_);
+    stringTimer_ = 0;
   }
-  // A started string that has not committed after a while is stuck (it
-  // needs no network to commit): it is loaded again over itself.
-  void watchCommit() {
-    if (commitWatch_) g_source_remove(commitWatch_);
-    commitWatch_ = g_timeout_add(
-        kStringCommitMs,
+  void startString() {
+    cancelStringTimer();
+    const PendingString& p = *pendingString_;
+    if (p.html) {
+      webkit_web_view_load_html(view_, p.body.c_str(), p.baseUrl.empty() ? nullptr : p.baseUrl.c_str());
+      return;
+    }
+    GBytes* bytes = g_bytes_new(p.body.data(), p.body.size());
+    webkit_web_view_load_bytes(view_, bytes, p.mimeType.c_str(), p.encoding.empty() ? nullptr : p.encoding.c_str(),
+                               p.baseUrl.empty() ? nullptr : p.baseUrl.c_str());
+    g_bytes_unref(bytes);
+  }
+  bool canRestartString() const { return pendingString_ && pendingString_->restarts < kStringRestarts; }
+  // Loads the pending string again after `delayMs`. `replacing`: over a load
+  // of it that started, whose cancellation the owner is not told of.
+  void restartStringAfter(guint delayMs, bool replacing) {
+    cancelStringTimer();
+    restartReplaces_ = replacing;
+    stringTimer_ = g_timeout_add(
+        delayMs,
         +[](gpointer self) -> gboolean {
           auto* page = static_cast<GtkPage*>(self);
-          page->commitWatch_ = 0;
-          if (page->pendingString_ && page->pendingString_->restarts < kStringRestarts) {
+          page->stringTimer_ = 0;
+          if (page->canRestartString()) {
             ++page->pendingString_->restarts;
             page->pendingString_->decision = 0;
-            ++page->superseded_;
+            if (page->restartReplaces_) ++page->superseded_;
             page->startString();
           }
           return G_SOURCE_REMOVE;
@@ -279,25 +278,13 @@ class GtkPage final : public Page {
         this);
   }
   // The engine asks about a string's navigation once. Asked again before
-  // anything committed, it is about to move the page to another process and
-  // fetch the base address there in place of the string, which leaves a blank
-  // or a wrong page. That navigation is refused and the string loaded again
-  // from the next turn, a few times at most.
+  // anything committed, it then fetches the base address in place of the
+  // string, which leaves a blank or a wrong page: that navigation is refused
+  // and the string loaded again.
   bool restartsLostString(WebKitPolicyDecision* decision) {
-    if (!pendingString_ || pendingString_->decision == 0) return false;
-    if (pendingString_->restarts >= kStringRestarts) return false;
-    ++pendingString_->restarts;
-    pendingString_->decision = 0;
+    if (!canRestartString() || pendingString_->decision == 0) return false;
     webkit_policy_decision_ignore(decision);
-    cancelRestart();
-    restart_ = g_idle_add(
-        +[](gpointer self) -> gboolean {
-          auto* page = static_cast<GtkPage*>(self);
-          page->restart_ = 0;
-          page->startString();
-          return G_SOURCE_REMOVE;
-        },
-        this);
+    restartStringAfter(0, false);
     return true;
   }
 
@@ -330,11 +317,12 @@ class GtkPage final : public Page {
   };
   static constexpr int kStringRestarts = 3;
   static constexpr guint kStringCommitMs = 3000;
-  guint commitWatch_ = 0;
+  std::optional<PendingString> pendingString_;
+  // The string's next restart, or the watch on its commit.
+  guint stringTimer_ = 0;
+  bool restartReplaces_ = false;
   // Loads replaced by a restart, whose cancellation is not reported.
   int superseded_ = 0;
-  std::optional<PendingString> pendingString_;
-  guint restart_ = 0;
 };
 
 class GtkEngine final : public Engine {
@@ -498,8 +486,6 @@ class GtkEngine final : public Engine {
     while (!done) g_main_context_iteration(nullptr, TRUE);
   }
 
-  WebKitWebContext* context() const { return context_; }
-
   WebKitWebView* anchorView() {
     if (!anchor_) {
       anchor_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, nullptr));
@@ -541,10 +527,10 @@ class GtkEngine final : public Engine {
   EngineHost* host_;
   WebKitWebContext* context_ = nullptr;
   WebKitCookieManager* cookies_ = nullptr;
-  // Every page is related to this one, which never navigates: pages then
-  // share its web process and stay in it. A page of its own process could be
-  // moved to a fresh one on its first navigation, and a string loaded into
-  // it was then asked for again by its base address, leaving a blank page.
+  // Every page is related to this one, which never navigates, so that pages
+  // share its web process. A page of its own process could be moved to a
+  // fresh one on its first navigation, and a string loaded into it was then
+  // asked for again by its base address, leaving a blank page.
   WebKitWebView* anchor_ = nullptr;
   std::set<PageClient*> clients_;
   int epoll_ = -1;
@@ -576,7 +562,7 @@ GtkPage::GtkPage(GtkEngine& engine, PageClient* client, WebKitWebView* related) 
 }
 
 GtkPage::~GtkPage() {
-  cancelRestart();
+  cancelStringTimer();
   engine_.pageGone(client_);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(content_, this);
@@ -631,7 +617,9 @@ void GtkPage::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer
   auto* page = static_cast<GtkPage*>(self);
   const char* uri = webkit_web_view_get_uri(view);
   if (event == WEBKIT_LOAD_COMMITTED) page->dropPendingString();
-  if (event == WEBKIT_LOAD_STARTED && page->pendingString_) page->watchCommit();
+  // A started string needs no network to commit: one that has not
+  // committed after a while is stuck, and is loaded again over itself.
+  if (event == WEBKIT_LOAD_STARTED && page->pendingString_) page->restartStringAfter(kStringCommitMs, true);
   if (event == WEBKIT_LOAD_STARTED) {
     page->client_->loadStarted(uri ? uri : "");
   } else if (event == WEBKIT_LOAD_FINISHED) {
