@@ -16,7 +16,7 @@
 #include "foundation/json/JsonDeserializer.h"
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/FileCacheManager.h"
-#include "messages/MessageCnt.h"
+#include "messages/model/MessageCnt.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/net/ServerConfig.h"

@@ -6,7 +6,7 @@
 #include "account/session/UserCenter.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "user/PurchaseNotifications.h"
+#include "user/model/PurchaseNotifications.h"
 
 namespace kelvo {
 namespace {

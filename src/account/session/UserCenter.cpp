@@ -20,7 +20,6 @@
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/FileCacheManager.h"
 #include "foundation/service/ServiceResultObject.h"
-#include "messages/MessageSettingService.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -29,7 +28,7 @@
 #include "platform/foundation/ValueConversion.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIDevice.h"
-#include "user/PurchaseNotifications.h"
+#include "user/model/PurchaseNotifications.h"
 
 namespace kelvo {
 namespace {
@@ -40,7 +39,14 @@ std::string storedString(const char* key) {
   return UserDefaults::standardUserDefaults()->stringForKey(key).value_or("");
 }
 
+UserCenter::PushTokenRegistrar& pushTokenRegistrar() {
+  static UserCenter::PushTokenRegistrar registrar;
+  return registrar;
+}
+
 }  // namespace
+
+void UserCenter::setPushTokenRegistrar(PushTokenRegistrar registrar) { pushTokenRegistrar() = std::move(registrar); }
 
 std::shared_ptr<UserCenter> UserCenter::myUserCenter() {
   static const std::shared_ptr<UserCenter> instance = [] {
@@ -200,7 +206,7 @@ void UserCenter::cancelRefresh() {
 void UserCenter::updateAPNSStatus() {
   const std::string token = AppManager::sharedManager()->getApplicationToken();
   if (!token.empty()) {
-    MessageSettingService::getInstance()->startRegisterToken(token, nullptr);
+    if (pushTokenRegistrar()) pushTokenRegistrar()(token);
     return;
   }
   auto application = UIApplication::sharedApplication();

@@ -45,8 +45,14 @@ class UserCenter : public std::enable_shared_from_this<UserCenter> {
   // An observer's block; its identity (the pointer) tells registrations apart.
   using ObserverBlock = std::function<void(const std::shared_ptr<User>& user)>;
   using UpdateBlock = std::function<void(const std::shared_ptr<User>& user, bool success)>;
+  // Sends the device's push token to the server for the logged-in user. The
+  // message settings service sits above the session, so the messages library
+  // sets it when it registers; while none is set a known token is not sent.
+  using PushTokenRegistrar = std::function<void(const std::string& token)>;
 
   static std::shared_ptr<UserCenter> myUserCenter();
+  // Replaces the registrar set before; an empty function empties the slot.
+  static void setPushTokenRegistrar(PushTokenRegistrar registrar);
   ~UserCenter();
 
   bool isLoggedIn() const { return myUser_ != nullptr; }

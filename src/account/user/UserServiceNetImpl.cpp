@@ -25,7 +25,7 @@
 #include "foundation/log/KXLog.h"
 #include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
-#include "messages/MessageCnt.h"
+#include "messages/model/MessageCnt.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"

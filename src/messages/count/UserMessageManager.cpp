@@ -2,9 +2,9 @@
 
 #include "account/session/UserCenter.h"
 #include "account/user/UserService.h"
-#include "messages/MessageCnt.h"
 #include "messages/MessageSwitchManager.h"
 #include "messages/count/MessageManager.h"
+#include "messages/model/MessageCnt.h"
 
 namespace kelvo {
 

@@ -7,7 +7,6 @@
 #include "foundation/http/HttpRequestOption.h"
 #include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
-#include "photosearch/record/QKOCRMessageManager.h"
 #include "platform/foundation/Json.h"
 #include "qa/model/SystemQuestion.h"
 #include "qa/model/UserQuestion.h"
@@ -42,7 +41,14 @@ std::vector<std::shared_ptr<KVCObject>> parseResults(const Value& items) {
   return parsed;
 }
 
+OCRAboutAnswersService::RecordCloser& recordCloser() {
+  static OCRAboutAnswersService::RecordCloser closer;
+  return closer;
+}
+
 }  // namespace
+
+void OCRAboutAnswersService::setRecordCloser(RecordCloser closer) { recordCloser() = std::move(closer); }
 
 std::shared_ptr<OCRAboutAnswersService> OCRAboutAnswersService::getInstance() {
   static const std::shared_ptr<OCRAboutAnswersService> instance(new OCRAboutAnswersService);
@@ -175,7 +181,7 @@ void OCRAboutAnswersService::adopt(const std::string& recordId, Value values, co
                    ServiceReply::whenFinished(object, [recordId, block = std::move(block)](const ServiceReply& reply) {
                      // A failed verdict leaves the record open: its results
                      // keep arriving.
-                     if (reply.result->success()) QKOCRMessageManager::sharedManager()->closeOCRRecordWithRecordID(recordId);
+                     if (reply.result->success() && recordCloser()) recordCloser()(recordId);
                      if (block) block(reply.result);
                    }));
 }

@@ -1,7 +1,8 @@
 // The request side of a photo search: upload the photo, create its record,
 // fetch the record's results and pass a verdict on them. A verdict that
-// holds closes the record in the record manager. Process-wide singleton;
-// main thread.
+// holds closes the record in the record manager, which the photo-search
+// library above sets as the record closer when it registers. Process-wide
+// singleton; main thread.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +47,13 @@ class OCRAboutAnswersService : public KXHttpRequestService {
                                           const ParsedResults& parsed)>;
   using StateBlock = std::function<void(bool answered, const std::shared_ptr<ServiceResultObject>& result)>;
   using ResultBlock = std::function<void(const std::shared_ptr<ServiceResultObject>& result)>;
+  // Closes a record whose verdict held; while none is set the record stays
+  // open where it is kept.
+  using RecordCloser = std::function<void(const std::string& recordId)>;
 
   static std::shared_ptr<OCRAboutAnswersService> getInstance();
+  // Replaces the closer set before; an empty function empties the slot.
+  static void setRecordCloser(RecordCloser closer);
   ~OCRAboutAnswersService() override;
 
   // Encodes the photo as JPEG and uploads it under the caller with its blur

@@ -5,7 +5,9 @@
 #include "community/screen/CommunityScreensRegistration.h"
 #include "daily/screen/DailyScreensRegistration.h"
 #include "discussion/screen/DiscussionScreensRegistration.h"
+#include "messages/MessagesRegistration.h"
 #include "messages/screen/MessageScreensRegistration.h"
+#include "photosearch/PhotoSearchRegistration.h"
 #include "photosearch/ask/AskingScreensRegistration.h"
 #include "photosearch/bank/BankScreensRegistration.h"
 #include "photosearch/screen/PhotoSearchScreensRegistration.h"
@@ -24,6 +26,8 @@ void registerApplication() {
   registerShell();
   registerAccount();
   registerQa();
+  registerMessages();
+  registerPhotoSearch();
   registerAccountScreens();
   registerDailyScreens();
   registerSettingsScreens();

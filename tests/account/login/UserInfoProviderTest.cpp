@@ -9,7 +9,7 @@
 #include "account/model/User.h"
 #include "account/model/UserMoney.h"
 #include "foundation/app/AppDataProvider.h"
-#include "messages/MessageCnt.h"
+#include "messages/model/MessageCnt.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/ServerConfig.h"
 #include "social/WeiboManager.h"

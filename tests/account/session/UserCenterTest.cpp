@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "account/CookieManager.h"
+#include "account/app/AppManager.h"
 #include "account/login/UserInfoProvider.h"
 #include "account/manager/UserDefaultHandler.h"
 #include "account/model/User.h"
@@ -24,10 +25,10 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "support/SettleNetwork.h"
 #include "social/WeiboAccount.h"
 #include "social/WeiboManager.h"
-#include "user/PurchaseNotifications.h"
+#include "support/SettleNetwork.h"
+#include "user/model/PurchaseNotifications.h"
 
 namespace kelvo {
 namespace {
@@ -91,6 +92,24 @@ TEST_F(UserCenterOverLoopback, LoginSetsMyUserAndAnnouncesItInOrder) {
   logIn();
   EXPECT_FALSE(UserDefaultHandler::isFirstLogin());
   session->removeMyUserObserver(observer.get());
+}
+
+// The session knows the device's push token but not who sends it: the
+// registrar set from above gets it after each login, and a login with no
+// registrar set still succeeds.
+TEST_F(UserCenterOverLoopback, ALoginHandsTheKnownPushTokenToTheRegistrar) {
+  routeLogin();
+  routeMyInfo();
+  AppManager::sharedManager()->saveApplicationToken("0abc00ff");
+  ASSERT_TRUE(logIn()->success());
+  session->cleanUserInfo();
+
+  std::vector<std::string> registered;
+  UserCenter::setPushTokenRegistrar([&registered](const std::string& token) { registered.push_back(token); });
+  ASSERT_TRUE(logIn()->success());
+  UserCenter::setPushTokenRegistrar(nullptr);
+  AppManager::sharedManager()->clearApplicationToken();
+  EXPECT_EQ(registered, std::vector<std::string>{"0abc00ff"});
 }
 
 TEST_F(UserCenterOverLoopback, AFailedLoginLeavesTheSessionLoggedOut) {

@@ -29,7 +29,7 @@
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/FileCacheManager.h"
 #include "foundation/legacy/NetworkManager.h"
-#include "messages/MessageCnt.h"
+#include "messages/model/MessageCnt.h"
 #include "qa/model/Praise.h"
 #include "qa/model/UserAnswer.h"
 #include "qa/model/UserQuestion.h"

@@ -10,10 +10,11 @@
 
 #include "foundation/service/ServiceHooks.h"
 #include "foundation/service/ServiceResultObject.h"
-#include "platform/foundation/KVCObject.h"
 #include "messages/ocr/OCRMessage.h"
+#include "photosearch/PhotoSearchRegistration.h"
 #include "photosearch/record/QKOCRMessageManager.h"
 #include "photosearch/record/QKOCRMessageNumberObserver.h"
+#include "platform/foundation/KVCObject.h"
 #include "platform/foundation/RunLoop.h"
 #include "qa/model/SystemQuestion.h"
 #include "qa/model/UserQuestion.h"
@@ -49,11 +50,13 @@ struct NumberLog : QKOCRMessageNumberObserver {
 class PhotoSearchOverLoopback : public testing::QaUploadsOverLoopback {
  protected:
   PhotoSearchOverLoopback() {
+    registerPhotoSearch();
     ServiceHooks::setToastPresenter([toasts = toasts](const std::string& text, std::int64_t) { toasts->push_back(text); });
     server.route("GET", "/mobile/preadmsg.json", Reply::json(envelope(0)));
   }
   ~PhotoSearchOverLoopback() override {
     ServiceHooks::setToastPresenter(nullptr);
+    OCRAboutAnswersService::setRecordCloser(nullptr);
     QKOCRMessageManager::sharedManager()->setRecordIDsForTesting({}, {});
     QKOCRMessageManager::sharedManager()->setMessagesForTesting({});
   }

@@ -1,0 +1,1 @@
+#include "messages/model/MessageCnt.h"

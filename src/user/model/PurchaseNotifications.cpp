@@ -1,0 +1,1 @@
+#include "user/model/PurchaseNotifications.h"
