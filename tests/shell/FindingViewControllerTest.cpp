@@ -35,7 +35,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITabBarController.h"
 #include "platform/uikit/UIWindow.h"
-#include "settings/SettingsScreensRegistration.h"
+#include "settings/screen/SettingsScreensRegistration.h"
 #include "shell/ShellRegistration.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/ScreenTable.h"

@@ -11,7 +11,7 @@
 #include "platform/uikit/CGImage.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UINib.h"
-#include "settings/SettingsScreensRegistration.h"
+#include "settings/screen/SettingsScreensRegistration.h"
 #include "shell/ShellRegistration.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ScreenTable.h"

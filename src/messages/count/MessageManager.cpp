@@ -2,7 +2,6 @@
 
 #include "account/session/UserCenter.h"
 #include "messages/count/UserMessageManager.h"
-#include "photosearch/record/QKOCRMessageManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UILabel.h"
@@ -12,20 +11,35 @@ namespace {
 
 constexpr std::int64_t kMostShown = 99;
 
+MessageManager::PhotoSearchCount& photoSearch() {
+  static MessageManager::PhotoSearchCount count;
+  return count;
+}
+
+std::shared_ptr<MessageManager>& instance() {
+  static std::shared_ptr<MessageManager> manager;
+  return manager;
+}
+
 std::uint64_t photoSearchCount() {
-  const std::int64_t number = QKOCRMessageManager::sharedManager()->messageNumber();
+  const std::int64_t number = photoSearch().number ? photoSearch().number() : 0;
   return number > 0 ? static_cast<std::uint64_t>(number) : 0;
 }
 
 }  // namespace
 
 std::shared_ptr<MessageManager> MessageManager::getInstance() {
-  static const std::shared_ptr<MessageManager> manager = [] {
-    std::shared_ptr<MessageManager> made(new MessageManager());
-    QKOCRMessageManager::sharedManager()->addOCRMessageNumberObserver(made);
-    return made;
-  }();
+  auto& manager = instance();
+  if (!manager) {
+    manager.reset(new MessageManager());
+    if (photoSearch().watch) photoSearch().watch(manager);
+  }
   return manager;
+}
+
+void MessageManager::setPhotoSearchCount(PhotoSearchCount count) {
+  photoSearch() = std::move(count);
+  if (instance() && photoSearch().watch) photoSearch().watch(instance());
 }
 
 void MessageManager::setMessageTip(UIView* tip, UILabel& label, std::int64_t count) {

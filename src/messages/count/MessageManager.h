@@ -5,15 +5,17 @@
 // logged-in user's counts come from UserMessageManager; a logged-out
 // visitor's broadcast counts are not kept by this client yet, so they read
 // 0. The photo-search results count in both states: it watches the
-// photo-search record manager's number from its creation. It keeps the
-// application icon badge equal to the total. One process-wide instance
-// (getInstance); main thread.
+// photo-search record manager's number, which the photo-search library
+// (above this one) hands it when it registers. It keeps the application
+// icon badge equal to the total. One process-wide instance (getInstance);
+// main thread.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-#include "photosearch/record/QKOCRMessageNumberObserver.h"
+#include "messages/ocr/QKOCRMessageNumberObserver.h"
 
 namespace kelvo {
 
@@ -26,9 +28,18 @@ class MessageManager : public QKOCRMessageNumberObserver {
   // The module of the photo-search results.
   static constexpr std::int64_t kOCRModuleId = 109;
 
+  // The photo-search record manager's number and the way to watch it.
+  struct PhotoSearchCount {
+    std::function<std::int64_t()> number;
+    std::function<void(const std::shared_ptr<QKOCRMessageNumberObserver>& observer)> watch;
+  };
+
   // Made on first use, and registered then with the photo-search record
-  // manager as a number observer.
+  // manager as a number observer once its count is set.
   static std::shared_ptr<MessageManager> getInstance();
+  // Replaces the count set before and watches it (at once when the instance
+  // is made already). While none is set the photo-search results count 0.
+  static void setPhotoSearchCount(PhotoSearchCount count);
 
   // Asks the logged-in user's manager to fetch the counts; the result
   // arrives later through the notification.

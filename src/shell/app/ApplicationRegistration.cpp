@@ -13,8 +13,10 @@
 #include "photosearch/screen/PhotoSearchScreensRegistration.h"
 #include "photosearch/search/SearchScreensRegistration.h"
 #include "qa/QaRegistration.h"
+#include "question/QuestionRegistration.h"
 #include "question/screen/QuestionScreensRegistration.h"
-#include "settings/SettingsScreensRegistration.h"
+#include "settings/SettingsRegistration.h"
+#include "settings/screen/SettingsScreensRegistration.h"
 #include "shell/ShellRegistration.h"
 #include "social/screen/SocialScreensRegistration.h"
 #include "user/screen/UserScreensRegistration.h"
@@ -28,6 +30,8 @@ void registerApplication() {
   registerQa();
   registerMessages();
   registerPhotoSearch();
+  registerQuestion();
+  registerSettings();
   registerAccountScreens();
   registerDailyScreens();
   registerSettingsScreens();

@@ -6,13 +6,23 @@
 
 #include <memory>
 
+#include "photosearch/PhotoSearchRegistration.h"
 #include "photosearch/record/PhotoSearchRecordsOverLoopback.h"
 #include "platform/uikit/UIApplication.h"
+#include "qa/service/OCRAboutAnswersService.h"
 
 namespace kelvo {
 namespace {
 
-class MessageManagerTest : public testing::PhotoSearchRecordsOverLoopback {};
+// The photo-search library hands the facade its count when it registers.
+class MessageManagerTest : public testing::PhotoSearchRecordsOverLoopback {
+ protected:
+  MessageManagerTest() { registerPhotoSearch(); }
+  ~MessageManagerTest() override {
+    MessageManager::setPhotoSearchCount({});
+    OCRAboutAnswersService::setRecordCloser(nullptr);
+  }
+};
 
 TEST_F(MessageManagerTest, TheBadgeFollowsThePhotoSearchResults) {
   auto counts = MessageManager::getInstance();

@@ -15,8 +15,8 @@
 
 #include "foundation/service/ServiceHooks.h"
 #include "messages/ocr/OCRMessage.h"
+#include "messages/ocr/QKOCRMessageNumberObserver.h"
 #include "photosearch/record/QKOCRMessageManager.h"
-#include "photosearch/record/QKOCRMessageNumberObserver.h"
 #include "photosearch/record/QKOCRMessageObserver.h"
 #include "platform/device/DeviceFacts.h"
 #include "qa/service/QaUploadsOverLoopback.h"

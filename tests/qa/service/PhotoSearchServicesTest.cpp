@@ -10,10 +10,11 @@
 
 #include "foundation/service/ServiceHooks.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "messages/count/MessageManager.h"
 #include "messages/ocr/OCRMessage.h"
+#include "messages/ocr/QKOCRMessageNumberObserver.h"
 #include "photosearch/PhotoSearchRegistration.h"
 #include "photosearch/record/QKOCRMessageManager.h"
-#include "photosearch/record/QKOCRMessageNumberObserver.h"
 #include "platform/foundation/KVCObject.h"
 #include "platform/foundation/RunLoop.h"
 #include "qa/model/SystemQuestion.h"
@@ -57,6 +58,7 @@ class PhotoSearchOverLoopback : public testing::QaUploadsOverLoopback {
   ~PhotoSearchOverLoopback() override {
     ServiceHooks::setToastPresenter(nullptr);
     OCRAboutAnswersService::setRecordCloser(nullptr);
+    MessageManager::setPhotoSearchCount({});
     QKOCRMessageManager::sharedManager()->setRecordIDsForTesting({}, {});
     QKOCRMessageManager::sharedManager()->setMessagesForTesting({});
   }

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "account/manager/UserDefaultHandler.h"
 #include "account/model/User.h"
 #include "account/session/UserCenter.h"
-#include "account/manager/UserDefaultHandler.h"
 #include "foundation/app/UserAgentProvider.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Clock.h"
@@ -28,14 +28,14 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWebView.h"
 #include "platform/uikit/UIWindow.h"
-#include "settings/share/SoftwareShareViewController.h"
-#include "social/UserShareObject.h"
+#include "settings/screen/share/SoftwareShareViewController.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/ShellBaseRegistration.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "social/ShareCenter.h"
+#include "social/UserShareObject.h"
 #include "support/FixtureServer.h"
 #include "web/hybrid/KXHybridViewController.h"
 

@@ -1,4 +1,4 @@
-#include "settings/share/QRcodeShareViewController.h"
+#include "settings/screen/share/QRcodeShareViewController.h"
 
 #include "shell/base/ScreenTable.h"
 #include "shell/base/TitledInterface.h"

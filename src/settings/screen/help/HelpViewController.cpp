@@ -1,4 +1,4 @@
-#include "settings/help/HelpViewController.h"
+#include "settings/screen/help/HelpViewController.h"
 
 #include "shell/base/ScreenTable.h"
 #include "shell/base/TitledInterface.h"

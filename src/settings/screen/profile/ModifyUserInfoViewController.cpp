@@ -1,4 +1,4 @@
-#include "settings/profile/ModifyUserInfoViewController.h"
+#include "settings/screen/profile/ModifyUserInfoViewController.h"
 
 #include "account/model/User.h"
 #include "shell/base/ScreenTable.h"

@@ -1,4 +1,4 @@
-#include "settings/feedback/FeedbackViewController.h"
+#include "settings/screen/feedback/FeedbackViewController.h"
 
 #include "shell/base/ScreenTable.h"
 #include "shell/base/TitledInterface.h"

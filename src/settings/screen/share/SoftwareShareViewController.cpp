@@ -1,4 +1,4 @@
-#include "settings/share/SoftwareShareViewController.h"
+#include "settings/screen/share/SoftwareShareViewController.h"
 
 #include <array>
 #include <utility>

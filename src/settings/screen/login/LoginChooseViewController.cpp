@@ -1,6 +1,6 @@
-#include "settings/login/LoginChooseViewController.h"
+#include "settings/screen/login/LoginChooseViewController.h"
 
-#include "settings/login/LoginInterface.h"
+#include "settings/screen/login/LoginInterface.h"
 #include "shell/base/ScreenTable.h"
 
 namespace kelvo {

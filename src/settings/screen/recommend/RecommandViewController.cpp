@@ -1,4 +1,4 @@
-#include "settings/recommend/RecommandViewController.h"
+#include "settings/screen/recommend/RecommandViewController.h"
 
 #include "shell/base/ScreenTable.h"
 #include "shell/base/TitledInterface.h"

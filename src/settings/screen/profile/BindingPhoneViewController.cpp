@@ -1,4 +1,4 @@
-#include "settings/profile/BindingPhoneViewController.h"
+#include "settings/screen/profile/BindingPhoneViewController.h"
 
 #include "shell/base/ScreenTable.h"
 #include "web/hybrid/TrustedWebOrigins.h"

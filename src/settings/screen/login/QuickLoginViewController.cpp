@@ -1,6 +1,6 @@
-#include "settings/login/QuickLoginViewController.h"
+#include "settings/screen/login/QuickLoginViewController.h"
 
-#include "settings/login/LoginInterface.h"
+#include "settings/screen/login/LoginInterface.h"
 #include "shell/base/ScreenTable.h"
 
 namespace kelvo {

@@ -1,0 +1,8 @@
+#include "question/QuestionRegistration.h"
+
+namespace kelvo {
+
+// The question detail services register no class, hook or observer yet.
+void registerQuestion() {}
+
+}  // namespace kelvo

@@ -1,0 +1,29 @@
+#include "settings/screen/SettingsScreensRegistration.h"
+
+#include "settings/screen/feedback/FeedbackViewController.h"
+#include "settings/screen/help/HelpViewController.h"
+#include "settings/screen/login/LoginChooseViewController.h"
+#include "settings/screen/login/LoginViewController.h"
+#include "settings/screen/login/QuickLoginViewController.h"
+#include "settings/screen/profile/BindingPhoneViewController.h"
+#include "settings/screen/profile/ModifyUserInfoViewController.h"
+#include "settings/screen/recommend/RecommandViewController.h"
+#include "settings/screen/share/QRcodeShareViewController.h"
+#include "settings/screen/share/SoftwareShareViewController.h"
+
+namespace kelvo {
+
+void registerSettingsScreens() {
+  LoginChooseViewController::registerClass();
+  QuickLoginViewController::registerClass();
+  LoginViewController::registerClass();
+  RecommandViewController::registerClass();
+  SoftwareShareViewController::registerClass();
+  QRcodeShareViewController::registerClass();
+  FeedbackViewController::registerClass();
+  HelpViewController::registerClass();
+  ModifyUserInfoViewController::registerClass();
+  BindingPhoneViewController::registerClass();
+}
+
+}  // namespace kelvo
