@@ -75,7 +75,8 @@ void LocalSearchPageViewController::handleLink(const std::vector<std::string>& i
   if (command == "loadmoreFinish") {
     isLoading_ = false;
   } else if (command == "error") {
-    if (auto message = item(1)) showPageError(*message);
+    if (items.size() < 2) return;
+    if (auto message = LocalSearchPage::decodeMessage(items[1])) showPageError(*message);
   } else if (command == "downLoadImg") {
     auto address = item(1);
     if (!address) return;
