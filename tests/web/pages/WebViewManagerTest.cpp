@@ -24,6 +24,7 @@
 #include "platform/net/ServerConfig.h"
 #include "platform/sdk/SdkCallLog.h"
 #include "platform/sdk/WXApi.h"
+#include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWebView.h"
@@ -360,6 +361,7 @@ TEST_F(WebViewManagerPage, KxItemsFindTheFirstCommandAndDecodePlusAndEscapes) {
     const char* url;
     std::vector<std::string> pictures;
     std::vector<std::string> phones;
+    std::vector<std::string> opened = {};
   } rows[] = {
       {"items before the command", "kx://a=1#_#cmd=browserPic#_#src=p1", {"p1"}, {}},
       {"a second cmd= is ignored", "kx://cmd=bindMobile#_#phoneNumber=138#_#cmd=browserPic#_#src=p2", {}, {"138"}},
@@ -368,12 +370,19 @@ TEST_F(WebViewManagerPage, KxItemsFindTheFirstCommandAndDecodePlusAndEscapes) {
       {"+ becomes a blank, %2B a plus", "kx://cmd=browserPic#_#src=a+b%2Bc", {"a b+c"}, {}},
       {"no command does nothing", "kx://src=p3", {}, {}},
       {"an unknown command does nothing", "kx://cmd=goAppPage#_#src=p4", {}, {}},
+      {"a browser link opens its first address", "kx://cmd=browserLink#_#url=http://a/#_#url=http://b/", {}, {},
+       {"http://a/"}},
   };
+  auto application = UIApplication::sharedApplication();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     pictures.clear();
     phones.clear();
+    const std::size_t openedBefore = application->openedURLs().size();
     EXPECT_EQ(follow(row.url), false);
+    EXPECT_EQ(std::vector<std::string>(application->openedURLs().begin() + static_cast<std::ptrdiff_t>(openedBefore),
+                                       application->openedURLs().end()),
+              row.opened);
     std::vector<std::string> urls;
     for (const auto& info : pictures) urls.push_back(info.value(WebViewManager::kBigPictureURLKey, ""));
     EXPECT_EQ(urls, row.pictures);
@@ -563,7 +572,8 @@ TEST(WebViewManager, DailyRequestAnswersOnTheUndecodedText) {
       {"http://h/kx://cmd=goDailyPaper", -1},
       {"kx://", -1},
       {"kx://cmd=goDailyPaper#_#cateId=42", 42},
-      {"kx://x=1#_#cmd=goDailyPaper#_#cateId=7#_#cateId=8", 8},
+      // This command reads its first category, unlike the general rule.
+      {"kx://x=1#_#cmd=goDailyPaper#_#cateId=7#_#cateId=8", 7},
       {"kx://cmd=goDailyPaper", -1},
       {"kx://cmd=goDailyShare", -3333},
       // Not decoded: the escaped "#_#" is no separator.
