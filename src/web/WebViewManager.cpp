@@ -511,7 +511,9 @@ void WebViewManager::loginNavigationControllerWillDismiss(LoginNavigationControl
   if (isLoggedIn()) {
     UserDefaultHandler::getInstance()->userViewController_first_create = true;
   } else {
+    // The browser screens hear the first, the base web screens the second.
     NotificationCenter::defaultCenter()->post(kLoginCancelNotification);
+    NotificationCenter::defaultCenter()->post(kLoginCancelMsgNotification);
   }
 }
 

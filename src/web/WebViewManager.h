@@ -153,7 +153,7 @@ class WebViewManager : public LoginNavigationControllerDelegate,
                                           const std::string& link);
 
   // Sets the flag that rebuilds the user home screen after a login, else
-  // posts "USER_LOGIN_NOTIFICATION_CANCEL".
+  // posts "USER_LOGIN_NOTIFICATION_CANCEL" and then "com.kelvo.loginCancelMsg".
   void loginNavigationControllerWillDismiss(LoginNavigationController& controller) override;
 
  private:

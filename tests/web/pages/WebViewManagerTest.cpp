@@ -589,19 +589,25 @@ TEST(WebViewManager, DailyRequestAnswersOnTheUndecodedText) {
 TEST(WebViewManager, LoginFlowClosingLoggedOutPostsTheCancelAndLoggedInMarksTheUserScreen) {
   registerShellBase();
   int cancels = 0;
+  int cancelMessages = 0;
   auto token = NotificationCenter::defaultCenter()->addObserver(WebViewManager::kLoginCancelNotification, nullptr,
                                                                 [&](const Notification&) { ++cancels; });
+  auto messageToken = NotificationCenter::defaultCenter()->addObserver(
+      WebViewManager::kLoginCancelMsgNotification, nullptr, [&](const Notification&) { ++cancelMessages; });
   LoginNavigationController login;
   UserDefaultHandler::getInstance()->userViewController_first_create = false;
   WebViewManager::sharedManager()->loginNavigationControllerWillDismiss(login);
   EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(cancelMessages, 1);
   EXPECT_FALSE(UserDefaultHandler::getInstance()->userViewController_first_create);
   logIn(true);
   WebViewManager::sharedManager()->loginNavigationControllerWillDismiss(login);
   EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(cancelMessages, 1);
   EXPECT_TRUE(UserDefaultHandler::getInstance()->userViewController_first_create);
   logIn(false);
   NotificationCenter::defaultCenter()->removeObserver(token);
+  NotificationCenter::defaultCenter()->removeObserver(messageToken);
 }
 
 TEST(WebViewManager, CustomRequestsCarryTheIdentity) {
