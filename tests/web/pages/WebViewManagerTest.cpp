@@ -23,6 +23,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/sdk/SdkCallLog.h"
+#include "platform/sdk/SocialShareStandIn.h"
 #include "platform/sdk/WXApi.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIButton.h"
@@ -546,11 +547,26 @@ TEST_F(WebViewManagerPage, ShareAnswersReachThePageWithTheOperatorIdIntact) {
   // WeChat only is installed: 27 = 1 | 2 | 8 | 16 gives 17.
   EXPECT_EQ(pageLog(1), Value::parse(R"([["a\"b'c", "preshare", 17, null]])"));
 
-  EXPECT_EQ(follow("kx://cmd=share#_#shareParam=16#_#eventId=e1#_#cb=answer#_#content=c#_#targetUrl=http://t/"),
-            false);
-  EXPECT_EQ(lastShared()["type"], 4);
-  ShareCenter::getInstance()->notifyShareResult(1);
-  EXPECT_EQ(pageLog(2)[1], Value::parse(R"(["e1", "share", 16, 1])"));
+  // The client's answer, as the test chose it, comes back to the page.
+  const struct {
+    SocialShareOutcome outcome;
+    const char* answer;
+  } outcomes[] = {
+      {SocialShareOutcome::kCancel, R"(["e1", "share", 16, 1])"},
+      {SocialShareOutcome::kSuccess, R"(["e1", "share", 16, 0])"},
+      {SocialShareOutcome::kFailure, R"(["e1", "share", 16, 1])"},
+  };
+  std::size_t logged = 1;
+  for (const auto& row : outcomes) {
+    SCOPED_TRACE(row.answer);
+    SocialShareStandIn::setOutcome(row.outcome);
+    EXPECT_EQ(follow("kx://cmd=share#_#shareParam=16#_#eventId=e1#_#cb=answer#_#content=c#_#targetUrl=http://t/"),
+              false);
+    EXPECT_EQ(lastShared()["type"], 4);
+    ++logged;
+    EXPECT_EQ(pageLog(logged).back(), Value::parse(row.answer));
+  }
+  SocialShareStandIn::setOutcome(SocialShareOutcome::kSuccess);
   WXApi::setWXAppInstalled(false);
 }
 
