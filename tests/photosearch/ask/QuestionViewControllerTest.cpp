@@ -254,6 +254,19 @@ TEST_F(AskScreen, ChosenRewardShowsOnTheButtonAndCancellingClearsIt) {
   EXPECT_EQ(screen->rewardMoney(), nullptr);
 }
 
+TEST_F(AskScreen, TheGradeAndSubjectArePickedByTaps) {
+  auto screen = open();
+  ASSERT_TRUE(UIScreenProbe::tapView(screen->outlets().buttonSelectSubject));
+  advance(1);
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("初二"));
+  advance(1);
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("数学"));
+  advance(1);
+  EXPECT_EQ(screen->outlets().chooseView->superview(), nullptr);
+  EXPECT_EQ(screen->outlets().buttonSelectSubject->currentTitle(), "初二 数学");
+  EXPECT_TRUE(shows("初二 数学"));
+}
+
 TEST_F(AskScreen, SendChecksInOrderAndSaysWhatIsMissing) {
   struct Row {
     const char* name;
