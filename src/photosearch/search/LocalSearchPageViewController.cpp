@@ -92,12 +92,16 @@ void LocalSearchPageViewController::handleLink(const std::vector<std::string>& i
     } else {
       auto question = std::make_shared<UserQuestion>();
       question->questionId = *id;
-      screen = ScreenTable::create(kQuestionScreen, kQuestionInitializer,
-                                   {std::static_pointer_cast<KVCObject>(question)});
+      screen = questionScreen(question);
     }
     auto navigation = navigationController();
     if (screen && navigation) navigation->pushViewController(screen, true);
   }
+}
+
+std::shared_ptr<UIViewController> LocalSearchPageViewController::questionScreen(
+    const std::shared_ptr<UserQuestion>& question) {
+  return ScreenTable::create(kQuestionScreen, kQuestionInitializer, {std::static_pointer_cast<KVCObject>(question)});
 }
 
 }  // namespace kelvo
