@@ -259,10 +259,20 @@ class WebCacheFirstInstall : public ::testing::Test {
     endStart(0);
   }
 
-  // The records of the index as the next start finds it: the target
+  static std::string databasePath() { return MyWebCacheConfig().localCachePath() + "/db/wc.sqlite3"; }
+  // The records of the index as an open finds it (a journal left by a
+  // process that ended inside a transaction rolled back), read from a copy
+  // so that the next start finds the files as they were left: the target
   // addresses, sorted.
   static std::vector<std::string> indexedTargets() {
-    KXSQLite index(MyWebCacheConfig().localCachePath() + "/db/wc.sqlite3");
+    const std::string copy = Sandbox::tmpPath() + "/index-copy.sqlite3";
+    for (const char* suffix : {"", "-journal"}) {
+      (void)Files::remove(copy + suffix);
+      if (Files::exists(databasePath() + suffix)) {
+        EXPECT_TRUE(Files::writeAtomically(copy + suffix, Files::read(databasePath() + suffix).value()).ok());
+      }
+    }
+    KXSQLite index(copy);
     EXPECT_TRUE(index.open());
     std::vector<std::string> targets;
     if (!index.isTableExisted("cacheDataTable")) return targets;
@@ -274,7 +284,9 @@ class WebCacheFirstInstall : public ::testing::Test {
   static std::vector<std::string> bundledTargets() {
     auto text = Files::readText(Bundle::mainBundle()->pathForResource("WebCacheVersion", "json"));
     std::vector<std::string> targets;
-    for (const auto& file : Value::parse(text.value())["result"]["value"]["files"]) targets.push_back(file["src"]);
+    for (const auto& file : Value::parse(text.value())["result"]["value"]["files"]) {
+      targets.push_back(file["src"].get<std::string>());
+    }
     std::sort(targets.begin(), targets.end());
     return targets;
   }
@@ -287,7 +299,6 @@ TEST_F(WebCacheFirstInstall, AStartEndedInsideTheInstallLeavesItWholeToTheNextSt
   // the install is not marked as done.
   EXPECT_EXIT(start(true, 3), ::testing::ExitedWithCode(kEndedInsideTheInstall), "");
   EXPECT_TRUE(indexedTargets().empty());
-  EXPECT_FALSE(Files::exists(MyWebCacheConfig().localCachePath() + "/db/wc.sqlite3-journal"));
   // The next start installs the whole package and only then records the
   // event; the one after it installs nothing again.
   EXPECT_EXIT(start(true), ::testing::ExitedWithCode(0), "");
