@@ -206,8 +206,12 @@ TEST_F(QuestionDetailOverLoopback, TheCollectionsListTakesBackTheReloadMarkSoLat
     return waitFor([&] { return result != nullptr; });
   };
   auto showList = [&] {
-    navigation->pushViewController(std::make_shared<UserCollectionsViewController>(), false);
+    auto list = std::make_shared<UserCollectionsViewController>();
+    navigation->pushViewController(list, false);
+    RunLoop::main().drain();
+    EXPECT_EQ(navigation->topViewController(), list);
     navigation->popViewControllerAnimated(false);
+    RunLoop::main().drain();
   };
   struct Step {
     const char* name;
