@@ -256,6 +256,8 @@ class WebCacheFirstInstall : public ::testing::Test {
     if (installing != expectInstall) endStart(11);
     if (recordedBefore == expectInstall) endStart(12);
     if (!tips->existsTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad)) endStart(13);
+    // The mark reaches its file a moment later; the next start reads it.
+    if (!RunLoop::main().runUntil([&] { return !tips->saving(); }, 10)) endStart(14);
     endStart(0);
   }
 
