@@ -32,6 +32,7 @@
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITextView.h"
+#include "platform/uikit/UIWebView.h"
 #include "platform/uikit/UIWindow.h"
 #include "qa/QaRegistration.h"
 #include "qa/model/UserQuestion.h"

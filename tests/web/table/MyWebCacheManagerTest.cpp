@@ -286,9 +286,8 @@ class WebCacheFirstInstall : public ::testing::Test {
   static std::vector<std::string> bundledTargets() {
     auto text = Files::readText(Bundle::mainBundle()->pathForResource("WebCacheVersion", "json"));
     std::vector<std::string> targets;
-    for (const auto& file : Value::parse(text.value())["result"]["value"]["files"]) {
-      targets.push_back(file["src"].get<std::string>());
-    }
+    const Value list = Value::parse(text.value());
+    for (const auto& file : list["result"]["value"]["files"]) targets.push_back(file["src"].get<std::string>());
     std::sort(targets.begin(), targets.end());
     return targets;
   }
