@@ -187,7 +187,9 @@ TEST_F(OCRSearchHandlerTest, RunsOfANewPhotoEndInTheirStateAndRow) {
     answerResults(c.resultsCode, c.entries);
     searchNewPhoto(/*messageComes=*/c.state != 1);
     EXPECT_EQ(handler->currentOCRState(), c.state);
-    if (c.state == 1) EXPECT_EQ(handler->waitingOCRState(), OCRSearchHandler::kCommitted);
+    if (c.state == 1) {
+      EXPECT_EQ(handler->waitingOCRState(), OCRSearchHandler::kCommitted);
+    }
     auto cell = row();
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(rowKind(cell), c.cellNib);
