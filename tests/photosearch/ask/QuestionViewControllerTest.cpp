@@ -463,7 +463,8 @@ TEST_F(AskScreen, ASimilarQuestionsOwnAskAnywayButtonPostsOnceAndOpensTheNewQues
   auto eval = [&](const std::string& script) {
     return similar->pageWebView()->stringByEvaluatingJavaScriptFromString(script);
   };
-  ASSERT_TRUE(waitFor([&] { return eval("document.querySelectorAll('.item').length") == "1"; }));
+  ASSERT_TRUE(waitFor([&] { return eval("document.querySelectorAll('.item').length") == "1"; }))
+      << eval("document.readyState + ' ' + JSON.stringify(window.kxSearchState) + ' ' + typeof window.KxSite");
   eval("document.querySelector('.item').click()");
   ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<AnswerViewController>(top()) != nullptr; }));
   advance();

@@ -144,11 +144,12 @@ TEST_F(MainNavigation, EveryPushAndPopKeepsTheScreenNamesThatRequestsSend) {
        },
        {"ScreenA", "ScreenC", "ScreenA"},
        2},
-      // The platform leaves the stack alone; the names follow the request.
+      // The platform refuses and leaves the stack alone; the names have
+      // followed the request first.
       {"pop to a screen not on the stack",
        [&] {
          nav->pushViewController(a, false);
-         nav->popToViewController(b, false);
+         EXPECT_ANY_THROW(nav->popToViewController(b, false));
        },
        {"ScreenB", "ScreenA", "ScreenB"},
        2},
