@@ -27,6 +27,12 @@ void KXUMSAgent::logRealTimeEvent(const std::string& eventId, const std::string&
   realTimeEvents_.push_back({eventId, eventLabel, 1});
 }
 
+void KXUMSAgent::logRealTimeSearch(const std::string& keyword, std::int64_t index, const std::string& eventId,
+                                   const std::string& eventLabel) {
+  realTimeSearches_.push_back({keyword, index});
+  logRealTimeEvent(eventId, eventLabel);
+}
+
 void KXUMSAgent::logUserId(const std::string& userId) {
   if (userId.empty()) return;
   loggedUserId_ = userId;

@@ -77,6 +77,12 @@ class KXUMSAgent {
   void logRealTimeEvent(const std::string& eventId, const std::string& eventLabel);
   // logSearch:index:: stores the keyword with the chosen result's position.
   void logSearch(const std::string& keyword, std::int64_t index) { searches_.push_back({keyword, index}); }
+  // logRealTimeSearch:index:event:eventLabel:: a search record and an event
+  // (count 1) that are sent at once rather than with the stored ones; kept
+  // apart, oldest first, like the real-time events, until the uploads send
+  // them.
+  void logRealTimeSearch(const std::string& keyword, std::int64_t index, const std::string& eventId,
+                         const std::string& eventLabel);
   // Keeps a non-empty id as the user the user-data record is posted for;
   // an empty id does nothing.
   void logUserId(const std::string& userId);
@@ -91,6 +97,7 @@ class KXUMSAgent {
   const std::vector<EventRecord>& realTimeEvents() const { return realTimeEvents_; }
   // The stored searches, oldest first.
   const std::vector<SearchRecord>& searches() const { return searches_; }
+  const std::vector<SearchRecord>& realTimeSearches() const { return realTimeSearches_; }
   // The last non-empty id handed to logUserId; empty before any.
   const std::string& loggedUserId() const { return loggedUserId_; }
 
@@ -100,6 +107,7 @@ class KXUMSAgent {
   std::vector<EventRecord> events_;
   std::vector<EventRecord> realTimeEvents_;
   std::vector<SearchRecord> searches_;
+  std::vector<SearchRecord> realTimeSearches_;
   std::string loggedUserId_;
   std::string topViewController_;
   std::shared_ptr<void> client_;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/util/KXDateUtil.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/QQApiInterface.h"
@@ -75,11 +76,38 @@ bool ShareCenter::getIsTodayShared() const {
 bool ShareCenter::getIsQuestionOpen() const { return getTodayAskTimes() == 4 ? getIsTodayShared() : true; }
 
 void ShareCenter::shareWithShareObject(const UserShareObject& object) {
-  if (object.imageData.empty() && object.imageUrl.empty() && object.shareText.empty()) return;
-  const Value payload{{"type", object.shareType}, {"id", object.shareId},       {"key", object.shareKey},
-                      {"title", object.shareTitle}, {"text", object.shareText}, {"url", object.shareUrl},
-                      {"imageUrl", object.imageUrl}};
-  SdkCallLog::record(std::string("ShareCenter shareWithShareObject ") + payload.dump());
+  const std::uint64_t share = ++shareSerial_;
+  SocialShareOutcome outcome = SocialShareOutcome::kFailure;
+  if (!object.imageData.empty() || !object.imageUrl.empty() || !object.shareText.empty()) {
+    const Value payload{{"type", object.shareType}, {"id", object.shareId},       {"key", object.shareKey},
+                        {"title", object.shareTitle}, {"text", object.shareText}, {"url", object.shareUrl},
+                        {"imageUrl", object.imageUrl}};
+    SdkCallLog::record(std::string("ShareCenter shareWithShareObject ") + payload.dump());
+    outcome = sendToClient(object.shareType, payload.dump());
+  }
+  // The client answers once the user is back in the application, never
+  // inside this call; a dropped payload or a target without a client on the
+  // phone ends as a failure.
+  dispatchMainAsync([share, outcome] {
+    auto hub = getInstance();
+    if (hub->pageShare_ != share) return;
+    hub->notifyShareResult(outcome == SocialShareOutcome::kSuccess ? 0 : 1);
+  });
+}
+
+SocialShareOutcome ShareCenter::sendToClient(std::int32_t shareType, const std::string& request) {
+  switch (shareType) {
+    case 0:  // WeChat chat
+    case 4:  // WeChat timeline
+      return WXApi::sendReq(request);
+    case 1:  // Sina Weibo
+      return WeiboSDK::sendRequest(request);
+    case 3:  // QQ friend
+    case 6:  // QZone
+      return QQApiInterface::sendReq(request);
+    default:
+      return SocialShareOutcome::kFailure;
+  }
 }
 
 void ShareCenter::preshareWithParam(std::int32_t param, const std::string& operatorId, const std::string& callback) {
@@ -97,6 +125,7 @@ void ShareCenter::shareWithParam(std::int32_t param, const std::string& operator
   wapOperatorId_ = operatorId;
   wapShareParam_ = param;
   wapShareCallback_ = callback;
+  pageShare_ = shareSerial_ + 1;
   shareWithShareObject(object);
 }
 
@@ -107,6 +136,7 @@ void ShareCenter::notifyShareResult(std::uint32_t status) {
              {kCallbackFuncKey, std::exchange(wapShareCallback_, {})},
              {kShareStatusKey, status}};
   wapShareParam_ = 0;
+  pageShare_ = 0;
   NotificationCenter::defaultCenter()->post(kShareNotification, nullptr, info);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/sdk/SocialShareStandIn.h"
 
 namespace kelvo {
 
@@ -36,10 +37,14 @@ class ShareCenter {
 
   static std::shared_ptr<ShareCenter> getInstance();
 
-  // Shares `object` by its share type. A payload with no picture (data or
-  // address) and no text is dropped. The call to the social client is
-  // recorded in SdkCallLog as "ShareCenter shareWithShareObject" and the
-  // payload as JSON (type, id, key, title, text, url, imageUrl).
+  // Shares `object` by its share type through that social client (WeChat
+  // for 0 and 4, Sina Weibo for 1, QQ for 3 and 6). A payload with no
+  // picture (data or address) and no text is dropped. The share is recorded
+  // in SdkCallLog as "ShareCenter shareWithShareObject" and the payload as
+  // JSON (type, id, key, title, text, url, imageUrl). Every share ends with
+  // an answer, later on the main queue: the client's, or a failure for a
+  // dropped payload or a type no client takes; a page's share hears it
+  // through notifyShareResult.
   void shareWithShareObject(const UserShareObject& object);
   // Posts "WebViewNotificationNamePreshare" with `param` reduced to the
   // installed clients (WeChat 1 and 16, Sina Weibo 2, QQ 8 and 64), the
@@ -75,6 +80,7 @@ class ShareCenter {
   ShareCenter();
 
   std::int64_t todayNumber() const;
+  static SocialShareOutcome sendToClient(std::int32_t shareType, const std::string& request);
 
   std::optional<double> firstDate_;
   std::vector<ObserverToken> observers_;
@@ -82,6 +88,10 @@ class ShareCenter {
   std::string wapOperatorId_;
   std::int32_t wapShareParam_ = 0;
   std::string wapShareCallback_;
+  // Numbers the shares, so that an answer reaches the page only for the
+  // share the page asked for (0: no page waits).
+  std::uint64_t shareSerial_ = 0;
+  std::uint64_t pageShare_ = 0;
 };
 
 }  // namespace kelvo

@@ -90,10 +90,22 @@ void setOffered(UIViewController& screen, const std::string& key, std::shared_pt
 
 }  // namespace
 
-std::optional<std::string> WebViewManager::Items::value(const std::string& name) const {
+namespace {
+
+std::optional<std::string> valueIn(const std::map<std::string, std::string>& values, const std::string& name) {
   const auto found = values.find(name);
   if (found == values.end()) return std::nullopt;
   return found->second;
+}
+
+}  // namespace
+
+std::optional<std::string> WebViewManager::Items::value(const std::string& name) const {
+  return valueIn(values, name);
+}
+
+std::optional<std::string> WebViewManager::Items::firstValue(const std::string& name) const {
+  return valueIn(firstValues, name);
 }
 
 std::shared_ptr<WebViewManager> WebViewManager::sharedManager() {
@@ -147,6 +159,7 @@ WebViewManager::Items WebViewManager::parseItems(const std::string& text, std::s
       if (name == "cmd") {
         if (!items.command) items.command = std::move(value);
       } else {
+        items.firstValues.try_emplace(name, value);
         items.values[std::move(name)] = std::move(value);
       }
     }
@@ -217,7 +230,7 @@ std::int64_t WebViewManager::handleKxDailyRequest(const NSURLRequest& request) {
   if (!startsWith(url, kKxScheme) || url.size() == std::string_view(kKxScheme).size()) return kDailyNoCommand;
   const Items items = parseItems(url.substr(std::string_view(kKxScheme).size()), kKxItemSeparator);
   if (items.command == "goDailyPaper") {
-    const auto category = items.value("cateId");
+    const auto category = items.firstValue("cateId");
     return category ? leadingInteger(*category) : kDailyNoCommand;
   }
   if (items.command == "goDailyShare") return kDailyShare;
@@ -423,7 +436,7 @@ void WebViewManager::handleKxCommand(const std::string& text, const std::shared_
     ShareCenter::getInstance()->shareWithParam(mask, items.value("eventId").value_or(""),
                                                items.value("cb").value_or(""), payload);
   } else if (command == "browserLink") {
-    if (auto url = items.value("url")) UIApplication::sharedApplication()->openURL(*url);
+    if (auto url = items.firstValue("url")) UIApplication::sharedApplication()->openURL(*url);
   } else if (command == "login") {
     presentLogin();
   } else if (command == "browseOverClass") {
@@ -498,7 +511,9 @@ void WebViewManager::loginNavigationControllerWillDismiss(LoginNavigationControl
   if (isLoggedIn()) {
     UserDefaultHandler::getInstance()->userViewController_first_create = true;
   } else {
+    // The browser screens hear the first, the base web screens the second.
     NotificationCenter::defaultCenter()->post(kLoginCancelNotification);
+    NotificationCenter::defaultCenter()->post(kLoginCancelMsgNotification);
   }
 }
 

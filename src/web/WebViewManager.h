@@ -70,12 +70,16 @@ class WebViewManager : public LoginNavigationControllerDelegate,
   static constexpr const char* kTestPageTitle = "混合页面测试";
 
   // Items of a "kx://" command or "share:" link, decoded: the first "cmd="
-  // value, and for every other name the value of its last item.
+  // value, and for every other name the value of its last item (and of its
+  // first, for the few commands that read that one).
   struct Items {
     std::optional<std::string> command;
     std::map<std::string, std::string> values;
-    // The value of `name`, or nullopt.
+    std::map<std::string, std::string> firstValues;
+    // The value of the last item named `name`, or nullopt.
     std::optional<std::string> value(const std::string& name) const;
+    // The value of the first item named `name`, or nullopt.
+    std::optional<std::string> firstValue(const std::string& name) const;
   };
 
   // Made on first use; observes the share hub's two page notifications.
@@ -149,7 +153,7 @@ class WebViewManager : public LoginNavigationControllerDelegate,
                                           const std::string& link);
 
   // Sets the flag that rebuilds the user home screen after a login, else
-  // posts "USER_LOGIN_NOTIFICATION_CANCEL".
+  // posts "USER_LOGIN_NOTIFICATION_CANCEL" and then "com.kelvo.loginCancelMsg".
   void loginNavigationControllerWillDismiss(LoginNavigationController& controller) override;
 
  private:

@@ -78,7 +78,7 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
   ASSERT_FALSE(steps->empty());
   const std::string lastStep = "step-" + std::to_string(steps->back().line);
 
-  std::string firstPage, firstPageHeight;
+  std::string firstPage, firstPageHeight, firstQuestionLines;
   CGRect cardOnScreen = CGRectZero, adoptOnScreen = CGRectZero;
   const std::string shot = Sandbox::root() + "/answers.png";
   std::ostringstream out, err;
@@ -91,6 +91,8 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
         [&] { return card->stringByEvaluatingJavaScriptFromString(question).find("求斜边AB的长") != std::string::npos; },
         30);
     firstPage = card->stringByEvaluatingJavaScriptFromString(question);
+    firstQuestionLines = card->stringByEvaluatingJavaScriptFromString(
+        "String(document.querySelectorAll('#card .text')[0].querySelectorAll('br').length + 1)");
     firstPageHeight = card->stringByEvaluatingJavaScriptFromString("String(document.body.scrollHeight)");
     cardOnScreen = card->convertRectToView(card->bounds(), nullptr);
     if (auto adopt = UIScreenProbe::findViewWithText("采纳答案")) {
@@ -139,9 +141,13 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
   EXPECT_FALSE(CGRectIsEmpty(adoptOnScreen));
   EXPECT_TRUE(CGRectContainsRect(UIScreen::mainScreen()->bounds(), adoptOnScreen)) << "the adopt button shows";
 
-  // The first card shows the first answer, a bank question.
+  // The first card shows the first answer, a bank question whose markup
+  // makes a line break and a picture the demo server served, never text.
   EXPECT_NE(firstPage.find("如图，在Rt△ABC中，∠C=90°，AC=3，BC=4，求斜边AB的长。"), std::string::npos) << firstPage;
   EXPECT_NE(firstPage.find("AB=5"), std::string::npos) << firstPage;
+  EXPECT_EQ(firstPage.find('<'), std::string::npos) << firstPage;
+  EXPECT_EQ(firstQuestionLines, "2") << "the text, then below it the picture";
+  EXPECT_FALSE(server.requestsTo("/demo/ocr/triangle.png").empty());
 
   // The picture of the screen holds the card's text: dark pixels on white.
   auto data = Files::read(shot);

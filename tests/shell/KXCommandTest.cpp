@@ -8,12 +8,14 @@
 #include "AppFixture.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/UILabel.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/command/KXCommandDistribution.h"
 #include "shell/main/QKControllerManager.h"
 #include "shell/tabbar/MainTabBarController.h"
+#include "web/screen/WapBrowserViewController.h"
 
 namespace kelvo {
 namespace {
@@ -42,7 +44,12 @@ TEST(KXCommandParse, ValuesArePositionalAndSplitAtTheFirstEquals) {
       {"escaped ampersand and equals stay in the value",
        "KXCommand://Switch?className=A&type=0&args=%7B%22u%22%3A%22x%3Fa%3D1%26b%3D2%22%7D",
        Value{"A", "0", {{"u", "x?a=1&b=2"}}}},
-      {"args that are not JSON keep their place", "KXCommand://Switch?className=A&args=oops&type=2", Value{"A", nullptr, "2"}},
+      {"args that are not JSON keep their place", "KXCommand://Switch?className=A&type=2&args=oops", Value{"A", "2", nullptr}},
+      // The last item takes the rest of the query, literal "&" and "#" too.
+      {"an address with a query and a fragment inside args",
+       "KXCommand://Switch?className=A&type=0&args={\"u\":\"http://h/p?a=1&b=2#top\"}",
+       Value{"A", "0", {{"u", "http://h/p?a=1&b=2#top"}}}},
+      {"a fragment before args ends the query", "KXCommand://Switch?className=A#type=2", Value{"A"}},
       {"args as a list give no arguments", "KXCommand://Switch?className=A&type=0&args=[1,2]", Value{"A", "0", nullptr}},
       {"an item without equals is skipped", "KXCommand://Switch?junk&className=A", Value{"A"}},
       {"no query", "KXCommand://Switch", Value::array()},
@@ -141,6 +148,21 @@ TEST_F(Command, GivesTheScreenItsArguments) {
   auto shown = std::dynamic_pointer_cast<TargetScreen>(nav->topViewController());
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->inputArguments(), (Value{{"title", "Pibbet介绍"}, {"url", "http://h/p?a=b"}}));
+}
+
+TEST_F(Command, ABrowserLinkWhoseAddressHoldsAQueryOpensThatAddressWithItsTitle) {
+  const std::string addresses[] = {"http://h/p?a=1&b=2", "http://h/p?a=1&b=2#c", "http://h/p?q=50%25"};
+  for (const auto& address : addresses) {
+    SCOPED_TRACE(address);
+    open("KXCommand://Switch?className=WapBrowserViewController&type=0&args={\"key_web_url\":\"" + address +
+         "\",\"key_web_title\":\"Pibbet介绍\"}");
+    auto browser = std::dynamic_pointer_cast<WapBrowserViewController>(nav->topViewController());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->targetURL(), address);
+    EXPECT_EQ(browser->labelTitle()->text(), "Pibbet介绍");
+    nav->popViewControllerAnimated(false);
+    settle();
+  }
 }
 
 TEST_F(Command, ArgumentsThatAreNotJSONOpenTheScreenWithout) {

@@ -59,9 +59,8 @@ bool encode(const Recording& recording, const std::string& target, bool& opened)
   if (recording.channels != 1 && recording.channels != 2) return false;
   File source(std::fopen(recording.path.c_str(), "rb"));
   if (!source.handle) return false;
-  // A file without a single byte was never written by a recorder: there is
-  // nothing to encode, not even the header.
-  if (std::fgetc(source.handle) == EOF) return false;
+  // A recording of no samples (no bytes at all, or no more than its header)
+  // is still a clip: it converts to the encoder's closing output alone.
   if (std::fseek(source.handle, AudioConverter::kRecordingHeaderBytes, SEEK_SET) != 0) return false;
 
   Encoder encoder;

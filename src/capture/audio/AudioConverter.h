@@ -30,10 +30,10 @@ class AudioConverter {
   // header is read as interleaved 16-bit little-endian PCM with the source's
   // channels (1 or 2) and sample rate, and encoded in LAME's default
   // variable-bit-rate mode to `target` (created or emptied). A failure (the
-  // recording cannot be read or holds no byte at all, the format is one LAME
-  // refuses, the target cannot be written) leaves no file at `target` and
-  // answers null. A file shorter than its header gives an MP3 of LAME's
-  // closing output only.
+  // recording cannot be opened, the format is one LAME refuses, the target
+  // cannot be written) leaves no file at `target` and answers null. A file
+  // of no more than its header (none at all included) gives an MP3 of
+  // LAME's closing output only.
   static bool convertToMp3(const std::shared_ptr<AudioSource>& source, const std::string& target, Completion block);
 };
 

@@ -232,6 +232,9 @@ void PhotoManager::cameraControllerShouldPickingMediaWithInfoUsingBlock(KXCamera
             decision(true);
             break;
           case BlurredImageVerifier::kVerdictBlurred: {
+            // The crop's waiting view would otherwise sit under the question
+            // until the user answers it.
+            me->hideLoading();
             auto alert = KXAlertView::initWithTitle(
                 kBlurredTitle, "", kRetakeButton, kUploadButton, [weak, decision, score](std::int64_t index) {
                   auto me = weak.lock();

@@ -107,9 +107,10 @@ void KXImageView::onDownload(const std::shared_ptr<PhotoSource>& source, double 
     if (auto d = delegate_.lock()) d->kxImageViewDidLoadImageScheduled(*this, static_cast<float>(progress));
     return;
   }
-  if (!source->data()) return;
+  // A download that completed without data decodes to nothing, and the
+  // finished message still goes out.
   std::weak_ptr<KXImageView> weak = std::static_pointer_cast<KXImageView>(self());
-  dispatchGlobalAsync([weak, source, data = *source->data()] {
+  dispatchGlobalAsync([weak, source, data = source->data().value_or(Bytes{})] {
     auto image = ImageDataDecoder::decode(data);
     dispatchMainAsync([weak, source, image] {
       auto view = weak.lock();

@@ -67,6 +67,10 @@ NSRange PlaceholderTextView::selectedRange() const {
   return isShowingPlaceholder_ ? NSMakeRange(0, 0) : UITextView::selectedRange();
 }
 
+NSRange PlaceholderTextView::selectedTextRange() const {
+  return isShowingPlaceholder_ ? NSMakeRange(0, 0) : UITextView::selectedTextRange();
+}
+
 void PlaceholderTextView::beginEditing(const Notification&) {
   if (!isShowingPlaceholder_) return;
   isShowingPlaceholder_ = false;

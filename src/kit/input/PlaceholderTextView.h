@@ -22,12 +22,12 @@ class PlaceholderTextView : public UITextView {
   ~PlaceholderTextView() override;
 
   // The real text; empty while the placeholder shows.
-  const std::string& text() const;
+  const std::string& text() const override;
   // Non-empty text, or any text while being edited, is real text; otherwise
   // the placeholder shows.
-  void setText(const std::string& text);
+  void setText(const std::string& text) override;
   // The colour of real text; applied at once unless the placeholder shows.
-  void setTextColor(UIColor color);
+  void setTextColor(UIColor color) override;
   UIColor realTextColor() const { return realTextColor_; }
 
   const std::string& placeholder() const { return placeholder_; }
@@ -37,7 +37,11 @@ class PlaceholderTextView : public UITextView {
   bool isShowingPlaceholder() const { return isShowingPlaceholder_; }
 
   // (0, 0) while the placeholder shows.
-  NSRange selectedRange() const;
+  NSRange selectedRange() const override;
+  // An empty range at the start while the placeholder shows.
+  NSRange selectedTextRange() const override;
+  // No text while the placeholder shows.
+  bool hasText() const override { return !text().empty(); }
 
  protected:
   void initWithFrame(CGRect frame) override;

@@ -80,6 +80,10 @@ std::shared_ptr<ChooseView> ChooseView::create(std::shared_ptr<SubjectService> c
   view->tapRecognizer_ = UITapGestureRecognizer::create(view.get(), [weak](UIGestureRecognizer& recognizer) {
     if (auto self = weak.lock()) self->disMiss(recognizer.locationInView(recognizer.view()));
   });
+  // The recogniser covers the whole picker, subject list included: it only
+  // watches for taps outside the panel, so it leaves the touches to the
+  // views under them (a row still selects).
+  view->tapRecognizer_->setCancelsTouchesInView(false);
   view->addGestureRecognizer(view->tapRecognizer_);
   return view;
 }

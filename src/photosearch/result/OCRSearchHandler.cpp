@@ -50,10 +50,9 @@ void OCRSearchHandler::startGetAnswersWithPhoto(const std::shared_ptr<PhotoSourc
   auto me = self();
   QKOCRMessageManager::sharedManager()->startCommitPhotoQuestion(
       photo, me, [me](const std::shared_ptr<ServiceResultObject>& result) {
-        const auto& id = me->source() ? me->source()->recordId() : std::nullopt;
-        // A success without a record id can never be followed by a result
-        // message: it is a failed commit that the user may retry.
-        if (result && result->code == 0 && id && !id->empty()) {
+        // Any reply the result object counts as success (a notice included)
+        // keeps the waiting cell until the record's message arrives.
+        if (result && result->success()) {
           me->waitingOCRState_ = kCommitted;
           return;
         }

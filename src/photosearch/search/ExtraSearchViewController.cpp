@@ -103,6 +103,13 @@ void ExtraSearchViewController::scrollViewDidScroll(UIScrollView& scrollView) {
   }
 }
 
+std::shared_ptr<UIViewController> ExtraSearchViewController::questionScreen(
+    const std::shared_ptr<UserQuestion>& question) {
+  return ScreenTable::create(kQuestionScreen, kQuestionAskOtherInitializer,
+                             {std::static_pointer_cast<KVCObject>(question),
+                              std::static_pointer_cast<KVCObject>(buttonAskOther_)});
+}
+
 void ExtraSearchViewController::onButtonAsk() {
   if (!userQuestion_) return;
   loadingView_ = KXLoadingView::initWithTitle(KXLoadingView::kDefaultTitle);

@@ -35,6 +35,9 @@ class ExtraSearchViewController : public LocalSearchPageViewController, public U
   // Opens the posted question's screen, over the tab bar when it is in the
   // stack.
   void toAnswerViewController(const std::shared_ptr<UserQuestion>& question);
+  // The question screen's initializer that takes, after the question, the
+  // ask-anyway button its own button fires.
+  static constexpr const char* kQuestionAskOtherInitializer = "initWithQuestion:askOtherButton:";
 
   void viewDidLoad() override;
   void webViewDidFinishLoad(UIWebView& webView) override;
@@ -52,6 +55,9 @@ class ExtraSearchViewController : public LocalSearchPageViewController, public U
  protected:
   LocalSearchPage::Parameters searchParameters(const std::string& text) const override;
   void showPageError(const std::string& message) override;
+  // A similar question's screen offers its own ask-anyway button, which
+  // fires buttonAskOther (see kQuestionAskOtherInitializer).
+  std::shared_ptr<UIViewController> questionScreen(const std::shared_ptr<UserQuestion>& question) override;
 
  private:
   std::shared_ptr<UserQuestion> userQuestion_;

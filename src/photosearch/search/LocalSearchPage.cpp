@@ -50,7 +50,11 @@ std::optional<std::vector<std::string>> LocalSearchPage::linkItems(const std::st
 std::optional<std::string> LocalSearchPage::decodeItem(const std::string& item) {
   std::string text = item;
   std::replace(text.begin(), text.end(), '+', ' ');
-  auto decoded = Text::percentDecode(text);
+  return decodeMessage(text);
+}
+
+std::optional<std::string> LocalSearchPage::decodeMessage(const std::string& item) {
+  auto decoded = Text::percentDecode(item);
   if (!decoded.ok()) return std::nullopt;
   return decoded.value();
 }

@@ -46,6 +46,9 @@ class LocalSearchPage {
   // A percent-escaped item with "+" read as a blank; nullopt when the
   // escapes are broken.
   static std::optional<std::string> decodeItem(const std::string& item);
+  // An "error" link's message: percent escapes only, so a "+" the page wrote
+  // stays a plus ("1+1%3D2" is "1+1=2"); nullopt when the escapes are broken.
+  static std::optional<std::string> decodeMessage(const std::string& item);
 };
 
 }  // namespace kelvo

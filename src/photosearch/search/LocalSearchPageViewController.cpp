@@ -75,7 +75,8 @@ void LocalSearchPageViewController::handleLink(const std::vector<std::string>& i
   if (command == "loadmoreFinish") {
     isLoading_ = false;
   } else if (command == "error") {
-    if (auto message = item(1)) showPageError(*message);
+    if (items.size() < 2) return;
+    if (auto message = LocalSearchPage::decodeMessage(items[1])) showPageError(*message);
   } else if (command == "downLoadImg") {
     auto address = item(1);
     if (!address) return;
@@ -91,12 +92,16 @@ void LocalSearchPageViewController::handleLink(const std::vector<std::string>& i
     } else {
       auto question = std::make_shared<UserQuestion>();
       question->questionId = *id;
-      screen = ScreenTable::create(kQuestionScreen, kQuestionInitializer,
-                                   {std::static_pointer_cast<KVCObject>(question)});
+      screen = questionScreen(question);
     }
     auto navigation = navigationController();
     if (screen && navigation) navigation->pushViewController(screen, true);
   }
+}
+
+std::shared_ptr<UIViewController> LocalSearchPageViewController::questionScreen(
+    const std::shared_ptr<UserQuestion>& question) {
+  return ScreenTable::create(kQuestionScreen, kQuestionInitializer, {std::static_pointer_cast<KVCObject>(question)});
 }
 
 }  // namespace kelvo

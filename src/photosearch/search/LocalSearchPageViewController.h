@@ -18,6 +18,7 @@
 namespace kelvo {
 
 class UIWebView;
+class UserQuestion;
 
 class LocalSearchPageViewController : public BaseViewController, public UIWebViewDelegate {
  public:
@@ -50,6 +51,8 @@ class LocalSearchPageViewController : public BaseViewController, public UIWebVie
   // A result (bank or user question) is about to open; `position` is the
   // page's position item, 0 when the link has none.
   virtual void willOpenResult(std::int64_t position) { (void)position; }
+  // The question screen a "forwardUser" link opens for `question`.
+  virtual std::shared_ptr<UIViewController> questionScreen(const std::shared_ptr<UserQuestion>& question);
   virtual void showPageError(const std::string& message) = 0;
 
  private:

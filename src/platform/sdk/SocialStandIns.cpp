@@ -1,7 +1,8 @@
-// The social client libraries' stand-ins: each records the URL it was
-// offered and answers as configured.
+// The social client libraries' stand-ins: each records the URL or share
+// request it was offered and answers as configured.
 #include "platform/sdk/QQApiInterface.h"
 #include "platform/sdk/SdkCallLog.h"
+#include "platform/sdk/SocialShareStandIn.h"
 #include "platform/sdk/TencentOAuth.h"
 #include "platform/sdk/WXApi.h"
 #include "platform/sdk/WeiboSDK.h"
@@ -19,6 +20,7 @@ struct Answers {
   bool qqInstalled = false;
   bool wechatInstalled = false;
   bool weiboInstalled = false;
+  SocialShareOutcome share = SocialShareOutcome::kSuccess;
 };
 
 Answers& answers() {
@@ -26,7 +28,23 @@ Answers& answers() {
   return configured;
 }
 
+SocialShareOutcome answerShare(const std::string& call, const std::string& request) {
+  SdkCallLog::record(call + " " + request);
+  return answers().share;
+}
+
 }  // namespace
+
+SocialShareOutcome SocialShareStandIn::outcome() { return answers().share; }
+void SocialShareStandIn::setOutcome(SocialShareOutcome outcome) { answers().share = outcome; }
+
+SocialShareOutcome WXApi::sendReq(const std::string& request) { return answerShare("WXApi sendReq", request); }
+SocialShareOutcome WeiboSDK::sendRequest(const std::string& request) {
+  return answerShare("WeiboSDK sendRequest", request);
+}
+SocialShareOutcome QQApiInterface::sendReq(const std::string& request) {
+  return answerShare("QQApiInterface sendReq", request);
+}
 
 bool QQApiInterface::handleOpenURL(const std::string& url, const std::shared_ptr<void>&) {
   SdkCallLog::record("QQApiInterface handleOpenURL " + url);

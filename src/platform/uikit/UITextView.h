@@ -50,16 +50,18 @@ class UITextView : public UIScrollView, public UIKeyInput {
  public:
   static std::shared_ptr<UITextView> create(CGRect frame = CGRectZero) { return make<UITextView>(frame); }
 
-  const std::string& text() const { return text_; }
+  // The text accessors are virtual: a subclass that keeps other text in the
+  // view (a placeholder) answers for it wherever it is held as a text view.
+  virtual const std::string& text() const { return text_; }
   // Drops attributed text; puts the caret at the end; notifies nobody.
-  void setText(const std::string& text);
+  virtual void setText(const std::string& text);
   const std::optional<NSAttributedString>& attributedText() const { return attributedText_; }
   void setAttributedText(std::optional<NSAttributedString> text);
   // The system font at 12 points by default.
   const UIFont& font() const { return font_; }
   void setFont(const UIFont& font) { font_ = font; }
   UIColor textColor() const { return textColor_; }
-  void setTextColor(UIColor color) { textColor_ = color; }
+  virtual void setTextColor(UIColor color) { textColor_ = color; }
   NSTextAlignment textAlignment() const { return alignment_; }
   void setTextAlignment(NSTextAlignment alignment) { alignment_ = alignment; }
   bool isEditable() const { return editable_; }
@@ -78,7 +80,9 @@ class UITextView : public UIScrollView, public UIKeyInput {
   void setDelegate(const std::shared_ptr<UITextViewDelegate>& delegate) { delegate_ = delegate; }
 
   bool isEditing() const { return editing_; }
-  NSRange selectedRange() const { return selection_; }
+  virtual NSRange selectedRange() const { return selection_; }
+  // The selection as a text range: its start and length in UTF-16 units.
+  virtual NSRange selectedTextRange() const { return selection_; }
   // Clamped to the text; tells textViewDidChangeSelection.
   void setSelectedRange(NSRange range);
   const std::optional<NSRange>& markedTextRange() const { return marked_; }

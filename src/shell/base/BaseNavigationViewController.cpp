@@ -1,6 +1,5 @@
 #include "shell/base/BaseNavigationViewController.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -125,9 +124,11 @@ void BaseNavigationViewController::pushViewController(const std::shared_ptr<UIVi
 
 std::shared_ptr<UIViewController> BaseNavigationViewController::popViewControllerAnimated(bool animated) {
   const auto& stack = viewControllers();
-  if (stack.size() > 1) {
+  // The names are kept even when the platform then pops nothing (only the
+  // root left): the root is both the screen left and the one shown.
+  if (!stack.empty()) {
     BaseViewController::setSourceViewControllerName(shownNameOf(stack.back()));
-    recordCurrent(shownNameOf(stack[stack.size() - 2]));
+    recordCurrent(shownNameOf(stack[stack.size() > 1 ? stack.size() - 2 : 0]));
   }
   return UINavigationController::popViewControllerAnimated(animated);
 }
@@ -148,8 +149,9 @@ UINavigationController::Controllers BaseNavigationViewController::popToRootViewC
 
 UINavigationController::Controllers BaseNavigationViewController::popToViewController(
     const std::shared_ptr<UIViewController>& controller, bool animated) {
-  const auto& stack = viewControllers();
-  if (!poppingToRoot_ && std::find(stack.begin(), stack.end(), controller) != stack.end()) {
+  // Kept even for a screen not on the stack, which the platform then
+  // leaves alone.
+  if (!poppingToRoot_ && controller) {
     BaseViewController::setSourceViewControllerName(BaseViewController::getCurrentViewControllerName());
     recordCurrent(nameOf(controller));
   }

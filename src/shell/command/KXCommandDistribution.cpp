@@ -13,26 +13,43 @@ std::string decoded(std::string_view text) {
   return plain ? *plain : std::string(text);
 }
 
+constexpr std::string_view kArgsKey = "args";
+
+// The query's values, in order. The "args" item is the last of a command
+// and takes the rest of the query whole: an address inside it may hold a
+// literal "&" or "#" (a "#" ends the query only before it).
 Value parseQuery(std::string_view query) {
   Value values = Value::array();
   std::size_t start = 0;
   while (start <= query.size()) {
-    std::size_t end = query.find('&', start);
+    std::size_t end = query.find_first_of("&#", start);
     if (end == std::string_view::npos) end = query.size();
     const std::string_view item = query.substr(start, end - start);
-    start = end + 1;
     const std::size_t equals = item.find('=');
-    if (equals == std::string_view::npos) continue;
-    const std::string key = decoded(item.substr(0, equals));
-    const std::string value = decoded(item.substr(equals + 1));
-    if (key == "args") {
+    if (equals != std::string_view::npos && decoded(item.substr(0, equals)) == kArgsKey) {
+      const std::string value = decoded(query.substr(start + equals + 1));
       auto object = CollectionExtension::dictionaryWithJSONString(value);
       values.push_back(object && object->is_object() ? *object : Value());
-    } else {
-      values.push_back(value);
+      break;
     }
+    if (equals != std::string_view::npos) values.push_back(decoded(item.substr(equals + 1)));
+    if (end == query.size() || query[end] == '#') break;
+    start = end + 1;
   }
   return values;
+}
+
+// Where the value of the query's "args" item starts in `text`, or npos.
+std::size_t argsValueStart(std::string_view text) {
+  const std::size_t query = text.find('?');
+  if (query == std::string_view::npos) return std::string_view::npos;
+  for (std::size_t item = query + 1; item < text.size();) {
+    if (text.substr(item).starts_with("args=")) return item + kArgsKey.size() + 1;
+    const std::size_t next = text.find('&', item);
+    if (next == std::string_view::npos) break;
+    item = next + 1;
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -54,13 +71,19 @@ std::optional<KXCommand> KXCommandDistribution::parse(const std::string& url) {
   std::string_view query;
   if (queryStart != std::string::npos) {
     query = std::string_view(url).substr(queryStart + 1);
-    query = query.substr(0, query.find('#'));
   }
   command.arguments = parseQuery(query);
   return command;
 }
 
-void KXCommandDistribution::openURLString(const std::string& text) { openURL(Text::percentEncodeLegacy(text, "")); }
+void KXCommandDistribution::openURLString(const std::string& text) {
+  // The arguments are escaped as one query value, so that nothing in them
+  // ("&", "#", "=", "%") reads as the command's own syntax.
+  const std::size_t args = argsValueStart(text);
+  if (args == std::string::npos) return openURL(Text::percentEncodeLegacy(text, ""));
+  const std::string_view whole(text);
+  openURL(Text::percentEncodeLegacy(whole.substr(0, args), "") + Text::percentEncode(whole.substr(args)));
+}
 
 void KXCommandDistribution::openURL(const std::string& url) {
   auto command = parse(url);

@@ -2,8 +2,10 @@
 // type=<0..6>&args=<JSON object>". The query's values are positional (class
 // name, type, arguments); each item is split at its first "=" and only then
 // percent-decoded, so a value may hold "=" or an escaped "&" and later
-// positions never shift. Scheme and host are compared exactly; anything else
-// is ignored. Process-wide singleton (getInstance); main thread.
+// positions never shift. The "args" item is the last one and takes the rest
+// of the query whole, literal "&" and "#" included. Scheme and host are
+// compared exactly; anything else is ignored. Process-wide singleton
+// (getInstance); main thread.
 #pragma once
 
 #include <memory>
@@ -22,7 +24,8 @@ class KXCommandDistribution {
   static std::shared_ptr<KXCommandDistribution> getInstance();
 
   // Escapes what a URL cannot hold (spaces, quotation marks, braces,
-  // non-ASCII text, "%"), then opens it.
+  // non-ASCII text, "%"), and the whole "args" value as one query value
+  // (its "&", "#" and "=" too), then opens it.
   void openURLString(const std::string& text);
   void openURL(const std::string& url);
 

@@ -36,7 +36,12 @@ NibObjects buildBannerRow(const std::shared_ptr<KVCObject>&) {
 
 void QuestionBannerCell::registerNib() { UINib::registerBuilder(kNibName, buildBannerRow); }
 
-QuestionBannerCell::~QuestionBannerCell() = default;
+QuestionBannerCell::~QuestionBannerCell() {
+  // The pager's auto-play timer keeps it alive and playing until it leaves
+  // its superview: a row the table replaced or dropped must not leave its
+  // pager running off screen.
+  if (imageViewPaperContent) imageViewPaperContent->removeFromSuperview();
+}
 
 void QuestionBannerCell::setCellContent(const Banners& banners, const std::shared_ptr<UITableView>& tableView) {
   tableView_ = tableView;

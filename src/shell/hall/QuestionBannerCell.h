@@ -3,7 +3,7 @@
 // when the first banner allows it, a close control that hides the group
 // until the next server day and removes the row. A tap posts
 // "notificationClickMainViewBanner" with the banner. Held by its table; the
-// table is not retained. Main thread.
+// table is not retained; a row that goes stops its pager. Main thread.
 #pragma once
 
 #include <memory>

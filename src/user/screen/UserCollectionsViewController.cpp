@@ -12,4 +12,10 @@ void UserCollectionsViewController::viewDidLoad() {
   CollectQuestionService::getInstance()->registerCollectionsScreen(shared_from_this());
 }
 
+void UserCollectionsViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  auto service = CollectQuestionService::getInstance();
+  if (service->refreshState() == CollectQuestionService::kNeedsReload) service->setRefreshState(0);
+}
+
 }  // namespace kelvo

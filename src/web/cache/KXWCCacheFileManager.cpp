@@ -44,6 +44,15 @@ void KXWCCacheFileManager::clearAllCache() {
   if (auto removed = Files::remove(center->databasePath()); !removed) {
     KXLog("WebCache清除数据库错误：%s", removed.error().description.c_str());
   }
+  // A run that ended inside a transaction leaves its journal: kept, the
+  // next open would roll it back into the new, empty database.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    const std::string leftover = center->databasePath() + suffix;
+    if (!Files::exists(leftover)) continue;
+    if (auto removed = Files::remove(leftover); !removed) {
+      KXLog("WebCache清除数据库错误：%s", removed.error().description.c_str());
+    }
+  }
   if (auto removed = Files::remove(center->cachePath()); !removed) {
     KXLog("WebCache文件删除错误：%s", removed.error().description.c_str());
   }

@@ -19,6 +19,7 @@ namespace kelvo {
 namespace {
 
 constexpr const char* kExtractFailedReason = "初始压缩文件解压失败!";
+constexpr const char* kIndexFailedReason = "初始缓存索引写入失败!";
 
 // Writes the archive's current entry below `cacheFolder`. A folder entry
 // only makes the folder. Fails for a name that has no safe path there.
@@ -101,10 +102,9 @@ std::optional<Error> KXWCCacheVersionController::installInitialCache(const KXWeb
     KXLog("KXWebLocalCache Error: 初始压缩文件解压失败!");
     return KXWCCacheError::make(KXWCCacheError::kGeneral, kExtractFailedReason);
   }
-  auto database = KXWCDatabaseManager::shareManager();
-  database->updateDatabaseVersion(list.version());
-  for (const auto& source : list.sources()) {
-    if (source) (void)database->updateOrInsertCacheData(*source);
+  if (!KXWCDatabaseManager::shareManager()->installCacheData(list.version(), list.sources())) {
+    KXLog("KXWebLocalCache Error: 初始缓存索引写入失败!");
+    return KXWCCacheError::make(KXWCCacheError::kGeneral, kIndexFailedReason);
   }
   return std::nullopt;
 }

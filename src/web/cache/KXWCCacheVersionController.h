@@ -44,10 +44,11 @@ class KXWCCacheVersionController : public KXWCCacheUpdaterDelegate,
 
   // Clears the cache folder, extracts the zip at `zipFile` into it (laid
   // out as host/path), then sets the content version to the list's and
-  // writes one record per package. Fails with -1 when the zip cannot be
-  // opened (the folder untouched), the folder cannot be listed, or an entry
-  // cannot be extracted; an entry whose path would leave the cache folder
-  // fails the extraction and is never written.
+  // writes one record per package, all in one transaction. Fails with -1
+  // when the zip cannot be opened (the folder untouched), the folder cannot
+  // be listed, an entry cannot be extracted, or the index cannot be written
+  // (then it is as it was); an entry whose path would leave the cache
+  // folder fails the extraction and is never written.
   void loadInitialCache(const KXWebLocalCacheSourceList& list, const std::string& zipFile, Completion completion);
 
   // Same content version: downloads each package whose record is missing or

@@ -21,6 +21,42 @@ constexpr const char* kKeyCondition = "_id=?";
 
 Value recordFields() { return Value::array({"url", "version", "targetUrl", "MD5"}); }
 
+// The statements of a version update; on the database queue.
+bool writeVersion(KXSQLite& sqlite, std::int64_t version) {
+  if (!sqlite.isTableExisted(kVersionTable) &&
+      !sqlite.createTable(kVersionTable, Value::array({"key", "value"}), Value::array({"text", "integer"}),
+                          Value::array({"key"}))) {
+    return false;
+  }
+  if (!sqlite.updateOrInsertExec(kVersionTable, Value::array({"key", "value"}), Value::array({"version", version}))) {
+    return false;
+  }
+  return !sqlite.isTableExisted(kCacheTable) || sqlite.deleteExec(kCacheTable, "", Value::array());
+}
+
+// The record of a complete package; on the database queue.
+bool writeRecord(KXSQLite& sqlite, const std::string& key, const KXWebLocalCacheSource& source) {
+  if (!sqlite.isTableExisted(kCacheTable) &&
+      !sqlite.createTable(kCacheTable, Value::array({"_id", "url", "version", "targetUrl", "MD5"}),
+                          Value::array({"text", "text", "text", "text", "text"}), Value::array({"_id"}))) {
+    return false;
+  }
+  return sqlite.updateOrInsertExec(
+      kCacheTable, Value::array({"_id", "url", "version", "targetUrl", "MD5"}),
+      Value::array({key, *source.sourceURL(), *source.version(), *source.targetURL(), *source.md5()}));
+}
+
+std::function<void(std::size_t)>& installProgress() {
+  static std::function<void(std::size_t)> progress;
+  return progress;
+}
+
+bool isWritable(const KXWebLocalCacheSource& source) {
+  if (source.isComplete()) return true;
+  KXLog("KXWebLocalCache Error: 缓存记录不完整，未写入 %s", source.targetURL().value_or("").c_str());
+  return false;
+}
+
 // A package from the four record columns starting at `first`, or nothing
 // when any of them is not text.
 std::shared_ptr<KXWebLocalCacheSource> sourceFromRow(const Value& row, std::size_t first) {
@@ -81,33 +117,42 @@ std::int64_t KXWCDatabaseManager::queryCurrentDatabaseVersion() {
 }
 
 void KXWCDatabaseManager::updateDatabaseVersion(std::int64_t version) {
-  runOnQueue([&] {
-    if (!sqlite_->isTableExisted(kVersionTable)) {
-      (void)sqlite_->createTable(kVersionTable, Value::array({"key", "value"}), Value::array({"text", "integer"}),
-                                 Value::array({"key"}));
-    }
-    (void)sqlite_->updateOrInsertExec(kVersionTable, Value::array({"key", "value"}), Value::array({"version", version}));
-    if (sqlite_->isTableExisted(kCacheTable)) (void)sqlite_->deleteExec(kCacheTable, "", Value::array());
-  });
+  runOnQueue([&] { (void)writeVersion(*sqlite_, version); });
 }
 
 bool KXWCDatabaseManager::updateOrInsertCacheData(const KXWebLocalCacheSource& source) {
-  if (!source.isComplete()) {
-    KXLog("KXWebLocalCache Error: 缓存记录不完整，未写入 %s", source.targetURL().value_or("").c_str());
-    return false;
-  }
+  if (!isWritable(source)) return false;
   const std::string key = Digest::md5Hex(*source.targetURL());
   bool written = false;
-  runOnQueue([&] {
-    if (!sqlite_->isTableExisted(kCacheTable)) {
-      (void)sqlite_->createTable(kCacheTable, Value::array({"_id", "url", "version", "targetUrl", "MD5"}),
-                                 Value::array({"text", "text", "text", "text", "text"}), Value::array({"_id"}));
-    }
-    written = sqlite_->updateOrInsertExec(
-        kCacheTable, Value::array({"_id", "url", "version", "targetUrl", "MD5"}),
-        Value::array({key, *source.sourceURL(), *source.version(), *source.targetURL(), *source.md5()}));
-  });
+  runOnQueue([&] { written = writeRecord(*sqlite_, key, source); });
   return written;
+}
+
+bool KXWCDatabaseManager::installCacheData(std::int64_t version, const std::vector<SourcePtr>& sources) {
+  std::vector<std::pair<std::string, SourcePtr>> records;
+  for (const auto& source : sources) {
+    if (source && isWritable(*source)) records.emplace_back(Digest::md5Hex(*source->targetURL()), source);
+  }
+  bool installed = false;
+  runOnQueue([&] {
+    // One transaction: a process that ends half-way leaves the index as it
+    // was (SQLite rolls the journal back at the next open), never part of a
+    // package that the next start would take as installed.
+    installed = sqlite_->sqlsWithTransction([&](KXSQLite& db) {
+      if (!writeVersion(db, version)) return false;
+      std::size_t written = 0;
+      for (const auto& [key, source] : records) {
+        if (!writeRecord(db, key, *source)) return false;
+        if (const auto& progress = installProgress()) progress(++written);
+      }
+      return true;
+    });
+  });
+  return installed;
+}
+
+void KXWCDatabaseManager::setInstallProgressForTesting(std::function<void(std::size_t written)> progress) {
+  installProgress() = std::move(progress);
 }
 
 KXWCDatabaseManager::SourcePtr KXWCDatabaseManager::queryCacheData(const std::string& url) {

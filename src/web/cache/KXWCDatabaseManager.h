@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,8 +45,17 @@ class KXWCDatabaseManager {
   SourcePtr queryCacheData(const std::string& url);
   // Every valid record, in the table's order; invalid ones are deleted.
   std::vector<SourcePtr> queryAllCacheData();
+  // Installs a whole package list in one transaction: the version stored,
+  // the old records gone and one record per complete package written, or
+  // nothing changed at all (false) when any statement fails or the process
+  // ends before the commit. Incomplete packages are logged and skipped.
+  bool installCacheData(std::int64_t version, const std::vector<SourcePtr>& sources);
 
   SerialQueue& databaseQueueForTesting() { return dbQueue_; }
+  // Called on the database queue inside installCacheData after each record
+  // written, with the count so far (a test ends the process there). Set
+  // before the manager is made or while no install runs.
+  static void setInstallProgressForTesting(std::function<void(std::size_t written)> progress);
 
  private:
   KXWCDatabaseManager();

@@ -23,6 +23,11 @@ class KXWebLocalCacheConfig {
   // package. The stored value (false unless set); subclasses compute it.
   virtual bool firstLoad() const { return firstLoad_; }
   void setFirstLoad(bool firstLoad) { firstLoad_ = firstLoad; }
+  // Called once on the main queue when a first load has filled the cache
+  // from the initial package (or had nothing to fill it with). A subclass
+  // that computes firstLoad records it here, so that a start that ended
+  // before this point rebuilds the cache again.
+  virtual void firstLoadDidComplete() const {}
 
  private:
   std::optional<std::string> localCachePath_;

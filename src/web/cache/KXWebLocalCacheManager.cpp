@@ -31,19 +31,29 @@ void KXWebLocalCacheManager::loadConfig(const std::shared_ptr<KXWebLocalCacheCon
   KXWCConfigCenter::shareCenter()->setConfigSource(config);
   if (!config || !config->firstLoad()) return;
   cacheFileManager_->clearAllCache();
-  if (!dataSource_) return;
+  if (!dataSource_) {
+    config->firstLoadDidComplete();
+    return;
+  }
   loadFinished_ = false;
   std::weak_ptr<KXWebLocalCacheManager> weakSelf = weak_from_this();
   const bool asked = dataSource_->webLocalCacheManagerShouldLoadInitialCache(
-      *this, [weakSelf](std::shared_ptr<KXWebLocalCacheSourceList> list, std::string zipFile) {
+      *this, [weakSelf, config](std::shared_ptr<KXWebLocalCacheSourceList> list, std::string zipFile) {
         auto self = weakSelf.lock();
         if (!self) return;
-        self->versionController_->loadInitialCache(list ? *list : KXWebLocalCacheSourceList(), zipFile,
-                                                   [weakSelf](bool success, const std::optional<Error>& error) {
-                                                     if (auto self = weakSelf.lock()) self->finishLoad(success, error);
-                                                   });
+        self->versionController_->loadInitialCache(
+            list ? *list : KXWebLocalCacheSourceList(), zipFile,
+            [weakSelf, config](bool success, const std::optional<Error>& error) {
+              // Only a filled cache counts as loaded: after a failure the
+              // next start clears it and installs the package again.
+              if (success) config->firstLoadDidComplete();
+              if (auto self = weakSelf.lock()) self->finishLoad(success, error);
+            });
       });
-  if (!asked) loadFinished_ = true;
+  if (!asked) {
+    loadFinished_ = true;
+    config->firstLoadDidComplete();
+  }
 }
 
 void KXWebLocalCacheManager::verifyIsLoadFinished(LoadFinishedBlock block) {

@@ -10,9 +10,13 @@ namespace kelvo {
 
 class MyWebCacheConfig : public KXWebLocalCacheConfig {
  public:
-  // True the first time it is asked in an installation, recorded as the
-  // one-time tips event 16; false on every later call.
+  // True until the first load of an installation has completed (recorded
+  // as the one-time tips event 16), and then only for the first question
+  // of a run: a run that ended before the cache was filled leaves the event
+  // unrecorded and the next start fills it again.
   bool firstLoad() const override;
+  // Records tips event 16.
+  void firstLoadDidComplete() const override;
 };
 
 }  // namespace kelvo

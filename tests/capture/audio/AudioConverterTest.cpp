@@ -177,15 +177,12 @@ TEST(AudioConverter, RefusesAtOnceAClipWithoutARecordingFileOrATarget) {
 TEST(AudioConverter, AFailedConversionAnswersNothingAndLeavesNoFile) {
   const std::string good = Sandbox::tmpPath() + "/good.caf";
   testing::writeRecording(good, 11025, 2, 0.5);
-  const std::string empty = Sandbox::tmpPath() + "/empty.caf";
-  ASSERT_TRUE(Files::writeAtomically(empty, Bytes{}).ok());
   struct Row {
     const char* name;
     std::shared_ptr<AudioSource> source;
     std::string target;
   };
   const std::vector<Row> rows = {
-      {"an empty recording file", recordingAt(empty, 11025, 2, 0), Sandbox::tmpPath() + "/empty.mp3"},
       {"no file at the recording's path", recordingAt(Sandbox::tmpPath() + "/gone.caf", 11025, 2, 3),
        Sandbox::tmpPath() + "/gone.mp3"},
       // A clip built from a reply carries no format to encode.
@@ -208,17 +205,43 @@ TEST(AudioConverter, AFailedConversionAnswersNothingAndLeavesNoFile) {
   EXPECT_TRUE(Files::isDirectory(folder));
 }
 
-TEST(AudioConverter, ARecordingWithOnlyItsHeaderGivesTheEncodersClosingOutput) {
-  const std::string path = Sandbox::tmpPath() + "/short.caf";
-  ASSERT_TRUE(Files::writeAtomically(path, Bytes(1000, 0)).ok());
-  const std::string target = Sandbox::tmpPath() + "/short.mp3";
-  const Answer answer = convert(recordingAt(path, 11025, 2, 0.1), target);
-  ASSERT_NE(answer.mp3, nullptr);
-  auto bytes = Files::read(target);
-  ASSERT_TRUE(bytes.ok());
-  auto frames = testing::mp3Frames(*bytes);
-  ASSERT_TRUE(frames.has_value());
-  EXPECT_LE(frames->size(), 4u);
+TEST(AudioConverter, ARecordingOfNoOrOneSampleStillConverts) {
+  struct Row {
+    const char* name;
+    Bytes recording;
+    std::size_t playedFrames;
+  };
+  Bytes oneSample(AudioConverter::kRecordingHeaderBytes, 0);
+  for (unsigned char b : {0x00, 0x40, 0x00, 0x40}) oneSample.push_back(b);
+  const std::vector<Row> rows = {
+      // The recorder stopped before its first buffer: not even a header.
+      {"no bytes", Bytes{}, 0},
+      {"part of a header", Bytes(1000, 0), 0},
+      {"a header and no sample", Bytes(AudioConverter::kRecordingHeaderBytes, 0), 0},
+      {"one sample", oneSample, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = Sandbox::tmpPath() + "/short.caf";
+    ASSERT_TRUE(Files::writeAtomically(path, row.recording).ok());
+    const std::string target = Sandbox::tmpPath() + "/short.mp3";
+    const Answer answer = convert(recordingAt(path, 11025, 2, 0), target);
+    ASSERT_NE(answer.mp3, nullptr);
+    EXPECT_EQ(answer.mp3->localURL(), target);
+    auto bytes = Files::read(target);
+    ASSERT_TRUE(bytes.ok());
+    // Only the tag frame and what the encoder's flush gives.
+    auto frames = testing::mp3Frames(*bytes);
+    ASSERT_TRUE(frames.has_value());
+    EXPECT_LE(frames->size(), 4u);
+    const auto played = decodeWithMpg123(target);
+    if (row.playedFrames > 0) {
+      ASSERT_TRUE(played.has_value());
+      EXPECT_EQ(played->left.size(), row.playedFrames);
+    } else if (played) {
+      EXPECT_TRUE(played->left.empty());
+    }
+  }
 }
 
 }  // namespace

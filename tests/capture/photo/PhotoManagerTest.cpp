@@ -41,6 +41,7 @@
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImagePickerController.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIWindow.h"
 #include "shell/base/BaseViewController.h"
 #include "support/TestSandbox.h"
@@ -298,6 +299,9 @@ TEST_F(PhotoManagerTest, TheBlurSettingsDecideTypeScoreEventAndWhereTheCameraSta
     if (row.alertButton >= 0) {
       ASSERT_TRUE(waitFor([] { return keyAlert() != nullptr; }));
       EXPECT_EQ(keyAlert()->titleLabel()->text(), PhotoManager::kBlurredTitle);
+      // The question stands alone: the crop's waiting view is gone.
+      EXPECT_FALSE(KXLoadingViewManager::shareManager()->keyLoadingView());
+      EXPECT_EQ(UIScreenProbe::findViewWithText(PhotoManager::kWaitTitle), nullptr);
       ASSERT_EQ(keyAlert()->buttonsAry().size(), 2U);
       EXPECT_EQ(keyAlert()->buttonsAry()[0]->titleForState(UIControlStateNormal), std::string(PhotoManager::kRetakeButton));
       UIEventSimulator::tapView(keyAlert()->buttonsAry()[static_cast<std::size_t>(row.alertButton)]);

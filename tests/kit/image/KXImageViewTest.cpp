@@ -101,6 +101,35 @@ TEST_F(KXImageViewOverLoopback, DataWithoutAddressShowsWithoutMessagesAndFailure
   EXPECT_EQ(view->image(), placeholder);
 }
 
+TEST_F(KXImageViewOverLoopback, ACompletedDownloadSendsFinishedWhetherOrNotItShows) {
+  struct Row {
+    const char* name;
+    Reply reply;
+    CGSize shown;  // zero: the placeholder stays
+  };
+  const Row rows[] = {
+      {"a picture", pngReply(6, 3), CGSizeMake(6, 3)},
+      {"no data at all", Reply::text("", "image/png"), CGSizeZero},
+      {"bytes that are no picture", Reply::text("not a picture", "image/png"), CGSizeZero},
+  };
+  int path = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string address = "/p" + std::to_string(++path) + ".png";
+    server.route("GET", address, row.reply);
+    const int finishedBefore = recorder->finished;
+    const auto placeholder = solidImage(1, 1);
+    view->loadImageFromURL(server.url(address), placeholder, false);
+    ASSERT_TRUE(runUntil([&] { return recorder->finished == finishedBefore + 1; }));
+    EXPECT_EQ(recorder->failed, 0);
+    if (row.shown.width > 0) {
+      EXPECT_EQ(shownSize(), row.shown);
+    } else {
+      EXPECT_EQ(view->image(), placeholder);
+    }
+  }
+}
+
 TEST_F(KXImageViewOverLoopback, APhotoWithALocalFileShowsThatFile) {
   const std::string path = KXFileManager::documentsDirectoryPath() + "/local.png";
   ASSERT_TRUE(Files::writeAtomically(path, pngOf(6, 3)).ok());

@@ -35,8 +35,17 @@ class PlaceholderTextViewOnScreen : public ::testing::Test {
 
 TEST_F(PlaceholderTextViewOnScreen, AnEmptyViewShowsThePlaceholderAsNoTextWithTheCaretAtTheStart) {
   EXPECT_TRUE(greyPlaceholderShown());
-  EXPECT_EQ(view_->text(), "");
-  EXPECT_EQ(view_->selectedRange(), NSMakeRange(0, 0));
+  // Code that holds it as a plain text view reads the same.
+  const UITextView& plain = *view_;
+  EXPECT_EQ(plain.text(), "");
+  EXPECT_FALSE(plain.hasText());
+  EXPECT_EQ(plain.selectedRange(), NSMakeRange(0, 0));
+  EXPECT_EQ(plain.selectedTextRange(), NSMakeRange(0, 0));
+
+  view_->setText("已有内容");
+  view_->setSelectedRange(NSMakeRange(1, 2));
+  EXPECT_EQ(plain.text(), "已有内容");
+  EXPECT_EQ(plain.selectedTextRange(), NSMakeRange(1, 2));
 }
 
 TEST_F(PlaceholderTextViewOnScreen, EditingClearsThePlaceholderAndAnEmptyEndBringsItBack) {

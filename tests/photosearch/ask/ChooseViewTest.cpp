@@ -141,8 +141,10 @@ TEST_F(ChooseViewOverAScreen, PickingASubjectTellsTheDelegateAndCloses) {
   ASSERT_TRUE(UIScreenProbe::tapView(picker->gradeButton(1002)));
   settle();
   ASSERT_GE(shownCourses().size(), 2u);
-  auto& table = *picker->myTableView();
-  table.delegate()->tableViewDidSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(1, 0));
+  // The row is tapped where it shows, through the whole picker's recogniser.
+  auto row = picker->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0));
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(UIScreenProbe::tapView(row));
   settle();
   ASSERT_EQ(host->picked.size(), 1u);
   EXPECT_EQ(host->picked[0]->gradeId, 3);
@@ -158,8 +160,7 @@ TEST_F(ChooseViewOverAScreen, ADelegateWithoutTheCallbackLeavesThePanelOpen) {
   settle();
   ASSERT_TRUE(UIScreenProbe::tapView(picker->gradeButton(1000)));
   settle();
-  auto& table = *picker->myTableView();
-  table.delegate()->tableViewDidSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(0, 0));
+  ASSERT_TRUE(UIScreenProbe::tapView(picker->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0))));
   settle();
   EXPECT_TRUE(host->picked.empty());
   EXPECT_EQ(picker->superview(), host->view());

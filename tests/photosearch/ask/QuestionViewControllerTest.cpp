@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITextView.h"
+#include "platform/uikit/UIWebView.h"
 #include "platform/uikit/UIWindow.h"
 #include "qa/QaRegistration.h"
 #include "qa/model/UserQuestion.h"
@@ -254,6 +256,19 @@ TEST_F(AskScreen, ChosenRewardShowsOnTheButtonAndCancellingClearsIt) {
   EXPECT_EQ(screen->rewardMoney(), nullptr);
 }
 
+TEST_F(AskScreen, TheGradeAndSubjectArePickedByTaps) {
+  auto screen = open();
+  ASSERT_TRUE(UIScreenProbe::tapView(screen->outlets().buttonSelectSubject));
+  advance(1);
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("初二"));
+  advance(1);
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("数学"));
+  advance(1);
+  EXPECT_EQ(screen->outlets().chooseView->superview(), nullptr);
+  EXPECT_EQ(screen->outlets().buttonSelectSubject->currentTitle(), "初二 数学");
+  EXPECT_TRUE(shows("初二 数学"));
+}
+
 TEST_F(AskScreen, SendChecksInOrderAndSaysWhatIsMissing) {
   struct Row {
     const char* name;
@@ -428,6 +443,50 @@ TEST_F(AskScreen, SimilarQuestionsOpenTheirPageAMissOrAFailurePosts) {
     navigation->popToRootViewControllerAnimated(false);
     advance();
   }
+}
+
+TEST_F(AskScreen, ASimilarQuestionsOwnAskAnywayButtonPostsOnceAndOpensTheNewQuestion) {
+  logIn();
+  routeSimilar(1);
+  routePost(0);
+  server.route("GET", "/mobile/searchPage.json",
+               Reply::json(envelope(0, {{"questions", Value::array({{{"kind", "user"}, {"id", "s0"},
+                                                                      {"content", "相似的题"}}})}})));
+  auto screen = open();
+  typeQuestion(screen, "两个数的和是多少");
+  pick(screen);
+  ASSERT_TRUE(UIScreenProbe::tapView(screen->outlets().buttonSubmit));
+  ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<ExtraSearchViewController>(top()) != nullptr; }));
+  auto similar = std::dynamic_pointer_cast<ExtraSearchViewController>(top());
+  advance();
+  // The user opens the similar question the page lists.
+  auto eval = [&](const std::string& script) {
+    return similar->pageWebView()->stringByEvaluatingJavaScriptFromString(script);
+  };
+  ASSERT_TRUE(waitFor([&] { return eval("document.querySelectorAll('.item').length") == "1"; }))
+      << eval("document.readyState + ' ' + JSON.stringify(window.kxSearchState) + ' ' + typeof window.KxSite");
+  eval("document.querySelector('.item').click()");
+  ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<AnswerViewController>(top()) != nullptr; }));
+  advance();
+  auto opened = std::dynamic_pointer_cast<AnswerViewController>(top());
+  EXPECT_EQ(opened->question()->questionId, "s0");
+  EXPECT_FALSE(opened->isNewQuestion());
+  ASSERT_TRUE(opened->buttonAskOther());
+  EXPECT_TRUE(server.requestsTo(kPostPath).empty());
+
+  // Its own ask-anyway button: it leaves, and the page posts the question.
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText(AnswerViewController::kAskOtherTitle));
+  ASSERT_TRUE(waitFor([&] {
+    auto shown = std::dynamic_pointer_cast<AnswerViewController>(top());
+    return shown && shown->isNewQuestion();
+  }));
+  advance();
+  EXPECT_EQ(server.requestsTo(kPostPath).size(), 1u);
+  auto posted = std::dynamic_pointer_cast<AnswerViewController>(top());
+  EXPECT_EQ(posted->question()->questionId, "q-9");
+  EXPECT_EQ(posted->buttonAskOther(), nullptr);
+  const auto& stack = navigation->viewControllers();
+  EXPECT_EQ(std::find(stack.begin(), stack.end(), opened), stack.end());
 }
 
 TEST_F(AskScreen, ALoginThroughTheFlowSendsOnceMore) {

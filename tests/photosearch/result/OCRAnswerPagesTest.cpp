@@ -24,6 +24,8 @@
 #include "photosearch/result/OCRResultPreviewListControllerDelegate.h"
 #include "photosearch/result/OCRResultPreviewListView.h"
 #include "photosearch/result/OCRSearchDataSourceAndHandler.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/uikit/CGImage.h"
 #include "platform/uikit/UIApplication.h"
@@ -520,9 +522,22 @@ TEST_F(AnswerPages, OverTheBlurredScreenTheCardsShowTheirAnswers) {
 // The bundle's page template with the handler's entries: a bank question
 // and a user question whose text holds markup that would end a script.
 TEST_F(AnswerPages, TheBundledPagesShowEachKindInFullAndLoadPicturesOnRequest) {
-  const std::string hostile = "问：a<b 且 </script><b>粗</b> & 结束";
+  // The server's texts carry markup: a line break and a picture of its own.
+  Reply picture = Reply::text("", "image/png");
+  const auto png = Files::read(Bundle::mainBundle()->pathForResource("image_share_icon", "png"));
+  ASSERT_TRUE(png.ok());
+  picture.body.assign(png->begin(), png->end());
+  server.route("GET", "/pic/q.png", picture);
+  const std::string question = "1+1= ?<br><img src=\"" + server.url("/pic/q.png") + "\">";
+  // Markup that must run nothing: a picture with a handler and no usable
+  // address, a script, a frame, a form and a script address; the text
+  // formatting among it stays.
+  const std::string hostile =
+      "问：<b>粗</b> 与 <img src=x onerror=\"window.ran=1\"><script>window.ran=2</script>"
+      "<iframe src=\"javascript:window.ran=3\"></iframe><form><input></form>"
+      "<a href=\"javascript:window.ran=4\">链接</a> 结束";
   const Value entries = Value::array(
-      {Value{{"type", 0}, {"data", {{"id", "b1"}, {"question", "解方程 x+1=4"}, {"answers", "x=3"}, {"analysis", "移项得 x=3"}}}},
+      {Value{{"type", 0}, {"data", {{"id", "b1"}, {"question", question}, {"answers", "x=3"}, {"analysis", "移项得 x=3"}}}},
        Value{{"type", 1}, {"qId", "u2"}, {"content", hostile}, {"qImg", "image_share_icon.png"}, {"answer", "先画图"}}});
   list = OCRResultPreviewListController::initWithParentController(screenController, false);
   list->setDelegate(recorder);
@@ -534,22 +549,36 @@ TEST_F(AnswerPages, TheBundledPagesShowEachKindInFullAndLoadPicturesOnRequest) {
   list->endAppearanceTransition();
   const auto& pages = listView().detailViews();
   ASSERT_EQ(pages.size(), 2u);
-  auto text = [&](std::size_t i) {
-    return pages[i]->stringByEvaluatingJavaScriptFromString("document.getElementById('card').textContent");
+  auto eval = [&](std::size_t i, const std::string& script) {
+    return pages[i]->stringByEvaluatingJavaScriptFromString(script);
   };
+  auto text = [&](std::size_t i) { return eval(i, "document.getElementById('card').textContent"); };
   ASSERT_TRUE(waitFor([&] { return text(0).find("移项得 x=3") != std::string::npos; }));
-  EXPECT_NE(text(0).find("解方程 x+1=4"), std::string::npos);
+  // The question is two lines, the second its picture; no tag shows as text.
+  EXPECT_EQ(eval(0, "document.querySelector('#card .text').innerText.split('\\n')[0]"), "1+1= ?");
+  EXPECT_EQ(eval(0, "String(document.querySelectorAll('#card .text br').length)"), "1");
+  EXPECT_EQ(text(0).find('<'), std::string::npos) << text(0);
+  // Its picture loads through the lazy load, from the server.
+  ASSERT_TRUE(waitFor([&] { return eval(0, "String(document.querySelector('#card .text img').naturalWidth)") == "120"; }));
+  EXPECT_EQ(server.requestsTo("/pic/q.png").size(), 1u);
+
   ASSERT_TRUE(waitFor([&] { return text(1).find("先画图") != std::string::npos; }));
-  EXPECT_NE(text(1).find(hostile), std::string::npos);
-  // The markup stayed text: no element came of it.
-  EXPECT_EQ(pages[1]->stringByEvaluatingJavaScriptFromString("String(document.getElementsByTagName('b').length)"), "0");
-  // The list asked the pages to load their pictures: the user's picture came.
-  EXPECT_TRUE(waitFor([&] {
-    return pages[1]->stringByEvaluatingJavaScriptFromString("String(document.querySelector('img').naturalWidth)") ==
-           "120";
-  }));
+  EXPECT_NE(text(1).find("粗"), std::string::npos);
+  EXPECT_NE(text(1).find("链接 结束"), std::string::npos);
+  EXPECT_EQ(text(1).find('<'), std::string::npos) << text(1);
+  EXPECT_EQ(eval(1, "String(document.querySelectorAll('#card b').length)"), "1");
+  EXPECT_EQ(eval(1, "String(document.querySelectorAll('#card script, #card iframe, #card form, #card input, #card a, "
+                    "#card [onerror]').length)"),
+            "0");
+  // The user's picture came; the hostile one has no address at all.
+  EXPECT_TRUE(waitFor([&] { return eval(1, "String(document.querySelectorAll('img')[1].naturalWidth)") == "120"; }));
+  EXPECT_EQ(eval(1, "String(document.querySelectorAll('img').length)"), "2");
+  EXPECT_EQ(eval(1, "String(document.querySelector('img').hasAttribute('src') || "
+                    "document.querySelector('img').hasAttribute('data-src'))"),
+            "false");
+  EXPECT_EQ(eval(1, "typeof window.ran"), "undefined");
   // A tap on the picture asks for the big picture viewer with its address.
-  pages[1]->evaluateWithoutResult("document.querySelector('img').click();");
+  pages[1]->evaluateWithoutResult("document.querySelectorAll('img')[1].click();");
   auto viewer = [&] { return std::dynamic_pointer_cast<ImagePreView>(screenController->view()->subviews().back()); };
   ASSERT_TRUE(waitFor([&] { return viewer() != nullptr; }));
   const std::string url = viewer()->imageURL().value_or("");

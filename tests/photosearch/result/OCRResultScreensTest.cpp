@@ -527,7 +527,7 @@ TEST_F(OCRResultScreensTest, EachScreenHandsTheResultNotificationsToItsHandler) 
 TEST_F(OCRResultScreensTest, OnlyThePhotoSearchScreenUploadsAgainOnRequest) {
   // The photo-search screen: the error row's button starts the commit again.
   routeUpload();
-  server.route("POST", kRecordPath, Reply::json(envelope(1)));
+  server.route("POST", kRecordPath, Reply::json(envelope(2)));
   auto search = openNewPhoto(std::make_shared<RicherPhotoSource>(cameraPhoto(), CGRectMake(0, 0, 10, 10), true));
   ASSERT_TRUE(search);
   std::weak_ptr<OCRPostQuestionViewController> searchGone = search;

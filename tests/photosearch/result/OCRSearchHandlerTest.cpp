@@ -152,6 +152,7 @@ TEST_F(OCRSearchHandlerTest, RunsOfANewPhotoEndInTheirStateAndRow) {
   struct Case {
     const char* name;
     std::int64_t uploadCode;
+    std::int64_t recordCode;
     std::optional<std::string> recordId;  // none: the record reply names no record
     std::int64_t resultsCode;
     Value entries;
@@ -159,11 +160,16 @@ TEST_F(OCRSearchHandlerTest, RunsOfANewPhotoEndInTheirStateAndRow) {
     std::string cellNib;
   };
   const Case cases[] = {
-      {"upload fails", 1, "r-1", 0, threeEntries(), 6, OCRNetErrorCell::kNibName},
-      {"record without id", 0, std::nullopt, 0, threeEntries(), 6, OCRNetErrorCell::kNibName},
-      {"answers", 0, "r-1", 0, threeEntries(), 4, OCRAnswersCell::kNibName},
-      {"no entries", 0, "r-1", 0, Value::array(), 3, OCRNoAnswerCell::kNibName},
-      {"answers reply code 1", 0, "r-1", 1, threeEntries(), 6, OCRNetErrorCell::kNibName},
+      {"upload fails", 1, 0, "r-1", 0, threeEntries(), 6, OCRNetErrorCell::kNibName},
+      {"answers", 0, 0, "r-1", 0, threeEntries(), 4, OCRAnswersCell::kNibName},
+      {"no entries", 0, 0, "r-1", 0, Value::array(), 3, OCRNoAnswerCell::kNibName},
+      {"answers reply code 1", 0, 0, "r-1", 1, threeEntries(), 6, OCRNetErrorCell::kNibName},
+      // A commit the result object counts as success waits for its record,
+      // named or not; only a failed one offers the retry.
+      {"record reply code 1", 0, 1, "r-1", 0, threeEntries(), 1, OCRWaitingCell::kNibName},
+      {"record without id", 0, 0, std::nullopt, 0, threeEntries(), 1, OCRWaitingCell::kNibName},
+      {"record reply code 2", 0, 2, "r-1", 0, threeEntries(), 6, OCRNetErrorCell::kNibName},
+      {"record reply code -1", 0, -1, "r-1", 0, threeEntries(), 6, OCRNetErrorCell::kNibName},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,14 +181,15 @@ TEST_F(OCRSearchHandlerTest, RunsOfANewPhotoEndInTheirStateAndRow) {
     EXPECT_EQ(handler->currentOCRState(), 1);
     EXPECT_NE(std::dynamic_pointer_cast<OCRWaitingCell>(row()), nullptr);
     routeUpload(c.uploadCode);
-    if (c.recordId) {
-      answerRecord(*c.recordId);
-    } else {
-      server.route("POST", kRecordPath, Reply::json(envelope(0, Value::object())));
-    }
+    Value value = Value::object();
+    if (c.recordId) value = {{"photographRecordId", *c.recordId}};
+    server.route("POST", kRecordPath, Reply::json(envelope(c.recordCode, value)));
     answerResults(c.resultsCode, c.entries);
-    searchNewPhoto();
+    searchNewPhoto(/*messageComes=*/c.state != 1);
     EXPECT_EQ(handler->currentOCRState(), c.state);
+    if (c.state == 1) {
+      EXPECT_EQ(handler->waitingOCRState(), OCRSearchHandler::kCommitted);
+    }
     auto cell = row();
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(rowKind(cell), c.cellNib);
@@ -201,7 +208,7 @@ TEST_F(OCRSearchHandlerTest, RunsOfANewPhotoEndInTheirStateAndRow) {
 
 TEST_F(OCRSearchHandlerTest, RetryAfterAFailedRecordReusesTheUploadedPicture) {
   routeUpload();
-  server.route("POST", kRecordPath, Reply::json(envelope(1)));
+  server.route("POST", kRecordPath, Reply::json(envelope(2)));
   searchNewPhoto();
   ASSERT_EQ(handler->currentOCRState(), 6);
   auto error = std::dynamic_pointer_cast<OCRNetErrorCell>(row());

@@ -82,5 +82,22 @@ TEST(LocalSearchPage, ItemsDecodePlusAsBlankAndRefuseBrokenEscapes) {
   EXPECT_EQ(LocalSearchPage::decodeItem("%zz"), std::nullopt);
 }
 
+TEST(LocalSearchPage, ErrorMessagesDecodeEscapesOnly) {
+  struct Row {
+    const char* item;
+    std::optional<std::string> message;
+  };
+  const Row rows[] = {
+      {"1+1%3D2", "1+1=2"},
+      {"1%2B1", "1+1"},
+      {"%E7%A8%8D%E5%90%8E%20%E5%86%8D%E8%AF%95", "稍后 再试"},
+      {"%zz", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.item);
+    EXPECT_EQ(LocalSearchPage::decodeMessage(row.item), row.message);
+  }
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -166,9 +166,10 @@ TEST_F(SearchPagesOnTheEngine, APageErrorShowsAToast) {
   screen->setStringToSearch("三角形");
   navigation->pushViewController(screen, false);
   ASSERT_TRUE(parsedOnceShown(screen->pageWebView()));
-  eval(screen->pageWebView(), "location.href='kx://error&'+encodeURIComponent('搜索出错了 & 稍后再试')");
+  // A plus the page leaves unescaped is the message's own plus.
+  eval(screen->pageWebView(), "location.href='kx://error&1+1%3D2%20'+encodeURIComponent('搜索出错了 & 稍后再试')");
   EXPECT_TRUE(RunLoop::main().runUntil(
-      [] { return UIScreenProbe::findViewWithText("搜索出错了 & 稍后再试") != nullptr; }, kPageSeconds));
+      [] { return UIScreenProbe::findViewWithText("1+1=2 搜索出错了 & 稍后再试") != nullptr; }, kPageSeconds));
 }
 
 TEST_F(SearchPagesOnTheEngine, SimilarQuestionsSearchWithGradeCourseAndNoPictureSaving) {

@@ -16,6 +16,8 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIWindow.h"
 #include "qa/legacy/ReplyFixture.h"
 #include "qa/model/SupplyQuestion.h"
 #include "qa/model/SystemQuestion.h"
@@ -29,6 +31,8 @@
 #include "qa/service/GetUserQuestionsService.h"
 #include "qa/service/QaOverLoopback.h"
 #include "qa/service/QaReply.h"
+#include "shell/base/BaseNavigationViewController.h"
+#include "shell/base/BaseViewController.h"
 #include "user/screen/UserCollectionsViewController.h"
 #include "support/SettleNetwork.h"
 
@@ -180,6 +184,55 @@ TEST_F(QuestionDetailOverLoopback, UncollectSignalsTheListsOnlyWhenItHeldNoReloa
         EXPECT_EQ(std::any_cast<std::string>(n.object), "s8");
       }
     }
+  }
+}
+
+TEST_F(QuestionDetailOverLoopback, TheCollectionsListTakesBackTheReloadMarkSoLaterUncollectsSignalAgain) {
+  auto window = UIWindow::create(UIScreen::mainScreen()->bounds());
+  auto navigation = BaseNavigationViewController::create(std::make_shared<BaseViewController>());
+  window->setRootViewController(navigation);
+  window->makeKeyAndVisible();
+  server.route("GET", "/mobile/markWenTi.json", Reply::json(envelope(0)));
+  server.route("GET", "/mobile/delMarkWenTi.json", Reply::json(envelope(0)));
+  auto question = questionWithId("9");
+  auto run = [&](bool collecting) {
+    Result result;
+    auto block = [&](const Result& r) { result = r; };
+    if (collecting) {
+      collect->startCollectQuestion(question, caller, block);
+    } else {
+      collect->startDisCollectQuestion(question, caller, block);
+    }
+    return waitFor([&] { return result != nullptr; });
+  };
+  auto showList = [&] {
+    auto list = std::make_shared<UserCollectionsViewController>();
+    navigation->pushViewController(list, false);
+    RunLoop::main().drain();
+    EXPECT_EQ(navigation->topViewController(), list);
+    navigation->popViewControllerAnimated(false);
+    RunLoop::main().drain();
+  };
+  struct Step {
+    const char* name;
+    bool collecting;
+    bool listShownBefore;
+    std::size_t signals;  // list signals posted by this step
+  };
+  const Step steps[] = {
+      {"collect", true, false, 0},
+      {"uncollect before the list has appeared", false, false, 0},
+      {"uncollect after the list appeared", false, true, 1},
+      {"collect again", true, false, 0},
+      {"uncollect after the list appeared again", false, true, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.listShownBefore) showList();
+    posted->clear();
+    ASSERT_TRUE(run(step.collecting));
+    EXPECT_EQ(posted->size(), step.signals);
+    if (step.collecting) EXPECT_EQ(collect->refreshState(), CollectQuestionService::kNeedsReload);
   }
 }
 

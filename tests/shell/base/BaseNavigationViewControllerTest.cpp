@@ -117,13 +117,15 @@ TEST_F(MainNavigation, EveryPushAndPopKeepsTheScreenNamesThatRequestsSend) {
        },
        {"HomeScreen", "ScreenA", "HomeScreen"},
        1},
-      {"pop with only the root left changes nothing",
+      // The platform pops nothing; the names still say the root's screen
+      // was left and is shown.
+      {"pop with only the root left",
        [&] {
          nav->pushViewController(a, false);
          nav->popViewControllerAnimated(false);
          nav->popViewControllerAnimated(false);
        },
-       {"HomeScreen", "ScreenA", "HomeScreen"},
+       {"HomeScreen", "HomeScreen", "HomeScreen"},
        1},
       {"two pushes, pop to the root",
        [&] {
@@ -141,6 +143,15 @@ TEST_F(MainNavigation, EveryPushAndPopKeepsTheScreenNamesThatRequestsSend) {
          nav->popToViewController(a, false);
        },
        {"ScreenA", "ScreenC", "ScreenA"},
+       2},
+      // The platform refuses and leaves the stack alone; the names have
+      // followed the request first.
+      {"pop to a screen not on the stack",
+       [&] {
+         nav->pushViewController(a, false);
+         EXPECT_ANY_THROW(nav->popToViewController(b, false));
+       },
+       {"ScreenB", "ScreenA", "ScreenB"},
        2},
       {"push and pop over the second tab",
        [&] {

@@ -21,6 +21,7 @@
 #include "kit/control/KXTableView.h"
 #include "kit/image/ImagePreView.h"
 #include "kit/image/KXImageView.h"
+#include "kit/image/KXImageViewPager.h"
 #include "kit/modal/KXActionSheet.h"
 #include "kit/refresh/KXRefreshFooterView.h"
 #include "kit/refresh/KXRefreshViewManager.h"
@@ -207,6 +208,45 @@ TEST_F(HallScreen, ABannerRowComesFirstAndItsCloseRemovesItForTheDay) {
   list().refreshData();
   settle();
   EXPECT_EQ(table().numberOfRowsInSection(0), 2);
+  BannerCenter::setBannerConfigReaderForTesting(nullptr);
+}
+
+TEST_F(HallScreen, ReloadsLeaveOnlyTheBannerRowOnScreenPlaying) {
+  BannerCenter::setBannerConfigReaderForTesting([] {
+    BannerCenter::Banners banners;
+    for (const char* picture : {"http://img/a.jpg", "http://img/b.jpg"}) {
+      auto banner = std::make_shared<BaseBanner>();
+      banner->locationId = MainViewController::kBannerLocation;
+      banner->startTime = CommonUtil::getCurrentServerTime() - 60;
+      banner->endTime = CommonUtil::getCurrentServerTime() + 86400 * 30;
+      banner->bannerHeight = 80;
+      banner->bannerDuration = 3;
+      banner->imageUrl = picture;
+      banners.push_back(banner);
+    }
+    return std::optional<BannerCenter::Banners>(banners);
+  });
+  server.route("GET", kHall, Reply::json(page({"1", "2"})));
+  show();
+  auto bannerPager = [&] {
+    auto cell = std::dynamic_pointer_cast<QuestionBannerCell>(table().cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    return cell ? cell->imageViewPaperContent : nullptr;
+  };
+  std::vector<std::weak_ptr<KXImageViewPager>> pagers{bannerPager()};
+  for (int reload = 0; reload < 5; ++reload) {
+    table().reloadData();
+    settle();
+    pagers.push_back(bannerPager());
+  }
+  const auto shown = bannerPager();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isPlaying());
+  int playing = 0;
+  for (const auto& weak : pagers) {
+    auto pager = weak.lock();
+    if (pager && pager->isPlaying()) ++playing;
+  }
+  EXPECT_EQ(playing, 1);
   BannerCenter::setBannerConfigReaderForTesting(nullptr);
 }
 

@@ -198,16 +198,18 @@ TEST_F(KXWebLocalCacheFacade, HoldsItsDataSourceStronglyAndItsDelegateWeakly) {
   EXPECT_EQ(manager->delegate(), nullptr);
 }
 
-// The application's configuration asks for the initial package once per
-// installation: the first answer records tips event 16, and every later
-// answer, in the same run too, is false.
-TEST(MyWebCacheConfigFirstLoad, IsTrueExactlyOnce) {
+// The application's configuration asks for the initial package at most
+// once a run, until a first load has completed: only then is tips event 16
+// recorded, and from then on every answer is false.
+TEST(MyWebCacheConfigFirstLoad, IsTrueOnceARunUntilAFirstLoadCompletes) {
   auto tips = TipsEventManager::sharedManager();
   ASSERT_FALSE(tips->existsTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad));
   MyWebCacheConfig config;
   EXPECT_TRUE(config.firstLoad());
-  EXPECT_TRUE(tips->existsTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad));
+  EXPECT_FALSE(tips->existsTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad));
   EXPECT_FALSE(config.firstLoad());
+  config.firstLoadDidComplete();
+  EXPECT_TRUE(tips->existsTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad));
   EXPECT_FALSE(MyWebCacheConfig().firstLoad());
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/KXUMSAgent.h"
 #include "kit/KitRegistration.h"
 #include "kit/image/ImagePreView.h"
 #include "kit/modal/KXAlertView.h"
@@ -269,6 +270,29 @@ TEST_F(HybridPage, DataTransferSendsToTheBusAndPullsNativeValues) {
   EXPECT_EQ(heard, Value::parse(R"({"isPageEnd":true})"));
   EXPECT_EQ(log, Value::parse(R"([["error","数据的目标名为空"],["ok",false],["ok","[]"],)"
                               R"(["error","unknown action: Alert.echo"]])"));
+}
+
+TEST_F(HybridPage, RealTimeSearchDataIsRecordedOnlyWhole) {
+  open(server.url("/page.html"));
+  auto agent = KXUMSAgent::getInstance();
+  const std::size_t searches = agent->realTimeSearches().size();
+  const std::size_t events = agent->realTimeEvents().size();
+  // Incomplete records first: each is dropped, and the whole one after them
+  // is the only one kept.
+  eval(call("UMSAgent", "onRealTimeData", "[{kw: '勾股定理', pos: 2}]") +
+       call("UMSAgent", "onRealTimeData", "['勾股定理']") +
+       call("UMSAgent", "onRealTimeData", "[{kw: '勾股定理', pos: '3', evid: '1404'}]") +
+       call("UMSAgent", "onRealTimeData", "[{kw: '三角形', pos: 7, evid: '1405'}]"));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return agent->realTimeSearches().size() >= searches + 2; },
+                                       kFirstLoadSeconds));
+  const std::vector<KXUMSAgent::SearchRecord> recorded(agent->realTimeSearches().begin() + static_cast<std::ptrdiff_t>(searches),
+                                                       agent->realTimeSearches().end());
+  EXPECT_EQ(recorded, (std::vector<KXUMSAgent::SearchRecord>{{"勾股定理", 3}, {"三角形", 7}}));
+  const std::vector<KXUMSAgent::EventRecord> sent(agent->realTimeEvents().begin() + static_cast<std::ptrdiff_t>(events),
+                                                  agent->realTimeEvents().end());
+  EXPECT_EQ(sent, (std::vector<KXUMSAgent::EventRecord>{{"1404", "1404", 1}, {"1405", "1405", 1}}));
+  // Nothing goes back to the page.
+  EXPECT_EQ(eval("log.length"), "0");
 }
 
 TEST_F(HybridPage, AlertAnswersTheTappedButtonAndOneArgumentToastHasItsText) {

@@ -23,7 +23,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/sdk/SdkCallLog.h"
+#include "platform/sdk/SocialShareStandIn.h"
 #include "platform/sdk/WXApi.h"
+#include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWebView.h"
@@ -360,6 +362,7 @@ TEST_F(WebViewManagerPage, KxItemsFindTheFirstCommandAndDecodePlusAndEscapes) {
     const char* url;
     std::vector<std::string> pictures;
     std::vector<std::string> phones;
+    std::vector<std::string> opened = {};
   } rows[] = {
       {"items before the command", "kx://a=1#_#cmd=browserPic#_#src=p1", {"p1"}, {}},
       {"a second cmd= is ignored", "kx://cmd=bindMobile#_#phoneNumber=138#_#cmd=browserPic#_#src=p2", {}, {"138"}},
@@ -368,12 +371,19 @@ TEST_F(WebViewManagerPage, KxItemsFindTheFirstCommandAndDecodePlusAndEscapes) {
       {"+ becomes a blank, %2B a plus", "kx://cmd=browserPic#_#src=a+b%2Bc", {"a b+c"}, {}},
       {"no command does nothing", "kx://src=p3", {}, {}},
       {"an unknown command does nothing", "kx://cmd=goAppPage#_#src=p4", {}, {}},
+      {"a browser link opens its first address", "kx://cmd=browserLink#_#url=http://a/#_#url=http://b/", {}, {},
+       {"http://a/"}},
   };
+  auto application = UIApplication::sharedApplication();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     pictures.clear();
     phones.clear();
+    const std::size_t openedBefore = application->openedURLs().size();
     EXPECT_EQ(follow(row.url), false);
+    EXPECT_EQ(std::vector<std::string>(application->openedURLs().begin() + static_cast<std::ptrdiff_t>(openedBefore),
+                                       application->openedURLs().end()),
+              row.opened);
     std::vector<std::string> urls;
     for (const auto& info : pictures) urls.push_back(info.value(WebViewManager::kBigPictureURLKey, ""));
     EXPECT_EQ(urls, row.pictures);
@@ -537,11 +547,26 @@ TEST_F(WebViewManagerPage, ShareAnswersReachThePageWithTheOperatorIdIntact) {
   // WeChat only is installed: 27 = 1 | 2 | 8 | 16 gives 17.
   EXPECT_EQ(pageLog(1), Value::parse(R"([["a\"b'c", "preshare", 17, null]])"));
 
-  EXPECT_EQ(follow("kx://cmd=share#_#shareParam=16#_#eventId=e1#_#cb=answer#_#content=c#_#targetUrl=http://t/"),
-            false);
-  EXPECT_EQ(lastShared()["type"], 4);
-  ShareCenter::getInstance()->notifyShareResult(1);
-  EXPECT_EQ(pageLog(2)[1], Value::parse(R"(["e1", "share", 16, 1])"));
+  // The client's answer, as the test chose it, comes back to the page.
+  const struct {
+    SocialShareOutcome outcome;
+    const char* answer;
+  } outcomes[] = {
+      {SocialShareOutcome::kCancel, R"(["e1", "share", 16, 1])"},
+      {SocialShareOutcome::kSuccess, R"(["e1", "share", 16, 0])"},
+      {SocialShareOutcome::kFailure, R"(["e1", "share", 16, 1])"},
+  };
+  std::size_t logged = 1;
+  for (const auto& row : outcomes) {
+    SCOPED_TRACE(row.answer);
+    SocialShareStandIn::setOutcome(row.outcome);
+    EXPECT_EQ(follow("kx://cmd=share#_#shareParam=16#_#eventId=e1#_#cb=answer#_#content=c#_#targetUrl=http://t/"),
+              false);
+    EXPECT_EQ(lastShared()["type"], 4);
+    ++logged;
+    EXPECT_EQ(pageLog(logged).back(), Value::parse(row.answer));
+  }
+  SocialShareStandIn::setOutcome(SocialShareOutcome::kSuccess);
   WXApi::setWXAppInstalled(false);
 }
 
@@ -563,7 +588,8 @@ TEST(WebViewManager, DailyRequestAnswersOnTheUndecodedText) {
       {"http://h/kx://cmd=goDailyPaper", -1},
       {"kx://", -1},
       {"kx://cmd=goDailyPaper#_#cateId=42", 42},
-      {"kx://x=1#_#cmd=goDailyPaper#_#cateId=7#_#cateId=8", 8},
+      // This command reads its first category, unlike the general rule.
+      {"kx://x=1#_#cmd=goDailyPaper#_#cateId=7#_#cateId=8", 7},
       {"kx://cmd=goDailyPaper", -1},
       {"kx://cmd=goDailyShare", -3333},
       // Not decoded: the escaped "#_#" is no separator.
@@ -579,19 +605,25 @@ TEST(WebViewManager, DailyRequestAnswersOnTheUndecodedText) {
 TEST(WebViewManager, LoginFlowClosingLoggedOutPostsTheCancelAndLoggedInMarksTheUserScreen) {
   registerShellBase();
   int cancels = 0;
+  int cancelMessages = 0;
   auto token = NotificationCenter::defaultCenter()->addObserver(WebViewManager::kLoginCancelNotification, nullptr,
                                                                 [&](const Notification&) { ++cancels; });
+  auto messageToken = NotificationCenter::defaultCenter()->addObserver(
+      WebViewManager::kLoginCancelMsgNotification, nullptr, [&](const Notification&) { ++cancelMessages; });
   LoginNavigationController login;
   UserDefaultHandler::getInstance()->userViewController_first_create = false;
   WebViewManager::sharedManager()->loginNavigationControllerWillDismiss(login);
   EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(cancelMessages, 1);
   EXPECT_FALSE(UserDefaultHandler::getInstance()->userViewController_first_create);
   logIn(true);
   WebViewManager::sharedManager()->loginNavigationControllerWillDismiss(login);
   EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(cancelMessages, 1);
   EXPECT_TRUE(UserDefaultHandler::getInstance()->userViewController_first_create);
   logIn(false);
   NotificationCenter::defaultCenter()->removeObserver(token);
+  NotificationCenter::defaultCenter()->removeObserver(messageToken);
 }
 
 TEST(WebViewManager, CustomRequestsCarryTheIdentity) {

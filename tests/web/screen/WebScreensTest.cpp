@@ -31,6 +31,7 @@
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/ShellBaseRegistration.h"
+#include "shell/base/login/LoginNavigationController.h"
 #include "shell/base/pageforward/KXPageForwardDelegate.h"
 #include "shell/base/pageforward/KXPageForwardManager.h"
 #include "shell/base/pageforward/KXPageForwardVCConfig.h"
@@ -315,6 +316,25 @@ TEST_F(WebScreens, BaseScreenWithAPageKeyLoadsTheTablesPageAndHearsLoginEvents) 
     NotificationCenter::defaultCenter()->post(name);
   }
   EXPECT_EQ(pageLog(screen->webView(), 3), Value::parse(R"(["loginEvent:0","loginEvent:1","loginEvent:2"])"));
+}
+
+TEST_F(WebScreens, ALoginFlowTheBaseScreensPageOpensAndClosesWithoutALoginReachesItAsCancelled) {
+  auto screen = std::make_shared<KXWapBaseViewController>("", "ZSD");
+  push(screen);
+  waitForPage(screen->webView());
+  screen->webView()->stringByEvaluatingJavaScriptFromString("location.href = 'intent:-7';");
+  std::shared_ptr<LoginNavigationController> login;
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] {
+        RunLoop::main().advance(0.1);
+        login = std::dynamic_pointer_cast<LoginNavigationController>(main->presentedViewController());
+        return login != nullptr;
+      },
+      kWait));
+  login->dismiss();
+  RunLoop::main().advance(1);
+  EXPECT_EQ(main->presentedViewController(), nullptr);
+  EXPECT_EQ(pageLog(screen->webView(), 1), Value::parse(R"(["loginEvent:1"])"));
 }
 
 TEST_F(WebScreens, BrowserHearsLoginAndCancel) {

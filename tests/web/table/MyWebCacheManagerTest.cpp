@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "account/manager/TipsEventManager.h"
 #include "analytics/KXUMSAgent.h"
+#include "foundation/sqlite/KXSQLite.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -16,12 +23,14 @@
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/UIApplication.h"
 #include "support/FixtureServer.h"
+#include "support/TestSandbox.h"
 #include "web/cache/KXWCConfigCenter.h"
 #include "web/cache/KXWCDatabaseManager.h"
 #include "web/cache/KXWebLocalCacheConfig.h"
 #include "web/cache/KXWebLocalCacheManager.h"
 #include "web/cache/KXWebLocalCacheSource.h"
 #include "web/cache/KXWebLocalCacheSourceList.h"
+#include "web/cache/MyWebCacheConfig.h"
 
 namespace kelvo {
 namespace {
@@ -198,6 +207,105 @@ TEST_F(MyWebCacheManagerDecision, AWrongDigestSendsTheTableBackToZeroAndNamesThe
   ASSERT_EQ(events.size(), before + 1);
   EXPECT_EQ(events.back().eventId, "5201");
   EXPECT_EQ(events.back().label, "url=" + server.url("/a.js?x=1") + " v=5");
+}
+
+// The first install of the bundled package, across starts of the
+// application. Each start is a process of its own (a death-test child of
+// this one), sharing this test's sandbox; this process only reads the index
+// between them, as the next start's open would find it.
+class WebCacheFirstInstall : public ::testing::Test {
+ protected:
+  static constexpr const char* kSharedSandbox = "KELVO_TEST_FIRST_INSTALL_SANDBOX";
+  static constexpr int kEndedInsideTheInstall = 3;
+
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A child takes the sandbox of the process that started it.
+    if (!std::getenv(kSharedSandbox)) setenv(kSharedSandbox, Sandbox::root().c_str(), 1);
+    Sandbox::setRoot(std::getenv(kSharedSandbox));
+  }
+
+  // Ends a child: its own test sandbox goes, the shared one stays.
+  [[noreturn]] static void endStart(int code) {
+    if (testing::sandboxRoot() != Sandbox::root()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(testing::sandboxRoot(), ignored);
+    }
+    std::_Exit(code);
+  }
+
+  // One launch's start of the web cache, as the application delegate makes
+  // it; ends the process with 0 when the cache is loaded and `expectInstall`
+  // held (the bundled package installed, tips event 16 recorded only then),
+  // else with a code naming what went wrong.
+  [[noreturn]] static void start(bool expectInstall, std::optional<std::size_t> endAfterRecords = std::nullopt) {
+    if (endAfterRecords) {
+      KXWCDatabaseManager::setInstallProgressForTesting([n = *endAfterRecords](std::size_t written) {
+        if (written == n) endStart(kEndedInsideTheInstall);
+      });
+    }
+    auto tips = TipsEventManager::sharedManager();
+    const bool recordedBefore = tips->existsTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad);
+    auto policy = MyWebCacheManager::create(Bundle::mainBundle(), MyWebCacheConfig().localCachePath() + "/vjv");
+    auto cache = KXWebLocalCacheManager::shareManager();
+    cache->setDataSource(policy);
+    cache->setDelegate(policy);
+    cache->loadConfig(std::make_shared<MyWebCacheConfig>());
+    const bool installing = !cache->loadFinished();
+    if (!RunLoop::main().runUntil([&] { return cache->loadFinished(); }, 60)) endStart(10);
+    if (installing != expectInstall) endStart(11);
+    if (recordedBefore == expectInstall) endStart(12);
+    if (!tips->existsTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad)) endStart(13);
+    // The mark reaches its file a moment later; the next start reads it.
+    if (!RunLoop::main().runUntil([&] { return !tips->saving(); }, 10)) endStart(14);
+    endStart(0);
+  }
+
+  static std::string databasePath() { return MyWebCacheConfig().localCachePath() + "/db/wc.sqlite3"; }
+  // The records of the index as an open finds it (a journal left by a
+  // process that ended inside a transaction rolled back), read from a copy
+  // so that the next start finds the files as they were left: the target
+  // addresses, sorted.
+  static std::vector<std::string> indexedTargets() {
+    const std::string copy = Sandbox::tmpPath() + "/index-copy.sqlite3";
+    for (const char* suffix : {"", "-journal"}) {
+      (void)Files::remove(copy + suffix);
+      if (Files::exists(databasePath() + suffix)) {
+        EXPECT_TRUE(Files::writeAtomically(copy + suffix, Files::read(databasePath() + suffix).value()).ok());
+      }
+    }
+    KXSQLite index(copy);
+    EXPECT_TRUE(index.open());
+    std::vector<std::string> targets;
+    if (!index.isTableExisted("cacheDataTable")) return targets;
+    auto rows = index.selectExec("select targetUrl from cacheDataTable order by targetUrl", Value::array());
+    EXPECT_TRUE(rows.has_value());
+    for (const auto& row : rows.value_or(Value::array())) targets.push_back(row[0].get<std::string>());
+    return targets;
+  }
+  static std::vector<std::string> bundledTargets() {
+    auto text = Files::readText(Bundle::mainBundle()->pathForResource("WebCacheVersion", "json"));
+    std::vector<std::string> targets;
+    const Value list = Value::parse(text.value());
+    for (const auto& file : list["result"]["value"]["files"]) targets.push_back(file["src"].get<std::string>());
+    std::sort(targets.begin(), targets.end());
+    return targets;
+  }
+};
+
+TEST_F(WebCacheFirstInstall, AStartEndedInsideTheInstallLeavesItWholeToTheNextStart) {
+  const auto bundled = bundledTargets();
+  ASSERT_GT(bundled.size(), 3u);
+  // Ended after three records: nothing of the package is in the index, and
+  // the install is not marked as done.
+  EXPECT_EXIT(start(true, 3), ::testing::ExitedWithCode(kEndedInsideTheInstall), "");
+  EXPECT_TRUE(indexedTargets().empty());
+  // The next start installs the whole package and only then records the
+  // event; the one after it installs nothing again.
+  EXPECT_EXIT(start(true), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(indexedTargets(), bundled);
+  EXPECT_EXIT(start(false), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(indexedTargets(), bundled);
 }
 
 }  // namespace
