@@ -18,6 +18,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIImage.h"
 #include "shell/app/AppDelegate.h"
 #include "shell/app/ApplicationRegistration.h"
 
@@ -86,6 +87,16 @@ void writeStatus(std::ostream& out) {
 
 }  // namespace
 
+std::string missingPicturesLine() {
+  const auto missing = UIImage::missingImages();
+  if (missing.empty()) return {};
+  std::string line = "missing pictures:";
+  for (const auto& picture : missing) {
+    line += " " + picture.name + " (" + (picture.screen.empty() ? "launch" : picture.screen) + ")";
+  }
+  return line + "\n";
+}
+
 bool storeLoginRecordIfNone(const DemoAccount& demo) {
   auto defaults = UserDefaults::standardUserDefaults();
   if (!defaults->stringForKey(UserDefaultKeys::kLoginUserID).value_or("").empty()) return false;
@@ -127,7 +138,7 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
       if (afterStep) afterStep("step-" + std::to_string(step.line));
       if (step.command != "dump") out << visibleScreen();
     }
-    out << std::flush;
+    out << missingPicturesLine() << std::flush;
     UIApplication::sharedApplication()->simulateTerminate();
   });
   UIApplicationMain(0, nullptr, [&] {

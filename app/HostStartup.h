@@ -2,7 +2,8 @@
 // application delegate (launch, then active), a line per launch step as it
 // happens, then who is logged in, where the settings came from and the
 // visible screen; then the script's steps, each followed by the visible
-// screen; then the application terminates. Main thread.
+// screen; then the missing pictures' line; then the application
+// terminates. Main thread.
 #pragma once
 
 #include <functional>
@@ -37,6 +38,11 @@ void useVoice(const std::string& path);
 // of the password, and the relogin flag) as a login leaves it, unless a
 // login record is stored already. Answers whether it stored one.
 bool storeLoginRecordIfNone(const DemoAccount& demo);
+
+// "missing pictures: NAME (SCREEN) ...\n" for every bundle picture asked
+// for and not found so far, with the screen on show then ("launch" before
+// the first); empty when none is missing. The host's last line.
+std::string missingPicturesLine();
 
 // Runs the application as above. Answers the process's exit code: 0 when
 // someone is logged in and every script step ran, 1 otherwise (a failed

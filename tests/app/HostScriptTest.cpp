@@ -13,6 +13,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/uikit/UIImage.h"
 #include "support/FixtureServer.h"
 #include "support/RecordedRequest.h"
 #include "support/Reply.h"
@@ -48,6 +49,16 @@ TEST(HostScript, ParsesCommandsAndNamesTheLineOfAMistake) {
   ASSERT_EQ(steps->size(), 2u);
   EXPECT_EQ((*steps)[0].line, 2);
   EXPECT_EQ((*steps)[0].argument, "搜索题目、知识点");
+}
+
+TEST(HostScript, TheLastLineNamesThePicturesTheBundleLacks) {
+  UIImage::forgetMissingImages();
+  EXPECT_EQ(missingPicturesLine(), "");
+  EXPECT_EQ(UIImage::imageNamed("image_never_drawn"), nullptr);
+  EXPECT_NE(UIImage::imageNamed("image_tip_gray"), nullptr);
+  EXPECT_EQ(UIImage::imageNamed("button_never_drawn"), nullptr);
+  EXPECT_EQ(missingPicturesLine(), "missing pictures: image_never_drawn (launch) button_never_drawn (launch)\n")
+      << "no screen was on show yet";
 }
 
 class HostRun : public ::testing::Test {

@@ -20,6 +20,7 @@ NibObjects SRLanguageSelectViewController::buildInterface(const std::shared_ptr<
   for (std::int64_t code = 0; code < 5; ++code) {
     auto button = UIButton::create(CGRectMake(20, top + code * 44, screen.size.width - 40, 44));
     button->setTitle(RecognizeLanguageHelper::getRecognizeLanguageName(code), UIControlStateNormal);
+    button->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
     button->setBackgroundColor(UIColor::whiteColor());
     view->addSubview(button);
     if (owner) {
@@ -36,6 +37,7 @@ NibObjects SRLanguageSelectViewController::buildInterface(const std::shared_ptr<
   }
   auto cancel = UIButton::create(CGRectMake(20, top + 5 * 44 + 6, screen.size.width - 40, 44));
   cancel->setTitle("取消", UIControlStateNormal);
+  cancel->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
   cancel->setBackgroundColor(UIColor::whiteColor());
   view->addSubview(cancel);
   if (owner) {

@@ -5,6 +5,7 @@
 #include "capture/dictation/ISRDataHelper.h"
 #include "capture/dictation/RecognizeLanguageHelper.h"
 #include "capture/dictation/RecognizerFactory.h"
+#include "foundation/style/ColorStyle.h"
 #include "kit/image/KXProgressImageView.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXToast.h"
@@ -61,12 +62,22 @@ NibObjects SpeechRecognizerViewController::buildInterface(const std::shared_ptr<
   auto loading = UIImageView::createWithImage(UIImage::imageNamed("image_speech_recognizer_loading"));
   loading->setFrame(CGRectMake(width / 2 - 40, 46, 80, 80));
   control->addSubview(loading);
+  // The panel is white: its buttons' titles are dark, the one that ends the
+  // recording in green.
+  const UIColor green = ColorStyle::readableGreenColor();
+  const UIColor pressed = ColorStyle::readableGreenPressedColor();
   auto language = UIButton::create(CGRectMake(width - 90, 60, 80, 30));
+  language->setTitleColor(green, UIControlStateNormal);
+  language->setTitleColor(pressed, UIControlStateHighlighted);
   control->addSubview(language);
   auto cancel = UIButton::create(CGRectMake(0, kPanelHeight - 50, width / 2, 50));
   cancel->setTitle("取消", UIControlStateNormal);
+  cancel->setTitleColor(UIColor::colorWithWhite(0.4, 1), UIControlStateNormal);
+  cancel->setTitleColor(UIColor::blackColor(), UIControlStateHighlighted);
   control->addSubview(cancel);
   auto stop = UIButton::create(CGRectMake(width / 2, kPanelHeight - 50, width / 2, 50));
+  stop->setTitleColor(green, UIControlStateNormal);
+  stop->setTitleColor(pressed, UIControlStateHighlighted);
   control->addSubview(stop);
   // The panel's bottom edge sits `constant` above the view's bottom.
   auto bottom = NSLayoutConstraint::constraintWithItem(view, NSLayoutAttribute::Bottom, NSLayoutRelation::Equal,

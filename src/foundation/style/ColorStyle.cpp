@@ -77,4 +77,7 @@ UIColor entityStateTextColorSuccess() { return rgb(73, 201, 178); }
 UIColor entityStateTextColorWait() { return rgb(204, 204, 204); }
 UIColor entityStateTextColorFail() { return rgb(255, 95, 95); }
 
+UIColor readableGreenColor() { return rgb(43, 138, 87); }
+UIColor readableGreenPressedColor() { return rgb(31, 107, 66); }
+
 }  // namespace kelvo::ColorStyle

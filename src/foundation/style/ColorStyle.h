@@ -69,5 +69,9 @@ UIColor inviteTabHighlightColor();
 UIColor entityStateTextColorSuccess();
 UIColor entityStateTextColorWait();
 UIColor entityStateTextColorFail();
+// The screens' own green where text must read: white on it, or it on white
+// (a contrast of at least 4:1 either way), and its pressed shade.
+UIColor readableGreenColor();
+UIColor readableGreenPressedColor();
 
 }  // namespace kelvo::ColorStyle

@@ -77,10 +77,13 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   auto view = UIView::create(bounds);
   view->setBackgroundColor(UIColor::whiteColor());
   QuestionViewController::Outlets o;
+  // The screen is white: the bar's two buttons have dark titles.
   o.buttonBack = UIButton::create(CGRectMake(0, 20, 60, 44));
   o.buttonBack->setTitle(std::string("返回"), UIControlStateNormal);
+  o.buttonBack->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
   o.buttonSubmit = UIButton::create(CGRectMake(width - 60, 20, 60, 44));
   o.buttonSubmit->setTitle(std::string("发送"), UIControlStateNormal);
+  o.buttonSubmit->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
   o.textViewQuestion = UITextView::create(CGRectMake(10, 74, width - 20, 150));
   o.buttonCamera = UIButton::create(CGRectMake(10, 234, 80, 80));
   o.buttonCamera->setAccessibilityLabel(std::string("拍照"));
@@ -88,11 +91,17 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   o.buttonCamera->setImage(UIImage::imageNamed(kCameraImageDown), UIControlStateHighlighted);
   o.buttonSelectSubject = UIButton::create(CGRectMake(100, 234, width - 110, 40));
   o.buttonSelectSubject->setTitle(std::string("选择年级和学科"), UIControlStateNormal);
+  o.buttonSelectSubject->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
   o.imageArrow = UIImageView::createWithImage(UIImage::imageNamed("image_question_subject_arrow"));
   o.imageArrow->setFrame(CGRectMake(0, 250, 12, 8));
   o.buttonReward = UIButton::create(CGRectMake(100, 284, width - 110, 40));
   o.buttonReward->setTitle(std::string(kRewardTitle), UIControlStateNormal);
   o.buttonReward->setTitleColor(ColorStyle::questionViewPibbetGrayColor(), UIControlStateNormal);
+  // The reward's light grey and green titles read on a dark plate.
+  if (auto plate = UIImage::imageNamed("image_light_caption_background")) {
+    o.buttonReward->setBackgroundImage(plate->resizableImageWithCapInsets(UIEdgeInsets{15, 16, 15, 16}),
+                                       UIControlStateNormal);
+  }
   for (const auto& part : std::vector<std::shared_ptr<UIView>>{o.buttonBack, o.buttonSubmit, o.textViewQuestion,
                                                                o.buttonCamera, o.buttonSelectSubject, o.imageArrow,
                                                                o.buttonReward}) {

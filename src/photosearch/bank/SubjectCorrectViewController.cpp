@@ -31,8 +31,10 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   SubjectCorrectViewController::Outlets o;
   o.buttonBack = UIButton::create(CGRectMake(0, 20, 60, 44));
   o.buttonBack->setTitle(std::string("返回"), UIControlStateNormal);
+  o.buttonBack->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
   o.buttonSubmit = UIButton::create(CGRectMake(width - 60, 20, 60, 44));
   o.buttonSubmit->setTitle(std::string("提交"), UIControlStateNormal);
+  o.buttonSubmit->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
   o.imageViewTextViewBackground = UIImageView::create(CGRectMake(10, 74, width - 20, 160));
   o.textView = PlaceholderTextView::create(CGRectMake(15, 79, width - 30, 150));
   for (const auto& part : std::vector<std::shared_ptr<UIView>>{o.buttonBack, o.buttonSubmit,

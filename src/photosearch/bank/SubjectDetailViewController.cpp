@@ -4,6 +4,7 @@
 #include "kit/view/KXAnimatedLoadingView.h"
 #include "platform/foundation/Json.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWebView.h"
@@ -21,6 +22,7 @@ NibObjects buildLayout(const std::shared_ptr<KVCObject>& owner, bool cached) {
   const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
   auto more = UIButton::create(CGRectMake(width - 55, 20, 50, 44));
   more->setTitle(std::string("更多"), UIControlStateNormal);
+  more->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
   std::weak_ptr<SubjectDetailViewController> weak = screen;
   more->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
     if (auto s = weak.lock()) s->clickedButtonMore();

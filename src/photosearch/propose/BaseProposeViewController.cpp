@@ -94,6 +94,7 @@ void BaseProposeViewController::loadView() {
   if (nibName_ == kNibAudio) {
     audioButton_ = UIButton::create(CGRectMake(left, kTextTop, kTextHeight, kTextHeight));
     audioButton_->setTitle("语音", UIControlStateNormal);
+    audioButton_->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
     audioButton_->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
     proposeContainerView_->addSubview(audioButton_);
     left += kTextHeight + 4;
@@ -119,6 +120,7 @@ void BaseProposeViewController::loadView() {
   proposeContainerView_->addSubview(proposeTextView_);
   proposeButton_ = UIButton::create(CGRectMake(w - sendWidth - 5, kTextTop, sendWidth, kTextHeight));
   proposeButton_->setTitle("发送", UIControlStateNormal);
+  proposeButton_->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
   proposeButton_->setTitleColor(UIColor::colorWithRed(60 / 255.0, 179 / 255.0, 113 / 255.0, 1), UIControlStateNormal);
   proposeButton_->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
   proposeContainerView_->addSubview(proposeButton_);

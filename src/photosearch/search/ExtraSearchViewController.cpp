@@ -3,6 +3,7 @@
 #include "foundation/app/UserAgentProvider.h"
 #include "foundation/log/KXLog.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "foundation/style/ColorStyle.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXLoadingView.h"
 #include "kit/modal/KXToast.h"
@@ -33,6 +34,7 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   view->addSubview(web);
   auto ask = UIButton::create(CGRectMake(0, bounds.size.height - kAskButtonHeight, width, kAskButtonHeight));
   ask->setTitle(std::string("没有我要的，继续提问"), UIControlStateNormal);
+  ask->setTitleColor(ColorStyle::readableGreenColor(), UIControlStateNormal);
   view->addSubview(ask);
   if (auto screen = std::dynamic_pointer_cast<ExtraSearchViewController>(owner)) {
     std::weak_ptr<ExtraSearchViewController> weak = screen;

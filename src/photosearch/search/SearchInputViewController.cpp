@@ -125,19 +125,30 @@ NibObjects SearchInputViewController::buildInterface(const std::shared_ptr<KVCOb
   field->setFont(UIFont::systemFontOfSize(16));
   field->setTextColor(UIColor::blackColor());
   input->addSubview(field);
+  // The dictation and clearing captions are light: they sit on dark chips.
+  const auto chip = [](const std::shared_ptr<UIButton>& button) {
+    for (const auto& [name, state] : {std::pair{"image_light_caption_background", UIControlStateNormal},
+                                      std::pair{"image_light_caption_background_down", UIControlStateHighlighted}}) {
+      auto image = UIImage::imageNamed(name);
+      button->setBackgroundImage(image ? image->resizableImageWithCapInsets(UIEdgeInsets{15, 16, 15, 16}) : image,
+                                 state);
+    }
+  };
   auto mic = actionButton(owner, CGRectMake(14, 92, 70, 32), "", &S::clickedShowSpeechView);
+  chip(mic);
   auto micImage = UIImageView::createWithImage(UIImage::imageNamed("image_search_input_mic"));
-  micImage->setFrame(CGRectMake(0, 6, 20, 20));
-  auto micLabel = UILabel::create(CGRectMake(24, 0, 46, 32));
+  micImage->setFrame(CGRectMake(9, 6, 20, 20));
+  auto micLabel = UILabel::create(CGRectMake(31, 0, 37, 32));
   micLabel->setText("语音");
   micLabel->setTextColor(UIColor::colorWithRed(80 / 255.0, 204 / 255.0, 182 / 255.0, 1));
   mic->addSubview(micImage);
   mic->addSubview(micLabel);
   input->addSubview(mic);
   auto clear = actionButton(owner, CGRectMake(92, 92, 70, 32), "", &S::clickClearText);
+  chip(clear);
   auto clearImage = UIImageView::createWithImage(UIImage::imageNamed("image_search_input_clear_text"));
-  clearImage->setFrame(CGRectMake(0, 6, 20, 20));
-  auto clearLabel = UILabel::create(CGRectMake(24, 0, 46, 32));
+  clearImage->setFrame(CGRectMake(9, 6, 20, 20));
+  auto clearLabel = UILabel::create(CGRectMake(31, 0, 37, 32));
   clearLabel->setText("清空");
   clearLabel->setTextColor(UIColor::colorWithWhite(209 / 255.0, 1));
   clear->addSubview(clearImage);

@@ -7,6 +7,7 @@
 #include "analytics/KXUMSAgent.h"
 #include "foundation/app/KXDeviceManager.h"
 #include "foundation/app/UserAgentProvider.h"
+#include "foundation/style/ColorStyle.h"
 #include "kit/modal/KXToast.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
@@ -56,12 +57,14 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   outlets.viewTitle->addSubview(searchBar);
   outlets.cancelOrSearchBtn = UIButton::create(CGRectMake(width - 55, 7, 50, 30));
   outlets.cancelOrSearchBtn->setTitle(std::string("取消"), UIControlStateNormal);
+  outlets.cancelOrSearchBtn->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
   outlets.viewTitle->addSubview(outlets.cancelOrSearchBtn);
   view->addSubview(outlets.viewTitle);
   outlets.viewMakingQuestion = UIView::create(CGRectMake(0, 0, width, kAskBarHeight));
   outlets.viewMakingQuestion->setBackgroundColor(UIColor::colorWithWhite(0.95, 1));
   auto ask = UIButton::create(CGRectMake(0, 0, width, kAskBarHeight));
   ask->setTitle(std::string("找不到答案？直接提问吧"), UIControlStateNormal);
+  ask->setTitleColor(ColorStyle::readableGreenColor(), UIControlStateNormal);
   outlets.viewMakingQuestion->addSubview(ask);
   view->addSubview(outlets.viewMakingQuestion);
   if (auto screen = std::dynamic_pointer_cast<SearchViewController>(owner)) {

@@ -95,7 +95,20 @@ std::optional<UIColor> UIButton::titleShadowColorForState(unsigned state) const 
   return lookup(titleShadowColors_, state);
 }
 
+namespace {
+
+void noteMissing(std::map<unsigned, std::string>& missing, const std::shared_ptr<UIImage>& image, unsigned state) {
+  if (auto name = UIImage::missingNameOf(image)) {
+    missing[state] = *name;
+  } else {
+    missing.erase(state);
+  }
+}
+
+}  // namespace
+
 void UIButton::setImage(std::shared_ptr<UIImage> image, unsigned state) {
+  noteMissing(missingImages_, image, state);
   if (image) {
     images_[state] = std::move(image);
   } else {
@@ -109,6 +122,7 @@ std::shared_ptr<UIImage> UIButton::imageForState(unsigned state) const {
 }
 
 void UIButton::setBackgroundImage(std::shared_ptr<UIImage> image, unsigned state) {
+  noteMissing(missingBackgroundImages_, image, state);
   if (image) {
     backgroundImages_[state] = std::move(image);
   } else {
@@ -131,6 +145,11 @@ UIColor UIButton::currentTitleColor() const { return titleColorForState(state())
 std::shared_ptr<UIImage> UIButton::currentImage() const { return imageForState(state()); }
 
 std::shared_ptr<UIImage> UIButton::currentBackgroundImage() const { return backgroundImageForState(state()); }
+
+std::optional<std::string> UIButton::currentMissingImageName(bool background) const {
+  if (background ? currentBackgroundImage() : currentImage()) return std::nullopt;
+  return lookup(background ? missingBackgroundImages_ : missingImages_, state());
+}
 
 void UIButton::setContentEdgeInsets(UIEdgeInsets insets) {
   contentEdgeInsets_ = insets;

@@ -49,6 +49,9 @@ class UIButton : public UIControl {
   UIColor currentTitleColor() const;
   std::shared_ptr<UIImage> currentImage() const;
   std::shared_ptr<UIImage> currentBackgroundImage() const;
+  // The bundle picture the current state was given and the bundle lacks
+  // (UIImage::missingNameOf), for the image or the background image.
+  std::optional<std::string> currentMissingImageName(bool background) const;
 
   // Its font and the rest of its look can be set; its text and colour follow
   // the state.
@@ -107,6 +110,8 @@ class UIButton : public UIControl {
   std::map<unsigned, UIColor> titleShadowColors_;
   std::map<unsigned, std::shared_ptr<UIImage>> images_;
   std::map<unsigned, std::shared_ptr<UIImage>> backgroundImages_;
+  std::map<unsigned, std::string> missingImages_;
+  std::map<unsigned, std::string> missingBackgroundImages_;
   UIEdgeInsets contentEdgeInsets_;
   UIEdgeInsets titleEdgeInsets_;
   UIEdgeInsets imageEdgeInsets_;

@@ -7,9 +7,13 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/KVCObject.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/ImageCodec.h"
 #include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UIScreenProbe.h"
+#include "platform/uikit/UIViewController.h"
 
 namespace kelvo {
 namespace {
@@ -23,6 +27,38 @@ std::mutex& namedMutex() {
 std::unordered_map<std::string, std::shared_ptr<UIImage>>& namedImages() {
   static std::unordered_map<std::string, std::shared_ptr<UIImage>> images;
   return images;
+}
+
+// The deleter of the null that imageNamed answers for a miss: it owns
+// nothing and only keeps the name asked for.
+struct MissingName {
+  std::string name;
+  void operator()(UIImage*) const {}
+};
+
+// Misses of imageNamed in order, once per name and screen. Guarded by
+// namedMutex().
+std::vector<UIImage::MissingImage>& missedImages() {
+  static std::vector<UIImage::MissingImage> missed;
+  return missed;
+}
+
+// "image_feature_2_1" after "image_feature_2_0" was found: the loop that
+// counts a series has passed its last picture.
+bool endsFoundSeries(const std::string& name) {
+  std::size_t digits = name.size();
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+  if (digits == name.size() || digits == 0 || name.size() - digits > 6) return false;
+  const long index = std::stol(name.substr(digits));
+  if (index == 0) return false;
+  return namedImages().contains(name.substr(0, digits) + std::to_string(index - 1));
+}
+
+std::string screenOnShow() {
+  if (!isMainThread()) return {};
+  auto controller = UIScreenProbe::visibleViewController();
+  auto object = std::dynamic_pointer_cast<KVCObject>(controller);
+  return object ? UIScreenProbe::classNameOf(*object) : std::string();
 }
 
 std::string fileName(const std::string& path) {
@@ -159,7 +195,28 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
     std::lock_guard lock(namedMutex());
     return namedImages().emplace(name, std::move(loaded)).first->second;
   }
-  return nullptr;
+  UIImage::MissingImage missing{name, screenOnShow()};
+  std::lock_guard lock(namedMutex());
+  if (!endsFoundSeries(name) && std::ranges::find(missedImages(), missing) == missedImages().end()) {
+    missedImages().push_back(std::move(missing));
+  }
+  return std::shared_ptr<UIImage>(nullptr, MissingName{name});
+}
+
+std::vector<UIImage::MissingImage> UIImage::missingImages() {
+  std::lock_guard lock(namedMutex());
+  return missedImages();
+}
+
+void UIImage::forgetMissingImages() {
+  std::lock_guard lock(namedMutex());
+  missedImages().clear();
+}
+
+std::optional<std::string> UIImage::missingNameOf(const std::shared_ptr<UIImage>& image) {
+  if (image) return std::nullopt;
+  if (const auto* missing = std::get_deleter<MissingName>(image)) return missing->name;
+  return std::nullopt;
 }
 
 CGSize UIImage::size() const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 #include "platform/uikit/CGImage.h"
@@ -51,6 +52,23 @@ class UIImage {
   // alone (no pixel is decoded): a JPEG's EXIF orientation, Up for anything
   // else, including bytes that are no picture.
   static UIImageOrientation orientationOfData(const Bytes& data);
+  // A bundle picture that imageNamed was asked for and did not find, with
+  // the class of the screen on show when it was asked ("" before any screen,
+  // or off the main thread).
+  struct MissingImage {
+    std::string name;
+    std::string screen;
+    bool operator==(const MissingImage&) const = default;
+  };
+  // Every miss of this process, once per name and screen, in the order they
+  // happened. A miss of "<stem><n>" right after "<stem><n-1>" was found is the
+  // end of a numbered series being counted, not a missing picture.
+  static std::vector<MissingImage> missingImages();
+  static void forgetMissingImages();
+  // The name a null from imageNamed was asked for; nothing for any other
+  // pointer, null or not.
+  static std::optional<std::string> missingNameOf(const std::shared_ptr<UIImage>& image);
+
   // Wraps a bitmap; a scale not above zero is taken as 1. Null for a null bitmap.
   static std::shared_ptr<UIImage> imageWithCGImage(CGImageRef image, CGFloat scale = 1,
                                                    UIImageOrientation orientation = UIImageOrientation::Up);

@@ -181,11 +181,14 @@ std::shared_ptr<UIView> UIScreenProbe::findViewWithText(const std::string& text,
 std::optional<std::string> UIScreenProbe::shownImageName(const UIView& view) {
   if (const auto* imageView = dynamic_cast<const UIImageView*>(&view)) {
     const auto& image = imageView->image();
+    if (auto missing = UIImage::missingNameOf(image)) return kMissingImagePrefix + *missing;
     return image ? image->name() : std::string();
   }
   if (const auto* button = dynamic_cast<const UIButton*>(&view)) {
-    auto image = button->currentImage() ? button->currentImage() : button->currentBackgroundImage();
-    if (image) return image->name();
+    if (auto image = button->currentImage()) return image->name();
+    if (auto missing = button->currentMissingImageName(false)) return kMissingImagePrefix + *missing;
+    if (auto image = button->currentBackgroundImage()) return image->name();
+    if (auto missing = button->currentMissingImageName(true)) return kMissingImagePrefix + *missing;
   }
   return std::nullopt;
 }

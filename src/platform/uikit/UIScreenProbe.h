@@ -26,11 +26,15 @@ class UIViewController;
 // level and key for windows; vc for a controller's root view; alpha when
 // not 1; text for what the view shows (inspectionText); label when the
 // accessibility label differs from the text; image for an image view's or
-// a button's image (its name, empty when it has none); selected and
+// a button's image (its name, empty when it has none, "missing:NAME" when
+// it was given a bundle picture the bundle lacks); selected and
 // disabled for controls. A button's own title label and image view are not
 // listed (their text and image are the button's).
 class UIScreenProbe {
  public:
+  // How the dump names an image the bundle lacks: the prefix, then its name.
+  static constexpr const char* kMissingImagePrefix = "missing:";
+
   // The class's registered name, else its C++ name without the namespace.
   static std::string classNameOf(const KVCObject& object);
   // "<Class: 0x...>", as the platform names an object in its messages.
@@ -57,7 +61,8 @@ class UIScreenProbe {
                                                    const std::shared_ptr<UIView>& root = nullptr);
   // The name of the image `view` shows, as the dump gives it: an image
   // view's (empty without an image) or a button's current image or else
-  // background; nothing for other views and buttons without an image.
+  // background; "missing:NAME" for one the bundle lacks; nothing for other
+  // views and buttons without an image.
   static std::optional<std::string> shownImageName(const UIView& view);
   static std::vector<std::shared_ptr<UIView>> findViewsWithAccessibilityLabel(
       const std::string& label, const std::shared_ptr<UIView>& root = nullptr);

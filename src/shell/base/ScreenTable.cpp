@@ -39,6 +39,12 @@ void ScreenTable::addInitializer(const std::string& name, const std::string& sel
 
 bool ScreenTable::isScreen(const std::string& name) { return find(name) != nullptr; }
 
+std::vector<std::string> ScreenTable::names() {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : entries()) names.push_back(name);
+  return names;
+}
+
 bool ScreenTable::isKindOf(const UIViewController& controller, const std::string& name) {
   const Entry* entry = find(name);
   return entry && entry->isInstance && entry->isInstance(controller);

@@ -66,6 +66,8 @@ class ScreenTable {
   static Builder<C> define(const std::string& name);
 
   static bool isScreen(const std::string& name);
+  // Every registered screen name, in name order.
+  static std::vector<std::string> names();
   // Whether `controller` is of the named screen class or a subclass of it;
   // NO for a name that is not a screen.
   static bool isKindOf(const UIViewController& controller, const std::string& name);

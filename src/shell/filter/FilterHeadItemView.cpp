@@ -29,7 +29,8 @@ void FilterHeadItemView::setTitleString(const std::string& title) {
 
 void FilterHeadItemView::setButtonIsSelected(bool selected) {
   button_->setSelected(selected);
-  label_->setTextColor(selected ? UIColor::blackColor() : UIColor::lightGrayColor());
+  // Off is the lighter grey that still reads on the white panel.
+  label_->setTextColor(selected ? UIColor::blackColor() : UIColor::colorWithWhite(0.55, 1));
 }
 
 bool FilterHeadItemView::getIsSelected() const { return button_->isSelected(); }

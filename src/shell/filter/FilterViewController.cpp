@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "analytics/KXUMSAgent.h"
+#include "foundation/style/ColorStyle.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UINib.h"
@@ -45,7 +46,7 @@ NibObjects buildSheet(const std::shared_ptr<KVCObject>& ownerObject) {
   panel->addSubview(cancel);
   auto ensure = UIButton::create(CGRectMake(width / 2, kContentHeight, width / 2, buttonHeight));
   ensure->setTitle("确定", UIControlStateNormal);
-  ensure->setTitleColor(UIColor::colorWithRed(0.16, 0.66, 0.55, 1), UIControlStateNormal);
+  ensure->setTitleColor(ColorStyle::readableGreenColor(), UIControlStateNormal);
   panel->addSubview(ensure);
   content->awakeFromNib();
 

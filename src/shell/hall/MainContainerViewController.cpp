@@ -39,7 +39,8 @@ NibObjects buildContainer(const std::shared_ptr<KVCObject>& ownerObject) {
   auto view = UIView::create(screen);
   view->setBackgroundColor(UIColor::whiteColor());
   auto header = UIView::create(CGRectMake(0, 0, w, kHeaderHeight));
-  header->setBackgroundColor(UIColor::colorWithRed(80 / 255.0, 204 / 255.0, 181 / 255.0, 1));
+  const UIColor green = ColorStyle::readableGreenColor();
+  header->setBackgroundColor(green);
   view->addSubview(header);
   auto title = UILabel::create(CGRectMake(60, 20, w - 120, 44));
   title->setTextAlignment(NSTextAlignment::Center);
@@ -61,10 +62,11 @@ NibObjects buildContainer(const std::shared_ptr<KVCObject>& ownerObject) {
   auto item = UIButton::create(CGRectMake(0, 0, w, kSwitchBarHeight - 2));
   item->setTag(MainContainerViewController::kPageTagBase);
   item->setTitle("问题大厅", UIControlStateNormal);
+  item->setTitleColor(green, UIControlStateNormal);
   bar->addSubview(item);
-  auto green = UIView::create(CGRectMake(0, kSwitchBarHeight - 2, w, 2));
-  green->setBackgroundColor(UIColor::colorWithRed(80 / 255.0, 204 / 255.0, 181 / 255.0, 1));
-  bar->addSubview(green);
+  auto line = UIView::create(CGRectMake(0, kSwitchBarHeight - 2, w, 2));
+  line->setBackgroundColor(green);
+  bar->addSubview(line);
   auto mark = UIImageView::create(CGRectMake(w / 2 + 40, 8, 8, 8));
   mark->setImage(UIImage::imageNamed("image_new_mark"));
   mark->setHidden(true);
@@ -84,7 +86,7 @@ NibObjects buildContainer(const std::shared_ptr<KVCObject>& ownerObject) {
     owner->buttonFilter = filter;
     owner->scrollView = pages;
     owner->viewSwitchBar = bar;
-    owner->viewGreenBar = green;
+    owner->viewGreenBar = line;
     owner->imageViewNew = mark;
     owner->titleTopConstraint = top;
     owner->contentViewBottomConstraint = bottom;

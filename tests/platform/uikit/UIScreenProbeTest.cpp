@@ -124,6 +124,43 @@ TEST_F(UIScreenProbeFixture, ImagesAreFoundByTheNameTheDumpGives) {
   EXPECT_FALSE(UIScreenProbe::tapViewWithImage("nothing.png"));
 }
 
+TEST_F(UIScreenProbeFixture, PicturesTheBundleLacksAreNamedAndRecordedWithTheirScreen) {
+  UIImage::forgetMissingImages();
+  auto view = UIImageView::create(CGRectMake(0, 0, 20, 20));
+  view->setImage(UIImage::imageNamed("image_never_drawn"));
+  screen->view()->addSubview(view);
+  auto button = addButton("Go", CGRectMake(0, 100, 100, 44));
+  button->setImage(UIImage::imageNamed("button_never_drawn"), UIControlStateNormal);
+  auto plate = addButton("Plate", CGRectMake(0, 200, 100, 44));
+  plate->setBackgroundImage(UIImage::imageNamed("plate_never_drawn"), UIControlStateNormal);
+  plate->setBackgroundImage(UIImage::imageNamed("image_kelvito_jump_0"), UIControlStateHighlighted);
+
+  EXPECT_EQ(UIImage::imageNamed("image_never_drawn"), nullptr) << "a miss is still nothing to the caller";
+  EXPECT_EQ(UIScreenProbe::shownImageName(*view), "missing:image_never_drawn");
+  EXPECT_EQ(UIScreenProbe::shownImageName(*button), "missing:button_never_drawn");
+  EXPECT_EQ(UIScreenProbe::shownImageName(*plate), "missing:plate_never_drawn");
+  plate->setHighlighted(true);
+  EXPECT_EQ(UIScreenProbe::shownImageName(*plate), "image_kelvito_jump_0") << "the state's own picture";
+  EXPECT_NE(UIScreenProbe::dump().find("UIImageView frame=(0,0,20,20) image=\"missing:image_never_drawn\""),
+            std::string::npos);
+  view->setImage(nullptr);
+  EXPECT_EQ(UIScreenProbe::shownImageName(*view), "") << "no picture asked for";
+
+  // Counting a numbered series ends at its first gap: that is no missing
+  // picture, a gap further on or a series never begun is.
+  for (int i = 0; UIImage::imageNamed("image_kelvito_jump_" + std::to_string(i)); ++i) {
+  }
+  UIImage::imageNamed("image_kelvito_jump_12");
+  UIImage::imageNamed("image_never_counted_1");
+  const std::string shown = UIScreenProbe::classNameOf(*screen);
+  EXPECT_EQ(UIImage::missingImages(), (std::vector<UIImage::MissingImage>{{"image_never_drawn", shown},
+                                                                          {"button_never_drawn", shown},
+                                                                          {"plate_never_drawn", shown},
+                                                                          {"image_kelvito_jump_12", shown},
+                                                                          {"image_never_counted_1", shown}}))
+      << "each once, with the screen on show";
+}
+
 TEST_F(UIScreenProbeFixture, TapsReachWhatAPersonWouldTouch) {
   addButton("Send", CGRectMake(20, 100, 100, 44));
   ASSERT_TRUE(UIScreenProbe::tapViewWithText("Send"));

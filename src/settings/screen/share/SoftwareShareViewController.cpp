@@ -60,6 +60,7 @@ void SoftwareShareViewController::viewDidLoad() {
     auto button = UIButton::create(CGRectMake(0, top, bounds.size.width, kButtonHeight));
     button->setBackgroundColor(UIColor::whiteColor());
     button->setTitle(std::string(target.title), UIControlStateNormal);
+    button->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
     button->setTag(target.shareType);
     button->addTarget(self, &SoftwareShareViewController::onTarget, UIControlEventTouchUpInside);
     view()->addSubview(button);
@@ -69,6 +70,7 @@ void SoftwareShareViewController::viewDidLoad() {
   auto cancel = UIButton::create(CGRectMake(0, top, bounds.size.width, kButtonHeight));
   cancel->setBackgroundColor(UIColor::whiteColor());
   cancel->setTitle(std::string(kCancelTitle), UIControlStateNormal);
+  cancel->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
   cancel->addTarget(self, &SoftwareShareViewController::onCancel, UIControlEventTouchUpInside);
   view()->addSubview(cancel);
 }

@@ -1,0 +1,41 @@
+// How well the texts on the screen stand out: for every visible label, its
+// text colour against the pixels drawn right behind its letters, as the WCAG
+// contrast ratio. The screen is drawn twice, once with every label's letters
+// left out and once with them in a probe colour; the pixels where the probe
+// shows whole are the letters' place, and the first drawing gives what lies
+// behind them there. A label whose letters nothing shows of (covered, or
+// under a dimming layer) is not measured. Main thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/uikit/CGImage.h"
+
+namespace kelvo {
+
+class UILabel;
+
+namespace testing {
+
+// WCAG relative luminance of an sRGB colour (alpha ignored), 0..1.
+double relativeLuminance(CGPixel colour);
+// (lighter + 0.05) / (darker + 0.05): 1 for equal colours, 21 for black on white.
+double contrastRatio(CGPixel a, CGPixel b);
+
+struct LabelContrast {
+  std::shared_ptr<UILabel> label;
+  CGPixel text;        // the label's colour as drawn over the background
+  CGPixel background;  // the median, by luminance, of the pixels behind the letters
+  double ratio = 0;
+};
+
+// The visible labels with text that show some of their letters.
+std::vector<LabelContrast> measureLabelContrast();
+
+// "#rrggbb".
+std::string hexColour(CGPixel colour);
+
+}  // namespace testing
+}  // namespace kelvo
