@@ -84,10 +84,11 @@ struct Done : Base64EncoderDelegate {
   std::size_t size = 0;
 };
 
-const Bytes& reply() {
-  static const Bytes bytes = [] {
-    Bytes b(4 << 20);
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 131);
+// Shared as a page's raw reply is: the job reads it where it lies.
+const std::shared_ptr<const Bytes>& reply() {
+  static const std::shared_ptr<const Bytes> bytes = [] {
+    auto b = std::make_shared<Bytes>(4 << 20);
+    for (std::size_t i = 0; i < b->size(); ++i) (*b)[i] = static_cast<std::uint8_t>(i * 131);
     return b;
   }();
   return bytes;
@@ -106,7 +107,7 @@ void BM_Base64EncoderJob(benchmark::State& state) {
 BENCHMARK(BM_Base64EncoderJob)->Unit(benchmark::kMillisecond);
 
 void BM_Base64Direct(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(Digest::base64Encode(reply()));
+  for (auto _ : state) benchmark::DoNotOptimize(Digest::base64Encode(*reply()));
 }
 BENCHMARK(BM_Base64Direct)->Unit(benchmark::kMillisecond);
 

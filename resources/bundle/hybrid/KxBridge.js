@@ -1,7 +1,9 @@
 // The page side of the native bridge, run at document start in the top
 // frame's page world. KxBridge.exec(success, failure, service, action, args)
-// posts the call to this window; a relay in a world of its own hands it to
-// the native side. Results come back through KxBridge.callback.
+// hands the call, as JSON text, to a relay in a world of its own through an
+// event dispatched on this window: the relay hears it before exec returns and
+// passes it to the native side, so a call takes one hop. Results come back
+// through KxBridge.callback.
 (function () {
   if (window.KxBridge) return;
   var callbacks = {};
@@ -9,14 +11,17 @@
   // Ids differ from one document to the next: an answer meant for a page
   // that has gone never reaches a callback of the page that followed it.
   var documentTag = Math.random().toString(36).slice(2, 10) + Date.now().toString(36);
-  var post = window.postMessage.bind(window);
+  // Taken now, so that page scripts replacing them later cannot stop calls.
+  var dispatch = EventTarget.prototype.dispatchEvent;
+  var CallEvent = window.CustomEvent;
   var bridge = {
     exec: function (success, failure, service, action, args) {
       var id = String(service) + documentTag + '_' + next++;
       if (typeof success === 'function' || typeof failure === 'function') {
         callbacks[id] = {success: success, failure: failure};
       }
-      post({kxBridgeCall: JSON.stringify([id, String(service), String(action), args === undefined ? [] : args])}, '*');
+      var text = JSON.stringify([id, String(service), String(action), args === undefined ? [] : args]);
+      dispatch.call(window, new CallEvent('kxbridgecall', {detail: text}));
       return id;
     },
     callback: function (id, status, message, keep) {

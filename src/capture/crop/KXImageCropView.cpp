@@ -311,11 +311,7 @@ std::optional<KXImageCropView::CropWork> KXImageCropView::prepareCrop() {
 std::shared_ptr<UIImage> KXImageCropView::cropPixels(const CropWork& work) {
   if (!work.bitmap) return nullptr;
   auto upright = UIImage::imageWithCGImage(work.bitmap, work.scale, UIImageOrientation::Up);
-  auto turned = imageWithRotate(upright, work.rotation);
-  if (!turned) return nullptr;
-  CGImageRef cut = CGImageCreateWithImageInRect(turned->CGImage(), work.rect);
-  if (!cut) return nullptr;
-  return UIImage::imageWithCGImage(cut, turned->scale(), UIImageOrientation::Up);
+  return imageWithRotate(upright, work.rotation, work.rect);
 }
 
 std::shared_ptr<UIImage> KXImageCropView::croppedImage() {

@@ -1,6 +1,7 @@
 #include "foundation/data/CollectionExtension.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "foundation/log/KXLog.h"
@@ -55,6 +56,34 @@ Result<Value> readPlistOfKind(const Bytes& data, bool wantDictionary) {
   return plist;
 }
 
+// The serializer's output, passed on to a sink.
+class SinkAdapter : public nlohmann::detail::output_adapter_protocol<char> {
+ public:
+  explicit SinkAdapter(JsonTextSink& sink) : sink_(sink) {}
+  void write_character(char c) override { sink_.append(c); }
+  void write_characters(const char* s, std::size_t length) override { sink_.append(s, length); }
+
+ private:
+  JsonTextSink& sink_;
+};
+
+Result<void> writeJson(const Value& collection, nlohmann::detail::output_adapter_t<char> output) {
+  if (!collection.is_object() && !collection.is_array()) {
+    return makeError(kErrorDomain, kNotWritableAsJson, "only a list or a dictionary is written as JSON");
+  }
+  if (!holdsOnlyJsonValues(collection)) {
+    return makeError(kErrorDomain, kNotWritableAsJson, "the value holds data or a number that is not finite");
+  }
+  try {
+    nlohmann::detail::serializer<Value> writer(std::move(output), ' ', nlohmann::detail::error_handler_t::strict);
+    writer.dump(collection, true, false, 2);
+    return {};
+  } catch (const nlohmann::json::exception& e) {
+    // Text that is not UTF-8.
+    return makeError(kErrorDomain, kNotWritableAsJson, e.what());
+  }
+}
+
 }  // namespace
 
 Result<Bytes> dataWithContentsOfPlist(const Value& plist) {
@@ -76,18 +105,14 @@ Result<Value> arrayWithJSONString(std::string_view text) { return parseJson(text
 Result<Value> dictionaryWithJSONString(std::string_view text) { return parseJson(text); }
 
 Result<std::string> jsonString(const Value& collection) {
-  if (!collection.is_object() && !collection.is_array()) {
-    return makeError(kErrorDomain, kNotWritableAsJson, "only a list or a dictionary is written as JSON");
-  }
-  if (!holdsOnlyJsonValues(collection)) {
-    return makeError(kErrorDomain, kNotWritableAsJson, "the value holds data or a number that is not finite");
-  }
-  try {
-    return collection.dump(2);
-  } catch (const nlohmann::json::exception& e) {
-    // Text that is not UTF-8.
-    return makeError(kErrorDomain, kNotWritableAsJson, e.what());
-  }
+  std::string text;
+  auto written = writeJson(collection, std::make_shared<nlohmann::detail::output_string_adapter<char>>(text));
+  if (!written) return written.error();
+  return text;
+}
+
+Result<void> writeJsonString(const Value& collection, JsonTextSink& sink) {
+  return writeJson(collection, std::make_shared<SinkAdapter>(sink));
 }
 
 Result<Bytes> jsonData(const Value& collection) {

@@ -3,6 +3,7 @@
 // error results, logged only where noted. Stateless functions; any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -41,5 +42,19 @@ Result<Value> dictionaryWithJSONString(std::string_view text);
 // A list or dictionary as pretty-printed JSON (a line per member, indented).
 Result<Bytes> jsonData(const Value& collection);
 Result<std::string> jsonString(const Value& collection);
+
+// Where writeJsonString puts the text, a piece at a time as it is made.
+class JsonTextSink {
+ public:
+  virtual ~JsonTextSink() = default;
+  virtual void append(char c) = 0;
+  virtual void append(const char* text, std::size_t length) = 0;
+};
+
+// The text jsonString gives, handed to `sink` as it is written instead of
+// kept in a string of its own. Fails as jsonString does; a value holding
+// data or a non-finite number fails before anything is written, text that
+// is not UTF-8 once part of the text has gone to the sink.
+Result<void> writeJsonString(const Value& collection, JsonTextSink& sink);
 
 }  // namespace kelvo::CollectionExtension

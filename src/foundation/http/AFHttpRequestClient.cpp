@@ -120,7 +120,7 @@ void AFHttpRequestClient::requestFinished(const std::shared_ptr<HttpTransfer>& t
     if (!pair) return;
     auto& source = *pair->source;
     source.requestState = HttpRequestSource::kDone;
-    source.receiveData = transfer->body();
+    source.receiveData = transfer->takeBody();
     source.receiveBytes = static_cast<std::int64_t>(source.receiveData.size());
     source.receiveProgress = 1.0f;
     source.postBytes = static_cast<std::int64_t>(source.postData.size());
@@ -136,7 +136,7 @@ void AFHttpRequestClient::requestFailed(const std::shared_ptr<HttpTransfer>& tra
     if (!pair) return;
     auto& source = *pair->source;
     source.error = error;
-    source.receiveData = transfer->body();
+    source.receiveData = transfer->takeBody();
     source.requestState = HttpRequestSource::kFailed;
     source.httpResponse = transfer->response();
     if (auto delegate = pair->delegate.lock()) delegate->requestFail(pair->source);

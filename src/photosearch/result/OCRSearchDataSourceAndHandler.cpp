@@ -1,6 +1,8 @@
 #include "photosearch/result/OCRSearchDataSourceAndHandler.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <mutex>
 
 #include "capture/model/PhotoSource.h"
@@ -55,20 +57,54 @@ std::string templateText() {
   return text;
 }
 
-// JSON has "<", ">" and "&" only inside strings, where the escapes read back
-// as the same characters.
-std::string escapeForScript(const std::string& json) {
-  std::string out;
-  out.reserve(json.size() + 16);
-  for (char c : json) {
-    switch (c) {
-      case '<': out += "\\u003c"; break;
-      case '>': out += "\\u003e"; break;
-      case '&': out += "\\u0026"; break;
-      default: out += c;
+constexpr std::string_view kScriptHead = "var _OCRAnswerContent = ";
+
+// Appends the JSON text to a page as it is written. JSON has "<", ">" and "&"
+// only inside strings, where the escapes read back as the same characters.
+class ScriptJsonSink : public CollectionExtension::JsonTextSink {
+ public:
+  explicit ScriptJsonSink(std::string& out) : out_(out) {}
+  void append(char c) override {
+    if (const char* escape = escapeOf(c)) {
+      out_.append(escape, 6);
+    } else {
+      out_.push_back(c);
     }
   }
-  return out;
+  void append(const char* text, std::size_t length) override {
+    const char* end = text + length;
+    for (const char* at = text; at != end;) {
+      const char* special = std::find_if(at, end, [](char c) { return escapeOf(c) != nullptr; });
+      out_.append(at, static_cast<std::size_t>(special - at));
+      if (special == end) break;
+      out_.append(escapeOf(*special), 6);
+      at = special + 1;
+    }
+  }
+
+ private:
+  static const char* escapeOf(char c) {
+    switch (c) {
+      case '<': return "\\u003c";
+      case '>': return "\\u003e";
+      case '&': return "\\u0026";
+      default: return nullptr;
+    }
+  }
+  std::string& out_;
+};
+
+// The script text of `entry`, appended to `out`: its JSON goes straight into
+// the page, written once.
+void appendAnswerScript(const Value& entry, std::string& out) {
+  out += kScriptHead;
+  const std::size_t start = out.size();
+  ScriptJsonSink sink(out);
+  if (!CollectionExtension::writeJsonString(Value{{"value", entry}}, sink)) {
+    out.resize(start);
+    out += "{}";
+  }
+  out += ';';
 }
 
 }  // namespace
@@ -80,8 +116,9 @@ void OCRSearchDataSourceAndHandler::startGetAnswersWithPhoto(const std::shared_p
 void OCRSearchDataSourceAndHandler::updateTableViewHeight(double) {}
 
 std::string OCRSearchDataSourceAndHandler::answerScript(const Value& entry) {
-  auto json = CollectionExtension::jsonString(Value{{"value", entry}});
-  return "var _OCRAnswerContent = " + escapeForScript(json ? *json : std::string("{}")) + ";";
+  std::string script;
+  appendAnswerScript(entry, script);
+  return script;
 }
 
 std::vector<std::string> OCRSearchDataSourceAndHandler::htmlStringWithDatas(const Value& entries) {
@@ -89,16 +126,24 @@ std::vector<std::string> OCRSearchDataSourceAndHandler::htmlStringWithDatas(cons
   if (!entries.is_array() || entries.empty()) return pages;
   const std::string page = templateText();
   if (page.empty()) return pages;
-  const std::string placeholder = kPlaceholder;
+  const std::string_view placeholder = kPlaceholder;
   pages.reserve(entries.size());
   for (const auto& entry : entries) {
-    const std::string script = answerScript(entry);
     std::string out;
-    out.reserve(page.size() + script.size());
+    out.reserve(page.size() + 2048);
     std::size_t from = 0;
+    // The script is written at the first placeholder and copied to the others.
+    std::size_t scriptAt = std::string::npos, scriptLength = 0;
     for (auto at = page.find(placeholder); at != std::string::npos; at = page.find(placeholder, from)) {
       out.append(page, from, at - from);
-      out += script;
+      if (scriptAt == std::string::npos) {
+        scriptAt = out.size();
+        appendAnswerScript(entry, out);
+        scriptLength = out.size() - scriptAt;
+      } else {
+        out.reserve(out.size() + scriptLength + (page.size() - at));
+        out.append(out, scriptAt, scriptLength);
+      }
       from = at + placeholder.size();
     }
     out.append(page, from, std::string::npos);

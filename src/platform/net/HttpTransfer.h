@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Result.h"
@@ -54,6 +55,9 @@ class HttpTransfer {
   // while running: the body is handed over at the end, and progress reports
   // say how much has arrived.
   const Bytes& body() const { return body_; }
+  // The body handed over without a copy, for its one reader once the
+  // transfer has ended; body() is empty afterwards.
+  Bytes takeBody() { return std::exchange(body_, {}); }
   // How a failed transfer failed (kCancelled for a cancelled one); nullopt
   // while running and when finished.
   const std::optional<Error>& error() const { return error_; }

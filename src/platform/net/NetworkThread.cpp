@@ -234,6 +234,8 @@ Error transportError(CURLcode code, const char* detail) {
   return makeError(URLError::kDomain, number, std::move(description));
 }
 
+constexpr long kReceiveBufferBytes = 256 * 1024;
+
 // Sets the transfer up on `job.easy` (fresh or reset: no option is left
 // from an earlier transfer).
 void setUp(Job& job) {
@@ -269,6 +271,10 @@ void setUp(Job& job) {
   }
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &job);
+  // Each turn of the network thread reads one buffer of the reply: a large
+  // buffer keeps a large reply from costing a turn (and a report to the main
+  // thread) per 16 KB.
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 #include <utility>
@@ -64,12 +65,55 @@ char32_t nextCodePoint(std::string_view text, std::size_t& at) {
   return cp;
 }
 
+// The part `sourceRect` (standardized, clipped to the image, not empty) of
+// an image as a pattern over user-space `rect`. The image's premultiplied
+// copy is made once and only read here.
+struct ImagePattern {
+  ImagePattern(CGRect rect, const CGImage& image, CGRect sourceRect, cairo_extend_t extend, cairo_filter_t filter) {
+    const int w = static_cast<int>(image.width()), h = static_cast<int>(image.height());
+    auto* pixels = const_cast<unsigned char*>(image.premultipliedPixels());
+    whole = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    const bool part = sourceRect.size.width < w || sourceRect.size.height < h;
+    cairo_surface_t* source = part ? cairo_surface_create_for_rectangle(whole, sourceRect.origin.x,
+                                                                        sourceRect.origin.y, sourceRect.size.width,
+                                                                        sourceRect.size.height)
+                                   : cairo_surface_reference(whole);
+    pattern = cairo_pattern_create_for_surface(source);
+    cairo_surface_destroy(source);
+    cairo_matrix_t m;
+    // Pattern space maps user space to the source's pixels.
+    cairo_matrix_init_scale(&m, sourceRect.size.width / rect.size.width, sourceRect.size.height / rect.size.height);
+    cairo_matrix_translate(&m, -rect.origin.x, -rect.origin.y);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_extend(pattern, extend);
+    cairo_pattern_set_filter(pattern, filter);
+  }
+  ~ImagePattern() {
+    cairo_pattern_destroy(pattern);
+    // Nothing keeps reading the image's pixels after the draw.
+    cairo_surface_finish(whole);
+    cairo_surface_destroy(whole);
+  }
+  ImagePattern(const ImagePattern&) = delete;
+  ImagePattern& operator=(const ImagePattern&) = delete;
+
+  cairo_surface_t* whole = nullptr;
+  cairo_pattern_t* pattern = nullptr;
+};
+
 }  // namespace
 
-CGContext::CGContext(std::size_t width, std::size_t height, CGFloat scale, bool opaque)
+CGContext::CGContext(std::size_t width, std::size_t height, CGFloat scale, bool opaque, bool cleared)
     : width_(width), height_(height), scale_(scale), opaque_(opaque) {
-  surface_ = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                        static_cast<int>(height));
+  const cairo_format_t format = opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+  const int stride = cairo_format_stride_for_width(format, static_cast<int>(width));
+  const std::size_t bytes = static_cast<std::size_t>(stride) * height;
+  // A bitmap about to be covered whole is not cleared first; fresh memory
+  // from calloc is clear already, without a pass over it.
+  pixels_ = static_cast<unsigned char*>(cleared ? std::calloc(bytes, 1) : std::malloc(bytes));
+  surface_ = pixels_ ? cairo_image_surface_create_for_data(pixels_, format, static_cast<int>(width),
+                                                           static_cast<int>(height), stride)
+                     : cairo_image_surface_create(format, 0, 0);
   cr_ = cairo_create(surface_);
   cairo_scale(cr_, scale, scale);
   cairo_set_line_width(cr_, 1);
@@ -85,17 +129,50 @@ CGContext::CGContext(std::size_t width, std::size_t height, CGFloat scale, bool 
 
 CGContext::~CGContext() {
   cairo_destroy(cr_);
+  cairo_surface_finish(surface_);
   cairo_surface_destroy(surface_);
+  std::free(pixels_);
 }
 
-std::shared_ptr<CGContext> CGContext::createBitmap(std::size_t widthPx, std::size_t heightPx, CGFloat scale,
-                                                   bool opaque) {
+std::shared_ptr<CGContext> CGContext::makeBitmap(std::size_t widthPx, std::size_t heightPx, CGFloat scale,
+                                                 bool opaque, bool cleared) {
   if (widthPx == 0 || heightPx == 0 || widthPx > CGImage::kMaxPixels / heightPx) return nullptr;
   // The drawing library addresses at most 32767 pixels a side.
   if (widthPx > 32767 || heightPx > 32767) return nullptr;
   if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
-  auto context = std::shared_ptr<CGContext>(new CGContext(widthPx, heightPx, scale, opaque));
-  if (cairo_status(context->cr_) != CAIRO_STATUS_SUCCESS) return nullptr;
+  auto context = std::shared_ptr<CGContext>(new CGContext(widthPx, heightPx, scale, opaque, cleared));
+  if (!context->pixels_ || cairo_status(context->cr_) != CAIRO_STATUS_SUCCESS) return nullptr;
+  return context;
+}
+
+std::shared_ptr<CGContext> CGContext::createBitmap(std::size_t widthPx, std::size_t heightPx, CGFloat scale,
+                                                   bool opaque) {
+  return makeBitmap(widthPx, heightPx, scale, opaque, true);
+}
+
+std::shared_ptr<CGContext> CGContext::createBitmapWithImage(std::size_t widthPx, std::size_t heightPx,
+                                                            CGFloat scale, bool opaque, CGAffineTransform transform,
+                                                            CGRect rect, const CGImageRef& image) {
+  rect = CGRectStandardize(rect);
+  cairo_matrix_t m = toCairo(transform);
+  cairo_matrix_t check = m;
+  const bool drawable = image && std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) &&
+                        std::isfinite(rect.size.width) && std::isfinite(rect.size.height) && !CGRectIsEmpty(rect) &&
+                        std::isfinite(transform.a) && std::isfinite(transform.b) && std::isfinite(transform.c) &&
+                        std::isfinite(transform.d) && std::isfinite(transform.tx) && std::isfinite(transform.ty) &&
+                        cairo_matrix_invert(&check) == CAIRO_STATUS_SUCCESS;
+  auto context = makeBitmap(widthPx, heightPx, scale, opaque, !drawable);
+  if (!context || !drawable) return context;
+  cairo_t* cr = context->cr_;
+  cairo_save(cr);
+  cairo_transform(cr, &m);
+  ImagePattern source(rect, *image, CGRectMake(0, 0, static_cast<CGFloat>(image->width()),
+                                               static_cast<CGFloat>(image->height())),
+                      CAIRO_EXTEND_NONE, CAIRO_FILTER_BILINEAR);
+  cairo_set_source(cr, source.pattern);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_restore(cr);
   return context;
 }
 
@@ -310,26 +387,12 @@ void CGContext::drawImage(CGRect rect, const CGImageRef& image, CGRect sourceRec
                                   CGRectMake(0, 0, static_cast<CGFloat>(image->width()),
                                              static_cast<CGFloat>(image->height())));
   if (!finiteRect(rect) || CGRectIsEmpty(rect) || !finiteRect(sourceRect) || CGRectIsEmpty(sourceRect)) return;
-  const int w = static_cast<int>(image->width()), h = static_cast<int>(image->height());
-  // The image's premultiplied copy is made once and only read here.
-  auto* pixels = const_cast<unsigned char*>(image->premultipliedPixels());
-  cairo_surface_t* whole = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, w * 4);
-  const bool part = sourceRect.size.width < w || sourceRect.size.height < h;
-  cairo_surface_t* source = part ? cairo_surface_create_for_rectangle(whole, sourceRect.origin.x, sourceRect.origin.y,
-                                                                      sourceRect.size.width, sourceRect.size.height)
-                                 : cairo_surface_reference(whole);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
-  cairo_matrix_t m;
-  // Pattern space maps user space to the source's pixels.
-  cairo_matrix_init_scale(&m, sourceRect.size.width / rect.size.width, sourceRect.size.height / rect.size.height);
-  cairo_matrix_translate(&m, -rect.origin.x, -rect.origin.y);
-  cairo_pattern_set_matrix(pattern, &m);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pattern, state_.interpolation == CGInterpolationQuality::None ? CAIRO_FILTER_NEAREST
-                                                                                          : CAIRO_FILTER_BILINEAR);
+  ImagePattern source(rect, *image, sourceRect, CAIRO_EXTEND_PAD,
+                      state_.interpolation == CGInterpolationQuality::None ? CAIRO_FILTER_NEAREST
+                                                                           : CAIRO_FILTER_BILINEAR);
   cairo_new_path(cr_);
   cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-  cairo_set_source(cr_, pattern);
+  cairo_set_source(cr_, source.pattern);
   if (state_.alpha < 1) {
     cairo_save(cr_);
     cairo_clip(cr_);
@@ -339,10 +402,6 @@ void CGContext::drawImage(CGRect rect, const CGImageRef& image, CGRect sourceRec
   } else {
     cairo_fill(cr_);
   }
-  cairo_pattern_destroy(pattern);
-  cairo_surface_destroy(source);
-  cairo_surface_finish(whole);
-  cairo_surface_destroy(whole);
 }
 
 // ---- Text ----
@@ -399,11 +458,25 @@ CGImageRef CGContext::makeImage() const {
   const int stride = cairo_image_surface_get_stride(surface_);
   Bytes rgba(width_ * height_ * 4);
   std::uint8_t* out = rgba.data();
+  if (opaque_) {
+    // No alpha to divide by: a plain reordering of bytes, which vectorises.
+    for (std::size_t y = 0; y < height_; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * static_cast<std::size_t>(stride));
+      for (std::size_t x = 0; x < width_; ++x, out += 4) {
+        const std::uint32_t p = row[x];
+        out[0] = static_cast<std::uint8_t>(p >> 16);
+        out[1] = static_cast<std::uint8_t>(p >> 8);
+        out[2] = static_cast<std::uint8_t>(p);
+        out[3] = 255;
+      }
+    }
+    return CGImage::create(width_, height_, std::move(rgba));
+  }
   for (std::size_t y = 0; y < height_; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * static_cast<std::size_t>(stride));
     for (std::size_t x = 0; x < width_; ++x, out += 4) {
       const std::uint32_t p = row[x];
-      const std::uint32_t a = opaque_ ? 255 : p >> 24;
+      const std::uint32_t a = p >> 24;
       const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
       if (a == 255) {
         out[0] = static_cast<std::uint8_t>(r);

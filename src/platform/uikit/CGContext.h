@@ -46,6 +46,17 @@ class CGContext {
   // bitmap would exceed CGImage::kMaxPixels.
   static std::shared_ptr<CGContext> createBitmap(std::size_t widthPx, std::size_t heightPx, CGFloat scale,
                                                  bool opaque);
+  // As createBitmap, with `image` as its first content, drawn stretched into
+  // `rect` under `transform` (applied in user space before the base scale,
+  // as concatCTM applies it; the context keeps only the base transform).
+  // Every pixel is written once, in one pass, and never cleared first: where
+  // the image reaches, its bilinear samples; beyond its edges transparent
+  // black (black when opaque), which the edge pixels fade into over about a
+  // pixel. A null image or a transform that flattens space leaves the bitmap
+  // as createBitmap makes it.
+  static std::shared_ptr<CGContext> createBitmapWithImage(std::size_t widthPx, std::size_t heightPx, CGFloat scale,
+                                                          bool opaque, CGAffineTransform transform, CGRect rect,
+                                                          const CGImageRef& image);
   ~CGContext();
   CGContext(const CGContext&) = delete;
   CGContext& operator=(const CGContext&) = delete;
@@ -149,7 +160,9 @@ class CGContext {
     CGInterpolationQuality interpolation = CGInterpolationQuality::Default;
   };
 
-  CGContext(std::size_t width, std::size_t height, CGFloat scale, bool opaque);
+  CGContext(std::size_t width, std::size_t height, CGFloat scale, bool opaque, bool cleared);
+  static std::shared_ptr<CGContext> makeBitmap(std::size_t widthPx, std::size_t heightPx, CGFloat scale, bool opaque,
+                                               bool cleared);
   // Sets the cairo source to `color` with the state's alpha.
   void useColor(const CGColorRGBA& color);
   bool finiteRect(CGRect rect) const;
@@ -158,6 +171,8 @@ class CGContext {
   std::size_t height_;
   CGFloat scale_;
   bool opaque_;
+  // The pixels, owned here (malloc'd), drawn by the surface.
+  unsigned char* pixels_ = nullptr;
   _cairo_surface* surface_ = nullptr;
   _cairo* cr_ = nullptr;
   GState state_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/foundation/Exception.h"
+#include "platform/uikit/PixelRect.h"
 
 namespace kelvo {
 
@@ -53,19 +54,10 @@ const std::uint8_t* CGImage::premultipliedPixels() const {
 
 CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect) {
   if (!image) return nullptr;
-  rect = CGRectStandardize(rect);
-  if (!std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y) || !std::isfinite(rect.size.width) ||
-      !std::isfinite(rect.size.height)) {
-    return nullptr;
-  }
-  // Grow to whole pixels, then keep what lies on the image.
-  const double x0 = std::max(0.0, std::floor(rect.origin.x));
-  const double y0 = std::max(0.0, std::floor(rect.origin.y));
-  const double x1 = std::min(static_cast<double>(image->width()), std::ceil(CGRectGetMaxX(rect)));
-  const double y1 = std::min(static_cast<double>(image->height()), std::ceil(CGRectGetMaxY(rect)));
-  if (x1 <= x0 || y1 <= y0) return nullptr;
-  const auto left = static_cast<std::size_t>(x0), top = static_cast<std::size_t>(y0);
-  const auto width = static_cast<std::size_t>(x1) - left, height = static_cast<std::size_t>(y1) - top;
+  const auto cut = CGRectIntegralInBitmap(rect, image->width(), image->height());
+  if (!cut) return nullptr;
+  const auto left = static_cast<std::size_t>(cut->origin.x), top = static_cast<std::size_t>(cut->origin.y);
+  const auto width = static_cast<std::size_t>(cut->size.width), height = static_cast<std::size_t>(cut->size.height);
   Bytes out(width * height * 4);
   const Bytes& in = image->bytes();
   for (std::size_t y = 0; y < height; ++y) {

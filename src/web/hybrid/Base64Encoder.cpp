@@ -16,7 +16,7 @@ namespace kelvo {
 // on their way: a worker stopped (or replaced) never delivers again.
 struct Base64Encoder::Worker {
   struct Job {
-    Bytes data;
+    std::shared_ptr<const Bytes> data;
     std::string key;
     std::weak_ptr<Base64EncoderDelegate> delegate;
   };
@@ -38,7 +38,7 @@ struct Base64Encoder::Worker {
       }
       for (auto& job : jobs) {
         if (!worker->running) break;
-        std::string text = Digest::base64Encode(job.data);
+        std::string text = job.data ? Digest::base64Encode(*job.data) : std::string();
         if (!worker->running) break;
         dispatchMainAsync([worker, text = std::move(text), key = std::move(job.key), delegate = job.delegate] {
           if (!worker->running) return;
@@ -55,7 +55,11 @@ Base64Encoder::~Base64Encoder() { stopAllJobs(); }
 
 bool Base64Encoder::isRunning() const { return worker_ && worker_->running; }
 
-void Base64Encoder::appendJob(Bytes data, std::string key) {
+void Base64Encoder::appendJob(Bytes&& data, std::string key) {
+  appendJob(std::make_shared<const Bytes>(std::move(data)), std::move(key));
+}
+
+void Base64Encoder::appendJob(std::shared_ptr<const Bytes> data, std::string key) {
   if (!worker_ || !worker_->running) {
     worker_ = std::make_shared<Worker>();
     worker_->jobQueue.reserve(10);

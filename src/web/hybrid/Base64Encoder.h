@@ -26,7 +26,11 @@ class Base64Encoder {
   void setDelegate(std::weak_ptr<Base64EncoderDelegate> delegate) { delegate_ = std::move(delegate); }
 
   // appendJob:forKey: starts the worker when none runs, then queues the job.
-  void appendJob(Bytes data, std::string key);
+  // The worker reads `data` where it is, so nobody may change it until the
+  // text is delivered (or the jobs are stopped); the bytes are never copied.
+  // Null encodes as empty.
+  void appendJob(std::shared_ptr<const Bytes> data, std::string key);
+  void appendJob(Bytes&& data, std::string key);
   // Stops the worker (waking it when it waits); jobs not delivered yet are
   // never delivered. A later appendJob starts a new worker.
   void stopAllJobs();

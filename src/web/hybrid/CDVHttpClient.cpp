@@ -106,7 +106,11 @@ void CDVHttpClient::request(const CDVInvokedUrlCommand& command) {
       return;
     }
     if (raw) {
-      if (self->base64Encoder_) self->base64Encoder_->appendJob(source->receiveData, callbackId);
+      // The reply is encoded where it lies: a delivered source never changes
+      // again, and the job keeps it alive.
+      if (self->base64Encoder_) {
+        self->base64Encoder_->appendJob(std::shared_ptr<const Bytes>(source, &source->receiveData), callbackId);
+      }
       return;
     }
     std::string text(source->receiveData.begin(), source->receiveData.end());

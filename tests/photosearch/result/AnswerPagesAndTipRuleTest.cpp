@@ -57,6 +57,17 @@ TEST(AnswerPageBuilder, MarkupInsideAnAnswerCannotEndTheScript) {
   EXPECT_EQ(assignedValue(pages[0])["value"]["content"], hostile);
 }
 
+TEST(AnswerPageBuilder, AnEntryWithTextThatIsNotUtf8GivesAnEmptyObjectAndTheRestOfThePage) {
+  // The JSON writer stops partway through the entry: none of what it wrote
+  // may stay in the page.
+  const Value entries = Value::array({Value{{"type", 1}, {"qId", "u1"}, {"content", std::string("ab\xff\xfe")}}});
+  const auto pages = OCRSearchDataSourceAndHandler::htmlStringWithDatas(entries);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].find("var _OCRAnswerContent = {};"), std::string::npos);
+  EXPECT_EQ(pages[0].find("u1"), std::string::npos);
+  EXPECT_NE(pages[0].find("</html>"), std::string::npos);
+}
+
 class TipRule : public ::testing::Test {
  protected:
   // 23:00 UTC: midnight UTC is one hour away.

@@ -1,5 +1,7 @@
 #include "platform/sdk/hybrid/CDVPluginResult.h"
 
+#include <utility>
+
 #include "platform/foundation/Json.h"
 
 namespace kelvo {
@@ -12,10 +14,9 @@ std::shared_ptr<CDVPluginResult> CDVPluginResult::resultWithStatus(CDVCommandSta
   return std::make_shared<CDVPluginResult>(status);
 }
 
-std::shared_ptr<CDVPluginResult> CDVPluginResult::resultWithStatus(CDVCommandStatus status,
-                                                                   const std::string& message) {
+std::shared_ptr<CDVPluginResult> CDVPluginResult::resultWithStatus(CDVCommandStatus status, std::string message) {
   auto result = std::make_shared<CDVPluginResult>(status);
-  *result->message_ = message;
+  *result->message_ = std::move(message);
   return result;
 }
 

@@ -20,7 +20,7 @@ class CDVPluginResult {
   static std::shared_ptr<CDVPluginResult> resultWithStatus(CDVCommandStatus status);
   // resultWithStatus:messageAsString: / messageAsDictionary: / messageAsBool:
   // / messageAsInt:.
-  static std::shared_ptr<CDVPluginResult> resultWithStatus(CDVCommandStatus status, const std::string& message);
+  static std::shared_ptr<CDVPluginResult> resultWithStatus(CDVCommandStatus status, std::string message);
   static std::shared_ptr<CDVPluginResult> resultWithStatusAsDictionary(CDVCommandStatus status, const Value& message);
   static std::shared_ptr<CDVPluginResult> resultWithStatus(CDVCommandStatus status, bool message);
   static std::shared_ptr<CDVPluginResult> resultWithStatus(CDVCommandStatus status, std::int64_t message);

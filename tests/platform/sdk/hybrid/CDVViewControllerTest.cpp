@@ -35,6 +35,7 @@ class EchoPlugin : public CDVPlugin {
   void pluginInitialize() override { ++initialized; }
   void dispose() override { ++disposed; }
   void echo(const CDVInvokedUrlCommand& command) {
+    ++echoed;
     const Value& first = command.argumentAtIndex(0);
     std::shared_ptr<CDVPluginResult> result;
     if (first.is_string()) result = CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, first.get<std::string>());
@@ -50,6 +51,7 @@ class EchoPlugin : public CDVPlugin {
       commandDelegate()->sendPluginResult(result, command.callbackId());
     }
   }
+  static inline int echoed = 0;
   static inline int initialized = 0;
   static inline int disposed = 0;
 };
@@ -140,6 +142,23 @@ TEST_F(HybridRuntimeTest, KeptCallbackHearsEveryResult) {
 TEST_F(HybridRuntimeTest, DocumentEventsReachThePage) {
   page->fireDocumentEvent("resume");
   EXPECT_EQ(page->webView()->stringByEvaluatingJavaScriptFromString("log.join()"), "resume");
+}
+
+TEST_F(HybridRuntimeTest, OnlyTheTopDocumentsBridgeReachesThePlugins) {
+  // Shaped like calls, but neither a message the page posts to itself nor a
+  // call event in a child frame's own window is one; the bridge's call made
+  // on a later task is answered, and is the only one the plug-in heard.
+  const int before = EchoPlugin::echoed;
+  const std::string forged = R"(JSON.stringify(["Alert_forged", "Alert", "echo", ["forged"]]))";
+  page->webView()->stringByEvaluatingJavaScriptFromString(
+      "window.postMessage({kxBridgeCall: " + forged + "}, '*');"
+      "var frame = document.createElement('iframe'); document.body.appendChild(frame);"
+      "frame.contentWindow.dispatchEvent(new frame.contentWindow.CustomEvent('kxbridgecall', {detail: " + forged +
+      "}));");
+  EXPECT_EQ(run(std::string(kCallbacks) + "setTimeout(function () { KxBridge.exec(ok, bad, 'Alert', 'echo', ['real']); })",
+                1),
+            R"([["ok","real"]])");
+  EXPECT_EQ(EchoPlugin::echoed, before + 1);
 }
 
 TEST_F(HybridRuntimeTest, PluginsAreDisposedWithTheirPage) {
