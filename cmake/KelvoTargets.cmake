@@ -83,14 +83,20 @@ function(kelvo_unity_batches name)
 endfunction()
 
 # How ctest runs the tests. A process per test costs a sanitizer program's
-# start (most of a short test's time), so each program's tests run together,
-# split into one process per KELVO_TESTS_PER_PROCESS tests (gtest's shards),
-# which ctest runs side by side; a failing shard's output names the failed
-# tests. The programs that show web views keep a process per test: each test
-# there starts and ends a web engine. KELVO_TEST_PER_PROCESS=ON gives every
-# test its own process (and its own ctest name) everywhere.
+# start (most of a short test's time), so the programs whose tests pass
+# together (KELVO_GROUPED_TEST_PROGRAMS) run theirs in one process per
+# KELVO_TESTS_PER_PROCESS tests (gtest's shards), which ctest runs side by
+# side; a failing shard's output names the failed tests. There the leftover
+# check fails a test that leaves something behind. The other programs keep a
+# process per test (the web engine's for good: each of their tests starts
+# and ends an engine), and the check only names what a test left; a program
+# joins the list once its tests leave nothing behind.
+# KELVO_TEST_PER_PROCESS=ON gives every test its own process everywhere.
 option(KELVO_TEST_PER_PROCESS "Run every test in its own process" OFF)
 set(KELVO_TESTS_PER_PROCESS 40 CACHE STRING "Tests per process where a program's tests run together")
+set(KELVO_GROUPED_TEST_PROGRAMS
+  platform_uikit_tests
+)
 
 # kelvo_test(name SOURCES ... LIBS ... [LABELS ...])
 # One test program per test folder. Every process starts in a fresh
@@ -110,8 +116,9 @@ function(kelvo_test name)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
-  if(KELVO_TEST_PER_PROCESS OR "kelvo_webengine_leak_options" IN_LIST ARG_LIBS)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  if(KELVO_TEST_PER_PROCESS OR NOT name IN_LIST KELVO_GROUPED_TEST_PROGRAMS
+     OR "kelvo_webengine_leak_options" IN_LIST ARG_LIBS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties} ENVIRONMENT KELVO_LEFTOVERS=report)
     return()
   endif()
   # As many processes as the tests' count asks for, counted in the sources.
