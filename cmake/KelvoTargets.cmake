@@ -1,12 +1,47 @@
-# Unity builds: each library compiles its sources in batches of
+# Unity builds: a library compiles its sources in batches of
 # KELVO_UNITY_BATCH_SIZE, one unit per batch, which spares parsing the same
 # headers once per file (most of a cold build). The batch files include the
 # sources by their path under src/ (not CMake's own unity files, which name
 # them by absolute path), so that ccache still serves a fresh clone in
 # another folder. A source with its own compile definitions or options, or
 # marked SKIP_UNITY_BUILD_INCLUSION, is compiled alone.
-option(KELVO_UNITY_BUILD "Compile each library's sources in batches" OFF)
+# Batched are the libraries in KELVO_UNITY_LIBRARIES: a library joins once
+# its sources share a unit without clashing (two helpers or constants of one
+# name in unnamed namespaces are the usual clash: rename or share them).
+option(KELVO_UNITY_BUILD "Compile the listed libraries' sources in batches" ON)
 set(KELVO_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+set(KELVO_UNITY_LIBRARIES
+  analytics
+  capture_dictation
+  capture_screens
+  community
+  daily
+  discussion
+  discussion_screens
+  message_counts
+  messages
+  photosearch
+  photosearch_bank
+  photosearch_propose
+  photosearch_result
+  platform_device
+  platform_foundation
+  platform_hybrid
+  platform_media
+  platform_net
+  platform_sdk
+  platform_speech
+  platform_uikit
+  question_screens
+  shell_base
+  social
+  social_screens
+  user
+  user_screens
+  web
+  web_cache
+  web_table
+)
 
 # kelvo_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One static library per source folder; headers are included as
@@ -16,7 +51,7 @@ function(kelvo_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE kelvo_warnings ${ARG_PRIVATE_LIBS})
-  if(KELVO_UNITY_BUILD)
+  if(KELVO_UNITY_BUILD AND name IN_LIST KELVO_UNITY_LIBRARIES)
     # At the end of the folder, once its per-source properties are set.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL kelvo_unity_batches ${name})")
   endif()
@@ -79,7 +114,9 @@ function(kelvo_unity_batches name)
   target_sources(${name} PRIVATE ${batchFiles})
   # GCC warns of a class in a header whose members use a type of an unnamed
   # namespace; in a batch, each source counts as a header.
-  set_source_files_properties(${batchFiles} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${batchFiles} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # How ctest runs the tests. A process per test costs a sanitizer program's
