@@ -77,7 +77,9 @@ Reply Reply::gzipBomb(std::size_t inflatedBytes) {
 
 Reply& Reply::addCookies(std::size_t count, const std::string& attributes) {
   for (std::size_t i = 0; i < count; ++i) {
-    std::string cookie = "c" + std::to_string(i) + "=v" + std::to_string(i);
+    const std::string number = std::to_string(i);
+    std::string cookie = "c";
+    cookie.append(number).append("=v").append(number);
     if (!attributes.empty()) cookie += "; " + attributes;
     setCookies.push_back(std::move(cookie));
   }

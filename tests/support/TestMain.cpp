@@ -1,11 +1,14 @@
-// The main of every test program: one fresh sandbox per process.
+// The main of every test program: one fresh sandbox per process, and the
+// leftover check after every test.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/LeftoverCheck.h"
 #include "support/TestSandbox.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleMock(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new kelvo::testing::LeftoverCheck);
   kelvo::testing::createSandbox();
   int rc = RUN_ALL_TESTS();
   kelvo::testing::removeSandbox();

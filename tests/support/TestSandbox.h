@@ -1,6 +1,7 @@
 // Every test process runs in a fresh temporary sandbox: TestMain creates it
-// before the first test and removes it after the last. ctest runs one test per
-// process, so singletons and files start clean for every test.
+// before the first test and removes it after the last. The tests of one
+// process share it (and the singletons), so a test leaves nothing behind
+// that the next could trip on (see LeftoverCheck.h).
 #pragma once
 
 #include <string>

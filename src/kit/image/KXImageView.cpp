@@ -57,7 +57,8 @@ void KXImageView::loadImageFromURL(const std::string& url, const std::shared_ptr
 void KXImageView::loadImageWithPhotoSource(const std::shared_ptr<PhotoSource>& source,
                                            const std::shared_ptr<UIImage>& placeholder, bool schedule) {
   ++loadGeneration_;
-  std::optional<Bytes> data = source ? source->data() : std::nullopt;
+  std::optional<Bytes> data;
+  if (source) data = source->data();
   // A photo still on this device shows from its file first.
   if (source && !source->image() && !data) data = localBytes(*source);
   const std::string url = source ? source->netURL().value_or("") : "";

@@ -1,6 +1,7 @@
 #include "platform/foundation/Bundle.h"
 
 #include <iostream>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,13 @@
 namespace kelvo {
 
 std::shared_ptr<Bundle> Bundle::mainBundle() {
-  static const std::shared_ptr<Bundle> bundle = std::make_shared<Bundle>(Sandbox::bundleRoot());
+  // Made again when the bundle root moves, so that a bundle root set after
+  // the first use (a test's bundle of its own) is the one read.
+  static std::mutex lock;
+  static std::shared_ptr<Bundle> bundle;
+  const std::string root = Sandbox::bundleRoot();
+  std::lock_guard g(lock);
+  if (!bundle || bundle->root_ != root) bundle = std::make_shared<Bundle>(root);
   return bundle;
 }
 

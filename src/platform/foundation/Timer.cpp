@@ -1,18 +1,38 @@
 #include "platform/foundation/Timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/TimerTesting.h"
 
 namespace kelvo {
+
+namespace {
+
+// The scheduled timers not yet invalidated (each kept alive by the loop).
+std::vector<Timer*>& runningTimers() {
+  static std::vector<Timer*> timers;
+  return timers;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Timer>> runningTimersForTesting() {
+  std::vector<std::shared_ptr<Timer>> timers;
+  for (Timer* timer : runningTimers()) timers.push_back(timer->shared_from_this());
+  return timers;
+}
 
 std::shared_ptr<Timer> Timer::scheduledTimer(double interval, bool repeats, Block block, bool commonModes) {
   std::shared_ptr<Timer> timer(new Timer(interval, repeats, std::move(block), commonModes));
   timer->fireDate_ = systemClock().now() + timer->interval_;
   // The run loop keeps a scheduled timer alive until it is invalidated.
   timer->retainedByLoop_ = timer;
+  runningTimers().push_back(timer.get());
   timer->arm();
   return timer;
 }
@@ -64,6 +84,7 @@ void Timer::fire() {
 void Timer::invalidate() {
   if (!valid_) return;
   valid_ = false;
+  if (retainedByLoop_) std::erase(runningTimers(), this);
   if (scheduled_) {
     RunLoop::main().cancel(scheduled_);
     scheduled_ = 0;

@@ -13,12 +13,12 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/media/MediaFile.h"
 #include "platform/media/PcmFile.h"
 
 namespace kelvo {
 namespace {
 
-constexpr const char* kOSStatusDomain = "NSOSStatusErrorDomain";
 // 'typ?': the file is of a type the player does not read.
 constexpr long kUnsupportedFileTypeError = 1954115647;
 // 'dta?': the data is damaged.
@@ -37,10 +37,6 @@ bool looksLikeMp3(const Bytes& data) {
   return data.size() >= 4 && data[0] == 0xFF && (data[1] & 0xE0) == 0xE0 && ((data[1] >> 1) & 3) != 0;
 }
 
-std::string pathOfURL(const std::string& url) {
-  constexpr std::string_view kFileScheme = "file://";
-  return url.starts_with(kFileScheme) ? url.substr(kFileScheme.size()) : url;
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AVAudioSession.h"
+#include "platform/media/MediaFile.h"
 #include "platform/media/PcmFile.h"
 
 namespace kelvo {
@@ -19,7 +20,6 @@ static_assert(AVAudioRecorder::kDataOffset == kCafPcmDataOffset);
 
 namespace {
 
-constexpr const char* kOSStatusDomain = "NSOSStatusErrorDomain";
 // 'fmt?': the format is not supported.
 constexpr long kUnsupportedFormatError = 1718449215;
 constexpr const char* kPosixDomain = "NSPOSIXErrorDomain";

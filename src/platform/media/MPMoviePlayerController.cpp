@@ -9,6 +9,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/media/MediaFile.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIView.h"
@@ -58,10 +59,6 @@ std::optional<Box> findBox(const Bytes& data, std::size_t from, std::size_t limi
   return std::nullopt;
 }
 
-std::string pathOfURL(const std::string& url) {
-  constexpr std::string_view kFileScheme = "file://";
-  return url.starts_with(kFileScheme) ? url.substr(kFileScheme.size()) : url;
-}
 
 }  // namespace
 

@@ -22,7 +22,11 @@ void putBig(Bytes& out, std::uint64_t value, int width) {
   for (int i = width - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void putType(Bytes& out, const char* type) { out.insert(out.end(), type, type + 4); }
+void putType(Bytes& out, const char* type) {
+  const std::size_t at = out.size();
+  out.resize(at + 4);
+  std::memcpy(out.data() + at, type, 4);
+}
 
 }  // namespace
 

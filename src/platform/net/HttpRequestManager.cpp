@@ -6,6 +6,7 @@
 
 #include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/net/HeaderName.h"
 #include "platform/net/HttpTransfer.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/net/URLError.h"
@@ -13,18 +14,13 @@
 namespace kelvo {
 namespace {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 // Later headers of a name replace earlier ones, in the earlier one's place.
 HttpRequestManager::Headers mergeHeaders(const HttpRequestManager::Headers& headers) {
   HttpRequestManager::Headers merged;
   for (const auto& header : headers) {
     auto it = std::find_if(merged.begin(), merged.end(),
-                           [&](const auto& m) { return equalsIgnoringCase(m.first, header.first); });
+                           [&](const auto& m) { return headerNamesEqual(m.first, header.first); });
     if (it == merged.end()) merged.push_back(header);
     else it->second = header.second;
   }
@@ -79,7 +75,7 @@ std::shared_ptr<HttpTransfer> HttpRequestManager::request(const std::string& met
                                                           Bytes body, const Headers& headers, double timeoutSeconds) {
   std::string contentType;
   for (const auto& [name, value] : headers) {
-    if (equalsIgnoringCase(name, "Content-Type")) contentType = value;
+    if (headerNamesEqual(name, "Content-Type")) contentType = value;
   }
   return start(method, url, headers, std::move(body), contentType, false, timeoutSeconds);
 }
@@ -101,15 +97,15 @@ std::shared_ptr<HttpTransfer> HttpRequestManager::start(const std::string& metho
   bool hasCookie = false;
   bool hasContentType = false;
   for (auto& [name, value] : mergeHeaders(headers)) {
-    if (equalsIgnoringCase(name, "Accept-Encoding")) {
+    if (headerNamesEqual(name, "Accept-Encoding")) {
       request.acceptEncoding = value;
       continue;
     }
-    if (equalsIgnoringCase(name, "Content-Type")) {
+    if (headerNamesEqual(name, "Content-Type")) {
       if (contentTypeReplaces || contentType.empty()) continue;
       hasContentType = true;
     }
-    if (equalsIgnoringCase(name, "Cookie")) hasCookie = true;
+    if (headerNamesEqual(name, "Cookie")) hasCookie = true;
     request.headers.emplace_back(std::move(name), std::move(value));
   }
   if (!contentType.empty() && !hasContentType) request.headers.emplace_back("Content-Type", contentType);

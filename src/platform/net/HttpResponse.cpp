@@ -1,22 +1,12 @@
 #include "platform/net/HttpResponse.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/net/HeaderName.h"
 
 namespace kelvo {
-namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-}  // namespace
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
-    if (equalsIgnoringCase(key, name)) return value;
+    if (headerNamesEqual(key, name)) return value;
   }
   return std::nullopt;
 }
@@ -24,7 +14,7 @@ std::optional<std::string> HttpResponse::header(std::string_view name) const {
 std::vector<std::string> HttpResponse::headerValues(std::string_view name) const {
   std::vector<std::string> values;
   for (const auto& [key, value] : headers) {
-    if (equalsIgnoringCase(key, name)) values.push_back(value);
+    if (headerNamesEqual(key, name)) values.push_back(value);
   }
   return values;
 }

@@ -17,8 +17,8 @@ namespace kelvo {
 
 namespace {
 
-constexpr CGFloat kInset = 16;
-constexpr CGFloat kButtonHeight = 44;
+constexpr CGFloat kPanelInset = 16;
+constexpr CGFloat kPanelButtonHeight = 44;
 constexpr CGFloat kFieldHeight = 30;
 
 }  // namespace
@@ -201,20 +201,20 @@ std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlertViews() {
 
 void UIAlertView::layoutSubviews() {
   UIView::layoutSubviews();
-  const CGFloat contentWidth = kPanelWidth - 2 * kInset;
+  const CGFloat contentWidth = kPanelWidth - 2 * kPanelInset;
   CGFloat y = 20;
   auto placeLabel = [&](const std::shared_ptr<UILabel>& label) {
     label->setHidden(label->text().empty());
     if (label->text().empty()) return;
     const CGSize s = label->sizeThatFits({contentWidth, 10000});
-    label->setFrame(CGRectMake(kInset, y, contentWidth, s.height));
+    label->setFrame(CGRectMake(kPanelInset, y, contentWidth, s.height));
     y += s.height + 4;
   };
   placeLabel(titleLabel_);
   placeLabel(messageLabel_);
   for (auto& field : textFields_) {
     y += 4;
-    field->setFrame(CGRectMake(kInset, y, contentWidth, kFieldHeight));
+    field->setFrame(CGRectMake(kPanelInset, y, contentWidth, kFieldHeight));
     y += kFieldHeight;
   }
   y += 16;
@@ -234,13 +234,13 @@ void UIAlertView::layoutSubviews() {
   }
   if (order.size() == 2) {
     const CGFloat half = kPanelWidth / 2;
-    buttons_[order[0]]->setFrame(CGRectMake(0, y, half, kButtonHeight));
-    buttons_[order[1]]->setFrame(CGRectMake(half, y, half, kButtonHeight));
-    y += kButtonHeight;
+    buttons_[order[0]]->setFrame(CGRectMake(0, y, half, kPanelButtonHeight));
+    buttons_[order[1]]->setFrame(CGRectMake(half, y, half, kPanelButtonHeight));
+    y += kPanelButtonHeight;
   } else {
     for (auto i : order) {
-      buttons_[i]->setFrame(CGRectMake(0, y, kPanelWidth, kButtonHeight));
-      y += kButtonHeight;
+      buttons_[i]->setFrame(CGRectMake(0, y, kPanelWidth, kPanelButtonHeight));
+      y += kPanelButtonHeight;
     }
   }
   const CGRect b = bounds();

@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/UIKitTesting.h"
 #include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UIGraphics.h"
 
@@ -25,6 +26,12 @@ DeferredLayout& deferredLayout() {
   static DeferredLayout state;
   return state;
 }
+
+}  // namespace
+
+bool layoutPassPendingForTesting() { return deferredLayout().posted; }
+
+namespace {
 
 // Point conversion between a view's own (bounds) coordinates and its
 // superview's.

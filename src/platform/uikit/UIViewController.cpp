@@ -11,6 +11,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITabBarController.h"
+#include "platform/uikit/UIKitTesting.h"
 #include "platform/uikit/UITabBarItem.h"
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIViewControllerTransition.h"
@@ -27,11 +28,28 @@ void fillSuperview(UIView& view, const UIView& superview) {
   view.setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
 }
 
+// Every view controller alive, for the tests' leftover check.
+std::vector<UIViewController*>& liveControllers() {
+  static std::vector<UIViewController*> controllers;
+  return controllers;
+}
+
 }  // namespace
 
-UIViewController::UIViewController(std::string nibName) : nibName_(std::move(nibName)) {}
+std::vector<std::shared_ptr<UIViewController>> liveViewControllersForTesting() {
+  std::vector<std::shared_ptr<UIViewController>> controllers;
+  for (UIViewController* controller : liveControllers()) {
+    auto weak = controller->weak_from_this();
+    if (auto owned = weak.lock()) controllers.push_back(std::static_pointer_cast<UIViewController>(owned));
+  }
+  return controllers;
+}
 
-UIViewController::~UIViewController() = default;
+UIViewController::UIViewController(std::string nibName) : nibName_(std::move(nibName)) {
+  liveControllers().push_back(this);
+}
+
+UIViewController::~UIViewController() { std::erase(liveControllers(), this); }
 
 // ---- View ----
 

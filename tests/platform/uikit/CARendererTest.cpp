@@ -9,6 +9,8 @@
 #include <string>
 
 #include "PixelPatterns.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/UIColor.h"
@@ -244,6 +246,7 @@ TEST(CARenderer, ImageViewsPlaceTheirImageByContentMode) {
 }
 
 TEST(CARenderer, AnEmptyTextFieldShowsItsPlaceholderInGreyWithoutACaret) {
+  installManualClock();
   const auto root = box(CGRectMake(0, 0, 100, 30), UIColor::whiteColor());
   const auto field = UITextField::create(CGRectMake(0, 0, 100, 30));
   field->setFont(UIFont::systemFontOfSize(14));
@@ -263,6 +266,8 @@ TEST(CARenderer, AnEmptyTextFieldShowsItsPlaceholderInGreyWithoutACaret) {
   EXPECT_GT(countPixels(typed, 0, 6, 16, 24, isDark), 3u);
   EXPECT_EQ(countPixels(typed, 16, 0, 100, 30, [](const CGPixel& p) { return p.r < 250; }), 0u)
       << "no caret after the text";
+  field->resignFirstResponder();
+  RunLoop::main().advance(1);
 }
 
 TEST(CARenderer, DrawViewHierarchyStretchesTheViewIntoTheRect) {

@@ -44,7 +44,12 @@ class UIAlertViewFixture : public ::testing::Test {
     installManualClock();
     main->makeKeyAndVisible();
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // Alerts still up are dismissed, and the dismissals end with the test.
+  void TearDown() override {
+    for (const auto& alert : UIAlertView::visibleAlertViews()) alert->dismissWithClickedButtonIndex(0, false);
+    RunLoop::main().advance(1);
+    UIEventSimulator::resetForTesting();
+  }
 
   std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
   std::shared_ptr<LoggingAlertDelegate> delegate = std::make_shared<LoggingAlertDelegate>(log);

@@ -98,6 +98,7 @@ class UIApplicationFixture : public ::testing::Test {
   }
   void TearDown() override {
     for (auto token : tokens) NotificationCenter::defaultCenter()->removeObserver(token);
+    RunLoop::main().advance(1);
     app->resetForTesting();
   }
 

@@ -67,7 +67,11 @@ class UINavigationControllerFixture : public ::testing::Test {
     window->makeKeyAndVisible();
     log->clear();
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // A transition under way ends with the test.
+  void TearDown() override {
+    RunLoop::main().advance(1);
+    UIEventSimulator::resetForTesting();
+  }
 
   Controllers stack() const { return nav->viewControllers(); }
 
@@ -372,6 +376,7 @@ TEST(UINavigationController, AScreenThatHidesTheBottomBarHidesTheTabBarWhileOnTh
   EXPECT_TRUE(tabs->tabBar()->isHidden());
   nav->popViewControllerAnimated(true);
   EXPECT_FALSE(tabs->tabBar()->isHidden());
+  RunLoop::main().advance(1);
 }
 
 }  // namespace

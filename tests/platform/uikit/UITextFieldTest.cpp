@@ -62,7 +62,12 @@ class TextFieldTest : public ::testing::Test {
     installManualClock();
     field_->setDelegate(delegate_);
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The keyboard goes down and its animation ends with the test.
+  void TearDown() override {
+    field_->resignFirstResponder();
+    RunLoop::main().advance(1);
+    UIEventSimulator::resetForTesting();
+  }
 
   std::shared_ptr<UITextField> field_ = UITextField::create(CGRectMake(10, 10, 200, 30));
   std::shared_ptr<LimitingDelegate> delegate_ = std::make_shared<LimitingDelegate>();
@@ -147,6 +152,7 @@ TEST_F(TextFieldTest, MovingBetweenInputsKeepsTheKeyboardUp) {
   EXPECT_FALSE(field_->isEditing());
   EXPECT_TRUE(log.entries.empty());
   EXPECT_TRUE(UIKeyboard::shared()->isVisible());
+  other->resignFirstResponder();
 }
 
 TEST_F(TextFieldTest, ARefusedBeginLeavesNoKeyboard) {
@@ -196,6 +202,8 @@ TEST(UITextView, NewlinesAreTextAndTheDelegateCapsTheLength) {
   UIEventSimulator::typeText(view, "ab\ncdef");
   EXPECT_EQ(view->text(), "ab\ncd");
   EXPECT_EQ(delegate->changes, 5);
+  view->resignFirstResponder();
+  RunLoop::main().advance(1);
 }
 
 TEST(UITextView, SizeThatFitsAddsTheInsetsAndPadding) {

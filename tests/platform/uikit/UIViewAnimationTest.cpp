@@ -23,6 +23,8 @@ struct Completion {
 class UIViewAnimation : public ::testing::Test {
  protected:
   void SetUp() override { clock_ = installManualClock(); }
+  // An animation under way ends with the test.
+  void TearDown() override { RunLoop::main().advance(10); }
   void advance(double seconds) { RunLoop::main().advance(seconds); }
 
   std::shared_ptr<ManualClock> clock_;

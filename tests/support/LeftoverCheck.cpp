@@ -1,0 +1,93 @@
+#include "support/LeftoverCheck.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/TimerTesting.h"
+
+namespace kelvo::testing {
+
+namespace {
+
+std::vector<LeftoverProbe>& probes() {
+  static std::vector<LeftoverProbe> list;
+  return list;
+}
+
+void collectTimers(std::vector<Leftover>& found) {
+  for (const auto& timer : runningTimersForTesting()) {
+    std::ostringstream text;
+    text << "a running timer (" << (timer->repeats() ? "every " : "once, after ") << timer->timeInterval() << " s)";
+    found.push_back({timer.get(), text.str()});
+  }
+}
+
+LeftoverScan scanAll() {
+  LeftoverScan scan;
+  for (const auto& probe : probes()) probe(scan);
+  collectTimers(scan.found);
+  return scan;
+}
+
+// Items waiting on the main run loop that are neither a running timer's
+// next firing nor housekeeping: posted blocks, delayed blocks, animation
+// and gesture deadlines.
+std::size_t pendingJobs(const LeftoverScan& scan) {
+  const std::size_t pending = RunLoop::main().pendingCountForTesting();
+  const std::size_t known = runningTimersForTesting().size() + scan.housekeepingJobs;
+  return pending > known ? pending - known : 0;
+}
+
+}  // namespace
+
+void addLeftoverProbe(LeftoverProbe probe) { probes().push_back(std::move(probe)); }
+
+void LeftoverCheck::noteStart() {
+  before_.clear();
+  const auto scan = scanAll();
+  for (const auto& f : scan.found) before_.push_back(f.identity);
+  jobsBefore_ = pendingJobs(scan);
+}
+
+std::vector<std::string> LeftoverCheck::leftoversSinceStart() const {
+  std::vector<std::string> left;
+  const auto scan = scanAll();
+  for (const auto& f : scan.found) {
+    if (std::find(before_.begin(), before_.end(), f.identity) == before_.end()) left.push_back(f.description);
+  }
+  const std::size_t jobs = pendingJobs(scan);
+  if (jobs > jobsBefore_) {
+    const std::size_t added = jobs - jobsBefore_;
+    left.push_back(std::to_string(added) + (added == 1 ? " pending main-queue job" : " pending main-queue jobs"));
+  }
+  return left;
+}
+
+void LeftoverCheck::OnTestStart(const ::testing::TestInfo&) { noteStart(); }
+
+void LeftoverCheck::OnTestEnd(const ::testing::TestInfo& test) {
+  if (test.result() == nullptr || test.result()->Skipped()) return;
+  const auto left = leftoversSinceStart();
+  if (left.empty()) return;
+  std::string message = "The test left behind (after its teardown):";
+  for (const auto& line : left) message += "\n  " + line;
+  // Where each test runs in a process of its own, what it leaves cannot
+  // reach another test: there the check names it without failing the test
+  // until the program's tests are mended to run together.
+  const char* mode = std::getenv("KELVO_LEFTOVERS");
+  if (mode && std::string_view(mode) == "report") {
+    std::fprintf(stderr, "[ LEFTOVER ] %s.%s: %s\n", test.test_suite_name(), test.name(), message.c_str());
+  } else {
+    ADD_FAILURE() << message;
+  }
+  // A timer left running would fire in the tests that follow.
+  for (const auto& timer : runningTimersForTesting()) timer->invalidate();
+}
+
+}  // namespace kelvo::testing
