@@ -10,7 +10,8 @@
 
 namespace kelvo::host {
 
-Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const std::string& manifest) {
+Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const std::string& manifest,
+                                                                UnknownRequestHandler onUnknown) {
   auto demo = std::make_unique<testing::FixtureServer>();
   if (auto started = demo->start(port); !started) {
     return makeError(started.error().domain, started.error().code,
@@ -21,6 +22,12 @@ Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const 
     return makeError(loaded.error().domain, loaded.error().code,
                      "cannot load the demo replies: " + loaded.error().description);
   }
+  // Every path the replies leave out: the shortest prefix, so every route of
+  // a reply wins over it.
+  demo->routePrefix(testing::FixtureServer::kAnyMethod, "/", [onUnknown](const testing::RecordedRequest& request) {
+    if (onUnknown) onUnknown(request);
+    return testing::Reply::json(Value{{"error", "no route"}, {"method", request.method}, {"path", request.path}}, 404);
+  });
   // The settings reply is the bundle's own copy of the settings.
   const std::string settingsPath = Bundle::mainBundle()->pathForResource("UnifyConfig", "json");
   if (auto text = Files::readText(settingsPath); text) {
