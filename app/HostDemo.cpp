@@ -9,10 +9,21 @@
 #include "support/Reply.h"
 
 namespace kelvo::host {
+namespace {
+
+// Short, as a server closes idle connections; stopping the server waits
+// for idle ones to close.
+constexpr int kDemoIdleSeconds = 2;
+constexpr int kDemoBacklog = 128;
+
+}  // namespace
 
 Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const std::string& manifest,
                                                                 UnknownRequestHandler onUnknown) {
   auto demo = std::make_unique<testing::FixtureServer>();
+  // A launch sends a burst of requests at once; each client keeps its
+  // connection for the next.
+  demo->keepConnectionsAlive(kDemoIdleSeconds, kDemoBacklog);
   if (auto started = demo->start(port); !started) {
     return makeError(started.error().domain, started.error().code,
                      "cannot start the demo server: " + started.error().description +

@@ -308,16 +308,15 @@ constexpr CGFloat kTapSlopPoints = 10;
 
 void UIWebView::touchesBegan(const UITouchSet& touches, UIEvent*) {
   if (touches.empty() || !finger_.expired()) return;
-  auto self = shared_from_this();
   finger_ = touches.front();
-  fingerDown_ = fingerLast_ = touches.front()->locationInView(self);
+  fingerDown_ = fingerLast_ = touches.front()->locationInView(self());
   fingerMoved_ = false;
 }
 
 void UIWebView::touchesMoved(const UITouchSet& touches, UIEvent*) {
   auto finger = finger_.lock();
   if (!finger || std::find(touches.begin(), touches.end(), finger) == touches.end()) return;
-  const CGPoint at = finger->locationInView(shared_from_this());
+  const CGPoint at = finger->locationInView(self());
   if (std::hypot(at.x - fingerDown_.x, at.y - fingerDown_.y) > kTapSlopPoints) fingerMoved_ = true;
   if (fingerMoved_ && scrollView_) {
     // The page follows the finger, within its content.
@@ -335,7 +334,7 @@ void UIWebView::touchesEnded(const UITouchSet& touches, UIEvent*) {
   auto finger = finger_.lock();
   if (!finger || std::find(touches.begin(), touches.end(), finger) == touches.end()) return;
   finger_.reset();
-  const CGPoint at = finger->locationInView(shared_from_this());
+  const CGPoint at = finger->locationInView(self());
   if (!fingerMoved_ && page_) page_->click(at.x, at.y);
 }
 
