@@ -39,7 +39,7 @@ class OfflineEnvironment : public ::testing::Environment {
  public:
   void SetUp() override { ASSERT_TRUE(guard().start().ok()); }
 };
-const auto* const kOffline = ::testing::AddGlobalTestEnvironment(new OfflineEnvironment);
+[[maybe_unused]] const auto* const kOffline = ::testing::AddGlobalTestEnvironment(new OfflineEnvironment);
 
 std::string lines(const std::vector<std::string>& items) {
   std::string text;
@@ -168,6 +168,54 @@ TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
   const Run ran = run("tap 没有这个按钮\n");
   EXPECT_EQ(ran.code, 1);
   EXPECT_NE(ran.err.find("line 1: nothing shows \"没有这个按钮\""), std::string::npos) << ran.err;
+}
+
+// The frontmost web view on the screen; null when none.
+std::shared_ptr<UIWebView> frontWebView() {
+  auto views = UIScreenProbe::findViews<UIWebView>();
+  return views.empty() ? nullptr : views.front();
+}
+
+TEST_F(HostRoad, ATapOnAPracticeChoiceIsThePagesOwnClick) {
+  std::string marked;
+  const Run ran = run("tap 发现\ntap 每日一练\nwait 2\ntap-at 160 150\nwait 1\n", false, [&](const std::string& step) {
+    if (step != "step-5") return;
+    if (auto page = frontWebView()) {
+      marked = page->stringByEvaluatingJavaScriptFromString(
+          "var c = document.querySelector('.choice.right, .choice.wrong'); c ? c.textContent + ' ' + c.className : ''");
+    }
+  });
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_NE(marked, "") << "no choice was marked\n" << lastScreen(ran);
+}
+
+TEST_F(HostRoad, ATypedQuestionWithAPickedGradeAndSubjectIsPosted) {
+  const Run ran = run(
+      "tap 搜索题目、知识点\n"
+      "type 鸡兔同笼\n"
+      "tap 搜索\n"
+      "wait 1\n"
+      "tap 找不到答案？直接提问吧\n"
+      "type ，头共10个，脚共28只，鸡和兔各有几只？\n"
+      "tap 选择年级和科目\n"
+      "tap 五年级\n"
+      "tap 数学\n"
+      "tap 发送\n"
+      "wait 2\n");
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const auto posts = server->requestsTo("/mobile/addWenTi.json");
+  ASSERT_EQ(posts.size(), 1u) << lastScreen(ran);
+  EXPECT_EQ(valueOf(posts.front(), "content"), "鸡兔同笼，头共10个，脚共28只，鸡和兔各有几只？");
+  EXPECT_NE(valueOf(posts.front(), "grade"), "0");
+  EXPECT_NE(valueOf(posts.front(), "course"), "0");
+}
+
+TEST_F(HostRoad, LoggedOutACollectTapOpensTheLoginScreen) {
+  const Run ran = run("tap 问答\nwait 1\nlong-press 一个三角形的三个内角分别是40°、60°和多少度？\ntap 收藏题目\n", true);
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_NE(ran.out.find("logged in: nobody (no stored login)"), std::string::npos) << ran.out;
+  EXPECT_NE(lastScreen(ran).find("vc=Login"), std::string::npos) << lastScreen(ran);
+  EXPECT_TRUE(server->requestsTo("/mobile/markWenTi.json").empty());
 }
 
 // Every tab and every road the README tells of, against the demo replies:
