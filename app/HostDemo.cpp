@@ -14,7 +14,7 @@ namespace {
 // Short, as a server closes idle connections; stopping the server waits
 // for idle ones to close.
 constexpr int kDemoIdleSeconds = 2;
-constexpr int kDemoBacklog = 128;
+constexpr int kDemoBacklog = 64;
 
 }  // namespace
 

@@ -170,6 +170,20 @@ bool goBack() {
   return true;
 }
 
+// The frontmost scroll view that scrolls up and down: its content is taller
+// than it; else the frontmost scroll view.
+std::shared_ptr<UIScrollView> frontScroller() {
+  auto scrollers = UIScreenProbe::findViews<UIScrollView>();
+  for (const auto& scroller : scrollers) {
+    const UIEdgeInsets inset = scroller->contentInset();
+    if (scroller->isScrollEnabled() &&
+        scroller->contentSize().height + inset.top + inset.bottom > scroller->bounds().size.height) {
+      return scroller;
+    }
+  }
+  return scrollers.empty() ? nullptr : scrollers.front();
+}
+
 bool requestsInFlight() { return !AFHttpRequestClient::defaultClient()->manager()->operations().empty(); }
 
 }  // namespace
@@ -288,7 +302,7 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
     if (!amount.empty() && (!(points = numbers(amount, 1, 1)) || !((*points)[0] > 0))) {
       return stepError(step, "scroll needs a number of points after " + direction);
     }
-    auto scroller = frontmost<UIScrollView>();
+    auto scroller = frontScroller();
     if (!scroller) return stepError(step, "no scroll view shows");
     const CGRect onScreen = scroller->convertRectToView(scroller->bounds(), nullptr);
     // One finger stroke covers at most most of the view's height.

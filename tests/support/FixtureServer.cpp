@@ -429,6 +429,10 @@ void FixtureServer::keepConnectionsAlive(int idleSeconds, int backlog) {
   impl_->server.set_keep_alive_max_count(std::numeric_limits<int>::max());
   impl_->server.set_keep_alive_timeout(idleSeconds);
   impl_->backlog = backlog;
+  // An idle connection holds a worker until it closes: a worker for each
+  // connection that may wait, so that none waits behind an idle one.
+  const auto workers = static_cast<std::size_t>(std::max(backlog, 8));
+  impl_->server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
 }
 
 Result<void> FixtureServer::start() { return start(0); }

@@ -50,7 +50,8 @@ class FixtureServer {
   // The same at `port` (0: one the system picks); a port in use is an error.
   Result<void> start(int port);
   // Keeps each connection open for further requests until it has been idle
-  // `idleSeconds`, and lets `backlog` connections wait to be accepted.
+  // `idleSeconds`, and lets `backlog` connections wait to be accepted and
+  // as many be served at once.
   // Before start(). Without it a connection carries one request (stop() then
   // never waits out an idle one) and the backlog is the server library's.
   void keepConnectionsAlive(int idleSeconds, int backlog);
