@@ -39,6 +39,8 @@ Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const 
     if (onUnknown) onUnknown(request);
     return testing::Reply::json(Value{{"error", "no route"}, {"method", request.method}, {"path", request.path}}, 404);
   });
+  // The site's front page: the host's reachability check asks for it.
+  demo->route("GET", "/", testing::Reply::text("Kelvo demo"));
   // The settings reply is the bundle's own copy of the settings.
   const std::string settingsPath = Bundle::mainBundle()->pathForResource("UnifyConfig", "json");
   if (auto text = Files::readText(settingsPath); text) {

@@ -47,7 +47,7 @@ std::string lines(const std::vector<std::string>& items) {
   return text;
 }
 
-struct Run {
+struct RoadRun {
   int code = 0;
   std::string out, err;
 };
@@ -76,14 +76,14 @@ class HostRoad : public ::testing::Test {
 
   // Runs `scriptText` ("SITE" stands for the demo server's address) after
   // storing the demo login record, unless `loggedOut`.
-  Run run(std::string scriptText, bool loggedOut = false, const StepHandler& afterStep = nullptr) {
+  RoadRun run(std::string scriptText, bool loggedOut = false, const StepHandler& afterStep = nullptr) {
     for (auto at = scriptText.find("SITE"); at != std::string::npos; at = scriptText.find("SITE", at)) {
       scriptText.replace(at, 4, server->baseUrl());
     }
     if (!loggedOut) storeLoginRecordIfNone({kDemoAccount, kDemoPassword});
     auto steps = parseScript(scriptText);
     EXPECT_TRUE(steps.ok()) << steps.error().description;
-    Run result;
+    RoadRun result;
     std::ostringstream out, err;
     result.code = runApplication(out, err, steps.ok() ? *steps : std::vector<ScriptStep>{}, afterStep, "", loggedOut);
     result.out = out.str();
@@ -103,7 +103,7 @@ class HostRoad : public ::testing::Test {
   }
 
   // The last screen the run printed.
-  static std::string lastScreen(const Run& run) {
+  static std::string lastScreen(const RoadRun& run) {
     const auto last = run.out.rfind("\n> ");
     return last == std::string::npos ? run.out : run.out.substr(last);
   }
@@ -124,7 +124,7 @@ std::string valueOf(const testing::RecordedRequest& request, const std::string& 
 }
 
 TEST_F(HostRoad, ATypedSearchShowsItsResultsAndATapOnOneOpensItsPage) {
-  const Run ran = run(
+  const RoadRun ran = run(
       "tap 搜索题目、知识点\n"
       "type 一元二次方程\n"
       "tap 搜索\n"
@@ -139,7 +139,7 @@ TEST_F(HostRoad, ATypedSearchShowsItsResultsAndATapOnOneOpensItsPage) {
 }
 
 TEST_F(HostRoad, PullOnTheHallAsksForItsFirstPageAgain) {
-  const Run ran = run("tap 问答\nwait 1\npull\nwait 1\n");
+  const RoadRun ran = run("tap 问答\nwait 1\npull\nwait 1\n");
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
   std::size_t firstPages = 0;
   for (const auto& request : server->requestsTo("/mobile/qs-down.json")) {
@@ -149,13 +149,13 @@ TEST_F(HostRoad, PullOnTheHallAsksForItsFirstPageAgain) {
 }
 
 TEST_F(HostRoad, ATapOnADiscoverRowOpensItsScreen) {
-  const Run ran = run("tap 发现\ntap 社区\n");
+  const RoadRun ran = run("tap 发现\ntap 社区\n");
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
   EXPECT_NE(lastScreen(ran).find("vc=Community"), std::string::npos) << lastScreen(ran);
 }
 
 TEST_F(HostRoad, ACommandLinkOpensTheBrowserOnItsPage) {
-  const Run ran = run(
+  const RoadRun ran = run(
       "command KXCommand://Switch?className=WapBrowserViewController&type=0&args={\"key_web_url\":"
       "\"SITE/demo/question/2.html\"}\n"
       "wait 1\n");
@@ -165,7 +165,7 @@ TEST_F(HostRoad, ACommandLinkOpensTheBrowserOnItsPage) {
 }
 
 TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
-  const Run ran = run("tap 没有这个按钮\n");
+  const RoadRun ran = run("tap 没有这个按钮\n");
   EXPECT_EQ(ran.code, 1);
   EXPECT_NE(ran.err.find("line 1: nothing shows \"没有这个按钮\""), std::string::npos) << ran.err;
 }
@@ -178,7 +178,7 @@ std::shared_ptr<UIWebView> frontWebView() {
 
 TEST_F(HostRoad, ATapOnAPracticeChoiceIsThePagesOwnClick) {
   std::string marked;
-  const Run ran = run("tap 发现\ntap 每日一练\nwait 2\ntap-at 160 150\nwait 1\n", false, [&](const std::string& step) {
+  const RoadRun ran = run("tap 发现\ntap 每日一练\nwait 2\ntap-at 160 176\nwait 1\n", false, [&](const std::string& step) {
     if (step != "step-5") return;
     if (auto page = frontWebView()) {
       marked = page->stringByEvaluatingJavaScriptFromString(
@@ -190,7 +190,7 @@ TEST_F(HostRoad, ATapOnAPracticeChoiceIsThePagesOwnClick) {
 }
 
 TEST_F(HostRoad, ATypedQuestionWithAPickedGradeAndSubjectIsPosted) {
-  const Run ran = run(
+  const RoadRun ran = run(
       "tap 搜索题目、知识点\n"
       "type 鸡兔同笼\n"
       "tap 搜索\n"
@@ -211,7 +211,7 @@ TEST_F(HostRoad, ATypedQuestionWithAPickedGradeAndSubjectIsPosted) {
 }
 
 TEST_F(HostRoad, LoggedOutACollectTapOpensTheLoginScreen) {
-  const Run ran = run("tap 问答\nwait 1\nlong-press 一个三角形的三个内角分别是40°、60°和多少度？\ntap 收藏题目\n", true);
+  const RoadRun ran = run("tap 问答\nwait 1\nlong-press 一个三角形的三个内角分别是40°、60°和多少度？\ntap 收藏题目\n", true);
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
   EXPECT_NE(ran.out.find("logged in: nobody (no stored login)"), std::string::npos) << ran.out;
   EXPECT_NE(lastScreen(ran).find("vc=Login"), std::string::npos) << lastScreen(ran);
@@ -222,11 +222,11 @@ TEST_F(HostRoad, LoggedOutACollectTapOpensTheLoginScreen) {
 // nothing the demo does not know is asked for, and nothing leaves the
 // machine.
 TEST_F(HostRoad, EveryRoadAsksOnlyForWhatTheDemoAnswersAndStaysOnTheMachine) {
-  const Run ran = run(
+  const RoadRun ran = run(
       "tap 问答\nwait 1\npull\nscroll down\n"
       "tap 知识\nwait 2\n"
       "tap 发现\nwait 1\n"
-      "tap-image image_maintab_camera\nwait 1\n"
+      "tap-at 160 535\nwait 1\n"
       "tap 搜索题目、知识点\ntype 三角形\ntap 搜索\nwait 2\nback\n"
       "url TodayWidget://JumpSearch\nback\n");
   EXPECT_EQ(ran.code, 0) << ran.err << ran.out;
