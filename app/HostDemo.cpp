@@ -9,9 +9,21 @@
 #include "support/Reply.h"
 
 namespace kelvo::host {
+namespace {
 
-Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const std::string& manifest) {
+// Short, as a server closes idle connections; stopping the server waits
+// for idle ones to close.
+constexpr int kDemoIdleSeconds = 2;
+constexpr int kDemoBacklog = 64;
+
+}  // namespace
+
+Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const std::string& manifest,
+                                                                UnknownRequestHandler onUnknown) {
   auto demo = std::make_unique<testing::FixtureServer>();
+  // A launch sends a burst of requests at once; each client keeps its
+  // connection for the next.
+  demo->keepConnectionsAlive(kDemoIdleSeconds, kDemoBacklog);
   if (auto started = demo->start(port); !started) {
     return makeError(started.error().domain, started.error().code,
                      "cannot start the demo server: " + started.error().description +
@@ -21,6 +33,14 @@ Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const 
     return makeError(loaded.error().domain, loaded.error().code,
                      "cannot load the demo replies: " + loaded.error().description);
   }
+  // Every path the replies leave out: the shortest prefix, so every route of
+  // a reply wins over it.
+  demo->routePrefix(testing::FixtureServer::kAnyMethod, "/", [onUnknown](const testing::RecordedRequest& request) {
+    if (onUnknown) onUnknown(request);
+    return testing::Reply::json(Value{{"error", "no route"}, {"method", request.method}, {"path", request.path}}, 404);
+  });
+  // The site's front page: the host's reachability check asks for it.
+  demo->route("GET", "/", testing::Reply::text("Kelvo demo"));
   // The settings reply is the bundle's own copy of the settings.
   const std::string settingsPath = Bundle::mainBundle()->pathForResource("UnifyConfig", "json");
   if (auto text = Files::readText(settingsPath); text) {

@@ -3,11 +3,13 @@
 // thread; the bundle root must be set.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/foundation/Result.h"
 #include "support/FixtureServer.h"
+#include "support/RecordedRequest.h"
 
 namespace kelvo::host {
 
@@ -15,8 +17,13 @@ namespace kelvo::host {
 inline constexpr const char* kDemoAccount = "90012345678";
 inline constexpr const char* kDemoPassword = "demo";
 
+// Told of each request that no demo reply answers (it gets a 404), on a
+// server thread.
+using UnknownRequestHandler = std::function<void(const testing::RecordedRequest& request)>;
+
 // Starts the server on `port` (0: any free port) with the replies of the
 // manifest file `manifest`; an error says which of the two failed.
-Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const std::string& manifest);
+Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const std::string& manifest,
+                                                                UnknownRequestHandler onUnknown = nullptr);
 
 }  // namespace kelvo::host

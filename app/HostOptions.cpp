@@ -1,49 +1,94 @@
 #include "HostOptions.h"
 
+#include <string>
+
 #include "platform/foundation/ValueConversion.h"
 
 namespace kelvo::host {
 
+namespace {
+
+constexpr const char* kScriptCommands =
+    "Script commands, one a line (a line starting with \"#\" is a comment):\n"
+    "  tap TEXT             taps the frontmost view showing TEXT (\"\\n\" in TEXT for\n"
+    "                       a line break); a disabled control fails the tap\n"
+    "  tap-label LABEL      taps the frontmost view with that accessibility label\n"
+    "  tap-image NAME       taps the frontmost button or picture showing the image\n"
+    "                       NAME, as the dump names it\n"
+    "  tap-at X Y           taps the point X, Y (points from the screen's top left)\n"
+    "  long-press TEXT      holds a finger on the view showing TEXT for a second\n"
+    "  long-press-at X Y    holds a finger on the point X, Y for a second\n"
+    "  swipe DIR [TEXT]     a quick stroke left, right, up or down across the\n"
+    "                       screen's centre, or across the view showing TEXT\n"
+    "  drag X1 Y1 X2 Y2 [SECONDS]\n"
+    "                       a slow stroke from X1, Y1 to X2, Y2 (half a second)\n"
+    "  scroll DIR [POINTS]  scrolls the frontmost scroll view down or up (by most\n"
+    "                       of its height)\n"
+    "  pull                 pulls the frontmost list down to refresh it\n"
+    "  type TEXT            types TEXT key by key into the text input being\n"
+    "                       edited, else the frontmost text field or text view\n"
+    "  back                 goes back one screen\n"
+    "  wait SECONDS         lets the application run that long\n"
+    "  background           sends the application to the background\n"
+    "  foreground           brings it back\n"
+    "  push JSON            a remote notification with that payload arrives\n"
+    "  url URL              another application hands the URL in: TodayWidget://\n"
+    "                       JumpSearch opens the search, the social networks' links\n"
+    "                       finish their sign-in or share\n"
+    "  command URL          opens a KXCommand://Switch?className=... link as the\n"
+    "                       client's own pages do\n"
+    "  turn HOW             how the phone is held: portrait, upside-down,\n"
+    "                       landscape-left, landscape-right or flat\n"
+    "  dump                 writes the visible screen\n";
+
+}  // namespace
+
+const char* scriptCommandsHelp() { return kScriptCommands; }
+
 const char* hostUsage() {
-  return "usage: kelvo [--sandbox DIR] [--site-url URL] [--upload-url URL] [--stats-url URL]\n"
-         "             [--demo-port PORT] [--script FILE] [--screenshot FILE.png] [--screenshots DIR]\n"
-         "             [--photo FILE] [--speech FILE] [--voice FILE]\n"
-         "\n"
-         "Runs the Kelvo client headless: the application launches (start-up, the main\n"
-         "window with the tab bar and the home page), logs the demo user in and prints\n"
-         "each start-up step, who is logged in, where the settings came from and the\n"
-         "visible screen; then it runs the script, if any, and terminates.\n"
-         "\n"
-         "  --sandbox DIR       the client's data (default ~/.kelvo, or KELVO_SANDBOX)\n"
-         "  --site-url URL      the site host (or KELVO_SITE_URL); without it kelvo serves\n"
-         "                      demo replies from a loopback server\n"
-         "  --upload-url URL    the upload host (or KELVO_UPLOAD_URL)\n"
-         "  --stats-url URL     the statistics host (or KELVO_STATS_URL)\n"
-         "  --demo-port PORT    the demo server's port on 127.0.0.1 (default 8613, or\n"
-         "                      KELVO_DEMO_PORT)\n"
-         "  --script FILE       one command a line: tap TEXT, tap-label LABEL, tap-image\n"
-         "                      NAME, type TEXT, back, wait SECONDS, background,\n"
-         "                      foreground, push JSON, url URL, turn HOLD, dump; the\n"
-         "                      visible screen is printed after each\n"
-         "  --screenshot FILE   a PNG of the screen at the end\n"
-         "  --screenshots DIR   a PNG after each start-up and script step\n"
-         "  --photo FILE        the picture (JPEG or PNG) the camera takes and the photo\n"
-         "                      album returns\n"
-         "  --speech FILE       the sound (a PCM WAV file) the microphone hears when\n"
-         "                      dictation listens; English is recognised\n"
-         "  --voice FILE        the microphone: a WAV file (16-bit PCM) that recordings\n"
-         "                      are made from\n"
-         "  -h, --help          this text\n"
-         "\n"
-         "Environment: KELVO_SANDBOX, KELVO_SITE_URL, KELVO_UPLOAD_URL, KELVO_STATS_URL,\n"
-         "KELVO_DEMO_PORT, KELVO_BUNDLE (the application bundle's folder; default the\n"
-         "bundle beside the executable), KELVO_SPEECH_APP_ID (the speech client's id),\n"
-         "KELVO_SPEECH_MODEL_DIR (the English speech model's folder; default the\n"
-         "pocketsphinx-en-us package's).\n"
-         "\n"
-         "Exit codes: 0 someone logged in and every script step ran; 1 the login or a\n"
-         "script step failed, or the sandbox, bundle, server or script cannot be used;\n"
-         "2 bad command line.\n";
+  static const std::string usage = std::string(
+      "usage: kelvo [--sandbox DIR] [--site-url URL] [--upload-url URL] [--stats-url URL]\n"
+      "             [--demo-port PORT] [--script FILE] [--screenshot FILE.png] [--screenshots DIR]\n"
+      "             [--photo FILE] [--speech FILE] [--voice FILE] [--logged-out] [--verbose]\n"
+      "\n"
+      "Runs the Kelvo client headless: the application launches (start-up, the main\n"
+      "window with the tab bar and the home page), logs the demo user in and prints\n"
+      "each start-up step, who is logged in, where the settings came from and the\n"
+      "visible screen; then it runs the script, if any, and terminates. The client's\n"
+      "log lines go to Library/Caches/kelvo.log in the sandbox.\n"
+      "\n"
+      "  --sandbox DIR       the client's data (default ~/.kelvo, or KELVO_SANDBOX)\n"
+      "  --site-url URL      the site host (or KELVO_SITE_URL); without it kelvo serves\n"
+      "                      demo replies from a loopback server\n"
+      "  --upload-url URL    the upload host (or KELVO_UPLOAD_URL)\n"
+      "  --stats-url URL     the statistics host (or KELVO_STATS_URL)\n"
+      "  --demo-port PORT    the demo server's port on 127.0.0.1 (default 8613, or\n"
+      "                      KELVO_DEMO_PORT)\n"
+      "  --script FILE       the script's commands (below); the visible screen is\n"
+      "                      printed after each\n"
+      "  --screenshot FILE   a PNG of the screen at the end\n"
+      "  --screenshots DIR   a PNG after each start-up and script step\n"
+      "  --photo FILE        the picture (JPEG or PNG) the camera takes and the photo\n"
+      "                      album returns\n"
+      "  --speech FILE       the sound (a PCM WAV file) the microphone hears when\n"
+      "                      dictation listens; English is recognised\n"
+      "  --voice FILE        the microphone: a WAV file (16-bit PCM) that recordings\n"
+      "                      are made from\n"
+      "  --logged-out        starts without storing the demo account's login record\n"
+      "  --verbose           the client's log lines on standard error too\n"
+      "  -h, --help          this text\n"
+      "\n") + kScriptCommands + std::string(
+      "\n"
+      "Environment: KELVO_SANDBOX, KELVO_SITE_URL, KELVO_UPLOAD_URL, KELVO_STATS_URL,\n"
+      "KELVO_DEMO_PORT, KELVO_BUNDLE (the application bundle's folder; default the\n"
+      "bundle beside the executable), KELVO_SPEECH_APP_ID (the speech client's id),\n"
+      "KELVO_SPEECH_MODEL_DIR (the English speech model's folder; default the\n"
+      "pocketsphinx-en-us package's).\n"
+      "\n"
+      "Exit codes: 0 someone logged in (with --logged-out, whether or not) and every\n"
+      "script step ran; 1 the login or a script step failed, or the sandbox, bundle,\n"
+      "server, photo or script cannot be used; 2 bad command line.\n");
+  return usage.c_str();
 }
 
 Result<int> parseDemoPort(const std::string& text) {
@@ -61,6 +106,10 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg == "-h" || arg == "--help") {
       options.help = true;
+      continue;
+    }
+    if (arg == "--logged-out" || arg == "--verbose") {
+      (arg == "--verbose" ? options.verbose : options.loggedOut) = true;
       continue;
     }
     if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {

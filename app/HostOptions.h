@@ -32,6 +32,10 @@ struct HostOptions {
   std::optional<std::string> voice;
   // The demo server's port; none: KELVO_DEMO_PORT, else the default.
   std::optional<int> demoPort;
+  // Starts without storing the demo account's login record.
+  bool loggedOut = false;
+  // The client's log lines go to standard error too.
+  bool verbose = false;
   bool help = false;
 };
 
@@ -42,6 +46,10 @@ inline constexpr int kDefaultDemoPort = 8613;
 Result<HostOptions> parseHostOptions(const std::vector<std::string>& args);
 
 const char* hostUsage();
+
+// The part of hostUsage() that lists the script commands, as the README
+// lists them too.
+const char* scriptCommandsHelp();
 
 // A port number 1-65535 written in digits only.
 Result<int> parseDemoPort(const std::string& text);

@@ -3,10 +3,19 @@
 #include <cstdio>
 
 #include "platform/foundation/Files.h"
+#include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIWindow.h"
 
 namespace kelvo::host {
+
+bool screenShowsAWindow() {
+  for (const auto& window : UIApplication::sharedApplication()->windows()) {
+    if (!window->isHidden()) return true;
+  }
+  return false;
+}
 
 Result<void> writeScreenshot(const std::string& path) {
   const Bytes png = UIImagePNGRepresentation(UIScreen::mainScreen()->snapshotImage());

@@ -9,6 +9,9 @@
 
 namespace kelvo::host {
 
+// Whether a window shows: before one does, a picture would be blank.
+bool screenShowsAWindow();
+
 // Writes the PNG to `path` (parent folders made as needed).
 Result<void> writeScreenshot(const std::string& path);
 

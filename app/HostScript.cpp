@@ -1,6 +1,11 @@
 #include "HostScript.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "foundation/http/AFHttpRequestClient.h"
 #include "platform/foundation/Json.h"
@@ -11,8 +16,15 @@
 #include "platform/media/CMMotionManager.h"
 #include "platform/net/HttpRequestManager.h"
 #include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIImagePickerController.h"
+#include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
+#include "platform/uikit/UIScrollView.h"
+#include "platform/uikit/UITableView.h"
 #include "platform/uikit/UITextField.h"
+#include "platform/uikit/UITextView.h"
+#include "shell/command/KXCommandDistribution.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/main/QKControllerManager.h"
 
@@ -29,10 +41,21 @@ struct ScriptCommand {
 };
 
 constexpr ScriptCommand kCommands[] = {
-    {"tap", true},          {"tap-label", true},  {"type", true}, {"back", false}, {"wait", true},
-    {"background", false}, {"foreground", false}, {"push", true}, {"url", true},   {"dump", false},
-    {"turn", true},         {"tap-image", true},
+    {"tap", true},          {"tap-label", true},    {"type", true},       {"back", false},  {"wait", true},
+    {"background", false}, {"foreground", false},  {"push", true},       {"url", true},    {"dump", false},
+    {"turn", true},         {"tap-image", true},    {"tap-at", true},     {"long-press", true},
+    {"long-press-at", true}, {"swipe", true},       {"drag", true},       {"scroll", true}, {"pull", false},
+    {"command", true},
 };
+
+// How long a finger stays down for a long press, and how long a swipe and
+// a drag take: a swipe is quick, a drag slow enough that nothing flings.
+constexpr double kLongPressSeconds = 1.0;
+constexpr double kSwipeSeconds = 0.1;
+constexpr double kDragSeconds = 0.5;
+constexpr int kMoveSteps = 10;
+// How far a pull to refresh takes a list down: past any header's threshold.
+constexpr CGFloat kPullPoints = 160;
 
 // How the phone is held, as the motion sensors would see it.
 struct HeldPhone {
@@ -65,6 +88,100 @@ std::string withLineBreaks(const std::string& text) {
     }
   }
   return out;
+}
+
+// Numbers of a command's argument, as many as `count` (more are refused);
+// none when one is not a number.
+std::optional<std::vector<double>> numbers(const std::string& argument, std::size_t least, std::size_t most) {
+  std::istringstream words(argument);
+  std::vector<double> out;
+  std::string word;
+  while (words >> word) {
+    if (word.find_first_not_of("0123456789.-") != std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end == word.c_str() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+    out.push_back(value);
+  }
+  if (out.size() < least || out.size() > most) return std::nullopt;
+  return out;
+}
+
+// The first word of `text`, and the rest after it.
+std::pair<std::string, std::string> firstWord(const std::string& text) {
+  const auto space = text.find(' ');
+  if (space == std::string::npos) return {text, ""};
+  return {text.substr(0, space), Text::trimWhitespaceAndNewlines(text.substr(space + 1))};
+}
+
+// Where typing goes: the first responder when it takes text, else the
+// frontmost visible text input of any kind.
+std::shared_ptr<UIResponder> typingTarget() {
+  auto responder = UIResponder::currentFirstResponder();
+  if (std::dynamic_pointer_cast<UITextField>(responder) || std::dynamic_pointer_cast<UITextView>(responder)) {
+    return responder;
+  }
+  for (auto& view : UIScreenProbe::findViews<UIView>()) {
+    if (std::dynamic_pointer_cast<UITextField>(view) || std::dynamic_pointer_cast<UITextView>(view)) return view;
+  }
+  return nullptr;
+}
+
+// Why a tap on the view showing `what` did not count; nothing when it did.
+std::optional<std::string> tapFailure(const std::shared_ptr<UIView>& view, const std::string& what) {
+  switch (UIScreenProbe::tapViewFor(view)) {
+    case UIScreenProbe::TapOutcome::Hit: return std::nullopt;
+    case UIScreenProbe::TapOutcome::Disabled: return what + " is disabled";
+    case UIScreenProbe::TapOutcome::NotVisible: return "nothing shows " + what;
+    case UIScreenProbe::TapOutcome::Missed: break;
+  }
+  return "something in front of " + what + " took the tap";
+}
+
+// The frontmost visible view of class T; null when none.
+template <typename T>
+std::shared_ptr<T> frontmost() {
+  auto found = UIScreenProbe::findViews<T>();
+  return found.empty() ? nullptr : found.front();
+}
+
+// Back one screen from what shows: the navigation it is in goes back one;
+// at the first screen of a presented one, a picker is cancelled (its
+// delegate closes it) and another screen is closed.
+bool goBack() {
+  auto shown = UIScreenProbe::visibleViewController();
+  auto navigation = shown ? shown->navigationController() : nullptr;
+  if (navigation && navigation->viewControllers().size() >= 2) {
+    navigation->popViewControllerAnimated(true);
+    return true;
+  }
+  std::shared_ptr<UIViewController> presented = navigation ? std::static_pointer_cast<UIViewController>(navigation) : shown;
+  if (presented && presented->presentingViewController()) {
+    if (auto picker = std::dynamic_pointer_cast<UIImagePickerController>(presented)) {
+      picker->cancel();
+    } else {
+      presented->dismissViewControllerAnimated(true);
+    }
+    return true;
+  }
+  auto main = QKControllerManager::sharedManager()->mainNavigationController();
+  if (!main || main->viewControllers().size() < 2) return false;
+  main->popViewControllerAnimated(true);
+  return true;
+}
+
+// The frontmost scroll view that scrolls up and down: its content is taller
+// than it; else the frontmost scroll view.
+std::shared_ptr<UIScrollView> frontScroller() {
+  auto scrollers = UIScreenProbe::findViews<UIScrollView>();
+  for (const auto& scroller : scrollers) {
+    const UIEdgeInsets inset = scroller->contentInset();
+    if (scroller->isScrollEnabled() &&
+        scroller->contentSize().height + inset.top + inset.bottom > scroller->bounds().size.height) {
+      return scroller;
+    }
+  }
+  return scrollers.empty() ? nullptr : scrollers.front();
 }
 
 bool requestsInFlight() { return !AFHttpRequestClient::defaultClient()->manager()->operations().empty(); }
@@ -112,34 +229,117 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
   auto application = UIApplication::sharedApplication();
   auto& loop = RunLoop::main();
   if (step.command == "tap") {
-    if (!UIScreenProbe::tapViewWithText(withLineBreaks(step.argument))) {
-      return stepError(step, "nothing shows \"" + step.argument + "\"");
-    }
+    const std::string text = withLineBreaks(step.argument);
+    auto view = UIScreenProbe::findViewWithText(text);
+    if (!view) return stepError(step, "nothing shows \"" + step.argument + "\"");
+    if (auto failed = tapFailure(view, "\"" + step.argument + "\"")) return stepError(step, *failed);
     loop.runFor(kAnimationSeconds);
   } else if (step.command == "tap-image") {
-    if (!UIScreenProbe::tapViewWithImage(step.argument)) {
-      return stepError(step, "no button or picture shows the image \"" + step.argument + "\"");
-    }
+    auto view = UIScreenProbe::findViewWithImage(step.argument);
+    if (!view) return stepError(step, "no button or picture shows the image \"" + step.argument + "\"");
+    if (auto failed = tapFailure(view, "the image \"" + step.argument + "\"")) return stepError(step, *failed);
     loop.runFor(kAnimationSeconds);
   } else if (step.command == "tap-label") {
-    if (!UIScreenProbe::tapViewWithAccessibilityLabel(step.argument)) {
-      return stepError(step, "nothing is labelled \"" + step.argument + "\"");
+    auto found = UIScreenProbe::findViewsWithAccessibilityLabel(step.argument);
+    if (found.empty()) return stepError(step, "nothing is labelled \"" + step.argument + "\"");
+    if (auto failed = tapFailure(found.front(), "the label \"" + step.argument + "\"")) return stepError(step, *failed);
+    loop.runFor(kAnimationSeconds);
+  } else if (step.command == "tap-at" || step.command == "long-press-at") {
+    const auto at = numbers(step.argument, 2, 2);
+    if (!at) return stepError(step, step.command + " needs two numbers: X Y (points)");
+    const CGPoint point{(*at)[0], (*at)[1]};
+    const bool touched = step.command == "tap-at" ? UIScreenProbe::tapAtScreenPoint(point) != nullptr
+                                                   : UIScreenProbe::longPressAtScreenPoint(point, kLongPressSeconds);
+    if (!touched) return stepError(step, "nothing takes a touch at " + step.argument);
+    loop.runFor(kAnimationSeconds);
+  } else if (step.command == "long-press") {
+    auto view = UIScreenProbe::findViewWithText(withLineBreaks(step.argument));
+    if (!view) return stepError(step, "nothing shows \"" + step.argument + "\"");
+    if (!UIScreenProbe::longPressAtScreenPoint(UIScreenProbe::screenCenterOf(view), kLongPressSeconds)) {
+      return stepError(step, "nothing takes a touch on \"" + step.argument + "\"");
     }
     loop.runFor(kAnimationSeconds);
+  } else if (step.command == "swipe") {
+    const auto [direction, text] = firstWord(step.argument);
+    const CGSize screen = UIScreen::mainScreen()->bounds().size;
+    CGPoint centre{screen.width / 2, screen.height / 2};
+    if (!text.empty()) {
+      auto view = UIScreenProbe::findViewWithText(withLineBreaks(text));
+      if (!view) return stepError(step, "nothing shows \"" + text + "\"");
+      centre = UIScreenProbe::screenCenterOf(view);
+    }
+    const CGFloat dx = screen.width / 3, dy = screen.height / 4;
+    CGPoint from = centre, to = centre;
+    if (direction == "left") {
+      from.x += dx / 2, to.x -= dx / 2;
+    } else if (direction == "right") {
+      from.x -= dx / 2, to.x += dx / 2;
+    } else if (direction == "up") {
+      from.y += dy / 2, to.y -= dy / 2;
+    } else if (direction == "down") {
+      from.y -= dy / 2, to.y += dy / 2;
+    } else {
+      return stepError(step, "swipe needs left, right, up or down");
+    }
+    if (!UIScreenProbe::dragOnScreen(from, to, kSwipeSeconds, kMoveSteps / 2)) {
+      return stepError(step, "nothing takes a touch there");
+    }
+    loop.runFor(kAnimationSeconds);
+  } else if (step.command == "drag") {
+    const auto at = numbers(step.argument, 4, 5);
+    if (!at || (at->size() == 5 && !((*at)[4] > 0))) {
+      return stepError(step, "drag needs X1 Y1 X2 Y2 (points) and, if given, a number of seconds");
+    }
+    const double seconds = at->size() == 5 ? (*at)[4] : kDragSeconds;
+    if (!UIScreenProbe::dragOnScreen({(*at)[0], (*at)[1]}, {(*at)[2], (*at)[3]}, seconds, kMoveSteps)) {
+      return stepError(step, "nothing takes a touch at " + std::to_string((*at)[0]) + " " + std::to_string((*at)[1]));
+    }
+    loop.runFor(kAnimationSeconds);
+  } else if (step.command == "scroll") {
+    const auto [direction, amount] = firstWord(step.argument);
+    if (direction != "down" && direction != "up") return stepError(step, "scroll needs down or up");
+    std::optional<std::vector<double>> points;
+    if (!amount.empty() && (!(points = numbers(amount, 1, 1)) || !((*points)[0] > 0))) {
+      return stepError(step, "scroll needs a number of points after " + direction);
+    }
+    auto scroller = frontScroller();
+    if (!scroller) return stepError(step, "no scroll view shows");
+    const CGRect onScreen = scroller->convertRectToView(scroller->bounds(), nullptr);
+    // One finger stroke covers at most most of the view's height.
+    const CGFloat stroke = onScreen.size.height * 0.6;
+    CGFloat left = points ? (*points)[0] : stroke;
+    const CGPoint centre{CGRectGetMidX(onScreen), CGRectGetMidY(onScreen)};
+    while (left > 0.5) {
+      const CGFloat d = std::min(left, stroke);
+      // Scrolling down moves the content up: the finger goes up.
+      const CGFloat sign = direction == "down" ? 1 : -1;
+      UIScreenProbe::dragOnScreen({centre.x, centre.y + sign * d / 2}, {centre.x, centre.y - sign * d / 2},
+                                  kDragSeconds, kMoveSteps);
+      left -= d;
+    }
+    loop.runFor(kAnimationSeconds);
+  } else if (step.command == "pull") {
+    auto table = frontmost<UITableView>();
+    if (!table) return stepError(step, "no list shows");
+    const CGRect onScreen = table->convertRectToView(table->bounds(), nullptr);
+    const CGPoint from{CGRectGetMidX(onScreen), onScreen.origin.y + 20};
+    UIScreenProbe::dragOnScreen(from, {from.x, from.y + kPullPoints}, kDragSeconds, kMoveSteps);
+    loop.runFor(kAnimationSeconds);
+  } else if (step.command == "command") {
+    if (!KXCommandDistribution::parse(step.argument)) return stepError(step, "command needs a KXCommand:// link");
+    KXCommandDistribution::getInstance()->openURLString(step.argument);
+    loop.runFor(kAnimationSeconds);
   } else if (step.command == "type") {
-    auto fields = UIScreenProbe::findViews<UITextField>();
-    if (fields.empty()) return stepError(step, "no text field shows");
-    fields.front()->becomeFirstResponder();
-    fields.front()->insertText(step.argument);
+    auto input = typingTarget();
+    if (!input) return stepError(step, "no text input shows");
+    if (!UIEventSimulator::typeText(input, step.argument)) return stepError(step, "the text input takes no text");
   } else if (step.command == "back") {
-    auto navigation = QKControllerManager::sharedManager()->mainNavigationController();
-    if (!navigation || navigation->viewControllers().size() < 2) return stepError(step, "there is no screen to go back to");
-    navigation->popViewControllerAnimated(true);
+    if (!goBack()) return stepError(step, "there is no screen to go back to");
     loop.runFor(kAnimationSeconds);
   } else if (step.command == "wait") {
-    const double seconds = ValueConversion::doubleFromText(step.argument);
-    if (!(seconds >= 0)) return stepError(step, "wait needs a number of seconds");
-    loop.runFor(seconds);
+    const auto seconds = numbers(step.argument, 1, 1);
+    if (!seconds || !((*seconds)[0] >= 0)) return stepError(step, "wait needs a number of seconds");
+    loop.runFor((*seconds)[0]);
   } else if (step.command == "background") {
     application->simulateEnterBackground();
   } else if (step.command == "foreground") {

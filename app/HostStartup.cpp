@@ -73,7 +73,7 @@ void writeStatus(std::ostream& out) {
     out << "logged in: nobody (" << loginFailure() << ")\n";
   }
   auto settings = UnifyConfigManager::sharedManager();
-  out << "settings" << (settings->lastRefreshTime() ? "" : " (the server's failed; from the bundled copy)") << ":";
+  out << "settings:";
   int present = 0;
   for (const char* section : kSections) {
     if (settings->getConfigWithName(section)) {
@@ -81,8 +81,14 @@ void writeStatus(std::ostream& out) {
       ++present;
     }
   }
-  out << (present ? "" : " none") << "\n";
-  out << "server time difference: " << CommonUtil::getServerTimeDelta() << " s\n";
+  out << (present ? "" : " none") << (settings->lastRefreshTime() ? "" : " (the bundled copy: the server's reply failed)")
+      << "\n";
+  out << "server time difference: ";
+  if (CommonUtil::hasServerTimeDelta()) {
+    out << CommonUtil::getServerTimeDelta() << " s\n";
+  } else {
+    out << "unknown\n";
+  }
 }
 
 }  // namespace
@@ -116,7 +122,7 @@ Bytes deviceTokenForSandbox() {
 }
 
 int runApplication(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& script,
-                   const StepHandler& afterStep) {
+                   const StepHandler& afterStep, const std::string& scriptFile, bool loggedOutIsFine) {
   registerApplication();
   // The host's phone has notifications allowed: the push service answers.
   UIApplication::sharedApplication()->setPushServiceToken(deviceTokenForSandbox());
@@ -126,12 +132,13 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
     settle(kStartupSeconds);
     if (afterStep) afterStep("started");
     writeStatus(out);
-    if (!UserCenter::myUserCenter()->isLoggedIn()) exitCode = 1;
+    if (!loggedOutIsFine && !UserCenter::myUserCenter()->isLoggedIn()) exitCode = 1;
     out << visibleScreen();
     for (const auto& step : script) {
-      out << "> " << step.line << ": " << step.command << (step.argument.empty() ? "" : " " + step.argument) << "\n";
+      out << "> " << step.line << ": " << step.command << (step.argument.empty() ? "" : " " + step.argument) << "\n"
+          << std::flush;
       if (auto ran = runScriptStep(step, out); !ran) {
-        err << "kelvo: script " << ran.error().description << "\n";
+        err << "kelvo: script " << (scriptFile.empty() ? "" : scriptFile + ", ") << ran.error().description << "\n";
         exitCode = 1;
         break;
       }

@@ -45,9 +45,11 @@ bool storeLoginRecordIfNone(const DemoAccount& demo);
 std::string missingPicturesLine();
 
 // Runs the application as above. Answers the process's exit code: 0 when
-// someone is logged in and every script step ran, 1 otherwise (a failed
-// step's line is written to `err`).
+// someone is logged in (or, `loggedOutIsFine`, whether or not) and every
+// script step ran, 1 otherwise (a failed step's line is written to `err`,
+// after the script's file name when one is given).
 int runApplication(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& script,
-                   const StepHandler& afterStep = nullptr);
+                   const StepHandler& afterStep = nullptr, const std::string& scriptFile = "",
+                   bool loggedOutIsFine = false);
 
 }  // namespace kelvo::host

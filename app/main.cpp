@@ -2,16 +2,20 @@
 // configured, a loopback server with demo replies; then runs the application
 // (launch, the main window, the script's steps) on the main run loop and
 // prints what happens; on request it writes pictures of the screen.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "HostChecks.h"
 #include "HostData.h"
 #include "HostDemo.h"
+#include "HostLog.h"
+#include "HostOffline.h"
 #include "HostOptions.h"
 #include "HostScreenshot.h"
 #include "HostScript.h"
@@ -45,6 +49,18 @@ bool sandboxAndBundleUsable() {
 }
 
 constexpr double kServerCheckSeconds = 5;
+
+// Whether the file starts as a JPEG or a PNG picture does.
+bool isJpegOrPng(const std::string& path) {
+  auto data = kelvo::Files::read(path);
+  if (!data) return false;
+  static constexpr unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  static constexpr unsigned char kJpeg[] = {0xff, 0xd8, 0xff};
+  const auto startsWith = [&](const unsigned char* magic, std::size_t size) {
+    return data->size() >= size && std::equal(magic, magic + size, data->begin());
+  };
+  return startsWith(kPng, sizeof kPng) || startsWith(kJpeg, sizeof kJpeg);
+}
 
 // The demo server's port: the flag, else KELVO_DEMO_PORT, else the default.
 kelvo::Result<int> demoPort(const kelvo::host::HostOptions& options) {
@@ -86,6 +102,10 @@ int main(int argc, char** argv) {
       std::cerr << "kelvo: cannot read the photo " << *options.photo << "\n";
       return 1;
     }
+    if (!isJpegOrPng(*options.photo)) {
+      std::cerr << "kelvo: " << *options.photo << " is not a JPEG or PNG picture\n";
+      return 1;
+    }
     host::usePhoto(*options.photo);
   }
   if (options.speech) {
@@ -115,9 +135,15 @@ int main(int argc, char** argv) {
   if (options.uploadURL) config->setUploadURL(options.uploadURL);
   if (options.statsURL) config->setStatsURL(options.statsURL);
   if (!sandboxAndBundleUsable()) return 1;
+  if (!passes(host::sendClientLogTo(Sandbox::root() + "/Library/Caches/kelvo.log", options.verbose))) return 1;
 
+  // The requests the demo has no reply for.
+  std::mutex unknownMutex;
+  std::vector<std::string> unknown;
   std::unique_ptr<testing::FixtureServer> demo;
+  host::OfflineGuard offline;
   if (!options.siteURL && !environmentNames("KELVO_SITE_URL")) {
+    if (!passes(offline.start())) return 1;
     auto port = demoPort(options);
     if (!port) {
       std::cerr << "kelvo: " << port.error().description << "\n";
@@ -127,7 +153,10 @@ int main(int argc, char** argv) {
       std::cerr << "kelvo: no demo replies (demo/manifest.json) beside the executable or the bundle\n";
       return 1;
     }
-    auto started = host::startDemoServer(*port, data->demoManifest);
+    auto started = host::startDemoServer(*port, data->demoManifest, [&](const testing::RecordedRequest& request) {
+      std::lock_guard lock(unknownMutex);
+      unknown.push_back(request.method + " " + request.path);
+    });
     if (!started) {
       std::cerr << "kelvo: " << started.error().description << "\n";
       return 1;
@@ -146,7 +175,7 @@ int main(int argc, char** argv) {
 
   std::cout << "sandbox: " << Sandbox::root() << "\n";
   std::cout << "site: " << config->siteURL() << "\n";
-  if (demo && host::storeLoginRecordIfNone({host::kDemoAccount, host::kDemoPassword})) {
+  if (demo && !options.loggedOut && host::storeLoginRecordIfNone({host::kDemoAccount, host::kDemoPassword})) {
     std::cout << "stored the demo account's login record (" << host::kDemoAccount << ")\n";
   }
 
@@ -160,10 +189,22 @@ int main(int argc, char** argv) {
   };
   host::StepHandler afterStep;
   if (options.screenshots) {
-    afterStep = [&](const std::string& name) { picture(host::screenshotPathForStep(*options.screenshots, ++step, name)); };
+    afterStep = [&](const std::string& name) {
+      if (host::screenShowsAWindow()) picture(host::screenshotPathForStep(*options.screenshots, ++step, name));
+    };
   }
-  const int code = host::runApplication(std::cout, std::cerr, script, afterStep);
+  const int code = host::runApplication(std::cout, std::cerr, script, afterStep, options.script.value_or(""),
+                                        options.loggedOut);
   if (options.screenshot) picture(*options.screenshot);
+  {
+    std::lock_guard lock(unknownMutex);
+    for (const auto& request : unknown) std::cerr << "kelvo: the demo has no reply for " << request << "\n";
+  }
+  if (const auto refused = offline.refusedHosts(); !refused.empty()) {
+    std::cerr << "kelvo: refused the client's requests to hosts off this machine:";
+    for (const auto& name : refused) std::cerr << " " << name;
+    std::cerr << "\n";
+  }
   // The process ends as a phone ends an application: without tearing the
   // screens down. Screens still shown call process-wide services as they
   // go, and among the static destructors after main those may already be

@@ -47,7 +47,13 @@ TEST(DemoManifest, OffersExactlyOneBundledFileAtANewVersion) {
   const Value bundledTable = bundled("vjv");
   EXPECT_EQ(std::stoll(table["result"]["value"]["vjv"].get<std::string>()),
             std::stoll(bundledTable["result"]["value"]["vjv"].get<std::string>()) + 1);
-  EXPECT_EQ(table["result"]["value"]["pages"], bundledTable["result"]["value"]["pages"]);
+  // The same pages, but that the demo has the study-knowledge page ("ZSD")
+  // shown from the cache: the service's own address is off this machine.
+  Value pages = bundledTable["result"]["value"]["pages"];
+  for (auto& page : pages) {
+    if (page["key"] == "ZSD") page["cache"] = true;
+  }
+  EXPECT_EQ(table["result"]["value"]["pages"], pages);
 
   const Value list = fetchJson(server.url("/mbweb/version.jsp?platform=ios"))["result"]["value"];
   const Value bundledList = bundled("WebCacheVersion")["result"]["value"];

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Files.h"
+
 namespace kelvo::host {
 namespace {
 
@@ -31,6 +33,7 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
       {"speech without file", {"--speech"}, false, std::nullopt, std::nullopt},
       {"voice", {"--voice", "tone.wav"}, true, std::nullopt, std::nullopt},
       {"voice without file", {"--voice"}, false, std::nullopt, std::nullopt},
+      {"logged out and verbose", {"--logged-out", "--verbose"}, true, std::nullopt, std::nullopt},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -39,6 +42,20 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
     if (!row.ok) continue;
     EXPECT_EQ(parsed->sandbox, row.sandbox);
     EXPECT_EQ(parsed->siteURL, row.site);
+  }
+}
+
+TEST(HostOptions, TheReadmeListsTheScriptCommandsAsTheHelpDoes) {
+  auto readme = Files::readText(KELVO_README);
+  ASSERT_TRUE(readme.ok());
+  const std::string commands = scriptCommandsHelp();
+  EXPECT_NE(readme->find("```text\n" + commands + "```"), std::string::npos) << commands;
+  EXPECT_NE(std::string(hostUsage()).find(commands), std::string::npos);
+  // Every command the scripts take is listed.
+  for (const char* command : {"tap ", "tap-label ", "tap-image ", "tap-at ", "long-press ", "long-press-at ",
+                              "swipe ", "drag ", "scroll ", "pull ", "type ", "back ", "wait ", "background ",
+                              "foreground ", "push ", "url ", "command ", "turn ", "dump "}) {
+    EXPECT_NE(commands.find(std::string("\n  ") + command), std::string::npos) << command;
   }
 }
 

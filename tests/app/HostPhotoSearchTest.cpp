@@ -77,6 +77,9 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
   ASSERT_TRUE(steps.ok()) << steps.error().description;
   ASSERT_FALSE(steps->empty());
   const std::string lastStep = "step-" + std::to_string(steps->back().line);
+  // Then a finger swipes the answers to the next one.
+  const int swipeLine = steps->back().line + 1;
+  steps->push_back({swipeLine, "swipe", "left"});
 
   std::string firstPage, firstPageHeight, firstQuestionLines;
   CGRect cardOnScreen = CGRectZero, adoptOnScreen = CGRectZero;
@@ -134,7 +137,15 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
 
   // The last dump: the answers cell, at its first answer, with the adopt
   // button.
-  const std::string screen = out.str().substr(out.str().rfind("dump"));
+  const std::string swipe = "> " + std::to_string(swipeLine) + ": swipe left";
+  const auto swiped = out.str().find(swipe);
+  ASSERT_NE(swiped, std::string::npos) << out.str();
+  const auto dumped = out.str().rfind("dump", swiped);
+  const std::string screen = out.str().substr(dumped, swiped - dumped);
+  // The swipe shows the second answer.
+  const std::string afterSwipe = out.str().substr(swiped);
+  EXPECT_NE(afterSwipe.find("OCRAnswersCell"), std::string::npos) << afterSwipe;
+  EXPECT_NE(afterSwipe.find("text=\"2\""), std::string::npos) << afterSwipe;
   EXPECT_NE(screen.find("OCRAnswersCell"), std::string::npos) << screen;
   EXPECT_NE(screen.find("text=\"1\""), std::string::npos) << screen;
   EXPECT_NE(screen.find("采纳答案"), std::string::npos) << screen;

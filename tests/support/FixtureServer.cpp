@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,6 +69,30 @@ int connectionSocket(int localPort, int remotePort) {
     length = sizeof peer;
     if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &length) != 0) continue;
     if (portOf(local) == localPort && portOf(peer) == remotePort) {
+      found = static_cast<int>(fd);
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+// The socket listening on 127.0.0.1 at `port`; -1 when none.
+int listeningSocket(int port) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return -1;
+  int found = -1;
+  while (dirent* entry = readdir(dir)) {
+    char* end = nullptr;
+    long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0') continue;
+    sockaddr_storage local{};
+    socklen_t length = sizeof local;
+    if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &length) != 0) continue;
+    int listening = 0;
+    length = sizeof listening;
+    if (getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0) continue;
+    if (listening && portOf(local) == port) {
       found = static_cast<int>(fd);
       break;
     }
@@ -219,6 +244,7 @@ struct FixtureServer::Impl {
 
   httplib::Server server;
   bool started = false;  // start() and stop() run on the owner's thread
+  int backlog = 0;       // 0: httplib's own
   std::thread listener;
   std::atomic<bool> listenerEnded{false};
   std::atomic<int> port{0};
@@ -398,6 +424,17 @@ FixtureServer::FixtureServer() : impl_(std::make_unique<Impl>()) {
 
 FixtureServer::~FixtureServer() { stop(); }
 
+void FixtureServer::keepConnectionsAlive(int idleSeconds, int backlog) {
+  if (impl_->started) throw Exception(kInternalInconsistencyException, "FixtureServer::keepConnectionsAlive after start");
+  impl_->server.set_keep_alive_max_count(std::numeric_limits<int>::max());
+  impl_->server.set_keep_alive_timeout(idleSeconds);
+  impl_->backlog = backlog;
+  // An idle connection holds a worker until it closes: a worker for each
+  // connection that may wait, so that none waits behind an idle one.
+  const auto workers = static_cast<std::size_t>(std::max(backlog, 8));
+  impl_->server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+}
+
 Result<void> FixtureServer::start() { return start(0); }
 
 Result<void> FixtureServer::start(int wantedPort) {
@@ -412,6 +449,14 @@ Result<void> FixtureServer::start(int wantedPort) {
   }
   if (port <= 0) return makeError(kErrorDomain, kStartError, "cannot listen on 127.0.0.1");
   impl_->port = port;
+  // httplib listens with a small backlog of its own; listening again sets
+  // the one asked for.
+  if (impl_->backlog > 0) {
+    const int listening = listeningSocket(port);
+    if (listening < 0 || ::listen(listening, impl_->backlog) != 0) {
+      return makeError(kErrorDomain, kStartError, "cannot set the listen backlog on 127.0.0.1:" + std::to_string(port));
+    }
+  }
   Impl* impl = impl_.get();
   impl_->listener = std::thread([impl] {
     impl->server.listen_after_bind();

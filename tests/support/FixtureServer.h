@@ -49,6 +49,12 @@ class FixtureServer {
   Result<void> start();
   // The same at `port` (0: one the system picks); a port in use is an error.
   Result<void> start(int port);
+  // Keeps each connection open for further requests until it has been idle
+  // `idleSeconds`, and lets `backlog` connections wait to be accepted and
+  // as many be served at once.
+  // Before start(). Without it a connection carries one request (stop() then
+  // never waits out an idle one) and the backlog is the server library's.
+  void keepConnectionsAlive(int idleSeconds, int backlog);
   // Stops accepting, ends pending delays at once and waits for the requests
   // in progress to finish. Harmless when not running.
   void stop();

@@ -167,6 +167,35 @@ TEST(FixtureServer, AnswersUnroutedRequestsWithJson404) {
   }
 }
 
+// A server that keeps connections alive serves a client's requests on one
+// connection; one that does not closes it after each.
+TEST(FixtureServer, KeepsAConnectionForTheNextRequestWhenAsked) {
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept alive" : "one request a connection");
+    FixtureServer server;
+    if (keep) server.keepConnectionsAlive(5, 64);
+    ASSERT_TRUE(server.start());
+    server.route("GET", "/a", Reply::text("ok"));
+    CURL* curl = curl_easy_init();
+    std::string body;
+    curl_easy_setopt(curl, CURLOPT_URL, server.url("/a").c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t size, std::size_t count, void*) {
+      return size * count;
+    });
+    std::vector<long> connects;
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_EQ(curl_easy_perform(curl), CURLE_OK);
+      long made = 0;
+      curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &made);
+      connects.push_back(made);
+    }
+    curl_easy_cleanup(curl);
+    EXPECT_EQ(connects, keep ? std::vector<long>({1, 0, 0}) : std::vector<long>({1, 1, 1}));
+    EXPECT_EQ(server.requestsTo("/a").size(), 3u);
+  }
+}
+
 TEST(FixtureServer, PicksTheMostSpecificRoute) {
   FixtureServer server;
   ASSERT_TRUE(server.start());

@@ -26,6 +26,7 @@ constexpr std::int64_t kServerZoneOffset = 8 * 3600;
 // Written only by updateServerTimeDelta. Lock-free, so a reader on another
 // thread sees either the old or the new difference.
 std::atomic<double> gServerTimeDelta{0};
+std::atomic<bool> gServerTimeMeasured{false};
 
 }  // namespace
 
@@ -74,6 +75,7 @@ void CommonUtil::adaptBottomConstraintForIOS6(const std::shared_ptr<NSLayoutCons
 void CommonUtil::updateServerTimeDelta(double serverMilliseconds) {
   const double delta = serverMilliseconds / 1000 - currentDate();
   gServerTimeDelta.store(delta);
+  gServerTimeMeasured.store(true);
   if (std::fabs(delta) > kClockAlertThresholdSeconds) {
     UIAlertView::create(kClockAlertTitle, "", nullptr, std::string(kClockAlertButtonTitle))->show();
   }
@@ -82,6 +84,8 @@ void CommonUtil::updateServerTimeDelta(double serverMilliseconds) {
 double CommonUtil::getCurrentServerTime() { return currentDate() + gServerTimeDelta.load(); }
 
 double CommonUtil::getServerTimeDelta() { return gServerTimeDelta.load(); }
+
+bool CommonUtil::hasServerTimeDelta() { return gServerTimeMeasured.load(); }
 
 std::int64_t CommonUtil::getCurrentServerDaySince1970() {
   // Truncation (towards zero) of both the time and the quotient, as the

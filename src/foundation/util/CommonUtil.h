@@ -67,6 +67,8 @@ class CommonUtil {
   static double getCurrentServerTime();
   // Seconds, the server's clock minus the phone's; 0 until the first update.
   static double getServerTimeDelta();
+  // Whether an update set the difference yet.
+  static bool hasServerTimeDelta();
   // The number of the server's day: days since 1970 that turn at midnight
   // UTC+8, whatever the phone's time zone.
   static std::int64_t getCurrentServerDaySince1970();

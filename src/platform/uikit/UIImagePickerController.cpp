@@ -6,8 +6,10 @@
 #include <set>
 
 #include "platform/foundation/Exception.h"
+#include "platform/uikit/UIBarButtonItem.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UINavigationItem.h"
 
 namespace kelvo {
 namespace {
@@ -27,7 +29,14 @@ Script& script() {
 
 std::shared_ptr<UIImagePickerController> UIImagePickerController::create() {
   auto picker = std::make_shared<UIImagePickerController>();
-  picker->initWithRootViewController(std::make_shared<UIViewController>());
+  auto album = std::make_shared<UIViewController>();
+  // The way out of the album, as the phone's has it.
+  std::weak_ptr<UIImagePickerController> weak = picker;
+  album->navigationItem()->setRightBarButtonItem(UIBarButtonItem::createWithTitle(
+      kCancelTitle, UIBarButtonItemStyle::Plain, picker.get(), [weak](UIBarButtonItem&) {
+        if (auto shown = weak.lock()) shown->cancel();
+      }));
+  picker->initWithRootViewController(album);
   return picker;
 }
 

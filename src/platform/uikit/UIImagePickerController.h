@@ -43,6 +43,10 @@ class UIImagePickerControllerDelegate {
 
 class UIImagePickerController : public UINavigationController {
  public:
+  // The album's cancel button: its title.
+  static constexpr const char* kCancelTitle = "取消";
+
+  // With the album's screen, whose cancel button calls cancel().
   static std::shared_ptr<UIImagePickerController> create();
 
   // The script: which sources the phone has (all by default) and the

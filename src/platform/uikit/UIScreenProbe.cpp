@@ -1,6 +1,7 @@
 #include "platform/uikit/UIScreenProbe.h"
 
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,8 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UITabBarController.h"
+#include "platform/uikit/UITableView.h"
+#include "platform/uikit/UITableViewCell.h"
 #include "platform/uikit/UIViewController.h"
 #include "platform/uikit/UIWindow.h"
 
@@ -90,11 +93,30 @@ void describeLine(const std::shared_ptr<UIView>& view, std::ostringstream& out) 
   out << "\n";
 }
 
+// A list's rows as they read, top first (a list keeps its cells in the
+// order it took them, which scrolling and reuse shuffle); its other views
+// stay where they are.
+std::vector<std::shared_ptr<UIView>> inReadingOrder(const UIView& view) {
+  auto subviews = view.subviews();
+  if (!dynamic_cast<const UITableView*>(&view)) return subviews;
+  std::vector<std::size_t> places;
+  std::vector<std::shared_ptr<UIView>> rows;
+  for (std::size_t i = 0; i < subviews.size(); ++i) {
+    if (std::dynamic_pointer_cast<UITableViewCell>(subviews[i])) {
+      places.push_back(i);
+      rows.push_back(subviews[i]);
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->frame().origin.y < b->frame().origin.y; });
+  for (std::size_t i = 0; i < places.size(); ++i) subviews[places[i]] = rows[i];
+  return subviews;
+}
+
 void dumpTree(const std::shared_ptr<UIView>& view, int depth, bool visibleOnly, std::ostringstream& out) {
   if (visibleOnly && !showsItself(*view)) return;
   out << std::string(static_cast<std::size_t>(depth) * 2, ' ');
   describeLine(view, out);
-  for (const auto& sub : view->subviews()) {
+  for (const auto& sub : inReadingOrder(*view)) {
     if (isPartOfButton(*view, sub)) continue;
     dumpTree(sub, depth + 1, visibleOnly, out);
   }
@@ -218,27 +240,81 @@ std::vector<std::shared_ptr<UIView>> UIScreenProbe::findViewsOfClass(const std::
   return found;
 }
 
-std::shared_ptr<UIView> UIScreenProbe::tapAtScreenPoint(CGPoint point) {
+namespace {
+
+// The front window that takes a touch at `point` (screen coordinates), and
+// the point in its coordinates.
+std::shared_ptr<UIWindow> windowTaking(CGPoint point, CGPoint& inWindow) {
   layOutScreen();
   auto windows = UIApplication::sharedApplication()->windows();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     const auto& window = *it;
     if (window->isHidden()) continue;
-    const CGPoint p = window->convertPointFromWindow(point, nullptr);
-    if (!window->hitTest(p, nullptr)) continue;
-    return UIEventSimulator::tapAtPoint(window, p);
+    inWindow = window->convertPointFromWindow(point, nullptr);
+    if (window->hitTest(inWindow, nullptr)) return window;
   }
   return nullptr;
 }
 
-bool UIScreenProbe::tapView(const std::shared_ptr<UIView>& view) {
-  if (!isVisible(view)) return false;
+// A view that does something with a touch: a control, or a view a gesture
+// recogniser watches.
+bool takesTouches(const UIView& view) {
+  return dynamic_cast<const UIControl*>(&view) != nullptr || !view.gestureRecognizers().empty();
+}
+
+bool isDisabledControl(const std::shared_ptr<UIView>& view) {
+  auto control = std::dynamic_pointer_cast<UIControl>(view);
+  return control && !control->isEnabled();
+}
+
+}  // namespace
+
+std::shared_ptr<UIView> UIScreenProbe::tapAtScreenPoint(CGPoint point) {
+  CGPoint p{};
+  auto window = windowTaking(point, p);
+  return window ? UIEventSimulator::tapAtPoint(window, p) : nullptr;
+}
+
+CGPoint UIScreenProbe::screenCenterOf(const std::shared_ptr<UIView>& view) {
   layOutScreen();
   auto window = std::dynamic_pointer_cast<UIWindow>(rootOf(view));
   const CGRect b = view->bounds();
-  const CGPoint inWindow = view->convertPointToView({CGRectGetMidX(b), CGRectGetMidY(b)}, window);
-  auto hit = tapAtScreenPoint(window->convertPointToWindow(inWindow, nullptr));
-  return hit && (hit == view || hit->isDescendantOfView(view) || view->isDescendantOfView(hit));
+  const CGPoint inRoot = view->convertPointToView({CGRectGetMidX(b), CGRectGetMidY(b)}, window);
+  return window ? window->convertPointToWindow(inRoot, nullptr) : inRoot;
+}
+
+UIScreenProbe::TapOutcome UIScreenProbe::tapViewFor(const std::shared_ptr<UIView>& view) {
+  if (!isVisible(view)) return TapOutcome::NotVisible;
+  if (isDisabledControl(view)) return TapOutcome::Disabled;
+  const CGPoint point = screenCenterOf(view);
+  CGPoint p{};
+  auto window = windowTaking(point, p);
+  if (!window) return TapOutcome::Missed;
+  // A disabled control in front takes the touch and does nothing with it.
+  if (auto front = window->hitTest(p, nullptr); front && isDisabledControl(front)) return TapOutcome::Disabled;
+  auto hit = UIEventSimulator::tapAtPoint(window, p);
+  if (!hit) return TapOutcome::Missed;
+  const bool related = hit == view || hit->isDescendantOfView(view) || view->isDescendantOfView(hit);
+  return related || takesTouches(*hit) ? TapOutcome::Hit : TapOutcome::Missed;
+}
+
+bool UIScreenProbe::tapView(const std::shared_ptr<UIView>& view) { return tapViewFor(view) == TapOutcome::Hit; }
+
+bool UIScreenProbe::longPressAtScreenPoint(CGPoint point, double seconds) {
+  CGPoint p{};
+  auto window = windowTaking(point, p);
+  if (!window) return false;
+  UIEventSimulator::longPress(window, p, seconds);
+  return true;
+}
+
+bool UIScreenProbe::dragOnScreen(CGPoint from, CGPoint to, double seconds, int steps) {
+  CGPoint p{};
+  auto window = windowTaking(from, p);
+  if (!window) return false;
+  const CGPoint end = window->convertPointFromWindow(to, nullptr);
+  UIEventSimulator::drag(window, p, end, seconds, steps);
+  return true;
 }
 
 bool UIScreenProbe::tapViewWithText(const std::string& text) { return tapView(findViewWithText(text)); }

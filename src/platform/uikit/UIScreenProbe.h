@@ -82,10 +82,33 @@ class UIScreenProbe {
   // Taps `point` (screen coordinates) in the front window that takes it;
   // returns the view hit (null when none).
   static std::shared_ptr<UIView> tapAtScreenPoint(CGPoint point);
-  // Taps the centre of `view` on the screen. True when the touch landed in
-  // the view, inside it, or in an ancestor that takes touches for it; false
-  // when the view is not visible or something in front took the touch.
+  // What a tap on a view came to.
+  enum class TapOutcome {
+    // The touch landed in the view, inside it, in an ancestor that takes
+    // touches for it, or on an interactive view in front of it (a control
+    // or a view with gesture recognisers, as a full-row button over its
+    // label).
+    Hit,
+    // The view is not visible.
+    NotVisible,
+    // The view, or the control the touch landed on, is a disabled control.
+    Disabled,
+    // Something in front that does not take touches got it, or nothing did.
+    Missed,
+  };
+  // Taps the centre of `view` on the screen.
+  static TapOutcome tapViewFor(const std::shared_ptr<UIView>& view);
+  // Whether tapViewFor hit.
   static bool tapView(const std::shared_ptr<UIView>& view);
+  // The centre of `view` in screen coordinates.
+  static CGPoint screenCenterOf(const std::shared_ptr<UIView>& view);
+  // One finger held at `point` (screen coordinates) for `seconds`, in the
+  // front window that takes it; false when none does.
+  static bool longPressAtScreenPoint(CGPoint point, double seconds);
+  // One finger from `from` to `to` (screen coordinates) in `steps` moves
+  // over `seconds`, in the front window that takes `from`; false when none
+  // does. Quick, it is a swipe; slow, a drag.
+  static bool dragOnScreen(CGPoint from, CGPoint to, double seconds, int steps);
   // Taps the frontmost visible view showing `text` / with the label; false
   // when there is none or the tap went elsewhere.
   static bool tapViewWithText(const std::string& text);

@@ -1,5 +1,6 @@
 #include "platform/uikit/UIWebView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +18,7 @@
 #include "platform/uikit/UIAlertView.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIScrollView.h"
+#include "platform/uikit/UITouch.h"
 #include "platform/uikit/WebEngineLoader.h"
 
 namespace kelvo {
@@ -297,6 +299,48 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
 
 void UIWebView::evaluateWithoutResult(const std::string& script) {
   if (page_) page_->run(script);
+}
+
+namespace {
+// A finger that moves no farther than this is a tap.
+constexpr CGFloat kTapSlopPoints = 10;
+}  // namespace
+
+void UIWebView::touchesBegan(const UITouchSet& touches, UIEvent*) {
+  if (touches.empty() || !finger_.expired()) return;
+  finger_ = touches.front();
+  fingerDown_ = fingerLast_ = touches.front()->locationInView(self());
+  fingerMoved_ = false;
+}
+
+void UIWebView::touchesMoved(const UITouchSet& touches, UIEvent*) {
+  auto finger = finger_.lock();
+  if (!finger || std::find(touches.begin(), touches.end(), finger) == touches.end()) return;
+  const CGPoint at = finger->locationInView(self());
+  if (std::hypot(at.x - fingerDown_.x, at.y - fingerDown_.y) > kTapSlopPoints) fingerMoved_ = true;
+  if (fingerMoved_ && scrollView_) {
+    // The page follows the finger, within its content.
+    const CGSize content = scrollView_->contentSize();
+    const CGSize size = bounds().size;
+    CGPoint offset = scrollView_->contentOffset();
+    offset.x = std::clamp(offset.x - (at.x - fingerLast_.x), 0.0, std::max(0.0, content.width - size.width));
+    offset.y = std::clamp(offset.y - (at.y - fingerLast_.y), 0.0, std::max(0.0, content.height - size.height));
+    scrollView_->setContentOffset(offset);
+  }
+  fingerLast_ = at;
+}
+
+void UIWebView::touchesEnded(const UITouchSet& touches, UIEvent*) {
+  auto finger = finger_.lock();
+  if (!finger || std::find(touches.begin(), touches.end(), finger) == touches.end()) return;
+  finger_.reset();
+  const CGPoint at = finger->locationInView(self());
+  if (!fingerMoved_ && page_) page_->click(at.x, at.y);
+}
+
+void UIWebView::touchesCancelled(const UITouchSet& touches, UIEvent*) {
+  auto finger = finger_.lock();
+  if (finger && std::find(touches.begin(), touches.end(), finger) != touches.end()) finger_.reset();
 }
 
 void UIWebView::goBack() {

@@ -24,6 +24,7 @@ namespace kelvo {
 
 class HttpRequestManager;
 class UIScrollView;
+class UITouch;
 namespace webengine {
 class Page;
 }
@@ -109,6 +110,13 @@ class UIWebView : public UIView {
   void setBounds(CGRect bounds) override;
   void drawRect(CGRect rect) override;
 
+  // A finger on the page: a tap (one that stays put) reaches the page as a
+  // click at that point, the page's own; a finger that moves scrolls it.
+  void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+  void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+  void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+  void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
+
  private:
   class Client;
   class PageScrollView;
@@ -150,6 +158,12 @@ class UIWebView : public UIView {
   // Set while the page's own script moves the scroll view.
   bool followingPage_ = false;
   std::uint64_t loadGeneration_ = 0;
+  // The finger on the page: where it went down and last was; whether it
+  // moved too far to be a tap.
+  std::weak_ptr<UITouch> finger_;
+  CGPoint fingerDown_{};
+  CGPoint fingerLast_{};
+  bool fingerMoved_ = false;
 };
 
 }  // namespace kelvo

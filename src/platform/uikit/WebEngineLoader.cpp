@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,7 @@ bool startPrivateServer(std::string& error) {
     error = "cannot make a pipe for the X server";
     return false;
   }
+  const pid_t parent = ::getpid();
   pid_t pid = ::fork();
   if (pid < 0) {
     error = "cannot start the X server";
@@ -47,6 +49,10 @@ bool startPrivateServer(std::string& error) {
     return false;
   }
   if (pid == 0) {
+    // The server ends with this process, however it ends (an exit that
+    // skips the atexit stop, a signal): it is told when its parent goes.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(0);
     // The child keeps only the write end, without close-on-exec.
     int out = ::dup(fds[1]);
     int devNull = ::open("/dev/null", O_RDWR);
@@ -87,6 +93,22 @@ bool startPrivateServer(std::string& error) {
 std::string modulePath() {
   if (const char* path = std::getenv("KELVO_WEBENGINE_MODULE"); path && *path) return path;
   return KELVO_WEBENGINE_MODULE_PATH;
+}
+
+// The pages' proxy: the process's own, as the HTTP client reads it
+// ("http_proxy", "no_proxy"), so that both take the same road.
+void proxyFromEnvironment(webengine::EngineConfig& config) {
+  const char* proxy = std::getenv("http_proxy");
+  if (!proxy || !*proxy) return;
+  config.proxy = proxy;
+  const char* ignore = std::getenv("no_proxy");
+  std::string hosts = ignore ? ignore : "";
+  for (std::size_t start = 0; start <= hosts.size();) {
+    auto comma = hosts.find(',', start);
+    if (comma == std::string::npos) comma = hosts.size();
+    if (comma > start) config.proxyIgnoreHosts.push_back(hosts.substr(start, comma - start));
+    start = comma + 1;
+  }
 }
 
 std::string mimeTypeFor(const std::string& path) {
@@ -148,6 +170,7 @@ bool WebEngineLoader::start() {
   webengine::EngineConfig config;
   config.scale = scale;
   config.bundleScheme = kBundleScheme;
+  proxyFromEnvironment(config);
   engine_ = create(webengine::kInterfaceVersion, &config, this, &error_);
   if (!engine_) return false;
 

@@ -18,7 +18,7 @@
 namespace kelvo::webengine {
 
 // Bumped whenever a type below changes, so that a stale module is refused.
-inline constexpr int kInterfaceVersion = 1;
+inline constexpr int kInterfaceVersion = 2;
 
 struct EngineConfig {
   // Pixels per point of the screen the pages are drawn for.
@@ -26,6 +26,10 @@ struct EngineConfig {
   // Custom scheme whose requests `EngineHost::serveScheme` answers (the
   // application bundle).
   std::string bundleScheme;
+  // The HTTP proxy every page's requests go through ("http://host:port"),
+  // but those to `proxyIgnoreHosts`; empty: the system's settings.
+  std::string proxy;
+  std::vector<std::string> proxyIgnoreHosts;
 };
 
 struct Cookie {
@@ -107,6 +111,10 @@ class Page {
   virtual std::string evaluate(const std::string& script, double timeoutSeconds) = 0;
   // Fire and forget: evaluates `script` in the page's world.
   virtual void run(const std::string& script) = 0;
+  // A click of the primary button at `x`, `y` (points in the viewport), as
+  // the page gets it from a pointer: the pointer moves there, presses and
+  // releases.
+  virtual void click(double x, double y) = 0;
   // The visible region drawn by the engine: RGBA, straight alpha, rows of
   // width*4 bytes. Empty when no snapshot came within `timeoutSeconds`.
   virtual std::vector<std::uint8_t> snapshot(int& width, int& height, double timeoutSeconds) = 0;

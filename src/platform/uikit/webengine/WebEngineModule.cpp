@@ -229,6 +229,7 @@ class GtkPage final : public Page {
                                         nullptr, nullptr, nullptr);
   }
   std::vector<std::uint8_t> snapshot(int& width, int& height, double timeoutSeconds) override;
+  void click(double x, double y) override;
 
  private:
   // A load the owner asked for: whatever string was pending is given up.
@@ -334,6 +335,14 @@ class GtkEngine final : public Engine {
     g_main_context_acquire(g_main_context_default());
 
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    if (!config_.proxy.empty()) {
+      std::vector<const char*> ignore;
+      for (const auto& host : config_.proxyIgnoreHosts) ignore.push_back(host.c_str());
+      ignore.push_back(nullptr);
+      WebKitNetworkProxySettings* proxy = webkit_network_proxy_settings_new(config_.proxy.c_str(), ignore.data());
+      webkit_website_data_manager_set_network_proxy_settings(data, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
+      webkit_network_proxy_settings_free(proxy);
+    }
     context_ = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_WEB_BROWSER);
@@ -702,6 +711,43 @@ std::string GtkPage::evaluate(const std::string& script, double timeoutSeconds) 
   std::string text = done ? wait->text : std::string();
   if (--wait->refs == 0) delete wait;
   return text;
+}
+
+void GtkPage::click(double x, double y) {
+  GtkWidget* widget = GTK_WIDGET(view_);
+  GdkWindow* window = gtk_widget_get_window(widget);
+  if (!window) return;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  int rootX = 0, rootY = 0;
+  gdk_window_get_root_coords(window, static_cast<int>(x), static_cast<int>(y), &rootX, &rootY);
+  // The engine follows the pointer before it takes a press.
+  GdkEvent* motion = gdk_event_new(GDK_MOTION_NOTIFY);
+  motion->motion.window = GDK_WINDOW(g_object_ref(window));
+  motion->motion.send_event = TRUE;
+  motion->motion.time = GDK_CURRENT_TIME;
+  motion->motion.x = x;
+  motion->motion.y = y;
+  motion->motion.x_root = rootX;
+  motion->motion.y_root = rootY;
+  if (pointer) gdk_event_set_device(motion, pointer);
+  gtk_widget_event(widget, motion);
+  gdk_event_free(motion);
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(window));
+    event->button.send_event = TRUE;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.x_root = rootX;
+    event->button.y_root = rootY;
+    event->button.button = GDK_BUTTON_PRIMARY;
+    event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+    if (pointer) gdk_event_set_device(event, pointer);
+    gtk_widget_event(widget, event);
+    gdk_event_free(event);
+  }
 }
 
 std::vector<std::uint8_t> GtkPage::snapshot(int& width, int& height, double timeoutSeconds) {

@@ -1,0 +1,140 @@
+#include "HostOffline.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kelvo::host {
+namespace {
+
+constexpr const char* kProxyVariables[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY"};
+constexpr std::size_t kMostHeaderBytes = 16 * 1024;
+
+// The host a proxy request names: a tunnel's "CONNECT name:port", else the
+// host of an absolute address ("GET http://name/path"), else its Host
+// header.
+std::string hostAskedFor(const std::string& head) {
+  const auto lineEnd = head.find("\r\n");
+  const std::string line = head.substr(0, lineEnd);
+  const auto space = line.find(' ');
+  if (space == std::string::npos) return "?";
+  const std::string method = line.substr(0, space);
+  std::string target = line.substr(space + 1, line.find(' ', space + 1) - space - 1);
+  if (method == "CONNECT") return target;
+  if (auto scheme = target.find("://"); scheme != std::string::npos) {
+    target = target.substr(scheme + 3);
+    return target.substr(0, target.find_first_of("/?#"));
+  }
+  return target;
+}
+
+}  // namespace
+
+struct OfflineGuard::Impl {
+  int listener = -1;
+  int wake[2] = {-1, -1};
+  std::thread thread;
+  mutable std::mutex mutex;
+  std::vector<std::string> refused;  // guarded by mutex
+  std::vector<std::pair<const char*, std::optional<std::string>>> replaced;
+
+  void refuse(int connection) {
+    std::string head;
+    char buffer[2048];
+    pollfd p{connection, POLLIN, 0};
+    while (head.find("\r\n\r\n") == std::string::npos && head.size() < kMostHeaderBytes) {
+      if (::poll(&p, 1, 2000) <= 0) break;
+      const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      head.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (!head.empty()) {
+      const std::string host = hostAskedFor(head);
+      std::lock_guard lock(mutex);
+      if (std::find(refused.begin(), refused.end(), host) == refused.end()) refused.push_back(host);
+    }
+    static constexpr char kReply[] =
+        "HTTP/1.1 403 Forbidden\r\nContent-Type: text/plain\r\nContent-Length: 29\r\nConnection: close\r\n\r\n"
+        "no traffic off this machine.\n";
+    (void)!::send(connection, kReply, sizeof kReply - 1, MSG_NOSIGNAL);
+    ::close(connection);
+  }
+
+  void serve() {
+    pollfd fds[2] = {{listener, POLLIN, 0}, {wake[0], POLLIN, 0}};
+    for (;;) {
+      if (::poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (fds[1].revents) return;
+      const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection >= 0) refuse(connection);
+    }
+  }
+};
+
+OfflineGuard::OfflineGuard() : impl_(std::make_unique<Impl>()) {}
+
+OfflineGuard::~OfflineGuard() {
+  if (impl_->thread.joinable()) {
+    (void)!::write(impl_->wake[1], "x", 1);
+    impl_->thread.join();
+  }
+  for (int fd : {impl_->listener, impl_->wake[0], impl_->wake[1]}) {
+    if (fd >= 0) ::close(fd);
+  }
+  for (const auto& [name, value] : impl_->replaced) {
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+}
+
+Result<void> OfflineGuard::start() {
+  const auto failed = [](const std::string& what) {
+    return makeError("KelvoHost", 1, "cannot start the loopback proxy: " + what + ": " + std::strerror(errno));
+  };
+  impl_->listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (impl_->listener < 0) return failed("socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(impl_->listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return failed("bind");
+  if (::listen(impl_->listener, SOMAXCONN) != 0) return failed("listen");
+  if (::getsockname(impl_->listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) return failed("name");
+  if (::pipe2(impl_->wake, O_CLOEXEC) != 0) return failed("pipe");
+  impl_->thread = std::thread([impl = impl_.get()] { impl->serve(); });
+
+  const std::string proxy = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  for (const char* name : kProxyVariables) {
+    const char* old = std::getenv(name);
+    impl_->replaced.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    const bool exempt = std::strcmp(name, "no_proxy") == 0 || std::strcmp(name, "NO_PROXY") == 0;
+    ::setenv(name, exempt ? "127.0.0.1,localhost" : proxy.c_str(), 1);
+  }
+  return {};
+}
+
+std::vector<std::string> OfflineGuard::refusedHosts() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->refused;
+}
+
+}  // namespace kelvo::host

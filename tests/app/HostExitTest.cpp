@@ -1,0 +1,201 @@
+// The host's private X server and the web engine's processes end with the
+// host however it ends: at the end of a run that showed a page (the host
+// leaves with _Exit, past any atexit stop), after a failed script step, and
+// when it is killed with SIGINT or SIGTERM. The test process takes the
+// host's orphans (a child subreaper), so it counts what the host left behind
+// and no one else's servers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
+#include "support/TestSandbox.h"
+
+extern char** environ;
+
+namespace kelvo::host {
+namespace {
+
+struct Process {
+  pid_t pid;
+  std::string name;
+};
+
+// The live processes whose parent is `parent` (this process's zombies are
+// reaped).
+std::vector<Process> children(pid_t parent = ::getpid()) {
+  while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  std::vector<Process> found;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return found;
+  while (dirent* entry = ::readdir(proc)) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+    if (pid <= 0) continue;
+    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid ...
+    const auto open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state = 0;
+    pid_t ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == parent && state != 'Z') found.push_back({pid, line.substr(open + 1, close - open - 1)});
+  }
+  ::closedir(proc);
+  return found;
+}
+
+std::size_t countNamed(const std::vector<Process>& processes, const std::string& prefix) {
+  return static_cast<std::size_t>(std::count_if(processes.begin(), processes.end(), [&](const Process& p) {
+    return p.name.rfind(prefix, 0) == 0;
+  }));
+}
+
+// The X servers and engine processes this test's hosts left running.
+std::string leftovers() {
+  std::string text;
+  for (const auto& p : children()) text += std::to_string(p.pid) + " " + p.name + "\n";
+  return text;
+}
+
+bool nothingLeft() {
+  const auto left = children();
+  return countNamed(left, "Xvfb") == 0 && countNamed(left, "WebKit") == 0;
+}
+
+class HostExit : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+
+  HostExit() {
+    script = Sandbox() + "/exit.script";
+    output = Sandbox() + "/exit.out";
+  }
+
+  static std::string Sandbox() { return testing::sandboxRoot(); }
+
+  // A port free a moment ago, for the host's demo server.
+  static int freePort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(s);
+    return ntohs(address.sin_port);
+  }
+
+  // Starts the host on `scriptText`, without a display of its own, so that
+  // it starts a private X server for the page.
+  pid_t start(const std::string& scriptText) {
+    const std::string port = std::to_string(freePort());
+    std::string text = scriptText;
+    for (auto at = text.find("PORT"); at != std::string::npos; at = text.find("PORT", at)) text.replace(at, 4, port);
+    EXPECT_TRUE(Files::writeAtomically(script, Bytes(text.begin(), text.end())).ok());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (output + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string sandbox = Sandbox() + "/host-" + std::to_string(++runs);
+    std::vector<std::string> args = {KELVO_HOST_EXECUTABLE, "--sandbox", sandbox, "--demo-port", port,
+                                     "--script", script};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+      if (std::string(*e).rfind("DISPLAY=", 0) != 0) environment.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(::posix_spawn(&pid, KELVO_HOST_EXECUTABLE, &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  std::string printed() const {
+    auto text = Files::readText(output);
+    auto err = Files::readText(output + ".err");
+    return (text.ok() ? *text : "") + (err.ok() ? *err : "");
+  }
+
+  // Waits until the host has printed `text`.
+  bool waitForOutput(const std::string& text) {
+    return RunLoop::main().runUntil([&] { return printed().find(text) != std::string::npos; }, 120);
+  }
+
+  int finish(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+  }
+
+  std::string script, output;
+  int runs = 0;
+};
+
+// A page in the browser, then a step that waits.
+constexpr const char* kShowsAPage =
+    "command KXCommand://Switch?className=WapBrowserViewController&type=0&args={\"key_web_url\":"
+    "\"http://127.0.0.1:PORT/demo/question/1.html\"}\n"
+    "wait 3\n";
+
+TEST_F(HostExit, TheXServerAndTheEngineEndWithTheHostHoweverItEnds) {
+  ASSERT_TRUE(nothingLeft()) << leftovers();
+  struct Row {
+    const char* name;
+    std::string script;
+    int signal;  // 0: the host ends by itself
+    int exitCode;
+  };
+  const Row rows[] = {
+      {"a run that ends", kShowsAPage, 0, 0},
+      {"a failed step", std::string(kShowsAPage) + "tap 没有这个按钮\n", 0, 1},
+      {"SIGTERM", std::string(kShowsAPage) + "wait 300\n", SIGTERM, 0},
+      {"SIGINT", std::string(kShowsAPage) + "wait 300\n", SIGINT, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const pid_t host = start(row.script);
+    ASSERT_GT(host, 0);
+    // The page's step ran: the X server and the engine are up.
+    ASSERT_TRUE(waitForOutput("> 2: wait")) << printed();
+    EXPECT_EQ(countNamed(children(host), "Xvfb"), 1u) << "the host runs its own X server";
+    if (row.signal) ::kill(host, row.signal);
+    const int status = finish(host);
+    if (row.signal) {
+      EXPECT_TRUE(WIFSIGNALED(status)) << printed();
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << printed();
+      EXPECT_EQ(WEXITSTATUS(status), row.exitCode) << printed();
+    }
+    EXPECT_TRUE(RunLoop::main().runUntil(nothingLeft, 30)) << leftovers();
+  }
+}
+
+}  // namespace
+}  // namespace kelvo::host

@@ -1,0 +1,238 @@
+// The host's roads, each a short script against the demo replies, worked as
+// a person would (taps, typing, gestures, taps on web pages): what the demo
+// server saw and what the screen shows. The whole process runs behind the
+// host's loopback proxy, so that a request off the machine is named; every
+// request the demo has no reply for is named too.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostDemo.h"
+#include "HostOffline.h"
+#include "HostScript.h"
+#include "HostStartup.h"
+#include "ServedHosts.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/UIScreenProbe.h"
+#include "platform/uikit/UIWebView.h"
+#include "shell/base/BaseNavigationViewController.h"
+#include "shell/main/QKControllerManager.h"
+#include "support/FixtureServer.h"
+#include "support/RecordedRequest.h"
+#include "support/TestSandbox.h"
+
+namespace kelvo::host {
+namespace {
+
+// Started before any test, so that the web engine reads its proxy settings.
+OfflineGuard& guard() {
+  static auto* offline = new OfflineGuard;
+  return *offline;
+}
+
+class OfflineEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { ASSERT_TRUE(guard().start().ok()); }
+};
+[[maybe_unused]] const auto* const kOffline = ::testing::AddGlobalTestEnvironment(new OfflineEnvironment);
+
+std::string lines(const std::vector<std::string>& items) {
+  std::string text;
+  for (const auto& item : items) text += "  " + item + "\n";
+  return text;
+}
+
+struct RoadRun {
+  int code = 0;
+  std::string out, err;
+};
+
+class HostRoad : public ::testing::Test {
+ protected:
+  HostRoad() {
+    auto started = startDemoServer(0, KELVO_DEMO_MANIFEST, [this](const testing::RecordedRequest& request) {
+      std::lock_guard lock(mutex_);
+      unknown_.push_back(request.method + " " + request.path);
+    });
+    EXPECT_TRUE(started.ok()) << started.error().description;
+    server = std::move(*started);
+    hosts.emplace(server->baseUrl());
+    refusedBefore_ = guard().refusedHosts().size();
+  }
+
+  ~HostRoad() override {
+    // The screens leave while the process-wide services they tell on
+    // leaving are still there.
+    if (auto navigation = QKControllerManager::sharedManager()->mainNavigationController()) {
+      navigation->popToRootViewControllerAnimated(false);
+      RunLoop::main().runFor(0.5);
+    }
+  }
+
+  // Runs `scriptText` ("SITE" stands for the demo server's address) after
+  // storing the demo login record, unless `loggedOut`.
+  RoadRun run(std::string scriptText, bool loggedOut = false, const StepHandler& afterStep = nullptr) {
+    for (auto at = scriptText.find("SITE"); at != std::string::npos; at = scriptText.find("SITE", at)) {
+      scriptText.replace(at, 4, server->baseUrl());
+    }
+    if (!loggedOut) storeLoginRecordIfNone({kDemoAccount, kDemoPassword});
+    auto steps = parseScript(scriptText);
+    EXPECT_TRUE(steps.ok()) << steps.error().description;
+    RoadRun result;
+    std::ostringstream out, err;
+    result.code = runApplication(out, err, steps.ok() ? *steps : std::vector<ScriptStep>{}, afterStep, "", loggedOut);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+  }
+
+  // The requests the demo had no reply for.
+  std::vector<std::string> unknownRequests() {
+    std::lock_guard lock(mutex_);
+    return unknown_;
+  }
+  // The hosts off the machine the client asked for during this test.
+  std::vector<std::string> refusedHosts() const {
+    auto all = guard().refusedHosts();
+    return {all.begin() + static_cast<std::ptrdiff_t>(refusedBefore_), all.end()};
+  }
+
+  // The last screen the run printed.
+  static std::string lastScreen(const RoadRun& run) {
+    const auto last = run.out.rfind("\n> ");
+    return last == std::string::npos ? run.out : run.out.substr(last);
+  }
+
+  std::unique_ptr<testing::FixtureServer> server;
+  std::optional<ServedHosts> hosts;
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> unknown_;
+  std::size_t refusedBefore_ = 0;
+};
+
+// A form field or query value of a request, whichever it has.
+std::string valueOf(const testing::RecordedRequest& request, const std::string& name) {
+  if (auto field = request.formField(name)) return *field;
+  return request.queryParam(name).value_or("");
+}
+
+TEST_F(HostRoad, ATypedSearchShowsItsResultsAndATapOnOneOpensItsPage) {
+  const RoadRun ran = run(
+      "tap 搜索题目、知识点\n"
+      "type 一元二次方程\n"
+      "tap 搜索\n"
+      "wait 2\n"
+      "tap-at 160 140\n"
+      "wait 2\n");
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const auto lists = server->requestsTo("/mbweb/search/list.json");
+  ASSERT_FALSE(lists.empty()) << ran.out;
+  EXPECT_EQ(valueOf(lists.front(), "kw"), "一元二次方程");
+  EXPECT_EQ(server->requestsTo("/demo/question/1.html").size(), 1u) << lastScreen(ran);
+}
+
+TEST_F(HostRoad, PullOnTheHallAsksForItsFirstPageAgain) {
+  const RoadRun ran = run("tap 问答\nwait 1\npull\nwait 1\n");
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  std::size_t firstPages = 0;
+  for (const auto& request : server->requestsTo("/mobile/qs-down.json")) {
+    if (valueOf(request, "pn") == "0" || valueOf(request, "pn").empty()) ++firstPages;
+  }
+  EXPECT_GE(firstPages, 2u) << ran.out;
+}
+
+TEST_F(HostRoad, ATapOnADiscoverRowOpensItsScreen) {
+  const RoadRun ran = run("tap 发现\ntap 社区\n");
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_NE(lastScreen(ran).find("vc=Community"), std::string::npos) << lastScreen(ran);
+}
+
+TEST_F(HostRoad, ACommandLinkOpensTheBrowserOnItsPage) {
+  const RoadRun ran = run(
+      "command KXCommand://Switch?className=WapBrowserViewController&type=0&args={\"key_web_url\":"
+      "\"SITE/demo/question/2.html\"}\n"
+      "wait 1\n");
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_NE(lastScreen(ran).find("vc=WapBrowserViewController"), std::string::npos) << lastScreen(ran);
+  EXPECT_EQ(server->requestsTo("/demo/question/2.html").size(), 1u);
+}
+
+TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
+  const RoadRun ran = run("tap 没有这个按钮\n");
+  EXPECT_EQ(ran.code, 1);
+  EXPECT_NE(ran.err.find("line 1: nothing shows \"没有这个按钮\""), std::string::npos) << ran.err;
+}
+
+// The frontmost web view on the screen; null when none.
+std::shared_ptr<UIWebView> frontWebView() {
+  auto views = UIScreenProbe::findViews<UIWebView>();
+  return views.empty() ? nullptr : views.front();
+}
+
+TEST_F(HostRoad, ATapOnAPracticeChoiceIsThePagesOwnClick) {
+  std::string marked;
+  const RoadRun ran = run("tap 发现\ntap 每日一练\nwait 2\ntap-at 160 176\nwait 1\n", false, [&](const std::string& step) {
+    if (step != "step-5") return;
+    if (auto page = frontWebView()) {
+      marked = page->stringByEvaluatingJavaScriptFromString(
+          "var c = document.querySelector('.choice.right, .choice.wrong'); c ? c.textContent + ' ' + c.className : ''");
+    }
+  });
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_NE(marked, "") << "no choice was marked\n" << lastScreen(ran);
+}
+
+TEST_F(HostRoad, ATypedQuestionWithAPickedGradeAndSubjectIsPosted) {
+  const RoadRun ran = run(
+      "tap 搜索题目、知识点\n"
+      "type 鸡兔同笼\n"
+      "tap 搜索\n"
+      "wait 1\n"
+      "tap 找不到答案？直接提问吧\n"
+      "type ，头共10个，脚共28只，鸡和兔各有几只？\n"
+      "tap 选择年级和科目\n"
+      "tap 五年级\n"
+      "tap 数学\n"
+      "tap 发送\n"
+      "wait 2\n");
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const auto posts = server->requestsTo("/mobile/addWenTi.json");
+  ASSERT_EQ(posts.size(), 1u) << lastScreen(ran);
+  EXPECT_EQ(valueOf(posts.front(), "content"), "鸡兔同笼，头共10个，脚共28只，鸡和兔各有几只？");
+  EXPECT_NE(valueOf(posts.front(), "grade"), "0");
+  EXPECT_NE(valueOf(posts.front(), "course"), "0");
+}
+
+TEST_F(HostRoad, LoggedOutACollectTapOpensTheLoginScreen) {
+  const RoadRun ran = run("tap 问答\nwait 1\nlong-press 一个三角形的三个内角分别是40°、60°和多少度？\ntap 收藏题目\n", true);
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_NE(ran.out.find("logged in: nobody (no stored login)"), std::string::npos) << ran.out;
+  EXPECT_NE(lastScreen(ran).find("vc=Login"), std::string::npos) << lastScreen(ran);
+  EXPECT_TRUE(server->requestsTo("/mobile/markWenTi.json").empty());
+}
+
+// Every tab and every road the README tells of, against the demo replies:
+// nothing the demo does not know is asked for, and nothing leaves the
+// machine.
+TEST_F(HostRoad, EveryRoadAsksOnlyForWhatTheDemoAnswersAndStaysOnTheMachine) {
+  const RoadRun ran = run(
+      "tap 问答\nwait 1\npull\nscroll down\n"
+      "tap 知识\nwait 2\n"
+      "tap 发现\nwait 1\n"
+      "tap-at 160 535\nwait 1\n"
+      "tap 搜索题目、知识点\ntype 三角形\ntap 搜索\nwait 2\nback\n"
+      "url TodayWidget://JumpSearch\nback\n");
+  EXPECT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+  EXPECT_TRUE(refusedHosts().empty()) << "asked for hosts off the machine:\n" << lines(refusedHosts());
+}
+
+}  // namespace
+}  // namespace kelvo::host
