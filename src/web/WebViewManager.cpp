@@ -180,16 +180,25 @@ bool WebViewManager::isTopDocumentTrusted(UIWebView& webView) {
   return !top.empty() && TrustedWebOrigins::isTrusted(top);
 }
 
+bool WebViewManager::isNativeCommand(std::string_view url) {
+  for (std::string_view scheme : {kIntentScheme, kShareScheme, kKxScheme}) {
+    if (url.size() > scheme.size() && startsWith(url, scheme)) return true;
+  }
+  return false;
+}
+
 bool WebViewManager::handleRequestUrl(const NSURLRequest& request, const std::shared_ptr<UIWebView>& webView,
                                       const std::shared_ptr<UIViewController>& controller) {
   const std::string& url = request.URL;
   if (endsWith(url, ".apk")) return false;
-  const bool isKxCommand = startsWith(url, kKxScheme) && url.size() > std::string_view(kKxScheme).size();
-  if (isKxCommand && (!webView || !isTopDocumentTrusted(*webView))) {
+  // Every native command form pushes screens, shares or signs in for the
+  // page: only a trusted top document may ask for one.
+  if (isNativeCommand(url) && (!webView || !isTopDocumentTrusted(*webView))) {
     // Not even remembered: later share answers must not reach this page.
     logRefused("page command from an untrusted page", url);
     return false;
   }
+  const bool isKxCommand = startsWith(url, kKxScheme) && url.size() > std::string_view(kKxScheme).size();
   setRequestWebview(webView, controller);
   if (startsWith(url, kIntentScheme) && url.size() > std::string_view(kIntentScheme).size()) {
     handleRequestCommand(leadingInteger(std::string_view(url).substr(std::string_view(kIntentScheme).size())));

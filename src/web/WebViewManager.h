@@ -123,6 +123,9 @@ class WebViewManager : public LoginNavigationControllerDelegate,
   static std::optional<std::string> decodeFromPercentEscapeString(const std::string& text);
   // Splits decoded `text` at `separator` into items.
   static Items parseItems(const std::string& text, std::string_view separator);
+  // "intent:", "share:" or "kx://" with a command after the scheme: a
+  // native command, honoured only from a trusted top document.
+  static bool isNativeCommand(std::string_view url);
 
   // Registers the client identity as the "UserAgent" default.
   void modifyWebviewUserAgent();

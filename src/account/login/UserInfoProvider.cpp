@@ -16,9 +16,11 @@
 #include "foundation/json/JsonDeserializer.h"
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/FileCacheManager.h"
+#include "foundation/log/KXLog.h"
 #include "messages/model/MessageCnt.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/net/ServerConfig.h"
 #include "social/WeiboAccount.h"
 #include "social/WeiboManager.h"
@@ -45,7 +47,13 @@ const Value* number(const Value& json, const char* key) {
 std::int64_t integer(const Value* value) {
   if (!value) return 0;
   if (value->is_boolean()) return value->get<bool>() ? 1 : 0;
-  if (value->is_number_float()) return static_cast<std::int64_t>(value->get<double>());
+  if (value->is_number_float()) {
+    // A server's real that no integer holds (NaN, past the range) is
+    // refused: it reads as missing.
+    const auto number = NumberRange::integerInRange<std::int64_t>(value->get<double>());
+    if (!number) KXLog("UserInfoProvider: a number out of range read as 0");
+    return number.value_or(0);
+  }
   return value->get<std::int64_t>();
 }
 

@@ -10,7 +10,10 @@
 
 #include "capture/model/AudioSource.h"
 #include "foundation/ExceptionGuard.h"
+#include "foundation/log/KXLog.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NumberRange.h"
+#include "platform/media/PcmFile.h"
 
 namespace kelvo {
 namespace {
@@ -111,8 +114,15 @@ bool encode(const Recording& recording, const std::string& target, bool& opened)
 bool AudioConverter::convertToMp3(const std::shared_ptr<AudioSource>& source, const std::string& target,
                                   Completion block) {
   if (!source || !source->localURL() || target.empty()) return false;
-  Recording recording{*source->localURL(), static_cast<int>(source->sampleRate()),
-                      static_cast<int>(source->numberOfChannels()), source->duration()};
+  // The rate and channels describe a file that may come from elsewhere: a
+  // value no encoder could take is refused, never cast.
+  const std::optional<int> rate = NumberRange::integerInRange<int>(static_cast<double>(source->sampleRate()));
+  if (!rate || *rate < 1 || *rate > kMaxPcmSampleRate || source->numberOfChannels() > 2) {
+    KXLog("AudioConverter: refused a clip of sample rate %g and %llu channels", static_cast<double>(source->sampleRate()),
+          static_cast<unsigned long long>(source->numberOfChannels()));
+    return false;
+  }
+  Recording recording{*source->localURL(), *rate, static_cast<int>(source->numberOfChannels()), source->duration()};
   const float sampleRate = source->sampleRate();
   const std::uint64_t channels = source->numberOfChannels();
   dispatchGlobalAsync([recording = std::move(recording), target, sampleRate, channels, block = std::move(block)] {

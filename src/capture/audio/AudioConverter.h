@@ -25,7 +25,8 @@ class AudioConverter {
   AudioConverter() = delete;
 
   // False at once, and `block` is never called, when `source` is null, has no
-  // localURL, or `target` is empty. Otherwise true, and the encoding runs on
+  // localURL, or `target` is empty, or its sample rate is no whole rate from
+  // 1 to kMaxPcmSampleRate, or it has more than two channels. Otherwise true, and the encoding runs on
   // a global queue: the recording file after its kRecordingHeaderBytes-byte
   // header is read as interleaved 16-bit little-endian PCM with the source's
   // channels (1 or 2) and sample rate, and encoded in LAME's default

@@ -498,10 +498,7 @@ void KXStillImageSnaperController::snapStillImage(UIControl&) {
     if (auto me = weak.lock()) me->didSnap(std::move(jpeg));
   });
   if (!taking) {
-    hideLoading();
-    showFocusFailed();
-    enableSnapButton(true);
-    KXMotionManagerHelper::shareHelper()->startPostNotification();
+    endSnapFailed();
     return;
   }
   // The shutter: the picture blinks.
@@ -512,6 +509,7 @@ void KXStillImageSnaperController::snapStillImage(UIControl&) {
 
 void KXStillImageSnaperController::endSnapFailed() {
   hideLoading();
+  showFocusFailed();
   enableSnapButton(true);
   KXMotionManagerHelper::shareHelper()->startPostNotification();
 }
@@ -519,8 +517,8 @@ void KXStillImageSnaperController::endSnapFailed() {
 void KXStillImageSnaperController::didSnap(std::optional<Bytes> jpeg) {
   std::shared_ptr<UIImage> image = jpeg ? UIImage::imageWithData(*jpeg) : nullptr;
   if (!image) {
-    // No sample, or bytes that are no picture: back to a live viewfinder
-    // instead of waiting behind the loading view.
+    // No sample, or bytes that are no picture: the user sees the snap fail,
+    // as when the camera refuses, and can snap again at once.
     endSnapFailed();
     return;
   }

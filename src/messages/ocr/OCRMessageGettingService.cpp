@@ -13,11 +13,10 @@
 #include "platform/foundation/Json.h"
 
 namespace kelvo {
-namespace {
 
 // A reply the mapper refuses is logged and lists no message: bad server
 // data never ends the poll.
-std::vector<std::shared_ptr<OCRMessage>> mapMessages(const Value& json) {
+std::vector<std::shared_ptr<OCRMessage>> OCRMessageGettingService::messagesWithJSON(const Value& json) {
   OCRMessage::registerClass();
   try {
     return JsonDeserializer::shareDeserializer()
@@ -28,8 +27,6 @@ std::vector<std::shared_ptr<OCRMessage>> mapMessages(const Value& json) {
     return {};
   }
 }
-
-}  // namespace
 
 std::shared_ptr<OCRMessageGettingService> OCRMessageGettingService::getInstance() {
   static const std::shared_ptr<OCRMessageGettingService> instance(new OCRMessageGettingService);
@@ -55,7 +52,7 @@ void OCRMessageGettingService::startGetOCRMessages(const std::vector<std::string
                                     ServiceResultObject::resultObjectWithCode(ServiceResultObject::kMalformedReply,
                                                                               ServiceResultObject::kMalformedReplyDetail));
                      }
-                     block(mapMessages(*reply.json), reply.result);
+                     block(messagesWithJSON(*reply.json), reply.result);
                    }));
 }
 

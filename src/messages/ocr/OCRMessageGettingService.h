@@ -33,6 +33,10 @@ class OCRMessageGettingService : public KXHttpRequestService {
   using MessagesBlock = std::function<void(const std::optional<std::vector<std::shared_ptr<OCRMessage>>>& messages,
                                            const std::shared_ptr<ServiceResultObject>& result)>;
 
+  // The messages of a reply as the mapping reads them; none for a reply it
+  // refuses (logged).
+  static std::vector<std::shared_ptr<OCRMessage>> messagesWithJSON(const Value& json);
+
   static std::shared_ptr<OCRMessageGettingService> getInstance();
   ~OCRMessageGettingService() override;
 

@@ -5,7 +5,9 @@
 #include "account/session/UserCenter.h"
 #include "analytics/KXUMSAgent.h"
 #include "capture/model/PhotoSource.h"
+#include "foundation/log/KXLog.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "photosearch/record/QKOCRMessageManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "qa/service/OCRAboutAnswersService.h"
 
@@ -24,6 +26,15 @@ void submitRecord(const std::shared_ptr<PhotoSource>& photo, const std::shared_p
         // The record id comes from the record reply alone.
         std::optional<std::string> recordId;
         if (result->success() && recorded) recordId = recorded->recordId();
+        if (recordId && !recordId->empty() && !QKOCRMessageManager::isSafeRecordID(*recordId)) {
+          // Such an id could not be stored or polled: the commit fails as a
+          // malformed reply would, and the user can try again.
+          KXLog("photo-search record id refused: %zu bytes of unexpected form", recordId->size());
+          block(ServiceResultObject::resultObjectWithCode(ServiceResultObject::kMalformedReply,
+                                                          ServiceResultObject::kMalformedReplyDetail),
+                std::nullopt);
+          return;
+        }
         block(result, recordId);
       });
 }

@@ -19,6 +19,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/uikit/UIApplication.h"
 #include "qa/service/OCRRecordBindService.h"
@@ -33,13 +34,16 @@ bool contains(const std::vector<std::string>& ids, const std::string& id) {
 }
 
 // The text entries of `list` under `key` of a stored dictionary; anything
-// else there (a foreign file, a damaged entry) is skipped.
+// else there (a foreign file, a damaged entry, an id no server gives) is
+// skipped.
 std::vector<std::string> storedIds(const Value& stored, const char* key) {
   std::vector<std::string> ids;
   const auto found = stored.find(key);
   if (found == stored.end() || !found->is_array()) return ids;
   for (const Value& entry : *found) {
-    if (entry.is_string()) ids.push_back(entry.get<std::string>());
+    if (entry.is_string() && QKOCRMessageManager::isSafeRecordID(entry.get<std::string>())) {
+      ids.push_back(entry.get<std::string>());
+    }
   }
   return ids;
 }
@@ -51,6 +55,13 @@ Value idArray(const std::vector<std::string>& ids) {
 }
 
 }  // namespace
+
+bool QKOCRMessageManager::isSafeRecordID(std::string_view id) {
+  if (id.empty() || id.size() > kMaxRecordIDLength) return false;
+  return std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+  });
+}
 
 std::shared_ptr<QKOCRMessageManager> QKOCRMessageManager::sharedManager() {
   static const std::shared_ptr<QKOCRMessageManager> instance = create();
@@ -172,6 +183,7 @@ void QKOCRMessageManager::OCRDidCommitSuccessWithRecoredID(const std::optional<s
   if (!recordId || recordId->empty()) return;
   if (!contains(untreatedRecordIDs_, *recordId) && !contains(localRecordIDs_, *recordId)) {
     untreatedRecordIDs_.push_back(*recordId);
+    scheduleRecordIDsWrite();
   }
   updatePollingState();
 }
@@ -184,6 +196,7 @@ void QKOCRMessageManager::closeOCRRecordWithRecordID(const std::string& recordId
       });
   std::erase(localRecordIDs_, recordId);
   std::erase(untreatedRecordIDs_, recordId);
+  scheduleRecordIDsWrite();
   removeMessageByRecordID(recordId);
   setMessageNumber(static_cast<std::int64_t>(allMessages_.size()), true);
   updatePollingState();
@@ -249,6 +262,7 @@ void QKOCRMessageManager::processMessages(const std::vector<std::shared_ptr<OCRM
     if (waiting != untreatedRecordIDs_.end()) {
       untreatedRecordIDs_.erase(waiting);
       localRecordIDs_.push_back(recordId);
+      scheduleRecordIDsWrite();
       if (!hasLiveObserver(recordId)) KXDeviceManager::sharedManager()->makeVibrate();
     }
     notifyOCRMessageObserverForMessage(message);
@@ -286,10 +300,26 @@ void QKOCRMessageManager::notifyOCRMessageObserverForMessage(const std::shared_p
   }
 }
 
-void QKOCRMessageManager::onApplicationDidEnterBackground(const Notification&) {
+void QKOCRMessageManager::onApplicationDidEnterBackground(const Notification&) { writeRecordIDs(); }
+
+void QKOCRMessageManager::writeRecordIDs() {
   const Value stored{{kLocalKey, idArray(localRecordIDs_)}, {kUntreatedKey, idArray(untreatedRecordIDs_)}};
   auto written = PropertyList::writeFile(recordIDsFilePath(), stored);
   if (!written.ok()) KXLog("saving the photo-search records failed: %s", written.error().description.c_str());
+}
+
+// A record committed and then lost to a kill would never get its answer:
+// the lists are written on the turn they change, all of one turn's changes
+// in one write.
+void QKOCRMessageManager::scheduleRecordIDsWrite() {
+  if (writeScheduled_) return;
+  writeScheduled_ = true;
+  RunLoop::main().post([weakSelf = weak_from_this()] {
+    auto self = weakSelf.lock();
+    if (!self) return;
+    self->writeScheduled_ = false;
+    self->writeRecordIDs();
+  });
 }
 
 void QKOCRMessageManager::onUserLogin(const Notification&) {
@@ -305,6 +335,7 @@ void QKOCRMessageManager::onUserLogin(const Notification&) {
           // Only the ids sent leave: a record committed while the binding
           // was on its way, and finished since, was not bound.
           std::erase_if(self->localRecordIDs_, [&ids](const std::string& id) { return contains(ids, id); });
+          self->scheduleRecordIDsWrite();
         } else {
           ServiceHooks::makeToast(kBindFailedToast, kShortToast);
         }
@@ -318,6 +349,7 @@ void QKOCRMessageManager::onUserLogout(const Notification&) {
   OCRMessageGettingService::getInstance()->stopGetOCRMessages(this);
   localRecordIDs_.clear();
   untreatedRecordIDs_.clear();
+  scheduleRecordIDsWrite();
   allMessages_.clear();
   setMessageNumber(0, false);
   fireTimerAtOnce();

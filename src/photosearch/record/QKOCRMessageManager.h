@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvo {
@@ -34,6 +35,7 @@ class QKOCRMessageManager : public std::enable_shared_from_this<QKOCRMessageMana
   static constexpr const char* kRecordIDsFileName = "ocrRECORDIDs";
   static constexpr const char* kLocalKey = "local";
   static constexpr const char* kUntreatedKey = "untreated";
+  static constexpr std::size_t kMaxRecordIDLength = 64;
   // Poll intervals in seconds: while any record waits for its result, and
   // otherwise.
   static constexpr double kFastPollingInterval = 5;
@@ -93,6 +95,10 @@ class QKOCRMessageManager : public std::enable_shared_from_this<QKOCRMessageMana
 
   // Documents/"ocrRECORDIDs".
   static std::string recordIDsFilePath();
+  // Whether `id` has the form of a record id the server gives: up to 64
+  // ASCII letters, digits, "-" and "_". Any other text (a NUL, a path, a
+  // line break) is never kept or sent back.
+  static bool isSafeRecordID(std::string_view id);
 
   // A separate manager made as at launch (it reads the file and observes
   // the notifications), for tests of what a relaunch finds.
@@ -133,10 +139,14 @@ class QKOCRMessageManager : public std::enable_shared_from_this<QKOCRMessageMana
   void releaseCommittingObserver(const QKOCRMessageObserver* observer);
 
   void onApplicationDidEnterBackground(const Notification& notification);
+  void writeRecordIDs();
+  // Writes the id lists on the next turn of the main run loop.
+  void scheduleRecordIDsWrite();
   void onUserLogin(const Notification& notification);
   void onUserLogout(const Notification& notification);
 
   std::int64_t messageNumber_ = 0;
+  bool writeScheduled_ = false;
   std::shared_ptr<Timer> pollingTimer_;
   std::vector<std::string> localRecordIDs_;
   std::vector<std::string> untreatedRecordIDs_;

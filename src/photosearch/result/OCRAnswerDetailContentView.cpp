@@ -25,10 +25,5 @@ bool OCRAnswerDetailContentView::shouldLoadAnswerRequest(const NSURLRequest& req
       request, std::static_pointer_cast<UIWebView>(webView.shared_from_this()));
 }
 
-std::shared_ptr<OCRAnswerDetailContentView> OCRAnswerDetailContentView::copy() const {
-  auto view = create();
-  view->setContent(content_);
-  return view;
-}
 
 }  // namespace kelvo

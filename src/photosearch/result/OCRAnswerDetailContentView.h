@@ -1,8 +1,8 @@
 // One answer page: a web view showing an answer's HTML with the bundle's
 // folder as its base, so that the page's relative references reach the
-// bundle's files. Transparent and without data detection. A copy loads the
-// same page afresh (the full-screen pager shows copies of the list's pages).
-// Main thread only.
+// bundle's files. Transparent and without data detection. The list and the
+// full-screen pager each make their own pages of one answer. Main thread
+// only.
 #pragma once
 
 #include <memory>
@@ -21,8 +21,6 @@ class OCRAnswerDetailContentView : public UIWebView {
   const std::string& content() const { return content_; }
   // A different page is kept and loaded; the same one again does nothing.
   void setContent(const std::string& content);
-  // A new view (default frame) loading the same content.
-  std::shared_ptr<OCRAnswerDetailContentView> copy() const;
 
   // Whether an answer page may load `request`: the page URL handler's
   // answer-page filter decides (a "kx://" command is run there instead).

@@ -5,14 +5,17 @@
 #include "kit/control/KXHairlineView.h"
 #include "photosearch/result/KXTabTipView.h"
 #include "photosearch/result/OCRAnswerDetailContentView.h"
+#include "photosearch/result/OCRAnswerPageWindow.h"
 #include "platform/uikit/UIColor.h"
 
 namespace kelvo {
 
 std::shared_ptr<OCRDetailFullScreenContentView> OCRDetailFullScreenContentView::initWithFrame(
-    CGRect frame, ContentViews contentViews, PageChangeBlock pageChangeBlock) {
+    CGRect frame, std::vector<std::string> contents, PageMaker makePage, PageChangeBlock pageChangeBlock) {
   auto view = make<OCRDetailFullScreenContentView>(frame);
-  view->contentViews_ = std::move(contentViews);
+  view->contents_ = std::move(contents);
+  view->makePage_ = std::move(makePage);
+  view->contentViews_.resize(view->contents_.size());
   view->pageChangeBlock_ = std::move(pageChangeBlock);
   view->build();
   return view;
@@ -44,19 +47,28 @@ void OCRDetailFullScreenContentView::build() {
   addSubview(scrollViewContent_);
 
   const CGSize pager = scrollViewContent_->frame().size;
-  CGFloat x = 0;
-  for (const auto& page : contentViews_) {
-    page->setAutoresizingMask(UIViewAutoresizingFlexibleHeight);
-    page->setUserInteractionEnabled(true);
-    page->setFrame(CGRectMake(x, 0, pager.width, pager.height));
-    scrollViewContent_->addSubview(page);
-    x += pager.width;
-  }
-  scrollViewContent_->setContentSize(CGSizeMake(x, pager.height));
+  scrollViewContent_->setContentSize(
+      CGSizeMake(static_cast<CGFloat>(contents_.size()) * pager.width, pager.height));
+  OCRAnswerPageWindow::moveTo(contentViews_, 0, [this](std::size_t i) { return placedPage(i); });
+}
+
+std::shared_ptr<OCRAnswerDetailContentView> OCRDetailFullScreenContentView::placedPage(std::size_t index) {
+  if (!makePage_) return nullptr;
+  auto page = makePage_(contents_[index]);
+  const CGSize pager = scrollViewContent_->frame().size;
+  page->setAutoresizingMask(UIViewAutoresizingFlexibleHeight);
+  page->setUserInteractionEnabled(true);
+  page->setFrame(CGRectMake(static_cast<CGFloat>(index) * pager.width, 0, pager.width, pager.height));
+  scrollViewContent_->addSubview(page);
+  return page;
 }
 
 void OCRDetailFullScreenContentView::setCurrentPage(std::int64_t page) {
   currentPage_ = page;
+  if (page >= 0) {
+    OCRAnswerPageWindow::moveTo(contentViews_, static_cast<std::size_t>(page),
+                                [this](std::size_t i) { return placedPage(i); });
+  }
   tabTipView_->goIndex(page);
   scrollViewContent_->setContentOffset(
       CGPointMake(static_cast<CGFloat>(page) * scrollViewContent_->frame().size.width, 0));

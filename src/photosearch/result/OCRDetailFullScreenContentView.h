@@ -1,12 +1,14 @@
 // The paging view of the full-screen answer pager: a 27-point header with
 // the numbered page indicator and a hairline, and below it a paging scroll
-// view with one answer page per screen width. Settling on a page moves the
-// indicator and runs the page callback. Owned by the pager; main thread.
+// view with one answer page per screen width, made only near the page shown
+// (OCRAnswerPageWindow). Settling on a page moves the indicator and runs the
+// page callback. Owned by the pager; main thread.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/uikit/UIScrollView.h"
@@ -22,10 +24,15 @@ class OCRDetailFullScreenContentView : public UIView, public UIScrollViewDelegat
   static constexpr CGFloat kHeaderHeight = 27;
   using PageChangeBlock = std::function<void(std::int64_t page)>;
   using ContentViews = std::vector<std::shared_ptr<OCRAnswerDetailContentView>>;
+  // Makes the answer page of one HTML page.
+  using PageMaker = std::function<std::shared_ptr<OCRAnswerDetailContentView>(const std::string& content)>;
 
-  static std::shared_ptr<OCRDetailFullScreenContentView> initWithFrame(CGRect frame, ContentViews contentViews,
+  static std::shared_ptr<OCRDetailFullScreenContentView> initWithFrame(CGRect frame, std::vector<std::string> contents,
+                                                                       PageMaker makePage,
                                                                        PageChangeBlock pageChangeBlock);
 
+  // One entry per answer: its page, or null while it is far from the shown
+  // one.
   const ContentViews& contentViews() const { return contentViews_; }
   std::int64_t currentPage() const { return currentPage_; }
   // Moves the indicator and the pager to `page` at once (no animation).
@@ -40,7 +47,11 @@ class OCRDetailFullScreenContentView : public UIView, public UIScrollViewDelegat
 
  private:
   void build();
+  // The answer page of `index`, in its place in the pager.
+  std::shared_ptr<OCRAnswerDetailContentView> placedPage(std::size_t index);
 
+  std::vector<std::string> contents_;
+  PageMaker makePage_;
   ContentViews contentViews_;
   std::int64_t currentPage_ = 0;
   std::shared_ptr<UIScrollView> scrollViewContent_;

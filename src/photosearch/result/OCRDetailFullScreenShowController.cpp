@@ -121,21 +121,21 @@ void OCRDetailFullScreenShowController::viewDidLoad() {
     root->addSubview(buttomView_);
   }
 
-  ContentViews copies;
-  if (contentViews_) {
-    for (const auto& page : *contentViews_) {
-      auto copy = page->copy();
-      copy->setDelegate(self);
-      copies.push_back(copy);
-    }
-  }
+  std::vector<std::string> contents = contents_ ? *contents_ : std::vector<std::string>();
   const CGFloat top = titleView_->frame().origin.y + titleView_->frame().size.height;
   const CGFloat height = b.size.height - top - bottomBar;
   originalFrame_ = CGRectMake(0, b.size.height, b.size.width, height);
   contentFrame_ = CGRectMake(0, top, b.size.width, height);
   std::weak_ptr<OCRDetailFullScreenShowController> weak = self;
-  contentView_ =
-      OCRDetailFullScreenContentView::initWithFrame(originalFrame_, std::move(copies), [weak](std::int64_t page) {
+  // The pager's own pages of the list's answers, made as it moves.
+  auto makePage = [weak](const std::string& content) {
+    auto page = OCRAnswerDetailContentView::create();
+    if (auto s = weak.lock()) page->setDelegate(s);
+    page->setContent(content);
+    return page;
+  };
+  contentView_ = OCRDetailFullScreenContentView::initWithFrame(
+      originalFrame_, std::move(contents), std::move(makePage), [weak](std::int64_t page) {
         auto s = weak.lock();
         if (!s) return;
         if (auto d = s->delegate()) {

@@ -70,8 +70,9 @@ class OCRDetailFullScreenShowController : public UIViewController,
 
   std::shared_ptr<OCRDetailFullScreenShowControllerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<OCRDetailFullScreenShowControllerDelegate>& delegate) { delegate_ = delegate; }
-  // The preview list's array of answer pages, copied when the view is built.
-  void setContentViews(std::shared_ptr<const ContentViews> views) { contentViews_ = std::move(views); }
+  // The preview list's array of answer pages (HTML), read when the view is
+  // built; the pager makes its own pages of them as it moves.
+  void setContents(std::shared_ptr<const std::vector<std::string>> contents) { contents_ = std::move(contents); }
   const std::vector<std::shared_ptr<KVCObject>>& results() const { return results_; }
   void setResults(std::vector<std::shared_ptr<KVCObject>> results) { results_ = std::move(results); }
   bool isHadAdopted() const { return isHadAdopted_; }
@@ -135,7 +136,7 @@ class OCRDetailFullScreenShowController : public UIViewController,
   std::shared_ptr<OCRDetailFullScreenShowController> selfShared();
 
   std::weak_ptr<OCRDetailFullScreenShowControllerDelegate> delegate_;
-  std::shared_ptr<const ContentViews> contentViews_;
+  std::shared_ptr<const std::vector<std::string>> contents_;
   std::vector<std::shared_ptr<KVCObject>> results_;
   bool isHadAdopted_ = false;
   std::shared_ptr<UIView> titleView_;

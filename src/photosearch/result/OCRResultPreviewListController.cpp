@@ -66,7 +66,7 @@ void OCRResultPreviewListController::viewDidLoad() {
   auto self = std::static_pointer_cast<OCRResultPreviewListController>(selfController());
   fullScreenController_ = OCRDetailFullScreenShowController::init();
   fullScreenController_->setDelegate(self);
-  fullScreenController_->setContentViews(list->detailViewsArray());
+  fullScreenController_->setContents(list->contentsArray());
   fullScreenController_->setResults(allResults_);
   if (auto parent = parent_.lock()) parent->addChildViewController(fullScreenController_);
 
@@ -105,7 +105,9 @@ std::int64_t OCRResultPreviewListController::nearestIndex() const {
 
 void OCRResultPreviewListController::scrollViewDidScroll(UIScrollView& scrollView) {
   listView()->runScrollAnimation(scrollView.contentOffset());
-  if (auto d = delegate()) d->OCRResultPreviewListControllerDidScrollToIndex(*this, nearestIndex());
+  const std::int64_t nearest = nearestIndex();
+  listView()->showPagesAround(static_cast<std::size_t>(nearest));
+  if (auto d = delegate()) d->OCRResultPreviewListControllerDidScrollToIndex(*this, nearest);
 }
 
 void OCRResultPreviewListController::scrollViewDidEndDecelerating(UIScrollView&) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "photosearch/result/OCRAnswerDetailContentView.h"
+#include "photosearch/result/OCRAnswerPageWindow.h"
 #include "photosearch/result/OCRResultPreviewListViewDelegate.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
@@ -36,7 +37,7 @@ void OCRResultPreviewListView::initWithFrame(CGRect frame) {
 
 void OCRResultPreviewListView::addOCRResult(const std::string& html) {
   if (html.empty()) return;
-  const std::size_t index = detailViews_->size();
+  const std::size_t index = detailContainViews_.size();
   const CGSize pageSize = scrollView_->frame().size;
   auto page =
       UIView::create(CGRectMake(static_cast<CGFloat>(index) * pageSize.width, 0, pageSize.width, pageSize.height));
@@ -64,25 +65,39 @@ void OCRResultPreviewListView::addOCRResult(const std::string& html) {
   card->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   page->addSubview(card);
   detailContainViews_.push_back(card);
+  contents_->push_back(html);
+  detailViews_.push_back(OCRAnswerPageWindow::isMade(index, shownPage_) ? makePage(index) : nullptr);
+}
 
-  auto answer = OCRAnswerDetailContentView::create(CGRectMake(0, 0, card->frame().size.width, pageSize.height + 10));
+std::shared_ptr<OCRAnswerDetailContentView> OCRResultPreviewListView::makePage(std::size_t index) {
+  const auto& card = detailContainViews_[index];
+  auto answer = OCRAnswerDetailContentView::create(
+      CGRectMake(0, 0, card->frame().size.width, scrollView_->frame().size.height + 10));
   answer->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-  answer->setDelegate(self);
+  answer->setDelegate(std::static_pointer_cast<OCRResultPreviewListView>(self()));
   // Touches go to the page's recognisers, not to the page.
   answer->setUserInteractionEnabled(false);
   card->addSubview(answer);
-  answer->setContent(html);
-  detailViews_->push_back(answer);
+  answer->setContent((*contents_)[index]);
+  return answer;
+}
+
+void OCRResultPreviewListView::showPagesAround(std::size_t index) {
+  if (index == shownPage_ || index >= detailViews_.size()) return;
+  shownPage_ = index;
+  OCRAnswerPageWindow::moveTo(detailViews_, index, [this](std::size_t i) { return makePage(i); });
 }
 
 void OCRResultPreviewListView::removeAllResult() {
-  for (std::size_t i = 0; i < detailViews_->size(); ++i) {
-    (*detailViews_)[i]->removeFromSuperview();
+  for (std::size_t i = 0; i < detailContainViews_.size(); ++i) {
+    if (detailViews_[i]) detailViews_[i]->removeFromSuperview();
     if (auto page = detailContainViews_[i]->superview()) page->removeFromSuperview();
     detailContainViews_[i]->removeFromSuperview();
   }
-  detailViews_->clear();
+  detailViews_.clear();
   detailContainViews_.clear();
+  contents_->clear();
+  shownPage_ = 0;
 }
 
 void OCRResultPreviewListView::updateScrollContentSize() {

@@ -5,7 +5,9 @@
 // the card being left sinks and the arriving one rises (runScrollAnimation).
 // A tap or an upward swipe on a page tells the delegate. Answer pages load
 // through the answer-page filter and get "window.lazyloadUpdate();" once
-// loaded. The controller's view; main thread only.
+// loaded. Every card is made at once, but its answer page only while the
+// card is near the shown one (OCRAnswerPageWindow): a reply of many
+// answers costs a few web views. The controller's view; main thread only.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +40,12 @@ class OCRResultPreviewListView : public UIView, public UIWebViewDelegate, public
   std::shared_ptr<OCRResultPreviewListViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<OCRResultPreviewListViewDelegate>& delegate) { delegate_ = delegate; }
 
-  // One card for the page `html`; an empty page adds none.
+  // One card for the page `html`; an empty page adds none. Its answer page
+  // is made when the card is near the shown one.
   void addOCRResult(const std::string& html);
+  // Card `index` is shown: the answer pages near it are made, those far
+  // from it released.
+  void showPagesAround(std::size_t index);
   void removeAllResult();
   // Content size: one scroll-view width per card, the scroll view's height.
   void updateScrollContentSize();
@@ -47,10 +53,13 @@ class OCRResultPreviewListView : public UIView, public UIWebViewDelegate, public
   void runScrollAnimation(CGPoint offset);
 
   const std::shared_ptr<UIScrollView>& scrollView() const { return scrollView_; }
+  // One entry per card: its answer page, or null while the card is far
+  // from the shown one.
   using DetailViews = std::vector<std::shared_ptr<OCRAnswerDetailContentView>>;
-  const DetailViews& detailViews() const { return *detailViews_; }
-  // The array itself, which the full-screen pager reads when it first opens.
-  std::shared_ptr<const DetailViews> detailViewsArray() const { return detailViews_; }
+  const DetailViews& detailViews() const { return detailViews_; }
+  // The page of each card, in card order; the array itself, which the
+  // full-screen pager reads when it first opens.
+  std::shared_ptr<const std::vector<std::string>> contentsArray() const { return contents_; }
   const std::vector<std::shared_ptr<UIView>>& detailContainViews() const { return detailContainViews_; }
 
   void initWithFrame(CGRect frame) override;
@@ -75,7 +84,13 @@ class OCRResultPreviewListView : public UIView, public UIWebViewDelegate, public
 
   std::weak_ptr<OCRResultPreviewListViewDelegate> delegate_;
   std::shared_ptr<UIScrollView> scrollView_;
-  std::shared_ptr<DetailViews> detailViews_ = std::make_shared<DetailViews>();
+  // Makes the answer page of card `index` inside its card.
+  std::shared_ptr<OCRAnswerDetailContentView> makePage(std::size_t index);
+
+  DetailViews detailViews_;
+  // Emptied and refilled in place: the pager reads the current pages.
+  const std::shared_ptr<std::vector<std::string>> contents_ = std::make_shared<std::vector<std::string>>();
+  std::size_t shownPage_ = 0;
   std::vector<std::shared_ptr<UIView>> detailContainViews_;
 };
 

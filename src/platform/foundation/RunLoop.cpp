@@ -1,4 +1,5 @@
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RunLoopStallRecord.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +34,9 @@ struct TimedItem {
   RunLoop::Task task;
 };
 
+// The stall record: only the main thread runs the loop's items.
+double longestStall = 0;
+
 }  // namespace
 
 struct RunLoop::Impl {
@@ -54,6 +58,15 @@ struct RunLoop::Impl {
   // Main thread only.
   std::vector<std::pair<std::uint64_t, std::shared_ptr<RunLoop::ExternalSource>>> sources;
   std::uint64_t nextSourceId = 1;
+
+  // Runs `work` on the main thread, keeping the stall record.
+  template <typename F>
+  void recordingStall(F&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (took > longestStall) longestStall = took;
+  }
 
   // Requires mutex.
   void wakeIfSleeping() {
@@ -181,17 +194,21 @@ void RunLoop::cancel(std::uint64_t id) {
 }
 
 std::size_t RunLoop::drain() {
-  impl_->pumpSources();
+  impl_->recordingStall([this] { impl_->pumpSources(); });
   std::size_t count = 0;
   Task task;
   while (impl_->takeNext(systemClock().now(), task)) {
     Task run = std::move(task);
     task = nullptr;
-    run();
+    impl_->recordingStall(run);
     ++count;
   }
   return count;
 }
+
+double RunLoopStallRecord::longestSeconds() { return longestStall; }
+
+void RunLoopStallRecord::reset() { longestStall = 0; }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
   bool stopped = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/foundation/NumberRange.h"
+
 namespace kelvo {
 namespace {
 
@@ -82,8 +84,14 @@ std::optional<PcmAudio> readCafPcm(const Bytes& data) {
       pcm.channels = static_cast<int>(readBig(data, body + 24, 4));
       const std::uint64_t bits = readBig(data, body + 28, 4);
       // Integer samples only (flag 1 is floating point).
-      if (!linear || bits != 16 || (flags & 1) != 0 || pcm.channels < 1 || rate < 1) return std::nullopt;
-      pcm.sampleRate = static_cast<int>(rate);
+      // The rate comes from the file's bytes: NaN, infinite or past any
+      // real rate is refused before it becomes an integer.
+      const std::optional<int> wholeRate = NumberRange::integerInRange<int>(rate);
+      if (!linear || bits != 16 || (flags & 1) != 0 || pcm.channels < 1 || !wholeRate || *wholeRate < 1 ||
+          *wholeRate > kMaxPcmSampleRate) {
+        return std::nullopt;
+      }
+      pcm.sampleRate = *wholeRate;
       littleEndian = (flags & 2) != 0;
     } else if (std::memcmp(&data[at], "data", 4) == 0) {
       if (pcm.channels == 0 || body + 4 > data.size()) return std::nullopt;

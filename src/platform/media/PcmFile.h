@@ -12,6 +12,9 @@
 
 namespace kelvo {
 
+// The highest sample rate a PCM file may name; files naming more are
+// refused as damaged.
+inline constexpr int kMaxPcmSampleRate = 768000;
 // Where the samples of a recorder's CAF file start.
 inline constexpr long kCafPcmDataOffset = 4096;
 // Where its 'data' chunk's 8-byte size sits (-1 while being written).

@@ -1,13 +1,16 @@
 #include "qa/service/OCRAboutAnswersService.h"
 
+#include <atomic>
 #include <utility>
 
 #include "capture/model/PhotoSource.h"
 #include "capture/service/UploadPhotoService.h"
 #include "foundation/http/HttpRequestOption.h"
+#include "foundation/log/KXLog.h"
 #include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "qa/model/SystemQuestion.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/service/PhotoJpegEncoder.h"
@@ -18,6 +21,28 @@ namespace {
 
 std::shared_ptr<HttpRequestOption> post() { return HttpRequestOption::option(HttpRequestOption::kPost); }
 
+std::atomic<std::size_t> maxResultsSetting{OCRAboutAnswersService::kDefaultMaxResults};
+std::vector<std::shared_ptr<KVCObject>> parseResults(const Value& items);
+
+}  // namespace
+
+std::size_t OCRAboutAnswersService::maxResults() { return maxResultsSetting.load(); }
+void OCRAboutAnswersService::setMaxResults(std::size_t count) { maxResultsSetting = count; }
+
+std::pair<Value, std::vector<std::shared_ptr<KVCObject>>> OCRAboutAnswersService::resultsOfReply(const Value& items) {
+  // A reply may list any number of results; each becomes an answer page,
+  // so more than the screens can hold are cut here.
+  Value kept = Value::array();
+  const std::size_t cap = maxResults();
+  if (items.is_array()) {
+    if (items.size() > cap) KXLog("photo search: %zu results, only the first %zu are kept", items.size(), cap);
+    for (std::size_t i = 0; i < items.size() && i < cap; ++i) kept.push_back(items[i]);
+  }
+  return {kept, parseResults(kept)};
+}
+
+namespace {
+
 // The kept result items in reply order: a bank question wrapped as the
 // mapping reads a single one, a user's question mapped as it is.
 std::vector<std::shared_ptr<KVCObject>> parseResults(const Value& items) {
@@ -26,14 +51,16 @@ std::vector<std::shared_ptr<KVCObject>> parseResults(const Value& items) {
     if (!item.is_object()) continue;
     const auto found = item.find("type");
     if (found == item.end() || !found->is_number()) continue;
-    const auto type = found->get<std::int64_t>();
+    // A type that is no integer (a huge or fractional real) is no result.
+    const auto type = NumberRange::integerInRange(*found);
+    if (!type) continue;
     std::shared_ptr<KVCObject> entry;
-    if (type == OCRAboutAnswersService::kBankQuestionType) {
+    if (*type == OCRAboutAnswersService::kBankQuestionType) {
       const auto data = item.find("data");
       if (data == item.end()) continue;
       const Value wrapped{{"result", {{"value", {{"sysQas", *data}}}}}};
       entry = QaReply::map(wrapped, "getOcrResultQuestions").objectAs<SystemQuestion>();
-    } else if (type == OCRAboutAnswersService::kUserQuestionType) {
+    } else if (*type == OCRAboutAnswersService::kUserQuestionType) {
       entry = QaReply::map(item, "getOCRUserQuestion").objectAs<UserQuestion>();
     }
     if (entry) parsed.push_back(std::move(entry));
@@ -119,8 +146,9 @@ void OCRAboutAnswersService::startResults(const std::string& recordId, const std
                      RawResults raw;
                      ParsedResults parsed;
                      if (const Value* items = value(json, "result.value.result", Value::value_t::array)) {
-                       raw = *items;
-                       parsed = parseResults(*items);
+                       auto [kept, results] = resultsOfReply(*items);
+                       raw = std::move(kept);
+                       parsed = std::move(results);
                      }
                      const Value* satisfy = value(json, "result.value.satisfy", Value::value_t::boolean);
                      if (block) {

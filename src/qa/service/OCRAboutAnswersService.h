@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/service/KXHttpRequestService.h"
@@ -50,6 +51,15 @@ class OCRAboutAnswersService : public KXHttpRequestService {
   // Closes a record whose verdict held; while none is set the record stays
   // open where it is kept.
   using RecordCloser = std::function<void(const std::string& recordId)>;
+
+  // The most results one search reply keeps (in reply order); the rest are
+  // cut with a log line, whatever the reply holds.
+  static constexpr std::size_t kDefaultMaxResults = 60;
+  static std::size_t maxResults();
+  static void setMaxResults(std::size_t count);
+  // A reply's result items: those kept (at most maxResults, raw) and, of
+  // them, each usable item as a SystemQuestion or a UserQuestion.
+  static std::pair<Value, std::vector<std::shared_ptr<KVCObject>>> resultsOfReply(const Value& items);
 
   static std::shared_ptr<OCRAboutAnswersService> getInstance();
   // Replaces the closer set before; an empty function empties the slot.

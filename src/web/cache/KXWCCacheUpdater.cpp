@@ -27,6 +27,23 @@ std::string downloadAddress(const std::string& sourceURL, const std::optional<st
 
 }  // namespace
 
+bool KXWCCacheSpace::take(std::uint64_t replaced, std::uint64_t added) {
+  std::lock_guard lock(mutex_);
+  if (closed_) return false;
+  const std::uint64_t after = (used_ > replaced ? used_ - replaced : 0) + added;
+  if (after > cap_) {
+    closed_ = true;
+    return false;
+  }
+  used_ = after;
+  return true;
+}
+
+bool KXWCCacheSpace::closed() const {
+  std::lock_guard lock(mutex_);
+  return closed_;
+}
+
 void KXWCCacheUpdater::fail(const Error& error) {
   if (auto delegate = delegate_.lock()) delegate->cacheUpdaterDidFail(*this, error);
 }
@@ -40,6 +57,10 @@ void KXWCCacheUpdater::startUpdate() {
     return;
   }
   const std::string targetURL = *source.targetURL();
+  if (space_ && space_->closed()) {
+    fail(KXWCCacheError::make(KXWCCacheError::kOverLimit, KXWCCacheError::kOverLimitReason));
+    return;
+  }
 
   URLContents::SynchronousResponse response =
       URLContents::sendSynchronousRequest(downloadAddress(sourceURL, source.version()), kTimeoutSeconds);
@@ -66,6 +87,15 @@ void KXWCCacheUpdater::startUpdate() {
   // A target whose path would leave the cache folder has no path at all,
   // and fails here as a write failure.
   const std::optional<std::string> path = KXWCConfigCenter::shareCenter()->cachePathFromURL(targetURL, true);
+  if (path && space_) {
+    const auto old = Files::attributes(*path);
+    const std::uint64_t replaced = old && !old->isDirectory ? old->size : 0;
+    if (!space_->take(replaced, response.data.size())) {
+      KXLog("KXWebLocalCache Error: 缓存文件 “%s” 超出缓存容量，更新停止", sourceURL.c_str());
+      fail(KXWCCacheError::make(KXWCCacheError::kOverLimit, KXWCCacheError::kOverLimitReason));
+      return;
+    }
+  }
   if (!path || !Files::writeAtomically(*path, response.data)) {
     KXLog("KXWebLocalCache Error: 缓存文件 “%s” 写入失败！", sourceURL.c_str());
     fail(KXWCCacheError::make(response.statusCode, KXWCCacheError::kWriteFailedReason));

@@ -54,14 +54,23 @@ class KXWCCacheVersionController : public KXWCCacheUpdaterDelegate,
   // Same content version: downloads each package whose record is missing or
   // holds another version text. Another version: stores it (emptying the
   // index) and downloads every package. Completes after every download has
-  // run: success, or -333 when any one failed.
+  // run: success, or -333 when any one failed. A list of more packages than
+  // the configuration allows changes nothing; a download that would take
+  // the cache folder past its cap stops the update there. Both fail with
+  // -444.
   void updateIfNeed(const KXWebLocalCacheSourceList& list, Completion completion);
+
+  // On the work queue: removes from the cache folder the files downloads
+  // killed mid-file left, and, once an install has finished, every file
+  // without a record (those a version change dropped). Run when the cache
+  // opens.
+  void removeLeftovers();
 
   void cacheUpdaterDidFail(KXWCCacheUpdater& updater, const Error& error) override;
 
  private:
   KXWCCacheVersionController();
-  void runUpdate(const KXWebLocalCacheSourceList& list);
+  std::optional<Error> runUpdate(const KXWebLocalCacheSourceList& list);
   static std::optional<Error> installInitialCache(const KXWebLocalCacheSourceList& list, const std::string& zipFile);
   static void complete(Completion completion, std::optional<Error> error);
 

@@ -42,6 +42,12 @@ std::shared_ptr<KXWebLocalCacheConfig> KXWCConfigCenter::configSource() const {
   return configSource_;
 }
 
+std::shared_ptr<const KXWebLocalCacheConfig> KXWCConfigCenter::limits() const {
+  if (auto config = configSource()) return config;
+  static const auto defaults = std::make_shared<const KXWebLocalCacheConfig>();
+  return defaults;
+}
+
 void KXWCConfigCenter::setConfigSource(std::shared_ptr<KXWebLocalCacheConfig> config) {
   std::lock_guard lock(mutex_);
   configSource_ = std::move(config);

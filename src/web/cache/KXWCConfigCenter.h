@@ -21,6 +21,8 @@ class KXWCConfigCenter {
   // root. Without one, the root is the default ("KXWC" in Documents).
   std::shared_ptr<KXWebLocalCacheConfig> configSource() const;
   void setConfigSource(std::shared_ptr<KXWebLocalCacheConfig> config);
+  // The configuration's limits, or the defaults while none is set.
+  std::shared_ptr<const KXWebLocalCacheConfig> limits() const;
 
   // root/"db"/"wc.sqlite3"; creates root/"db" when missing.
   std::string databasePath() const;

@@ -4,6 +4,8 @@
 // called from any thread once it is handed over.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,7 +31,24 @@ class KXWebLocalCacheConfig {
   // before this point rebuilds the cache again.
   virtual void firstLoadDidComplete() const {}
 
+  // What the cache may hold, whatever a server or package says: the bytes
+  // of the cache folder, the packages of one list, and the bytes of one
+  // file of the initial package. An update or install that would pass one
+  // stops with a log line, keeping what is installed.
+  static constexpr std::uint64_t kDefaultMaxCacheBytes = 200ull << 20;
+  static constexpr std::size_t kDefaultMaxPackageCount = 5000;
+  static constexpr std::uint64_t kDefaultMaxEntryBytes = 16ull << 20;
+  std::uint64_t maxCacheBytes() const { return maxCacheBytes_; }
+  void setMaxCacheBytes(std::uint64_t bytes) { maxCacheBytes_ = bytes; }
+  std::size_t maxPackageCount() const { return maxPackageCount_; }
+  void setMaxPackageCount(std::size_t count) { maxPackageCount_ = count; }
+  std::uint64_t maxEntryBytes() const { return maxEntryBytes_; }
+  void setMaxEntryBytes(std::uint64_t bytes) { maxEntryBytes_ = bytes; }
+
  private:
+  std::uint64_t maxCacheBytes_ = kDefaultMaxCacheBytes;
+  std::size_t maxPackageCount_ = kDefaultMaxPackageCount;
+  std::uint64_t maxEntryBytes_ = kDefaultMaxEntryBytes;
   std::optional<std::string> localCachePath_;
   bool firstLoad_ = false;
 };

@@ -29,7 +29,10 @@ KXWebLocalCacheManager::KXWebLocalCacheManager()
 
 void KXWebLocalCacheManager::loadConfig(const std::shared_ptr<KXWebLocalCacheConfig>& config) {
   KXWCConfigCenter::shareCenter()->setConfigSource(config);
-  if (!config || !config->firstLoad()) return;
+  if (!config || !config->firstLoad()) {
+    versionController_->removeLeftovers();
+    return;
+  }
   cacheFileManager_->clearAllCache();
   if (!dataSource_) {
     config->firstLoadDidComplete();

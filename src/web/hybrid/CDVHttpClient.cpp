@@ -8,6 +8,7 @@
 #include "foundation/service/KXHttpRequestService.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/sdk/hybrid/CDVCommandDelegate.h"
 #include "platform/sdk/hybrid/CDVInvokedUrlCommand.h"
 #include "platform/sdk/hybrid/CDVPluginResult.h"
@@ -16,11 +17,19 @@
 namespace kelvo {
 namespace {
 
+// A page's option as flags; a negative number counts as none. A number no
+// integer can hold (NaN, past the range) is refused with a log line and
+// counts as none too.
 std::uint64_t bits(const Value& options, const char* key) {
   auto it = options.find(key);
   if (it == options.end() || !it->is_number()) return 0;
-  return it->is_number_unsigned() ? it->get<std::uint64_t>()
-                                  : static_cast<std::uint64_t>(std::max<std::int64_t>(0, it->get<std::int64_t>()));
+  if (it->is_number_unsigned()) return it->get<std::uint64_t>();
+  const std::optional<std::int64_t> number = NumberRange::integerInRange(*it);
+  if (!number) {
+    LoggerManager::getInstance()->log(std::string("CDVHttpClient: option ") + key + " is out of range");
+    return 0;
+  }
+  return static_cast<std::uint64_t>(std::max<std::int64_t>(0, *number));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "web/hybrid/CDVViewSwitcher.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/sdk/hybrid/CDVCommandDelegate.h"
 #include "platform/sdk/hybrid/CDVInvokedUrlCommand.h"
 #include "platform/sdk/hybrid/CDVPluginResult.h"
@@ -32,13 +33,20 @@ void CDVViewSwitcher::switchView(const CDVInvokedUrlCommand& command) {
     return;
   }
   const Value& typeValue = command.argumentAtIndex(1);
-  const std::int64_t type = typeValue.is_number() ? typeValue.get<std::int64_t>() : 0;
+  // A page's number: one that is no integer a switch can have (NaN, past
+  // the range) is refused, not cast.
+  const std::optional<std::int64_t> type =
+      typeValue.is_number() ? NumberRange::integerInRange(typeValue) : std::optional<std::int64_t>(0);
+  if (!type) {
+    sendError(callbackId_, kBadTypeError);
+    return;
+  }
   const Value& given = command.argumentAtIndex(2);
   const Value arguments = given.is_object() ? given : Value();
   const std::string className = name.get<std::string>();
   controller->setSwitchOnResult(std::static_pointer_cast<CDVViewSwitcher>(shared_from_this()));
   bool switched = false;
-  switch (type) {
+  switch (*type) {
     case 0: switched = controller->pushViewController(className, arguments); break;
     case 1: switched = controller->backTabViewController(className, arguments); break;
     case 2: switched = controller->presentViewController(className, arguments); break;

@@ -29,6 +29,7 @@ class CDVViewSwitcher : public CDVPlugin, public KXSwitchTargetDelegate {
   static constexpr const char* kNoNameError = "切换的目标名为空";
   static constexpr const char* kNotOwnControllerError = "控制器不是Morrant专用控制器";
   static constexpr const char* kNoTargetError = "切换的目标不存在";
+  static constexpr const char* kBadTypeError = "切换的方式无效";
 
   CDVViewSwitcher();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <mpg123.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -157,6 +158,12 @@ TEST(AudioConverter, RefusesAtOnceAClipWithoutARecordingFileOrATarget) {
       {"no clip", nullptr, Sandbox::tmpPath() + "/a.mp3"},
       {"a clip with only a server address", onlyAddress, Sandbox::tmpPath() + "/b.mp3"},
       {"no target", recordingAt(recordingPath, 11025, 2, 0.5), ""},
+      // Rates and channels no encoder takes are refused, never cast.
+      {"a rate that is no number", recordingAt(recordingPath, std::nanf(""), 2, 0.5), Sandbox::tmpPath() + "/d.mp3"},
+      {"an infinite rate", recordingAt(recordingPath, HUGE_VALF, 2, 0.5), Sandbox::tmpPath() + "/e.mp3"},
+      {"a rate past any integer", recordingAt(recordingPath, 1e20f, 2, 0.5), Sandbox::tmpPath() + "/f.mp3"},
+      {"a rate of nothing", recordingAt(recordingPath, 0.5f, 2, 0.5), Sandbox::tmpPath() + "/g.mp3"},
+      {"three channels", recordingAt(recordingPath, 11025, 3, 0.5), Sandbox::tmpPath() + "/h.mp3"},
   };
   bool answered = false;
   for (const Row& row : rows) {

@@ -18,7 +18,9 @@
 #include "kit/modal/KXLoadingViewManager.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/media/AVCaptureDevice.h"
 #include "platform/media/CMMotionManager.h"
 #include "platform/uikit/UIAlertView.h"
@@ -174,6 +176,29 @@ TEST_F(ViewfinderTest, AFailedCaptureGivesTheViewfinderBack) {
   EXPECT_FALSE(cropScreen());
   // Motion notifications run again.
   EXPECT_TRUE(KXMotionManagerHelper::shareHelper()->motionManager());
+}
+
+TEST_F(ViewfinderTest, AnUndecodablePictureShowsTheFailureAndSnappingWorksAgain) {
+  // A JPEG cut short: it starts like one, and no decoder makes a picture of
+  // it.
+  const auto whole = Files::read(testing::fixturePath("quality/photo-1920x1080.jpg"));
+  ASSERT_TRUE(whole.ok());
+  const std::string cut = Sandbox::tmpPath() + "/cut.jpg";
+  ASSERT_TRUE(Files::writeAtomically(cut, Bytes(whole->begin(), whole->begin() + 300)).ok());
+  auto snaper = open();
+  ASSERT_TRUE(waitFor([&] { return snaper->buttonSnap()->isEnabled(); }));
+  device_->setImageFile(cut);
+  ASSERT_TRUE(UIEventSimulator::tapView(snaper->buttonSnap()));
+  ASSERT_TRUE(waitFor([&] { return snaper->buttonSnap()->isEnabled(); }));
+  EXPECT_EQ(snaper->viewFocus()->state(), KXStillImageFocusView::Failed);
+  EXPECT_FALSE(snaper->viewWaringContent()->isHidden());
+  EXPECT_FALSE(snaper->loadingView());
+  EXPECT_FALSE(cropScreen());
+
+  device_->setImageFile(testing::fixturePath("quality/page-plus7.png"));
+  RunLoop::main().advance(1.5);
+  ASSERT_TRUE(UIEventSimulator::tapView(snaper->buttonSnap()));
+  EXPECT_TRUE(waitFor([&] { return cropScreen() != nullptr; }));
 }
 
 TEST_F(ViewfinderTest, HowThePhoneIsHeldTurnsTheControlsAndTagsThePhoto) {

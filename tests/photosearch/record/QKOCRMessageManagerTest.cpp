@@ -178,6 +178,14 @@ TEST_F(QKOCRMessageManagerTest, EachCommitOutcomeStoresOnlyARecordTheServerMade)
       {"recorded without an id", false, 0, envelope(0), 0, true, {}},
       {"uploaded and recorded", false, 0, envelope(0, {{"photographRecordId", "r-5"}}), 0, true, {"r-5"}},
       {"an address already: record only", true, 0, envelope(0, {{"photographRecordId", "r-6"}}), 0, true, {"r-6"}},
+      // Ids no server gives fail the commit as a malformed reply: a NUL
+      // would make the stored list unwritable for the session.
+      {"an id holding NUL", false, 0, envelope(0, {{"photographRecordId", std::string("r\0x", 3)}}),
+       ServiceResultObject::kMalformedReply, true, {}},
+      {"an id that is a path", false, 0, envelope(0, {{"photographRecordId", "../r"}}),
+       ServiceResultObject::kMalformedReply, true, {}},
+      {"an id with a line break", false, 0, envelope(0, {{"photographRecordId", "r\n1"}}),
+       ServiceResultObject::kMalformedReply, true, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -197,6 +205,36 @@ TEST_F(QKOCRMessageManagerTest, EachCommitOutcomeStoresOnlyARecordTheServerMade)
     EXPECT_EQ(manager->untreatedRecordIDsForTesting(), row.untreated);
     EXPECT_EQ(manager->pollingIntervalForTesting(), row.untreated.empty() ? std::nullopt : std::optional<double>(5));
   }
+}
+
+TEST_F(QKOCRMessageManagerTest, ACommittedRecordIsStoredWithoutWaitingForTheBackground) {
+  manager->setRecordIDsForTesting({}, {});
+  routeUpload();
+  answerRecord("r-7");
+  Result result;
+  manager->startCommitPhotoQuestion(cameraPhoto(), std::make_shared<RecordWatcher>(), [&](const Result& r) {
+    result = r;
+  });
+  ASSERT_TRUE(waitFor([&] { return result != nullptr; }));
+  RunLoop::main().drain();
+  // What a launch after a kill here finds.
+  auto relaunched = QKOCRMessageManager::createForTesting();
+  EXPECT_EQ(relaunched->untreatedRecordIDsForTesting(), Ids{"r-7"});
+  manager->closeOCRRecordWithRecordID("r-7");
+  RunLoop::main().drain();
+  EXPECT_TRUE(QKOCRMessageManager::createForTesting()->untreatedRecordIDsForTesting().empty());
+}
+
+TEST(QKOCRMessageManagerIds, OnlyTheFormsServersGiveAreSafe) {
+  const struct {
+    std::string id;
+    bool safe;
+  } rows[] = {
+      {"1234567", true},  {"r-5_A", true},         {"", false},           {std::string("1\0", 2), false},
+      {"a/b", false},     {"..", false},           {"a b", false},        {"\xe4\xb8\xad", false},
+      {std::string(64, '7'), true}, {std::string(65, '7'), false},
+  };
+  for (const auto& row : rows) EXPECT_EQ(QKOCRMessageManager::isSafeRecordID(row.id), row.safe) << row.id;
 }
 
 TEST_F(QKOCRMessageManagerTest, APhotoWithNothingToSendAnswersAfterATenthOfASecondAndSendsNothing) {

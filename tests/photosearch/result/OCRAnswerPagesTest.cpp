@@ -216,6 +216,49 @@ TEST_F(AnswerPages, NewContentsReplaceTheCardsAndAnEmptyPageMakesNone) {
   EXPECT_EQ(listView().detailViews()[1]->content(), answerPage("新答案二"));
 }
 
+TEST_F(AnswerPages, ManyAnswersMakeOnlyThePagesNearTheShownCardInTheListAndThePager) {
+  std::vector<std::string> contents;
+  std::vector<std::shared_ptr<KVCObject>> results;
+  for (int i = 0; i < 40; ++i) {
+    contents.push_back(answerPage("答案 " + std::to_string(i)));
+    results.push_back(bankQuestion("q" + std::to_string(i)));
+  }
+  list = OCRResultPreviewListController::initWithParentController(screenController, false);
+  list->setDelegate(recorder);
+  list->setContents(contents);
+  list->setAllResults(results);
+  list->setFrame(CGRectMake(0, kListTop, screenController->view()->bounds().size.width, kListHeight));
+  screenController->view()->addSubview(list->view());
+  list->beginAppearanceTransition(true, false);
+  list->endAppearanceTransition();
+  using Indexes = std::vector<std::size_t>;
+  auto made = [](const OCRResultPreviewListView::DetailViews& pages) {
+    Indexes out;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      if (pages[i]) out.push_back(i);
+    }
+    return out;
+  };
+  EXPECT_EQ(listView().detailContainViews().size(), 40u);
+  EXPECT_EQ(made(listView().detailViews()), (Indexes{0, 1, 2}));
+
+  const auto first = listView().detailViews()[0];
+  listView().scrollView()->setContentOffset(CGPointMake(20 * pageWidth(), 0));
+  EXPECT_EQ(made(listView().detailViews()), (Indexes{18, 19, 20, 21, 22}));
+  EXPECT_EQ(first->superview(), nullptr) << "a far page is released";
+  EXPECT_EQ(listView().detailViews()[20]->content(), contents[20]);
+  EXPECT_EQ(listView().detailViews()[20]->superview(), listView().detailContainViews()[20]);
+  // A step on keeps the page just left behind.
+  listView().scrollView()->setContentOffset(CGPointMake(21 * pageWidth(), 0));
+  EXPECT_EQ(made(listView().detailViews()), (Indexes{18, 19, 20, 21, 22, 23}));
+
+  openByTap(21);
+  EXPECT_EQ(made(pager().contentView()->contentViews()), (Indexes{19, 20, 21, 22, 23}));
+  EXPECT_EQ(pager().contentView()->contentViews()[21]->content(), contents[21]);
+  EXPECT_EQ(pager().contentView()->contentViews()[21]->frame().origin.x,
+            21 * pager().contentView()->scrollViewContent()->frame().size.width);
+}
+
 TEST_F(AnswerPages, TheListShowsItsCardsWithTheNextPeekingIn) {
   showThreeBankAnswers();
   const auto shown = testing::renderView(screenController->view(), 2);

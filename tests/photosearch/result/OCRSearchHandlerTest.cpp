@@ -6,7 +6,9 @@
 #include "photosearch/result/OCRSearchHistoryDataSourceAndHandler.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,11 +27,16 @@
 #include "photosearch/result/OCRLoadingCell.h"
 #include "photosearch/result/OCRNetErrorCell.h"
 #include "photosearch/result/OCRNoAnswerCell.h"
+#include "photosearch/result/OCRAnswerDetailContentView.h"
+#include "photosearch/result/OCRAnswerPageWindow.h"
 #include "photosearch/result/OCRResultPreviewListController.h"
+#include "photosearch/result/OCRResultPreviewListView.h"
 #include "photosearch/result/OCRWaitingCell.h"
 #include "photosearch/result/PhotoSearchResultRegistration.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RunLoopStallRecord.h"
+#include "qa/service/OCRAboutAnswersService.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
@@ -254,6 +261,43 @@ TEST_F(OCRSearchHandlerTest, AStoredRecordLoadsAndAFailedLoadReloads) {
   handler->goBack();
   EXPECT_EQ(alert(), nullptr);
   EXPECT_FALSE(onScreen());
+}
+
+// A reply of hundreds or thousands of results: the list keeps the first
+// ones and makes the answer pages of the shown card and its neighbours
+// only. The main loop's own stall record and the process's peak memory are
+// reported, not judged against a time.
+TEST_F(OCRSearchHandlerTest, AReplyOfManyResultsIsCutAndMakesOnlyThePagesNearTheShownCard) {
+  for (const std::size_t count : {std::size_t{300}, std::size_t{17000}}) {
+    SCOPED_TRACE(count);
+    Value entries = Value::array();
+    for (std::size_t i = 0; i < count; ++i) {
+      entries.push_back(bankEntry("b" + std::to_string(i), "第 " + std::to_string(i) + " 题：解方程 x+1=4"));
+    }
+    answerResults(0, entries, true);
+    RunLoopStallRecord::reset();
+    openStoredRecord("r-" + std::to_string(count));
+    ASSERT_EQ(handler->currentOCRState(), 4);
+    const auto& list = handler->scrollController()->listView();
+    ASSERT_NE(list, nullptr);
+    const auto& pages = list->detailViews();
+    EXPECT_EQ(pages.size(), OCRAboutAnswersService::maxResults());
+    ASSERT_FALSE(pages.empty());
+    ASSERT_NE(pages[0], nullptr);
+    ASSERT_TRUE(waitFor([&] { return !pages[0]->isLoading() && !pages[0]->request().URL.empty(); }));
+    std::size_t made = 0;
+    for (const auto& page : pages) made += page ? 1 : 0;
+    EXPECT_EQ(made, OCRAnswerPageWindow::kMadeAround + 1);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double stall = RunLoopStallRecord::longestSeconds();
+    RecordProperty("results_" + std::to_string(count) + "_longest_stall_ms", std::to_string(stall * 1000));
+    RecordProperty("results_" + std::to_string(count) + "_peak_rss_mb", std::to_string(usage.ru_maxrss / 1024));
+    std::printf("%zu results: %zu cards, %zu pages made, longest main-loop stall %.1f ms (%.1f ms per page made), "
+                "peak memory %ld MB\n",
+                count, pages.size(), made, stall * 1000, stall * 1000 / static_cast<double>(made),
+                usage.ru_maxrss / 1024);
+  }
 }
 
 TEST_F(OCRSearchHandlerTest, LeavingTheAnswersAsksForSatisfactionAndSendsTheVerdict) {

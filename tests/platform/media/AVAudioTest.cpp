@@ -19,6 +19,7 @@
 #include "platform/media/AVAudioRecorder.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/media/PcmFile.h"
 #include "support/TestSandbox.h"
 
 namespace kelvo {
@@ -238,6 +239,13 @@ TEST_F(AVAudio, PlayerPlaysTheRecordersCafFinishedOrStillBeingWritten) {
   EXPECT_NEAR((*finished)->duration(), 1.5, 1e-3);
 }
 
+// A recorder's CAF file naming `rate`, with a few samples.
+Bytes cafWithRate(double rate) {
+  Bytes caf = cafPcmHeader(rate, 1);
+  caf.insert(caf.end(), 64, 0);
+  return caf;
+}
+
 TEST_F(AVAudio, PlayerRefusesWhatIsNotMp3) {
   struct Row {
     const char* name;
@@ -251,6 +259,12 @@ TEST_F(AVAudio, PlayerRefusesWhatIsNotMp3) {
       {"nothing", Bytes{}},
       {"a frame header and nothing after it", Bytes{0xFF, 0xFB, 0x90, 0x64}},
       {"a CAF header without samples", Bytes{'c', 'a', 'f', 'f', 0, 1, 0, 0}},
+      // The rate is a real in the file's bytes: none of these is cast.
+      {"a CAF rate that is no number", cafWithRate(std::nan(""))},
+      {"an infinite CAF rate", cafWithRate(HUGE_VAL)},
+      {"a CAF rate past any integer", cafWithRate(1e300)},
+      {"a CAF rate past any sound card", cafWithRate(1e7)},
+      {"a CAF rate below one", cafWithRate(0.5)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -391,8 +391,11 @@ TEST_F(KXWCCacheUpdate, InitialPackageFailures) {
   EXPECT_EQ(openError->description, "压缩文件打开失败！");
   EXPECT_TRUE(Files::exists(cacheFile("kept.js"))) << "an unreadable package leaves the cache alone";
 
-  for (const std::string bad : {"../../escape.js", "pages.example.test/../../../escape.js", "/tmp-escape.js"}) {
-    SCOPED_TRACE(bad);
+  for (const std::string bad : {std::string("../../escape.js"), std::string("pages.example.test/../../../escape.js"),
+                                std::string("/tmp-escape.js"),
+                                // Longer than any path or file name the file system takes.
+                                "pages.example.test/" + std::string(4096, 'n'), "pages.example.test/" + std::string(256, 'n')}) {
+    SCOPED_TRACE(bad.substr(0, 60));
     const std::string zip = Sandbox::tmpPath() + "/hostile.zip";
     (void)Files::remove(zip);
     writeZip(zip, {{bad, "escaped"}});
@@ -406,5 +409,92 @@ TEST_F(KXWCCacheUpdate, InitialPackageFailures) {
   EXPECT_FALSE(Files::exists("/tmp-escape.js"));
   EXPECT_EQ(database->queryCurrentDatabaseVersion(), 0) << "no version without a whole package";
 }
+
+TEST_F(KXWCCacheUpdate, AnInitialEntryOverItsSizeIsRefusedBeforeItIsInflated) {
+  KXWCConfigCenter::shareCenter()->configSource()->setMaxEntryBytes(1024);
+  const std::string zip = Sandbox::tmpPath() + "/big.zip";
+  // Compresses to a few bytes; inflated it would pass the cap.
+  writeZip(zip, {{"pages.example.test/a.js", "var a;"}, {"pages.example.test/big.js", std::string(64 * 1024, ' ')}});
+  KXWebLocalCacheSourceList list;
+  list.setVersion(9);
+  auto [success, error] = loadInitial(list, zip);
+  EXPECT_FALSE(success);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->description, "初始压缩文件解压失败!");
+  EXPECT_FALSE(Files::exists(cacheFile("big.js")));
+  EXPECT_EQ(database->queryCurrentDatabaseVersion(), 0);
+}
+
+TEST_F(KXWCCacheUpdate, AListOverThePackageCapChangesNothing) {
+  KXWCConfigCenter::shareCenter()->configSource()->setMaxPackageCount(2);
+  database->updateDatabaseVersion(3);
+  auto installed = served("/a.js", "var a = 1;");
+  ASSERT_TRUE(database->updateOrInsertCacheData(*installed));
+  ASSERT_TRUE(Files::writeAtomically(cacheFile("a.js"), std::string("var a = 1;")));
+  KXWebLocalCacheSourceList list;
+  list.setVersion(4);
+  list.addSourceFromArray({served("/b.js", "b"), served("/c.js", "c"), served("/d.js", "d")});
+
+  auto [success, error] = update(list);
+  EXPECT_FALSE(success);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code, KXWCCacheError::kOverLimit);
+  EXPECT_TRUE(targets().empty());
+  EXPECT_EQ(database->queryCurrentDatabaseVersion(), 3);
+  EXPECT_EQ(database->queryCacheData(pageURL("a.js"))->version(), "5");
+  EXPECT_EQ(Files::readText(cacheFile("a.js")).value(), "var a = 1;");
+}
+
+TEST_F(KXWCCacheUpdate, AnUpdateOverTheSizeCapStopsKeepingWhatIsInstalled) {
+  KXWCConfigCenter::shareCenter()->configSource()->setMaxCacheBytes(25);
+  database->updateDatabaseVersion(3);
+  auto installed = served("/a.js", "0123456789");
+  ASSERT_TRUE(database->updateOrInsertCacheData(*installed));
+  ASSERT_TRUE(Files::writeAtomically(cacheFile("a.js"), std::string("0123456789")));
+  KXWebLocalCacheSourceList list;
+  list.setVersion(3);
+  list.addSourceFromArray({installed});
+  for (const char* name : {"/b.js", "/c.js", "/d.js", "/e.js", "/f.js"}) list.addSource(served(name, "abcdefghij"));
+
+  auto [success, error] = update(list);
+  EXPECT_FALSE(success);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code, KXWCCacheError::kOverLimit);
+  EXPECT_EQ(Files::readText(cacheFile("a.js")).value(), "0123456789");
+  EXPECT_EQ(database->queryCacheData(pageURL("a.js"))->version(), "5");
+  std::uint64_t bytes = 0;
+  for (const auto& entry : Files::listRecursive(root + "/cache").value()) bytes += entry.isDirectory ? 0 : entry.size;
+  EXPECT_LE(bytes, 25U);
+  EXPECT_LT(server.requests().size(), 5U) << "the downloads stop once the cap is reached";
+}
+
+TEST_F(KXWCCacheUpdate, UnfinishedDownloadsAndFilesWithoutARecordGoWhenTheCacheOpens) {
+  const std::string leftover = cacheFile("a.js.tmp-Ab12Cd");
+  const std::string dropped = cacheFile("old/dropped.js");
+  auto reopen = [&] {
+    controller->removeLeftovers();
+    // The work queue is serial: an update queued after the cleanup ends
+    // after it.
+    KXWebLocalCacheSourceList empty;
+    empty.setVersion(database->queryCurrentDatabaseVersion());
+    update(empty);
+  };
+  for (const std::string& path : {cacheFile("a.js"), leftover, dropped}) {
+    ASSERT_TRUE(Files::writeAtomically(path, std::string("x")));
+  }
+  // Before any install finished only the half-written file is known waste.
+  reopen();
+  EXPECT_FALSE(Files::exists(leftover));
+  EXPECT_TRUE(Files::exists(dropped));
+
+  ASSERT_TRUE(Files::writeAtomically(leftover, std::string("x")));
+  database->updateDatabaseVersion(3);
+  ASSERT_TRUE(database->updateOrInsertCacheData(*makeSource("http://x/a.js", pageURL("a.js"), "1", "00")));
+  reopen();
+  EXPECT_TRUE(Files::exists(cacheFile("a.js")));
+  EXPECT_FALSE(Files::exists(leftover));
+  EXPECT_FALSE(Files::exists(dropped));
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -360,6 +360,8 @@ TEST_F(HybridPage, ViewSwitcherOpensTheNamedScreenOrAnswersWhy) {
       {"unknown name", "['NoSuchScreen', 0]", Opens::Nothing, "切换的目标不存在"},
       {"screen of the wrong kind", "['OpenedNavigation', 0]", Opens::Nothing, "切换的目标不存在"},
       {"type outside 0 to 6", "['OpenedScreen', 7]", Opens::Nothing, "切换的目标不存在"},
+      {"type past any integer", "['OpenedScreen', 1e300]", Opens::Nothing, "切换的方式无效"},
+      {"type below any integer", "['OpenedScreen', -1e19]", Opens::Nothing, "切换的方式无效"},
   };
   std::size_t count = 0;
   for (const auto& row : rows) {

@@ -18,6 +18,8 @@
 #include "foundation/app/UserAgentProvider.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/CookieStorage.h"
+#include "platform/foundation/HTTPCookie.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -393,24 +395,89 @@ TEST_F(WebViewManagerPage, KxItemsFindTheFirstCommandAndDecodePlusAndEscapes) {
   center->removeObserver(phoneToken);
 }
 
-TEST_F(WebViewManagerPage, KxCommandFromAnUntrustedPageDoesNothing) {
+// The payload the hub was handed last, from its call record.
+Value lastShared() {
+  for (auto it = SdkCallLog::calls().rbegin(); it != SdkCallLog::calls().rend(); ++it) {
+    const std::string prefix = "ShareCenter shareWithShareObject ";
+    if (it->rfind(prefix, 0) == 0) return Value::parse(it->substr(prefix.size()));
+  }
+  return Value();
+}
+
+TEST_F(WebViewManagerPage, NativeCommandsFromAnUntrustedPageDoNothing) {
   FixtureServer other;
   other.route("GET", "/page.html", Reply::text(kPage, "text/html"));
   ASSERT_TRUE(other.start().ok());
   int pictures = 0;
   auto token = NotificationCenter::defaultCenter()->addObserver(WebViewManager::kBigPictureNotification, nullptr,
                                                                 [&](const Notification&) { ++pictures; });
-  loadPage(other.baseUrl());
-  EXPECT_EQ(follow("kx://cmd=browserPic#_#src=p"), false);
-  EXPECT_EQ(follow("kx://cmd=login"), false);
-  RunLoop::main().advance(1);
-  EXPECT_EQ(pictures, 0);
-  EXPECT_EQ(main->presentedViewController(), nullptr);
-  // The same from the site's page is honoured.
+  logIn(true);
+  const char* commands[] = {
+      "intent:20", "intent:3", "intent:-7", "intent:7", "intent:0",
+      "share:type=1&content=attack&targetUrl=http://evil/", "share:content=x&targetUrl=http://evil/",
+      "kx://cmd=browserPic#_#src=p", "kx://cmd=login", "kx://cmd=share#_#shareParam=1#_#content=x",
+  };
+  for (const char* command : commands) {
+    SCOPED_TRACE(command);
+    loadPage(other.baseUrl());
+    backRoots.clear();
+    SdkCallLog::clear();
+    const auto before = main->viewControllers().size();
+    EXPECT_EQ(follow(command), false);
+    RunLoop::main().advance(1);
+    EXPECT_EQ(pictures, 0);
+    EXPECT_EQ(main->presentedViewController(), nullptr);
+    EXPECT_EQ(main->viewControllers().size(), before);
+    EXPECT_TRUE(backRoots.empty());
+    EXPECT_TRUE(lastShared().is_null());
+  }
+  // The same from the site's page are honoured.
   loadPage(server.baseUrl());
   EXPECT_EQ(follow("kx://cmd=browserPic#_#src=p"), false);
   EXPECT_EQ(pictures, 1);
+  loadPage(server.baseUrl());
+  EXPECT_EQ(follow("intent:20"), false);
+  RunLoop::main().advance(1);
+  EXPECT_EQ(topClass(), "BindingPhoneViewController");
+  loadPage(server.baseUrl());
+  SdkCallLog::clear();
+  EXPECT_EQ(follow("share:type=1&content=fine&targetUrl=http://t/"), false);
+  EXPECT_EQ(lastShared()["text"], "fine");
+  logIn(false);
   NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(WebViewManagerPage, ThePageOfAnotherSiteSendsNoSessionCookie) {
+  // Another site: the same loopback server under a host name, which cookie
+  // rules tell apart from 127.0.0.1.
+  FixtureServer other;
+  other.route("GET", "/page.html", Reply::text(kPage, "text/html"));
+  ASSERT_TRUE(other.start().ok());
+  server.route("GET", "/who", Reply::text("{}", "application/json"));
+  HTTPCookie session;
+  session.name = "KXSESSION";
+  session.value = "secret";
+  session.domain = "127.0.0.1";
+  session.path = "/";
+  CookieStorage::sharedHTTPCookieStorage()->setCookie(session);
+  const std::string who = server.baseUrl() + "/who";
+  auto sent = [&](const std::string& script) -> std::optional<std::string> {
+    const std::size_t before = server.requestsTo("/who").size();
+    eval(script);
+    if (!RunLoop::main().runUntil([&] { return server.requestsTo("/who").size() > before; }, kWait)) return "none";
+    return server.requestsTo("/who").back().cookie("KXSESSION");
+  };
+  // The service's own page keeps its session.
+  loadPage(server.baseUrl());
+  EXPECT_EQ(sent("fetch(" + Value(who + "?own").dump() + ", {credentials: 'include'});"), "secret");
+
+  std::string otherPage = other.baseUrl();
+  otherPage.replace(otherPage.find("127.0.0.1"), 9, "localhost");
+  loadPage(otherPage);
+  EXPECT_EQ(sent("fetch(" + Value(who + "?fetch").dump() + ", {mode: 'no-cors', credentials: 'include'});"),
+            std::nullopt);
+  EXPECT_EQ(sent("new Image().src = " + Value(who + "?picture").dump() + ";"), std::nullopt);
+  CookieStorage::sharedHTTPCookieStorage()->deleteCookie(session);
 }
 
 TEST_F(WebViewManagerPage, AnswerPageFilter) {
@@ -449,15 +516,6 @@ TEST_F(WebViewManagerPage, AnswerPageFilter) {
     EXPECT_TRUE(WebViewManager::sharedManager()->handleRequestUrl(NSURLRequest::requestWithURL(url), webView));
   }
   NotificationCenter::defaultCenter()->removeObserver(token);
-}
-
-// The payload the hub was handed last, from its call record.
-Value lastShared() {
-  for (auto it = SdkCallLog::calls().rbegin(); it != SdkCallLog::calls().rend(); ++it) {
-    const std::string prefix = "ShareCenter shareWithShareObject ";
-    if (it->rfind(prefix, 0) == 0) return Value::parse(it->substr(prefix.size()));
-  }
-  return Value();
 }
 
 TEST_F(WebViewManagerPage, ShareLinksShareAtOnceWithATypeAndElseOpenThePanel) {

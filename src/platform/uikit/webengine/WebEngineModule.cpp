@@ -435,6 +435,10 @@ class GtkEngine final : public Engine {
       }
       soup_cookie_set_secure(cookie, c.secure);
       soup_cookie_set_http_only(cookie, c.httpOnly);
+      // The client's own cookies (its session among them) travel only with
+      // requests its own sites start: a page of another site that posts a
+      // form or loads a picture there gets no session with it.
+      soup_cookie_set_same_site_policy(cookie, SOUP_SAME_SITE_POLICY_LAX);
       ++pending;
       webkit_cookie_manager_add_cookie(
           cookies_, cookie, nullptr,
