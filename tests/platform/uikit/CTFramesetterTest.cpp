@@ -1,5 +1,5 @@
-// Sizes worked out by hand from the model of TextMetrics.h: at 10 points a
-// letter is 5 wide, a line of text 12 high with its baseline 9.5 below its top.
+// Sizes from the model of TextMetrics.h: at 10 points a line of text is 12
+// high with its baseline 9.5 below its top; Latin widths are measured.
 #include "platform/uikit/CTFramesetter.h"
 
 #include <gtest/gtest.h>
