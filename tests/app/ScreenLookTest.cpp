@@ -49,7 +49,7 @@ TEST(ScreenContrast, FollowsTheWcagFormula) {
   EXPECT_DOUBLE_EQ(contrastRatio(black, white), 21);
   EXPECT_DOUBLE_EQ(contrastRatio(white, white), 1);
   EXPECT_NEAR(contrastRatio({0x77, 0x77, 0x77, 255}, white), 4.48, 0.01);
-  EXPECT_NEAR(contrastRatio({0x8a, 0x8e, 0x94, 255}, {0x3c, 0xb3, 0x71, 255}), 1.22, 0.01)
+  EXPECT_NEAR(contrastRatio({0x8a, 0x8e, 0x94, 255}, {0x3c, 0xb3, 0x71, 255}), 1.24, 0.01)
       << "grey tab titles on green";
 }
 
