@@ -49,7 +49,7 @@ TEST(ScreenContrast, FollowsTheWcagFormula) {
   EXPECT_DOUBLE_EQ(contrastRatio(black, white), 21);
   EXPECT_DOUBLE_EQ(contrastRatio(white, white), 1);
   EXPECT_NEAR(contrastRatio({0x77, 0x77, 0x77, 255}, white), 4.48, 0.01);
-  EXPECT_NEAR(contrastRatio({0x8a, 0x8e, 0x94, 255}, {0x3c, 0xb3, 0x71, 255}), 1.22, 0.01)
+  EXPECT_NEAR(contrastRatio({0x8a, 0x8e, 0x94, 255}, {0x3c, 0xb3, 0x71, 255}), 1.24, 0.01)
       << "grey tab titles on green";
 }
 
@@ -96,12 +96,21 @@ class ScreenLook : public ::testing::Test {
     checkContrast(screenName() + " (after \"" + script + "\")");
   }
 
+  // The centre button shows its pressed picture while its tab is chosen.
+  static void goHome() {
+    if (!UIScreenProbe::findViewWithImage("image_maintab_camera_down")) {
+      UIScreenProbe::tapViewWithImage("image_maintab_camera");
+      settle(kSettleSeconds);
+    }
+  }
+
   void visitTabs() {
     for (const char* tab : {"问答", "知识", "发现", "我"}) {
       if (!UIScreenProbe::findViewWithText(tab)) continue;
       walk(std::string("tap ") + tab);
     }
-    walk("tap-image image_maintab_camera");
+    goHome();
+    checkContrast(screenName());
   }
 
   // Every screen of the table the demo data can open on its own, pushed
@@ -122,13 +131,15 @@ class ScreenLook : public ::testing::Test {
   }
 
   void visitTappedScreens() {
-    walk("tap 问答\ntap-image button_filter");
+    walk("tap 问答\ntap 筛选");
     returnToTabs();
-    walk("tap-image image_maintab_camera\ntap 搜索题目、知识点");
+    goHome();
+    walk("tap 搜索题目、知识点");
     walk("tap 语音");
     returnToTabs();
-    walk("tap-image image_maintab_camera\nturn portrait\ntap 拍照搜题");
-    walk("turn landscape-left\ntap 拍照\nwait 2");
+    goHome();
+    walk("turn portrait\ntap 拍照搜题");
+    walk("tap 点击观看拍照教程\nwait 6\nturn landscape-left\ntap 拍照\nwait 2");
     walk("turn portrait");
     returnToTabs();
   }
