@@ -449,9 +449,11 @@ TEST_F(AskScreen, ASimilarQuestionsOwnAskAnywayButtonPostsOnceAndOpensTheNewQues
   logIn();
   routeSimilar(1);
   routePost(0);
-  server.route("GET", "/mobile/searchPage.json",
-               Reply::json(envelope(0, {{"questions", Value::array({{{"kind", "user"}, {"id", "s0"},
-                                                                      {"content", "相似的题"}}})}})));
+  // The page asks from its bundle file, so the reply allows any origin.
+  Reply similarPage = Reply::json(envelope(0, {{"questions", Value::array({{{"kind", "user"}, {"id", "s0"},
+                                                                           {"content", "相似的题"}}})}}));
+  similarPage.headers.emplace_back("Access-Control-Allow-Origin", "*");
+  server.route("GET", "/mobile/searchPage.json", similarPage);
   auto screen = open();
   typeQuestion(screen, "两个数的和是多少");
   pick(screen);
@@ -463,8 +465,7 @@ TEST_F(AskScreen, ASimilarQuestionsOwnAskAnywayButtonPostsOnceAndOpensTheNewQues
   auto eval = [&](const std::string& script) {
     return similar->pageWebView()->stringByEvaluatingJavaScriptFromString(script);
   };
-  ASSERT_TRUE(waitFor([&] { return eval("document.querySelectorAll('.item').length") == "1"; }))
-      << eval("document.readyState + ' ' + JSON.stringify(window.kxSearchState) + ' ' + typeof window.KxSite");
+  ASSERT_TRUE(waitFor([&] { return eval("document.querySelectorAll('.item').length") == "1"; }));
   eval("document.querySelector('.item').click()");
   ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<AnswerViewController>(top()) != nullptr; }));
   advance();

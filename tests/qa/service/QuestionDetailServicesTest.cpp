@@ -232,7 +232,9 @@ TEST_F(QuestionDetailOverLoopback, TheCollectionsListTakesBackTheReloadMarkSoLat
     posted->clear();
     ASSERT_TRUE(run(step.collecting));
     EXPECT_EQ(posted->size(), step.signals);
-    if (step.collecting) EXPECT_EQ(collect->refreshState(), CollectQuestionService::kNeedsReload);
+    if (step.collecting) {
+      EXPECT_EQ(collect->refreshState(), CollectQuestionService::kNeedsReload);
+    }
   }
 }
 
