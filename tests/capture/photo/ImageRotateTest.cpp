@@ -87,7 +87,10 @@ TEST(ImageWithRotate, ACutIsThatPartOfTheWholeTurnedImage) {
     for (std::size_t y = 0; y < pixels->height(); ++y) {
       for (std::size_t x = 0; x < pixels->width(); ++x) {
         const CGPixel a = pixels->pixelAt(x, y), b = expected->pixelAt(x, y);
-        if (std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1 || a.a != 255) ++off;
+        // The two draws differ by a whole-pixel move, which fixed-point
+        // sampling may round a hair apart; a cut one pixel off changes blue
+        // by 7 or more.
+        if (std::abs(a.r - b.r) > 3 || std::abs(a.g - b.g) > 3 || std::abs(a.b - b.b) > 3 || a.a != 255) ++off;
       }
     }
     EXPECT_EQ(off, 0);
