@@ -6,6 +6,13 @@ endif()
 if(KELVO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # GCC leaves a real cast to an integer that cannot hold it out of
+  # "undefined": outside data (a page's number, a file's sample rate) must
+  # not reach such a cast unchecked, and this makes the tests stop on one.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow)
+    add_link_options(-fsanitize=float-cast-overflow)
+  endif()
 endif()
 
 if(KELVO_SANITIZE_THREAD)
