@@ -1,4 +1,7 @@
-option(KELVO_SANITIZE_FULL_DEBUG "Full debug information in the sanitizer build (line tables only otherwise)" OFF)
+# Both change every unit's flags, so switching either on makes the next
+# build (and CI's shared compiler cache) start cold.
+option(KELVO_SANITIZE_LINE_TABLES "Line tables only in the sanitizer build (smaller objects, faster links)" OFF)
+option(KELVO_SANITIZE_FLOAT_CAST "Stop on a real-to-integer cast out of range (GCC's float-cast-overflow)" OFF)
 option(KELVO_SANITIZE_THREAD "Build with ThreadSanitizer (only the thread-safety tests are built)" OFF)
 if(KELVO_SANITIZE AND KELVO_SANITIZE_THREAD)
   message(FATAL_ERROR "KELVO_SANITIZE and KELVO_SANITIZE_THREAD cannot be combined: use separate build folders")
@@ -9,10 +12,16 @@ if(KELVO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
   # Line tables only: the sanitizers' reports still name file and line of
   # every frame, and the build writes and links a fraction of the debug
-  # information (no types or locals: KELVO_SANITIZE_FULL_DEBUG keeps them
-  # for stepping through in a debugger).
-  if(NOT KELVO_SANITIZE_FULL_DEBUG)
+  # information (no types or locals for a debugger).
+  if(KELVO_SANITIZE_LINE_TABLES)
     add_compile_options(-g1)
+  endif()
+  # GCC leaves a real cast to an integer that cannot hold it out of
+  # "undefined": outside data (a page's number, a file's sample rate) must
+  # not reach such a cast unchecked, and this makes the tests stop on one.
+  if(KELVO_SANITIZE_FLOAT_CAST AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow)
+    add_link_options(-fsanitize=float-cast-overflow)
   endif()
 endif()
 

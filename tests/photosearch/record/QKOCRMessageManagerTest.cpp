@@ -176,8 +176,6 @@ TEST_F(QKOCRMessageManagerTest, EachCommitOutcomeStoresOnlyARecordTheServerMade)
       {"record refused", false, 0, envelope(-4), -4, true, {}},
       // Success without an id stores nothing and watches nothing.
       {"recorded without an id", false, 0, envelope(0), 0, true, {}},
-      {"uploaded and recorded", false, 0, envelope(0, {{"photographRecordId", "r-5"}}), 0, true, {"r-5"}},
-      {"an address already: record only", true, 0, envelope(0, {{"photographRecordId", "r-6"}}), 0, true, {"r-6"}},
       // Ids no server gives fail the commit as a malformed reply: a NUL
       // would make the stored list unwritable for the session.
       {"an id holding NUL", false, 0, envelope(0, {{"photographRecordId", std::string("r\0x", 3)}}),
@@ -186,6 +184,8 @@ TEST_F(QKOCRMessageManagerTest, EachCommitOutcomeStoresOnlyARecordTheServerMade)
        ServiceResultObject::kMalformedReply, true, {}},
       {"an id with a line break", false, 0, envelope(0, {{"photographRecordId", "r\n1"}}),
        ServiceResultObject::kMalformedReply, true, {}},
+      {"uploaded and recorded", false, 0, envelope(0, {{"photographRecordId", "r-5"}}), 0, true, {"r-5"}},
+      {"an address already: record only", true, 0, envelope(0, {{"photographRecordId", "r-6"}}), 0, true, {"r-6"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -391,7 +391,7 @@ TEST_F(KXWCCacheUpdate, InitialPackageFailures) {
   EXPECT_EQ(openError->description, "压缩文件打开失败！");
   EXPECT_TRUE(Files::exists(cacheFile("kept.js"))) << "an unreadable package leaves the cache alone";
 
-  for (const std::string bad : {std::string("../../escape.js"), std::string("pages.example.test/../../../escape.js"),
+  for (const std::string& bad : {std::string("../../escape.js"), std::string("pages.example.test/../../../escape.js"),
                                 std::string("/tmp-escape.js"),
                                 // Longer than any path or file name the file system takes.
                                 "pages.example.test/" + std::string(4096, 'n'), "pages.example.test/" + std::string(256, 'n')}) {
@@ -463,7 +463,9 @@ TEST_F(KXWCCacheUpdate, AnUpdateOverTheSizeCapStopsKeepingWhatIsInstalled) {
   EXPECT_EQ(Files::readText(cacheFile("a.js")).value(), "0123456789");
   EXPECT_EQ(database->queryCacheData(pageURL("a.js"))->version(), "5");
   std::uint64_t bytes = 0;
-  for (const auto& entry : Files::listRecursive(root + "/cache").value()) bytes += entry.isDirectory ? 0 : entry.size;
+  const auto entries = Files::listRecursive(root + "/cache");
+  ASSERT_TRUE(entries.ok());
+  for (const auto& entry : *entries) bytes += entry.isDirectory ? 0 : entry.size;
   EXPECT_LE(bytes, 25U);
   EXPECT_LT(server.requests().size(), 5U) << "the downloads stop once the cap is reached";
 }
