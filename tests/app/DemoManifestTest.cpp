@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,11 @@ TEST(DemoManifest, APhotoSearchFindsItsRecordsMessageAndItsAnswersPicture) {
   EXPECT_EQ(results["result"][0]["type"], 0);
   EXPECT_EQ(results["result"][1]["type"], 0);
   EXPECT_EQ(results["result"][2]["type"], 1);
-  const std::string picture = results["result"][0]["data"]["qImg"].get<std::string>();
+  // The first question's picture sits in its markup, as the server writes it.
+  const std::string question = results["result"][0]["data"]["question"].get<std::string>();
+  std::smatch source;
+  ASSERT_TRUE(std::regex_search(question, source, std::regex(R"re(<img src="([^"]+)")re"))) << question;
+  const std::string picture = source[1].str();
   ASSERT_EQ(picture.rfind(server.baseUrl() + "/", 0), 0u) << picture;
   const auto served = URLContents::sendSynchronousRequest(picture, 10);
   EXPECT_EQ(served.statusCode, 200);

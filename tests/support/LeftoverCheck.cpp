@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/TimerTesting.h"
 
@@ -69,9 +70,15 @@ std::vector<std::string> LeftoverCheck::leftoversSinceStart() const {
   return left;
 }
 
-void LeftoverCheck::OnTestStart(const ::testing::TestInfo&) { noteStart(); }
+void LeftoverCheck::OnTestStart(const ::testing::TestInfo&) {
+  bundleRootAtStart_ = Sandbox::bundleRoot();
+  noteStart();
+}
 
 void LeftoverCheck::OnTestEnd(const ::testing::TestInfo& test) {
+  // A test that points the bundle at a folder of its own leaves the next
+  // test of the process the bundle the process began with.
+  Sandbox::setBundleRoot(bundleRootAtStart_);
   if (test.result() == nullptr || test.result()->Skipped()) return;
   const auto left = leftoversSinceStart();
   if (left.empty()) return;

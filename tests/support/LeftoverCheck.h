@@ -45,6 +45,7 @@ class LeftoverCheck : public ::testing::EmptyTestEventListener {
   std::vector<std::string> leftoversSinceStart() const;
 
  private:
+  std::string bundleRootAtStart_;
   std::vector<const void*> before_;
   std::size_t jobsBefore_ = 0;
 };

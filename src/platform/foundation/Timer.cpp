@@ -14,9 +14,11 @@ namespace kelvo {
 namespace {
 
 // The scheduled timers not yet invalidated (each kept alive by the loop).
+// Never destroyed: a timer invalidated by another static's end still
+// reaches it.
 std::vector<Timer*>& runningTimers() {
-  static std::vector<Timer*> timers;
-  return timers;
+  static auto* timers = new std::vector<Timer*>();
+  return *timers;
 }
 
 }  // namespace

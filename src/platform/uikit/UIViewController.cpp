@@ -28,10 +28,11 @@ void fillSuperview(UIView& view, const UIView& superview) {
   view.setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
 }
 
-// Every view controller alive, for the tests' leftover check.
+// Every view controller alive, for the tests' leftover check. Never
+// destroyed: controllers held by other statics end after it would.
 std::vector<UIViewController*>& liveControllers() {
-  static std::vector<UIViewController*> controllers;
-  return controllers;
+  static auto* controllers = new std::vector<UIViewController*>();
+  return *controllers;
 }
 
 }  // namespace
