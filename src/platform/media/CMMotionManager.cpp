@@ -24,14 +24,6 @@ Recording& recording() {
   return instance;
 }
 
-// Under the recording's lock.
-CMDeviceMotion lastOrUpright(const Recording& r) {
-  if (r.last) return *r.last;
-  CMDeviceMotion upright;
-  upright.gravity = {0, -1, 0};
-  return upright;
-}
-
 CMDeviceMotion nextSample() {
   auto& r = recording();
   std::lock_guard lock(r.mutex);
@@ -39,7 +31,10 @@ CMDeviceMotion nextSample() {
     r.last = r.samples.front();
     r.samples.pop_front();
   }
-  return lastOrUpright(r);
+  if (r.last) return *r.last;
+  CMDeviceMotion upright;
+  upright.gravity = {0, -1, 0};
+  return upright;
 }
 
 }  // namespace
@@ -54,12 +49,6 @@ void CMMotionManager::appendRecordedSamples(const std::vector<CMDeviceMotion>& s
   auto& r = recording();
   std::lock_guard lock(r.mutex);
   r.samples.insert(r.samples.end(), samples.begin(), samples.end());
-}
-
-CMDeviceMotion CMMotionManager::currentSample() {
-  auto& r = recording();
-  std::lock_guard lock(r.mutex);
-  return lastOrUpright(r);
 }
 
 void CMMotionManager::setAccelerometerAvailable(bool available) {
