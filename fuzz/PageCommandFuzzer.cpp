@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/sdk/hybrid/CDVInvokedUrlCommand.h"
 #include "platform/uikit/NSURLRequest.h"

@@ -164,6 +164,8 @@ TEST(AudioConverter, RefusesAtOnceAClipWithoutARecordingFileOrATarget) {
       {"a rate past any integer", recordingAt(recordingPath, 1e20f, 2, 0.5), Sandbox::tmpPath() + "/f.mp3"},
       {"a rate of nothing", recordingAt(recordingPath, 0.5f, 2, 0.5), Sandbox::tmpPath() + "/g.mp3"},
       {"three channels", recordingAt(recordingPath, 11025, 3, 0.5), Sandbox::tmpPath() + "/h.mp3"},
+      // A clip built from a reply carries no format to encode.
+      {"no format", recordingAt(recordingPath, 0, 0, 0.5), Sandbox::tmpPath() + "/nochannels.mp3"},
   };
   bool answered = false;
   for (const Row& row : rows) {
@@ -192,8 +194,6 @@ TEST(AudioConverter, AFailedConversionAnswersNothingAndLeavesNoFile) {
   const std::vector<Row> rows = {
       {"no file at the recording's path", recordingAt(Sandbox::tmpPath() + "/gone.caf", 11025, 2, 3),
        Sandbox::tmpPath() + "/gone.mp3"},
-      // A clip built from a reply carries no format to encode.
-      {"no channels", recordingAt(good, 0, 0, 0.5), Sandbox::tmpPath() + "/nochannels.mp3"},
       {"a target in a missing folder", recordingAt(good, 11025, 2, 0.5), Sandbox::tmpPath() + "/none/good.mp3"},
   };
   for (const Row& row : rows) {

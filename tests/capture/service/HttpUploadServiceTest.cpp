@@ -180,8 +180,6 @@ TEST_F(HttpUploadServiceOverLoopback, AVoiceClipThatCannotBeConvertedStopsTheFlo
   ASSERT_TRUE(Files::writeAtomically(emptyPath, Bytes{}).ok());
   auto empty = std::make_shared<AudioSource>();
   empty->setLocalURL(emptyPath);
-  empty->setSampleRate(11025);
-  empty->setNumberOfChannels(2);
   auto withoutFile = std::make_shared<AudioSource>();
   withoutFile->setNetURL("http://files.example/old.mp3");
   struct Row {
@@ -189,7 +187,8 @@ TEST_F(HttpUploadServiceOverLoopback, AVoiceClipThatCannotBeConvertedStopsTheFlo
     std::shared_ptr<AudioSource> voice;
   };
   const std::vector<Row> rows = {
-      {"an empty recording", empty},
+      // A clip of no format is refused by the converter at once.
+      {"a recording of no format", empty},
       // The converter never answers for it; the flow must still end.
       {"a clip without a local file", withoutFile},
   };

@@ -16,6 +16,7 @@
 #include "foundation/service/ServiceHooks.h"
 #include "messages/ocr/OCRMessage.h"
 #include "messages/ocr/QKOCRMessageNumberObserver.h"
+#include "photosearch/PhotoSearchRegistration.h"
 #include "photosearch/record/QKOCRMessageManager.h"
 #include "photosearch/record/QKOCRMessageObserver.h"
 #include "platform/device/DeviceFacts.h"
@@ -47,6 +48,8 @@ class PhotoSearchRecordsOverLoopback : public QaUploadsOverLoopback {
   static constexpr const char* kClosePath = "/mobile/preadmsg.json";
 
   PhotoSearchRecordsOverLoopback() {
+    // A verdict closes its record through the hook the library sets.
+    registerPhotoSearch();
     ServiceHooks::setToastPresenter([toasts = toasts](const std::string& text, std::int64_t) { toasts->push_back(text); });
     answerPolls({});
     server.route("GET", kClosePath, Reply::json(envelope(0)));
