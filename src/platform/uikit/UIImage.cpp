@@ -43,8 +43,8 @@ std::vector<UIImage::MissingImage>& missedImages() {
   return missed;
 }
 
-// "image_feature_2_1" after "image_feature_2_0" was found: the loop that
-// counts a series has passed its last picture.
+// A numbered name whose previous number was found (a "_8" after its "_7"):
+// the loop that counts a series has passed its last picture.
 bool endsFoundSeries(const std::string& name) {
   std::size_t digits = name.size();
   while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
