@@ -8,7 +8,7 @@
 # Batched are the libraries in KELVO_UNITY_LIBRARIES: a library joins once
 # its sources share a unit without clashing (two helpers or constants of one
 # name in unnamed namespaces are the usual clash: rename or share them).
-option(KELVO_UNITY_BUILD "Compile the listed libraries' sources in batches" OFF)
+option(KELVO_UNITY_BUILD "Compile the listed libraries' sources in batches" ON)
 set(KELVO_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
 set(KELVO_UNITY_LIBRARIES
   analytics

@@ -1,6 +1,6 @@
-# Both change every unit's flags, so switching either on makes the next
+# Both change every unit's flags, so switching either makes the next
 # build (and CI's shared compiler cache) start cold.
-option(KELVO_SANITIZE_LINE_TABLES "Line tables only in the sanitizer build (smaller objects, faster links)" OFF)
+option(KELVO_SANITIZE_LINE_TABLES "Line tables only in the sanitizer build (smaller objects, faster links)" ON)
 option(KELVO_SANITIZE_FLOAT_CAST "Stop on a real-to-integer cast out of range (GCC's float-cast-overflow)" OFF)
 option(KELVO_SANITIZE_THREAD "Build with ThreadSanitizer (only the thread-safety tests are built)" OFF)
 if(KELVO_SANITIZE AND KELVO_SANITIZE_THREAD)
