@@ -123,12 +123,21 @@ Result<void> OfflineGuard::start() {
   impl_->thread = std::thread([impl = impl_.get()] { impl->serve(); });
 
   const std::string proxy = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-  for (const char* name : kProxyVariables) {
+  const auto replace = [this](const char* name, const char* value) {
     const char* old = std::getenv(name);
     impl_->replaced.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    ::setenv(name, value, 1);
+  };
+  for (const char* name : kProxyVariables) {
     const bool exempt = std::strcmp(name, "no_proxy") == 0 || std::strcmp(name, "NO_PROXY") == 0;
-    ::setenv(name, exempt ? "127.0.0.1,localhost" : proxy.c_str(), 1);
+    replace(name, exempt ? "127.0.0.1,localhost" : proxy.c_str());
   }
+  // The web engine's pages go through the proxy it is given; its processes
+  // would still ask the system's proxy lookup now and then, which resolves
+  // the name it is asked about to match it against the exempt addresses: a
+  // name server query off the machine. That lookup answers "no proxy" here,
+  // asking nothing.
+  replace("GIO_USE_PROXY_RESOLVER", "dummy");
   return {};
 }
 

@@ -127,8 +127,14 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
   // The host's phone has notifications allowed: the push service answers.
   UIApplication::sharedApplication()->setPushServiceToken(deviceTokenForSandbox());
   int exitCode = 0;
+  // What the application is handed refers to this call's streams and
+  // handler; the delegate and a job not yet run outlive the call (the next
+  // run in the process replaces the delegate), so they reach them only
+  // while the call lasts.
+  auto running = std::make_shared<bool>(true);
   // Runs on the first turn of the main run loop, after the launch.
-  dispatchMainAsync([&] {
+  dispatchMainAsync([&, running] {
+    if (!*running) return;
     settle(kStartupSeconds);
     if (afterStep) afterStep("started");
     writeStatus(out);
@@ -148,14 +154,18 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
     out << missingPicturesLine() << std::flush;
     UIApplication::sharedApplication()->simulateTerminate();
   });
+  std::shared_ptr<AppDelegate> delegate;
   UIApplicationMain(0, nullptr, [&] {
-    auto delegate = std::make_shared<AppDelegate>();
-    delegate->setStepObserver([&](const std::string& step) {
+    delegate = std::make_shared<AppDelegate>();
+    delegate->setStepObserver([&out, &afterStep, running](const std::string& step) {
+      if (!*running) return;
       out << "start-up: " << step << (step == "login" ? loginStepNote() : std::string()) << "\n" << std::flush;
       if (afterStep) afterStep(step);
     });
     return delegate;
   });
+  *running = false;
+  if (delegate) delegate->setStepObserver(nullptr);
   return exitCode;
 }
 

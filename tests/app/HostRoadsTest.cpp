@@ -5,6 +5,8 @@
 // request the demo has no reply for is named too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,13 +19,16 @@
 #include "HostScript.h"
 #include "HostStartup.h"
 #include "ServedHosts.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIWebView.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/main/QKControllerManager.h"
 #include "support/FixtureServer.h"
 #include "support/RecordedRequest.h"
+#include "support/Reply.h"
 #include "support/TestSandbox.h"
 
 namespace kelvo::host {
@@ -35,9 +40,31 @@ OfflineGuard& guard() {
   return *offline;
 }
 
+// Where the processes this one starts (the web engine's) write the names
+// they asked to resolve.
+std::string resolveLog() { return Sandbox::root() + "/resolved-names.txt"; }
+
+// The names asked so far, in order.
+std::vector<std::string> resolvedNames() {
+  std::vector<std::string> names;
+  auto text = Files::readText(resolveLog());
+  std::istringstream lines(text.ok() ? *text : std::string());
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) names.push_back(line);
+  }
+  return names;
+}
+
 class OfflineEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { ASSERT_TRUE(guard().start().ok()); }
+  void SetUp() override {
+    ASSERT_TRUE(guard().start().ok());
+    // Read by the processes started from now on: the web engine's name
+    // lookups, which its requests through the proxy never make, are
+    // recorded and refused.
+    ::setenv("LD_PRELOAD", KELVO_RESOLVE_RECORDER, 1);
+    ::setenv("KELVO_RESOLVE_LOG", resolveLog().c_str(), 1);
+  }
 };
 [[maybe_unused]] const auto* const kOffline = ::testing::AddGlobalTestEnvironment(new OfflineEnvironment);
 
@@ -63,6 +90,7 @@ class HostRoad : public ::testing::Test {
     server = std::move(*started);
     hosts.emplace(server->baseUrl());
     refusedBefore_ = guard().refusedHosts().size();
+    resolvedBefore_ = resolvedNames().size();
   }
 
   ~HostRoad() override {
@@ -102,6 +130,12 @@ class HostRoad : public ::testing::Test {
     return {all.begin() + static_cast<std::ptrdiff_t>(refusedBefore_), all.end()};
   }
 
+  // The names the web engine asked to resolve during this test.
+  std::vector<std::string> resolvedNamesNow() const {
+    auto all = resolvedNames();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(resolvedBefore_, all.size())), all.end()};
+  }
+
   // The last screen the run printed.
   static std::string lastScreen(const RoadRun& run) {
     const auto last = run.out.rfind("\n> ");
@@ -115,6 +149,7 @@ class HostRoad : public ::testing::Test {
   std::mutex mutex_;
   std::vector<std::string> unknown_;
   std::size_t refusedBefore_ = 0;
+  std::size_t resolvedBefore_ = 0;
 };
 
 // A form field or query value of a request, whichever it has.
@@ -237,6 +272,27 @@ TEST_F(HostRoad, DISABLED_EveryRoadAsksOnlyForWhatTheDemoAnswersAndStaysOnTheMac
   EXPECT_EQ(ran.code, 0) << ran.err << ran.out;
   EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
   EXPECT_TRUE(refusedHosts().empty()) << "asked for hosts off the machine:\n" << lines(refusedHosts());
+  EXPECT_TRUE(resolvedNamesNow().empty()) << "asked to resolve:\n" << lines(resolvedNamesNow());
+}
+
+// A page that names hosts off the machine, in links and in a hint to look
+// their names up early: the engine, whose requests all go through the
+// proxy, looks none of them up.
+TEST_F(HostRoad, APageNamingOtherHostsMakesTheEngineLookNoNameUp) {
+  server->route("GET", "/demo/elsewhere.html",
+                testing::Reply::text("<html><head><link rel=\"dns-prefetch\" href=\"//hint.elsewhere.example\">"
+                                     "</head><body>"
+                                     "<a href=\"http://one.elsewhere.example/\">一</a>"
+                                     "<a href=\"https://two.elsewhere.example/page\">二</a>"
+                                     "<a href=\"//three.elsewhere.example/\">三</a></body></html>",
+                                     "text/html; charset=utf-8"));
+  const RoadRun ran = run(
+      "command KXCommand://Switch?className=WapBrowserViewController&type=0&args={\"key_web_url\":"
+      "\"SITE/demo/elsewhere.html\"}\n"
+      "wait 1\n");
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_EQ(server->requestsTo("/demo/elsewhere.html").size(), 1u) << lastScreen(ran);
+  EXPECT_TRUE(resolvedNamesNow().empty()) << "asked to resolve:\n" << lines(resolvedNamesNow());
 }
 
 }  // namespace

@@ -496,6 +496,8 @@ std::string KXRemixView::textForCopy() const {
   return Text::decodeHtmlEntities(text);
 }
 
+std::string KXRemixView::inspectionText() const { return content_ ? content_->string() : std::string(); }
+
 void KXRemixView::copy() {
   UIMenuController::sharedMenuController()->setMenuVisible(false);
   UIPasteboard::generalPasteboard()->setString(textForCopy());

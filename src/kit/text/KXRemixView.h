@@ -95,6 +95,9 @@ class KXRemixView : public UIView {
   void copy();
 
   void drawRect(CGRect rect) override;
+  // The text as drawn (styles applied, pictures as their placeholders), for
+  // whoever looks at the screen: a row's question is found by its words.
+  std::string inspectionText() const override;
   // Lays the lines out as drawn and stores each picture's frame (also what
   // drawRect does before drawing); then places the ready pictures.
   void layoutPicturesForTesting();

@@ -49,7 +49,12 @@ Exception inconsistency(const std::string& reason) { return Exception(kInternalI
 }  // namespace
 
 UITableView::UITableView(UITableViewStyle style)
-    : style_(style), separatorColor_(UIColor::colorWithWhite(0.78, 1)) {}
+    : style_(style), separatorColor_(UIColor::colorWithWhite(0.78, 1)) {
+  // A list shorter than its view still follows a finger down and back, as
+  // the phone's lists do: a pull on a short list drags it (its refresh
+  // header shows), never taps the row it started on.
+  setAlwaysBounceVertical(true);
+}
 
 UITableView::~UITableView() = default;
 

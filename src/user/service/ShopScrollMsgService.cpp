@@ -13,8 +13,10 @@
 namespace kelvo {
 
 std::shared_ptr<ShopScrollMsgService> ShopScrollMsgService::getInstance() {
-  static const std::shared_ptr<ShopScrollMsgService> instance(new ShopScrollMsgService);
-  return instance;
+  // Never destroyed: the hall's ticker stops its request as it goes, and a
+  // hall still shown at exit goes after the statics.
+  static const auto* const instance = new std::shared_ptr<ShopScrollMsgService>(new ShopScrollMsgService);
+  return *instance;
 }
 
 ShopScrollMsgService::ShopScrollMsgService() = default;

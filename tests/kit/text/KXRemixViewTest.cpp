@@ -147,6 +147,14 @@ TEST(KXRemixView, CopiedTextTurnsMarkupIntoPlainText) {
   EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), "x\ny");
 }
 
+TEST(KXRemixView, ShowsItsDrawnTextToTheScreensProbe) {
+  auto view = viewWithText(300, "<b>三角形</b>的内角<br/>和是多少？");
+  EXPECT_EQ(view->inspectionText(), "三角形的内角\n和是多少？");
+  ASSERT_NE(view->content(), nullptr);
+  EXPECT_EQ(view->inspectionText(), view->content()->string());
+  EXPECT_EQ(viewWithText(300, "")->inspectionText(), "");
+}
+
 struct TapRecorder : KXRemixViewDelegate {
   std::vector<std::shared_ptr<KXRemixImage>> taps;
   void remixViewDidTaped(KXRemixView&, const std::shared_ptr<KXRemixImage>& image) override {

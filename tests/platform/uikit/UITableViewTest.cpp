@@ -181,6 +181,23 @@ TEST_F(TableTest, ADragScrollsTheTableAndBringsInNewRows) {
   for (const auto& cell : table_->visibleCells()) EXPECT_FALSE(cell->isHighlighted());
 }
 
+TEST_F(TableTest, AShortListFollowsAPullDownAndSelectsNothing) {
+  rows_->data = {Rows::named("r", 3)};
+  table_->layoutIfNeeded();
+  ASSERT_LT(table_->contentSize().height, table_->bounds().size.height);
+  // A finger from the first row 160 points down, held there.
+  auto touch = UIEventSimulator::touchDown(root_, {160, 20});
+  for (int step = 1; step <= 10; ++step) {
+    UIEventSimulator::wait(0.05);
+    UIEventSimulator::touchMove({{touch, {160, 20 + 16.0 * step}}});
+  }
+  EXPECT_LT(table_->contentOffset().y, -40) << "the list came down with the finger";
+  UIEventSimulator::touchUp({touch});
+  EXPECT_TRUE(rows_->calls.empty()) << "the pull selected " << rows_->calls.front();
+  UIEventSimulator::wait(1);
+  EXPECT_EQ(table_->contentOffset(), CGPointZero) << "and went back once let go";
+}
+
 TEST_F(TableTest, ReloadDataAsksAgainWithTheSameCellsAndClearsTheSelection) {
   table_->layoutIfNeeded();
   table_->selectRowAtIndexPath(NSIndexPath{0, 3}, false, UITableViewScrollPosition::None);
