@@ -158,14 +158,13 @@ std::string valueOf(const testing::RecordedRequest& request, const std::string& 
   return request.queryParam(name).value_or("");
 }
 
-// Disabled: a tap on a search result does not open its page in the host.
-TEST_F(HostRoad, DISABLED_ATypedSearchShowsItsResultsAndATapOnOneOpensItsPage) {
+TEST_F(HostRoad, ATypedSearchShowsItsResultsAndATapOnOneOpensItsPage) {
   const RoadRun ran = run(
       "tap 搜索题目、知识点\n"
       "type 一元二次方程\n"
       "tap 搜索\n"
       "wait 2\n"
-      "tap-at 160 140\n"
+      "tap-at 160 106\n"
       "wait 2\n");
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
   const auto lists = server->requestsTo("/mbweb/search/list.json");
@@ -174,8 +173,7 @@ TEST_F(HostRoad, DISABLED_ATypedSearchShowsItsResultsAndATapOnOneOpensItsPage) {
   EXPECT_EQ(server->requestsTo("/demo/question/1.html").size(), 1u) << lastScreen(ran);
 }
 
-// Disabled: a pull on the short hall list opens its first question instead of refreshing it.
-TEST_F(HostRoad, DISABLED_PullOnTheHallAsksForItsFirstPageAgain) {
+TEST_F(HostRoad, PullOnTheHallAsksForItsFirstPageAgain) {
   const RoadRun ran = run("tap 问答\nwait 1\npull\nwait 1\n");
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
   std::size_t firstPages = 0;
@@ -226,17 +224,18 @@ TEST_F(HostRoad, ATapOnAPracticeChoiceIsThePagesOwnClick) {
   EXPECT_NE(marked, "") << "no choice was marked\n" << lastScreen(ran);
 }
 
-// Disabled: the posted question does not reach the demo server from this road.
-TEST_F(HostRoad, DISABLED_ATypedQuestionWithAPickedGradeAndSubjectIsPosted) {
+TEST_F(HostRoad, ATypedQuestionWithAPickedGradeAndSubjectIsPosted) {
   const RoadRun ran = run(
       "tap 搜索题目、知识点\n"
       "type 鸡兔同笼\n"
       "tap 搜索\n"
       "wait 1\n"
-      "tap 找不到答案？直接提问吧\n"
-      "type ，头共10个，脚共28只，鸡和兔各有几只？\n"
-      "tap 选择年级和科目\n"
-      "tap 五年级\n"
+      // The results page's way to ask, below its two results.
+      "tap-at 160 238\n"
+      "wait 1\n"
+      "type 鸡兔同笼，头共10个，脚共28只，鸡和兔各有几只？\n"
+      "tap 选择年级和学科\n"
+      "tap 初二\n"
       "tap 数学\n"
       "tap 发送\n"
       "wait 2\n");
@@ -248,9 +247,8 @@ TEST_F(HostRoad, DISABLED_ATypedQuestionWithAPickedGradeAndSubjectIsPosted) {
   EXPECT_NE(valueOf(posts.front(), "course"), "0");
 }
 
-// Disabled: the collect button is not reached by its tap on this road.
-TEST_F(HostRoad, DISABLED_LoggedOutACollectTapOpensTheLoginScreen) {
-  const RoadRun ran = run("tap 问答\nwait 1\nlong-press 一个三角形的三个内角分别是40°、60°和多少度？\ntap 收藏题目\n", true);
+TEST_F(HostRoad, LoggedOutACollectTapOpensTheLoginScreen) {
+  const RoadRun ran = run("tap 问答\nwait 1\nlong-press 初二数学\ntap 收藏题目\n", true);
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
   EXPECT_NE(ran.out.find("logged in: nobody (no stored login)"), std::string::npos) << ran.out;
   EXPECT_NE(lastScreen(ran).find("vc=Login"), std::string::npos) << lastScreen(ran);
@@ -260,8 +258,7 @@ TEST_F(HostRoad, DISABLED_LoggedOutACollectTapOpensTheLoginScreen) {
 // Every tab and every road the README tells of, against the demo replies:
 // nothing the demo does not know is asked for, and nothing leaves the
 // machine.
-// Disabled: the walk meets requests the demo has no reply for (mobile/shopScrollMsg.json) and the hall pull above.
-TEST_F(HostRoad, DISABLED_EveryRoadAsksOnlyForWhatTheDemoAnswersAndStaysOnTheMachine) {
+TEST_F(HostRoad, EveryRoadAsksOnlyForWhatTheDemoAnswersAndStaysOnTheMachine) {
   const RoadRun ran = run(
       "tap 问答\nwait 1\npull\nscroll down\n"
       "tap 知识\nwait 2\n"

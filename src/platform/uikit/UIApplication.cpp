@@ -41,8 +41,11 @@ void collectControllers(const std::shared_ptr<UIViewController>& root, std::unor
 }  // namespace
 
 std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
-  static const std::shared_ptr<UIApplication> application(new UIApplication());
-  return application;
+  // Never destroyed, as on the phone the application lives as long as its
+  // process: its delegate's window holds the screens, which tell process-wide
+  // services as they go, and at exit those may already be gone.
+  static const auto* const application = new std::shared_ptr<UIApplication>(new UIApplication());
+  return *application;
 }
 
 UIApplication::UIApplication() : openableSchemes_(defaultOpenableSchemes()) {}

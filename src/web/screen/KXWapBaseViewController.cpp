@@ -8,6 +8,7 @@
 #include "account/session/UserCenter.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UINib.h"
+#include "web/cache/KXCachedWebView.h"
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWebView.h"
@@ -46,6 +47,12 @@ void KXWapBaseViewController::buildInterface(KXWapBaseViewController& owner, boo
   WebScreenInterface ui = WebScreenInterface::pageOnly();
   if (fullScreen) ui.pageArea->setFrame(ui.view->bounds());
   auto page = std::make_shared<WapBrowserWebViewController>();
+  // A page named by its key in the page table is shown from its downloaded
+  // copy when there is one (else from its address), as the phone's own URL
+  // cache answers every web view.
+  if (!owner.cacheURLKey().empty()) {
+    page->setWebViewFactory([](CGRect frame) -> std::shared_ptr<UIWebView> { return KXCachedWebView::create(frame); });
+  }
   ui.embed(*page);
   owner.setView(ui.view);
   owner.adopt(ui, std::move(page));
