@@ -142,6 +142,10 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
   ASSERT_NE(swiped, std::string::npos) << out.str();
   const auto dumped = out.str().rfind("dump", swiped);
   const std::string screen = out.str().substr(dumped, swiped - dumped);
+  // The swipe shows the second answer.
+  const std::string afterSwipe = out.str().substr(swiped);
+  EXPECT_NE(afterSwipe.find("OCRAnswersCell"), std::string::npos) << afterSwipe;
+  EXPECT_NE(afterSwipe.find("text=\"2\""), std::string::npos) << afterSwipe;
   EXPECT_NE(screen.find("OCRAnswersCell"), std::string::npos) << screen;
   EXPECT_NE(screen.find("text=\"1\""), std::string::npos) << screen;
   EXPECT_NE(screen.find("采纳答案"), std::string::npos) << screen;

@@ -67,6 +67,9 @@ void OCRResultPreviewListView::addOCRResult(const std::string& html) {
   detailContainViews_.push_back(card);
   contents_->push_back(html);
   detailViews_.push_back(OCRAnswerPageWindow::isMade(index, shownPage_) ? makePage(index) : nullptr);
+  // The pager reaches every page as it comes, whether or not its screen
+  // appears again afterwards.
+  updateScrollContentSize();
 }
 
 std::shared_ptr<OCRAnswerDetailContentView> OCRResultPreviewListView::makePage(std::size_t index) {

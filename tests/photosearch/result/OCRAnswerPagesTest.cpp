@@ -202,6 +202,21 @@ TEST_F(AnswerPages, CardsSitInTheirPagesAndPagesLoadFromTheBundle) {
   }
 }
 
+// In a row of the result table the list's screen never appears on its own:
+// a swipe still turns to the next card.
+TEST_F(AnswerPages, AListThatNeverAppearedStillTurnsToTheNextCardOnASwipe) {
+  list = OCRResultPreviewListController::initWithParentController(screenController, false);
+  list->setDelegate(recorder);
+  list->setContents({answerPage("第一个答案 x=3"), answerPage("第二个答案 y=5")});
+  list->setFrame(CGRectMake(0, kListTop, screenController->view()->bounds().size.width, kListHeight));
+  screenController->view()->addSubview(list->view());
+  const auto& scroll = listView().scrollView();
+  EXPECT_EQ(scroll->contentSize().width, 2 * pageWidth());
+  UIEventSimulator::swipe(window, {240, kListTop + 200}, {80, kListTop + 200});
+  UIEventSimulator::wait(1);
+  EXPECT_EQ(scroll->contentOffset().x, pageWidth());
+}
+
 TEST_F(AnswerPages, NewContentsReplaceTheCardsAndAnEmptyPageMakesNone) {
   showThreeBankAnswers();
   const auto before = listView().detailViews();
