@@ -98,7 +98,7 @@ class HostRoad : public ::testing::Test {
     // leaving are still there.
     if (auto navigation = QKControllerManager::sharedManager()->mainNavigationController()) {
       navigation->popToRootViewControllerAnimated(false);
-      RunLoop::main().runFor(0.5);
+      RunLoop::main().runUntil(settled, 5);
     }
   }
 
