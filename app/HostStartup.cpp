@@ -132,9 +132,11 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
   // run in the process replaces the delegate), so they reach them only
   // while the call lasts.
   auto running = std::make_shared<bool>(true);
+  bool started = false;
   // Runs on the first turn of the main run loop, after the launch.
   dispatchMainAsync([&, running] {
     if (!*running) return;
+    started = true;
     settle(kStartupSeconds);
     if (afterStep) afterStep("started");
     writeStatus(out);
@@ -166,6 +168,12 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
   });
   *running = false;
   if (delegate) delegate->setStepObserver(nullptr);
+  // An application that has ended does not launch again in the same
+  // process: nothing of the script ran.
+  if (!started) {
+    err << "kelvo: the application did not run (it ran already in this process)\n";
+    return 1;
+  }
   return exitCode;
 }
 

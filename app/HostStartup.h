@@ -47,7 +47,8 @@ std::string missingPicturesLine();
 // Runs the application as above. Answers the process's exit code: 0 when
 // someone is logged in (or, `loggedOutIsFine`, whether or not) and every
 // script step ran, 1 otherwise (a failed step's line is written to `err`,
-// after the script's file name when one is given).
+// after the script's file name when one is given). Once a process: an
+// application that has ended does not launch again (1, said on `err`).
 int runApplication(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& script,
                    const StepHandler& afterStep = nullptr, const std::string& scriptFile = "",
                    bool loggedOutIsFine = false);

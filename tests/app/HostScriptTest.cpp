@@ -105,6 +105,16 @@ TEST_F(HostRun, ShowsTheHomePageThenSearchInputThenTheHomePageAgain) {
   EXPECT_EQ(tokens.back().formField("token").value_or("").size(), 64u);
 }
 
+TEST_F(HostRun, ASecondRunInTheSameProcessSaysItDidNotRun) {
+  storeLoginRecordIfNone({"90012345678", "demo"});
+  std::ostringstream out, err;
+  ASSERT_EQ(runApplication(out, err, {}), 0) << err.str();
+  std::ostringstream again, againErr;
+  EXPECT_EQ(runApplication(again, againErr, *parseScript("dump\n")), 1);
+  EXPECT_EQ(againErr.str(), "kelvo: the application did not run (it ran already in this process)\n");
+  EXPECT_EQ(again.str().find("> 1: dump"), std::string::npos);
+}
+
 TEST_F(HostRun, ALoginTheServerRefusesSaysSo) {
   storeLoginRecordIfNone({"90012345678", "demo"});
   server.route(testing::FixtureServer::kAnyMethod, "/mobile/login.json",
