@@ -29,6 +29,7 @@
 #include "platform/media/AVAudioSession.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
 #include "qa/draft/DraftManager.h"
@@ -46,7 +47,7 @@ class Host : public BaseViewController, public ProposeContentDelegate {
 };
 
 class AnswerComposer : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     installManualClock(1.7e9);
     registerKit();
@@ -252,10 +253,13 @@ TEST_F(AnswerComposer, AVoiceTappedWhileRecordingStaysSilent) {
   UIEventSimulator::tapView(player->startButton());
   settle();
   EXPECT_FALSE(player->isPlaying());
-  EXPECT_FALSE(voice()->isRecording()) << "the composer paused it";
+  EXPECT_EQ(handler->audioPlayerManager()->activedPlayer(), nullptr);
   auto alert = KXAlertViewManager::shareManager()->keyAlertView();
   ASSERT_NE(alert, nullptr);
   EXPECT_EQ(alert->titleLabel()->text(), AudioProposeViewController::kFinishRecordingFirst);
+  alert->dismissWithButtonIndex(0);
+  voice()->recordAudioViewController()->reset();
+  settle();
 }
 
 // A screen of its own kind of voices (as the discussion's) gives the

@@ -13,6 +13,7 @@
 
 #include "QuestionOverLoopback.h"
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/net/NetworkThread.h"
 #include "qa/model/SupplyQuestion.h"
 #include "qa/model/UserAnswer.h"
 #include "qa/model/UserTalking.h"
@@ -22,6 +23,7 @@
 namespace kelvo {
 namespace {
 
+using testing::answerAlert;
 using testing::openAlertTitles;
 using testing::Reply;
 using testing::shownToastTexts;
@@ -72,7 +74,7 @@ class DetailData : public testing::QuestionOverLoopback {
   }
   std::vector<std::string> offsetsAsked() const {
     std::vector<std::string> offsets;
-    for (const auto& r : server.requestsTo(kDetailPath)) offsets.push_back(r.queryParam("offset"));
+    for (const auto& r : server.requestsTo(kDetailPath)) offsets.push_back(r.queryParam("offset").value_or(""));
     return offsets;
   }
 
@@ -177,6 +179,7 @@ TEST_F(DetailData, RunsOfLoadsAndActions) {
          EXPECT_EQ(openAlertTitles(), std::vector<std::string>{AnswerViewDataHandler::kStillSendingTitle});
          EXPECT_EQ(data->allAnswers().size(), 1u);
          ASSERT_TRUE(waitFor([&] { return sending->state() == ViewingAnswer::kStateSent; }));
+         answerAlert(0);
        }},
       {"a sending or failed supplement stays before the server's until its id is listed",
        [&] {
@@ -288,14 +291,15 @@ TEST_F(DetailData, AnObserverOfTheBusyFlagHearsThemClearBeforeTheBlock) {
 
 TEST_F(DetailData, LettingTheHandlerGoStopsItsDetailRequest) {
   Reply slow = Reply::json(page(Value::array(), answersJson({1})));
-  slow.delaySeconds = 0.5;
+  slow.delaySeconds = 2;
   server.route("GET", kDetailPath, slow);
-  bool called = false;
-  data->loadAllData([&](bool, std::int64_t) { called = true; });
+  data->loadAllData([](bool, std::int64_t) {});
   ASSERT_TRUE(server.waitForRequestCount(1, 5));
+  auto& network = NetworkThread::shared();
+  ASSERT_EQ(network.inFlightCountForTesting(), 1u);
   data.reset();
-  RunLoop::main().runUntil([] { return false; }, 1);
-  EXPECT_FALSE(called);
+  // Stopped, not left to run out its two seconds.
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return network.inFlightCountForTesting() == 0; }, 1));
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ class AnswerMenu : public testing::QuestionOverLoopback {
       auto button = std::dynamic_pointer_cast<UIButton>(view);
       if (button && button->tag() == index) {
         ASSERT_TRUE(UIScreenProbe::tapView(button));
-        RunLoop::main().advance(0.3);
+        // Its slide out, and the slide in of a sheet it opens.
+        RunLoop::main().advance(0.5);
         return;
       }
     }
