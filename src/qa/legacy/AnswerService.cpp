@@ -137,37 +137,49 @@ void AnswerService::cancelPraiseUserAnswer(const PraiseUserAnswerDelegate* holde
   netImpl_->cancelForHolder(AnswerServiceNetImpl::kPraiseUserAnswerKey, holder);
 }
 
-void AnswerService::clearPraiseUserAnswerDelegate(const PraiseUserAnswerDelegate* holder) { clearIfHeldBy(praiseUserAnswerDelegate, holder); }
+void AnswerService::clearPraiseUserAnswerDelegate(const PraiseUserAnswerDelegate* holder) {
+  clearIfHeldBy(praiseUserAnswerDelegate, holder);
+}
 
 void AnswerService::cancelAdoptBestAnswer(const AdoptBestAnswerDelegate* holder) {
   netImpl_->cancelForHolder(AnswerServiceNetImpl::kAdoptBestAnswerKey, holder);
 }
 
-void AnswerService::clearAdoptBestAnswerDelegate(const AdoptBestAnswerDelegate* holder) { clearIfHeldBy(adoptBestAnswerDelegate, holder); }
+void AnswerService::clearAdoptBestAnswerDelegate(const AdoptBestAnswerDelegate* holder) {
+  clearIfHeldBy(adoptBestAnswerDelegate, holder);
+}
 
 void AnswerService::cancelReportAnswer(const ReportAnswerDelegate* holder) {
   netImpl_->cancelForHolder(AnswerServiceNetImpl::kReportAnswerKey, holder);
 }
 
-void AnswerService::clearReportAnswerDelegate(const ReportAnswerDelegate* holder) { clearIfHeldBy(reportAnswerDelegate, holder); }
+void AnswerService::clearReportAnswerDelegate(const ReportAnswerDelegate* holder) {
+  clearIfHeldBy(reportAnswerDelegate, holder);
+}
 
 void AnswerService::cancelDeleteAnswer(const DeleteAnswerDelegate* holder) {
   netImpl_->cancelForHolder(AnswerServiceNetImpl::kDeleteAnswerKey, holder);
 }
 
-void AnswerService::clearDeleteAnswerDelegate(const DeleteAnswerDelegate* holder) { clearIfHeldBy(deleteAnswerDelegate, holder); }
+void AnswerService::clearDeleteAnswerDelegate(const DeleteAnswerDelegate* holder) {
+  clearIfHeldBy(deleteAnswerDelegate, holder);
+}
 
 void AnswerService::cancelReportDiscuss(const ReportDiscussDelegate* holder) {
   netImpl_->cancelForHolder(AnswerServiceNetImpl::kReportDiscussKey, holder);
 }
 
-void AnswerService::clearReportDiscussDelegate(const ReportDiscussDelegate* holder) { clearIfHeldBy(reportDiscussDelegate, holder); }
+void AnswerService::clearReportDiscussDelegate(const ReportDiscussDelegate* holder) {
+  clearIfHeldBy(reportDiscussDelegate, holder);
+}
 
 void AnswerService::cancelGetVipQSDetails(const GetVipQSDetailsDelegate* holder) {
   netImpl_->cancelForHolder(AnswerServiceNetImpl::kGetVipQSDetailsKey, holder);
 }
 
-void AnswerService::clearGetVipQSDetailsDelegate(const GetVipQSDetailsDelegate* holder) { clearIfHeldBy(getVipQSDetailsDelegate, holder); }
+void AnswerService::clearGetVipQSDetailsDelegate(const GetVipQSDetailsDelegate* holder) {
+  clearIfHeldBy(getVipQSDetailsDelegate, holder);
+}
 
 void AnswerService::cancelAddReply(const AddReplyDelegate* holder) {
   netImpl_->cancelForHolder(AnswerServiceNetImpl::kAddReplyKey, holder);
@@ -179,19 +191,25 @@ void AnswerService::cancelAdoptVipAnswer(const AdoptVipAnswerDelegate* holder) {
   netImpl_->cancelForHolder(AnswerServiceNetImpl::kAdoptVipAnswerKey, holder);
 }
 
-void AnswerService::clearAdoptVipAnswerDelegate(const AdoptVipAnswerDelegate* holder) { clearIfHeldBy(adoptVipAnswerDelegate, holder); }
+void AnswerService::clearAdoptVipAnswerDelegate(const AdoptVipAnswerDelegate* holder) {
+  clearIfHeldBy(adoptVipAnswerDelegate, holder);
+}
 
 void AnswerService::cancelAppraiseAnswer(const AppraiseAnswerDelegate* holder) {
   netImpl_->cancelForHolder(AnswerServiceNetImpl::kAppraiseAnswerKey, holder);
 }
 
-void AnswerService::clearAppraiseAnswerDelegate(const AppraiseAnswerDelegate* holder) { clearIfHeldBy(appraiseAnswerDelegate, holder); }
+void AnswerService::clearAppraiseAnswerDelegate(const AppraiseAnswerDelegate* holder) {
+  clearIfHeldBy(appraiseAnswerDelegate, holder);
+}
 
 void AnswerService::cancelGetVipQuestionStatus(const GetVipQuestionStatusDelegate* holder) {
   netImpl_->cancelForHolder(AnswerServiceNetImpl::kGetVipQuestionStatusKey, holder);
 }
 
-void AnswerService::clearGetVipQuestionStatusDelegate(const GetVipQuestionStatusDelegate* holder) { clearIfHeldBy(getVipQuestionStatusDelegate, holder); }
+void AnswerService::clearGetVipQuestionStatusDelegate(const GetVipQuestionStatusDelegate* holder) {
+  clearIfHeldBy(getVipQuestionStatusDelegate, holder);
+}
 
 // ---- Outcomes ----
 

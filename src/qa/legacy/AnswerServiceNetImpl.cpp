@@ -138,7 +138,8 @@ bool AnswerServiceNetImpl::startAdoptBestAnswer(const std::shared_ptr<UserAnswer
 
 void AnswerServiceNetImpl::cancelAdoptBestAnswer() { requests_.cancel(kAdoptBestAnswerKey); }
 
-bool AnswerServiceNetImpl::startReportAnswer(const std::shared_ptr<UserAnswer>& answer, const std::string& reason, const void* holder) {
+bool AnswerServiceNetImpl::startReportAnswer(const std::shared_ptr<UserAnswer>& answer, const std::string& reason,
+                                             const void* holder) {
   const auto questionId = questionIdOf(answer);
   if (!questionId) {
     return refuse([answer](AnswerServiceNetImplDelegate& d, const AnswerServiceResult& r) {
@@ -165,7 +166,8 @@ bool AnswerServiceNetImpl::startDeleteAnswer(const std::shared_ptr<UserAnswer>& 
 
 void AnswerServiceNetImpl::cancelDeleteAnswer() { requests_.cancel(kDeleteAnswerKey); }
 
-bool AnswerServiceNetImpl::startReportDiscuss(const std::shared_ptr<Discuss>& entry, const std::string& reason, const void* holder) {
+bool AnswerServiceNetImpl::startReportDiscuss(const std::shared_ptr<Discuss>& entry, const std::string& reason,
+                                              const void* holder) {
   const auto questionId = entry ? questionIdOf(entry->answer) : std::nullopt;
   if (!questionId) {
     return refuse([entry](AnswerServiceNetImplDelegate& d, const AnswerServiceResult& r) {

@@ -56,32 +56,38 @@ class AnswerServiceNetImpl : public std::enable_shared_from_this<AnswerServiceNe
   void setDelegate(const std::shared_ptr<AnswerServiceNetImplDelegate>& delegate) { delegate_ = delegate; }
 
   // Each start sends one request and returns whether it did; `holder` is the
-  // caller it is sent for (its address; none when null), remembered until the
-  // reply. Each cancel stops every pending request of its key, whoever
-  // started it, after which nothing is reported for them.
+  // caller it is sent for (its address; null: nobody), kept with the request
+  // for cancelForHolder. Each cancel stops every pending request of its key,
+  // whoever started it, after which nothing is reported for them.
   bool startPraiseUserAnswer(const std::shared_ptr<UserAnswer>& answer, const void* holder = nullptr);
   void cancelAllPraiseUserAnswer();
   // `extra` may be null (no extra reward).
   bool startAdoptBestAnswer(const std::shared_ptr<UserAnswer>& answer, const std::shared_ptr<UserQuestion>& question,
                             const std::shared_ptr<UserMoney>& extra, const void* holder = nullptr);
   void cancelAdoptBestAnswer();
-  bool startReportAnswer(const std::shared_ptr<UserAnswer>& answer, const std::string& reason, const void* holder = nullptr);
+  bool startReportAnswer(const std::shared_ptr<UserAnswer>& answer, const std::string& reason,
+                         const void* holder = nullptr);
   void cancelReportAnswer();
   bool startDeleteAnswer(const std::shared_ptr<UserAnswer>& answer, const void* holder = nullptr);
   void cancelDeleteAnswer();
-  bool startReportDiscuss(const std::shared_ptr<Discuss>& entry, const std::string& reason, const void* holder = nullptr);
+  bool startReportDiscuss(const std::shared_ptr<Discuss>& entry, const std::string& reason,
+                          const void* holder = nullptr);
   void cancelReportDiscuss();
-  bool startGetVipQSDetails(const std::shared_ptr<UserAnswer>& answer, std::int64_t offset, std::int64_t limit, const void* holder = nullptr);
+  bool startGetVipQSDetails(const std::shared_ptr<UserAnswer>& answer, std::int64_t offset, std::int64_t limit,
+                            const void* holder = nullptr);
   void cancelGetVipQSDetails();
   // "imgUrl" goes whenever the entry's content has a picture address, an
   // empty one included.
-  bool startAddReply(const std::shared_ptr<Discuss>& entry, const std::shared_ptr<UserAnswer>& answer, const void* holder = nullptr);
+  bool startAddReply(const std::shared_ptr<Discuss>& entry, const std::shared_ptr<UserAnswer>& answer,
+                     const void* holder = nullptr);
   void cancelAddReply();
-  bool startAdoptVipAnswer(const std::shared_ptr<UserAnswer>& answer, const std::shared_ptr<UserQuestion>& question, const void* holder = nullptr);
+  bool startAdoptVipAnswer(const std::shared_ptr<UserAnswer>& answer, const std::shared_ptr<UserQuestion>& question,
+                           const void* holder = nullptr);
   void cancelAdoptVipAnswer();
   // `appraise` is sent as passed; "appraiseContent" only when given.
   bool startAppraiseAnswer(const std::shared_ptr<UserAnswer>& answer, const std::shared_ptr<UserQuestion>& question,
-                           const Value& appraise, const std::optional<std::string>& content, const void* holder = nullptr);
+                           const Value& appraise, const std::optional<std::string>& content,
+  const void* holder = nullptr);
   void cancelAppraiseAnswer();
   bool startGetVipQuestionStatus(const std::optional<std::string>& questionId, const void* holder = nullptr);
   void cancelGetVipQuestionStatus();
