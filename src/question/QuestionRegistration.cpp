@@ -1,8 +1,9 @@
 #include "question/QuestionRegistration.h"
 
+#include "question/data/AnswerViewDataHandler.h"
+
 namespace kelvo {
 
-// The question detail services register no class, hook or observer yet.
-void registerQuestion() {}
+void registerQuestion() { AnswerViewDataHandler::registerClass(); }
 
 }  // namespace kelvo

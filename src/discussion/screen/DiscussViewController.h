@@ -1,7 +1,7 @@
-// The discussion screen under an answer. For now it is known by its class
-// alone: the voice composer tells by it that it serves a discussion; the
-// discussion itself comes with the discussion screens' own work. Main
-// thread.
+// The discussion screen under an answer. For now it is known by its
+// registered class name alone: the voice composer tells by it that it serves
+// a discussion; the discussion itself comes with the discussion screens' own
+// work. Main thread.
 #pragma once
 
 #include "shell/base/BaseViewController.h"
@@ -14,6 +14,8 @@ class DiscussViewController : public BaseViewController {
 
   DiscussViewController();
   ~DiscussViewController() override;
+  // Registers the screen under kName.
+  static void registerClass();
 };
 
 }  // namespace kelvo

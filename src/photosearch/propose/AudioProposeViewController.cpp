@@ -5,16 +5,15 @@
 #include "analytics/KXUMSAgent.h"
 #include "capture/model/AudioSource.h"
 #include "capture/voice/RecordAudioViewController.h"
-#include "discussion/screen/DiscussViewController.h"
 #include "kit/modal/KXAlertView.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/KVCObject.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "qa/model/UserTalking.h"
-#include "question/screen/AnswerViewController.h"
 #include "shell/base/BaseViewController.h"
 
 namespace kelvo {
@@ -190,14 +189,23 @@ void AudioProposeViewController::foldRecordAudioView() {
       });
 }
 
+std::string AudioProposeViewController::hostName() const {
+  if (hostName_) return *hostName_;
+  // The screens embedding the composer sit above this library: they are
+  // told apart by the class name they registered, not by their types.
+  auto d = delegate();
+  const auto* object = dynamic_cast<const KVCObject*>(d.get());
+  return object ? object->className() : std::string();
+}
+
 void AudioProposeViewController::recordAudioButtonOnClicked(UIControl&) {
   switch (status_) {
     case kIdle: {
-      auto d = delegate();
+      const std::string host = hostName();
       const char* event = nullptr;
-      if (dynamic_cast<AnswerViewController*>(d.get())) {
+      if (host == kAnswerHost) {
         event = kAnswerPanelEvent;
-      } else if (dynamic_cast<DiscussViewController*>(d.get())) {
+      } else if (host == kDiscussionHost) {
         event = kDiscussionPanelEvent;
       }
       if (event) KXUMSAgent::getInstance()->logEvent(event, event);

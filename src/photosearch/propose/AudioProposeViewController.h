@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "photosearch/propose/BaseProposeViewController.h"
 
@@ -33,6 +34,10 @@ class AudioProposeViewController : public BaseProposeViewController {
   static constexpr double kRecordingAlertDelay = 0.1;
   static constexpr const char* kAnswerPanelEvent = "1316";
   static constexpr const char* kDiscussionPanelEvent = "2803";
+  // The registered class names of the screens whose panel opening is
+  // logged with the events above.
+  static constexpr const char* kAnswerHost = "AnswerViewController";
+  static constexpr const char* kDiscussionHost = "DiscussViewController";
   static constexpr const char* kRecordingQuestion = "你正在录音，是否取消";
   static constexpr const char* kFinishRecordingFirst = "请完成录音再进行其他操作";
   static constexpr const char* kEmptyAudioContentText = "请输入答案或图片或语音。";
@@ -49,6 +54,10 @@ class AudioProposeViewController : public BaseProposeViewController {
   // one exists.
   void setRecorder(const std::shared_ptr<AudioSource>& audio);
   bool isRecording() const;
+  // The screen the composer serves, as its registered class name: the one
+  // set here, else the delegate's (empty when it has none).
+  std::string hostName() const;
+  void setHostName(std::optional<std::string> name) { hostName_ = std::move(name); }
   // Pauses the recording; 0.1 s later asks whether to finish it.
   void pauseRecordingAndShowAlertView();
   void recordAudioButtonOnClicked(UIControl& sender);
@@ -101,6 +110,7 @@ class AudioProposeViewController : public BaseProposeViewController {
   std::shared_ptr<UIView> recordAudioContainerView_;
   std::shared_ptr<UIView> proposeContainerViewMask_;
   std::shared_ptr<UIImageView> hintProposeAudioImageView_;
+  std::optional<std::string> hostName_;
 };
 
 }  // namespace kelvo

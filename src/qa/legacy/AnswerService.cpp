@@ -31,6 +31,19 @@ void report(const std::weak_ptr<Delegate>& weak, const AnswerServiceResult& resu
   }
 }
 
+// The caller holding a slot, as the requests started now remember it; null
+// when the slot is empty.
+template <typename Delegate>
+const void* holderOf(const std::weak_ptr<Delegate>& slot) {
+  return static_cast<const void*>(slot.lock().get());
+}
+
+template <typename Delegate>
+void clearIfHeldBy(std::weak_ptr<Delegate>& slot, const Delegate* holder) {
+  const auto held = slot.lock();
+  if (held && held.get() == holder) slot.reset();
+}
+
 }  // namespace
 
 std::shared_ptr<AnswerService> AnswerService::getInstance() {
@@ -47,7 +60,7 @@ AnswerService::~AnswerService() = default;
 
 bool AnswerService::startPraiseUserAnswer(const std::shared_ptr<UserAnswer>& answer) {
   if (!UserCenter::myUserCenter()->isLoggedIn()) return false;
-  return netImpl_->startPraiseUserAnswer(answer);
+  return netImpl_->startPraiseUserAnswer(answer, holderOf(praiseUserAnswerDelegate));
 }
 
 void AnswerService::cancelAllPraiseUserAnswer() { netImpl_->cancelAllPraiseUserAnswer(); }
@@ -55,30 +68,32 @@ void AnswerService::cancelAllPraiseUserAnswer() { netImpl_->cancelAllPraiseUserA
 void AnswerService::startAdoptBestAnswer(const std::shared_ptr<UserAnswer>& answer,
                                          const std::shared_ptr<UserQuestion>& question,
                                          const std::shared_ptr<UserMoney>& extra) {
-  netImpl_->startAdoptBestAnswer(answer, question, extra);
+  netImpl_->startAdoptBestAnswer(answer, question, extra, holderOf(adoptBestAnswerDelegate));
 }
 
 void AnswerService::cancelAdoptBestAnswer() { netImpl_->cancelAdoptBestAnswer(); }
 
 void AnswerService::startReportAnswer(const std::shared_ptr<UserAnswer>& answer, const std::string& reason) {
-  netImpl_->startReportAnswer(answer, reason);
+  netImpl_->startReportAnswer(answer, reason, holderOf(reportAnswerDelegate));
 }
 
 void AnswerService::cancelReportAnswer() { netImpl_->cancelReportAnswer(); }
 
-void AnswerService::startDeleteAnswer(const std::shared_ptr<UserAnswer>& answer) { netImpl_->startDeleteAnswer(answer); }
+void AnswerService::startDeleteAnswer(const std::shared_ptr<UserAnswer>& answer) {
+  netImpl_->startDeleteAnswer(answer, holderOf(deleteAnswerDelegate));
+}
 
 void AnswerService::cancelDeleteAnswer() { netImpl_->cancelDeleteAnswer(); }
 
 void AnswerService::startReportDiscuss(const std::shared_ptr<Discuss>& entry, const std::string& reason) {
-  netImpl_->startReportDiscuss(entry, reason);
+  netImpl_->startReportDiscuss(entry, reason, holderOf(reportDiscussDelegate));
 }
 
 void AnswerService::cancelReportDiscuss() { netImpl_->cancelReportDiscuss(); }
 
 void AnswerService::startGetVipQSDetails(const std::shared_ptr<UserAnswer>& answer, std::int64_t offset,
                                          std::int64_t limit) {
-  netImpl_->startGetVipQSDetails(answer, offset, limit);
+  netImpl_->startGetVipQSDetails(answer, offset, limit, holderOf(getVipQSDetailsDelegate));
 }
 
 void AnswerService::cancelGetVipQSDetails() { netImpl_->cancelGetVipQSDetails(); }
@@ -87,7 +102,7 @@ bool AnswerService::startAddReply(const std::shared_ptr<Discuss>& entry, const s
   const auto& user = UserCenter::myUserCenter()->myUser();
   if (!user) return false;
   if (entry) entry->inquirer = user;
-  return netImpl_->startAddReply(entry, answer);
+  return netImpl_->startAddReply(entry, answer, holderOf(addReplyDelegate));
 }
 
 void AnswerService::cancelAddReply() { netImpl_->cancelAddReply(); }
@@ -95,7 +110,7 @@ void AnswerService::cancelAddReply() { netImpl_->cancelAddReply(); }
 void AnswerService::startAdoptVipAnswer(const std::shared_ptr<UserAnswer>& answer,
                                         const std::shared_ptr<UserQuestion>& question) {
   logEvent(kAdoptVipAnswerEvent);
-  netImpl_->startAdoptVipAnswer(answer, question);
+  netImpl_->startAdoptVipAnswer(answer, question, holderOf(adoptVipAnswerDelegate));
 }
 
 void AnswerService::cancelAdoptVipAnswer() { netImpl_->cancelAdoptVipAnswer(); }
@@ -104,16 +119,97 @@ void AnswerService::startAppraiseAnswer(const std::shared_ptr<UserAnswer>& answe
                                         const std::shared_ptr<UserQuestion>& question, const Value& appraise,
                                         const std::optional<std::string>& content) {
   logEvent(kAppraiseEvent);
-  netImpl_->startAppraiseAnswer(answer, question, appraise, content);
+  netImpl_->startAppraiseAnswer(answer, question, appraise, content, holderOf(appraiseAnswerDelegate));
 }
 
 void AnswerService::cancelAppraiseAnswer() { netImpl_->cancelAppraiseAnswer(); }
 
 void AnswerService::startGetVipQuestionStatus(const std::optional<std::string>& questionId) {
-  netImpl_->startGetVipQuestionStatus(questionId);
+  netImpl_->startGetVipQuestionStatus(questionId, holderOf(getVipQuestionStatusDelegate));
 }
 
 void AnswerService::cancelGetVipQuestionStatus() { netImpl_->cancelGetVipQuestionStatus(); }
+
+
+// ---- Holder forms ----
+
+void AnswerService::cancelPraiseUserAnswer(const PraiseUserAnswerDelegate* holder) {
+  netImpl_->cancelForHolder(AnswerServiceNetImpl::kPraiseUserAnswerKey, holder);
+}
+
+void AnswerService::clearPraiseUserAnswerDelegate(const PraiseUserAnswerDelegate* holder) {
+  clearIfHeldBy(praiseUserAnswerDelegate, holder);
+}
+
+void AnswerService::cancelAdoptBestAnswer(const AdoptBestAnswerDelegate* holder) {
+  netImpl_->cancelForHolder(AnswerServiceNetImpl::kAdoptBestAnswerKey, holder);
+}
+
+void AnswerService::clearAdoptBestAnswerDelegate(const AdoptBestAnswerDelegate* holder) {
+  clearIfHeldBy(adoptBestAnswerDelegate, holder);
+}
+
+void AnswerService::cancelReportAnswer(const ReportAnswerDelegate* holder) {
+  netImpl_->cancelForHolder(AnswerServiceNetImpl::kReportAnswerKey, holder);
+}
+
+void AnswerService::clearReportAnswerDelegate(const ReportAnswerDelegate* holder) {
+  clearIfHeldBy(reportAnswerDelegate, holder);
+}
+
+void AnswerService::cancelDeleteAnswer(const DeleteAnswerDelegate* holder) {
+  netImpl_->cancelForHolder(AnswerServiceNetImpl::kDeleteAnswerKey, holder);
+}
+
+void AnswerService::clearDeleteAnswerDelegate(const DeleteAnswerDelegate* holder) {
+  clearIfHeldBy(deleteAnswerDelegate, holder);
+}
+
+void AnswerService::cancelReportDiscuss(const ReportDiscussDelegate* holder) {
+  netImpl_->cancelForHolder(AnswerServiceNetImpl::kReportDiscussKey, holder);
+}
+
+void AnswerService::clearReportDiscussDelegate(const ReportDiscussDelegate* holder) {
+  clearIfHeldBy(reportDiscussDelegate, holder);
+}
+
+void AnswerService::cancelGetVipQSDetails(const GetVipQSDetailsDelegate* holder) {
+  netImpl_->cancelForHolder(AnswerServiceNetImpl::kGetVipQSDetailsKey, holder);
+}
+
+void AnswerService::clearGetVipQSDetailsDelegate(const GetVipQSDetailsDelegate* holder) {
+  clearIfHeldBy(getVipQSDetailsDelegate, holder);
+}
+
+void AnswerService::cancelAddReply(const AddReplyDelegate* holder) {
+  netImpl_->cancelForHolder(AnswerServiceNetImpl::kAddReplyKey, holder);
+}
+
+void AnswerService::clearAddReplyDelegate(const AddReplyDelegate* holder) { clearIfHeldBy(addReplyDelegate, holder); }
+
+void AnswerService::cancelAdoptVipAnswer(const AdoptVipAnswerDelegate* holder) {
+  netImpl_->cancelForHolder(AnswerServiceNetImpl::kAdoptVipAnswerKey, holder);
+}
+
+void AnswerService::clearAdoptVipAnswerDelegate(const AdoptVipAnswerDelegate* holder) {
+  clearIfHeldBy(adoptVipAnswerDelegate, holder);
+}
+
+void AnswerService::cancelAppraiseAnswer(const AppraiseAnswerDelegate* holder) {
+  netImpl_->cancelForHolder(AnswerServiceNetImpl::kAppraiseAnswerKey, holder);
+}
+
+void AnswerService::clearAppraiseAnswerDelegate(const AppraiseAnswerDelegate* holder) {
+  clearIfHeldBy(appraiseAnswerDelegate, holder);
+}
+
+void AnswerService::cancelGetVipQuestionStatus(const GetVipQuestionStatusDelegate* holder) {
+  netImpl_->cancelForHolder(AnswerServiceNetImpl::kGetVipQuestionStatusKey, holder);
+}
+
+void AnswerService::clearGetVipQuestionStatusDelegate(const GetVipQuestionStatusDelegate* holder) {
+  clearIfHeldBy(getVipQuestionStatusDelegate, holder);
+}
 
 // ---- Outcomes ----
 

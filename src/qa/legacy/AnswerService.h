@@ -2,7 +2,10 @@
 // screens call: one start and cancel per operation and one delegate per
 // operation (held weakly; a screen sets itself before it starts and clears
 // the property when it goes away). A reply goes to the delegate set when it
-// arrives. Success is code 0 only (1 is a failure here). Adoptions and
+// arrives. Several screens and handlers share one slot: each request
+// remembers the delegate that held its slot when it started, so that a
+// caller going away cancels only its own requests and clears the slot only
+// while it still holds it (the holder forms below). Success is code 0 only (1 is a failure here). Adoptions and
 // appraisals update the models and log their analytics events even with no
 // delegate set; the other kinds do nothing without one. Process-wide
 // singleton (getInstance), the delegate of AnswerServiceNetImpl; main thread.
@@ -61,6 +64,30 @@ class AnswerService : public AnswerServiceNetImplDelegate, public std::enable_sh
   void cancelAppraiseAnswer();
   void startGetVipQuestionStatus(const std::optional<std::string>& questionId);
   void cancelGetVipQuestionStatus();
+
+  // The holder forms: each cancel stops only the running requests of its
+  // kind that started while `holder` held the slot; each clear empties the
+  // slot only when it holds `holder`, and does nothing otherwise.
+  void cancelPraiseUserAnswer(const PraiseUserAnswerDelegate* holder);
+  void clearPraiseUserAnswerDelegate(const PraiseUserAnswerDelegate* holder);
+  void cancelAdoptBestAnswer(const AdoptBestAnswerDelegate* holder);
+  void clearAdoptBestAnswerDelegate(const AdoptBestAnswerDelegate* holder);
+  void cancelReportAnswer(const ReportAnswerDelegate* holder);
+  void clearReportAnswerDelegate(const ReportAnswerDelegate* holder);
+  void cancelDeleteAnswer(const DeleteAnswerDelegate* holder);
+  void clearDeleteAnswerDelegate(const DeleteAnswerDelegate* holder);
+  void cancelReportDiscuss(const ReportDiscussDelegate* holder);
+  void clearReportDiscussDelegate(const ReportDiscussDelegate* holder);
+  void cancelGetVipQSDetails(const GetVipQSDetailsDelegate* holder);
+  void clearGetVipQSDetailsDelegate(const GetVipQSDetailsDelegate* holder);
+  void cancelAddReply(const AddReplyDelegate* holder);
+  void clearAddReplyDelegate(const AddReplyDelegate* holder);
+  void cancelAdoptVipAnswer(const AdoptVipAnswerDelegate* holder);
+  void clearAdoptVipAnswerDelegate(const AdoptVipAnswerDelegate* holder);
+  void cancelAppraiseAnswer(const AppraiseAnswerDelegate* holder);
+  void clearAppraiseAnswerDelegate(const AppraiseAnswerDelegate* holder);
+  void cancelGetVipQuestionStatus(const GetVipQuestionStatusDelegate* holder);
+  void clearGetVipQuestionStatusDelegate(const GetVipQuestionStatusDelegate* holder);
 
   // One delegate per operation; not retained.
   std::weak_ptr<PraiseUserAnswerDelegate> praiseUserAnswerDelegate;

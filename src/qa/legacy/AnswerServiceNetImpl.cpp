@@ -110,7 +110,7 @@ bool AnswerServiceNetImpl::refuse(
 
 // ---- Requests ----
 
-bool AnswerServiceNetImpl::startPraiseUserAnswer(const std::shared_ptr<UserAnswer>& answer) {
+bool AnswerServiceNetImpl::startPraiseUserAnswer(const std::shared_ptr<UserAnswer>& answer, const void* holder) {
   const auto questionId = questionIdOf(answer);
   if (!questionId) {
     return refuse([answer](AnswerServiceNetImplDelegate& d, const AnswerServiceResult& r) {
@@ -118,14 +118,14 @@ bool AnswerServiceNetImpl::startPraiseUserAnswer(const std::shared_ptr<UserAnswe
     });
   }
   return send(kPraiseUserAnswerKey, true, kPraisePath, Value{{"aid", answer->answerId}, {"qid", *questionId}},
-              Value::object(), Pending{.answer = answer});
+              Value::object(), Pending{.answer = answer, .holder = holder});
 }
 
 void AnswerServiceNetImpl::cancelAllPraiseUserAnswer() { requests_.cancel(kPraiseUserAnswerKey); }
 
 bool AnswerServiceNetImpl::startAdoptBestAnswer(const std::shared_ptr<UserAnswer>& answer,
                                                 const std::shared_ptr<UserQuestion>& question,
-                                                const std::shared_ptr<UserMoney>& extra) {
+                                                const std::shared_ptr<UserMoney>& extra, const void* holder) {
   const std::optional<Value> values = AdoptAnswerService::adoptValues(answer, question, extra);
   if (!values) {
     return refuse([answer, question, extra](AnswerServiceNetImplDelegate& d, const AnswerServiceResult& r) {
@@ -133,12 +133,13 @@ bool AnswerServiceNetImpl::startAdoptBestAnswer(const std::shared_ptr<UserAnswer
     });
   }
   return send(kAdoptBestAnswerKey, false, AdoptAnswerService::kPath, *values, Value::object(),
-              Pending{.answer = answer, .question = question, .extra = extra});
+              Pending{.answer = answer, .question = question, .extra = extra, .holder = holder});
 }
 
 void AnswerServiceNetImpl::cancelAdoptBestAnswer() { requests_.cancel(kAdoptBestAnswerKey); }
 
-bool AnswerServiceNetImpl::startReportAnswer(const std::shared_ptr<UserAnswer>& answer, const std::string& reason) {
+bool AnswerServiceNetImpl::startReportAnswer(const std::shared_ptr<UserAnswer>& answer, const std::string& reason,
+                                             const void* holder) {
   const auto questionId = questionIdOf(answer);
   if (!questionId) {
     return refuse([answer](AnswerServiceNetImplDelegate& d, const AnswerServiceResult& r) {
@@ -147,12 +148,12 @@ bool AnswerServiceNetImpl::startReportAnswer(const std::shared_ptr<UserAnswer>& 
   }
   return send(kReportAnswerKey, true, kReportAnswerPath,
               Value{{"qId", *questionId}, {"aId", answer->answerId}, {"cause", reason}}, Value::object(),
-              Pending{.answer = answer});
+              Pending{.answer = answer, .holder = holder});
 }
 
 void AnswerServiceNetImpl::cancelReportAnswer() { requests_.cancel(kReportAnswerKey); }
 
-bool AnswerServiceNetImpl::startDeleteAnswer(const std::shared_ptr<UserAnswer>& answer) {
+bool AnswerServiceNetImpl::startDeleteAnswer(const std::shared_ptr<UserAnswer>& answer, const void* holder) {
   const auto questionId = questionIdOf(answer);
   if (!questionId) {
     return refuse([answer](AnswerServiceNetImplDelegate& d, const AnswerServiceResult& r) {
@@ -160,12 +161,13 @@ bool AnswerServiceNetImpl::startDeleteAnswer(const std::shared_ptr<UserAnswer>& 
     });
   }
   return send(kDeleteAnswerKey, false, kDeleteAnswerPath, Value{{"qId", *questionId}, {"aId", answer->answerId}},
-              Value::object(), Pending{.answer = answer});
+              Value::object(), Pending{.answer = answer, .holder = holder});
 }
 
 void AnswerServiceNetImpl::cancelDeleteAnswer() { requests_.cancel(kDeleteAnswerKey); }
 
-bool AnswerServiceNetImpl::startReportDiscuss(const std::shared_ptr<Discuss>& entry, const std::string& reason) {
+bool AnswerServiceNetImpl::startReportDiscuss(const std::shared_ptr<Discuss>& entry, const std::string& reason,
+                                              const void* holder) {
   const auto questionId = entry ? questionIdOf(entry->answer) : std::nullopt;
   if (!questionId) {
     return refuse([entry](AnswerServiceNetImplDelegate& d, const AnswerServiceResult& r) {
@@ -177,13 +179,13 @@ bool AnswerServiceNetImpl::startReportDiscuss(const std::shared_ptr<Discuss>& en
                     {"aId", entry->answer->answerId},
                     {"recommendId", entry->inquiryId},
                     {"cause", reason}},
-              Value::object(), Pending{.entry = entry});
+              Value::object(), Pending{.entry = entry, .holder = holder});
 }
 
 void AnswerServiceNetImpl::cancelReportDiscuss() { requests_.cancel(kReportDiscussKey); }
 
 bool AnswerServiceNetImpl::startGetVipQSDetails(const std::shared_ptr<UserAnswer>& answer, std::int64_t offset,
-                                                std::int64_t limit) {
+                                                std::int64_t limit, const void* holder) {
   const auto questionId = questionIdOf(answer);
   if (!questionId) {
     return refuse([answer, offset, limit](AnswerServiceNetImplDelegate& d, const AnswerServiceResult& r) {
@@ -192,13 +194,13 @@ bool AnswerServiceNetImpl::startGetVipQSDetails(const std::shared_ptr<UserAnswer
   }
   return send(kGetVipQSDetailsKey, false, kVipQSDetailsPath,
               Value{{"wenTiId", *questionId}, {"limit", limit}, {"offset", offset}},
-              Value{{"limit", limit}, {"offset", offset}}, Pending{.answer = answer});
+              Value{{"limit", limit}, {"offset", offset}}, Pending{.answer = answer, .holder = holder});
 }
 
 void AnswerServiceNetImpl::cancelGetVipQSDetails() { requests_.cancel(kGetVipQSDetailsKey); }
 
 bool AnswerServiceNetImpl::startAddReply(const std::shared_ptr<Discuss>& entry,
-                                         const std::shared_ptr<UserAnswer>& answer) {
+                                         const std::shared_ptr<UserAnswer>& answer, const void* holder) {
   std::optional<Value> values = QaReply::answerActionValues(answer, answer ? answer->question : nullptr);
   if (!entry || !values) {
     return refuse([entry, answer](AnswerServiceNetImplDelegate& d, const AnswerServiceResult& r) {
@@ -209,13 +211,13 @@ bool AnswerServiceNetImpl::startAddReply(const std::shared_ptr<Discuss>& entry,
   (*values)["content"] = content && content->text ? *content->text : std::string();
   if (content && content->photoURL) (*values)["imgUrl"] = *content->photoURL;
   return send(kAddReplyKey, true, ProposeDiscussService::kVipDiscussPath, *values, Value::object(),
-              Pending{.answer = answer, .entry = entry});
+              Pending{.answer = answer, .entry = entry, .holder = holder});
 }
 
 void AnswerServiceNetImpl::cancelAddReply() { requests_.cancel(kAddReplyKey); }
 
 bool AnswerServiceNetImpl::startAdoptVipAnswer(const std::shared_ptr<UserAnswer>& answer,
-                                               const std::shared_ptr<UserQuestion>& question) {
+                                               const std::shared_ptr<UserQuestion>& question, const void* holder) {
   const std::optional<Value> values = QaReply::answerActionValues(answer, question);
   if (!values) {
     return refuse([answer, question](AnswerServiceNetImplDelegate& d, const AnswerServiceResult& r) {
@@ -223,14 +225,14 @@ bool AnswerServiceNetImpl::startAdoptVipAnswer(const std::shared_ptr<UserAnswer>
     });
   }
   return send(kAdoptVipAnswerKey, false, kAdoptVipAnswerPath, *values, Value::object(),
-              Pending{.answer = answer, .question = question});
+              Pending{.answer = answer, .question = question, .holder = holder});
 }
 
 void AnswerServiceNetImpl::cancelAdoptVipAnswer() { requests_.cancel(kAdoptVipAnswerKey); }
 
 bool AnswerServiceNetImpl::startAppraiseAnswer(const std::shared_ptr<UserAnswer>& answer,
                                                const std::shared_ptr<UserQuestion>& question, const Value& appraise,
-                                               const std::optional<std::string>& content) {
+                                               const std::optional<std::string>& content, const void* holder) {
   std::optional<Value> values = QaReply::answerActionValues(answer, question);
   if (!values) {
     return refuse([answer, question, appraise, content](AnswerServiceNetImplDelegate& d, const AnswerServiceResult& r) {
@@ -244,22 +246,29 @@ bool AnswerServiceNetImpl::startAppraiseAnswer(const std::shared_ptr<UserAnswer>
     info["appraiseContent"] = *content;
   }
   return send(kAppraiseAnswerKey, true, kAppraisePath, *values, std::move(info),
-              Pending{.answer = answer, .question = question});
+              Pending{.answer = answer, .question = question, .holder = holder});
 }
 
 void AnswerServiceNetImpl::cancelAppraiseAnswer() { requests_.cancel(kAppraiseAnswerKey); }
 
-bool AnswerServiceNetImpl::startGetVipQuestionStatus(const std::optional<std::string>& questionId) {
+bool AnswerServiceNetImpl::startGetVipQuestionStatus(const std::optional<std::string>& questionId, const void* holder) {
   if (!questionId || questionId->empty()) {
     return refuse([](AnswerServiceNetImplDelegate& d, const AnswerServiceResult& r) {
       d.resultOfGetVipQuestionStatus(r, nullptr);
     });
   }
   return send(kGetVipQuestionStatusKey, false, kVipQuestionStatusPath, Value{{"qIdStr", *questionId}},
-              Value::object(), Pending{});
+              Value::object(), Pending{.holder = holder});
 }
 
 void AnswerServiceNetImpl::cancelGetVipQuestionStatus() { requests_.cancel(kGetVipQuestionStatusKey); }
+
+void AnswerServiceNetImpl::cancelForHolder(const char* key, const void* holder) {
+  requests_.cancelIf(key, [holder](const std::any& objects) {
+    const auto* pending = std::any_cast<Pending>(&objects);
+    return pending && pending->holder == holder;
+  });
+}
 
 // ---- Replies ----
 

@@ -55,35 +55,46 @@ class AnswerServiceNetImpl : public std::enable_shared_from_this<AnswerServiceNe
   // Not retained.
   void setDelegate(const std::shared_ptr<AnswerServiceNetImplDelegate>& delegate) { delegate_ = delegate; }
 
-  // Each start sends one request and returns whether it did; each cancel
-  // stops every pending request of its key, whoever started it, after which
-  // nothing is reported for them.
-  bool startPraiseUserAnswer(const std::shared_ptr<UserAnswer>& answer);
+  // Each start sends one request and returns whether it did; `holder` is the
+  // caller it is sent for (its address; null: nobody), kept with the request
+  // for cancelForHolder. Each cancel stops every pending request of its key,
+  // whoever started it, after which nothing is reported for them.
+  bool startPraiseUserAnswer(const std::shared_ptr<UserAnswer>& answer, const void* holder = nullptr);
   void cancelAllPraiseUserAnswer();
   // `extra` may be null (no extra reward).
   bool startAdoptBestAnswer(const std::shared_ptr<UserAnswer>& answer, const std::shared_ptr<UserQuestion>& question,
-                            const std::shared_ptr<UserMoney>& extra);
+                            const std::shared_ptr<UserMoney>& extra, const void* holder = nullptr);
   void cancelAdoptBestAnswer();
-  bool startReportAnswer(const std::shared_ptr<UserAnswer>& answer, const std::string& reason);
+  bool startReportAnswer(const std::shared_ptr<UserAnswer>& answer, const std::string& reason,
+                         const void* holder = nullptr);
   void cancelReportAnswer();
-  bool startDeleteAnswer(const std::shared_ptr<UserAnswer>& answer);
+  bool startDeleteAnswer(const std::shared_ptr<UserAnswer>& answer, const void* holder = nullptr);
   void cancelDeleteAnswer();
-  bool startReportDiscuss(const std::shared_ptr<Discuss>& entry, const std::string& reason);
+  bool startReportDiscuss(const std::shared_ptr<Discuss>& entry, const std::string& reason,
+                          const void* holder = nullptr);
   void cancelReportDiscuss();
-  bool startGetVipQSDetails(const std::shared_ptr<UserAnswer>& answer, std::int64_t offset, std::int64_t limit);
+  bool startGetVipQSDetails(const std::shared_ptr<UserAnswer>& answer, std::int64_t offset, std::int64_t limit,
+                            const void* holder = nullptr);
   void cancelGetVipQSDetails();
   // "imgUrl" goes whenever the entry's content has a picture address, an
   // empty one included.
-  bool startAddReply(const std::shared_ptr<Discuss>& entry, const std::shared_ptr<UserAnswer>& answer);
+  bool startAddReply(const std::shared_ptr<Discuss>& entry, const std::shared_ptr<UserAnswer>& answer,
+                     const void* holder = nullptr);
   void cancelAddReply();
-  bool startAdoptVipAnswer(const std::shared_ptr<UserAnswer>& answer, const std::shared_ptr<UserQuestion>& question);
+  bool startAdoptVipAnswer(const std::shared_ptr<UserAnswer>& answer, const std::shared_ptr<UserQuestion>& question,
+                           const void* holder = nullptr);
   void cancelAdoptVipAnswer();
   // `appraise` is sent as passed; "appraiseContent" only when given.
   bool startAppraiseAnswer(const std::shared_ptr<UserAnswer>& answer, const std::shared_ptr<UserQuestion>& question,
-                           const Value& appraise, const std::optional<std::string>& content);
+                           const Value& appraise, const std::optional<std::string>& content,
+  const void* holder = nullptr);
   void cancelAppraiseAnswer();
-  bool startGetVipQuestionStatus(const std::optional<std::string>& questionId);
+  bool startGetVipQuestionStatus(const std::optional<std::string>& questionId, const void* holder = nullptr);
   void cancelGetVipQuestionStatus();
+
+  // Stops only the pending requests of `key` sent for `holder`; nothing for
+  // them is reported.
+  void cancelForHolder(const char* key, const void* holder);
 
  private:
   // The objects a request is about, kept until its reply or its cancel.
@@ -92,6 +103,7 @@ class AnswerServiceNetImpl : public std::enable_shared_from_this<AnswerServiceNe
     std::shared_ptr<UserQuestion> question{};
     std::shared_ptr<UserMoney> extra{};
     std::shared_ptr<Discuss> entry{};
+    const void* holder = nullptr;
   };
 
   AnswerServiceNetImpl();

@@ -35,6 +35,17 @@ void LegacyRequests::cancel(const char* key) {
   std::erase_if(pending_, [key](const auto& entry) { return entry.second.key == key; });
 }
 
+void LegacyRequests::cancelIf(const char* key, const std::function<bool(const std::any& objects)>& match) {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->second.key == key && match(it->second.objects)) {
+      manager_->stopOperationByInfo(it->second.info);
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void LegacyRequests::stop(const NetworkUserInfo& info) {
   manager_->stopOperationByInfo(info);
   pending_.erase(info.get());

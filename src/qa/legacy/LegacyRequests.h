@@ -6,6 +6,7 @@
 #pragma once
 
 #include <any>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -31,6 +32,9 @@ class LegacyRequests {
                        std::any objects);
   // Stops every request of `key` and forgets its objects.
   void cancel(const char* key);
+  // Stops each request of `key` whose objects `match` accepts, and forgets
+  // their objects; the other requests of the key go on.
+  void cancelIf(const char* key, const std::function<bool(const std::any& objects)>& match);
   // Stops the request of `info` and forgets its objects.
   void stop(const NetworkUserInfo& info);
   // The objects of the request the reply answers, forgotten here; empty

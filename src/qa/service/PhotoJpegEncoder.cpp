@@ -14,11 +14,17 @@ void encode(const std::shared_ptr<PhotoSource>& photo, std::function<void()> the
     dispatchMainAsync(std::move(then));
     return;
   }
-  dispatchGlobalAsync([photo, image = std::move(image), then = std::move(then)]() mutable {
-    Bytes jpeg = UIImageJPEGRepresentation(image, kQuality);
-    dispatchMainAsync([photo, jpeg = std::move(jpeg), then = std::move(then)]() mutable {
-      if (!jpeg.empty()) photo->setData(std::move(jpeg));
-      if (then) then();
+  encodeImage(image, [photo, then = std::move(then)](Bytes jpeg) {
+    if (!jpeg.empty()) photo->setData(std::move(jpeg));
+    if (then) then();
+  });
+}
+
+void encodeImage(const std::shared_ptr<UIImage>& image, std::function<void(Bytes jpeg)> then) {
+  dispatchGlobalAsync([image, then = std::move(then)]() mutable {
+    Bytes jpeg = image ? UIImageJPEGRepresentation(image, kQuality) : Bytes{};
+    dispatchMainAsync([jpeg = std::move(jpeg), then = std::move(then)]() mutable {
+      if (then) then(std::move(jpeg));
     });
   });
 }

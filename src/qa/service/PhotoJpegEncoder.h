@@ -7,9 +7,12 @@
 #include <functional>
 #include <memory>
 
+#include "platform/foundation/Value.h"
+
 namespace kelvo {
 
 class PhotoSource;
+class UIImage;
 
 namespace PhotoJpegEncoder {
 
@@ -22,6 +25,11 @@ inline constexpr double kQuality = static_cast<double>(0.3F);
 // `then`. A photo without an image keeps its data; `then` still runs on a
 // later turn.
 void encode(const std::shared_ptr<PhotoSource>& photo, std::function<void()> then);
+
+// Encodes `image` at kQuality on a global queue and hands the bytes (empty
+// when the picture cannot be encoded, or for a null image) to `then` on a
+// later turn of the main queue.
+void encodeImage(const std::shared_ptr<UIImage>& image, std::function<void(Bytes jpeg)> then);
 
 }  // namespace PhotoJpegEncoder
 }  // namespace kelvo

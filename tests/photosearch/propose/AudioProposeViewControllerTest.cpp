@@ -13,7 +13,6 @@
 #include "capture/model/AudioSource.h"
 #include "capture/screen/CaptureScreensRegistration.h"
 #include "capture/voice/RecordAudioViewController.h"
-#include "discussion/screen/DiscussViewController.h"
 #include "kit/KitRegistration.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXAlertViewManager.h"
@@ -27,7 +26,6 @@
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UIWindow.h"
 #include "qa/model/UserTalking.h"
-#include "question/screen/AnswerViewController.h"
 #include "shell/base/BaseViewController.h"
 #include "support/TestSandbox.h"
 
@@ -54,13 +52,23 @@ class HostOf : public Screen, public ProposeContentDelegate {
   void baseProposeViewControllerDidFoldProposeView(BaseProposeViewController&) override {
     heard.calls.push_back("fold");
   }
+  // The class name the host presents itself with, as a registered screen
+  // does; empty: its own (none).
+  std::string className() const override { return name.empty() ? Screen::className() : name; }
   Heard heard;
   std::weak_ptr<AudioProposeViewController> composer;
+  std::string name;
 };
 
-using AnswerHost = HostOf<AnswerViewController>;
-using DiscussHost = HostOf<DiscussViewController>;
 using PlainHost = HostOf<BaseViewController>;
+
+// Stand for the answer and discussion screens, which this library sits
+// below: the composer knows them by their registered names only.
+std::shared_ptr<PlainHost> namedHost(const char* name) {
+  auto host = std::make_shared<PlainHost>();
+  host->name = name;
+  return host;
+}
 
 class VoiceComposer : public ::testing::Test {
  public:
@@ -68,7 +76,6 @@ class VoiceComposer : public ::testing::Test {
     installManualClock(1.7e9);
     registerKit();
     registerCaptureScreens();
-    AnswerViewController::registerClass();
     AVAudioSession::sharedInstance()->setMicrophoneFile(testing::fixturePath("audio/tone-440hz-8000-mono.wav"));
     AVAudioSession::sharedInstance()->setRecordPermissionAnswer(true);
   }
@@ -102,6 +109,7 @@ class VoiceComposer : public ::testing::Test {
     return screen;
   }
   std::shared_ptr<PlainHost> plainHost() { return host(std::make_shared<PlainHost>()); }
+  const std::shared_ptr<AudioProposeViewController>& composer() const { return composer_; }
 
   static void settle(double seconds = 0.5) {
     RunLoop::main().advance(seconds);
@@ -146,8 +154,14 @@ TEST_F(VoiceComposer, ThePanelRisesUnderTheBarAndItsEventTellsTheHostScreen) {
     const char* event;
   };
   const std::vector<Row> rows = {
-      {"answer screen", [](VoiceComposer& t) { t.host(std::make_shared<AnswerHost>(nullptr)); }, "1316"},
-      {"discussion screen", [](VoiceComposer& t) { t.host(std::make_shared<DiscussHost>()); }, "2803"},
+      {"answer screen", [](VoiceComposer& t) { t.host(namedHost("AnswerViewController")); }, "1316"},
+      {"discussion screen", [](VoiceComposer& t) { t.host(namedHost("DiscussViewController")); }, "2803"},
+      {"a host that names the screen it serves",
+       [](VoiceComposer& t) {
+         t.plainHost();
+         t.composer()->setHostName("DiscussViewController");
+       },
+       "2803"},
       {"any other screen", [](VoiceComposer& t) { t.plainHost(); }, nullptr},
   };
   for (const Row& row : rows) {

@@ -349,6 +349,37 @@ TEST_F(AnswerServiceOverLoopback, ACancelStopsEveryRequestOfItsKindOnly) {
   EXPECT_EQ(inFlight(), 0u);
 }
 
+// Two menus share the delete slot: the first starts a deletion and lets
+// its turn go to the second, whose own deletion is still running when the
+// first is torn down.
+TEST_F(AnswerServiceOverLoopback, OneHoldersTeardownLeavesTheOthersRequestAndSlot) {
+  Reply slow = Reply::json(envelope(0));
+  slow.delaySeconds = 0.3;
+  server.route("GET", "/mobile/deleteDaAn.json", slow);
+  auto first = std::make_shared<Recorder>();
+  auto second = std::make_shared<Recorder>();
+  service->deleteAnswerDelegate = first;
+  service->startDeleteAnswer(answer);
+  service->deleteAnswerDelegate = second;
+  auto other = std::make_shared<UserAnswer>();
+  other->answerId = 902;
+  other->question = question;
+  service->startDeleteAnswer(other);
+  ASSERT_TRUE(server.waitForRequestCount(2, kWaitSeconds));
+
+  // The first goes away as a handler does: its requests, then its slot.
+  service->cancelDeleteAnswer(first.get());
+  service->clearDeleteAnswerDelegate(first.get());
+  EXPECT_EQ(service->deleteAnswerDelegate.lock(), second) << "the slot is not the first's to clear";
+  EXPECT_EQ(inFlight(), 1u) << "the second's deletion runs on";
+  ASSERT_TRUE(waitFor([&] { return !second->calls.empty(); }));
+  EXPECT_EQ(second->calls, std::vector<std::string>{"delete"});
+  EXPECT_TRUE(first->calls.empty());
+
+  service->clearDeleteAnswerDelegate(second.get());
+  EXPECT_EQ(service->deleteAnswerDelegate.lock(), nullptr);
+}
+
 TEST_F(AnswerServiceOverLoopback, AnAnswerWithoutItsQuestionIsRefusedAndNothingSent) {
   logIn();
   auto lone = std::make_shared<UserAnswer>();
