@@ -14,7 +14,6 @@
 #include "community/model/CommunityArticle.h"
 #include "community/model/CommunityComment.h"
 #include "community/service/CommunityGettingService.h"
-#include "foundation/data/CollectionExtension.h"
 #include "platform/foundation/Json.h"
 #include "TemporarySandboxMain.h"
 
@@ -101,14 +100,14 @@ void parseOnly(benchmark::State& state, const Bytes& bytes) {
 void BM_BoardReplyParseOnly(benchmark::State& state) { parseOnly(state, boardBytes()); }
 BENCHMARK(BM_BoardReplyParseOnly);
 
-// As the board request reads its reply: parsed by the pipeline's reader,
-// then every topic decoded.
+// As the board request reads its reply: parsed by the same library call,
+// then every topic decoded, so the difference is the decoders' alone.
 void BM_BoardReplyDecoded(benchmark::State& state) {
   const Bytes& bytes = boardBytes();
   for (auto _ : state) {
-    auto parsed = CollectionExtension::dictionaryWithJSONData(bytes);
+    const Value parsed = Value::parse(bytes.begin(), bytes.end());
     std::vector<std::shared_ptr<CommunityArticle>> articles;
-    for (const Value& record : parsed->at("result").at("value").at("topics")) {
+    for (const Value& record : parsed.at("result").at("value").at("topics")) {
       if (auto article = CommunityGettingService::decodeCommunityArticleJson(&record, nullptr)) {
         articles.push_back(std::move(article));
       }
@@ -128,8 +127,8 @@ BENCHMARK(BM_ThreadReplyParseOnly);
 void BM_ThreadReplyDecoded(benchmark::State& state) {
   const Bytes& bytes = threadBytes();
   for (auto _ : state) {
-    auto parsed = CollectionExtension::dictionaryWithJSONData(bytes);
-    const Value& value = parsed->at("result").at("value");
+    const Value parsed = Value::parse(bytes.begin(), bytes.end());
+    const Value& value = parsed.at("result").at("value");
     auto article = std::make_shared<CommunityArticle>();
     article->setArticleID(9);
     CommunityGettingService::decodeCommunityArticleJson(&value.at("topic"), article);
