@@ -52,12 +52,12 @@ class CommunityPostingService : public HttpUploadService {
   void stopPostCommunityArticle(const void* object);
   void stopPostCommunityComment(const void* object);
 
+ private:
+  CommunityPostingService();
+
   // The form values of each post.
   static Value articleValues(const CommunityArticle& article);
   static Value commentValues(const CommunityComment& comment);
-
- private:
-  CommunityPostingService();
 
   // One flow for either kind of post: the photo's upload step when there is
   // a photo, then the POST of `values()` to `path`, whose reply `accept`
