@@ -1,5 +1,6 @@
 #include "capture/service/HttpUploadService.h"
 
+#include <any>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -63,6 +64,88 @@ std::string mp3PathFor(const std::string& recording) {
 
 HttpUploadService::HttpUploadService() = default;
 HttpUploadService::~HttpUploadService() = default;
+
+std::shared_ptr<HttpUploadService::Flow> HttpUploadService::currentFlow(const void* object) const {
+  const auto found = currentFlows_.find(object);
+  if (found == currentFlows_.end()) return nullptr;
+  // A caller gone and another made at its address own nothing of its flow.
+  const auto owner = found->second->owner.lock();
+  return owner && owner.get() == object ? found->second : nullptr;
+}
+
+bool HttpUploadService::hasFlow(const void* object) const { return currentFlow(object) != nullptr; }
+
+std::shared_ptr<HttpUploadService::Flow> HttpUploadService::beginFlow(const std::shared_ptr<void>& object) {
+  std::erase_if(runningFlows_, [](const std::shared_ptr<Flow>& flow) { return flow->owner.expired(); });
+  std::erase_if(currentFlows_, [](const auto& entry) { return entry.second->owner.expired(); });
+  auto flow = std::make_shared<Flow>();
+  flow->key = object.get();
+  flow->owner = object;
+  currentFlows_[flow->key] = flow;
+  runningFlows_.insert(flow);
+  return flow;
+}
+
+void HttpUploadService::runFlow(const std::shared_ptr<Flow>& flow, UploadSteps steps, UploadFailure failed,
+                                PostSender post) {
+  auto object = flow->owner.lock();
+  if (!object || flow->stopped) {
+    endFlow(flow);
+    return;
+  }
+  flow->queue = std::make_shared<TaskQueue>();
+  if (steps) steps(object, flow->queue);
+  std::weak_ptr<HttpUploadService> self = std::static_pointer_cast<HttpUploadService>(shared_from_this());
+  std::weak_ptr<Flow> weakFlow = flow;
+  flow->queue->addFinalTask([self, weakFlow, failed = std::move(failed), post = std::move(post)](
+                                const std::shared_ptr<TaskQueue>& queue) {
+    auto service = self.lock();
+    auto flow = weakFlow.lock();
+    if (!service || !flow || flow->stopped) return;
+    auto object = flow->owner.lock();
+    if (!object) {
+      service->endFlow(flow);
+      return;
+    }
+    if (queue->isStopping()) {
+      const auto stored = queue->args().find(kResultKey);
+      std::shared_ptr<ServiceResultObject> result;
+      if (stored != queue->args().end()) {
+        result = std::any_cast<std::shared_ptr<ServiceResultObject>>(stored->second);
+      }
+      service->endFlow(flow);
+      if (result && failed) failed(result);
+      return;
+    }
+    flow->posting = true;
+    std::weak_ptr<HttpUploadService> again = service;
+    post(object, [again, weakFlow] {
+      auto service = again.lock();
+      auto flow = weakFlow.lock();
+      if (service && flow) service->endFlow(flow);
+    });
+  });
+  flow->queue->start();
+}
+
+void HttpUploadService::endFlow(const std::shared_ptr<Flow>& flow) {
+  runningFlows_.erase(flow);
+  const auto found = currentFlows_.find(flow->key);
+  if (found != currentFlows_.end() && found->second == flow) currentFlows_.erase(found);
+}
+
+void HttpUploadService::stopFlow(const void* object, const std::string& postUrl) {
+  auto flow = currentFlow(object);
+  if (!flow) return;
+  flow->stopped = true;
+  // Photo and community photo uploads alike: the caller leaves every upload
+  // it has.
+  UploadPhotoService::getInstance()->stopUploadPhoto(object);
+  UploadAudioRecorderService::getInstance()->stopUploadAudioRecorder(object);
+  if (flow->posting) stopHttpRequest(postUrl, object);
+  if (flow->queue) flow->queue->cancel();
+  endFlow(flow);
+}
 
 void HttpUploadService::addUploadPhotoTask(const std::shared_ptr<PhotoSource>& photo,
                                            const std::shared_ptr<void>& object,
