@@ -32,7 +32,7 @@ void KXCDVUMSAgent::onRealTimeData(const CDVInvokedUrlCommand& command) {
   const auto position = item("pos");
   const auto eventId = item("evid");
   if (!keyword || !position || !eventId) return;
-  KXUMSAgent::getInstance()->logRealTimeSearch(*keyword, ValueConversion::integerFromText(*position), *eventId,
+  KXUMSAgent::getInstance()->logRealTimeSearch(*keyword, static_cast<std::int32_t>(ValueConversion::integerFromText(*position)), *eventId,
                                                *eventId);
 }
 
