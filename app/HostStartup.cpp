@@ -8,6 +8,8 @@
 #include "account/manager/UserDefaultKeys.h"
 #include "account/model/User.h"
 #include "account/session/UserCenter.h"
+#include "analytics/KXUMSAgent.h"
+#include "analytics/upload/UMSResultObject.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
 #include "platform/media/AVAudioSession.h"
@@ -83,6 +85,7 @@ void writeStatus(std::ostream& out) {
   }
   out << (present ? "" : " none") << (settings->lastRefreshTime() ? "" : " (the bundled copy: the server's reply failed)")
       << "\n";
+  if (!KXUMSAgent::getInstance()->canPostDaily()) out << "analytics: the launch upload has not finished\n";
   out << "server time difference: ";
   if (CommonUtil::hasServerTimeDelta()) {
     out << CommonUtil::getServerTimeDelta() << " s\n";
@@ -127,6 +130,11 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
   // The host's phone has notifications allowed: the push service answers.
   UIApplication::sharedApplication()->setPushServiceToken(deviceTokenForSandbox());
   int exitCode = 0;
+  KXUMSAgent::getInstance()->setLaunchUploadHandler([&out](const std::string& series, const UMSResultObject& result) {
+    out << "analytics: the " << series << " series "
+        << (result.isSuccess() ? "was sent" : "failed (code " + std::to_string(result.code) + ")") << "\n"
+        << std::flush;
+  });
   // Runs on the first turn of the main run loop, after the launch.
   dispatchMainAsync([&] {
     settle(kStartupSeconds);

@@ -5,10 +5,23 @@
 
 namespace kelvo {
 
+namespace {
+
+std::map<std::string, std::shared_ptr<AopTarget>>& targetTable() {
+  static auto* targets = new std::map<std::string, std::shared_ptr<AopTarget>>();
+  return *targets;
+}
+
+}  // namespace
+
+void AopTarget::removeAllTargetsForTesting() {
+  targetTable().clear();
+  MethodHooks::removeAllInterceptorsForTesting();
+}
+
 std::shared_ptr<AopTarget> AopTarget::targetForClass(const std::string& className) {
   if (className.empty() || !MethodHooks::classExists(className)) return nullptr;
-  static auto* targets = new std::map<std::string, std::shared_ptr<AopTarget>>();
-  auto& target = (*targets)[className];
+  auto& target = targetTable()[className];
   if (!target) target.reset(new AopTarget(className));
   return target;
 }

@@ -22,6 +22,8 @@ class AopTarget : public std::enable_shared_from_this<AopTarget> {
   // targetForClass:: the class's target, made on first use; null for a name
   // that is no class.
   static std::shared_ptr<AopTarget> targetForClass(const std::string& className);
+  // Forgets every target and removes their interceptors.
+  static void removeAllTargetsForTesting();
   // "__AOP__" followed by the selector's name.
   static std::string savedSelector(const std::string& selector);
 

@@ -27,7 +27,8 @@ class PostStatisticsService : public CommonHttpRequestService {
   // started; `object` is the caller the request is filed under.
   std::shared_ptr<HttpRequestTask> getPostStatisticsTask(const Value& payload, const std::shared_ptr<void>& object,
                                                          ResultBlock block);
-  // startPostStatistics:object:usingBlock:: builds the request and starts it.
+  // startPostStatistics:object:usingBlock:: builds the request and starts it;
+  // without an HTTP client `block` gets kNoReply on the main queue.
   void startPostStatistics(const Value& payload, const std::shared_ptr<void>& object, ResultBlock block);
   // resultObjectForObservable:: the code at "result.resultCode" of the reply;
   // kNoReply without a reply; kMalformedReply for a reply that is not JSON

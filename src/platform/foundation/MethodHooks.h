@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/foundation/KVCObject.h"
-#include "platform/foundation/Value.h"
+#include "platform/foundation/Json.h"
 
 namespace kelvo {
 
