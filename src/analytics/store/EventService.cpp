@@ -12,14 +12,20 @@ std::shared_ptr<EventService> EventService::getInstance() {
 
 Value EventService::createEventRecord(const std::string& eventId, const std::string& eventLabel,
                                       std::int64_t duTime) {
-  return Value{{"evid", eventId},
-               {"evla", eventLabel},
-               {"evt", ClientDataService::getCurrentTimeNumberValue()},
-               {"evd", duTime}};
+  // Built in place: an initializer list would copy every member once more,
+  // and bursts of events make this the cost of logging.
+  Value record(Value::value_t::object);
+  record.emplace("evid", eventId);
+  record.emplace("evla", eventLabel);
+  record.emplace("evt", ClientDataService::getCurrentTimeNumberValue());
+  record.emplace("evd", duTime);
+  return record;
 }
 
 void EventService::addEventRecord(const std::string& eventId, const std::string& eventLabel, std::int64_t duTime) {
-  enqueueChange([record = createEventRecord(eventId, eventLabel, duTime)](Value& array) { array.push_back(record); });
+  enqueueChange([record = createEventRecord(eventId, eventLabel, duTime)](Value& array) mutable {
+    array.push_back(std::move(record));
+  });
 }
 
 Value EventService::getPostData() {

@@ -39,10 +39,10 @@ struct StoreQueue {
       handOverPosted = false;
     }
     if (batch.empty()) return;
-    queue.async([batch = std::move(batch)] {
+    queue.async([batch = std::move(batch)]() mutable {
       std::vector<std::string> order;
       std::map<std::string, Value> arrays;
-      for (const auto& [key, change] : batch) {
+      for (auto& [key, change] : batch) {
         auto found = arrays.find(key);
         if (found == arrays.end()) {
           order.push_back(key);
