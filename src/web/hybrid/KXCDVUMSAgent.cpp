@@ -18,7 +18,7 @@ KXCDVUMSAgent::KXCDVUMSAgent() {
 void KXCDVUMSAgent::onEvent(const CDVInvokedUrlCommand& command) {
   const Value& id = command.argumentAtIndex(0);
   if (!id.is_string() || id.get<std::string>().empty()) return;
-  KXUMSAgent::getInstance()->logEvent(id.get<std::string>(), id.get<std::string>(), 0);
+  KXUMSAgent::getInstance()->logEvent(id.get<std::string>(), id.get<std::string>());
 }
 
 void KXCDVUMSAgent::onRealTimeData(const CDVInvokedUrlCommand& command) {

@@ -152,7 +152,7 @@ TEST_F(SearchPagesOnTheEngine, AChosenBankQuestionIsLoggedWithItsPosition) {
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !agent->searches().empty(); }, kPageSeconds));
   EXPECT_EQ(agent->searches().front(), (KXUMSAgent::SearchRecord{"三角形", 2}));
   const auto& events = agent->events();
-  EXPECT_NE(std::find(events.begin(), events.end(), KXUMSAgent::EventRecord{"1404", "1404", 0}), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), KXUMSAgent::EventRecord{"1404", "1404", 1}), events.end());
   EXPECT_EQ(screen->accessProtocol(), 1);
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !server.requestsTo("/sysqa.html").empty(); }, kPageSeconds));
   auto bank = std::dynamic_pointer_cast<SubjectDetailViewController>(navigation->topViewController());
