@@ -1,5 +1,6 @@
 #include "HostStartup.h"
 
+#include <csignal>
 #include <memory>
 
 #include "account/config/UnifyConfig.h"
@@ -137,6 +138,9 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
   });
   // Runs on the first turn of the main run loop, after the launch.
   dispatchMainAsync([&] {
+    // The analytics agent records an interrupt and goes on, as on the phone;
+    // the host, a terminal program, ends on it.
+    std::signal(SIGINT, SIG_DFL);
     settle(kStartupSeconds);
     if (afterStep) afterStep("started");
     writeStatus(out);

@@ -10,6 +10,9 @@
 #include "analytics/aop/AopManager.h"
 #include "analytics/aop/AopTarget.h"
 #include "platform/foundation/Exception.h"
+#include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UITableView.h"
+#include "platform/uikit/UITableViewCell.h"
 #include "platform/uikit/UIViewController.h"
 
 namespace kelvo {
@@ -124,6 +127,46 @@ TEST_F(AopManagerTest, AViewControllersLifeCycleCallsAreReportedWithTheirFlag) {
   screen->endAppearanceTransition();
   EXPECT_EQ(calls, (std::vector<std::string>{"__AOP__viewDidLoad", "__AOP__viewWillAppear: true",
                                              "__AOP__viewDidAppear: true"}));
+}
+
+TEST_F(AopManagerTest, AControlsNamedActionIsReportedOnItsTarget) {
+  const UIControl* sentBy = nullptr;
+  manager->insertAspectForClassBeforeExecutingSelector(AopProbe::kName, "tapped:", [&](Invocation& call) {
+    sentBy = dynamic_cast<const UIControl*>(call.arguments()[0].object.get());
+  });
+  auto probe = std::make_shared<AopProbe>();
+  auto control = UIControl::create();
+  control->addTarget(probe, "tapped:", &AopProbe::tapped, UIControlEventTouchUpInside);
+  control->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  EXPECT_EQ(sentBy, control.get());
+  EXPECT_EQ(probe->runs, 1);
+}
+
+TEST_F(AopManagerTest, ATablesRowSelectionIsReportedOnItsDelegate) {
+  UIViewController::registerClass();
+  struct Screen : UIViewController, UITableViewDataSource, UITableViewDelegate {
+    std::int64_t tableViewNumberOfRowsInSection(UITableView&, std::int64_t) override { return 3; }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView&, const NSIndexPath&) override {
+      return UITableViewCell::create(UITableViewCellStyle::Default, "row");
+    }
+    void tableViewDidSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) override { selected = indexPath.row; }
+    std::int64_t selected = -1;
+  };
+  ClassRegistry::define<Screen>("AopProbeScreen").superclass<UIViewController>();
+  Value seen;
+  manager->insertAspectForClassAfterExecutingSelector("AopProbeScreen", "tableView:didSelectRowAtIndexPath:",
+                                                      [&](Invocation& call) { seen = call.arguments()[1].value; });
+  auto screen = std::make_shared<Screen>();
+  auto root = UIView::create(CGRectMake(0, 0, 320, 480));
+  auto table = UITableView::create(CGRectMake(0, 0, 320, 480));
+  root->addSubview(table);
+  table->setDataSource(screen);
+  table->setDelegate(screen);
+  table->layoutIfNeeded();
+  EXPECT_TRUE(table->simulateTapRowAtIndexPath({0, 2}));
+  UIEventSimulator::resetForTesting();
+  EXPECT_EQ(screen->selected, 2);
+  EXPECT_EQ(seen, (Value{{"section", 0}, {"row", 2}}));
 }
 
 }  // namespace

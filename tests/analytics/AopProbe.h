@@ -7,6 +7,7 @@
 
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/MethodHooks.h"
+#include "platform/uikit/UIControl.h"
 
 namespace kelvo::testing {
 
@@ -40,6 +41,12 @@ class AopProbe : public KVCObject {
   void begin() { plain("begin"); }
   void finish() { plain("finish"); }
 
+  // A control's action, reported as "tapped:".
+  void tapped(UIControl& sender) {
+    (void)sender;
+    ++runs;
+  }
+
   std::string title;
   int runs = 0;
 
@@ -62,7 +69,7 @@ inline void AopProbe::registerClasses() {
   static const bool registered = [] {
     ClassRegistry::define<AopProbe>(kName).property("title", &AopProbe::title);
     ClassRegistry::define<AopProbeChild>(AopProbeChild::kChildName).superclass<AopProbe>();
-    MethodHooks::declare(kName, {"add:to:", "count:", "begin", "finish"});
+    MethodHooks::declare(kName, {"add:to:", "count:", "begin", "finish", "tapped:"});
     // A class that already has a method under an interception's saved name.
     ClassRegistry::define<AopProbeCovered>("AopProbeCovered");
     MethodHooks::declare("AopProbeCovered", {"begin", "__AOP__begin"});
