@@ -33,8 +33,9 @@ constexpr const char* kUidKey = "uid";
 constexpr const char* kAppEndNotification = "AppEnd";
 
 std::shared_ptr<KXUMSAgent>& sharedAgent() {
-  static std::shared_ptr<KXUMSAgent> instance;
-  return instance;
+  // Kept past the statics' destruction: a crash handler may still reach it.
+  static auto* instance = new std::shared_ptr<KXUMSAgent>();
+  return *instance;
 }
 
 }  // namespace
@@ -99,7 +100,7 @@ void KXUMSAgent::startWithHttpRequestClient(const std::shared_ptr<HttpRequestCli
   KXLogText("start");
   started_ = true;
   client_ = client;
-  PostStatisticsService::getInstance()->setHttpClient(client);
+  PostStatisticsService::getInstance()->useHttpClient(client);
   locationManager_ = CLLocationManager::create();
   const bool locating = CLLocationManager::locationServicesEnabled();
   if (locating) {

@@ -24,7 +24,7 @@ class StatisticsUpload : public AnalyticsOverLoopback {
  protected:
   void SetUp() override {
     AnalyticsOverLoopback::SetUp();
-    PostStatisticsService::getInstance()->setHttpClient(AFHttpRequestClient::defaultClient());
+    PostStatisticsService::getInstance()->useHttpClient(AFHttpRequestClient::defaultClient());
   }
 
   // Runs a service's series and returns its result code.

@@ -80,6 +80,12 @@ void UMSDataService::cleanDataArray(const std::string& key) {
 
 void UMSDataService::runOnStoreQueue(const std::function<void()>& job) {
   auto& shared = StoreQueue::shared();
+  // A job of the queue itself (a crash report while a store job runs) is
+  // already where it belongs.
+  if (shared.queue.isCurrent()) {
+    job();
+    return;
+  }
   shared.handOver();
   shared.queue.sync(job);
 }

@@ -41,7 +41,7 @@ class UMSDataService {
   virtual void cleanData() {}
 
   // Runs `job` on the store queue after every change handed in before it,
-  // and waits for it. Requires: not on the store queue.
+  // and waits for it (at once when called on the queue).
   static void runOnStoreQueue(const std::function<void()>& job);
   static bool isOnStoreQueue();
   // Hands the changes of this turn to the store queue now instead of at the

@@ -21,7 +21,10 @@ std::shared_ptr<PostStatisticsService> PostStatisticsService::getInstance() {
   return instance;
 }
 
-PostStatisticsService::PostStatisticsService() {
+PostStatisticsService::PostStatisticsService() = default;
+
+void PostStatisticsService::useHttpClient(const std::shared_ptr<HttpRequestClient>& client) {
+  setHttpClient(client);
   const std::string identity = UserAgentProvider::getUserAgent();
   setDefaultHeaders(HttpHeaders{{"User-Agent", identity}, {"KX-UA", identity}});
 }

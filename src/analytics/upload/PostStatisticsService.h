@@ -12,6 +12,7 @@
 
 namespace kelvo {
 
+class HttpRequestClient;
 class HttpRequestObservable;
 class HttpRequestTask;
 class UMSResultObject;
@@ -22,6 +23,11 @@ class PostStatisticsService : public CommonHttpRequestService {
   using ResultBlock = std::function<void(const std::shared_ptr<UMSResultObject>& result)>;
 
   static std::shared_ptr<PostStatisticsService> getInstance();
+
+  // The client every upload goes through (kept weakly: the agent keeps it),
+  // and the client identity as the default headers, read now: the app
+  // identity is loaded before the agent starts.
+  void useHttpClient(const std::shared_ptr<HttpRequestClient>& client);
 
   // getPostStatisticsTask:object:usingBlock:: the request for `payload`, not
   // started; `object` is the caller the request is filed under.
