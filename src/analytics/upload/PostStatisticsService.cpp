@@ -9,7 +9,6 @@
 #include "foundation/http/HttpRequestSource.h"
 #include "foundation/http/HttpRequestTask.h"
 #include "foundation/log/KXLog.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/net/ServerConfig.h"
@@ -50,11 +49,9 @@ std::shared_ptr<HttpRequestTask> PostStatisticsService::getPostStatisticsTask(co
 void PostStatisticsService::startPostStatistics(const Value& payload, const std::shared_ptr<void>& object,
                                                 ResultBlock block) {
   if (!httpClient()) {
-    // Before the agent's start there is no client: the upload fails, as one
-    // without a reply does.
-    dispatchMainAsync([block = std::move(block)] {
-      if (block) block(UMSResultObject::resultObjectWithCode(UMSResultObject::kNoReply));
-    });
+    // Before the agent's start there is no client: the upload fails at once,
+    // as one without a reply does.
+    if (block) block(UMSResultObject::resultObjectWithCode(UMSResultObject::kNoReply));
     return;
   }
   startHttpTask(getPostStatisticsTask(payload, object, std::move(block)));

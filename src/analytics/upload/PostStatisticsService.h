@@ -34,7 +34,7 @@ class PostStatisticsService : public CommonHttpRequestService {
   std::shared_ptr<HttpRequestTask> getPostStatisticsTask(const Value& payload, const std::shared_ptr<void>& object,
                                                          ResultBlock block);
   // startPostStatistics:object:usingBlock:: builds the request and starts it;
-  // without an HTTP client `block` gets kNoReply on the main queue.
+  // without an HTTP client `block` gets kNoReply before this returns.
   void startPostStatistics(const Value& payload, const std::shared_ptr<void>& object, ResultBlock block);
   // resultObjectForObservable:: the code at "result.resultCode" of the reply;
   // kNoReply without a reply; kMalformedReply for a reply that is not JSON
