@@ -4,6 +4,7 @@
 // the home page's appearance rule logs its event on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ class HostAnalytics : public ::testing::Test {
                                 "/host --site-url " + server.baseUrl() + " --upload-url " + server.baseUrl() +
                                 " --stats-url " + server.baseUrl() + " --logged-out > " + out + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
-    return Files::readText(out).value_or("");
+    auto printed = Files::readText(out);
+    return printed.ok() ? *printed : std::string();
   }
 
   // The kind ("dt") of each statistics payload received since the last call.
