@@ -244,8 +244,8 @@ TEST_F(FindingPage, LoggedOutPressesLogTheirDelayedEventsTwoSecondsLater) {
       {"活动", {"3007"}, {}, {"3007", "4910"}},
       // The real-time events cannot be sent here (no statistics client): their
       // upload fails at once and they join the stored events.
-      {"每日一练", {"3004", "4902"}, {"4902"}, {"3004", "4902"}},
-      {"每日精选", {"3008", "4903"}, {"4903"}, {"3008", "4903"}},
+      {"每日一练", {"4902", "3004"}, {"4902"}, {"4902", "3004"}},
+      {"每日精选", {"4903", "3008"}, {"4903"}, {"4903", "3008"}},
       {"排行榜", {"3003"}, {}, {"3003"}},
   };
   for (const Row& row : rows) {
