@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/ValueConversion.h"
@@ -49,7 +51,8 @@ const char* hostUsage() {
   static const std::string usage = std::string(
       "usage: kelvo [--sandbox DIR] [--site-url URL] [--upload-url URL] [--stats-url URL]\n"
       "             [--demo-port PORT] [--script FILE] [--screenshot FILE.png] [--screenshots DIR]\n"
-      "             [--photo FILE] [--speech FILE] [--voice FILE] [--logged-out] [--verbose]\n"
+      "             [--photo FILE] [--speech FILE] [--voice FILE] [--location LAT,LON]\n"
+      "             [--logged-out] [--verbose]\n"
       "\n"
       "Runs the Kelvo client headless: the application launches (start-up, the main\n"
       "window with the tab bar and the home page), logs the demo user in and prints\n"
@@ -74,6 +77,8 @@ const char* hostUsage() {
       "                      dictation listens; English is recognised\n"
       "  --voice FILE        the microphone: a WAV file (16-bit PCM) that recordings\n"
       "                      are made from\n"
+      "  --location LAT,LON  location services on, answering with this fix (degrees);\n"
+      "                      without it they are off\n"
       "  --logged-out        starts without storing the demo account's login record\n"
       "  --verbose           the client's log lines on standard error too\n"
       "  -h, --help          this text\n"
@@ -100,6 +105,23 @@ Result<int> parseDemoPort(const std::string& text) {
   return static_cast<int>(port);
 }
 
+Result<std::pair<double, double>> parseLocation(const std::string& text) {
+  const auto comma = text.find(',');
+  const auto number = [](const std::string& part, double limit) -> std::optional<double> {
+    if (part.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(part.c_str(), &end);
+    if (end != part.c_str() + part.size() || !(value >= -limit && value <= limit)) return std::nullopt;
+    return value;
+  };
+  const auto latitude = comma == std::string::npos ? std::nullopt : number(text.substr(0, comma), 90);
+  const auto longitude = comma == std::string::npos ? std::nullopt : number(text.substr(comma + 1), 180);
+  if (!latitude || !longitude) {
+    return makeError("KelvoHost", 2, "the location \"" + text + "\" is not LAT,LON in degrees");
+  }
+  return std::make_pair(*latitude, *longitude);
+}
+
 Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
   HostOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -117,6 +139,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     }
     std::optional<std::string>* target = nullptr;
     std::optional<std::string> demoPort;
+    std::optional<std::string> location;
     if (arg == "--sandbox") target = &options.sandbox;
     else if (arg == "--site-url") target = &options.siteURL;
     else if (arg == "--upload-url") target = &options.uploadURL;
@@ -128,6 +151,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     else if (arg == "--speech") target = &options.speech;
     else if (arg == "--voice") target = &options.voice;
     else if (arg == "--demo-port") target = &demoPort;
+    else if (arg == "--location") target = &location;
     if (!target) return makeError("KelvoHost", 1, "unknown option " + arg);
     if (i + 1 >= args.size() || args[i + 1].empty()) return makeError("KelvoHost", 2, arg + " needs a value");
     *target = args[++i];
@@ -135,6 +159,11 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
       auto port = parseDemoPort(*demoPort);
       if (!port) return port.error();
       options.demoPort = *port;
+    }
+    if (location) {
+      auto fix = parseLocation(*location);
+      if (!fix) return fix.error();
+      options.location = *fix;
     }
   }
   return options;

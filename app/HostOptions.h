@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Result.h"
@@ -30,6 +31,9 @@ struct HostOptions {
   // The phone's microphone: a WAV file of 16-bit PCM that recordings are
   // made from. None: the phone has no audio input.
   std::optional<std::string> voice;
+  // Location services on, each request answered with this fix (latitude,
+  // longitude in degrees); none: location services are off.
+  std::optional<std::pair<double, double>> location;
   // The demo server's port; none: KELVO_DEMO_PORT, else the default.
   std::optional<int> demoPort;
   // Starts without storing the demo account's login record.
@@ -51,6 +55,8 @@ const char* hostUsage();
 // lists them too.
 const char* scriptCommandsHelp();
 
+// "LAT,LON": two decimal numbers, latitude -90..90, longitude -180..180.
+Result<std::pair<double, double>> parseLocation(const std::string& text);
 // A port number 1-65535 written in digits only.
 Result<int> parseDemoPort(const std::string& text);
 

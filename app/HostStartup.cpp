@@ -1,5 +1,6 @@
 #include "HostStartup.h"
 
+#include <csignal>
 #include <memory>
 
 #include "account/config/UnifyConfig.h"
@@ -8,6 +9,8 @@
 #include "account/manager/UserDefaultKeys.h"
 #include "account/model/User.h"
 #include "account/session/UserCenter.h"
+#include "analytics/KXUMSAgent.h"
+#include "analytics/upload/UMSResultObject.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
 #include "platform/media/AVAudioSession.h"
@@ -83,6 +86,7 @@ void writeStatus(std::ostream& out) {
   }
   out << (present ? "" : " none") << (settings->lastRefreshTime() ? "" : " (the bundled copy: the server's reply failed)")
       << "\n";
+  if (!KXUMSAgent::getInstance()->canPostDaily()) out << "analytics: the launch upload has not finished\n";
   out << "server time difference: ";
   if (CommonUtil::hasServerTimeDelta()) {
     out << CommonUtil::getServerTimeDelta() << " s\n";
@@ -133,10 +137,20 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
   // while the call lasts.
   auto running = std::make_shared<bool>(true);
   bool started = false;
+  KXUMSAgent::getInstance()->setLaunchUploadHandler(
+      [&out, running](const std::string& series, const UMSResultObject& result) {
+        if (!*running) return;
+        out << "analytics: the " << series << " series "
+            << (result.isSuccess() ? "was sent" : "failed (code " + std::to_string(result.code) + ")") << "\n"
+            << std::flush;
+      });
   // Runs on the first turn of the main run loop, after the launch.
   dispatchMainAsync([&, running] {
     if (!*running) return;
     started = true;
+    // The analytics agent records an interrupt and goes on, as on the phone;
+    // the host, a terminal program, ends on it.
+    std::signal(SIGINT, SIG_DFL);
     settle(kStartupSeconds);
     if (afterStep) afterStep("started");
     writeStatus(out);

@@ -20,6 +20,7 @@
 #include "HostScreenshot.h"
 #include "HostScript.h"
 #include "HostStartup.h"
+#include "platform/device/CLLocationManager.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
     }
     host::useVoice(*options.voice);
   }
+  if (options.location) LocationSetting::shared().setFix({options.location->first, options.location->second});
   if (options.sandbox) Sandbox::setRoot(*options.sandbox);
   const char* bundleOverride = std::getenv("KELVO_BUNDLE");
   auto data = host::locateHostData(host::currentExecutable(), bundleOverride ? bundleOverride : "");

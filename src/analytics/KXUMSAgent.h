@@ -1,124 +1,140 @@
-// The usage analytics agent: the one entry point through which services and
-// screens hand in events and the logged-in user's id. For now it keeps the
-// event records in memory, in the order they came; sending them belongs to
-// its uploads. One process-wide instance (getInstance), kept until the
-// process ends. Main thread.
+// The usage analytics agent: the one entry point through which screens and
+// services hand in events, screen visits, searches, shares, daily-paper ids,
+// failed requests and caught exceptions. The records wait in the record
+// stores until an upload sends them; the agent runs one launch upload per
+// process start (after one location fix) and a daily upload on each later
+// activation or login. One process-wide instance (getInstance), kept until
+// the process ends. Main thread; upload results arrive on the main queue.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/device/CLLocationManager.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/NotificationCenter.h"
+
 namespace kelvo {
 
-class KXUMSAgent {
+class HttpRequestClient;
+class UMSResultObject;
+
+class KXUMSAgent : public CLLocationManagerDelegate, public std::enable_shared_from_this<KXUMSAgent> {
  public:
-  // One stored event: its id, label and duration value (a duration or a
-  // count, as the caller means it).
+  // One stored event as the event store holds it: id, label and duration
+  // value ("evd").
   struct EventRecord {
     std::string eventId;
     std::string label;
     double duration = 0;
     bool operator==(const EventRecord&) const = default;
   };
-  // One timed visit of a screen: its page name, start and end dates.
-  struct PageRecord {
-    std::string pageName;
-    double start = 0;
-    double end = 0;
-    bool operator==(const PageRecord&) const = default;
-  };
-  // One stored search: the keyword and the position of the result chosen.
+  // One search handed to a real-time upload.
   struct SearchRecord {
     std::string keyword;
     std::int64_t index = 0;
     bool operator==(const SearchRecord&) const = default;
   };
+  // Hears the end of the launch upload: "first" or "daily", and its result.
+  using LaunchUploadHandler = std::function<void(const std::string& series, const UMSResultObject& result)>;
 
+  // Creates the agent on first use: a fresh installation (no "uid" in user
+  // defaults) is marked, the page-name table "ViewControllerNames" read.
   static std::shared_ptr<KXUMSAgent> getInstance();
+  // Drops the instance as a process end would; the next getInstance makes a
+  // new one, as the next process start does.
+  static void resetInstanceForTesting();
+  ~KXUMSAgent() override;
 
-  // Stores one event record; never fails.
-  void logEvent(const std::string& eventId, const std::string& eventLabel, double duTime);
-  // Records the event (label equal to the id) only for the result code -2
-  // (no data while the network is reachable); other codes record nothing.
-  void logRequestIfFail(const std::string& eventId, std::int64_t resultCode);
-  // Keeps the first event id and the client the records go out with; the
-  // agent counts as started from then on.
-  void startWithHttpRequestClient(const std::shared_ptr<void>& client, const std::string& firstEventId);
+  // startWithHttpRequestClient:firstEventId: / startWithHttpRequestClient:.
+  // Starts the stores (crash capture included), logs the first event id on a
+  // fresh installation, and runs the launch upload after one location fix
+  // (at once when location services are off). Every upload goes through
+  // `client`, which the agent keeps.
+  void startWithHttpRequestClient(const std::shared_ptr<HttpRequestClient>& client, const std::string& firstEventId);
+  void startWithHttpRequestClient(const std::shared_ptr<HttpRequestClient>& client);
   bool isStarted() const { return started_; }
   const std::string& firstEventId() const { return firstEventId_; }
-  // Ends the current use record and keeps the list of open screens (class
-  // names, top first) as the last one saved, then ends the timing of each,
-  // in that order.
-  void logPageArray(const std::vector<std::string>& classNames);
-  // Reads the page-name table (a property list dictionary: screen class
-  // name to page name). A missing or unreadable file leaves the table
-  // empty, and then no screen is timed.
-  void loadPageNamesWithPath(const std::string& path);
-  // logPageStart:: starts a visit of the screen's page when the table
-  // names the class; otherwise nothing.
-  void logPageStart(const std::string& className);
-  // logPageEnd:: ends the latest open visit of the screen's page, stores it
-  // and logs the page name as an event with the visit's duration. Nothing
-  // for a class the table does not name or a page with no open visit.
-  void logPageEnd(const std::string& className);
-  // The ended visits, oldest first.
-  const std::vector<PageRecord>& pages() const { return pages_; }
-  const std::vector<std::string>& lastPageArray() const { return lastPageArray_; }
-  // How many use records were ended; each logPageArray ends one.
-  int endedUseRecords() const { return endedUseRecords_; }
-  // logEvent:eventLabel:: one occurrence, without a duration.
+  bool isFirst() const { return isFirst_; }
+  // Whether the launch upload has finished (success or failure).
+  bool canPostDaily() const { return canPostDaily_; }
+  // The start of this process start's run, ms since 1970.
+  std::int64_t startDate() const { return startDate_; }
+  void setLaunchUploadHandler(LaunchUploadHandler handler) { launchUploadHandler_ = std::move(handler); }
+
+  // logEvent:eventLabel:: an event with duration value 1.
   void logEvent(const std::string& eventId, const std::string& eventLabel);
-  // logRealTimeEvent:eventLabel:: a record with the count 1 that is sent at
-  // once rather than with the stored events; kept apart, oldest first,
-  // until the agent's uploads send it.
+  // logEvent:eventLabel:duTime:: an event with the caller's number (a
+  // duration in ms, server seconds or a count, as the caller means it).
+  void logEvent(const std::string& eventId, const std::string& eventLabel, std::int64_t duTime);
+  // Logs an event (id and label the text) only for the result code -2.
+  void logRequestIfFail(const std::string& eventId, std::int64_t resultCode);
+  // Sends one event at once; stored in the batch (with a new time) when that
+  // upload fails.
   void logRealTimeEvent(const std::string& eventId, const std::string& eventLabel);
-  // logSearch:index:: stores the keyword with the chosen result's position.
-  void logSearch(const std::string& keyword, std::int64_t index) { searches_.push_back({keyword, index}); }
-  // logRealTimeSearch:index:event:eventLabel:: a search record and an event
-  // (count 1) that are sent at once rather than with the stored ones; kept
-  // apart, oldest first, like the real-time events, until the uploads send
-  // them.
-  void logRealTimeSearch(const std::string& keyword, std::int64_t index, const std::string& eventId,
+  // Sends one search and one event at once; both stored when that fails.
+  void logRealTimeSearch(const std::string& keyword, std::int32_t index, const std::string& eventId,
                          const std::string& eventLabel);
-  // Keeps a non-empty id as the user the user-data record is posted for;
-  // an empty id does nothing.
+  void logSearch(const std::string& keyword, std::int32_t index);
+  void logShare(const std::string& shareId, const std::string& shareKey);
+  void logPaperId(std::int64_t paperId);
+  // Page timing, for screens the page-name table names (others: nothing).
+  void logPageStart(const std::string& className);
+  // Ends the latest visit of the screen's page in this run and logs its
+  // duration (ms) as an event named by the page.
+  void logPageEnd(const std::string& className);
+  // The app end: the current run ends now, then each screen's visit ends,
+  // from index 0 (the top screen) down.
+  void logPageArray(const std::vector<std::string>& classNames);
+  // logException:: stores a "ce" error report.
+  void logException(const Exception& exception);
+  // The screen named in error reports ("null" until the first call).
+  void setTopViewController(const std::string& className);
+  std::string topViewController() const;
+  // A non-empty id runs the user upload once the launch upload has finished.
   void logUserId(const std::string& userId);
 
-  // Records `className` as the screen on top, for the error reports.
-  void setTopViewController(const std::string& className) { topViewController_ = className; }
-  // The last name recorded; empty before any.
-  const std::string& topViewController() const { return topViewController_; }
-
-  // The stored events, oldest first.
-  const std::vector<EventRecord>& events() const { return events_; }
+  // The stored events, oldest first (reads the event store).
+  std::vector<EventRecord> events() const;
+  // The records handed to real-time uploads in this process, oldest first.
   const std::vector<EventRecord>& realTimeEvents() const { return realTimeEvents_; }
-  // The stored searches, oldest first.
-  const std::vector<SearchRecord>& searches() const { return searches_; }
   const std::vector<SearchRecord>& realTimeSearches() const { return realTimeSearches_; }
-  // The last non-empty id handed to logUserId; empty before any.
-  const std::string& loggedUserId() const { return loggedUserId_; }
+  // The screen list of the last app end.
+  const std::vector<std::string>& lastPageArray() const { return lastPageArray_; }
+
+  // CLLocationManagerDelegate, main thread.
+  void locationManagerDidChangeAuthorizationStatus(CLLocationManager& manager, std::int32_t status) override;
+  void locationManagerDidFailWithError(CLLocationManager& manager, const std::string& error) override;
+  void locationManagerDidUpdateLocations(CLLocationManager& manager, const std::vector<CLLocation>& locations) override;
 
  private:
-  KXUMSAgent() = default;
+  KXUMSAgent();
+  void addObservers();
+  void recordAppEnd();
+  void postLaunchData(const std::optional<CLLocation>& location);
+  void handleOpenDataResult(const std::string& series, const std::shared_ptr<UMSResultObject>& result);
+  void postUserData();
+  void postRealTime(const std::optional<std::pair<std::string, std::string>>& event,
+                    const std::optional<std::pair<std::string, std::int32_t>>& search);
 
-  std::vector<EventRecord> events_;
-  std::vector<EventRecord> realTimeEvents_;
-  std::vector<SearchRecord> searches_;
-  std::vector<SearchRecord> realTimeSearches_;
-  std::string loggedUserId_;
-  std::string topViewController_;
-  std::shared_ptr<void> client_;
-  std::string firstEventId_;
+  bool isFirst_ = false;
+  bool canPostDaily_ = false;
   bool started_ = false;
+  std::int64_t startDate_ = 0;
+  std::string firstEventId_;
+  std::shared_ptr<HttpRequestClient> client_;
+  std::shared_ptr<CLLocationManager> locationManager_;
+  std::map<std::string, std::string> pageViewDic_;
+  std::vector<ObserverToken> observers_;
+  LaunchUploadHandler launchUploadHandler_;
+  std::vector<EventRecord> realTimeEvents_;
+  std::vector<SearchRecord> realTimeSearches_;
   std::vector<std::string> lastPageArray_;
-  int endedUseRecords_ = 0;
-  std::map<std::string, std::string> pageNames_;
-  // Start dates of the open visits, by page name, latest last.
-  std::map<std::string, std::vector<double>> openPages_;
-  std::vector<PageRecord> pages_;
 };
 
 }  // namespace kelvo

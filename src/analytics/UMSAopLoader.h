@@ -1,35 +1,46 @@
-// Reads the method-interception rules from which the analytics agent records
-// automatic events: the bundle list "UmsAopConfig", kept scrambled and
-// gzipped like the mapping list. Each rule names a screen class, a method and
-// the event id recorded when that method runs. A new loader per load; main
-// thread.
+// Reads the automatic event rules, the bundle list "UmsAopConfig" (kept
+// scrambled and gzipped like the mapping list), and installs each rule's
+// hooks. The list is an array of rules:
+//   {"target": {"class", "selector", "type" (0 before, 1 after; 1 when
+//               absent), "judge"} or {"start": target, "end": target},
+//    "event": "id" or [{"id", "judge"}, ...]}
+// A new loader per load; main thread, once at start-up after the agent.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/foundation/Result.h"
+#include "platform/foundation/Value.h"
 
 namespace kelvo {
 
+class UMSAopAbstractObject;
+class UMSAopConditionMap;
+class UMSAopJudge;
+class UMSAopTarget;
+
 class UMSAopLoader {
  public:
-  struct Rule {
-    std::string className;
-    std::string selector;
-    std::string eventId;
-    bool operator==(const Rule&) const = default;
-  };
+  // The exception name of every rule error.
+  static constexpr const char* kInvalidConfigException = "ums aop invalid config";
 
-  // loadAopWithPath:. Reads and keeps the rules; a missing, damaged or
-  // malformed list keeps none and answers why. Entries that lack a class,
-  // a method or an event id are skipped.
-  Result<void> loadAopWithPath(const std::string& path);
-
-  const std::vector<Rule>& rules() const { return rules_; }
+  // loadAopWithPath:. False (nothing installed) when the file cannot be read
+  // as an array. Otherwise installs each dictionary's rule in order and
+  // returns true; a malformed rule throws kelvo::Exception
+  // kInvalidConfigException ("the start event is wrong", "the end event is
+  // wrong", "lack of the classname", "lack of the methodname", "the event is
+  // wrong", "the judge is not a string"), checking for each rule its target
+  // first, then its event; the rules before it stay installed.
+  bool loadAopWithPath(const std::string& path);
+  // The same for a list already read.
+  void loadRules(const Value& rules);
 
  private:
-  std::vector<Rule> rules_;
+  static std::shared_ptr<UMSAopAbstractObject> makeRule(const Value& target);
+  static std::shared_ptr<UMSAopTarget> makeTarget(const Value& description);
+  static std::shared_ptr<UMSAopConditionMap> makeCondition(const Value* event);
+  // The judge of a description's "judge": the always-true one when absent.
+  static std::shared_ptr<UMSAopJudge> makeJudge(const Value& description);
 };
 
 }  // namespace kelvo

@@ -34,6 +34,10 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
       {"voice", {"--voice", "tone.wav"}, true, std::nullopt, std::nullopt},
       {"voice without file", {"--voice"}, false, std::nullopt, std::nullopt},
       {"logged out and verbose", {"--logged-out", "--verbose"}, true, std::nullopt, std::nullopt},
+      {"location", {"--location", "39.9,116.4"}, true, std::nullopt, std::nullopt},
+      {"location without longitude", {"--location", "39.9"}, false, std::nullopt, std::nullopt},
+      {"location out of range", {"--location", "91,116.4"}, false, std::nullopt, std::nullopt},
+      {"location not numbers", {"--location", "north,east"}, false, std::nullopt, std::nullopt},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -43,6 +47,7 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(parsed->sandbox, row.sandbox);
     EXPECT_EQ(parsed->siteURL, row.site);
   }
+  EXPECT_EQ(parseHostOptions({"--location", "-33.5,151.25"})->location, std::make_pair(-33.5, 151.25));
 }
 
 TEST(HostOptions, TheReadmeListsTheScriptCommandsAsTheHelpDoes) {

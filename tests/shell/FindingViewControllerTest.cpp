@@ -242,8 +242,10 @@ TEST_F(FindingPage, LoggedOutPressesLogTheirDelayedEventsTwoSecondsLater) {
       {"社区", {"3009"}, {}, {"3009", "4904"}},
       {"商城", {"3002"}, {}, {"3002", "4911"}},
       {"活动", {"3007"}, {}, {"3007", "4910"}},
-      {"每日一练", {"3004"}, {"4902"}, {"3004"}},
-      {"每日精选", {"3008"}, {"4903"}, {"3008"}},
+      // The real-time events cannot be sent here (no statistics client): their
+      // upload fails at once and they join the stored events.
+      {"每日一练", {"4902", "3004"}, {"4902"}, {"4902", "3004"}},
+      {"每日精选", {"4903", "3008"}, {"4903"}, {"4903", "3008"}},
       {"排行榜", {"3003"}, {}, {"3003"}},
   };
   for (const Row& row : rows) {

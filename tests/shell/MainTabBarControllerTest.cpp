@@ -109,7 +109,7 @@ TEST_F(TabBar, ATapShowsItsScreenAndClearsItsRedPointUntilTheMarksAreReadAgain) 
 
   // A tap on page 1 is counted; one on the centre button selects its tab.
   ASSERT_TRUE(UIScreenProbe::tapViewWithText("知识"));
-  EXPECT_EQ(KXUMSAgent::getInstance()->events().back(), (KXUMSAgent::EventRecord{"4404", "4404", 0}));
+  EXPECT_EQ(KXUMSAgent::getInstance()->events().back(), (KXUMSAgent::EventRecord{"4404", "4404", 1}));
   ASSERT_TRUE(UIScreenProbe::tapView(tabs->tabBarButtons()[2]));
   EXPECT_EQ(tabs->selectedViewController()->className(), "HomePageViewController");
 }

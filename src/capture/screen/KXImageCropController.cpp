@@ -220,7 +220,7 @@ void KXImageCropController::actionConfirmButton(UIControl& sender) {
 void KXImageCropController::actionCancelButton(UIControl& sender) {
   (void)sender;
   if (cropping_) return;
-  KXUMSAgent::getInstance()->logEvent(kCancelEventId, kCancelEventId, 0);
+  KXUMSAgent::getInstance()->logEvent(kCancelEventId, kCancelEventId);
   restoreStatusBar();
   if (auto d = delegate_.lock()) d->imageCropControllerDidCancel(*this);
 }

@@ -538,7 +538,7 @@ std::shared_ptr<UIImage> ImagePreView::getRoatedImage() const {
 void ImagePreView::touchSave(UIControl& /*sender*/) {
   if (!isSuccessDown_) return;
   buttonSave->setEnabled(false);
-  KXUMSAgent::getInstance()->logEvent(kSaveEventId, kSaveEventId, 0);
+  KXUMSAgent::getInstance()->logEvent(kSaveEventId, kSaveEventId);
   std::weak_ptr<ImagePreView> weak = sharedFromThisAs<ImagePreView>();
   UIImageWriteToSavedPhotosAlbum(getRoatedImage(), [weak](const std::optional<std::string>& error) {
     if (auto self = weak.lock()) self->saveEnded(error);

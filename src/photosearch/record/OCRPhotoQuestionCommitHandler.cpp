@@ -63,7 +63,7 @@ void OCRPhotoQuestionCommitHandler::startCommitPhotoQuestion(const std::shared_p
           return;
         }
         if (!UserCenter::myUserCenter()->isLoggedIn()) {
-          KXUMSAgent::getInstance()->logEvent(kLoggedOutUploadEvent, kLoggedOutUploadEvent, 0);
+          KXUMSAgent::getInstance()->logEvent(kLoggedOutUploadEvent, kLoggedOutUploadEvent);
         }
         auto owner = key.lock();
         if (!owner) return;

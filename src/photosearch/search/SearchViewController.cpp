@@ -164,7 +164,7 @@ LocalSearchPage::Parameters SearchViewController::searchParameters(const std::st
 void SearchViewController::willOpenResult(std::int64_t position) {
   auto agent = KXUMSAgent::getInstance();
   agent->logEvent(kResultEventId, kResultEventId);
-  agent->logSearch(stringToSearch_, position);
+  agent->logSearch(stringToSearch_, static_cast<std::int32_t>(position));
 }
 
 void SearchViewController::showPageError(const std::string& message) { KXToast::makeToast(message, 0); }

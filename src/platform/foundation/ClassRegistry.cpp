@@ -144,6 +144,15 @@ std::string ClassRegistry::classNameOf(const KVCObject& object) {
   return it == names.end() ? std::string() : it->second;
 }
 
+std::vector<std::string> ClassRegistry::classChain(const std::string& className) {
+  Table& table = Table::shared();
+  std::vector<std::string> chain;
+  for (ClassInfo* info = table.find(className); info && chain.size() < 64; info = table.superclassOf(*info)) {
+    chain.push_back(info->name);
+  }
+  return chain;
+}
+
 std::vector<std::string> ClassRegistry::propertyNames(const std::string& className) {
   Table& table = Table::shared();
   std::vector<const ClassInfo*> chain;

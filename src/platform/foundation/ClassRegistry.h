@@ -105,6 +105,9 @@ class ClassRegistry {
   static void setObjectsForKey(KVCObject& object, const std::string& key, ObjectArray values);
   static ObjectArray objectsForKey(const KVCObject& object, const std::string& key);
 
+  // The class and its registered superclasses, the class first; empty for
+  // an unknown class.
+  static std::vector<std::string> classChain(const std::string& className);
   // The class's properties, the superclasses' first, in definition order;
   // empty for an unknown class.
   static std::vector<std::string> propertyNames(const std::string& className);

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "platform/foundation/MethodHooks.h"
 #include "platform/uikit/UIView.h"
 
 namespace kelvo {
@@ -82,6 +84,27 @@ class UIControl : public UIView {
     addTarget(static_cast<const void*>(target.get()),
               [weak, method](UIControl& sender, UIEvent*) {
                 if (auto t = weak.lock()) ((*t).*method)(sender);
+              },
+              events);
+  }
+  // The same for a registered class's action named `selector` (such as
+  // "onLogin:"): each call is reported to the hook registry as a call of
+  // that selector on the target, the sender its argument, so that rules can
+  // watch it. The target's class declares the selector beside its definition
+  // (MethodHooks::declare). `selector` is a literal, kept by pointer.
+  template <typename T>
+  void addTarget(const std::shared_ptr<T>& target, const char* selector, void (T::*method)(UIControl&),
+                 std::uint32_t events) {
+    static_assert(std::is_base_of_v<KVCObject, T>, "reported actions belong to registered classes");
+    std::weak_ptr<T> weak = target;
+    addTarget(static_cast<const void*>(target.get()),
+              [weak, selector, method](UIControl& sender, UIEvent*) {
+                auto t = weak.lock();
+                if (!t) return;
+                MethodHooks::call(
+                    *t, nullptr, selector,
+                    [&sender] { return MethodHooks::Arguments{InvocationValue::objectValue(sender.self())}; },
+                    [&t, &sender, method](Invocation*) { ((*t).*method)(sender); });
               },
               events);
   }

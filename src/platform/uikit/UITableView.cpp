@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/MethodHooks.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
@@ -697,7 +699,22 @@ void UITableView::selectRowByUser(const NSIndexPath& indexPath) {
   }
   selected_.insert(*target);
   if (auto it = visibleCells_.find(*target); it != visibleCells_.end()) it->second->setSelected(true);
-  if (d) d->tableViewDidSelectRowAtIndexPath(*this, *target);
+  if (!d) return;
+  const NSIndexPath selected = *target;
+  auto* receiver = dynamic_cast<KVCObject*>(d.get());
+  if (!receiver) {
+    d->tableViewDidSelectRowAtIndexPath(*this, selected);
+    return;
+  }
+  // Reported as a call of the delegate's class, so that rules can watch a
+  // screen's row selections.
+  MethodHooks::call(
+      *receiver, nullptr, "tableView:didSelectRowAtIndexPath:",
+      [this, &selected] {
+        return MethodHooks::Arguments{InvocationValue::objectValue(self()),
+                                      InvocationValue::data(Value{{"section", selected.section}, {"row", selected.row}})};
+      },
+      [this, &d, &selected](Invocation*) { d->tableViewDidSelectRowAtIndexPath(*this, selected); });
 }
 
 std::shared_ptr<UITableViewCell> UITableView::cellUnderTouch(const UITouchSet& touches) const {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/MethodHooks.h"
 #include "platform/foundation/ObjectName.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINavigationItem.h"
@@ -70,7 +73,11 @@ void UIViewController::loadViewIfNeeded() {
     throw;
   }
   loadingView_ = false;
-  if (view_) viewDidLoad();
+  if (view_) {
+    MethodHooks::call(
+        *this, kClassName, "viewDidLoad", [] { return MethodHooks::Arguments{}; },
+        [this](Invocation*) { viewDidLoad(); });
+  }
 }
 
 void UIViewController::setView(std::shared_ptr<UIView> view) {
@@ -101,6 +108,22 @@ void UIViewController::loadView() {
 
 // ---- Appearance ----
 
+void UIViewController::registerClass() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ClassRegistry::define<UIViewController>(kClassName);
+    MethodHooks::declare(kClassName, {"viewDidLoad", "viewWillAppear:", "viewDidAppear:", "viewWillDisappear:",
+                                      "viewDidDisappear:", "tableView:didSelectRowAtIndexPath:"});
+  });
+}
+
+template <typename Body>
+void UIViewController::reportAppearanceCall(const char* selector, bool animated, Body&& body) {
+  MethodHooks::call(
+      *this, kClassName, selector, [animated] { return MethodHooks::Arguments{InvocationValue::boolean(animated)}; },
+      [&body](Invocation*) { body(); });
+}
+
 void UIViewController::beginAppearanceTransition(bool isAppearing, bool animated) {
   if (isAppearing && (appearance_ == Appearance::Appearing || appearance_ == Appearance::Appeared)) return;
   if (!isAppearing && (appearance_ == Appearance::Disappearing || appearance_ == Appearance::Disappeared)) return;
@@ -108,23 +131,27 @@ void UIViewController::beginAppearanceTransition(bool isAppearing, bool animated
   if (isAppearing) loadViewIfNeeded();
   appearance_ = isAppearing ? Appearance::Appearing : Appearance::Disappearing;
   appearanceAnimated_ = animated;
-  if (isAppearing) {
-    viewWillAppear(animated);
-  } else {
-    viewWillDisappear(animated);
-  }
+  reportAppearanceCall(isAppearing ? "viewWillAppear:" : "viewWillDisappear:", animated,
+                       [this, isAppearing, animated] {
+                         if (isAppearing) {
+                           viewWillAppear(animated);
+                         } else {
+                           viewWillDisappear(animated);
+                         }
+                       });
   willForwardAppearance(isAppearing);
   for (auto& child : childViewControllersForAppearance()) child->beginAppearanceTransition(isAppearing, animated);
 }
 
 void UIViewController::endAppearanceTransition() {
   auto keep = selfController();
+  const bool animated = appearanceAnimated_;
   if (appearance_ == Appearance::Appearing) {
     appearance_ = Appearance::Appeared;
-    viewDidAppear(appearanceAnimated_);
+    reportAppearanceCall("viewDidAppear:", animated, [this, animated] { viewDidAppear(animated); });
   } else if (appearance_ == Appearance::Disappearing) {
     appearance_ = Appearance::Disappeared;
-    viewDidDisappear(appearanceAnimated_);
+    reportAppearanceCall("viewDidDisappear:", animated, [this, animated] { viewDidDisappear(animated); });
   } else {
     return;
   }

@@ -56,6 +56,13 @@ class UIViewController : public UIResponder {
   // The time of an animated presentation or dismissal.
   static constexpr double kPresentationDuration = 0.4;
 
+  // Registers the class with the class registry and declares its hookable
+  // methods: the five view life-cycle calls (viewDidLoad, viewWillAppear:,
+  // viewDidAppear:, viewWillDisappear:, viewDidDisappear:) and a table's row
+  // selection reaching its delegate (tableView:didSelectRowAtIndexPath:).
+  // Once per process; any later call does nothing.
+  static void registerClass();
+
   // initWithNibName:bundle:. An empty name: the interface file registered
   // under the class's registered name, if any, else a plain view.
   explicit UIViewController(std::string nibName = {});
@@ -173,6 +180,11 @@ class UIViewController : public UIResponder {
   std::shared_ptr<UIViewController> selfController() { return sharedFromThisAs<UIViewController>(); }
 
  private:
+  static constexpr const char* kClassName = "UIViewController";
+  // Runs `body`, one appearance call, as a reporting method of the hook
+  // registry (the animated flag its argument).
+  template <typename Body>
+  void reportAppearanceCall(const char* selector, bool animated, Body&& body);
   // This controller or its topmost ancestor.
   std::shared_ptr<UIViewController> topmostAncestor() const;
   void dismissPresented(bool animated, Completion completion);

@@ -57,7 +57,7 @@ void CollectQuestionService::notifyDisCollect(const char* name, std::any object,
 void CollectQuestionService::startCollectQuestion(const std::shared_ptr<UserQuestion>& question,
                                                   const std::shared_ptr<void>& object, ResultBlock block) {
   if (!hasId(question)) return QaReply::refuseLater(object, std::move(block));
-  KXUMSAgent::getInstance()->logEvent(kCollectEvent, kCollectEvent, 0);
+  KXUMSAgent::getInstance()->logEvent(kCollectEvent, kCollectEvent);
   std::weak_ptr<CollectQuestionService> self = std::static_pointer_cast<CollectQuestionService>(shared_from_this());
   startHttpRequest(restarting(), getRequestUrl(kCollectPath), Value{{"wenTiId", *question->questionId}}, object,
                    ServiceReply::whenFinished(object, [self, question, block = std::move(block)](const ServiceReply& reply) {
@@ -76,7 +76,7 @@ void CollectQuestionService::stopCollectQuestion(const void* object) { stopHttpR
 void CollectQuestionService::startDisCollectQuestion(const std::shared_ptr<UserQuestion>& question,
                                                      const std::shared_ptr<void>& object, ResultBlock block) {
   if (!hasId(question)) return QaReply::refuseLater(object, std::move(block));
-  KXUMSAgent::getInstance()->logEvent(kDisCollectEvent, kDisCollectEvent, 0);
+  KXUMSAgent::getInstance()->logEvent(kDisCollectEvent, kDisCollectEvent);
   std::weak_ptr<CollectQuestionService> self = std::static_pointer_cast<CollectQuestionService>(shared_from_this());
   const void* owner = object.get();
   startHttpRequest(restarting(), getRequestUrl(kDisCollectPath), Value{{"wenTiId", *question->questionId}}, object,

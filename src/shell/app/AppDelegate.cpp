@@ -24,6 +24,7 @@
 #include "foundation/http/AFHttpRequestClient.h"
 #include "foundation/log/ConsoleLoggerObserver.h"
 #include "foundation/log/KXLog.h"
+#include "platform/foundation/Exception.h"
 #include "foundation/log/LogUtil.h"
 #include "foundation/log/LogWindow.h"
 #include "foundation/log/LoggerManager.h"
@@ -151,11 +152,15 @@ void AppDelegate::initializeUMS() {
   agent->logEvent("1002", "1002");
   auto bundle = Bundle::mainBundle();
   AppDataProvider::getInstance()->initAppDataWithPath(bundle->pathForResource("UmsAppConfig", "plist"));
-  agent->loadPageNamesWithPath(bundle->pathForResource("ViewControllerNames", "plist"));
   agent->startWithHttpRequestClient(AFHttpRequestClient::defaultClient(), "1001");
   UMSAopLoader loader;
-  if (auto loaded = loader.loadAopWithPath(bundle->pathForResource("UmsAopConfig", "plist")); !loaded) {
-    KXLog("analytics rules not loaded: %s", loaded.error().description.c_str());
+  try {
+    if (!loader.loadAopWithPath(bundle->pathForResource("UmsAopConfig", "plist"))) {
+      KXLogText("analytics rules not loaded: UmsAopConfig is unreadable");
+    }
+  } catch (const Exception& error) {
+    // A broken rule list costs the automatic events, not the launch.
+    KXLog("analytics rules not loaded: %s: %s", error.name().c_str(), error.reason().c_str());
   }
 }
 

@@ -177,8 +177,15 @@ ScreenTable::Kind ScreenTable::kindFor() {
 template <typename C, typename Base>
 ScreenTable::Builder<C> ScreenTable::define(const std::string& name) {
   static_assert(std::is_base_of_v<UIViewController, C>, "screens are view controllers");
+  // Screens without a registered base descend from the platform's view
+  // controller, whose hookable methods they inherit.
+  UIViewController::registerClass();
   auto classBuilder = ClassRegistry::define<C>(name);
-  if constexpr (!std::is_void_v<Base>) classBuilder.template superclass<Base>();
+  if constexpr (!std::is_void_v<Base>) {
+    classBuilder.template superclass<Base>();
+  } else {
+    classBuilder.template superclass<UIViewController>();
+  }
 
   std::string defaultSelector = kInitWithNibName;
   if constexpr (requires { C::getInitSelector(); }) {

@@ -19,7 +19,7 @@ constexpr CGFloat kContentHeight = 325;
 constexpr double kDimmedAlpha = 0.7;
 constexpr double kShrunk = 0.9;
 
-void logEvent(const char* eventId) { KXUMSAgent::getInstance()->logEvent(eventId, eventId, 0); }
+void logEvent(const char* eventId) { KXUMSAgent::getInstance()->logEvent(eventId, eventId); }
 
 // The interface file: a full-screen view, the dimming layer over it, and the
 // panel with the content and a row of cancel and confirm buttons.

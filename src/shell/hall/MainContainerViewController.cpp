@@ -235,7 +235,7 @@ void MainContainerViewController::updateUnreadTips() {
 }
 
 void MainContainerViewController::clickBanner(const std::shared_ptr<BaseBanner>& banner) {
-  KXUMSAgent::getInstance()->logEvent("4506", "4506", 0);
+  KXUMSAgent::getInstance()->logEvent("4506", "4506");
   auto o = owner();
   auto navigation = o ? o->navigationController() : nullptr;
   if (banner->destination == 1) {

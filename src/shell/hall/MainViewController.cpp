@@ -134,7 +134,7 @@ MainViewController::~MainViewController() {
 }
 
 void MainViewController::logEvent(const char* eventId) const {
-  KXUMSAgent::getInstance()->logEvent(eventId, eventId, 0);
+  KXUMSAgent::getInstance()->logEvent(eventId, eventId);
 }
 
 void MainViewController::viewDidLoad() {
@@ -465,7 +465,7 @@ void MainViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView
   if (!UserCenter::myUserCenter()->isLoggedIn()) logEvent("4908");
   const auto question = row->userQuestion;
   if (question->type == 1) {
-    dispatchMainAfter(2, [] { KXUMSAgent::getInstance()->logEvent("1203", "1203", 0); });
+    dispatchMainAfter(2, [] { KXUMSAgent::getInstance()->logEvent("1203", "1203"); });
     pushScreen(ScreenTable::create("AnswerViewController", "initWithQuestion:",
                                    {std::static_pointer_cast<KVCObject>(question)}));
     tableView.deselectRowAtIndexPath(indexPath, true);

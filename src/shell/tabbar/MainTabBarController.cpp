@@ -179,7 +179,7 @@ void MainTabBarController::onClickButtonTab(const std::shared_ptr<MainTabBarButt
       DailyMarkManager::sharedManager()->setMarkStateWithType(static_cast<std::int32_t>(button->pageID()));
       break;
     case 1:
-      KXUMSAgent::getInstance()->logEvent("4404", "4404", 0);
+      KXUMSAgent::getInstance()->logEvent("4404", "4404");
       break;
     default:
       break;

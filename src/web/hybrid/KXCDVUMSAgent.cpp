@@ -18,7 +18,7 @@ KXCDVUMSAgent::KXCDVUMSAgent() {
 void KXCDVUMSAgent::onEvent(const CDVInvokedUrlCommand& command) {
   const Value& id = command.argumentAtIndex(0);
   if (!id.is_string() || id.get<std::string>().empty()) return;
-  KXUMSAgent::getInstance()->logEvent(id.get<std::string>(), id.get<std::string>(), 0);
+  KXUMSAgent::getInstance()->logEvent(id.get<std::string>(), id.get<std::string>());
 }
 
 void KXCDVUMSAgent::onRealTimeData(const CDVInvokedUrlCommand& command) {
@@ -32,7 +32,7 @@ void KXCDVUMSAgent::onRealTimeData(const CDVInvokedUrlCommand& command) {
   const auto position = item("pos");
   const auto eventId = item("evid");
   if (!keyword || !position || !eventId) return;
-  KXUMSAgent::getInstance()->logRealTimeSearch(*keyword, ValueConversion::integerFromText(*position), *eventId,
+  KXUMSAgent::getInstance()->logRealTimeSearch(*keyword, static_cast<std::int32_t>(ValueConversion::integerFromText(*position)), *eventId,
                                                *eventId);
 }
 

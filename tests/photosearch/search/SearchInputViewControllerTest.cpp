@@ -248,10 +248,14 @@ TEST_F(SearchInputTest, ASearchIsCountedAtOnceWhenLoggedOutAndByTypeTwoSecondsLa
     search(screen, "勾股定理");
     const auto realTime = realTimeEvents();
     EXPECT_EQ(std::vector<std::string>(realTime.begin() + realTimeBefore, realTime.end()), row.realTime);
+    // A real-time event that cannot be sent here (no statistics client) is
+    // stored at once.
+    auto stored = before;
+    stored.insert(stored.end(), row.realTime.begin(), row.realTime.end());
     advance(1.9);
-    EXPECT_EQ(events(), before);
+    EXPECT_EQ(events(), stored);
     advance(0.2);
-    ASSERT_EQ(events().size(), before.size() + 1);
+    ASSERT_EQ(events().size(), stored.size() + 1);
     EXPECT_EQ(events().back(), row.later);
   }
 }

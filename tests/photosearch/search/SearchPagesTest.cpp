@@ -10,6 +10,7 @@
 
 #include "account/manager/UserDefaultHandler.h"
 #include "analytics/KXUMSAgent.h"
+#include "analytics/store/UMSDataService.h"
 #include "kit/KitRegistration.h"
 #include "photosearch/bank/BankScreensRegistration.h"
 #include "photosearch/bank/SubjectDetailViewController.h"
@@ -20,6 +21,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ServerConfig.h"
@@ -149,10 +151,15 @@ TEST_F(SearchPagesOnTheEngine, AChosenBankQuestionIsLoggedWithItsPosition) {
   ASSERT_TRUE(parsedOnceShown(screen->pageWebView()));
   eval(screen->pageWebView(), "document.querySelectorAll('.item')[2].click()");
   auto agent = KXUMSAgent::getInstance();
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !agent->searches().empty(); }, kPageSeconds));
-  EXPECT_EQ(agent->searches().front(), (KXUMSAgent::SearchRecord{"三角形", 2}));
+  // The search store "sc" keeps the keyword with the positions chosen.
+  const auto searches = [] {
+    UMSDataService::flushForTesting();
+    return UserDefaults::standardUserDefaults()->arrayForKey("sc");
+  };
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !searches().empty(); }, kPageSeconds));
+  EXPECT_EQ(searches()[0], (Value{{"kw", "三角形"}, {"pos", Value::array({2})}}));
   const auto& events = agent->events();
-  EXPECT_NE(std::find(events.begin(), events.end(), KXUMSAgent::EventRecord{"1404", "1404", 0}), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), KXUMSAgent::EventRecord{"1404", "1404", 1}), events.end());
   EXPECT_EQ(screen->accessProtocol(), 1);
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !server.requestsTo("/sysqa.html").empty(); }, kPageSeconds));
   auto bank = std::dynamic_pointer_cast<SubjectDetailViewController>(navigation->topViewController());
