@@ -5,6 +5,7 @@
 #include "foundation/util/KXDateUtil.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/QQApiInterface.h"
 #include "platform/sdk/SdkCallLog.h"
@@ -27,7 +28,7 @@ Value storedCount() {
 
 std::int64_t integerIn(const Value& count, const char* key) {
   const auto found = count.find(key);
-  return found != count.end() && found->is_number() ? found->get<std::int64_t>() : 0;
+  return found != count.end() ? NumberRange::integerInRange(*found).value_or(0) : 0;
 }
 
 }  // namespace

@@ -89,6 +89,10 @@ TEST_F(Push, TheBadgeLosesThePushsCountNeverGoingBelowZero) {
       {"aps not a dictionary", 5, {{"aps", "hello"}, {"messageType", 2}}, 5},
       {"type as text", 5, {{"aps", {{"badge", 1}}}, {"messageType", "-2"}}, 4},
       {"no aps", 5, {{"messageType", 1}}, 5},
+      // A payload's count below zero, or past every integer, raises nothing.
+      {"a count below zero", 5, {{"aps", {{"badge", -2}}}, {"messageType", 1}}, 5},
+      {"a real far below zero", 5, {{"aps", {{"badge", -1e300}}}, {"messageType", 9}}, 5},
+      {"a real far above any badge", 5, {{"aps", {{"badge", 1e300}}}, {"messageType", 9}}, 0},
   };
   launch();
   for (const auto& row : rows) {

@@ -17,6 +17,7 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/ServerConfig.h"
 
@@ -26,9 +27,7 @@ namespace {
 std::string siteUrl(const char* path) { return ServerConfig::shared()->siteURL() + "/" + path; }
 
 std::int64_t integerOf(const Value* number) {
-  if (!number) return 0;
-  if (number->is_number_float()) return static_cast<std::int64_t>(number->get<double>());
-  return number->get<std::int64_t>();
+  return number ? NumberRange::integerInRange(*number).value_or(0) : 0;
 }
 
 bool truthOf(const Value* number) {

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 
 namespace kelvo {
 
@@ -32,8 +33,8 @@ Value HomePageActivity::dictionaryValue() const {
 std::shared_ptr<HomePageActivity> HomePageActivity::fromDictionary(const Value& dictionary) {
   if (!dictionary.is_object()) return nullptr;
   auto activity = std::make_shared<HomePageActivity>();
-  if (auto it = dictionary.find("activityId"); it != dictionary.end() && it->is_number()) {
-    activity->activityId = it->get<std::int64_t>();
+  if (auto it = dictionary.find("activityId"); it != dictionary.end()) {
+    if (const auto id = NumberRange::integerInRange(*it)) activity->activityId = *id;
   }
   if (auto it = dictionary.find("content"); it != dictionary.end() && it->is_string()) {
     activity->content = it->get<std::string>();

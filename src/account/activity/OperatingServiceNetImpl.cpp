@@ -15,6 +15,7 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/net/ServerConfig.h"
 
 namespace kelvo {
@@ -123,10 +124,7 @@ void OperatingServiceNetImpl::handleGetActivityTipsConfig(const Notification& no
         result->code = ServiceResultObject::kMalformedReply;
       } else {
         const auto colour = [](const Value& number) {
-          return ColorExtension::colorWithHex(number.is_number_float()
-                                                  ? static_cast<std::int64_t>(number.get<double>())
-                                                  : number.get<std::int64_t>(),
-                                              1.0);
+          return ColorExtension::colorWithHex(NumberRange::integerInRange(number).value_or(0), 1.0);
         };
         config = std::make_shared<OperatingActivityTipsConfig>();
         config->title = *title;

@@ -10,6 +10,7 @@
 #include "account/config/UnifyConfigManager.h"
 #include "foundation/util/CommonUtil.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/uikit/UIApplication.h"
@@ -34,9 +35,7 @@ std::optional<BannerCenter::Banners> settingsBanners() {
 
 // A recorded day as an integer; anything else reads as 0 (never closed).
 std::int64_t dayOf(const Value& entry) {
-  if (entry.is_number_integer()) return entry.get<std::int64_t>();
-  if (entry.is_number_float()) return static_cast<std::int64_t>(entry.get<double>());
-  return 0;
+  return NumberRange::integerInRange(entry).value_or(0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "community/service/GetCommunityBlocksService.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/uikit/UIApplication.h"
@@ -78,7 +79,7 @@ CommunityBlockTypeManager::Blocks CommunityBlockTypeManager::readBlockListFromFi
     const auto id = entry.find(kBlockIdKey);
     const auto name = entry.find(kBlockNameKey);
     const std::int64_t blockId =
-        id != entry.end() && id->is_number() ? static_cast<std::int64_t>(id->get<double>()) : 0;
+        id != entry.end() ? NumberRange::integerInRange(*id).value_or(0) : 0;
     std::string blockName = name != entry.end() && name->is_string() ? name->get<std::string>() : std::string();
     blocks.push_back(CommunityBlock::initWithBlockId(blockId, std::move(blockName)));
   }

@@ -8,6 +8,7 @@
 #include "foundation/util/CommonUtil.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/PropertyList.h"
 #include "qa/model/UserQuestion.h"
 
@@ -29,9 +30,7 @@ std::optional<std::string> idOf(const std::shared_ptr<UserQuestion>& question) {
 std::int64_t integerOf(const Value& record, const char* key) {
   auto found = record.find(key);
   if (found == record.end()) return 0;
-  if (found->is_number_integer()) return found->get<std::int64_t>();
-  if (found->is_number_float()) return static_cast<std::int64_t>(found->get<double>());
-  return 0;
+  return NumberRange::integerInRange(*found).value_or(0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 
 namespace kelvo {
 
@@ -35,7 +36,7 @@ std::int32_t NumericalConfig::valueForType(std::int64_t kind) const {
   if (kind < 0 || kind >= static_cast<std::int64_t>(valueStringKeys().size())) return 0;
   const Value value =
       ClassRegistry::valueForKey(*this, std::string(valueStringKeys()[static_cast<std::size_t>(kind)]) + "Value");
-  return value.is_number() ? value.get<std::int32_t>() : 0;
+  return static_cast<std::int32_t>(NumberRange::integerInRange(value).value_or(0));
 }
 
 }  // namespace kelvo

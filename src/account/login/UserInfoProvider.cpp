@@ -167,9 +167,8 @@ bool UserInfoProvider::generateMyUserInfo(const Value& json, User& user) {
     for (const Value& element : *list) {
       if (!element.is_object()) continue;
       auto star = std::make_shared<StarData>();
-      star->valueId = element.contains("id") && element["id"].is_number() ? element["id"].get<std::int64_t>() : 0;
-      star->value =
-          element.contains("value") && element["value"].is_number() ? element["value"].get<std::int64_t>() : 0;
+      star->valueId = integer(number(element, "id"));
+      star->value = integer(number(element, "value"));
       stars.push_back(std::move(star));
     }
   }

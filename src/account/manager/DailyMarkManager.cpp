@@ -8,6 +8,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/UIApplication.h"
@@ -34,9 +35,7 @@ std::string keyOf(std::int32_t type) { return std::to_string(type); }
 
 // A stored day index or count: numbers only (a fraction cut toward zero).
 std::optional<std::int64_t> integerOf(const Value& value) {
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  if (value.is_number_float()) return static_cast<std::int64_t>(value.get<double>());
-  return std::nullopt;
+  return NumberRange::integerInRange(value);
 }
 
 }  // namespace

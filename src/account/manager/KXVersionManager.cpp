@@ -11,6 +11,7 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace kelvo {
@@ -73,7 +74,7 @@ bool KXVersionManager::verifyVersionCheckingTimes(const AppVersion& version) con
   std::int64_t shown = 0;
   if (rounds.is_object()) {
     auto found = rounds.find(std::to_string(version.checkRound));
-    if (found != rounds.end() && found->is_number()) shown = found->get<std::int64_t>();
+    if (found != rounds.end()) shown = NumberRange::integerInRange(*found).value_or(0);
   }
   return shown < version.checkTimes;
 }
@@ -86,7 +87,7 @@ void KXVersionManager::updateVersionCheckingTimes(const AppVersion& version) {
   const std::string key = std::to_string(static_cast<std::int32_t>(version.checkRound));
   std::int64_t shown = 0;
   auto found = rounds.find(key);
-  if (found != rounds.end() && found->is_number()) shown = found->get<std::int64_t>();
+  if (found != rounds.end()) shown = NumberRange::integerInRange(*found).value_or(0);
   rounds[key] = shown + 1;
   defaults->setObject(rounds, UserDefaultKeys::kVersionCheckingTimes);
   defaults->synchronize();

@@ -12,6 +12,7 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace kelvo {
@@ -37,10 +38,9 @@ void RegisterUserService::startRegister(const std::string& path, Value values,
         if (result->success()) {
           const Value* json = reply.json;
           const Value* number = json ? CommonHttpRequestService::number(*json, "result.value.talletId") : nullptr;
-          if (number && !number->is_boolean()) {
-            request->talletId =
-                std::to_string(number->is_number_float() ? static_cast<std::int64_t>(number->get<double>())
-                                                         : number->get<std::int64_t>());
+          const auto talletId = number ? NumberRange::integerInRange(*number) : std::nullopt;
+          if (talletId) {
+            request->talletId = std::to_string(*talletId);
             saveRegisterUser(*request);
             logRegisterDurationWithStartTime(startTime);
           } else {

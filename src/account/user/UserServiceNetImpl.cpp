@@ -29,6 +29,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/net/ServerConfig.h"
 #include "qa/model/Praise.h"
 #include "qa/model/UserAnswer.h"
@@ -53,8 +54,7 @@ std::optional<std::int64_t> integerAt(const Value& json, std::string_view key) {
   const Value* number = DataServiceTool::numberFromJsonObject(json, key);
   if (!number) return std::nullopt;
   if (number->is_boolean()) return number->get<bool>() ? 1 : 0;
-  if (number->is_number_integer()) return number->get<std::int64_t>();
-  return static_cast<std::int64_t>(number->get<double>());
+  return NumberRange::integerInRange(*number);
 }
 
 std::optional<std::string> textAt(const Value& json, std::string_view key) {

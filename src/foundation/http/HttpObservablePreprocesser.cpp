@@ -14,6 +14,11 @@ std::shared_ptr<HttpRequestObservable> HttpObservablePreprocesser::createHttpReq
 void HttpObservablePreprocesser::handleHttpRequestObservableDone(
     const std::shared_ptr<HttpRequestObservable>& /*observable*/) {}
 
+std::function<void()> HttpObservablePreprocesser::workOffMainThread(
+    const std::shared_ptr<HttpRequestObservable>& /*observable*/) {
+  return nullptr;
+}
+
 bool HttpObservablePreprocesser::isHttpRequestObservableForSuccessCached(
     const std::shared_ptr<HttpRequestObservable>& observable) {
   return observable->option && observable->option->isCached() && observable->source &&

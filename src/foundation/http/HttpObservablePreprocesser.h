@@ -5,6 +5,7 @@
 // all callers. Owned by its service. Main thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace kelvo {
@@ -25,6 +26,13 @@ class HttpObservablePreprocesser {
   // left the table and before any observer runs; what it stores in the
   // observable every observer sees. Nothing in the base.
   virtual void handleHttpRequestObservableDone(const std::shared_ptr<HttpRequestObservable>& observable);
+  // Work a successful reply needs before handleHttpRequestObservableDone
+  // that may run off the main thread (parsing a large body): the service
+  // runs it on a global queue and goes on with the reply on the main thread
+  // afterwards, if the request is still filed. It reads the observable's
+  // source and writes only what the subclass keeps in its own observables.
+  // None (null) in the base.
+  virtual std::function<void()> workOffMainThread(const std::shared_ptr<HttpRequestObservable>& observable);
   // Asked on the success path only, after the observers ran; true stores the
   // body in the response cache. The base answers true for a cached option
   // and a fresh network reply (state 1), so a reply read from the cache is

@@ -19,6 +19,7 @@
 #include "foundation/http/HttpResponseCache.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/ValueConversion.h"
@@ -213,7 +214,20 @@ std::shared_ptr<HttpRequestObservable> HttpRequestService::currentObservableOf(c
 }
 
 void HttpRequestService::requestSuccess(const std::shared_ptr<HttpRequestSource>& source) {
-  if (auto observable = currentObservableOf(*source)) handleSuccessHttpRequestObservable(observable);
+  auto observable = currentObservableOf(*source);
+  if (!observable) return;
+  auto work = preprocesser_->workOffMainThread(observable);
+  if (!work) return handleSuccessHttpRequestObservable(observable);
+  // The main loop goes on while the reply is prepared; a request stopped
+  // meanwhile is no longer filed and is never heard.
+  dispatchGlobalAsync([weak = weak_from_this(), observable, work = std::move(work)] {
+    work();
+    dispatchMainAsync([weak, observable] {
+      auto self = weak.lock();
+      if (!self || !self->isFiled(observable, observable->source->key)) return;
+      runGuarded([&] { self->handleSuccessHttpRequestObservable(observable); });
+    });
+  });
 }
 
 void HttpRequestService::requestFail(const std::shared_ptr<HttpRequestSource>& source) {

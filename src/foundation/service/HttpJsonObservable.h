@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "foundation/http/HttpRequestObservable.h"
 #include "platform/foundation/Json.h"
@@ -23,6 +24,10 @@ class HttpJsonObservable : public HttpRequestObservable {
   Value json;
   // The outcome of the request; null until the request has finished.
   std::shared_ptr<ServiceResultObject> result;
+  // A large reply's body parsed on a global queue before the main thread
+  // takes the reply up (null for bytes that are no JSON); the preprocessor
+  // reads it in place of parsing the body again.
+  std::optional<Value> parsedAside;
 };
 
 }  // namespace kelvo

@@ -1,6 +1,7 @@
 #include "foundation/service/KXHttpObservablePreprocesser.h"
 
 #include <string>
+#include <utility>
 
 #include "foundation/data/CollectionExtension.h"
 #include "foundation/data/DictionaryExtension.h"
@@ -35,6 +36,12 @@ const Value* objectAt(const Value& json, std::string_view path) {
   return found != nullptr && found->is_object() ? found : nullptr;
 }
 
+// Parses the body as the preprocessor reads it: null for bytes that are no JSON.
+Value parsedBody(const Bytes& data) {
+  auto parsed = CollectionExtension::dictionaryWithJSONData(data);
+  return parsed ? std::move(*parsed) : Value();
+}
+
 }  // namespace
 
 std::shared_ptr<HttpRequestObservable> KXHttpObservablePreprocesser::createHttpRequestObservableWithOption(
@@ -65,17 +72,26 @@ void KXHttpObservablePreprocesser::handleHttpJsonObservable(HttpJsonObservable& 
   static const Bytes kNoBytes;
   const Bytes& data = observable.source ? observable.source->receiveData : kNoBytes;
   auto result = std::make_shared<ServiceResultObject>();
-  observable.json = unpackageJsonResponse(data, *result);
+  observable.json = unpackageJsonResponse(data, *result, std::exchange(observable.parsedAside, std::nullopt));
   observable.result = result;
   updateCookieIfNeed(observable);
   toastIfNecessary(*result);
   showVersionLowIfNeed(*result);
 }
 
-Value KXHttpObservablePreprocesser::unpackageJsonResponse(const Bytes& data, ServiceResultObject& result) const {
+std::function<void()> KXHttpObservablePreprocesser::workOffMainThread(
+    const std::shared_ptr<HttpRequestObservable>& observable) {
+  if (!observable || !isJsonOption(*observable) || !observable->source) return nullptr;
+  if (observable->source->receiveData.size() < kParsedAsideBytes) return nullptr;
+  auto json = std::dynamic_pointer_cast<HttpJsonObservable>(observable);
+  if (!json) return nullptr;
+  return [json] { json->parsedAside = parsedBody(json->source->receiveData); };
+}
+
+Value KXHttpObservablePreprocesser::unpackageJsonResponse(const Bytes& data, ServiceResultObject& result,
+                                                          std::optional<Value> parsed) const {
   if (!isInternetAccessSuccess(data, result)) return Value();
-  auto parsed = CollectionExtension::dictionaryWithJSONData(data);
-  Value json = parsed ? std::move(*parsed) : Value();
+  Value json = parsed ? std::move(*parsed) : parsedBody(data);
   if (!isJsonObject(json, result)) return Value();
   const Value* resultCode = getJsonResultObject(json);
   const bool trusted = resultCode == nullptr || setServiceResultObject(*resultCode, result);

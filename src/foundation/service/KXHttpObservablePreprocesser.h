@@ -1,13 +1,17 @@
 // The preprocessor every service of the client installs: it gives JSON
 // requests an HttpJsonObservable and, once per finished JSON request, parses
-// the reply into that observable's json and result (code, detail, toast),
+// the reply (a large one on a global queue, off the main loop) into that
+// observable's json and result (code, detail, toast),
 // refreshes the session cookies from the HTTP response, shows the server's
 // toast and warns of a client version that is too low. Only successful
 // results may enter the response cache. Stateless; one per service instance,
 // owned by it. Main thread.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "foundation/http/HttpObservablePreprocesser.h"
 #include "platform/foundation/Json.h"
@@ -19,6 +23,10 @@ class ServiceResultObject;
 
 class KXHttpObservablePreprocesser : public HttpObservablePreprocesser {
  public:
+  // From this size on a reply is parsed on a global queue: parsing a reply
+  // of megabytes would hold the main loop for a visible time.
+  static constexpr std::size_t kParsedAsideBytes = 256 * 1024;
+
   // A plain observable for a raw-data option, else an HttpJsonObservable.
   std::shared_ptr<HttpRequestObservable> createHttpRequestObservableWithOption(
       const std::shared_ptr<HttpRequestOption>& option) override;
@@ -27,14 +35,18 @@ class KXHttpObservablePreprocesser : public HttpObservablePreprocesser {
   // briefly and, for code -80, the detail for longer. Called once per
   // finished request whatever its ending, before its observers.
   void handleHttpRequestObservableDone(const std::shared_ptr<HttpRequestObservable>& observable) override;
+  // For a JSON reply of kParsedAsideBytes or more: its parse, kept in the
+  // observable's parsedAside.
+  std::function<void()> workOffMainThread(const std::shared_ptr<HttpRequestObservable>& observable) override;
   // The base's test (a caching option, a fresh network reply) and, for a JSON
   // option, a successful result.
   bool isHttpRequestObservableForSuccessCached(const std::shared_ptr<HttpRequestObservable>& observable) override;
 
  private:
   void handleHttpJsonObservable(HttpJsonObservable& observable);
-  // The parsed reply (null when it cannot be used), filling `result`.
-  Value unpackageJsonResponse(const Bytes& data, ServiceResultObject& result) const;
+  // The parsed reply (null when it cannot be used), filling `result`;
+  // `parsed` is the body parsed already, if it was.
+  Value unpackageJsonResponse(const Bytes& data, ServiceResultObject& result, std::optional<Value> parsed) const;
   // False for no bytes, with the network code and text in `result`.
   bool isInternetAccessSuccess(const Bytes& data, ServiceResultObject& result) const;
   // False for anything but a JSON object, with -2049 in `result`.

@@ -16,6 +16,7 @@
 #include "messages/ocr/ReadOCRMessageService.h"
 #include "photosearch/record/OCRPhotoQuestionCommitHandler.h"
 #include "photosearch/record/QKOCRMessageObserver.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
@@ -90,6 +91,8 @@ std::string QKOCRMessageManager::recordIDsFilePath() {
 }
 
 void QKOCRMessageManager::readRecordIDs() {
+  // A write cut by a kill leaves its temporary file beside the list.
+  Files::removeLeftoverTemporaryFiles(recordIDsFilePath());
   auto stored = PropertyList::readFile(recordIDsFilePath());
   if (!stored.ok() || !stored->is_object()) return;
   // An id stands in one list at most, even when the file says otherwise.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <mutex>
 
@@ -34,25 +35,27 @@
 namespace kelvo {
 namespace {
 
-// The template of the main bundle, read once per bundle path.
-std::string templateText() {
+// The template of the main bundle, read once per bundle folder (a bundle's
+// files never change under it) and shared, never copied: the pages of a
+// reply are made without a file look-up. Null while it is missing or
+// unreadable, looked for again on the next call.
+std::shared_ptr<const std::string> templateText() {
   static std::mutex mutex;
-  static std::string path;
-  static std::string text;
-  const std::string current = Bundle::mainBundle()->pathForResource(OCRSearchDataSourceAndHandler::kTemplateName,
-                                                                    OCRSearchDataSourceAndHandler::kTemplateType);
+  static std::string root;
+  static std::shared_ptr<const std::string> text;
+  const auto bundle = Bundle::mainBundle();
   std::lock_guard<std::mutex> lock(mutex);
-  if (current != path || current.empty()) {
-    path = current;
-    text.clear();
-    if (current.empty()) {
-      std::fprintf(stderr, "kelvo: the answer page template is missing from the bundle\n");
-    } else if (auto read = Files::readText(current)) {
-      text = std::move(*read);
-    } else {
-      std::fprintf(stderr, "kelvo: the answer page template cannot be read: %s\n", current.c_str());
-      path.clear();
-    }
+  if (text && root == bundle->bundlePath()) return text;
+  text = nullptr;
+  const std::string path =
+      bundle->pathForResource(OCRSearchDataSourceAndHandler::kTemplateName, OCRSearchDataSourceAndHandler::kTemplateType);
+  if (path.empty()) {
+    std::fprintf(stderr, "kelvo: the answer page template is missing from the bundle\n");
+  } else if (auto read = Files::readText(path)) {
+    root = bundle->bundlePath();
+    text = std::make_shared<const std::string>(std::move(*read));
+  } else {
+    std::fprintf(stderr, "kelvo: the answer page template cannot be read: %s\n", path.c_str());
   }
   return text;
 }
@@ -124,8 +127,9 @@ std::string OCRSearchDataSourceAndHandler::answerScript(const Value& entry) {
 std::vector<std::string> OCRSearchDataSourceAndHandler::htmlStringWithDatas(const Value& entries) {
   std::vector<std::string> pages;
   if (!entries.is_array() || entries.empty()) return pages;
-  const std::string page = templateText();
-  if (page.empty()) return pages;
+  const auto shared = templateText();
+  if (!shared || shared->empty()) return pages;
+  const std::string& page = *shared;
   const std::string_view placeholder = kPlaceholder;
   pages.reserve(entries.size());
   for (const auto& entry : entries) {

@@ -15,6 +15,7 @@
 #include "photosearch/search/SearchHistoryViewCell.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIButton.h"
@@ -232,8 +233,8 @@ void SearchInputViewController::viewDidLoad() {
     if (auto content = arguments.find(kSearchContentArgument); content != arguments.end() && content->is_string()) {
       stringToSearch_ = content->get<std::string>();
     }
-    if (auto type = arguments.find(kSearchTypeArgument); type != arguments.end() && type->is_number()) {
-      setLastSearchType(type->get<std::int64_t>());
+    if (auto type = arguments.find(kSearchTypeArgument); type != arguments.end()) {
+      if (const auto number = NumberRange::integerInRange(*type)) setLastSearchType(*number);
     }
   }
   // 3: the topic strip, pinned to its container.

@@ -5,6 +5,7 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/PropertyList.h"
 
 namespace kelvo {
@@ -114,7 +115,8 @@ std::optional<std::string> NSKeyedUnarchiver::decodeString(const std::string& ke
 std::int64_t NSKeyedUnarchiver::decodeInteger(const std::string& key) const {
   const Value* v = find(key);
   if (!v || !v->is_number()) return 0;
-  return v->is_number_float() ? static_cast<std::int64_t>(v->get<double>()) : v->get<std::int64_t>();
+  // A real no integer holds (NaN, past the range) in an archive's bytes reads as 0.
+  return NumberRange::integerInRange(*v).value_or(0);
 }
 
 double NSKeyedUnarchiver::decodeDouble(const std::string& key) const {

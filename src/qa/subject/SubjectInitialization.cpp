@@ -10,6 +10,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/PropertyList.h"
 #include "qa/subject/Subject.h"
 #include "qa/subject/SubjectCourse.h"
@@ -21,8 +22,7 @@ namespace {
 
 // The list's ids are numbers, or numeric texts (dictionary keys always are).
 std::optional<std::int64_t> idOf(const Value& id) {
-  if (id.is_number_integer()) return id.get<std::int64_t>();
-  if (id.is_number_float()) return static_cast<std::int64_t>(id.get<double>());
+  if (id.is_number()) return NumberRange::integerInRange(id);
   if (id.is_string()) {
     const std::string& text = id.get_ref<const std::string&>();
     char* end = nullptr;

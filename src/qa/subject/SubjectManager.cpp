@@ -1,9 +1,13 @@
 #include "qa/subject/SubjectManager.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "account/banner/CommunityBlockTypeManager.h"
 #include "account/manager/UserDefaultKeys.h"
 #include "community/model/CommunityBlock.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/UserDefaults.h"
 #include "qa/subject/Subject.h"
 #include "qa/subject/SubjectService.h"
@@ -31,8 +35,12 @@ bool flagIn(const Value& dictionary, const char* key) {
 // Stored as 32-bit integers.
 std::int64_t indexIn(const Value& dictionary, const char* key) {
   auto found = dictionary.find(key);
-  if (found == dictionary.end() || !found->is_number()) return 0;
-  return static_cast<std::int32_t>(found->get<double>());
+  if (found == dictionary.end()) return 0;
+  const auto number = NumberRange::integerInRange(*found);
+  // One past the 32-bit range reads as none, like a missing one.
+  const bool fits = number && *number >= std::numeric_limits<std::int32_t>::min() &&
+                    *number <= std::numeric_limits<std::int32_t>::max();
+  return fits ? *number : 0;
 }
 
 }  // namespace

@@ -44,8 +44,11 @@ std::int64_t AppUtility::getMesssageTypeForRemoteNotification(const Notification
 }
 
 std::int64_t AppUtility::badgeAfterPush(std::int64_t current, std::int64_t pushBadge) {
-  const std::int64_t left = current - pushBadge;
-  return left > 0 ? left : 0;
+  // A count below zero (a payload's, never the server's) takes nothing off,
+  // and the difference is never taken past the integer's range.
+  if (current <= 0) return 0;
+  if (pushBadge <= 0) return current;
+  return current > pushBadge ? current - pushBadge : 0;
 }
 
 }  // namespace kelvo

@@ -30,7 +30,7 @@ class AppUtility {
   static std::int64_t getMesssageTypeForRemoteNotification(const Notification& notification);
 
   // The badge left after a push that takes `pushBadge` off `current`:
-  // never below 0.
+  // never below 0; a push count below 0 takes nothing off.
   static std::int64_t badgeAfterPush(std::int64_t current, std::int64_t pushBadge);
 };
 

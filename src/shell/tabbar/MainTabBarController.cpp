@@ -8,6 +8,7 @@
 #include "messages/count/MessageManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
@@ -35,8 +36,10 @@ std::int64_t integer(const Value& entry, const char* key) {
 
 std::optional<UIColor> color(const Value& entry, const char* key) {
   auto found = entry.find(key);
-  if (found == entry.end() || !found->is_number()) return std::nullopt;
-  return ColorExtension::colorWithHex(found->get<std::int64_t>(), 1);
+  if (found == entry.end()) return std::nullopt;
+  const auto hex = NumberRange::integerInRange(*found);
+  if (!hex) return std::nullopt;
+  return ColorExtension::colorWithHex(*hex, 1);
 }
 
 Value readConfig() {

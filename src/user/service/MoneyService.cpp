@@ -6,6 +6,7 @@
 #include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 
 namespace kelvo {
 
@@ -49,9 +50,10 @@ void MoneyService::startGetAvailableRewardPibbet() {
                      }
                      std::vector<std::shared_ptr<UserMoney>> moneys;
                      for (const auto& entry : *list) {
-                       if (!entry.is_number()) continue;
+                       const auto number = NumberRange::integerInRange(entry);
+                       if (!number) continue;
                        auto money = std::make_shared<UserMoney>();
-                       money->pibbetNum = entry.get<std::int32_t>();
+                       money->pibbetNum = static_cast<std::int32_t>(*number);
                        moneys.push_back(std::move(money));
                      }
                      delegate->didGetAvailableRewardPibbetSuccess(moneys);

@@ -8,6 +8,7 @@
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberRange.h"
 #include "web/cache/KXWCConfigCenter.h"
 #include "web/cache/KXWebLocalCacheSource.h"
 
@@ -107,11 +108,7 @@ std::int64_t KXWCDatabaseManager::queryCurrentDatabaseVersion() {
                                     Value(), 0, std::nullopt);
     if (!rows || rows->empty() || (*rows)[0].empty()) return;
     const Value& value = (*rows)[0][0];
-    if (value.is_number_integer()) {
-      version = value.get<std::int64_t>();
-    } else if (value.is_number()) {
-      version = static_cast<std::int64_t>(value.get<double>());
-    }
+    if (const auto number = NumberRange::integerInRange(value)) version = *number;
   });
   return version;
 }

@@ -338,7 +338,13 @@ TEST_F(UserServiceInfoTest, ExtraProfileFillsSchoolAndRegionByTheNamesGiven) {
 TEST_F(UserServiceInfoTest, ExpertInformationOfAnExpert) {
   const Value info = {{"isStar", 1},       {"starTypeNW", 3}, {"copperNum", 1}, {"silverNum", 2},
                       {"goldNum", 3},      {"expireTime", 86400000LL},
-                      {"star", {{{"id", 1}, {"value", 40}}, {{"id", 2}}, {{"id", 3}, {"value", 7}}}}};
+                      // A star without a value, or with one no integer holds, is left out.
+                      {"star",
+                       {{{"id", 1}, {"value", 40}},
+                        {{"id", 2}},
+                        {{"id", 4}, {"value", 1e300}},
+                        {{"id", -1e19}, {"value", 5}},
+                        {{"id", 3}, {"value", 7}}}}};
   const auto* call = callWith("GET", "/mobile/starInfo.json", Reply::json(envelope(0, {{"starInfoMm", info}, {"starType", 2}})),
                               [&] { service->startGetMyMasterInfo(); });
   ASSERT_NE(call, nullptr);

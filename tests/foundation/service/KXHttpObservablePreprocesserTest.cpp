@@ -40,6 +40,14 @@ Value envelope(Value code, Value detail) {
   return {{"result", {{"resultCode", {{"code", std::move(code)}, {"detail", std::move(detail)}}}, {"value", {}}}}};
 }
 
+// An envelope whose body passes the size from which replies are parsed off
+// the main loop.
+Value largeEnvelope(Value code, Value detail) {
+  Value body = envelope(std::move(code), std::move(detail));
+  body["result"]["value"]["pad"] = std::string(KXHttpObservablePreprocesser::kParsedAsideBytes, 'x');
+  return body;
+}
+
 TEST_F(KXHttpObservablePreprocesserOverLoopback, EachClientCodeComesFromTheReplyThatCausesIt) {
   struct Row {
     const char* name;
@@ -75,6 +83,12 @@ TEST_F(KXHttpObservablePreprocesserOverLoopback, EachClientCodeComesFromTheReply
       {"code as text", Reply::json(envelope("3", "bad")), false, false, -2049, kServerText, false},
       {"code as null", Reply::json(envelope(nullptr, "bad")), false, false, -2049, kServerText, false},
       {"client too old", Reply::json(envelope(-80, "请升级")), false, false, -80, "请升级", true},
+      // Parsed on a global queue, read the same way.
+      {"large envelope", Reply::json(largeEnvelope(0, "ok")), false, false, 0, "ok", true},
+      {"large failure", Reply::json(largeEnvelope(7, "已被采纳")), false, false, 7, "已被采纳", true},
+      {"large code as text", Reply::json(largeEnvelope("3", "bad")), false, false, -2049, kServerText, false},
+      {"large reply not JSON", Reply::text(std::string(KXHttpObservablePreprocesser::kParsedAsideBytes, '<'), "text/html"),
+       false, false, -2049, kServerText, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -107,6 +121,8 @@ TEST_F(KXHttpObservablePreprocesserOverLoopback, AHostileReplyGivesAResultNeverA
   };
   const std::vector<Row> rows = {
       {"unclosed deep nesting", deep, -2049},
+      // As large as a reply parsed on a global queue, whose stack is its own.
+      {"large unclosed deep nesting", std::string(KXHttpObservablePreprocesser::kParsedAsideBytes, '['), -2049},
       // Refused before parsing: copying or printing a value that deep
       // would overflow the stack.
       {"deep nesting beside the envelope",

@@ -113,11 +113,12 @@ class OCRSearchHandlerTest : public testing::PhotoSearchRecordsOverLoopback {
     QKOCRMessageManager::sharedManager()->pullMessageImmediately();
     ASSERT_TRUE(waitFor([&] { return handler->currentOCRState() != OCRSearchHandler::kStateWaiting; }));
   }
-  void openStoredRecord(const std::string& recordId = "r-7") {
+  void openStoredRecord(const std::string& recordId = "r-7", double seconds = kWaitSeconds) {
     auto photo = std::make_shared<PhotoSource>();
     photo->setRecordId(recordId);
     handler->startGetHistoryAnswersWithPhoto(photo);
-    ASSERT_TRUE(waitFor([&] { return handler->currentOCRState() != OCRSearchHandler::kStateLoading; }));
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] { return handler->currentOCRState() != OCRSearchHandler::kStateLoading; }, seconds));
   }
   std::shared_ptr<UITableViewCell> row() { return table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)); }
   static std::string rowKind(const std::shared_ptr<UITableViewCell>& cell) {
@@ -266,17 +267,38 @@ TEST_F(OCRSearchHandlerTest, AStoredRecordLoadsAndAFailedLoadReloads) {
 // A reply of hundreds or thousands of results: the list keeps the first
 // ones and makes the answer pages of the shown card and its neighbours
 // only. The main loop's own stall record and the process's peak memory are
-// reported, not judged against a time.
+// reported, not judged against a time. The web engine's start (one turn,
+// once per process, long done in the client when a search shows its
+// answers) comes first with a short reply and is reported apart.
 TEST_F(OCRSearchHandlerTest, AReplyOfManyResultsIsCutAndMakesOnlyThePagesNearTheShownCard) {
+  answerResults(0, threeEntries(), true);
+  RunLoopStallRecord::reset();
+  openStoredRecord("r-3");
+  ASSERT_EQ(handler->currentOCRState(), 4);
+  {
+    const auto& first = handler->scrollController()->listView()->detailViews().front();
+    ASSERT_TRUE(waitFor([&] { return !first->isLoading() && !first->request().URL.empty(); }));
+  }
+  std::printf("3 results, the engine's start included: longest main-loop stall %.1f ms\n",
+              RunLoopStallRecord::longestSeconds() * 1000);
   for (const std::size_t count : {std::size_t{300}, std::size_t{17000}}) {
     SCOPED_TRACE(count);
+    // A handler of its own, as each opening of a record has: its list is
+    // made for this reply.
+    handler = OCRSearchHandler::create();
+    handler->setHolder(screen);
+    handler->setContentTableView(table);
+    table->setDataSource(handler);
+    handler->updateTableViewHeight(400);
     Value entries = Value::array();
     for (std::size_t i = 0; i < count; ++i) {
       entries.push_back(bankEntry("b" + std::to_string(i), "第 " + std::to_string(i) + " 题：解方程 x+1=4"));
     }
     answerResults(0, entries, true);
     RunLoopStallRecord::reset();
-    openStoredRecord("r-" + std::to_string(count));
+    // A reply of megabytes is parsed beside the main loop: under the
+    // sanitizers on a busy machine that may take longer than a usual wait.
+    openStoredRecord("r-" + std::to_string(count), 120);
     ASSERT_EQ(handler->currentOCRState(), 4);
     const auto& list = handler->scrollController()->listView();
     ASSERT_NE(list, nullptr);

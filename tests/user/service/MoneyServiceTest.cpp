@@ -64,6 +64,9 @@ TEST_F(MoneyServiceOverLoopback, AnswersTheAmountsOrFailsWithTheCode) {
   const std::vector<Row> rows = {
       {"amounts in order, a text skipped", Reply::json(envelope({{"pibBetArr4Question", {5, 10, "x", 20}}})),
        std::vector<int>{5, 10, 20}, std::nullopt},
+      // A real no integer holds is no amount; a fraction is cut.
+      {"a real past every integer skipped", Reply::json(envelope({{"pibBetArr4Question", {5, 1e300, -1e300, 7.9}}})),
+       std::vector<int>{5, 7}, std::nullopt},
       {"an empty list", Reply::json(envelope({{"pibBetArr4Question", Value::array()}})), std::vector<int>{},
        std::nullopt},
       {"no list", Reply::json(envelope({{"other", 1}})), std::nullopt, ServiceResultObject::kMalformedReply},
