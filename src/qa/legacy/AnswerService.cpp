@@ -16,7 +16,7 @@ namespace {
 
 bool succeeded(const AnswerServiceResult& result) { return result && result->code == 0; }
 
-void logEvent(const char* event) { KXUMSAgent::getInstance()->logEvent(event, event, 0); }
+void logEvent(const char* event) { KXUMSAgent::getInstance()->logEvent(event, event); }
 
 // Calls the success or the failure call of the delegate of a kind that does
 // nothing without one.
