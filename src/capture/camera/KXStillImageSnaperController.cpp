@@ -152,8 +152,10 @@ void KXStillImageSnaperController::loadView() {
   buttonRetry_->setHidden(true);
   for (const auto& b : {buttonCancel_, buttonSnap_, buttonPhotoLibrary_, buttonRetry_}) viewControlBar_->addSubview(b);
   root->addSubview(viewControlBar_);
+  // An icon alone: a title would not fit beside it in 40 points. Its name
+  // stays readable to a screen reader (and a script).
   buttonFlash_ = makeButton("button_camera_flash_off", CGRectMake(w - 20 - 40, 20, 40, 40));
-  buttonFlash_->setTitle("闪光灯", UIControlStateNormal);
+  buttonFlash_->setAccessibilityLabel("闪光灯");
   root->addSubview(buttonFlash_);
 
   // Made now, on the screen only while the phone must be turned.

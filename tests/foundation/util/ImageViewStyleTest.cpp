@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/uikit/CGImage.h"
+#include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
@@ -49,9 +51,11 @@ TEST(ImageViewStyle, BadgeFollowsTheNameTextOrTheSexIcon) {
     const char* text;
     CGFloat badgeX;
   };
-  // Label at x 20, 100 wide, system font 10: a Latin letter is 5 points.
+  // Label at x 20, 100 wide, system font 10; the badge stands 5 after the
+  // text's width in whole points, or after the label when the text is wider.
+  const CGFloat abc = std::ceil(TextMetrics::widthOfString("abc", UIFont::systemFontOfSize(10)));
   const Row rows[] = {
-      {"short name: after its text", "abc", 20 + 15 + 5},
+      {"short name: after its text", "abc", 20 + abc + 5},
       {"long name: after the label", "abcdefghijklmnopqrstuvwxyz", 20 + 100 + 5},
       {"no name", "", 20 + 0 + 5},
   };
