@@ -142,7 +142,7 @@ TEST_F(HostRun, TheHomeCameraSnapsTheGivenPhotoOnceThePhoneIsTurned) {
   usePhoto(testing::fixturePath("quality/page-plus7.png"));
   // The first photo of the installation: the guide's movie plays first.
   auto steps = parseScript(
-      "turn portrait\ntap 拍照搜题\ntap 点击观看拍照教程\nwait 6\nturn landscape-left\ntap 拍照\nwait 1\nturn sideways\n");
+      "turn portrait\ntap 拍照搜题\ntap 点击观看拍照教程\nwait 6\nturn landscape-left\ntap-label 拍照\nwait 1\nturn sideways\n");
   ASSERT_TRUE(steps.ok());
   std::ostringstream out, err;
   EXPECT_EQ(runFromHome(out, err, *steps), 1);

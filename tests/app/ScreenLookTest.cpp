@@ -146,7 +146,7 @@ class ScreenLook : public ::testing::Test {
     returnToTabs();
     goHome();
     walk("turn portrait\ntap 拍照搜题");
-    walk("tap 点击观看拍照教程\nwait 6\nturn landscape-left\ntap 拍照\nwait 2");
+    walk("tap 点击观看拍照教程\nwait 6\nturn landscape-left\ntap-label 拍照\nwait 2");
     walk("turn portrait");
     returnToTabs();
   }
