@@ -3,9 +3,13 @@
 // the home page do so once the launch has settled ("started"). Main thread.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <string>
 
 #include "HostScript.h"
+#include "HostStartup.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "shell/main/FeatureViewController.h"
@@ -29,6 +33,17 @@ inline bool leaveFeaturePages() {
   if (!UIScreenProbe::tapView(last)) return false;
   settle(kFeaturePagesSettleSeconds);
   return !std::dynamic_pointer_cast<FeatureViewController>(UIScreenProbe::visibleViewController());
+}
+
+// A run's step handler that leaves the feature pages once the launch has
+// settled, then hands every step to `then`.
+inline StepHandler fromHomePage(StepHandler then = nullptr) {
+  return [then = std::move(then)](const std::string& step) {
+    if (step == "started") {
+      EXPECT_TRUE(leaveFeaturePages());
+    }
+    if (then) then(step);
+  };
 }
 
 }  // namespace kelvo::host

@@ -87,13 +87,8 @@ class HostRoad : public ::testing::Test {
     EXPECT_TRUE(steps.ok()) << steps.error().description;
     RoadRun result;
     std::ostringstream out, err;
-    const StepHandler fromHome = [&afterStep](const std::string& step) {
-      if (step == "started") {
-        EXPECT_TRUE(leaveFeaturePages());
-      }
-      if (afterStep) afterStep(step);
-    };
-    result.code = runApplication(out, err, steps.ok() ? *steps : std::vector<ScriptStep>{}, fromHome, "", loggedOut);
+    result.code = runApplication(out, err, steps.ok() ? *steps : std::vector<ScriptStep>{}, fromHomePage(afterStep),
+                                 "", loggedOut);
     result.out = out.str();
     result.err = err.str();
     return result;

@@ -78,11 +78,7 @@ class HostRun : public ::testing::Test {
   // Runs the host from its home page: a fresh installation's feature pages
   // are tapped past first.
   static int runFromHome(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& steps) {
-    return runApplication(out, err, steps, [](const std::string& step) {
-      if (step == "started") {
-        EXPECT_TRUE(leaveFeaturePages());
-      }
-    });
+    return runApplication(out, err, steps, fromHomePage());
   }
 
   testing::FixtureServer server;
