@@ -212,8 +212,6 @@ TEST_F(AppLaunch, APushInTheOptionsIsHandledOnceTheWindowAndTheWatcherExist) {
 }
 
 TEST_F(AppLaunch, TheBackgroundReportsTheScreensShownTopFirst) {
-  // A launch after the feature pages were seen.
-  UserDefaults::standardUserDefaults()->setObject(420, QKControllerManager::kFeatureVersionKey);
   launch();
   auto pushed = ScreenTable::create("SearchInputViewController");
   mainNavigation()->pushViewController(pushed, false);

@@ -52,8 +52,6 @@ class HomePage : public AppFixture {
     HomePageViewController::registerClass();
     ScreenTable::define<MessageBoxStandIn, BaseViewController>("MessageViewController");
     UserDefaults::standardUserDefaults()->setString("上次的题", "LastSearchInputSearchText");
-    // A launch after the feature pages were seen.
-    UserDefaults::standardUserDefaults()->setObject(420, QKControllerManager::kFeatureVersionKey);
     launch();
     nav = QKControllerManager::sharedManager()->mainNavigationController();
     page = std::dynamic_pointer_cast<HomePageViewController>(
