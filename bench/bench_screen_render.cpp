@@ -1,12 +1,12 @@
 // The cost of drawing a screen through the view tree over drawing the same
-// picture with cairo directly: a 320 × 568 screen at scale 2 with a
-// navigation bar (title and back button) and a table of ten rows, each an
-// icon and a line of Chinese and Latin text. The view tree is built once;
-// each iteration renders it from the window's layer into a new bitmap
-// context (text laid out, glyphs looked up, every view visited). The direct
-// version fills the same rectangles, paints the same icon and shows glyph
-// runs whose glyphs and positions were worked out once, outside the loop.
-// Compare the two times; their ratio is the view tree's overhead.
+// picture with cairo directly: a question list like the hall's, 320 × 568
+// at scale 2, with a navigation bar (title and back button) and ten rows,
+// each an icon and a line of Chinese and Latin text. The view tree is built
+// once; each iteration renders it from the window's layer into a new bitmap
+// context (text laid out and shaped, every view visited). The direct
+// version fills the same rectangles, paints the same icon and shows the same
+// shaped glyph runs, worked out once outside the loop. Compare the two
+// times: the view tree should stay within 1.5 times the direct drawing.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -110,8 +110,8 @@ void BM_ViewTree(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewTree)->Unit(benchmark::kMicrosecond);
 
-// Glyphs and positions of `text` on a baseline from x, each character at the
-// start of its box or centred in it (wide glyphs are not squeezed here).
+// The shaped glyphs of `text` on a baseline from x, as the view tree draws
+// them (worked out once, outside the timed loop).
 struct GlyphRun {
   std::vector<cairo_glyph_t> glyphs;
   double size = 0;
@@ -122,26 +122,8 @@ GlyphRun runFor(const std::string& text, const UIFont& font, double x, double ba
   GlyphRun run;
   run.size = font.pointSize();
   run.bold = font.isBold();
-  const auto typeface = CGFont::systemFont();
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t length = 1;
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead >= 0xF0) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC0) length = 2;
-    char32_t c = lead;
-    if (length > 1) {
-      c = lead & (0xFF >> (length + 1));
-      for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    }
-    at += length;
-    const double box = TextMetrics::advanceUnits(c) * run.size / 1000;
-    const auto glyph = typeface->glyphForCharacter(c);
-    if (glyph.index != 0 && c != ' ') {
-      const double natural = glyph.advance * run.size;
-      run.glyphs.push_back({glyph.index, x + (natural < box ? (box - natural) / 2 : 0), baseline});
-    }
-    x += box;
+  for (const TextGlyph& glyph : TextMetrics::glyphRun(text, font)) {
+    run.glyphs.push_back({glyph.index, x + glyph.x, baseline + glyph.y});
   }
   return run;
 }
@@ -152,7 +134,9 @@ void BM_DirectCairo(benchmark::State& state) {
       const_cast<unsigned char*>(icon->premultipliedPixels()), CAIRO_FORMAT_ARGB32, 64, 64, 64 * 4);
   const auto typeface = CGFont::systemFont();
   std::vector<GlyphRun> runs;
-  runs.push_back(runFor("问题列表 Questions", UIFont::boldSystemFontOfSize(17), 160 - 81.25 / 2 - 0.5, 20 + 11.8 + 16.15));
+  const UIFont titleFont = UIFont::boldSystemFontOfSize(17);
+  const double titleWidth = TextMetrics::widthOfString("问题列表 Questions", titleFont);
+  runs.push_back(runFor("问题列表 Questions", titleFont, 160 - titleWidth / 2, 20 + 11.8 + 16.15));
   runs.push_back(runFor("返回", UIFont::systemFontOfSize(16), 22, 27 + 5.4 + 15.2));
   for (int row = 0; row < kRows; ++row) {
     runs.push_back(runFor(rowText(row), UIFont::systemFontOfSize(15), 52,

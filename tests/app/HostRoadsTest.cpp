@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FeaturePages.h"
 #include "HostDemo.h"
 #include "HostOffline.h"
 #include "HostScript.h"
@@ -103,7 +104,8 @@ class HostRoad : public ::testing::Test {
   }
 
   // Runs `scriptText` ("SITE" stands for the demo server's address) after
-  // storing the demo login record, unless `loggedOut`.
+  // storing the demo login record, unless `loggedOut`, from the home page:
+  // the fresh installation's feature pages are tapped past first.
   RoadRun run(std::string scriptText, bool loggedOut = false, const StepHandler& afterStep = nullptr) {
     for (auto at = scriptText.find("SITE"); at != std::string::npos; at = scriptText.find("SITE", at)) {
       scriptText.replace(at, 4, server->baseUrl());
@@ -113,7 +115,8 @@ class HostRoad : public ::testing::Test {
     EXPECT_TRUE(steps.ok()) << steps.error().description;
     RoadRun result;
     std::ostringstream out, err;
-    result.code = runApplication(out, err, steps.ok() ? *steps : std::vector<ScriptStep>{}, afterStep, "", loggedOut);
+    result.code = runApplication(out, err, steps.ok() ? *steps : std::vector<ScriptStep>{}, fromHomePage(afterStep),
+                                 "", loggedOut);
     result.out = out.str();
     result.err = err.str();
     return result;

@@ -5,7 +5,9 @@
 #include <sstream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "FeaturePages.h"
 #include "HostScript.h"
 #include "HostStartup.h"
 #include "ServedHosts.h"
@@ -73,6 +75,12 @@ class HostRun : public ::testing::Test {
     hosts.emplace(server.baseUrl());
   }
 
+  // Runs the host from its home page: a fresh installation's feature pages
+  // are tapped past first.
+  static int runFromHome(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& steps) {
+    return runApplication(out, err, steps, fromHomePage());
+  }
+
   testing::FixtureServer server;
   std::optional<ServedHosts> hosts;
 };
@@ -83,7 +91,7 @@ TEST_F(HostRun, ShowsTheHomePageThenSearchInputThenTheHomePageAgain) {
   auto steps = parseScript("tap 搜索题目、知识点\nback\n");
   ASSERT_TRUE(steps.ok());
   std::ostringstream out, err;
-  EXPECT_EQ(runApplication(out, err, *steps), 0) << err.str();
+  EXPECT_EQ(runFromHome(out, err, *steps), 0) << err.str();
   const std::string text = out.str();
   const auto loggedIn = text.find("logged in: 小明");
   const auto home = text.find("vc=HomePageViewController", loggedIn);
@@ -140,10 +148,10 @@ TEST_F(HostRun, TheHomeCameraSnapsTheGivenPhotoOnceThePhoneIsTurned) {
   usePhoto(testing::fixturePath("quality/page-plus7.png"));
   // The first photo of the installation: the guide's movie plays first.
   auto steps = parseScript(
-      "turn portrait\ntap 拍照搜题\ntap 点击观看拍照教程\nwait 6\nturn landscape-left\ntap 拍照\nwait 1\nturn sideways\n");
+      "turn portrait\ntap 拍照搜题\ntap 点击观看拍照教程\nwait 6\nturn landscape-left\ntap-label 拍照\nwait 1\nturn sideways\n");
   ASSERT_TRUE(steps.ok());
   std::ostringstream out, err;
-  EXPECT_EQ(runApplication(out, err, *steps), 1);
+  EXPECT_EQ(runFromHome(out, err, *steps), 1);
   const std::string text = out.str();
   const auto camera = text.find("vc=KXStillImageSnaperController", text.find("> 2: tap"));
   EXPECT_NE(text.find("请横屏拍摄", camera), std::string::npos) << text;
@@ -157,7 +165,7 @@ TEST_F(HostRun, ATapThatHitsNothingStopsWithItsLine) {
   auto steps = parseScript("dump\ntap 没有这个按钮\ndump\n");
   ASSERT_TRUE(steps.ok());
   std::ostringstream out, err;
-  EXPECT_EQ(runApplication(out, err, *steps), 1);
+  EXPECT_EQ(runFromHome(out, err, *steps), 1);
   EXPECT_NE(err.str().find("line 2: nothing shows \"没有这个按钮\""), std::string::npos) << err.str();
   EXPECT_EQ(out.str().find("> 3: dump"), std::string::npos);
 }

@@ -129,14 +129,26 @@ std::vector<LabelContrast> measureLabelContrast() {
   if (!behind || !probed) return {};
 
   const double scale = UIScreen::mainScreen()->scale();
+  // The labels come front to back: where the text rectangles of two overlap,
+  // the probe's letters there are the front one's.
+  std::vector<PixelRect> places;
+  for (const auto& look : looks) places.push_back(textPixels(*look.label, scale, *behind));
   std::vector<LabelContrast> measured;
-  for (const auto& look : looks) {
-    const PixelRect r = textPixels(*look.label, scale, *behind);
+  for (std::size_t index = 0; index < looks.size(); ++index) {
+    const auto& look = looks[index];
+    const PixelRect r = places[index];
+    const auto inFront = [&](long x, long y) {
+      for (std::size_t other = 0; other < index; ++other) {
+        const PixelRect& o = places[other];
+        if (x >= o.left && x < o.right && y >= o.top && y < o.bottom) return true;
+      }
+      return false;
+    };
     std::vector<CGPixel> under;
     for (long y = r.top; y < r.bottom; ++y) {
       for (long x = r.left; x < r.right; ++x) {
         const auto px = static_cast<std::size_t>(x), py = static_cast<std::size_t>(y);
-        if (isProbe(probed->pixelAt(px, py)) && !isProbe(behind->pixelAt(px, py))) {
+        if (isProbe(probed->pixelAt(px, py)) && !isProbe(behind->pixelAt(px, py)) && !inFront(x, y)) {
           under.push_back(behind->pixelAt(px, py));
         }
       }

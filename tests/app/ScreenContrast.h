@@ -3,8 +3,9 @@
 // contrast ratio. The screen is drawn twice, once with every label's letters
 // left out and once with them in a probe colour; the pixels where the probe
 // shows whole are the letters' place, and the first drawing gives what lies
-// behind them there. A label whose letters nothing shows of (covered, or
-// under a dimming layer) is not measured. Main thread.
+// behind them there; where two labels' text rectangles overlap, the probe's
+// letters belong to the front one. A label whose letters nothing shows of
+// (covered, or under a dimming layer) is not measured. Main thread.
 #pragma once
 
 #include <memory>

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FeaturePages.h"
 #include "HostDemo.h"
 #include "HostScript.h"
 #include "HostStartup.h"
@@ -68,6 +69,8 @@ class ScreenLook : public ::testing::Test {
       std::ostringstream line;
       line << where << ": label \"" << measured.label->text() << "\" " << hexColour(measured.text) << " on "
            << hexColour(measured.background) << ", " << measured.ratio << ":1";
+      const CGRect at = measured.label->convertRectToView(measured.label->bounds(), nullptr);
+      line << " at " << at.origin.x << "," << at.origin.y << " " << at.size.width << "x" << at.size.height;
       if (seen_.insert(line.str()).second) lowContrast_.push_back(line.str());
     }
   }
@@ -102,6 +105,8 @@ class ScreenLook : public ::testing::Test {
       UIScreenProbe::tapViewWithImage("image_maintab_camera");
       settle(kSettleSeconds);
     }
+    EXPECT_TRUE(UIScreenProbe::findViewWithImage("image_maintab_camera_down"))
+        << "the home page is not on show\n" << UIScreenProbe::dump(true);
   }
 
   void visitTabs() {
@@ -132,14 +137,16 @@ class ScreenLook : public ::testing::Test {
 
   void visitTappedScreens() {
     walk("tap 问答\ntap 筛选");
+    walk("tap 取消");  // the filter sheet covers the tab bar
     returnToTabs();
     goHome();
     walk("tap 搜索题目、知识点");
     walk("tap 语音");
+    walk("tap 我知道了");  // the first dictation's help
     returnToTabs();
     goHome();
     walk("turn portrait\ntap 拍照搜题");
-    walk("tap 点击观看拍照教程\nwait 6\nturn landscape-left\ntap 拍照\nwait 2");
+    walk("tap 点击观看拍照教程\nwait 6\nturn landscape-left\ntap-label 拍照\nwait 2");
     walk("turn portrait");
     returnToTabs();
   }
@@ -157,10 +164,7 @@ class ScreenLook : public ::testing::Test {
   std::set<std::string> seen_;
 };
 
-// Disabled: image_feature_420_0 is not in the bundle, the hall cells' greys
-// and the phone-binding title stand under 3:1, and the walk loses the home
-// page after the tabs.
-TEST_F(ScreenLook, DISABLED_EveryPictureIsInTheBundleAndEveryLabelStandsOut) {
+TEST_F(ScreenLook, EveryPictureIsInTheBundleAndEveryLabelStandsOut) {
   auto started = startDemoServer(0, KELVO_DEMO_MANIFEST);
   ASSERT_TRUE(started.ok()) << started.error().description;
   std::optional<ServedHosts> hosts((*started)->baseUrl());
@@ -171,6 +175,8 @@ TEST_F(ScreenLook, DISABLED_EveryPictureIsInTheBundleAndEveryLabelStandsOut) {
   const int code = runApplication(out, err, {}, [&](const std::string& step) {
     if (step != "started") return;
     checkContrast("launch");
+    ASSERT_TRUE(leaveFeaturePages());
+    checkContrast(screenName());
     visitTabs();
     visitTappedScreens();
     showAlert();

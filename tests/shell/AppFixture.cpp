@@ -13,6 +13,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "shell/main/QKControllerManager.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/UIApplication.h"
 #include "shell/app/AppDelegate.h"
@@ -49,6 +50,9 @@ AppFixture::AppFixture() {
   defaults->setString(kAccount, UserDefaultKeys::kLoginUserID);
   defaults->setString(Digest::md5Hex(std::string_view(kPassword)), UserDefaultKeys::kLoginUserPwKey);
   UserDefaultHandler::setNeedRelogin(true);
+  // A returning user: the feature pages were seen, so the screens under test
+  // are not beneath them.
+  defaults->setObject(420, QKControllerManager::kFeatureVersionKey);
   app = UIApplication::sharedApplication();
   // Notifications allowed: no push-off reminder over the screens.
   app->setPushServiceToken(Bytes{0x5e, 0x1c});

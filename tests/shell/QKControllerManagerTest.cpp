@@ -53,6 +53,12 @@ class Launch : public ::testing::Test {
     std::map<std::string, CGSize> pictures;
     for (int i = 0; i < pages; ++i) pictures[featurePicture(i)] = CGSizeMake(32, 56);
     useFixtureBundle({{"MainTabButtonConfig", standardTabList()}}, pictures);
+    // The bundle's own feature pictures make way for the test's.
+    for (int i = 0;; ++i) {
+      const std::string drawn = Sandbox::bundleRoot() + "/" + featurePicture(i) + "@2x.png";
+      if (!Files::exists(drawn)) break;
+      ASSERT_TRUE(Files::remove(drawn).ok());
+    }
     registerScreensForTesting();
     if (stored) UserDefaults::standardUserDefaults()->setObject(*stored, QKControllerManager::kFeatureVersionKey);
     if (advert) storeAdvert();

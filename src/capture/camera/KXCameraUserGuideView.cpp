@@ -13,7 +13,9 @@ std::shared_ptr<KXCameraUserGuideView> KXCameraUserGuideView::view() {
   // Laid out in landscape: the overlay turns it a quarter.
   auto guide = make<KXCameraUserGuideView>(CGRectMake(0, 0, screen.size.height, screen.size.width));
   guide->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
-  auto label = UILabel::create(CGRectMake(0, (screen.size.width - 40) / 2, screen.size.height, 40));
+  // Low in the landscape card, clear of the viewfinder's middle, where the
+  // camera's own hints (turn the phone, the tip) stand across it.
+  auto label = UILabel::create(CGRectMake(0, screen.size.width - 80, screen.size.height, 40));
   label->setText(kGuideText);
   label->setTextAlignment(NSTextAlignment::Center);
   label->setTextColor(UIColor::whiteColor());

@@ -141,19 +141,22 @@ void KXStillImageSnaperController::loadView() {
 
   viewControlBar_ = UIView::create(CGRectMake(0, h - kControlBarHeight, w, kControlBarHeight));
   viewControlBar_->setBackgroundColor(UIColor::colorWithWhite(0, 0.6));
+  // Icons alone: their pictures fill them, so a title would not fit beside
+  // them. Their names stay readable to a screen reader (and a script).
   const CGFloat top = (kControlBarHeight - kButtonSide) / 2;
   buttonCancel_ = makeButton("button_camera_cancel", CGRectMake(20, top, kButtonSide, kButtonSide));
-  buttonCancel_->setTitle("取消", UIControlStateNormal);
+  buttonCancel_->setAccessibilityLabel("取消");
   buttonSnap_ = makeButton("button_camera_snap", CGRectMake((w - 60) / 2, 5, 60, 60));
-  buttonSnap_->setTitle("拍照", UIControlStateNormal);
+  buttonSnap_->setAccessibilityLabel("拍照");
   buttonPhotoLibrary_ = makeButton("button_camera_album", CGRectMake(w - 20 - kButtonSide, top, kButtonSide, kButtonSide));
-  buttonPhotoLibrary_->setTitle("相册", UIControlStateNormal);
+  buttonPhotoLibrary_->setAccessibilityLabel("相册");
   buttonRetry_ = makeButton("button_camera_retry", buttonCancel_->frame());
+  buttonRetry_->setAccessibilityLabel("重拍");
   buttonRetry_->setHidden(true);
   for (const auto& b : {buttonCancel_, buttonSnap_, buttonPhotoLibrary_, buttonRetry_}) viewControlBar_->addSubview(b);
   root->addSubview(viewControlBar_);
   buttonFlash_ = makeButton("button_camera_flash_off", CGRectMake(w - 20 - 40, 20, 40, 40));
-  buttonFlash_->setTitle("闪光灯", UIControlStateNormal);
+  buttonFlash_->setAccessibilityLabel("闪光灯");
   root->addSubview(buttonFlash_);
 
   // Made now, on the screen only while the phone must be turned.

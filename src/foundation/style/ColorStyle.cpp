@@ -79,5 +79,7 @@ UIColor entityStateTextColorFail() { return rgb(255, 95, 95); }
 
 UIColor readableGreenColor() { return rgb(43, 138, 87); }
 UIColor readableGreenPressedColor() { return rgb(31, 107, 66); }
+UIColor readableBlueColor() { return rgb(31, 135, 217); }
+UIColor readablePlateColor() { return rgb(38, 50, 56); }
 
 }  // namespace kelvo::ColorStyle

@@ -73,5 +73,10 @@ UIColor entityStateTextColorFail();
 // (a contrast of at least 4:1 either way), and its pressed shade.
 UIColor readableGreenColor();
 UIColor readableGreenPressedColor();
+// The web screens' blue title bar, white titles reading on it at 3.8:1.
+UIColor readableBlueColor();
+// A dark slate plate that light greys read on: the question rows' header
+// and footer bands (RGB 179 grey at 6.3:1, RGB 128 grey at 3.3:1).
+UIColor readablePlateColor();
 
 }  // namespace kelvo::ColorStyle

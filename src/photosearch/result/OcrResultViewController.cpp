@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "capture/model/PhotoSource.h"
+#include "foundation/style/ColorStyle.h"
 #include "kit/image/ImagePreView.h"
 #include "kit/image/KXImageView.h"
 #include "photosearch/result/OCRResultNotifications.h"
@@ -60,7 +61,7 @@ constexpr CGFloat kBarTop = 20;
 constexpr CGFloat kBarHeight = 44;
 constexpr CGFloat kSideButtonWidth = 80;
 
-UIColor barColor() { return UIColor::colorWithRed(0.16, 0.62, 0.94, 1); }
+UIColor barColor() { return ColorStyle::readableBlueColor(); }
 
 NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   const CGRect bounds = UIScreen::mainScreen()->bounds();

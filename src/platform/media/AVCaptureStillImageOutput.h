@@ -1,6 +1,11 @@
 // The session's still-picture output. A capture "photographs" what the
-// connection's device has in front of it (its image file): the bytes of a
-// JPEG file are the sample as they stand, a PNG is encoded to JPEG; no file,
+// connection's device has in front of it (its image file, the scene upright
+// for whoever holds the phone): the bytes of a JPEG file are the sample as
+// they stand, a PNG is encoded to JPEG; when the phone is held otherwise
+// than the connection's orientation (CMMotionManager::currentSample), the
+// sample carries the EXIF orientation that turns it for the connection, as
+// a camera's sensor does (held sideways for a portrait connection: turned a
+// quarter, so it shows as the holder saw it). No file,
 // another format, a device scripted to fail or a session that is not
 // running end in an error and no sample. The handler runs on another thread
 // (the capture system's), never the caller's. Thread-safe.

@@ -24,6 +24,14 @@ Recording& recording() {
   return instance;
 }
 
+// Under the recording's lock.
+CMDeviceMotion lastOrUpright(const Recording& r) {
+  if (r.last) return *r.last;
+  CMDeviceMotion upright;
+  upright.gravity = {0, -1, 0};
+  return upright;
+}
+
 CMDeviceMotion nextSample() {
   auto& r = recording();
   std::lock_guard lock(r.mutex);
@@ -31,10 +39,7 @@ CMDeviceMotion nextSample() {
     r.last = r.samples.front();
     r.samples.pop_front();
   }
-  if (r.last) return *r.last;
-  CMDeviceMotion upright;
-  upright.gravity = {0, -1, 0};
-  return upright;
+  return lastOrUpright(r);
 }
 
 }  // namespace
@@ -49,6 +54,12 @@ void CMMotionManager::appendRecordedSamples(const std::vector<CMDeviceMotion>& s
   auto& r = recording();
   std::lock_guard lock(r.mutex);
   r.samples.insert(r.samples.end(), samples.begin(), samples.end());
+}
+
+CMDeviceMotion CMMotionManager::currentSample() {
+  auto& r = recording();
+  std::lock_guard lock(r.mutex);
+  return lastOrUpright(r);
 }
 
 void CMMotionManager::setAccelerometerAvailable(bool available) {

@@ -38,6 +38,9 @@ class CMMotionManager {
   // Replaces what is left of the recording.
   static void setRecordedSamples(std::vector<CMDeviceMotion> samples);
   static void appendRecordedSamples(const std::vector<CMDeviceMotion>& samples);
+  // How the phone is held now: the sample played last (upright and still
+  // before any), whether or not updates run. What the camera goes by.
+  static CMDeviceMotion currentSample();
   // True by default.
   static void setAccelerometerAvailable(bool available);
   static void resetForTesting();

@@ -26,45 +26,6 @@ cairo_matrix_t toCairo(const CGAffineTransform& t) { return {t.a, t.b, t.c, t.d,
 // The slant of an italic face: x moves left by this much per unit up.
 constexpr double kItalicSlant = 0.2;
 
-// The next code point of UTF-8 `text` at `at`, moving past it; invalid bytes
-// are U+FFFD one at a time, as the text-metrics model counts them.
-char32_t nextCodePoint(std::string_view text, std::size_t& at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length = 0;
-  char32_t cp = 0;
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    cp = lead & 0x07;
-  } else {
-    ++at;
-    return 0xFFFD;
-  }
-  if (at + length > text.size()) {
-    ++at;
-    return 0xFFFD;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) {
-      ++at;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (byte(at + i) & 0x3F);
-  }
-  at += length;
-  return cp;
-}
-
 // The part `sourceRect` (standardized, clipped to the image, not empty) of
 // an image as a pattern over user-space `rect`. The image's premultiplied
 // copy is made once and only read here.
@@ -410,6 +371,8 @@ CGFloat CGContext::showTextAtPoint(CGFloat x, CGFloat y, std::string_view text, 
   const double size = font.pointSize();
   const auto typeface = CGFont::systemFont();
   if (!typeface || !(size > 0) || !std::isfinite(size)) return x + TextMetrics::widthOfString(text, font);
+  CGFloat width = 0;
+  const std::vector<TextGlyph> glyphs = TextMetrics::glyphRun(text, font, &width);
   cairo_save(cr_);
   cairo_set_font_face(cr_, typeface->cairoFace(font.isBold()));
   useColor(state_.fill);
@@ -425,29 +388,16 @@ CGFloat CGContext::showTextAtPoint(CGFloat x, CGFloat y, std::string_view text, 
     cairo_show_glyphs(cr_, run.data(), static_cast<int>(run.size()));
     run.clear();
   };
-  for (std::size_t at = 0; at < text.size();) {
-    const char32_t c = nextCodePoint(text, at);
-    const auto kind = TextMetrics::classify(c);
-    const double box = TextMetrics::advanceUnits(c) * size / 1000.0;
-    if (kind != TextMetrics::CharacterClass::Space && kind != TextMetrics::CharacterClass::Zero &&
-        c != '\n' && c != '\r' && c != 0x2028 && c != 0x2029) {
-      const CGFont::Glyph glyph = typeface->glyphForCharacter(c);
-      if (glyph.index != 0) {
-        const double natural = glyph.advance * size;
-        const double squeeze = natural > box && natural > 0 ? box / natural : 1;
-        const double inset = natural < box ? (box - natural) / 2 : 0;
-        if (squeeze != runSqueeze) {
-          flush();
-          runSqueeze = squeeze;
-        }
-        run.push_back({glyph.index, x + inset, y});
-      }
+  for (const TextGlyph& glyph : glyphs) {
+    if (glyph.squeeze != runSqueeze) {
+      flush();
+      runSqueeze = glyph.squeeze;
     }
-    x += box;
+    run.push_back({glyph.index, x + glyph.x, y + glyph.y});
   }
   flush();
   cairo_restore(cr_);
-  return x;
+  return x + width;
 }
 
 // ---- Pixels ----

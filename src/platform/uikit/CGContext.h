@@ -119,12 +119,11 @@ class CGContext {
 
   // ---- Text ----
   // Draws `text` as one line (line breaks draw nothing) in the fill colour,
-  // with the first character's baseline starting at (x, y). Each character
-  // advances by the text-metrics model's advance (TextMetrics.h) and its
-  // glyph is drawn inside that advance box: centred when narrower, squeezed
-  // across when wider, so what is measured and what is drawn agree. Bold
-  // fonts are emboldened and italic ones slanted. Returns the x after the
-  // last character. Without a usable font file nothing is drawn.
+  // with the first character's baseline starting at (x, y): the glyphs the
+  // text-metrics model places (TextMetrics::glyphRun: shaped runs, wide
+  // glyphs centred in their box), so what is measured and what is drawn
+  // agree. Bold fonts are emboldened and italic ones slanted. Returns the x
+  // after the last character. Without a usable font file nothing is drawn.
   CGFloat showTextAtPoint(CGFloat x, CGFloat y, std::string_view text, const UIFont& font);
 
   // ---- Transform ----

@@ -4,11 +4,14 @@
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <iostream>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Sandbox.h"
 
 namespace kelvo {
 
@@ -19,7 +22,7 @@ std::shared_ptr<CGFont> CGFont::fontWithPath(const std::string& path) {
     font->library_ = nullptr;
     return nullptr;
   }
-  for (FT_Face* face : {&font->lookupFace_, &font->regularFace_, &font->boldFace_}) {
+  for (FT_Face* face : {&font->lookupFace_, &font->regularFace_, &font->boldFace_, &font->shapeFace_}) {
     if (FT_New_Face(font->library_, path.c_str(), 0, face) != 0) {
       *face = nullptr;
       return nullptr;
@@ -32,14 +35,22 @@ std::shared_ptr<CGFont> CGFont::fontWithPath(const std::string& path) {
       cairo_font_face_status(font->bold_) != CAIRO_STATUS_SUCCESS) {
     return nullptr;
   }
+  // The shaper reads the face's tables through FreeType and measures in
+  // font units (its scale is the face's units per em), so runs come out in
+  // ems at any size, without hinting.
+  hb_face_t* face = hb_ft_face_create_referenced(font->shapeFace_);
+  font->shaper_ = hb_font_create(face);
+  hb_face_destroy(face);
+  if (hb_face_get_upem(hb_font_get_face(font->shaper_)) == 0) return nullptr;
   return font;
 }
 
 CGFont::~CGFont() {
-  // The cairo faces go before the FreeType faces they draw from.
+  // The cairo faces and the shaper go before the FreeType faces they use.
   if (regular_) cairo_font_face_destroy(regular_);
   if (bold_) cairo_font_face_destroy(bold_);
-  for (FT_Face face : {lookupFace_, regularFace_, boldFace_}) {
+  if (shaper_) hb_font_destroy(shaper_);
+  for (FT_Face face : {lookupFace_, regularFace_, boldFace_, shapeFace_}) {
     if (face) FT_Done_Face(face);
   }
   if (library_) FT_Done_FreeType(library_);
@@ -47,13 +58,21 @@ CGFont::~CGFont() {
 
 std::shared_ptr<CGFont> CGFont::systemFont() {
   static const std::shared_ptr<CGFont> font = [] {
-    const Value files = Bundle::mainBundle()->objectForInfoDictionaryKey("KelvoFontFiles");
+    // Read from the bundle folder without making the main bundle: text is
+    // measured early, before a test may point the bundle elsewhere.
+    const Bundle bundle(Sandbox::bundleRoot());
+    const Value files = bundle.pathForResource("Info", "plist").empty()
+                            ? Value()
+                            : bundle.objectForInfoDictionaryKey("KelvoFontFiles");
     if (files.is_array()) {
       for (const Value& file : files) {
         if (!file.is_string()) continue;
         if (auto loaded = fontWithPath(file.get<std::string>())) return loaded;
       }
     }
+    // A bundle without the list (a test's own) measures and draws with the
+    // platform's font, so text has the same size everywhere.
+    if (auto loaded = fontWithPath(KELVO_DEFAULT_FONT_FILE)) return loaded;
     std::cerr << "kelvo: no font file of the bundle's KelvoFontFiles loads; text is not drawn\n";
     return std::shared_ptr<CGFont>();
   }();
@@ -71,6 +90,53 @@ CGFont::Glyph CGFont::glyphForCharacter(char32_t c) const {
   }
   glyphs_.emplace(c, glyph);
   return glyph;
+}
+
+std::shared_ptr<const CGFont::ShapedRun> CGFont::shape(std::u32string_view text) const {
+  // Enough for every text of a few screens; a full cache starts again.
+  constexpr std::size_t kMaxRuns = 8192;
+  std::lock_guard lock(mutex_);
+  std::u32string key(text);
+  if (const auto it = runs_.find(key); it != runs_.end()) return it->second;
+
+  auto run = std::make_shared<ShapedRun>();
+  run->advances.assign(text.size(), 0);
+  run->missing.assign(text.size(), false);
+  hb_buffer_t* buffer = hb_buffer_create();
+  hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    hb_buffer_add(buffer, static_cast<hb_codepoint_t>(text[i]), static_cast<unsigned>(i));
+  }
+  hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
+  hb_buffer_guess_segment_properties(buffer);
+  // Text runs left to right here, whatever its script says.
+  hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+  hb_shape(shaper_, buffer, nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  const double em = hb_face_get_upem(hb_font_get_face(shaper_));
+  std::size_t cluster = text.size();
+  double pen = 0;
+  for (unsigned g = 0; g < count; ++g) {
+    const std::size_t character = std::min<std::size_t>(infos[g].cluster, text.size() - 1);
+    if (character != cluster) {
+      cluster = character;
+      pen = 0;
+    }
+    if (infos[g].codepoint == 0) {
+      run->missing[character] = true;
+    } else {
+      run->glyphs.push_back({infos[g].codepoint, character, (pen + positions[g].x_offset) / em,
+                             -positions[g].y_offset / em});
+    }
+    run->advances[character] += positions[g].x_advance / em;
+    pen += positions[g].x_advance;
+  }
+  hb_buffer_destroy(buffer);
+  if (runs_.size() >= kMaxRuns) runs_.clear();
+  runs_.emplace(std::move(key), run);
+  return run;
 }
 
 }  // namespace kelvo

@@ -1,20 +1,25 @@
-// The typeface every text is drawn with: the first font file of the bundle's
-// "KelvoFontFiles" list (Info.plist) that loads, a face covering Chinese and
-// Latin. Sizes and positions never come from it: the text-metrics model
-// (TextMetrics.h) places each character, and the glyph only fills its box.
-// Bold is the same face emboldened; italic is slanted by the drawer.
-// One shared instance for the process (systemFont), loaded on first use and
-// kept to the end; thread-safe.
+// The typeface every text is measured and drawn with: the first font file
+// of the bundle's "KelvoFontFiles" list (Info.plist) that loads, else the
+// platform's own font file (wqy-microhei, installed by scripts/setup), a face
+// covering Chinese and Latin. It shapes runs of text (HarfBuzz over the
+// FreeType face) for the text-metrics model (TextMetrics.h), which decides
+// where each character goes. Bold is the same face emboldened; italic is
+// slanted by the drawer. One shared instance for the process (systemFont),
+// loaded on first use and kept to the end; thread-safe.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct _cairo_font_face;
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
+struct hb_font_t;
 
 namespace kelvo {
 
@@ -36,6 +41,27 @@ class CGFont {
   };
   Glyph glyphForCharacter(char32_t c) const;
 
+  // A run of text shaped by the face, in ems (at size 1, unhinted).
+  struct ShapedRun {
+    struct Placed {
+      unsigned index = 0;
+      // The character (index into the run) whose cluster the glyph draws.
+      std::size_t character = 0;
+      // From the pen position of its cluster's first glyph, in ems.
+      double x = 0;
+      double y = 0;
+    };
+    // Per character of the run: its advance (a cluster's whole advance goes
+    // to its first character, the others have 0), and whether the face has
+    // no glyph for it (its advance is then the face's empty box, to be
+    // replaced by the caller).
+    std::vector<double> advances;
+    std::vector<bool> missing;
+    std::vector<Placed> glyphs;
+  };
+  // Shaped once and kept (a bounded cache): the same text gives the same run.
+  std::shared_ptr<const ShapedRun> shape(std::u32string_view text) const;
+
   // The face for cairo, plain or emboldened; owned by this font.
   _cairo_font_face* cairoFace(bool bold) const { return bold ? bold_ : regular_; }
   const std::string& path() const { return path_; }
@@ -49,10 +75,14 @@ class CGFont {
   FT_FaceRec_* lookupFace_ = nullptr;
   FT_FaceRec_* regularFace_ = nullptr;
   FT_FaceRec_* boldFace_ = nullptr;
+  // Shapes over its own FreeType face, under mutex_.
+  FT_FaceRec_* shapeFace_ = nullptr;
+  hb_font_t* shaper_ = nullptr;
   _cairo_font_face* regular_ = nullptr;
   _cairo_font_face* bold_ = nullptr;
   mutable std::mutex mutex_;
   mutable std::unordered_map<char32_t, Glyph> glyphs_;  // guarded by mutex_
+  mutable std::unordered_map<std::u32string, std::shared_ptr<const ShapedRun>> runs_;  // guarded by mutex_
 };
 
 }  // namespace kelvo

@@ -1,6 +1,6 @@
 // Draws text laid out by the text-metrics model (TextMetrics.h) into a
 // context with real glyphs: each line from the top of a box, placed across
-// by the alignment, every character in the advance box the model gives it
+// by the alignment, every glyph where the model's shaped run puts it
 // (CGContext::showTextAtPoint), in its font and colour, with underline,
 // strike-through and background colour where the attributes ask for them.
 // What labels, buttons, fields, text views and the string drawing calls

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/uikit/CGFont.h"
 #include "platform/uikit/CTRunDelegate.h"
 #include "platform/uikit/NSAttributedString.h"
 
@@ -78,12 +79,68 @@ Glyph makeGlyph(char32_t cp, std::string utf8, const UIFont& font) {
   const auto cls = TextMetrics::classify(cp);
   g.isSpace = cls == TextMetrics::CharacterClass::Space;
   g.isWide = cls == TextMetrics::CharacterClass::Wide;
-  g.width = g.isBreak ? 0 : TextMetrics::advanceUnits(cp) * font.pointSize() / 1000.0;
   return g;
 }
 
+bool isControl(char32_t c) { return c != '\t' && (c < 0x20 || (c >= 0x7F && c < 0xA0)); }
+
+// Characters the face shapes: all but wide ones, line breaks and controls.
+bool isShaped(char32_t c) {
+  return !isLineBreak(c) && !isControl(c) && TextMetrics::classify(c) != TextMetrics::CharacterClass::Wide;
+}
+
+struct EmGlyph {
+  unsigned index = 0;
+  double x = 0;
+  double y = 0;
+  double squeeze = 1;
+};
+
+// The advance of each character of `text` in ems (line breaks 0) and, with
+// `glyphs`, the glyphs that draw them, placed in ems from the start. Runs
+// of shaped characters go through the face's shaper; a character the face
+// lacks, a wide one and any character without a face take their class
+// advance, wide glyphs drawn centred in it (squeezed when wider).
+void shapeEms(std::u32string_view text, std::vector<double>& ems, std::vector<EmGlyph>* glyphs) {
+  ems.assign(text.size(), 0);
+  const auto face = CGFont::systemFont();
+  double x = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = text[i];
+    if (face && isShaped(c)) {
+      std::size_t j = i + 1;
+      while (j < text.size() && isShaped(text[j])) ++j;
+      const auto run = face->shape(text.substr(i, j - i));
+      std::vector<double> starts(j - i);
+      for (std::size_t k = 0; k < j - i; ++k) {
+        starts[k] = x;
+        ems[i + k] = run->missing[k] ? TextMetrics::advanceUnits(text[i + k]) / 1000.0 : run->advances[k];
+        x += ems[i + k];
+      }
+      if (glyphs) {
+        for (const auto& g : run->glyphs) glyphs->push_back({g.index, starts[g.character] + g.x, g.y, 1});
+      }
+      i = j;
+      continue;
+    }
+    const double box = isLineBreak(c) ? 0 : TextMetrics::advanceUnits(c) / 1000.0;
+    ems[i] = box;
+    if (glyphs && face && box > 0 && TextMetrics::classify(c) != TextMetrics::CharacterClass::Space) {
+      const CGFont::Glyph glyph = face->glyphForCharacter(c);
+      if (glyph.index != 0) {
+        const double squeeze = glyph.advance > box && glyph.advance > 0 ? box / glyph.advance : 1;
+        const double inset = glyph.advance < box ? (box - glyph.advance) / 2 : 0;
+        glyphs->push_back({glyph.index, x + inset, 0, squeeze});
+      }
+    }
+    x += box;
+    ++i;
+  }
+}
+
 // Decodes `text`, asking `fontAt(utf16Index)` for each character's font.
-// "\r\n" becomes one break. `adjust(glyph)` may then re-measure it.
+// "\r\n" becomes one break. `adjust(glyph)` may mark it as measured by a
+// run delegate; the others are then measured by their shaped runs.
 template <typename FontAt, typename Adjust>
 std::vector<Glyph> decode(std::string_view text, FontAt fontAt, Adjust adjust) {
   std::vector<Glyph> glyphs;
@@ -102,6 +159,15 @@ std::vector<Glyph> decode(std::string_view text, FontAt fontAt, Adjust adjust) {
     }
     utf16 += cp >= 0x10000 ? 2 : 1;
     i += length;
+  }
+  // Each character's advance from its shaped run, at its own font's size
+  // (every face shares the advances, so runs go across font changes).
+  std::u32string points(glyphs.size(), 0);
+  for (std::size_t i = 0; i < glyphs.size(); ++i) points[i] = glyphs[i].cp;
+  std::vector<double> ems;
+  shapeEms(points, ems, nullptr);
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    if (!glyphs[i].isObject) glyphs[i].width = ems[i] * glyphs[i].pointSize;
   }
   return glyphs;
 }
@@ -328,7 +394,7 @@ TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, const UIFont& defaultF
       // The rest of the paragraph, cut to fit with the ellipsis.
       const auto& g = para.glyphs;
       const CGFloat size = line.begin < g.size() ? g[line.begin].pointSize : defaultLineHeight / 1.2;
-      const CGFloat ellipsis = TextMetrics::advanceUnits(0x2026) * size / 1000.0;
+      const CGFloat ellipsis = TextMetrics::widthOfString("\u2026", UIFont::systemFontOfSize(size));
       std::size_t best = line.begin;
       CGFloat bestWidth = 0;
       CGFloat running = 0;
@@ -395,15 +461,43 @@ int TextMetrics::advanceUnits(char32_t c) {
   return 500;
 }
 
-CGFloat TextMetrics::widthOfString(std::string_view text, const UIFont& font) {
-  long units = 0;
+namespace {
+
+std::u32string codePoints(std::string_view text) {
+  std::u32string points;
+  points.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = 0;
-    const char32_t cp = decodeOne(text, i, length);
-    if (!isLineBreak(cp)) units += advanceUnits(cp);
+    points.push_back(decodeOne(text, i, length));
     i += length;
   }
-  return static_cast<CGFloat>(units) * font.pointSize() / 1000.0;
+  return points;
+}
+
+}  // namespace
+
+CGFloat TextMetrics::widthOfString(std::string_view text, const UIFont& font) {
+  std::vector<double> ems;
+  shapeEms(codePoints(text), ems, nullptr);
+  double total = 0;
+  for (const double em : ems) total += em;
+  return total * font.pointSize();
+}
+
+std::vector<TextGlyph> TextMetrics::glyphRun(std::string_view text, const UIFont& font, CGFloat* width) {
+  std::vector<double> ems;
+  std::vector<EmGlyph> placed;
+  shapeEms(codePoints(text), ems, &placed);
+  const double size = font.pointSize();
+  if (width) {
+    double total = 0;
+    for (const double em : ems) total += em;
+    *width = total * size;
+  }
+  std::vector<TextGlyph> glyphs;
+  glyphs.reserve(placed.size());
+  for (const auto& g : placed) glyphs.push_back({g.index, g.x * size, g.y * size, g.squeeze});
+  return glyphs;
 }
 
 TextLayout TextMetrics::layout(std::string_view text, const UIFont& font, CGFloat maxWidth, int maxLines,

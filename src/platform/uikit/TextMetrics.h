@@ -3,26 +3,35 @@
 // calls) uses it, so that the same text, font and width give the same size
 // on every machine. This is the contract row-height tests are written to.
 //
-// Advances. Each character has an advance in thousandths of the font's point
-// size, by class:
-//   wide        1000  CJK ideographs and radicals, kana, bopomofo, Hangul,
-//                     CJK symbols and punctuation (U+3000-U+303F, so "。"
-//                     "、" and the ideographic space), full-width forms
-//                     (U+FF01-U+FF60, U+FFE0-U+FFE6: "，" "！" "（"), the
-//                     compatibility forms, and every character outside the
-//                     basic plane (emoji among them)
+// Advances. Text is measured with the one typeface of CGFont.h (the
+// bundle's font file, wqy-microhei from scripts/setup; the same file on
+// every machine): Latin letters, digits, spaces, punctuation and symbols
+// take the advances the face gives them, shaped (HarfBuzz) as runs of
+// consecutive such characters, unhinted, so a character's advance is the
+// face's advance in ems times its font's point size (a cluster's whole
+// advance goes to its first character). Ellipses "…" and dashes "—" are
+// as wide as the face draws them (one em in this face). Wide characters
+// are not shaped and always take one em: CJK ideographs and radicals,
+// kana, bopomofo, Hangul, CJK symbols and punctuation (U+3000-U+303F, so
+// "。" "、" and the ideographic space), full-width forms (U+FF01-U+FF60,
+// U+FFE0-U+FFE6: "，" "！" "（"), the compatibility forms, and every
+// character outside the basic plane (emoji among them). Line breaks and
+// controls measure nothing. A character the face has no glyph for, and
+// every character when no font file loads, takes its class advance
+// (advanceUnits, thousandths of the point size):
+//   wide        1000
 //   digit        550  0-9
 //   space        250  U+0020, U+00A0, tab, U+2000-U+200A
-//   punctuation  300  ASCII punctuation and symbols (!"#$%&'()*+,-./:;<=>?@
-//                     [\]^_`{|}~), U+00A1-U+00BF, U+00D7, U+00F7, general
-//                     punctuation U+2010-U+205F (so "…" U+2026 and "—"),
-//                     currency signs U+20A0-U+20CF
+//   punctuation  300  ASCII punctuation and symbols, U+00A1-U+00BF, U+00D7,
+//                     U+00F7, general punctuation U+2010-U+205F, currency
+//                     signs U+20A0-U+20CF
 //   zero           0  controls, combining marks U+0300-U+036F, U+200B-U+200F,
 //                     variation selectors U+FE00-U+FE0F, U+FEFF
 //   letter       500  everything else (Latin, accented Latin, Greek, ...)
 // Bold and italic fonts have the same advances. Invalid UTF-8 bytes count as
-// U+FFFD each (a letter). The width of a run is the sum of its advances times
-// its font's point size / 1000, summed over runs; nothing is rounded.
+// U+FFFD each. The width of a run is the sum of its advances; nothing is
+// rounded. Shaped runs are cached, so measuring the same text again costs
+// a lookup.
 //
 // Lines. "\n", "\r", "\r\n", U+2028 and U+2029 always end a line (a break
 // at the very end of the text adds no empty line). The line height of a
@@ -57,7 +66,7 @@
 // that, the lines after the limit are dropped. In the truncating modes the
 // last kept line then becomes the longest prefix of the rest of its
 // paragraph that fits, with trailing spaces removed, followed by "…"
-// (U+2026, a punctuation advance); when not even one character fits with
+// (U+2026, the face's advance); when not even one character fits with
 // the ellipsis, the line is the ellipsis alone. Head and middle truncation
 // are modelled as tail truncation. Clipping and wrapping modes drop the
 // lines without an ellipsis.
@@ -110,6 +119,16 @@ struct TextLine {
   std::vector<TextGlyphBox> glyphs;
 };
 
+// A glyph of the typeface placed on a line: across from the line's start
+// and down from its baseline, in points; `squeeze` narrows a wide glyph
+// into its box (1: as the face draws it).
+struct TextGlyph {
+  unsigned index = 0;
+  CGFloat x = 0;
+  CGFloat y = 0;
+  CGFloat squeeze = 1;
+};
+
 struct TextLayout {
   std::vector<TextLine> lines;
   // Width of the widest line, height of all lines with their spacing.
@@ -123,12 +142,17 @@ class TextMetrics {
   enum class CharacterClass { Wide, Digit, Space, Punctuation, Zero, Letter };
 
   static CharacterClass classify(char32_t c);
-  // The advance in thousandths of the point size.
+  // The class advance in thousandths of the point size (for characters the
+  // face lacks, and all text without a face).
   static int advanceUnits(char32_t c);
 
   // The sum of the advances of `text` (spaces count even at the end; line
   // breaks measure nothing).
   static CGFloat widthOfString(std::string_view text, const UIFont& font);
+  // The glyphs that draw `text` as one line in `font`, placed as measured
+  // (characters without a glyph draw nothing); `width`, when given,
+  // receives widthOfString's result.
+  static std::vector<TextGlyph> glyphRun(std::string_view text, const UIFont& font, CGFloat* width = nullptr);
 
   // Lays out `text` in one font. `maxWidth` <= 0 or infinite: no wrapping;
   // `maxLines` 0: no limit.

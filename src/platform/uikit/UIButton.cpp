@@ -197,10 +197,19 @@ CGSize UIButton::imageSize() const {
 
 CGRect UIButton::contentRectForBounds(CGRect bounds) const { return UIEdgeInsetsInsetRect(bounds, contentEdgeInsets_); }
 
+CGSize UIButton::fittedImageSize(CGRect content) const {
+  // A side longer than the content's is cut to it; the image view's content
+  // mode then fits the picture into that box (an aspect-fit photo shrinks
+  // whole, the default fill stretches).
+  const CGSize image = imageSize();
+  return {std::clamp<CGFloat>(image.width, 0, std::max<CGFloat>(0, content.size.width)),
+          std::clamp<CGFloat>(image.height, 0, std::max<CGFloat>(0, content.size.height))};
+}
+
 CGRect UIButton::placedRect(CGRect content, CGSize size, CGFloat offsetX, UIEdgeInsets insets) const {
   // Image and title are placed as one group by the content alignment; each
   // is then shifted by its own insets.
-  const CGFloat groupWidth = imageSize().width + titleSize().width;
+  const CGFloat groupWidth = fittedImageSize(content).width + titleSize().width;
   CGFloat x = content.origin.x;
   CGFloat dx = insets.left - insets.right;
   switch (contentHorizontalAlignment()) {
@@ -235,12 +244,13 @@ CGRect UIButton::placedRect(CGRect content, CGSize size, CGFloat offsetX, UIEdge
 CGRect UIButton::titleRectForContentRect(CGRect contentRect) const {
   CGSize size = titleSize();
   // The title gets what the image leaves.
-  size.width = std::min(size.width, std::max<CGFloat>(0, contentRect.size.width - imageSize().width));
-  return placedRect(contentRect, size, imageSize().width, titleEdgeInsets_);
+  const CGFloat imageWidth = fittedImageSize(contentRect).width;
+  size.width = std::min(size.width, std::max<CGFloat>(0, contentRect.size.width - imageWidth));
+  return placedRect(contentRect, size, imageWidth, titleEdgeInsets_);
 }
 
 CGRect UIButton::imageRectForContentRect(CGRect contentRect) const {
-  return placedRect(contentRect, imageSize(), 0, imageEdgeInsets_);
+  return placedRect(contentRect, fittedImageSize(contentRect), 0, imageEdgeInsets_);
 }
 
 CGSize UIButton::sizeThatFits(CGSize) const {

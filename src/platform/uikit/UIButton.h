@@ -73,7 +73,9 @@ class UIButton : public UIControl {
   bool reversesTitleShadowWhenHighlighted() const { return reversesTitleShadow_; }
   void setReversesTitleShadowWhenHighlighted(bool on) { reversesTitleShadow_ = on; }
 
-  // Where the title and the image go in `contentRect`.
+  // Where the title and the image go in `contentRect`. The image's box is
+  // its size with each side cut to the content's, so it never exceeds the
+  // content; its image view's content mode fits the picture into the box.
   CGRect contentRectForBounds(CGRect bounds) const;
   CGRect titleRectForContentRect(CGRect contentRect) const;
   CGRect imageRectForContentRect(CGRect contentRect) const;
@@ -99,6 +101,7 @@ class UIButton : public UIControl {
   void updateContent();
   CGSize titleSize() const;
   CGSize imageSize() const;
+  CGSize fittedImageSize(CGRect content) const;
   CGRect placedRect(CGRect contentRect, CGSize size, CGFloat offsetX, UIEdgeInsets insets) const;
 
   UIButtonType type_ = UIButtonType::Custom;

@@ -74,7 +74,9 @@ std::shared_ptr<UIImageView> picture(const std::shared_ptr<UIView>& parent, CGRe
 }
 
 // The interface file: a white card 10 points down the row with a 40-point
-// header band, the body and a 45-point footer band.
+// header band, the body and a 45-point footer band. The bands are dark
+// plates, so that the light greys, the yellow and the green of the marks,
+// the time and the asker's name read on them.
 NibObjects buildRow(const std::shared_ptr<KVCObject>& ownerObject) {
   const CGFloat w = screenWidth();
   auto cell = QuestionListCell::create(CGRectMake(0, 0, w, 110));
@@ -88,6 +90,7 @@ NibObjects buildRow(const std::shared_ptr<KVCObject>& ownerObject) {
   cell->imageViewBackground->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
 
   auto header = UIView::create(CGRectMake(0, 0, w - 10, QuestionListCell::kHeaderHeight));
+  header->setBackgroundColor(ColorStyle::readablePlateColor());
   main->addSubview(header);
   cell->viewHeader = header;
   cell->labelSubject = label(header, CGRectMake(10, 12, 60, 16), 12, rgb(62, 168, 226));
@@ -114,6 +117,7 @@ NibObjects buildRow(const std::shared_ptr<KVCObject>& ownerObject) {
   main->addSubview(cell->replaceImageView);
 
   auto footer = UIView::create(CGRectMake(0, 60, w - 10, QuestionListCell::kFooterHeight));
+  footer->setBackgroundColor(ColorStyle::readablePlateColor());
   main->addSubview(footer);
   cell->viewFooter = footer;
   cell->imageUser = KXImageView::create(CGRectMake(10, 10, 25, 25));

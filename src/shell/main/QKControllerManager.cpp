@@ -31,8 +31,11 @@ Value bundleFeatureVersion() {
 }  // namespace
 
 std::shared_ptr<QKControllerManager> QKControllerManager::sharedManager() {
-  static std::shared_ptr<QKControllerManager> manager(new QKControllerManager());
-  return manager;
+  // Never destroyed: the window and the screens it holds live for the whole
+  // process, and ending them after the services they tell on leaving (other
+  // statics, gone by then) would reach freed memory.
+  static const auto* manager = new std::shared_ptr<QKControllerManager>(new QKControllerManager());
+  return *manager;
 }
 
 std::shared_ptr<UIWindow> QKControllerManager::createMainWindow() {

@@ -3,6 +3,7 @@
 #include "kit/view/KXAnimatedLoadingView.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIButton.h"
+#include "foundation/style/ColorStyle.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
@@ -32,10 +33,10 @@ WebScreenInterface WebScreenInterface::withTitleBar(const std::string& rightTitl
   ui.view = UIView::create(bounds);
   ui.view->setBackgroundColor(UIColor::whiteColor());
   auto status = UIView::create(CGRectMake(0, 0, width, kBarTop));
-  status->setBackgroundColor(UIColor::colorWithRed(0.16, 0.62, 0.94, 1));
+  status->setBackgroundColor(ColorStyle::readableBlueColor());
   ui.view->addSubview(status);
   ui.bar = UIView::create(CGRectMake(0, kBarTop, width, kBarHeight));
-  ui.bar->setBackgroundColor(UIColor::colorWithRed(0.16, 0.62, 0.94, 1));
+  ui.bar->setBackgroundColor(ColorStyle::readableBlueColor());
   ui.view->addSubview(ui.bar);
 
   ui.buttonBack = barButton(kBackTitle, 0);

@@ -242,9 +242,16 @@ TEST_F(CaptureDeviceManagerTest, FocusesAtThePointAndRefusesToSnapUntilFocusingE
   const auto taken = snap(manager);
   EXPECT_TRUE(taken.accepted);
   ASSERT_TRUE(taken.jpeg);
-  EXPECT_EQ(*taken.jpeg, photo_);
   EXPECT_EQ(manager->stillImageOutput()->connectionWithMediaType(AVMediaTypeVideo)->videoOrientation(),
             AVCaptureVideoOrientation::LandscapeLeft);
+  // The photo, taken with the phone upright for a landscape connection:
+  // tagged to show turned a quarter.
+  EXPECT_EQ(ImageCodec::jpegExifOrientation(*taken.jpeg), 6);
+  const auto shot = ImageCodec::decodeJpeg(*taken.jpeg);
+  const auto photo = ImageCodec::decodeJpeg(photo_);
+  ASSERT_TRUE(shot.ok() && photo.ok());
+  EXPECT_EQ(shot->image->width(), photo->image->width());
+  EXPECT_EQ(shot->image->height(), photo->image->height());
 
   // The callback ran once: a later focusing without one calls nothing.
   manager->focus(AVCaptureFocusMode::AutoFocus, AVCaptureExposureMode::AutoExpose, {0.5, 0.5}, false);

@@ -236,8 +236,11 @@ TEST_F(PhotoManagerTest, TheMainRoadFromTheHomeCameraToACroppedLevelledPhoto) {
   EXPECT_EQ(crop->orientationWhenSnap(), 3);
   // The page leans 7° clockwise: the crop screen opens turned back by it.
   EXPECT_NEAR(crop->initialRotation(), -7 * std::numbers::pi / 180, std::numbers::pi / 180);
+  // The landscape page shows as the phone was held: turned a quarter on
+  // the upright screen.
   const CGSize photoSize = crop->image()->size();
-  EXPECT_EQ(photoSize, CGSizeMake(600, 400));
+  EXPECT_EQ(photoSize, CGSizeMake(400, 600));
+  EXPECT_EQ(crop->image()->imageOrientation(), UIImageOrientation::Right);
 
   // The crop screen's buttons can be touched although they stand turned.
   ASSERT_TRUE(UIEventSimulator::tapView(crop->buttonConfirm()));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -9,17 +11,24 @@
 
 #include "foundation/style/ColorStyle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
 
 namespace kelvo {
 namespace {
 
-// Sizes below follow the text-metrics model: a Latin letter advances 0.5,
-// a digit 0.55, a space 0.25, ASCII punctuation 0.3 and a CJK character 1
-// times the point size; a line is 1.2 times the point size tall. The label
-// starts at (10, 20), 50 x 30, in the system font 17.
+// Widths below are the text as measured in the system font (the face's own
+// advances; a CJK character one em); a line is 1.2 times the point size
+// tall. The label starts at (10, 20), 50 x 30, in the system font 17.
 std::shared_ptr<UILabel> makeLabel() { return UILabel::create(CGRectMake(10, 20, 50, 30)); }
+
+CGFloat widthOf(const std::string& text, CGFloat size) {
+  return TextMetrics::widthOfString(text, UIFont::systemFontOfSize(size));
+}
+
+// "abc defg" wrapped by word at the label's 50 points: "abc " and "defg".
+CGFloat wrappedWidth() { return std::max(widthOf("abc", 17), widthOf("defg", 17)); }
 
 void expectFrame(const UILabel& label, CGRect expected) {
   const CGRect frame = label.frame();
@@ -31,14 +40,16 @@ void expectFrame(const UILabel& label, CGRect expected) {
 
 TEST(LabelRefresh, ResizeMeasuresByWordInTheLabelsFontAndKeepsTheMode) {
   const auto label = makeLabel();
-  // "abc defg" is 63.75 wide at 17 points. By word it breaks after "abc ":
-  // lines "abc" (25.5) and "defg" (34); by character it would keep
-  // "abc de" (46.75) on the first line.
+  // By word "abc defg" breaks after "abc " into two lines; by character it
+  // would keep "abc d" on the first line, wider than "defg".
+  ASSERT_GT(widthOf("abc defg", 17), 50);
+  ASSERT_LT(widthOf("abc d", 17), 50);
+  ASSERT_GT(widthOf("abc d", 17), wrappedWidth());
   const CGSize size = LabelRefresh::resizeWithText(*label, "abc defg", {50, LabelRefresh::kUnboundedLength},
                                                    NSLineBreakMode::ByCharWrapping);
-  EXPECT_NEAR(size.width, 34, 1e-9);
+  EXPECT_NEAR(size.width, wrappedWidth(), 1e-9);
   EXPECT_NEAR(size.height, 40.8, 1e-9);
-  expectFrame(*label, CGRectMake(10, 20, 34, 40.8));
+  expectFrame(*label, CGRectMake(10, 20, wrappedWidth(), 40.8));
   EXPECT_EQ(label->lineBreakMode(), NSLineBreakMode::ByCharWrapping);
 }
 
@@ -51,55 +62,52 @@ TEST(LabelRefresh, LayoutsPlaceAndSizeTheLabelToItsText) {
   };
   const auto view = UIView::create(CGRectMake(100, 0, 20, 20));
   const std::vector<Row> rows = {
-      // "Grade 12": five letters, a space and two digits: 3.85 x size.
       {"main grade: size 12, old height", [](UILabel& l) { LabelRefresh::setMainGradeLabel(l, "Grade 12"); },
-       CGRectMake(10, 20, 46.2, 30), "Grade 12"},
+       CGRectMake(10, 20, widthOf("Grade 12", 12), 30), "Grade 12"},
       {"grade: size 10", [](UILabel& l) { LabelRefresh::setGradeLabel(l, "Grade 12"); },
-       CGRectMake(10, 20, 38.5, 30), "Grade 12"},
-      // "1-2" is 23.8 wide, narrower than the label.
+       CGRectMake(10, 20, widthOf("Grade 12", 10), 30), "Grade 12"},
+      // "1-2" is narrower than the label, "2024-01-05" wider.
       {"date string narrower than the label keeps its size",
        [](UILabel& l) { LabelRefresh::setDateLabelWithString(l, "1-2"); }, CGRectMake(10, 20, 50, 30), "1-2"},
-      // "2024-01-05" is 85 wide.
       {"date string wider than the label takes its size",
-       [](UILabel& l) { LabelRefresh::setDateLabelWithString(l, "2024-01-05"); }, CGRectMake(10, 20, 85, 20.4),
-       "2024-01-05"},
+       [](UILabel& l) { LabelRefresh::setDateLabelWithString(l, "2024-01-05"); },
+       CGRectMake(10, 20, widthOf("2024-01-05", 17), 20.4), "2024-01-05"},
       {"date-string label always takes the measured size",
-       [](UILabel& l) { LabelRefresh::setDateLabelWithDateString(l, "1-2"); }, CGRectMake(10, 20, 23.8, 20.4),
-       "1-2"},
+       [](UILabel& l) { LabelRefresh::setDateLabelWithDateString(l, "1-2"); },
+       CGRectMake(10, 20, widthOf("1-2", 17), 20.4), "1-2"},
       {"the other spelling alike", [](UILabel& l) { LabelRefresh::setDatelabelWithDateString(l, "1-2"); },
-       CGRectMake(10, 20, 23.8, 20.4), "1-2"},
-      // "12:30" is 2.5 x size: 30 at 12 points.
+       CGRectMake(10, 20, widthOf("1-2", 17), 20.4), "1-2"},
       {"date after a rectangle and a border, size 12",
        [](UILabel& l) { LabelRefresh::setDateLabelWithLeftRect(l, "12:30", CGRectMake(5, 0, 40, 10), 3); },
-       CGRectMake(48, 20, 30, 14.4), "12:30"},
-      // 42.5 at 17 points: 200 - 42.5 - 10.
+       CGRectMake(48, 20, widthOf("12:30", 12), 14.4), "12:30"},
+      // 10 points in from the rectangle's width.
       {"date before the right edge of a rectangle's width",
        [](UILabel& l) { LabelRefresh::setDateLabelWithRightRect(l, "12:30", CGRectMake(60, 0, 200, 10)); },
-       CGRectMake(147.5, 20, 42.5, 20.4), "12:30"},
-      // "Tom" is 25.5 wide: 100 - 1.1 x 25.5.
+       CGRectMake(200 - widthOf("12:30", 17) - 10, 20, widthOf("12:30", 17), 20.4), "12:30"},
+      // A tenth of the name's width clear of the x.
       {"name before an x", [](UILabel& l) { LabelRefresh::setUserNameLabelWithX(l, "Tom", 100, 7); },
-       CGRectMake(71.95, 20, 25.5, 20.4), "Tom"},
+       CGRectMake(100 - 1.1 * widthOf("Tom", 17), 20, widthOf("Tom", 17), 20.4), "Tom"},
       {"name before a view", [&view](UILabel& l) { LabelRefresh::setUserNameLabelWithRightView(l, "Tom", *view, 7); },
-       CGRectMake(71.95, 20, 25.5, 20.4), "Tom"},
+       CGRectMake(100 - 1.1 * widthOf("Tom", 17), 20, widthOf("Tom", 17), 20.4), "Tom"},
       {"name 6 points after a view",
        [&view](UILabel& l) { LabelRefresh::setUserNameLabelWithLeftView(l, "Tom", *view, 7); },
-       CGRectMake(126, 20, 25.5, 20.4), "Tom"},
+       CGRectMake(126, 20, widthOf("Tom", 17), 20.4), "Tom"},
       {"name keeping the old height", [](UILabel& l) { LabelRefresh::setUserNameLabelWithTag(l, "Tom", 7); },
-       CGRectMake(10, 20, 25.5, 30), "Tom"},
-      // The older measuring call rounds up: 25.5 x 20.4 becomes 26 x 21.
+       CGRectMake(10, 20, widthOf("Tom", 17), 30), "Tom"},
+      // The older measuring call rounds up (20.4 becomes 21).
       {"name by the older call", [](UILabel& l) { LabelRefresh::setUserNameLabel(l, "Tom"); },
-       CGRectMake(10, 20, 26, 21), "Tom"},
+       CGRectMake(10, 20, std::ceil(widthOf("Tom", 17)), 21), "Tom"},
       {"name limited to a width", [](UILabel& l) { LabelRefresh::setUserNameLabelWithMaxWidth(l, "Tom", 20); },
        CGRectMake(10, 20, 20, 21), "Tom"},
-      {"name under a wide limit", [](UILabel& l) { LabelRefresh::setUserNameLabelWithMaxWidth(l, "Tom", 30); },
-       CGRectMake(10, 20, 26, 21), "Tom"},
+      {"name under a wide limit", [](UILabel& l) { LabelRefresh::setUserNameLabelWithMaxWidth(l, "Tom", 60); },
+       CGRectMake(10, 20, std::ceil(widthOf("Tom", 17)), 21), "Tom"},
       // Wrapped by word at the label's 50 points (see the first test).
       {"left view label at a y", [](UILabel& l) { LabelRefresh::setLeftViewLabel(l, "abc defg", 3); },
-       CGRectMake(10, 3, 34, 40.8), "abc defg"},
+       CGRectMake(10, 3, wrappedWidth(), 40.8), "abc defg"},
       {"right view label at a y", [](UILabel& l) { LabelRefresh::setRightViewLabel(l, "abc defg", 3); },
-       CGRectMake(10, 3, 34, 40.8), "abc defg"},
+       CGRectMake(10, 3, wrappedWidth(), 40.8), "abc defg"},
       {"content at the label's width", [](UILabel& l) { LabelRefresh::setContentLabel(l, "abc defg"); },
-       CGRectMake(10, 20, 34, 40.8), "abc defg"},
+       CGRectMake(10, 20, wrappedWidth(), 40.8), "abc defg"},
       {"supplement at a given width", [](UILabel& l) { LabelRefresh::setSupplyQuestionLabel(l, "abc defg", 60); },
        CGRectMake(10, 20, 60, 40.8), "abc defg"},
       // Four CJK characters at 10 points.
@@ -224,12 +232,15 @@ TEST(LabelRefresh, NumberOfLinesLimitCutsTheTextAtTheTail) {
 }
 
 TEST(LabelRefresh, IndentsWithSpacesOfTheLabelsFont) {
-  // A space is 2.5 points at size 10: an indent of 10 is 10 / 2.5 + 5 = 9.
+  // An indent of 10 points is 10 / (a space's width) + 5 spaces of the
+  // label's font, counted whole.
+  const auto spaces = static_cast<std::size_t>(10 / widthOf(" ", 10) + 5);
+  const std::string indented = std::string(spaces, ' ') + "ab";
   const auto label = UILabel::create(CGRectMake(0, 0, 100, 30));
   label->setFont(UIFont::systemFontOfSize(10));
   LabelRefresh::setContentLabelWithSpaceWidth(*label, "ab", 10);
-  EXPECT_EQ(label->text(), std::string(9, ' ') + "ab");
-  expectFrame(*label, CGRectMake(0, 0, 32.5, 12));
+  EXPECT_EQ(label->text(), indented);
+  expectFrame(*label, CGRectMake(0, 0, widthOf(indented, 10), 12));
 
   struct Row {
     const char* name;
@@ -238,8 +249,8 @@ TEST(LabelRefresh, IndentsWithSpacesOfTheLabelsFont) {
     std::string shown;
   };
   const std::vector<Row> rows = {
-      {"one space fewer, unmeasured", 10, "ab", std::string(8, ' ') + "ab"},
-      // -10 / 2.5 + 5 = 1: below 2, no space.
+      {"one space fewer, unmeasured", 10, "ab", std::string(spaces - 1, ' ') + "ab"},
+      // -10 / (a space) + 5 is below 2: no space.
       {"a count below two adds none", -10, "ab", "ab"},
       {"no text changes nothing", 10, "", "before"},
   };
@@ -261,8 +272,8 @@ TEST(LabelRefresh, DateLabelShowsTheDayInTheDeviceZone) {
   const auto today = makeLabel();
   LabelRefresh::setDateLabel(*today);
   EXPECT_EQ(today->text(), "2024-03-10");
-  // Ten characters, 85 wide: wider than the label, which grows.
-  expectFrame(*today, CGRectMake(10, 20, 85, 20.4));
+  // Wider than the label, which grows.
+  expectFrame(*today, CGRectMake(10, 20, widthOf("2024-03-10", 17), 20.4));
 
   const auto given = makeLabel();
   LabelRefresh::setDateLabelWithDate(*given, 1710000000 - 1);

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/uikit/CGImage.h"
+#include "platform/uikit/TextMetrics.h"
+#include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
@@ -26,6 +30,11 @@ void makeBadgeBundle() {
 }
 
 std::shared_ptr<UIImageView> badge() { return UIImageView::create(CGRectMake(0, 7, 13, 13)); }
+
+// A name's width as the layout measures it: in system font 16, whole points.
+CGFloat measured(const std::string& text) {
+  return std::ceil(TextMetrics::widthOfString(text, UIFont::systemFontOfSize(16)));
+}
 
 TEST(ImageViewStyle, LevelZeroHidesAndOtherLevelsShowTheirBadge) {
   makeBadgeBundle();
@@ -49,9 +58,11 @@ TEST(ImageViewStyle, BadgeFollowsTheNameTextOrTheSexIcon) {
     const char* text;
     CGFloat badgeX;
   };
-  // Label at x 20, 100 wide, system font 10: a Latin letter is 5 points.
+  // Label at x 20, 100 wide, system font 10; the badge stands 5 after the
+  // text's width in whole points, or after the label when the text is wider.
+  const CGFloat abc = std::ceil(TextMetrics::widthOfString("abc", UIFont::systemFontOfSize(10)));
   const Row rows[] = {
-      {"short name: after its text", "abc", 20 + 15 + 5},
+      {"short name: after its text", "abc", 20 + abc + 5},
       {"long name: after the label", "abcdefghijklmnopqrstuvwxyz", 20 + 100 + 5},
       {"no name", "", 20 + 0 + 5},
   };
@@ -74,33 +85,41 @@ TEST(ImageViewStyle, BadgeFollowsTheNameTextOrTheSexIcon) {
 }
 
 TEST(ImageViewStyle, TopThreeNameIsCutUntilNarrowerThan85AndCentredWithItsBadge) {
-  // System font 16: a letter is 8 points, "..." 14.4. Fifteen letters are 120
-  // points; dropping four letters (and adding "...") leaves 102.4, each later
-  // pass one letter: 94.4, 86.4, then 78.4, measured as 79.
+  // Fifteen letters at 16 points are wider than 85: letters come off the
+  // end (with "..." added) until the text, measured in whole points, is
+  // narrower than 85.
   const auto label = UILabel::create(CGRectMake(30, 60, 96, 20));
   label->setFont(UIFont::systemFontOfSize(16));
   label->setText("abcdefghijklmno");
   const auto view = badge();
   ImageViewStyle::setMasterRankTopImage(*view, 2, *label);
-  EXPECT_EQ(label->text(), "abcdefgh...");
-  // Text and badge: 79 + 2 + 13 = 94, so 1 point either side in 96.
+  const std::string cut = label->text();
+  ASSERT_GE(cut.size(), 4u);
+  ASSERT_EQ(cut.substr(cut.size() - 3), "...");
+  const std::string kept = cut.substr(0, cut.size() - 3);
+  EXPECT_EQ(std::string("abcdefghijklmno").rfind(kept, 0), 0u);
+  EXPECT_LT(measured(cut), 85);
+  EXPECT_GE(measured(std::string("abcdefghijklmno").substr(0, kept.size() + 1) + "..."), 85) << "cut no further";
+  // Text and badge (2 apart) centred in the label's 96 points, never
+  // starting before its left edge.
+  const CGFloat x = std::max<CGFloat>(0, (96 - (measured(cut) + 2 + 13)) / 2);
   EXPECT_EQ(label->textAlignment(), NSTextAlignment::Left);
-  EXPECT_EQ(label->frame(), CGRectMake(1, 60, 96, 20));
-  EXPECT_EQ(view->frame(), CGRectMake(1 + 79 + 2, 7, 13, 13));
+  EXPECT_EQ(label->frame(), CGRectMake(x, 60, 96, 20));
+  EXPECT_EQ(view->frame(), CGRectMake(x + measured(cut) + 2, 7, 13, 13));
   EXPECT_FALSE(view->isHidden());
 }
 
 TEST(ImageViewStyle, TopThreeShortNameIsCentredTextInTheWholeCell) {
   const auto label = UILabel::create(CGRectMake(30, 60, 96, 20));
   label->setFont(UIFont::systemFontOfSize(16));
-  label->setText("ab");  // 16 points: with its badge 31, under 60
+  label->setText("ab");  // with its badge under 60 points
   const auto view = badge();
   ImageViewStyle::setMasterRankTopImage(*view, 1, *label);
   EXPECT_EQ(label->text(), "ab");
   EXPECT_EQ(label->textAlignment(), NSTextAlignment::Center);
   EXPECT_EQ(label->frame().origin.x, 0);
-  // The centred text starts at (96 - 16) / 2 = 40; the badge 2 after it.
-  EXPECT_EQ(view->frame().origin.x, 40 + 16 + 2);
+  // The centred text's right end, and the badge 2 after it.
+  EXPECT_EQ(view->frame().origin.x, (96 - measured("ab")) / 2 + measured("ab") + 2);
 
   ImageViewStyle::setMasterRankTopImage(*view, 0, *label);
   EXPECT_TRUE(view->isHidden());

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "platform/uikit/CGImage.h"
+#include "platform/uikit/TextMetrics.h"
+#include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
@@ -168,9 +171,14 @@ TEST(KXImageCompressor, ResizableImageStretchesBetweenItsCaps) {
   EXPECT_EQ(KXImageCompressor::resizableImage(nullptr, caps), nullptr);
 }
 
+// Where `text` ends on a line of `size`-point system text, in whole points.
+std::size_t advanceOf(const std::string& text, CGFloat size) {
+  return static_cast<std::size_t>(std::ceil(TextMetrics::widthOfString(text, UIFont::systemFontOfSize(size))));
+}
+
 TEST(KXImageCompressor, TextIsStampedFromTheTopLeftAndWraps) {
-  // 30-point stamp: a letter's box is 15 points wide and its line 36 high.
-  // The stamp's colour (red 0.6) is the only red on the blue picture.
+  // 30-point stamp: letters stand as measured, on lines 36 high. The
+  // stamp's colour (red 0.6) is the only red on the blue picture.
   const auto stampInk = [](const CGPixel& p) { return p.r > 40; };
   const auto image = UIImage::imageWithCGImage(solidPixels(200, 100, kBlue), 2);
   const auto stamped = KXImageCompressor::addTextToImage(image, "AB");
@@ -178,22 +186,31 @@ TEST(KXImageCompressor, TextIsStampedFromTheTopLeftAndWraps) {
   EXPECT_EQ(stamped->scale(), 1);
   EXPECT_EQ(stamped->size(), CGSizeMake(200, 100)) << "the picture's own pixels";
   const auto& pixels = stamped->CGImage();
-  EXPECT_GT(countPixels(pixels, 0, 0, 15, 36, stampInk), 20u) << "A";
-  EXPECT_GT(countPixels(pixels, 15, 0, 30, 36, stampInk), 20u) << "B";
-  EXPECT_EQ(countPixels(pixels, 0, 0, 30, 36, stampInk, true), 0u) << "nothing outside the two boxes";
+  EXPECT_GT(countPixels(pixels, 0, 0, advanceOf("A", 30), 36, stampInk), 20u) << "A";
+  EXPECT_GT(countPixels(pixels, advanceOf("A", 30), 0, advanceOf("AB", 30), 36, stampInk), 20u) << "B";
+  EXPECT_EQ(countPixels(pixels, 0, 0, advanceOf("AB", 30), 36, stampInk, true), 0u) << "nothing outside the two boxes";
   // The ink is the stamp's colour where a stroke covers the pixel fully.
-  std::size_t solid = countPixels(pixels, 0, 0, 30, 36, [](const CGPixel& p) {
+  std::size_t solid = countPixels(pixels, 0, 0, advanceOf("AB", 30), 36, [](const CGPixel& p) {
     return testing::pixelNear(p, {153, 26, 153, 255}, 3);
   });
   EXPECT_GT(solid, 10u);
   EXPECT_EQ(countPixels(image->CGImage(), 0, 0, 200, 100, stampInk), 0u) << "the original is untouched";
 
-  // Fourteen letters are 210 points: the fourteenth goes to a second line.
-  const auto wrapped = KXImageCompressor::addTextToImage(image, "AAAAAAAAAAAAAA");
+  // Fourteen letters are wider than 200 points: those past the first
+  // line's fit go to a second line.
+  const std::string fourteen(14, 'A');
+  std::size_t fit = 0;
+  while (fit < 14 && TextMetrics::widthOfString(std::string(fit + 1, 'A'), UIFont::systemFontOfSize(30)) <= 200) ++fit;
+  ASSERT_LT(fit, 14u);
+  ASSERT_GT(fit, 1u);
+  const auto wrapped = KXImageCompressor::addTextToImage(image, fourteen);
   ASSERT_NE(wrapped, nullptr);
-  EXPECT_GT(countPixels(wrapped->CGImage(), 180, 0, 195, 36, stampInk), 20u) << "13th letter";
-  EXPECT_GT(countPixels(wrapped->CGImage(), 0, 36, 15, 72, stampInk), 20u) << "14th letter";
-  EXPECT_EQ(countPixels(wrapped->CGImage(), 15, 36, 200, 100, stampInk), 0u);
+  EXPECT_GT(countPixels(wrapped->CGImage(), advanceOf(std::string(fit - 1, 'A'), 30), 0,
+                        advanceOf(std::string(fit, 'A'), 30), 36, stampInk),
+            20u)
+      << "the first line's last letter";
+  EXPECT_GT(countPixels(wrapped->CGImage(), 0, 36, advanceOf("A", 30), 72, stampInk), 20u) << "the next letter";
+  EXPECT_EQ(countPixels(wrapped->CGImage(), advanceOf(std::string(14 - fit, 'A'), 30), 36, 200, 100, stampInk), 0u);
   EXPECT_EQ(KXImageCompressor::addTextToImage(nullptr, "AB"), nullptr);
 }
 
@@ -254,10 +271,11 @@ TEST(KXImageCompressor, SnapshotShowsALabelsTextWhereItIsLaidOut) {
   label->setFont(UIFont::systemFontOfSize(10));
   label->setText("W");
   view->addSubview(label);
-  // One line 12 high centred in 20: from 4 to 16; the letter's box is 5 wide.
+  // One line 12 high centred in 20: from 4 to 16; the letter's box as wide
+  // as it measures.
   const auto pixels = KXImageCompressor::imageFromView(view)->CGImage();
-  EXPECT_GT(countPixels(pixels, 0, 4, 5, 16, isDark), 2u);
-  EXPECT_EQ(countPixels(pixels, 0, 4, 5, 16, isDark, true), 0u);
+  EXPECT_GT(countPixels(pixels, 0, 4, advanceOf("W", 10), 16, isDark), 2u);
+  EXPECT_EQ(countPixels(pixels, 0, 4, advanceOf("W", 10), 16, isDark, true), 0u);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CABasicAnimation.h"
+#include "platform/uikit/NSStringDrawing.h"
+#include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIWindow.h"
@@ -195,6 +197,9 @@ TEST_F(KXToastOnScreen, EachStyleSizesItselfToItsTextAndStandsWhereItIsAskedTo) 
     std::optional<UIColor> textColour;        // null: the kit's own
     std::optional<UIColor> backgroundColour;  // null: the kit's own
   };
+  // A bubble is its text's width (whole points, 14-point system font) and
+  // 10 points either side; its label stands 5 in.
+  const CGFloat plusFive = sizeWithFont("经验+5", UIFont::systemFontOfSize(14)).width;
   const std::vector<Row> rows = {
       {"strip, no text", [] { KXToast::makeToast("", 0); }, CGRectMake(0, 64, 320, 75), CGRectMake(0, 0, 320, 10),
        CGRectMake(10, 0, 300, 10), {}, {}},
@@ -208,7 +213,8 @@ TEST_F(KXToastOnScreen, EachStyleSizesItselfToItsTextAndStandsWhereItIsAskedTo) 
        CGRectMake(150, 0, 20, 10), CGRectMake(5, 0, 10, 10), {}, {}},
       // Every other style takes the background colour first.
       {"bubble at the centre, own colours", [&] { KXToast::makeToastAtCenter("经验+5", red, white, 0); },
-       CGRectMake(0, 246.5, 320, 75), CGRectMake(130, 0, 60, 27), CGRectMake(5, 0, 50, 27), white, red},
+       CGRectMake(0, 246.5, 320, 75), CGRectMake(160 - (plusFive + 20) / 2, 0, plusFive + 20, 27),
+       CGRectMake(5, 0, plusFive + 10, 27), white, red},
       {"bubble at a point, one line", [&] { KXToast::makeToastAtPosition("已收藏", point, 0); },
        CGRectMake(0, 64, 320, 75), CGRectMake(129, 0, 62, 27), CGRectMake(5, 0, 52, 27), {}, {}},
       {"bubble at a point, wrapping, own colours",

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <webp/encode.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CGImage.h"
+#include "platform/uikit/TextMetrics.h"
+#include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
@@ -28,6 +31,9 @@ namespace kelvo {
 namespace {
 
 constexpr double kTolerance = 1e-6;
+
+// The width of `text` in the view's default font (system 14), as measured.
+CGFloat widthOf(const std::string& text) { return TextMetrics::widthOfString(text, UIFont::systemFontOfSize(14)); }
 
 std::shared_ptr<KXRemixView> viewWithText(CGFloat width, const std::string& text, CGFloat height = 400) {
   auto view = KXRemixView::create(CGRectMake(0, 0, width, height));
@@ -95,7 +101,7 @@ TEST(KXRemixView, OneLineAutoFitShrinksToItsOwnWidth) {
   view->setIsAutoFitOneLineWidth(true);
   view->setIsAutoResize(true);
   view->setText("abc");
-  EXPECT_NEAR(view->frame().size.width, 21, kTolerance);
+  EXPECT_NEAR(view->frame().size.width, widthOf("abc"), kTolerance);
   EXPECT_NEAR(view->frame().size.height, 16.8, kTolerance);
   EXPECT_EQ(view->frame().origin, CGPointMake(10, 20));
   view->setText("");
@@ -225,7 +231,9 @@ int inkIn(const CGImage& image, std::size_t x0, std::size_t x1, std::size_t rows
 }
 
 TEST(KXRemixView, DrawsItsLinesWithGlyphsAndLeavesPictureBoxesToTheirLayers) {
-  // "ab", a 40-wide picture box, "cd": the glyphs sit at 0-14 and 54-68.
+  // "ab", a 40-wide picture box, "cd": the glyphs sit either side of the box.
+  const auto box = static_cast<std::size_t>(std::ceil(widthOf("ab")));
+  const auto cd = static_cast<std::size_t>(std::floor(widthOf("ab") + 40));
   auto view = viewWithText(300, "ab<img width=\"40\" height=\"40\"/>cd", 60);
   UIGraphicsBeginImageContextWithOptions(CGSizeMake(300, 60), false, 1);
   view->drawRect(view->bounds());
@@ -233,10 +241,10 @@ TEST(KXRemixView, DrawsItsLinesWithGlyphsAndLeavesPictureBoxesToTheirLayers) {
   UIGraphicsEndImageContext();
   ASSERT_TRUE(image);
   const CGImage& pixels = *image->CGImage();
-  EXPECT_GT(inkIn(pixels, 0, 14, 60), 0);
-  EXPECT_EQ(inkIn(pixels, 15, 53, 60), 0);
-  EXPECT_GT(inkIn(pixels, 54, 68, 60), 0);
-  EXPECT_NEAR(view->images()[0]->frame.origin.x, 14, kTolerance);
+  EXPECT_GT(inkIn(pixels, 0, box, 60), 0);
+  EXPECT_EQ(inkIn(pixels, box + 1, cd - 1, 60), 0);
+  EXPECT_GT(inkIn(pixels, cd, cd + box, 60), 0);
+  EXPECT_NEAR(view->images()[0]->frame.origin.x, widthOf("ab"), kTolerance);
 }
 
 class KXRemixViewOverLoopback : public ::testing::Test {
@@ -286,8 +294,8 @@ TEST_F(KXRemixViewOverLoopback, PicturesLandAsLayersAtTheirFramesAndAFailedOneHi
     EXPECT_NEAR(shown.size.height, box.size.height, kTolerance);
     EXPECT_EQ(layer->contents(), layer->image()->image);
   }
-  // The second picture follows the first box (40) and "a" (7) on line one.
-  EXPECT_NEAR(view->imageLayers()[0]->frame().origin.x, 47, kTolerance);
+  // The second picture follows the first box (40) and "a" on line one.
+  EXPECT_NEAR(view->imageLayers()[0]->frame().origin.x, 40 + widthOf("a"), kTolerance);
   EXPECT_NEAR(view->imageLayers()[1]->frame().size.width, 50, kTolerance);
   EXPECT_GT(view->imageLayers()[1]->frame().origin.y, view->imageLayers()[0]->frame().origin.y);
 }

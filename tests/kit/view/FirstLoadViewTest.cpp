@@ -8,7 +8,9 @@
 #include "kit/view/FirstLoadViewDelegate.h"
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/UIActivityIndicatorView.h"
+#include "platform/uikit/NSStringDrawing.h"
 #include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIWindow.h"
 
@@ -48,11 +50,13 @@ class FirstLoadViewOnScreen : public ::testing::Test {
 };
 
 TEST_F(FirstLoadViewOnScreen, BuildsItsPartsHiddenAroundTheMiddle) {
-  // "努力加载中..." in 18 points: 107 x 22; the 16-point failure line is 20
-  // high, the 15-point hint 18.
+  // "努力加载中..." in 18 points, measured in whole points, centred; the
+  // 16-point failure line is 20 high, the 15-point hint 18.
+  const CGSize loading = sizeWithFont("努力加载中...", UIFont::systemFontOfSize(18));
   EXPECT_EQ(view->labelLoading()->text(), "努力加载中...");
-  EXPECT_EQ(view->labelLoading()->frame(), CGRectMake(106.5, 189, 107, 22));
-  EXPECT_EQ(view->activity()->frame(), CGRectMake(79.5, 189, 20, 20));
+  EXPECT_EQ(view->labelLoading()->frame(), CGRectMake((320 - loading.width) / 2, 189, loading.width, 22));
+  // The spinner 7 points before the text.
+  EXPECT_EQ(view->activity()->frame(), CGRectMake((320 - loading.width) / 2 - 27, 189, 20, 20));
   EXPECT_EQ(view->activity()->activityIndicatorViewStyle(), UIActivityIndicatorViewStyle::Gray);
   EXPECT_EQ(view->labelError()->frame(), CGRectMake(0, 176, 320, 50));
   EXPECT_EQ(view->labelError()->text(), "网络又调皮了，请检查网络设置");

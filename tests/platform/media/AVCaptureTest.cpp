@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -18,6 +19,7 @@
 #include "platform/media/AVCaptureSession.h"
 #include "platform/media/AVCaptureStillImageOutput.h"
 #include "platform/media/AVCaptureVideoPreviewLayer.h"
+#include "platform/media/CMMotionManager.h"
 #include "platform/uikit/ImageCodec.h"
 #include "support/TestSandbox.h"
 
@@ -93,6 +95,51 @@ TEST_F(CaptureTest, ARunningSessionPhotographsTheDevicesFile) {
   ASSERT_TRUE(decoded.ok());
   EXPECT_EQ(decoded->image->width(), 10U);
   EXPECT_EQ(decoded->image->height(), 4U);
+}
+
+// The picture in front of the camera is the scene as whoever holds the
+// phone sees it; the sample is tagged so that it shows that way in the
+// connection's orientation.
+TEST_F(CaptureTest, ThePictureIsTaggedForTheConnectionAsThePhoneIsHeld) {
+  auto jpeg = ImageCodec::encodeJpeg(*grey(12, 8), 0.8, 1);
+  ASSERT_TRUE(jpeg.ok());
+  camera_->setImageFile(writeFile("scene.jpg", *jpeg));
+  session_->startRunning();
+  struct Row {
+    const char* name;
+    CMAcceleration gravity;
+    AVCaptureVideoOrientation connection;
+    int exif;
+  };
+  const Row rows[] = {
+      {"upright for a portrait connection", {0, -1, 0}, AVCaptureVideoOrientation::Portrait, 1},
+      {"top to the left for a portrait connection", {-1, 0, 0}, AVCaptureVideoOrientation::Portrait, 6},
+      {"top to the right for a portrait connection", {1, 0, 0}, AVCaptureVideoOrientation::Portrait, 8},
+      {"upside down for a portrait connection", {0, 1, 0}, AVCaptureVideoOrientation::Portrait, 3},
+      {"top to the left for its own landscape", {-1, 0, 0}, AVCaptureVideoOrientation::LandscapeRight, 1},
+      {"lying flat counts as upright", {0, 0, -1}, AVCaptureVideoOrientation::Portrait, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CMMotionManager::resetForTesting();
+    CMMotionManager::setRecordedSamples({CMDeviceMotion{row.gravity, {}}});
+    {
+      // One sample played: the phone is now held so.
+      CMMotionManager motion;
+      auto queue = std::make_shared<SerialQueue>("motion");
+      motion.startDeviceMotionUpdatesToQueue(queue, [](const CMDeviceMotion&) {});
+      RunLoop::main().advance(motion.deviceMotionUpdateInterval());
+      queue->sync([] {});
+    }
+    output_->connectionWithMediaType(AVMediaTypeVideo)->setVideoOrientation(row.connection);
+    const auto taken = capture();
+    ASSERT_TRUE(taken.sample);
+    EXPECT_EQ(ImageCodec::jpegExifOrientation(taken.sample->jpeg), row.exif);
+    const auto decoded = ImageCodec::decodeJpeg(taken.sample->jpeg);
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(decoded->image->width(), 12u) << "the pixels are the scene's; only the tag turns them";
+  }
+  CMMotionManager::resetForTesting();
 }
 
 TEST_F(CaptureTest, FailedCapturesDeliverAnErrorAndNoSample) {

@@ -13,6 +13,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/CGContext.h"
+#include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIGraphics.h"
@@ -155,13 +156,18 @@ TEST(CARenderer, ALabelDrawsDarkPixelsInsideItsTextRectOnly) {
   label->setText("中文Ab");
   label->setTextAlignment(NSTextAlignment::Center);
   root->addSubview(label);
-  // 20 + 20 + 10 + 10 = 60 points wide, centred in 80: from 20 to 80; one
-  // line of 24 centred in 40: from 8 to 32.
+  // Two wide characters of 20 and "Ab" as the face makes them, centred in
+  // 80 from 10; one line of 24 centred in 40: from 8 to 32.
+  const double a = TextMetrics::widthOfString("A", label->font());
+  const double b = TextMetrics::widthOfString("b", label->font());
+  const double left = 10 + (80 - (40 + a + b)) / 2;
+  const auto at = [](double x) { return static_cast<std::size_t>(std::lround(x)); };
   const CGImageRef pixels = render(root);
-  EXPECT_EQ(countPixels(pixels, 20, 8, 80, 32, isDark, true), 0u);
+  EXPECT_EQ(countPixels(pixels, at(left) - 1, 8, at(left + 40 + a + b) + 1, 32, isDark, true), 0u);
   // Every character's box has ink of its own.
-  for (const auto& [from, to] : {std::pair{20, 40}, {40, 60}, {60, 70}, {70, 80}}) {
-    EXPECT_GT(countPixels(pixels, from, 8, to, 32, isDark), 3u) << from;
+  for (const auto& [from, to] : {std::pair{left, left + 20}, {left + 20, left + 40}, {left + 40, left + 40 + a},
+                                 {left + 40 + a, left + 40 + a + b}}) {
+    EXPECT_GT(countPixels(pixels, at(from), 8, at(to), 32, isDark), 3u) << from;
   }
 }
 

@@ -1,5 +1,5 @@
-// Sizes worked out by hand from the model of TextMetrics.h: at 10 points a
-// letter is 5 wide, a line of text 12 high with its baseline 9.5 below its top.
+// Sizes from the model of TextMetrics.h: at 10 points a line of text is 12
+// high with its baseline 9.5 below its top; Latin widths are measured.
 #include "platform/uikit/CTFramesetter.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +12,16 @@
 #include "platform/uikit/CTLine.h"
 #include "platform/uikit/CTRunDelegate.h"
 #include "platform/uikit/NSAttributedString.h"
+#include "platform/uikit/TextMetrics.h"
 
 namespace kelvo {
 namespace {
 
 constexpr double kTolerance = 1e-9;
+
+CGFloat w(const std::string& text, CGFloat size = 10) {
+  return TextMetrics::widthOfString(text, UIFont::systemFontOfSize(size));
+}
 constexpr CGFloat kUnlimited = std::numeric_limits<CGFloat>::max();
 
 NSAttributedString styled(const std::string& text, CGFloat size, NSLineBreakMode mode, CGFloat spacing) {
@@ -74,7 +79,7 @@ TEST(CTFramesetter, APictureRunRaisesItsLineAsItsMetricsSay) {
   const auto bounds = frame->lines()[0]->typographicBounds();
   EXPECT_NEAR(bounds.ascent, 31.65, kTolerance);
   EXPECT_NEAR(bounds.descent, 18.35, kTolerance);
-  EXPECT_NEAR(bounds.width, 14 + 50, kTolerance);
+  EXPECT_NEAR(bounds.width, w("ab", 14) + 50, kTolerance);
   EXPECT_NEAR(frame->lineOrigins()[0].y, 200 - 31.65, kTolerance);
   const CGSize size = setter->suggestFrameSizeWithConstraints(CGSizeMake(300, kUnlimited));
   EXPECT_NEAR(size.height, 50, kTolerance);
@@ -85,13 +90,15 @@ TEST(CTFramesetter, APictureRunRaisesItsLineAsItsMetricsSay) {
 
 TEST(CTFramesetter, OriginsAndRunOffsetsOfTwoLinesWithAPicture) {
   // "ab", a picture 30 wide (ascent 20, descent 5), then "cdef", wrapped by
-  // character at 45 with 3 points between lines: "ab▢c" (45) and "def" (15).
+  // character just after "ab▢c" with 3 points between lines: "ab▢c" and
+  // "def".
   NSAttributedString text = styled("ab\uFFFCcdef", 10, NSLineBreakMode::ByCharWrapping, 3);
   auto picture = std::make_shared<int>(7);
   text.addRunDelegate(box(30, 20, 5), NSMakeRange(2, 1));
   text.addCustomAttribute("picture", picture, NSMakeRange(2, 1));
+  const CGFloat width = w("ab") + 30 + w("c");
   const auto setter = CTFramesetter::createWithAttributedString(text);
-  const auto frame = setter->createFrame(CGRectMake(0, 0, 45, 100));
+  const auto frame = setter->createFrame(CGRectMake(0, 0, width, 100));
   ASSERT_EQ(frame->lines().size(), 2u);
   // First line: ascent 20 below the top; second: 25 + 3 + 9.5 below it.
   EXPECT_NEAR(frame->lineOrigins()[0].y, 80, kTolerance);
@@ -102,24 +109,24 @@ TEST(CTFramesetter, OriginsAndRunOffsetsOfTwoLinesWithAPicture) {
   ASSERT_EQ(first.glyphRuns().size(), 3u);
   const CTRun& pictureRun = first.glyphRuns()[1];
   EXPECT_EQ(pictureRun.stringRange(), NSMakeRange(2, 1));
-  EXPECT_EQ(pictureRun.offset(), 10);
+  EXPECT_NEAR(pictureRun.offset(), w("ab"), kTolerance);
   EXPECT_EQ(pictureRun.typographicBounds().width, 30);
   EXPECT_EQ(pictureRun.attributes().custom.at("picture"), picture);
   EXPECT_EQ(first.glyphRuns()[2].stringRange(), NSMakeRange(3, 1));
-  EXPECT_EQ(first.offsetForStringIndex(2), 10);
-  EXPECT_EQ(first.offsetForStringIndex(3), 40);
-  EXPECT_EQ(first.typographicBounds().width, 45);
+  EXPECT_NEAR(first.offsetForStringIndex(2), w("ab"), kTolerance);
+  EXPECT_NEAR(first.offsetForStringIndex(3), w("ab") + 30, kTolerance);
+  EXPECT_NEAR(first.typographicBounds().width, width, kTolerance);
 
   const auto& second = *frame->lines()[1];
   EXPECT_EQ(second.stringRange(), NSMakeRange(4, 3));
   EXPECT_EQ(second.glyphRuns().size(), 1u);
   EXPECT_NEAR(second.typographicBounds().ascent, 9.5, kTolerance);
 
-  const CGSize size = setter->suggestFrameSizeWithConstraints(CGSizeMake(45, kUnlimited));
-  EXPECT_EQ(size.width, 45);
+  const CGSize size = setter->suggestFrameSizeWithConstraints(CGSizeMake(width, kUnlimited));
+  EXPECT_NEAR(size.width, width, kTolerance);
   EXPECT_NEAR(size.height, 25 + 3 + 12, kTolerance);
   // A rectangle 30 high holds the first line only.
-  EXPECT_EQ(setter->createFrame(CGRectMake(0, 0, 45, 30))->lines().size(), 1u);
+  EXPECT_EQ(setter->createFrame(CGRectMake(0, 0, width, 30))->lines().size(), 1u);
 }
 
 TEST(CTFramesetter, AFrameAfterAMeasurementStillPlacesItsRuns) {
@@ -128,13 +135,14 @@ TEST(CTFramesetter, AFrameAfterAMeasurementStillPlacesItsRuns) {
   NSAttributedString text = styled("ab\uFFFCcd", 10, NSLineBreakMode::ByCharWrapping, 0);
   text.addRunDelegate(box(30, 20, 5), NSMakeRange(2, 1));
   const auto setter = CTFramesetter::createWithAttributedString(text);
-  EXPECT_EQ(setter->suggestFrameSizeWithConstraints(CGSizeMake(100, kUnlimited)).width, 50);
+  EXPECT_NEAR(setter->suggestFrameSizeWithConstraints(CGSizeMake(100, kUnlimited)).width, w("ab") + 30 + w("cd"),
+              kTolerance);
   const auto frame = setter->createFrame(CGRectMake(0, 0, 100, 100));
   ASSERT_EQ(frame->lines().size(), 1u);
   const auto& line = *frame->lines()[0];
   ASSERT_EQ(line.glyphRuns().size(), 3u);
-  EXPECT_EQ(line.glyphRuns()[1].offset(), 10);
-  EXPECT_EQ(line.offsetForStringIndex(3), 40);
+  EXPECT_NEAR(line.glyphRuns()[1].offset(), w("ab"), kTolerance);
+  EXPECT_NEAR(line.offsetForStringIndex(3), w("ab") + 30, kTolerance);
 }
 
 TEST(CTFramesetter, DelegateAnswersAreReadAtEachLayout) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <thread>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "PixelPatterns.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/CGImage.h"
+#include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
@@ -298,24 +300,29 @@ TEST(CoreGraphics, AnOpaqueContextStaysOpaqueWhateverIsDrawn) {
 }
 
 TEST(CoreGraphics, TextIsDrawnInsideTheBoxesTheMetricsGive) {
-  // 20 points at scale 2: "中" is 20 wide, "i" and "W" 10 each; the
-  // baseline at 20, glyphs between the ascender (19 above) and the
-  // descender (5 below).
-  const auto context = CGContext::createBitmap(120, 60, 2, false);
+  // 20 points at scale 2: "中" is 20 wide, "i" and "W" as the face makes
+  // them; the baseline at 20, glyphs between the ascender (19 above) and
+  // the descender (5 below).
+  const auto font = UIFont::systemFontOfSize(20);
+  const double i = TextMetrics::widthOfString("i", font), W = TextMetrics::widthOfString("W", font);
+  ASSERT_LT(i, W);
+  const auto context = CGContext::createBitmap(140, 60, 2, false);
   context->setFillColor({0, 0, 0, 1});
-  const CGFloat end = context->showTextAtPoint(10, 20, "中iW", UIFont::systemFontOfSize(20));
-  EXPECT_DOUBLE_EQ(end, 50);
+  const CGFloat end = context->showTextAtPoint(10, 20, "中iW", font);
+  EXPECT_DOUBLE_EQ(end, 10 + 20 + i + W);
   const CGImageRef pixels = context->makeImage();
   const auto ink = [](const CGPixel& p) { return p.a > 100; };
-  EXPECT_EQ(testing::countPixels(pixels, 20, 2, 100, 50, ink, true), 0u);
-  for (const auto& [from, to] : {std::pair{20, 60}, {60, 80}, {80, 100}}) {
+  // In pixels; a glyph's edge may blend into the pixel past its box.
+  const auto px = [](double points) { return static_cast<std::size_t>(std::lround(points * 2)); };
+  EXPECT_EQ(testing::countPixels(pixels, 20, 2, px(end) + 1, 50, ink, true), 0u);
+  for (const auto& [from, to] : {std::pair{px(10), px(30)}, {px(30), px(30 + i)}, {px(30 + i), px(end)}}) {
     EXPECT_GT(testing::countPixels(pixels, from, 2, to, 50, ink), 10u) << from;
   }
   // A bold face lays down more ink in the same boxes.
-  const auto bold = CGContext::createBitmap(120, 60, 2, false);
+  const auto bold = CGContext::createBitmap(140, 60, 2, false);
   bold->showTextAtPoint(10, 20, "中iW", UIFont::boldSystemFontOfSize(20));
-  EXPECT_GT(testing::countPixels(bold->makeImage(), 0, 0, 120, 60, ink),
-            testing::countPixels(pixels, 0, 0, 120, 60, ink) * 11 / 10);
+  EXPECT_GT(testing::countPixels(bold->makeImage(), 0, 0, 140, 60, ink),
+            testing::countPixels(pixels, 0, 0, 140, 60, ink) * 11 / 10);
 }
 
 }  // namespace

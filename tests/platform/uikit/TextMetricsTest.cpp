@@ -1,13 +1,16 @@
-// The sizes below are worked out by hand from the model documented in
-// TextMetrics.h, mostly at 10 points, where a wide character is 10, a letter
-// 5, a digit 5.5, a space 2.5, punctuation (and "…") 3, and a line 12 high.
+// Latin text takes the face's advances (TextMetrics.h), so the cases below
+// state its widths through widthOfString of their parts; what the model
+// fixes by itself is checked by value: wide characters one em, lines 1.2
+// times the size, where lines break and what truncation keeps.
 #include "platform/uikit/TextMetrics.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/uikit/CGFont.h"
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/NSStringDrawing.h"
 
@@ -15,6 +18,10 @@ namespace kelvo {
 namespace {
 
 constexpr double kTolerance = 1e-9;
+
+CGFloat w(const std::string& text, CGFloat size = 10) {
+  return TextMetrics::widthOfString(text, UIFont::systemFontOfSize(size));
+}
 
 struct LayoutCase {
   const char* name;
@@ -32,40 +39,42 @@ TEST(TextMetrics, LayoutMatchesTheDocumentedModel) {
   const auto chars = NSLineBreakMode::ByCharWrapping;
   const auto tail = NSLineBreakMode::ByTruncatingTail;
   const std::vector<LayoutCase> cases = {
-      {"latin letters", "Hello", 10, 0, 0, word, {"Hello"}, {25, 12}},
-      {"wide characters", "中文测试", 10, 0, 0, word, {"中文测试"}, {40, 12}},
-      {"digits then a wide character", "2014年", 10, 0, 0, word, {"2014年"}, {32, 12}},
-      {"punctuation and a space", "a, b!", 10, 0, 0, word, {"a, b!"}, {18.5, 12}},
+      {"latin letters", "Hello", 10, 0, 0, word, {"Hello"}, {w("Hello"), 12}},
+      {"wide characters are one em", "中文测试", 10, 0, 0, word, {"中文测试"}, {40, 12}},
+      {"digits then a wide character", "2014年", 10, 0, 0, word, {"2014年"}, {w("2014") + 10, 12}},
       {"full-width punctuation is wide", "好，", 10, 0, 0, word, {"好，"}, {20, 12}},
-      {"outside the basic plane is wide", "\U0001F600a", 10, 0, 0, word, {"\U0001F600a"}, {15, 12}},
-      // 14 pt: 7 + 7 + 3.5 + 7.7; a line is 16.8 high.
-      {"another size scales every advance", "Hi 2", 14, 0, 0, word, {"Hi 2"}, {25.2, 16.8}},
+      {"outside the basic plane is wide", "\U0001F600a", 10, 0, 0, word, {"\U0001F600a"}, {10 + w("a"), 12}},
+      {"another size scales every advance", "Hi 2", 14, 0, 0, word, {"Hi 2"}, {w("Hi 2") * 1.4, 16.8}},
       {"empty text has no lines", "", 10, 100, 0, word, {}, {0, 0}},
-      {"line breaks always break", "ab\ncd", 10, 0, 0, word, {"ab", "cd"}, {10, 24}},
-      {"an empty paragraph is an empty line", "ab\r\n\ncd", 10, 0, 0, word, {"ab", "", "cd"}, {10, 36}},
-      {"a final line break adds no line", "ab\n", 10, 0, 0, word, {"ab"}, {10, 12}},
-      // "aaa bbb" is 32.5; the space after it makes 35, and "ccc" would end at 50.
-      {"word wrap moves the word that does not fit", "aaa bbb ccc", 10, 40, 0, word, {"aaa bbb", "ccc"},
-       {32.5, 24}},
-      // The second "c" ends exactly at 40 and still fits.
-      {"char wrap breaks before the character that does not fit", "aaa bbb ccc", 10, 40, 0, chars,
-       {"aaa bbb c", "cc"}, {40, 24}},
+      {"line breaks always break", "ab\ncd", 10, 0, 0, word, {"ab", "cd"}, {std::max(w("ab"), w("cd")), 24}},
+      {"an empty paragraph is an empty line", "ab\r\n\ncd", 10, 0, 0, word, {"ab", "", "cd"},
+       {std::max(w("ab"), w("cd")), 36}},
+      {"a final line break adds no line", "ab\n", 10, 0, 0, word, {"ab"}, {w("ab"), 12}},
+      {"word wrap moves the word that does not fit", "aaa bbb ccc", 10, w("aaa bbb cc"), 0, word,
+       {"aaa bbb", "ccc"}, {w("aaa bbb"), 24}},
+      // The first "c" ends exactly at the width and still fits.
+      {"char wrap breaks before the character that does not fit", "aaa bbb ccc", 10, w("aaa bbb c"), 0, chars,
+       {"aaa bbb c", "cc"}, {w("aaa bbb c"), 24}},
       {"wide characters break anywhere", "一二三四五六七", 10, 35, 0, word, {"一二三", "四五六", "七"}, {30, 36}},
-      {"latin after wide characters wraps as a word", "我们 love 学习", 10, 50, 0, word, {"我们 love", "学习"},
-       {42.5, 24}},
-      {"a word wider than the line breaks by character", "abcdefghij", 10, 22, 0, word, {"abcd", "efgh", "ij"},
-       {20, 36}},
-      {"trailing spaces hang", "ab   ", 10, 0, 0, word, {"ab"}, {10, 12}},
-      {"spaces opening a paragraph count", "  ab", 10, 0, 0, word, {"  ab"}, {15, 12}},
-      // One line: "Hello w" is 32.5 and with the ellipsis 35.5; "Hello wo…" would be 40.5.
-      {"tail truncation of one line", "Hello world again", 10, 40, 1, tail, {"Hello w\u2026"}, {35.5, 12}},
-      {"tail truncation of the last kept line", "aaa bbb ccc ddd eee", 10, 40, 2, tail,
-       {"aaa bbb", "ccc ddd\u2026"}, {35.5, 24}},
-      {"a text that fits is not truncated", "aaa bbb", 10, 40, 1, tail, {"aaa bbb"}, {32.5, 12}},
-      {"later paragraphs dropped leave an ellipsis", "ab\ncd", 10, 0, 1, tail, {"ab\u2026"}, {13, 12}},
-      {"wrapping modes drop lines without an ellipsis", "aaa bbb ccc", 10, 40, 1, word, {"aaa bbb"}, {32.5, 12}},
+      {"latin after wide characters wraps as a word", "我们 love 学习", 10, w("我们 love ") + 5, 0, word,
+       {"我们 love", "学习"}, {w("我们 love"), 24}},
+      {"a word wider than the line breaks by character", "aaaaaaaaaa", 10, w("aaaa") + w("a") / 2, 0, word,
+       {"aaaa", "aaaa", "aa"}, {w("aaaa"), 36}},
+      {"trailing spaces hang", "ab   ", 10, 0, 0, word, {"ab"}, {w("ab"), 12}},
+      {"spaces opening a paragraph count", "  ab", 10, 0, 0, word, {"  ab"}, {w("  ab"), 12}},
+      // "Hello wo…" would not fit.
+      {"tail truncation of one line", "Hello world again", 10, w("Hello w\u2026") + 0.5, 1, tail,
+       {"Hello w\u2026"}, {w("Hello w\u2026"), 12}},
+      // Lines "aaa bbb ccc", "ddd eee fff", "ggg"; the second keeps what fits
+      // of the rest of its paragraph with the one-em ellipsis.
+      {"tail truncation of the last kept line", "aaa bbb ccc ddd eee fff ggg", 10, w("aaa bbb ccc") + 0.5, 2,
+       tail, {"aaa bbb ccc", "ddd eee f\u2026"}, {std::max(w("aaa bbb ccc"), w("ddd eee f\u2026")), 24}},
+      {"a text that fits is not truncated", "aaa bbb", 10, w("aaa bbb"), 1, tail, {"aaa bbb"}, {w("aaa bbb"), 12}},
+      {"later paragraphs dropped leave an ellipsis", "ab\ncd", 10, 0, 1, tail, {"ab\u2026"}, {w("ab") + 10, 12}},
+      {"wrapping modes drop lines without an ellipsis", "aaa bbb ccc", 10, w("aaa bbb cc"), 1, word,
+       {"aaa bbb"}, {w("aaa bbb"), 12}},
       // Not even "a" fits with the ellipsis in 7 points.
-      {"too narrow for any character leaves the ellipsis", "abc", 10, 7, 1, tail, {"\u2026"}, {3, 12}},
+      {"too narrow for any character leaves the ellipsis", "abc", 10, 7, 1, tail, {"\u2026"}, {10, 12}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,6 +85,51 @@ TEST(TextMetrics, LayoutMatchesTheDocumentedModel) {
     EXPECT_EQ(lines, c.lines);
     EXPECT_NEAR(layout.size.width, c.size.width, kTolerance);
     EXPECT_NEAR(layout.size.height, c.size.height, kTolerance);
+  }
+}
+
+TEST(TextMetrics, LatinTakesTheFacesOwnAdvances) {
+  const auto face = CGFont::systemFont();
+  ASSERT_TRUE(face) << "the platform's font file is missing (scripts/setup installs it)";
+  // As FreeType reads the face's advances, one letter at a time (the face
+  // kerns nothing).
+  for (const std::string text : {"Kelvito", "in English", "x = 12.5%"}) {
+    double ems = 0;
+    for (const char c : text) ems += face->glyphForCharacter(static_cast<unsigned char>(c)).advance;
+    EXPECT_NEAR(w(text, 20), ems * 20, 1e-6) << text;
+  }
+  // Proportional, unlike a class table.
+  EXPECT_LT(w("i"), w("m"));
+  EXPECT_LT(w("l"), w("K"));
+  // The face draws "…" one em wide, so "……" is two full ellipses, as wide
+  // as two Chinese characters.
+  EXPECT_NEAR(w("\u2026\u2026"), 20, kTolerance);
+  EXPECT_NEAR(w("\u2026\u2026"), w("好的"), kTolerance);
+}
+
+TEST(TextMetrics, ACharacterTheFaceLacksTakesItsClassAdvance) {
+  // The face has no tab: a space's class advance, a quarter em.
+  EXPECT_NEAR(w("a\tb"), w("a") + 2.5 + w("b"), kTolerance);
+  // Controls measure nothing.
+  EXPECT_NEAR(w("a\x01" "b"), w("ab"), kTolerance);
+}
+
+TEST(TextMetrics, GlyphsAreDrawnWhereTheLayoutMeasuredThem) {
+  NSAttributedString text("Kelvo 作业 x=2");
+  text.addFont(UIFont::systemFontOfSize(15), NSMakeRange(0, text.length()));
+  const TextLayout layout = TextMetrics::layoutFrame(text, UIFont::systemFontOfSize(15), 0);
+  ASSERT_EQ(layout.lines.size(), 1u);
+  CGFloat width = 0;
+  const auto glyphs = TextMetrics::glyphRun(layout.lines[0].text, UIFont::systemFontOfSize(15), &width);
+  EXPECT_NEAR(width, layout.lines[0].width, kTolerance);
+  // One glyph for each character (spaces draw a blank one), each at its
+  // box's start (the wide ones fill their em exactly).
+  std::vector<CGFloat> starts;
+  for (const auto& box : layout.lines[0].glyphs) starts.push_back(box.x);
+  ASSERT_EQ(glyphs.size(), starts.size());
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    EXPECT_NEAR(glyphs[i].x, starts[i], 1e-6) << i;
+    EXPECT_EQ(glyphs[i].squeeze, 1);
   }
 }
 
@@ -95,18 +149,19 @@ TEST(TextMetrics, BoldFontsShareTheAdvances) {
             TextMetrics::widthOfString("Answer 42", UIFont::systemFontOfSize(15)));
 }
 
-TEST(TextMetrics, InvalidUtf8CountsAsOneLetterPerByte) {
-  // Two stray continuation bytes: two U+FFFD letters of 5 each.
-  EXPECT_NEAR(TextMetrics::widthOfString("a\x80\x80", UIFont::systemFontOfSize(10)), 15, kTolerance);
+TEST(TextMetrics, InvalidUtf8CountsAsOneReplacementCharacterPerByte) {
+  // Two stray continuation bytes.
+  EXPECT_NEAR(w("a\x80\x80"), w("a\uFFFD\uFFFD"), kTolerance);
+  EXPECT_GT(w("a\x80\x80"), w("a"));
 }
 
 TEST(TextMetrics, AttributedTextTakesTheTallestFontOfALineAndItsLineSpacing) {
   NSAttributedString text("ab cd");
   text.addFont(UIFont::systemFontOfSize(10), NSMakeRange(0, 3));
   text.addFont(UIFont::systemFontOfSize(20), NSMakeRange(3, 2));
-  // 5 + 5 + 2.5 + 10 + 10, on a line as tall as the 20-point font (24).
+  // On a line as tall as the 20-point font (24).
   const TextLayout one = TextMetrics::layout(text, UIFont::systemFontOfSize(10), 0, 0, NSLineBreakMode::ByWordWrapping);
-  EXPECT_NEAR(one.size.width, 32.5, kTolerance);
+  EXPECT_NEAR(one.size.width, w("ab ") + w("cd", 20), kTolerance);
   EXPECT_NEAR(one.size.height, 24, kTolerance);
 
   NSParagraphStyle style;
@@ -114,7 +169,7 @@ TEST(TextMetrics, AttributedTextTakesTheTallestFontOfALineAndItsLineSpacing) {
   NSAttributedString spaced("aaa bbb", NSTextAttributes{UIFont::systemFontOfSize(10), {}, {}, style, {}, {}, {}, {}});
   // Two lines of 12 with 4 between them.
   const TextLayout two =
-      TextMetrics::layout(spaced, UIFont::systemFontOfSize(10), 20, 0, NSLineBreakMode::ByWordWrapping);
+      TextMetrics::layout(spaced, UIFont::systemFontOfSize(10), w("aaa b"), 0, NSLineBreakMode::ByWordWrapping);
   EXPECT_NEAR(two.size.height, 28, kTolerance);
 }
 
@@ -128,13 +183,18 @@ struct SizingCase {
 TEST(NSStringDrawing, BoundingRectFollowsTheOptions) {
   NSTextAttributes attributes;
   attributes.font = UIFont::systemFontOfSize(10);
+  // "aaa bbb" fits, "ccc" goes to a second line; truncated, the first line
+  // keeps what fits with the ellipsis.
+  const CGFloat width = w("aaa bbb cc");
   const std::vector<SizingCase> cases = {
-      {"wrapped at the width", {40, 1000}, NSStringDrawingUsesLineFragmentOrigin, {{0, 0}, {32.5, 24}}},
-      {"lines beyond the height are dropped", {40, 20}, NSStringDrawingUsesLineFragmentOrigin, {{0, 0}, {32.5, 12}}},
-      {"the last visible line truncated", {40, 20},
-       NSStringDrawingUsesLineFragmentOrigin | NSStringDrawingTruncatesLastVisibleLine, {{0, 0}, {35.5, 12}}},
-      // One unwrapped line measured from the baseline: 15 + 2.5 + 15 + 2.5 + 15, ascender 9.5.
-      {"without the line fragment origin one line", {40, 1000}, 0, {{0, -9.5}, {50, 12}}},
+      {"wrapped at the width", {width, 1000}, NSStringDrawingUsesLineFragmentOrigin, {{0, 0}, {w("aaa bbb"), 24}}},
+      {"lines beyond the height are dropped", {width, 20}, NSStringDrawingUsesLineFragmentOrigin,
+       {{0, 0}, {w("aaa bbb"), 12}}},
+      {"the last visible line truncated", {width, 20},
+       NSStringDrawingUsesLineFragmentOrigin | NSStringDrawingTruncatesLastVisibleLine,
+       {{0, 0}, {w("aaa bbb\u2026"), 12}}},
+      // One unwrapped line measured from the baseline (ascender 9.5).
+      {"without the line fragment origin one line", {width, 1000}, 0, {{0, -9.5}, {w("aaa bbb ccc"), 12}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,18 +207,18 @@ TEST(NSStringDrawing, BoundingRectFollowsTheOptions) {
 }
 
 TEST(NSStringDrawing, MissingFontIsHelveticaTwelve) {
-  // 6 per letter at 12 points, 14.4 high.
   const CGRect r = boundingRectWithSize("ab", {100, 100}, NSStringDrawingUsesLineFragmentOrigin, {});
-  EXPECT_NEAR(r.size.width, 12, kTolerance);
+  EXPECT_NEAR(r.size.width, w("ab", 12), kTolerance);
   EXPECT_NEAR(r.size.height, 14.4, kTolerance);
 }
 
 TEST(NSStringDrawing, OlderSizingRoundsUpToWholePoints) {
-  // 25.2 x 16.8 at 14 points.
-  EXPECT_EQ(sizeWithFont("Hi 2", UIFont::systemFontOfSize(14)), (CGSize{26, 17}));
-  // Char wrapping at 40: lines of 40 and 10.
-  EXPECT_EQ(sizeWithFont("aaa bbb ccc", UIFont::systemFontOfSize(10), {40, 1000}, NSLineBreakMode::ByCharWrapping),
-            (CGSize{40, 24}));
+  // 16.8 high at 14 points.
+  EXPECT_EQ(sizeWithFont("Hi 2", UIFont::systemFontOfSize(14)), (CGSize{std::ceil(w("Hi 2", 14)), 17}));
+  // Char wrapping: two lines, the first the widest.
+  EXPECT_EQ(sizeWithFont("aaa bbb ccc", UIFont::systemFontOfSize(10), {w("aaa bbb c"), 1000},
+                         NSLineBreakMode::ByCharWrapping),
+            (CGSize{std::ceil(w("aaa bbb c")), 24}));
   // A height of 30 holds two 12-point lines of the three.
   EXPECT_EQ(sizeWithFont("一二三四五六七", UIFont::systemFontOfSize(10), {35, 30}, NSLineBreakMode::ByWordWrapping),
             (CGSize{30, 24}));

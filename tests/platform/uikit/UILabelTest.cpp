@@ -1,14 +1,20 @@
 // Label sizes follow the text-metrics model (TextMetrics.h) and are rounded
-// up to whole points: at 10 points a letter is 5 wide, a space 2.5, a line
-// 12 high.
+// up to whole points: at 10 points a line is 12 high, widths are the
+// measured widths of the lines.
 #include "platform/uikit/UILabel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
+
+#include "platform/uikit/TextMetrics.h"
 
 namespace kelvo {
 namespace {
+
+CGFloat w(const std::string& text) { return TextMetrics::widthOfString(text, UIFont::systemFontOfSize(10)); }
 
 struct LabelCase {
   const char* name;
@@ -19,14 +25,16 @@ struct LabelCase {
 };
 
 TEST(UILabel, SizeThatFitsMeasuresByLinesAndMode) {
+  const CGFloat whole = std::ceil(w("aaa bbb ccc"));
+  const CGFloat word = std::ceil(std::max({w("aaa"), w("bbb"), w("ccc")}));
   const std::vector<LabelCase> cases = {
-      // One line ignores the width: 15 + 2.5 + 15 + 2.5 + 15 = 50.
-      {"one line", 1, NSLineBreakMode::ByTruncatingTail, {20, 0}, {50, 12}},
-      // 32.5 rounds up to 33.
-      {"word wrapped at 40", 0, NSLineBreakMode::ByWordWrapping, {40, 0}, {33, 24}},
-      {"char wrapped at 40", 0, NSLineBreakMode::ByCharWrapping, {40, 0}, {40, 24}},
-      {"two lines at 20", 2, NSLineBreakMode::ByWordWrapping, {20, 0}, {15, 24}},
-      {"no width given", 0, NSLineBreakMode::ByWordWrapping, {0, 0}, {50, 12}},
+      // One line ignores the width.
+      {"one line", 1, NSLineBreakMode::ByTruncatingTail, {20, 0}, {whole, 12}},
+      {"word wrapped", 0, NSLineBreakMode::ByWordWrapping, {w("aaa bbb cc"), 0}, {std::ceil(w("aaa bbb")), 24}},
+      {"char wrapped", 0, NSLineBreakMode::ByCharWrapping, {w("aaa bbb c"), 0}, {std::ceil(w("aaa bbb c")), 24}},
+      // A word a line, the third dropped.
+      {"two lines at 20", 2, NSLineBreakMode::ByWordWrapping, {20, 0}, {word, 24}},
+      {"no width given", 0, NSLineBreakMode::ByWordWrapping, {0, 0}, {whole, 12}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,20 +58,21 @@ TEST(UILabel, IntrinsicSizeWrapsAtThePreferredWidth) {
   label->setFont(UIFont::systemFontOfSize(10));
   label->setNumberOfLines(0);
   label->setText("aaa bbb ccc");
-  EXPECT_EQ(label->intrinsicContentSize(), (CGSize{50, 12}));
+  EXPECT_EQ(label->intrinsicContentSize(), (CGSize{std::ceil(w("aaa bbb ccc")), 12}));
   label->setPreferredMaxLayoutWidth(20);
-  EXPECT_EQ(label->intrinsicContentSize(), (CGSize{15, 36}));
+  EXPECT_EQ(label->intrinsicContentSize(), (CGSize{std::ceil(std::max({w("aaa"), w("bbb"), w("ccc")})), 36}));
 }
 
 TEST(UILabel, ShownLinesAreTruncatedToTheBounds) {
-  auto label = UILabel::create(CGRectMake(0, 0, 40, 30));
+  auto label = UILabel::create(CGRectMake(0, 0, w("aaa bbb ccc") + 0.5, 30));
   label->setFont(UIFont::systemFontOfSize(10));
   label->setNumberOfLines(0);
-  label->setText("aaa bbb ccc ddd eee");
-  // 30 points hold two lines; the second ends in an ellipsis.
+  label->setText("aaa bbb ccc ddd eee fff ggg");
+  // 30 points hold two lines; the second keeps what fits with the one-em
+  // ellipsis.
   const TextLayout shown = label->layoutInBounds();
   ASSERT_EQ(shown.lines.size(), 2u);
-  EXPECT_EQ(shown.lines[1].text, "ccc ddd\u2026");
+  EXPECT_EQ(shown.lines[1].text, "ddd eee f\u2026");
 }
 
 TEST(UILabel, AttributedTextReplacesTheTextAndViceVersa) {
