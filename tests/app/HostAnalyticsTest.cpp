@@ -25,12 +25,17 @@ class HostAnalytics : public ::testing::Test {
     ASSERT_TRUE(server.start().ok());
   }
 
-  // Runs the host once on the test's sandbox, logged out; returns what it printed.
-  std::string runHost() {
+  // Runs the host once on the test's sandbox, logged out; returns what it
+  // printed. A fresh installation opens on the feature page, over the home
+  // page: the person taps past it, as on the phone.
+  std::string runHost(bool fresh) {
     const std::string out = testing::sandboxRoot() + "/host.out";
+    const std::string script = testing::sandboxRoot() + "/past-the-feature-page.script";
+    EXPECT_TRUE(Files::writeAtomically(script, std::string("tap-image image_feature_420_0\n")).ok());
     const std::string command = std::string(KELVO_HOST_EXECUTABLE) + " --sandbox " + testing::sandboxRoot() +
                                 "/host --site-url " + server.baseUrl() + " --upload-url " + server.baseUrl() +
-                                " --stats-url " + server.baseUrl() + " --logged-out > " + out + " 2>&1";
+                                " --stats-url " + server.baseUrl() + " --logged-out" +
+                                (fresh ? " --script " + script : std::string()) + " > " + out + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     auto printed = Files::readText(out);
     return printed.ok() ? *printed : std::string();
@@ -59,11 +64,11 @@ class HostAnalytics : public ::testing::Test {
 };
 
 TEST_F(HostAnalytics, AFreshSandboxSendsTheFirstSeriesThenTheDailyOne) {
-  const std::string first = runHost();
+  const std::string first = runHost(true);
   EXPECT_NE(first.find("analytics: the first series was sent"), std::string::npos) << first;
   EXPECT_EQ(newPayloadKinds(), (std::vector<std::string>{"first", "daily", "data"}));
 
-  const std::string second = runHost();
+  const std::string second = runHost(false);
   EXPECT_NE(second.find("analytics: the daily series was sent"), std::string::npos) << second;
   const auto kinds = newPayloadKinds();
   ASSERT_GE(kinds.size(), 2u);
