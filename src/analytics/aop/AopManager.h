@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "analytics/aop/AopAspect.h"
+#include "analytics/aop/AopAdvice.h"
 
 namespace kelvo {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "analytics/aop/AopAspect.h"
-#include "analytics/aop/AopAspectStorage.h"
+#include "analytics/aop/AopAdvice.h"
+#include "analytics/aop/AopAdviceStorage.h"
 
 namespace kelvo {
 

@@ -1,13 +1,13 @@
-// Everything registered for one selector of one intercepted class: the
-// before and after sets and the one executing aspect (by default, one that
-// runs the method's own implementation). Owned by its AopTarget; main
+// AopAspectStorage: everything registered for one selector of one intercepted
+// class: the before and after sets and the one executing aspect (by default,
+// one that runs the method's own implementation). Owned by its AopTarget; main
 // thread.
 #pragma once
 
 #include <memory>
 #include <set>
 
-#include "analytics/aop/AopAspect.h"
+#include "analytics/aop/AopAdvice.h"
 
 namespace kelvo {
 

@@ -1,4 +1,4 @@
-#include "analytics/aop/AopAspectStorage.h"
+#include "analytics/aop/AopAdviceStorage.h"
 
 namespace kelvo {
 namespace {

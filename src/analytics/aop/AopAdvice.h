@@ -1,5 +1,6 @@
-// One block registered for a method: run before (0), instead of (1) or after
-// (2) the method. A value held by std::shared_ptr; main thread.
+// AopAspect, the advice: one block registered for a method, run before (0),
+// instead of (1) or after (2) the method. A value held by std::shared_ptr; main
+// thread.
 #pragma once
 
 #include <cstdint>
