@@ -335,8 +335,11 @@ class ClassRegistry {
       a.elementType = typeid(T);
       a.setObject = [key, set](KVCObject& object, std::shared_ptr<KVCObject> value) {
         // The exact class first, as in ownerOf.
-        std::shared_ptr<T> typed = value && typeid(*value) == typeid(T) ? std::static_pointer_cast<T>(std::move(value))
-                                                                         : std::dynamic_pointer_cast<T>(value);
+        // Through a plain reference: typeid of `*value` would call operator*
+        // inside typeid, which some compilers warn of.
+        const KVCObject* raw = value.get();
+        std::shared_ptr<T> typed = raw && typeid(*raw) == typeid(T) ? std::static_pointer_cast<T>(std::move(value))
+                                                                     : std::dynamic_pointer_cast<T>(value);
         if (value && !typed) throwWrongElement(object, key, *value, typeid(T));
         set(object, std::move(typed));
       };
