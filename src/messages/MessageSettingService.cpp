@@ -9,6 +9,11 @@
 #include "platform/foundation/Json.h"
 
 namespace kelvo {
+namespace {
+
+constexpr const char* kRegisterTokenPath = "mobile/iostoken.json";
+
+}  // namespace
 
 std::shared_ptr<MessageSettingService> MessageSettingService::getInstance() {
   static const std::shared_ptr<MessageSettingService> instance(new MessageSettingService());
@@ -31,7 +36,7 @@ void MessageSettingService::startRegisterToken(const std::string& token, bool is
                                                bool isSystemMsg, bool isGoodMsg, bool isDiscussMsg, bool isAtMsg,
                                                bool isAdoptMsg, bool isAllAble, bool isSound, bool isVibrate,
                                                bool isPhotoMsg, ResultBlock block) {
-  const int sound = isSound ? 0 : (isVibrate ? 1 : 2);
+  const int sound = soundSetting(isSound, isVibrate);
   const int flags[] = {isAnswerMsg, isQuestionMsg, isSystemMsg, isGoodMsg, isDiscussMsg,
                        isAtMsg,     isAdoptMsg,    isAllAble,   isPhotoMsg};
   std::string settingValues = std::to_string(sound);
@@ -45,10 +50,12 @@ void MessageSettingService::startRegisterToken(const std::string& token, bool is
       {"settingValues", settingValues}};
   // The request belongs to the service itself: no screen waits for it.
   std::shared_ptr<void> object = shared_from_this();
-  startHttpRequest(HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl("mobile/iostoken.json"), values,
-                   object, [block = std::move(block)](const std::shared_ptr<HttpRequestObservable>& observable) {
-                     if (block) block(ServiceReply::of(observable).result);
-                   });
+  startHttpRequest(HttpRequestOption::option(HttpRequestOption::kPost), getRequestUrl(kRegisterTokenPath), values,
+                   object, ServiceReply::whenFinished(object, [block = std::move(block)](const ServiceReply& reply) {
+                     if (block) block(reply.result);
+                   }));
 }
+
+void MessageSettingService::stopRegisterToken() { stopHttpRequest(getRequestUrl(kRegisterTokenPath), this); }
 
 }  // namespace kelvo

@@ -32,6 +32,12 @@ class MessageSettingService : public KXHttpRequestService {
   void startRegisterToken(const std::string& token, bool isAnswerMsg, bool isQuestionMsg, bool isSystemMsg,
                           bool isGoodMsg, bool isDiscussMsg, bool isAtMsg, bool isAdoptMsg, bool isAllAble,
                           bool isSound, bool isVibrate, bool isPhotoMsg, ResultBlock block);
+  // Stops the running registration; its block is not called.
+  void stopRegisterToken();
+
+  // The "Sound" value of a registration: 0 with sound on (vibration does
+  // not matter), 1 with only vibration, 2 with neither.
+  static int soundSetting(bool isSound, bool isVibrate) { return isSound ? 0 : (isVibrate ? 1 : 2); }
 
  private:
   MessageSettingService();

@@ -11,7 +11,7 @@
 #include "social/UserShareObject.h"
 #include "community/model/CommunityArticle.h"
 #include "community/model/CommunityComment.h"
-#include "community/model/CommunityMessage.h"
+#include "messages/model/CommunityMessage.h"
 #include "foundation/app/UserAgentProvider.h"
 #include "foundation/log/KXLog.h"
 #include "platform/foundation/KVCObject.h"

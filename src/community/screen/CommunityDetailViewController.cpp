@@ -2,7 +2,7 @@
 
 #include "community/model/CommunityArticle.h"
 #include "community/model/CommunityComment.h"
-#include "community/model/CommunityMessage.h"
+#include "messages/model/CommunityMessage.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/TitledInterface.h"
 
