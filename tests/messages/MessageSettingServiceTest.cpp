@@ -15,6 +15,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ServerConfig.h"
 #include "support/FixtureServer.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -145,15 +146,16 @@ TEST_F(SwitchesTest, ChangesCloseTogetherMakeOneSaveOfAllElevenWithTheLatestValu
 }
 
 TEST_F(SwitchesTest, AStoppedRegistrationNeverAnswers) {
-  server.route("POST", "/mobile/iostoken.json", [](const testing::RecordedRequest&) {
-    return Reply::json({{"result", {{"resultCode", {{"code", 0}}}}}});
-  });
+  Reply slow = Reply::json({{"result", {{"resultCode", {{"code", 0}}}}}});
+  slow.delaySeconds = 0.3;
+  server.route("POST", "/mobile/iostoken.json", slow);
   bool answered = false;
   auto service = MessageSettingService::getInstance();
   service->startRegisterToken("a1b2", [&](const std::shared_ptr<ServiceResultObject>&) { answered = true; });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !server.requestsTo("/mobile/iostoken.json").empty(); }, 10));
   service->stopRegisterToken();
-  ASSERT_TRUE(server.waitForRequestCount(1, 10));
-  RunLoop::main().runFor(0.2);
+  EXPECT_TRUE(testing::settleNetwork());
+  RunLoop::main().runFor(0.5);
   EXPECT_FALSE(answered);
 }
 

@@ -2,6 +2,7 @@
 
 #include "account/session/UserCenter.h"
 #include "messages/count/UserMessageManager.h"
+#include "messages/visitor/VisitorMessageManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UILabel.h"
@@ -26,12 +27,15 @@ std::uint64_t photoSearchCount() {
   return number > 0 ? static_cast<std::uint64_t>(number) : 0;
 }
 
+bool loggedIn() { return UserCenter::myUserCenter()->isLoggedIn(); }
+
 }  // namespace
 
 std::shared_ptr<MessageManager> MessageManager::getInstance() {
   auto& manager = instance();
   if (!manager) {
     manager.reset(new MessageManager());
+    manager->observeLogin();
     if (photoSearch().watch) photoSearch().watch(manager);
   }
   return manager;
@@ -42,6 +46,25 @@ void MessageManager::setPhotoSearchCount(PhotoSearchCount count) {
   if (instance() && photoSearch().watch) photoSearch().watch(instance());
 }
 
+void MessageManager::observeLogin() {
+  auto center = NotificationCenter::defaultCenter();
+  auto self = shared_from_this();
+  center->addObserver(self, &MessageManager::didUserLogin, UserCenter::kUserDidLoginNotification);
+  center->addObserver(self, &MessageManager::didUserLogout, UserCenter::kUserDidLogoutNotification);
+}
+
+void MessageManager::didUserLogin(const Notification&) {
+  UserMessageManager::sharedManager()->didUserLogin();
+  VisitorMessageManager::sharedManager()->didUserLogin();
+  clearMessageCount();
+}
+
+void MessageManager::didUserLogout(const Notification&) {
+  UserMessageManager::sharedManager()->didUserLogout();
+  VisitorMessageManager::sharedManager()->didUserLogout();
+  clearMessageCount();
+}
+
 void MessageManager::setMessageTip(UIView* tip, UILabel& label, std::int64_t count) {
   const bool shown = count >= 1;
   if (tip) tip->setHidden(!shown);
@@ -50,17 +73,46 @@ void MessageManager::setMessageTip(UIView* tip, UILabel& label, std::int64_t cou
 }
 
 void MessageManager::requestMessageCount() {
-  if (UserCenter::myUserCenter()->isLoggedIn()) UserMessageManager::sharedManager()->requestMessageCount();
+  if (loggedIn()) {
+    UserMessageManager::sharedManager()->requestMessageCount();
+  } else {
+    VisitorMessageManager::sharedManager()->startPollingMessage();
+  }
 }
 
 std::uint64_t MessageManager::getTotalMessageCount() const {
-  std::uint64_t total = photoSearchCount();
-  if (UserCenter::myUserCenter()->isLoggedIn()) total += UserMessageManager::sharedManager()->getTotalMessageCount();
-  return total;
+  const std::uint64_t counts = loggedIn() ? UserMessageManager::sharedManager()->getTotalMessageCount()
+                                          : VisitorMessageManager::sharedManager()->getTotalMessageCount();
+  return counts + photoSearchCount();
 }
 
 std::uint64_t MessageManager::getModuleMessageCount(std::int64_t moduleId) const {
-  return moduleId == kOCRModuleId ? photoSearchCount() : 0;
+  if (moduleId == kOCRModuleId) return photoSearchCount();
+  return loggedIn() ? UserMessageManager::sharedManager()->getModuleMessageCount(moduleId)
+                    : VisitorMessageManager::sharedManager()->getModuleMessageCount(moduleId);
+}
+
+void MessageManager::updateModuleMessage(std::int64_t moduleId, std::int64_t change) {
+  if (loggedIn()) {
+    UserMessageManager::sharedManager()->updateModuleMessage(moduleId, change);
+  } else {
+    VisitorMessageManager::sharedManager()->updateModuleMessage(moduleId, change);
+  }
+  postCountChange();
+  setBadge(getTotalMessageCount());
+}
+
+void MessageManager::readMessageWithId(std::int64_t messageId) {
+  if (loggedIn()) UserMessageManager::sharedManager()->readMessageWithId(messageId);
+}
+
+void MessageManager::readMessageWithModuleType(std::int64_t moduleId) {
+  if (loggedIn()) UserMessageManager::sharedManager()->readMessageWithModuleType(moduleId);
+}
+
+void MessageManager::clearMessageCount() {
+  setBadge(0);
+  postCountChange();
 }
 
 void MessageManager::requestMessageSuccess() { messageCountDidChange(); }
@@ -68,9 +120,16 @@ void MessageManager::requestMessageSuccess() { messageCountDidChange(); }
 void MessageManager::OCRMessageNumberDidUpdate(std::int64_t) { messageCountDidChange(); }
 
 void MessageManager::messageCountDidChange() {
-  const std::uint64_t total = getTotalMessageCount();
-  UIApplication::sharedApplication()->setApplicationIconBadgeNumber(static_cast<std::int64_t>(total));
+  setBadge(getTotalMessageCount());
+  postCountChange();
+}
+
+void MessageManager::postCountChange() const {
   NotificationCenter::defaultCenter()->post(kUpdateMessageCountNotification);
+}
+
+void MessageManager::setBadge(std::uint64_t total) {
+  UIApplication::sharedApplication()->setApplicationIconBadgeNumber(static_cast<std::int64_t>(total));
 }
 
 }  // namespace kelvo

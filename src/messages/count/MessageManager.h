@@ -1,14 +1,14 @@
 // The one facade of the unread message counts: the tab bar and the screens
-// that show counts ask it, and learn of changes from the notification
-// "notify_update_message_count" (no object, no user info), after which
-// they read the counts again. The source is chosen by the login state: the
-// logged-in user's counts come from UserMessageManager; a logged-out
-// visitor's broadcast counts are not kept by this client yet, so they read
-// 0. The photo-search results count in both states: it watches the
+// that show counts ask it, report reads to it, and learn of changes from
+// the notification "notify_update_message_count" (no object, no user info),
+// after which they read the counts again. The source is chosen by the login
+// state: the logged-in user's counts come from UserMessageManager, a
+// logged-out visitor's from the broadcasts of VisitorMessageManager. The
+// photo-search results (module 109) count in both states: it watches the
 // photo-search record manager's number, which the photo-search library
 // (above this one) hands it when it registers. It keeps the application
-// icon badge equal to the total. One process-wide instance (getInstance);
-// main thread.
+// icon badge equal to the total, and follows login and logout from its
+// creation on. One process-wide instance (getInstance); main thread.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +19,11 @@
 
 namespace kelvo {
 
+struct Notification;
 class UILabel;
 class UIView;
 
-class MessageManager : public QKOCRMessageNumberObserver {
+class MessageManager : public QKOCRMessageNumberObserver, public std::enable_shared_from_this<MessageManager> {
  public:
   static constexpr const char* kUpdateMessageCountNotification = "notify_update_message_count";
   // The module of the photo-search results.
@@ -41,15 +42,23 @@ class MessageManager : public QKOCRMessageNumberObserver {
   // is made already). While none is set the photo-search results count 0.
   static void setPhotoSearchCount(PhotoSearchCount count);
 
-  // Asks the logged-in user's manager to fetch the counts; the result
-  // arrives later through the notification.
+  // Logged in: fetches the user's counts; logged out: starts the broadcast
+  // poll. The result arrives later through the notification.
   void requestMessageCount();
-  // The total unread count: the logged-in user's counts plus the
+  // The total unread count: the user's or the visitor's, plus the
   // photo-search results.
   std::uint64_t getTotalMessageCount() const;
-  // The count of module kOCRModuleId: the photo-search results, logged in
-  // or not. Other modules' counts are not answered here yet: 0.
+  // Module kOCRModuleId: the photo-search results, logged in or not; other
+  // modules: the user's or the visitor's count.
   std::uint64_t getModuleMessageCount(std::int64_t moduleId) const;
+  // A list read its module: the user's or visitor's manager applies the
+  // change, then the notification goes out and the badge follows the total.
+  void updateModuleMessage(std::int64_t moduleId, std::int64_t change);
+  // Tell the server of reads; logged in only.
+  void readMessageWithId(std::int64_t messageId);
+  void readMessageWithModuleType(std::int64_t moduleId);
+  // Icon badge 0 and the notification.
+  void clearMessageCount();
   // Shows an unread badge: `tip` and `label` hidden for a count below 1,
   // else shown with the count, or "..." above 99. `tip` may be null.
   static void setMessageTip(UIView* tip, UILabel& label, std::int64_t count);
@@ -62,7 +71,12 @@ class MessageManager : public QKOCRMessageNumberObserver {
  private:
   MessageManager() = default;
 
+  void observeLogin();
+  void didUserLogin(const Notification& notification);
+  void didUserLogout(const Notification& notification);
   void messageCountDidChange();
+  void postCountChange() const;
+  static void setBadge(std::uint64_t total);
 };
 
 }  // namespace kelvo

@@ -2,9 +2,12 @@
 
 #include "account/session/UserCenter.h"
 #include "account/user/UserService.h"
+#include "foundation/service/ServiceResultObject.h"
 #include "messages/MessageSwitchManager.h"
 #include "messages/count/MessageManager.h"
 #include "messages/model/MessageCnt.h"
+#include "messages/service/MessageOperationService.h"
+#include "messages/service/MessageService.h"
 
 namespace kelvo {
 
@@ -21,21 +24,44 @@ void UserMessageManager::requestMessageCount() {
 
 bool UserMessageManager::isMessageEmpty() const { return !messageModel_ || !UserCenter::myUserCenter()->isLoggedIn(); }
 
+std::int64_t* UserMessageManager::countedModule(std::int64_t moduleId) const {
+  if (isMessageEmpty()) return nullptr;
+  if (!MessageSwitchManager::sharedManager()->moduleSwitch(moduleId).value_or(false)) return nullptr;
+  return messageModel_->countOfModule(moduleId);
+}
+
 std::uint64_t UserMessageManager::getTotalMessageCount() const {
   if (isMessageEmpty()) return 0;
-  const auto switches = MessageSwitchManager::sharedManager();
-  const MessageCnt& counts = *messageModel_;
-  const std::pair<bool, std::int64_t> modules[] = {
-      {switches->answerMeNotify(), counts.questionMsgCnt},   {switches->systemNotify(), counts.systemMsgCnt},
-      {switches->ratedAsBestNotify(), counts.bestMsgCnt},    {switches->discussNotify(), counts.discussMsgCnt},
-      {switches->askHelpNotify(), counts.askHelpMsgCnt},     {switches->adoptMeNotify(), counts.adoptMsgCnt},
-      {switches->communityNotify(), counts.communityMsgCnt},
-  };
-  std::uint64_t total = 0;
-  for (const auto& [on, count] : modules) {
-    if (on && count > 0) total += static_cast<std::uint64_t>(count);
-  }
-  return total;
+  const std::int64_t total = messageModel_->getTotalCnt();
+  return total > 0 ? static_cast<std::uint64_t>(total) : 0;
+}
+
+std::uint64_t UserMessageManager::getModuleMessageCount(std::int64_t moduleId) const {
+  const std::int64_t* count = countedModule(moduleId);
+  return count && *count > 0 ? static_cast<std::uint64_t>(*count) : 0;
+}
+
+void UserMessageManager::updateModuleMessage(std::int64_t moduleId, std::int64_t change) {
+  std::int64_t* count = countedModule(moduleId);
+  if (!count) return;
+  *count += change;
+  if (*count < 1) *count = 0;
+}
+
+void UserMessageManager::readMessageWithId(std::int64_t messageId) {
+  MessageOperationService::getInstance()->startReadMsgById(messageId, shared_from_this(), nullptr);
+}
+
+void UserMessageManager::readMessageWithModuleType(std::int64_t moduleId) {
+  if (!UserCenter::myUserCenter()->isLoggedIn()) return;
+  auto service = MessageService::getInstance();
+  service->setDelBoxMessageDelegate(shared_from_this());
+  service->startRedMsgsWithModuleId(moduleId);
+}
+
+void UserMessageManager::didUserLogout() {
+  UserService::getInstance()->cancelGetUserMessage();
+  messageModel_ = nullptr;
 }
 
 void UserMessageManager::didGetUserMessageSuccess(const std::shared_ptr<MessageCnt>& counts) {

@@ -74,25 +74,35 @@ struct Recorder : DeleteBoxMessageDelegate, GetMessagesDelegate, RegisterTokenDe
 };
 
 TEST_F(MessageOperationsTest, TheOlderModuleReadReadsTheTopLevelCode) {
+  struct Row {
+    const char* name;
+    std::int64_t module;
+    Value reply;
+    std::vector<std::int64_t> read;
+    std::vector<std::int64_t> failures;
+  };
+  const Row rows[] = {
+      {"read", 3, {{"resultCode", {{"code", 0}}}}, {3}, {}},
+      {"refused", 5, {{"resultCode", {{"code", -31}}}}, {}, {-31}},
+      // The nested code is not this reply's: no code at all.
+      {"nested code", 7, envelope(0), {}, {ServiceResultObject::kOlderParserNoCode}},
+  };
   auto service = MessageService::getInstance();
-  auto recorder = std::make_shared<Recorder>();
-  service->setDelBoxMessageDelegate(recorder);
-  server.route("GET", "/mobile/readMsgByModuleIds4a4.json",
-               std::vector<Reply>{Reply::json({{"resultCode", {{"code", 0}}}}),
-                                  Reply::json({{"resultCode", {{"code", -31}}}}),
-                                  // The nested code is not this reply's.
-                                  Reply::json(envelope(0))});
-  for (std::int64_t module : {3, 5, 7}) service->startRedMsgsWithModuleId(module);
-  ASSERT_TRUE(waitFor([&] { return recorder->readModules.size() + recorder->failures.size() == 3; }));
-  EXPECT_EQ(recorder->readModules, std::vector<std::int64_t>{3});
-  ASSERT_EQ(recorder->failures.size(), 2u);
-  EXPECT_EQ(recorder->failures[0], -31);
-  EXPECT_NE(recorder->failures[1], 0);
-  const auto sent = server.requestsTo("/mobile/readMsgByModuleIds4a4.json");
-  ASSERT_EQ(sent.size(), 3u);
-  EXPECT_NE(sent[0].target.find("moduleIds"), std::string::npos);
-  EXPECT_NE(sent[0].target.find('3'), std::string::npos);
-  service->clearDelBoxMessageDelegate(recorder.get());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    server.clearRecords();
+    auto recorder = std::make_shared<Recorder>();
+    service->setDelBoxMessageDelegate(recorder);
+    server.route("GET", "/mobile/readMsgByModuleIds4a4.json", Reply::json(row.reply));
+    service->startRedMsgsWithModuleId(row.module);
+    ASSERT_TRUE(waitFor([&] { return recorder->readModules.size() + recorder->failures.size() == 1; }));
+    EXPECT_EQ(recorder->readModules, row.read);
+    EXPECT_EQ(recorder->failures, row.failures);
+    const auto sent = server.requestsTo("/mobile/readMsgByModuleIds4a4.json");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].query, "moduleIds=" + std::to_string(row.module));
+    service->clearDelBoxMessageDelegate(recorder.get());
+  }
 }
 
 TEST_F(MessageOperationsTest, AHolderClearsAndCancelsOnlyWhatIsItsOwn) {
