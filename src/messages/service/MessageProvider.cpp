@@ -1,20 +1,289 @@
 #include "messages/service/MessageProvider.h"
 
+#include <initializer_list>
+#include <utility>
+
+#include "account/manager/KXVersionManager.h"
+#include "account/model/User.h"
+#include "analytics/KXUMSAgent.h"
+#include "capture/model/AudioSource.h"
+#include "community/model/CommunityArticle.h"
+#include "community/model/CommunityComment.h"
+#include "foundation/legacy/DataServiceTool.h"
+#include "foundation/util/StringStyle.h"
+#include "messages/model/CommunityMessage.h"
 #include "messages/model/ModuleMessage.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/Json.h"
+#include "platform/net/ServerConfig.h"
+#include "qa/model/UserAnswer.h"
+#include "qa/model/UserQuestion.h"
+#include "qa/model/UserTalking.h"
+#include "qa/subject/SubjectService.h"
 
 namespace kelvo {
 namespace {
 
 constexpr const char* kExpertMark = "达人";
 constexpr std::int64_t kExpertSort = 8;
+constexpr const char* kUndecodableItem = "NSInvalidArgumentException";
+
+std::string messageBoxAddress() {
+  return ServerConfig::shared()->siteURL() + "/" + MessageProvider::kMessageBoxPath;
+}
+
+std::string versionedKey(std::int64_t moduleId) {
+  return messageBoxAddress() + "_v" + std::to_string(KXVersionManager::sharedManager()->getVersionCode()) +
+         "_moduleId=" + std::to_string(moduleId);
+}
+
+OptionalText textAt(const Value& item, const char* key) { return DataServiceTool::stringFromJsonObject(item, key); }
+
+// The number's integer value; nullopt when there is no number there.
+std::optional<std::int64_t> numberAt(const Value& item, const char* key) {
+  const Value* number = DataServiceTool::numberFromJsonObject(item, key);
+  if (!number) return std::nullopt;
+  if (number->is_boolean()) return number->get<bool>() ? 1 : 0;
+  if (number->is_number_float()) return static_cast<std::int64_t>(number->get<double>());
+  if (number->is_number_unsigned()) return static_cast<std::int64_t>(number->get<std::uint64_t>());
+  return number->get<std::int64_t>();
+}
+
+std::int64_t integerAt(const Value& item, const char* key) { return numberAt(item, key).value_or(0); }
+
+bool hasAll(const Value& item, std::initializer_list<const char*> keys) {
+  for (const char* key : keys) {
+    if (!DataServiceTool::idFromJsonObject(item, key)) return false;
+  }
+  return true;
+}
+
+// The keys every module but ask-help and adoption requires.
+bool hasCommonKeys(const Value& item) {
+  return hasAll(item, {"msgId", "msgTypeId", "msgSendTime", "msgSendTimeString"});
+}
+
+void fillCommon(ModuleMessage& message, const Value& item) {
+  message.messageId = integerAt(item, "msgId");
+  message.messageType = integerAt(item, "msgTypeId");
+  if (const Value* time = DataServiceTool::numberFromJsonObject(item, "msgSendTime")) {
+    message.time = time->is_boolean() ? static_cast<double>(time->get<bool>()) : time->get<double>();
+  }
+  message.latelyTime = textAt(item, "msgSendTimeString");
+  message.unReadNum = integerAt(item, "unReadedNum");
+}
+
+std::shared_ptr<Subject> subjectAt(const Value& item) {
+  const std::int64_t course = integerAt(item, "mapMsg.course");
+  const std::int64_t grade = integerAt(item, "mapMsg.grade");
+  if (course < 0 || grade < 0) return nullptr;
+  return SubjectService::getInstance()->getSubject(static_cast<std::uint64_t>(course),
+                                                   static_cast<std::uint64_t>(grade));
+}
+
+void reportUndecodable(const Exception& exception) { KXUMSAgent::getInstance()->logException(exception); }
+
+// Decodes each item in its own guard: `decode` answers null for an item to
+// leave out, and whatever an item raises is reported and the item left out.
+template <typename T, typename Decode>
+MessageList<T> decodeItems(const Value* items, Decode decode) {
+  if (!items) return std::nullopt;
+  std::vector<std::shared_ptr<T>> messages;
+  if (!items->is_array()) return messages;
+  for (const Value& item : *items) {
+    try {
+      if (!item.is_object()) throw Exception(kUndecodableItem, "a message item is not a dictionary: " + item.dump());
+      if (auto message = decode(item)) messages.push_back(std::move(message));
+    } catch (const Exception& e) {
+      reportUndecodable(e);
+    } catch (const std::exception& e) {
+      reportUndecodable(Exception(kUndecodableItem, e.what()));
+    }
+  }
+  return messages;
+}
+
+std::shared_ptr<ReplyMessage> replyMessage(const Value& item) {
+  if (!hasCommonKeys(item)) return nullptr;
+  auto message = std::make_shared<ReplyMessage>();
+  fillCommon(*message, item);
+  UserAnswer& answer = *message->answer;
+  if (!answer.question) answer.question = std::make_shared<UserQuestion>();
+  if (!answer.answerer) answer.answerer = std::make_shared<User>();
+  UserQuestion& question = *answer.question;
+  question.questionId = textAt(item, "mapMsg.qId");
+  question.subject = subjectAt(item);
+  question.newAnswerCnt = message->unReadNum;
+  question.latelyTime = message->latelyTime;
+  if (auto text = textAt(item, "mapMsg.content")) {
+    question.content = UserTalking::talkingWithText(text, textAt(item, "mapMsg.imgUrl"));
+  } else {
+    question.content = UserTalking::talkingWithText(textAt(item, "mapMsg.qContent"), textAt(item, "mapMsg.qImgUrl"));
+  }
+  if (auto id = numberAt(item, "mapMsg.aId")) answer.answerId = *id;
+  if (auto text = textAt(item, "mapMsg.aContent")) {
+    answer.content = UserTalking::talkingWithText(text, textAt(item, "mapMsg.aImgUrl"));
+  }
+  if (auto voice = textAt(item, "mapMsg.aVoiceUrl"); voice && !voice->empty() && answer.content) {
+    auto audio = std::make_shared<AudioSource>();
+    audio->setNetURL(*voice);
+    answer.content->audio = std::move(audio);
+  }
+  if (auto id = textAt(item, "mapMsg.aUserId")) answer.answerer->userId = *id;
+  if (auto name = textAt(item, "mapMsg.aUserName")) answer.answerer->setUsername(*name);
+  if (auto head = textAt(item, "mapMsg.aUserPicUrl")) answer.answerer->headURL = *head;
+  message->isToAnswer = integerAt(item, "mapMsg.isAnswer") != 0;
+  return message;
+}
+
+std::shared_ptr<KxSystemMessage> systemMessage(const Value& item) {
+  if (!hasAll(item, {"msgId", "msgTypeId", "msgTitle", "msgSendTime", "msgSendTimeString"})) return nullptr;
+  auto message = std::make_shared<KxSystemMessage>();
+  fillCommon(*message, item);
+  message->msgDes = textAt(item, "msgTitle");
+  if (auto text = textAt(item, "mapMsg.content")) message->text = StringStyle::stringByReplacingHTMLChars(*text);
+  message->photoURL = textAt(item, "mapMsg.imgUrl");
+  message->audioURL = textAt(item, "mapMsg.voiceUrl");
+  message->linkURL = textAt(item, "mapMsg.linkUrl");
+  message->wapURL = textAt(item, "forceVisitUrl");
+  message->messageSort = integerAt(item, "mapMsg.sort");
+  message->qId = textAt(item, "mapMsg.qId");
+  message->questionType = integerAt(item, "mapMsg.type");
+  MessageProvider::setSystemDisplayType(*message);
+  return message;
+}
+
+std::shared_ptr<BestAnswerMessage> bestMessage(const Value& item) {
+  if (!hasCommonKeys(item)) return nullptr;
+  auto message = std::make_shared<BestAnswerMessage>();
+  fillCommon(*message, item);
+  message->questionId = textAt(item, "mapMsg.qId");
+  message->answerId = integerAt(item, "mapMsg.aId");
+  message->content = textAt(item, "mapMsg.aContent");
+  message->imgUrl = textAt(item, "mapMsg.aImgUrl");
+  message->voiceUrl = textAt(item, "mapMsg.aVoiceUrl");
+  return message;
+}
+
+std::shared_ptr<DiscussMessage> discussMessage(const Value& item) {
+  if (!hasCommonKeys(item) || !hasAll(item, {"mapMsg.qId"})) return nullptr;
+  auto message = std::make_shared<DiscussMessage>();
+  fillCommon(*message, item);
+  message->questionId = textAt(item, "mapMsg.qId");
+  message->headImageUrl = textAt(item, "mapMsg.imgUrl");
+  if (message->messageType == DiscussMessage::kSupply) {
+    message->qUserName = textAt(item, "mapMsg.qUserName");
+    message->questionContent = textAt(item, "mapMsg.qContent");
+    message->questionImgUrl = textAt(item, "mapMsg.qImgUrl");
+    message->qExContent = textAt(item, "mapMsg.qExContent");
+    message->qExImgUrl = textAt(item, "mapMsg.qExImgUrl");
+    return message;
+  }
+  message->content = textAt(item, "mapMsg.cContent");
+  message->commentUserName = textAt(item, "mapMsg.cUserName");
+  message->commentImgUrl = textAt(item, "mapMsg.cImgUrl");
+  message->commentAudioUrl = textAt(item, "mapMsg.cVoiceUrl");
+  message->answerId = integerAt(item, "mapMsg.aId");
+  if (message->messageType == DiscussMessage::kAnswerCommented) {
+    message->answerContent = textAt(item, "mapMsg.aContent");
+    message->answerImgUrl = textAt(item, "mapMsg.aImgUrl");
+    message->answerAudio = textAt(item, "mapMsg.aVoiceUrl");
+  } else if (message->messageType == DiscussMessage::kCommentCommented) {
+    message->bcContent = textAt(item, "mapMsg.bcContent");
+    message->bcUserName = textAt(item, "mapMsg.bcUserName");
+    message->bcImgUrl = textAt(item, "mapMsg.bcImgUrl");
+    message->bcAudioUrl = textAt(item, "mapMsg.bcVoiceUrl");
+  }
+  return message;
+}
+
+std::shared_ptr<AtAskMessage> atAskMessage(const Value& item) {
+  auto message = std::make_shared<AtAskMessage>();
+  message->latelyTime = textAt(item, "msgSendTimeString");
+  message->questionId = textAt(item, "mapMsg.qId");
+  message->subject = subjectAt(item);
+  message->senderName = textAt(item, "mapMsg.senderName");
+  message->unReadNum = integerAt(item, "unReadedNum");
+  return message;
+}
+
+std::shared_ptr<AdoptMessage> adoptMessage(const Value& item) {
+  auto message = std::make_shared<AdoptMessage>();
+  message->latelyTime = textAt(item, "msgSendTimeString");
+  message->qId = textAt(item, "mapMsg.qId");
+  message->aId = integerAt(item, "mapMsg.aId");
+  message->content = textAt(item, "mapMsg.content");
+  message->imgUrl = textAt(item, "mapMsg.imgUrl");
+  message->voiceUrl = textAt(item, "mapMsg.voiceUrl");
+  message->awardPibbet = integerAt(item, "mapMsg.awardPibbet");
+  message->exAwardPibbet = integerAt(item, "mapMsg.extAwardPibbet");
+  message->unReadNum = integerAt(item, "unReadedNum");
+  return message;
+}
+
+std::shared_ptr<CommunityMessage> communityMessage(const Value& item) {
+  if (!hasCommonKeys(item)) return nullptr;
+  auto message = std::make_shared<CommunityMessage>();
+  fillCommon(*message, item);
+  auto comment = std::make_shared<CommunityComment>();
+  auto article = std::make_shared<CommunityArticle>();
+  auto writer = std::make_shared<User>();
+  comment->setArticle(article);
+  comment->setUser(writer);
+  comment->setCommentID(integerAt(item, "mapMsg.cmmId"));
+  comment->setContent(textAt(item, "mapMsg.cmmContent"));
+  comment->setImageURL(textAt(item, "mapMsg.cmmImgUrl"));
+  comment->setFloorNumber(integerAt(item, "mapMsg.cmmFloorNum"));
+  if (auto id = textAt(item, "mapMsg.cmmUserId")) writer->userId = *id;
+  if (auto name = textAt(item, "mapMsg.cmmUserName")) writer->setUsername(*name);
+  if (auto head = textAt(item, "mapMsg.cmmUserPicUrl")) writer->headURL = *head;
+  article->setArticleID(integerAt(item, "mapMsg.topicId"));
+  article->setContent(textAt(item, "mapMsg.myContent"));
+  article->setImageURL(textAt(item, "mapMsg.myImgUrl"));
+  message->setCommunityComment(std::move(comment));
+  message->quoteCommentId = integerAt(item, "mapMsg.quoteCmmId");
+  return message;
+}
 
 }  // namespace
+
+std::string MessageProvider::urlKeyOfReplyMessage() { return versionedKey(kReplyModule); }
+std::string MessageProvider::urlKeyOfSystemMessage() { return versionedKey(kSystemModule); }
+std::string MessageProvider::urlKeyOfBestMessage() { return versionedKey(kBestAnswerModule); }
+std::string MessageProvider::urlKeyOfDiscussMessage() { return versionedKey(kDiscussModule); }
+std::string MessageProvider::urlKeyOfAtAskMessage() {
+  return messageBoxAddress() + "_moduleId=" + std::to_string(kAskHelpModule);
+}
+std::string MessageProvider::urlKeyOfAdoptMessage() { return versionedKey(kAdoptModule); }
+std::string MessageProvider::urlKeyOfCommunityMessage() { return versionedKey(kCommunityModule); }
+
+MessageList<ReplyMessage> MessageProvider::generateReplyMessages(const Value* items) {
+  return decodeItems<ReplyMessage>(items, replyMessage);
+}
+MessageList<KxSystemMessage> MessageProvider::generateSystemMessages(const Value* items) {
+  return decodeItems<KxSystemMessage>(items, systemMessage);
+}
+MessageList<BestAnswerMessage> MessageProvider::generateBestMessages(const Value* items) {
+  return decodeItems<BestAnswerMessage>(items, bestMessage);
+}
+MessageList<DiscussMessage> MessageProvider::generateDiscussMessages(const Value* items) {
+  return decodeItems<DiscussMessage>(items, discussMessage);
+}
+MessageList<AtAskMessage> MessageProvider::generateAtAskMessages(const Value* items) {
+  return decodeItems<AtAskMessage>(items, atAskMessage);
+}
+MessageList<AdoptMessage> MessageProvider::generateAdoptMessages(const Value* items) {
+  return decodeItems<AdoptMessage>(items, adoptMessage);
+}
+MessageList<CommunityMessage> MessageProvider::generateCommunityMessages(const Value* items) {
+  return decodeItems<CommunityMessage>(items, communityMessage);
+}
 
 void MessageProvider::setSystemDisplayType(KxSystemMessage& message) {
   switch (message.messageType) {
     case 1: {
-      const bool expert =
-          message.messageSort == kExpertSort || (message.msgDes && message.msgDes->find(kExpertMark) != std::string::npos);
+      const bool expert = message.messageSort == kExpertSort ||
+                          (message.msgDes && message.msgDes->find(kExpertMark) != std::string::npos);
       message.displayType = expert ? 4 : (message.messageSort != 0 ? 5 : 1);
       return;
     }
