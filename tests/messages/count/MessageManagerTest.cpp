@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "messages/visitor/VisitorMessageManager.h"
 #include "photosearch/PhotoSearchRegistration.h"
 #include "photosearch/record/PhotoSearchRecordsOverLoopback.h"
 #include "platform/uikit/UIApplication.h"
@@ -19,6 +20,8 @@ class MessageManagerTest : public testing::PhotoSearchRecordsOverLoopback {
  protected:
   MessageManagerTest() { registerPhotoSearch(); }
   ~MessageManagerTest() override {
+    // Counts asked for while logged out start the visitor's broadcast poll.
+    VisitorMessageManager::sharedManager()->stopPollingMessage();
     MessageManager::setPhotoSearchCount({});
     OCRAboutAnswersService::setRecordCloser(nullptr);
   }

@@ -10,6 +10,7 @@
 #include "messages/MessagesOverLoopback.h"
 #include "messages/model/ModuleMessage.h"
 #include "messages/model/ScrollMessage.h"
+#include "messages/ocr/OCRMessageGettingService.h"
 #include "messages/service/MessageOperationService.h"
 #include "messages/service/MessageProvider.h"
 #include "messages/service/MessageService.h"
@@ -183,6 +184,32 @@ TEST_F(MessageOperationsTest, TheOlderRegistrationSendsNineSwitchesAndNeverTheAn
   EXPECT_EQ(sent[0].formField("settingNames"), "Sound,Amsg,Qmsg,Sysmsg,GoodAnswermsg,CommendMsg,AtMsg,AdoptMsg,MainSwitch");
   EXPECT_EQ(sent[0].formField("settingValues"), "1,0,1,0,1,1,1,0,1");
   service->clearRegisterTokenDelegate(recorder.get());
+}
+
+TEST_F(MessageOperationsTest, PhotoSearchMessagesNameTheirRecordsOnlyWhenGiven) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> ids;
+    std::optional<std::string> recordIds;
+  };
+  const Row rows[] = {
+      {"no ids", {}, std::nullopt},
+      {"three ids", {"a", "b", "c"}, "a,b,c"},
+  };
+  server.route("POST", "/mobile/pmsgs.json", Reply::json(envelope(0, {{"msgs", Value::array()}})));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    server.clearRecords();
+    bool done = false;
+    OCRMessageGettingService::getInstance()->startGetOCRMessages(row.ids, 0, 32767, caller,
+                                                                 [&](const auto&, const Result&) { done = true; });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    const auto sent = server.requestsTo("/mobile/pmsgs.json");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].formField("offset"), "0");
+    EXPECT_EQ(sent[0].formField("limit"), "32767");
+    EXPECT_EQ(sent[0].formField("recordIds"), row.recordIds);
+  }
 }
 
 TEST(MessageProvider, TheDisplayTypeOfASystemNotice) {
