@@ -29,9 +29,14 @@ class VisitorMessagesTest : public testing::MessagesOverLoopback {
   VisitorMessagesTest() {
     testing::removeVisitorFiles();
     answerBroadcasts({});
+    // The counts facade asks the shared manager after each poll: made now,
+    // its own poll (started when it is made) does not run beside the
+    // managers under test.
+    VisitorMessageManager::sharedManager()->stopPollingMessage();
   }
   ~VisitorMessagesTest() override {
     for (const auto& made : managers) made->stopPollingMessage();
+    VisitorMessageManager::sharedManager()->stopPollingMessage();
     EXPECT_TRUE(testing::settleNetwork());
     testing::removeVisitorFiles();
   }
