@@ -113,6 +113,23 @@ TEST_F(HostRun, ShowsTheHomePageThenSearchInputThenTheHomePageAgain) {
   EXPECT_EQ(tokens.back().formField("token").value_or("").size(), 64u);
 }
 
+TEST_F(HostRun, TheMessageButtonShowsTheDemoAccountsUnreadCount) {
+  storeLoginRecordIfNone({"90012345678", "demo"});
+  auto steps = parseScript("wait 1\ndump\n");
+  ASSERT_TRUE(steps.ok());
+  std::ostringstream out, err;
+  EXPECT_EQ(runFromHome(out, err, *steps), 0) << err.str();
+  const std::string text = out.str();
+  const auto dump = text.find("> 2: dump");
+  ASSERT_NE(dump, std::string::npos) << text;
+  const auto button = text.find("HomePageMessageView", dump);
+  ASSERT_NE(button, std::string::npos) << text.substr(dump);
+  // The demo's reminder counts: one reply and one adoption.
+  const auto badge = text.find("UILabel frame=(28,2,16,16) text=\"2\"", button);
+  EXPECT_NE(badge, std::string::npos) << text.substr(dump);
+  EXPECT_LT(badge, text.find("拍照搜题", button));
+}
+
 TEST_F(HostRun, ASecondRunInTheSameProcessSaysItDidNotRun) {
   storeLoginRecordIfNone({"90012345678", "demo"});
   std::ostringstream out, err;

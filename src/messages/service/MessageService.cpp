@@ -26,6 +26,20 @@ MessageServiceNetImpl::Match startedFor(const Delegate* holder) {
   };
 }
 
+// Tells the requester: its success for code 0 (and `complete` replies),
+// else its failure with the result.
+template <typename Delegate, typename Success>
+void answer(const std::any& requester, const std::shared_ptr<ServiceResultObject>& result, bool complete,
+            Success success, void (Delegate::*failure)(const std::shared_ptr<ServiceResultObject>&)) {
+  auto delegate = requesterOf<Delegate>(requester);
+  if (!delegate) return;
+  if (result->code == 0 && complete) {
+    success(*delegate);
+  } else {
+    ((*delegate).*failure)(result);
+  }
+}
+
 template <typename Delegate>
 void clearIfHeld(std::weak_ptr<Delegate>& slot, const Delegate* holder) {
   if (slot.lock().get() == holder) slot.reset();
@@ -88,35 +102,24 @@ void MessageService::cancelRegisterToken(const RegisterTokenDelegate* holder) {
 void MessageService::resultOfGetMsgs(const std::shared_ptr<ServiceResultObject>& result,
                                      const std::optional<std::vector<std::shared_ptr<ScrollMessage>>>& messages,
                                      const std::any& requester) {
-  auto delegate = requesterOf<GetMessagesDelegate>(requester);
-  if (!delegate) return;
-  if (result->code == 0 && messages) {
-    delegate->didGetMsgsSuccess(*messages);
-  } else {
-    delegate->didGetMsgsFail(result);
-  }
+  answer<GetMessagesDelegate>(requester, result, messages.has_value(),
+                              [&](GetMessagesDelegate& delegate) { delegate.didGetMsgsSuccess(*messages); },
+                              &GetMessagesDelegate::didGetMsgsFail);
 }
 
 void MessageService::resultOfRedBoxMsg(const std::shared_ptr<ServiceResultObject>& result, std::int64_t moduleId,
                                        const std::any& requester) {
-  auto delegate = requesterOf<DeleteBoxMessageDelegate>(requester);
-  if (!delegate) return;
-  if (result->code == 0) {
-    delegate->didRedBoxMsgModuleSuccessWithType(moduleId);
-  } else {
-    delegate->didRedBoxMsgModuleFail(result);
-  }
+  answer<DeleteBoxMessageDelegate>(
+      requester, result, true,
+      [moduleId](DeleteBoxMessageDelegate& delegate) { delegate.didRedBoxMsgModuleSuccessWithType(moduleId); },
+      &DeleteBoxMessageDelegate::didRedBoxMsgModuleFail);
 }
 
 void MessageService::resultOfRegisterToken(const std::shared_ptr<ServiceResultObject>& result,
                                            const std::any& requester) {
-  auto delegate = requesterOf<RegisterTokenDelegate>(requester);
-  if (!delegate) return;
-  if (result->code == 0) {
-    delegate->didRegisterTokenSuccess();
-  } else {
-    delegate->didRegisterTokenFail(result);
-  }
+  answer<RegisterTokenDelegate>(requester, result, true,
+                                [](RegisterTokenDelegate& delegate) { delegate.didRegisterTokenSuccess(); },
+                                &RegisterTokenDelegate::didRegisterTokenFail);
 }
 
 }  // namespace kelvo

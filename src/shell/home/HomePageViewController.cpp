@@ -119,10 +119,16 @@ void HomePageViewController::viewDidLoad() {
   auto self = sharedFromThisAs<HomePageViewController>();
   if (homePageActivityView_) homePageActivityView_->setDelegate(self);
   if (messageView_) messageView_->setDelegate(self);
-  // The count is not shown on the page yet: the tab bar shows the total.
-  messageCountObserver_ = NotificationCenter::defaultCenter()->addObserver(MessageManager::kUpdateMessageCountNotification,
-                                                                           nullptr, [](const Notification&) {});
   std::weak_ptr<HomePageViewController> weak = self;
+  // The message button shows the total unread count, as the tab bar does.
+  messageCountObserver_ = NotificationCenter::defaultCenter()->addObserver(
+      MessageManager::kUpdateMessageCountNotification, nullptr, [weak](const Notification&) {
+        auto page = weak.lock();
+        if (page && page->messageView_) {
+          page->messageView_->setMessageCount(
+              static_cast<std::int64_t>(MessageManager::getInstance()->getTotalMessageCount()));
+        }
+      });
   for (const char* key : {ActivityViewModel::kActivityNameKey, ActivityViewModel::kIsActivityNewKey}) {
     ClassRegistry::addObserver(*viewModel_, this, key, &viewModelContext_, [weak](const KeyValueChange& change) {
       auto page = weak.lock();
