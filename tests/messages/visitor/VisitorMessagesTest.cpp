@@ -132,10 +132,13 @@ TEST_F(VisitorMessagesTest, TheListAndTheReadMarksSurviveANewProcess) {
   pollNow(*first);
   first->readMessage(41);
 
-  // A failed poll keeps what is there.
-  server.route("GET", "/mobile/lunxun.json", Reply::json(envelope(-3)));
-  pollNow(*first);
-  EXPECT_EQ(first->getBroadcastMessage().size(), 2u);
+  // A failed poll, or a success without the list, keeps what is there.
+  for (const Value& reply : {envelope(-3), envelope(0)}) {
+    SCOPED_TRACE(reply.dump());
+    server.route("GET", "/mobile/lunxun.json", Reply::json(reply));
+    pollNow(*first);
+    EXPECT_EQ(first->getBroadcastMessage().size(), 2u);
+  }
 
   auto second = newManager();
   second->stopPollingMessage();
