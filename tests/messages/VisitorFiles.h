@@ -26,7 +26,7 @@ inline Value broadcastRecord(long long id, long long beginMillis, const std::str
   return {{"msgId", id},          {"msgTypeId", 1},
           {"msgTitle", title},    {"msgSendTime", beginMillis / 1000},
           {"beginTime", beginMillis}, {"expireTime", beginMillis + 86400000LL},
-          {"mapMsg", {{"content", "内容" + std::to_string(id)}, {"sort", 0}}}};
+          {"mapMsg", {{"content", "内容&lt;" + std::to_string(id) + "&gt;"}, {"sort", 0}}}};
 }
 
 // 2026-01-05 and 2026-02-07, 12:00 UTC, in milliseconds.

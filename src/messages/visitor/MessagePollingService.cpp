@@ -7,6 +7,7 @@
 #include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/KXDateUtil.h"
+#include "foundation/util/StringStyle.h"
 #include "foundation/http/HttpRequestObservable.h"
 #include "foundation/http/HttpRequestSource.h"
 #include "messages/model/ModuleMessage.h"
@@ -67,6 +68,10 @@ MessagePollingService::Broadcasts MessagePollingService::broadcastsOf(const Valu
     broadcasts = JsonDeserializer::shareDeserializer()->deserialize(json, kMappingName).objectsAs<BroadcastMessage>();
   } catch (const Exception& e) {
     KXLog("mapping %s failed: %s", kMappingName, e.what());
+  }
+  // As the system module's decoder gives its notices' bodies.
+  for (const auto& broadcast : broadcasts) {
+    if (broadcast->text) broadcast->text = StringStyle::stringByReplacingHTMLChars(*broadcast->text);
   }
   setSystemDisplayType(broadcasts);
   setSubmitTime(broadcasts);

@@ -147,6 +147,7 @@ TEST_F(VisitorMessagesTest, TheListAndTheReadMarksSurviveANewProcess) {
   EXPECT_EQ(list[0]->messageId, 42);
   EXPECT_EQ(list[1]->displayType, 4);
   EXPECT_EQ(list[1]->latelyTime, "01月05日");
+  EXPECT_EQ(list[1]->text, "内容<41>");
   EXPECT_EQ(second->getTotalMessageCount(), 1u);
 }
 
