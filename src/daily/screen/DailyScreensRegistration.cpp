@@ -3,6 +3,7 @@
 #include "daily/screen/ActivityViewController.h"
 #include "daily/screen/DailyDetailViewController.h"
 #include "daily/screen/DailyHomeViewController.h"
+#include "daily/screen/DailyRecommendViewController.h"
 #include "daily/screen/MasterRoadViewController.h"
 #include "daily/screen/OperatingFullScreenAdViewController.h"
 #include "daily/screen/PracticeViewController.h"
@@ -17,6 +18,7 @@ void registerDailyScreens() {
   OperatingFullScreenAdViewController::registerClass();
   ActivityViewController::registerClass();
   DailyHomeViewController::registerClass();
+  DailyRecommendViewController::registerClass();
   PracticeViewController::registerClass();
   RankingViewController::registerClass();
   WebPracticeWithoutCacheViewController::registerClass();
