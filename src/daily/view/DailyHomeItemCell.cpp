@@ -34,8 +34,10 @@ NibObjects buildHomeItemCell(const std::shared_ptr<KVCObject>&) {
   cell->ImageViewTitle->setClipsToBounds(true);
   cell->contentView()->addSubview(cell->ImageViewTitle);
   // The title on a dark strip across the picture's foot.
-  cell->labelTitle = UILabel::create(CGRectMake(0, kRowHeight - 36, w, 36));
-  cell->labelTitle->setBackgroundColor(UIColor::colorWithWhite(0, 0.55));
+  auto strip = UIView::create(CGRectMake(0, kRowHeight - 36, w, 36));
+  strip->setBackgroundColor(UIColor::colorWithWhite(0, 0.55));
+  cell->contentView()->addSubview(strip);
+  cell->labelTitle = UILabel::create(CGRectMake(10, kRowHeight - 36, w - 20, 36));
   cell->labelTitle->setTextColor(UIColor::whiteColor());
   cell->labelTitle->setFont(UIFont::systemFontOfSize(16));
   cell->contentView()->addSubview(cell->labelTitle);
