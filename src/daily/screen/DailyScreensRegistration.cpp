@@ -1,6 +1,7 @@
 #include "daily/screen/DailyScreensRegistration.h"
 
 #include "daily/screen/ActivityViewController.h"
+#include "daily/screen/DailyCommentViewController.h"
 #include "daily/screen/DailyDetailViewController.h"
 #include "daily/screen/DailyHomeViewController.h"
 #include "daily/screen/DailyRecommendViewController.h"
@@ -19,6 +20,7 @@ void registerDailyScreens() {
   ActivityViewController::registerClass();
   DailyHomeViewController::registerClass();
   DailyRecommendViewController::registerClass();
+  DailyCommentViewController::registerClass();
   PracticeViewController::registerClass();
   RankingViewController::registerClass();
   WebPracticeWithoutCacheViewController::registerClass();

@@ -67,6 +67,23 @@ class DailyScreenFixture : public QaOverLoopback {
     }
     return count;
   }
+  // The labels saying `text` in any window, those of alerts waiting their
+  // turn included.
+  static std::size_t shownAnywhere(const std::string& text) {
+    std::size_t count = 0;
+    for (const auto& w : UIApplication::sharedApplication()->windows()) {
+      std::vector<std::shared_ptr<UIView>> views{w};
+      while (!views.empty()) {
+        auto v = views.back();
+        views.pop_back();
+        if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && !label->isHidden() && label->text() == text) {
+          ++count;
+        }
+        for (const auto& s : v->subviews()) views.push_back(s);
+      }
+    }
+    return count;
+  }
   // Drags the list past its end, as a finger pulling up for more.
   void pullUp(const std::shared_ptr<UIScrollView>& list) {
     const CGFloat bottom = std::max<CGFloat>(0, list->contentSize().height - list->frame().size.height);
