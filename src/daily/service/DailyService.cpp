@@ -11,6 +11,20 @@ namespace {
 
 bool succeeded(const DailyServiceResult& result) { return result && result->code == 0; }
 
+// Code 0 calls the slot's success operation, any other code its failure
+// operation; an empty slot hears nothing.
+template <typename Delegate, typename Success, typename Failure>
+void route(const DailyService::Slot<Delegate>& slot, const DailyServiceResult& result, Success success,
+           Failure failure) {
+  const auto delegate = slot.get();
+  if (!delegate) return;
+  if (succeeded(result)) {
+    success(*delegate);
+  } else {
+    failure(*delegate);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<DailyService> DailyService::getInstance() {
@@ -89,65 +103,45 @@ void DailyService::cancelPraiseDailyComment(const PraiseDailyCommentDelegate* ho
 
 void DailyService::resultOfGetDailyHome(const DailyServiceResult& result, const Value* days, std::int64_t offset,
                                         std::int64_t limit) {
-  auto delegate = getDailyHome_.get();
-  if (!delegate) return;
-  if (succeeded(result)) {
-    delegate->didGetDailyHomeSuccess(days ? *days : Value::array(), offset, limit);
-  } else {
-    delegate->didGetDailyHomeFail(result, offset, limit);
-  }
+  route(
+      getDailyHome_, result,
+      [&](GetDailyHomeDelegate& d) { d.didGetDailyHomeSuccess(days ? *days : Value::array(), offset, limit); },
+      [&](GetDailyHomeDelegate& d) { d.didGetDailyHomeFail(result, offset, limit); });
 }
 
 void DailyService::resultOfGetPraiseSpit(const DailyServiceResult& result, std::int64_t dailyId,
                                          std::int64_t praiseNum, std::int64_t spitNum, bool isEnable,
                                          std::int64_t disableType, std::int64_t commentNum) {
-  auto delegate = praiseSpit_.get();
-  if (!delegate) return;
-  if (succeeded(result)) {
-    delegate->didGetDailyPraiseSpitSuccess(dailyId, praiseNum, spitNum, isEnable, disableType, commentNum);
-  } else {
-    delegate->didGetDailyPraiseSpitFail(result, dailyId);
-  }
+  route(
+      praiseSpit_, result,
+      [&](GetDailyPraiseSpitDelegate& d) {
+        d.didGetDailyPraiseSpitSuccess(dailyId, praiseNum, spitNum, isEnable, disableType, commentNum);
+      },
+      [&](GetDailyPraiseSpitDelegate& d) { d.didGetDailyPraiseSpitFail(result, dailyId); });
 }
 
 void DailyService::resultOfMakePraise(const DailyServiceResult& result, std::int64_t dailyId) {
-  auto delegate = makePraise_.get();
-  if (!delegate) return;
-  if (succeeded(result)) {
-    delegate->didMakeDailyPraiseSuccess(dailyId);
-  } else {
-    delegate->didMakeDailyPraiseFail(result, dailyId);
-  }
+  route(
+      makePraise_, result, [&](MakeDailyPraiseDelegate& d) { d.didMakeDailyPraiseSuccess(dailyId); },
+      [&](MakeDailyPraiseDelegate& d) { d.didMakeDailyPraiseFail(result, dailyId); });
 }
 
 void DailyService::resultOfMakeSpit(const DailyServiceResult& result, std::int64_t dailyId) {
-  auto delegate = makeSpit_.get();
-  if (!delegate) return;
-  if (succeeded(result)) {
-    delegate->didMakeDailySpitSuccess(dailyId);
-  } else {
-    delegate->didMakeDailySpitFail(result, dailyId);
-  }
+  route(
+      makeSpit_, result, [&](MakeDailySpitDelegate& d) { d.didMakeDailySpitSuccess(dailyId); },
+      [&](MakeDailySpitDelegate& d) { d.didMakeDailySpitFail(result, dailyId); });
 }
 
 void DailyService::resultOfGetDailySwitchState(const DailyServiceResult& result, bool state) {
-  auto delegate = getSwitch_.get();
-  if (!delegate) return;
-  if (succeeded(result)) {
-    delegate->didGetDailySwitchStateSuccess(state);
-  } else {
-    delegate->didGetDailySwitchStateFail(result);
-  }
+  route(
+      getSwitch_, result, [&](GetDailySwitchStateDelegate& d) { d.didGetDailySwitchStateSuccess(state); },
+      [&](GetDailySwitchStateDelegate& d) { d.didGetDailySwitchStateFail(result); });
 }
 
 void DailyService::resultOfSetDailySwitchState(const DailyServiceResult& result, bool state) {
-  auto delegate = setSwitch_.get();
-  if (!delegate) return;
-  if (succeeded(result)) {
-    delegate->didSetDailySwitchStateSuccess(state);
-  } else {
-    delegate->didSetDailySwitchStateFail(result, state);
-  }
+  route(
+      setSwitch_, result, [&](SetDailySwitchStateDelegate& d) { d.didSetDailySwitchStateSuccess(state); },
+      [&](SetDailySwitchStateDelegate& d) { d.didSetDailySwitchStateFail(result, state); });
 }
 
 void DailyService::resultOfProposeDailyComment(const DailyServiceResult& result,
@@ -156,36 +150,25 @@ void DailyService::resultOfProposeDailyComment(const DailyServiceResult& result,
     comment->user = UserCenter::myUserCenter()->myUser();
     comment->timeString = DailyComment::kJustNow;
   }
-  auto delegate = propose_.get();
-  if (!delegate) return;
-  if (succeeded(result)) {
-    delegate->didProposeDailyCommentSuccess(comment);
-  } else {
-    delegate->didProposeDailyCommentFail(result);
-  }
+  route(
+      propose_, result, [&](ProposeDailyCommentDelegate& d) { d.didProposeDailyCommentSuccess(comment); },
+      [&](ProposeDailyCommentDelegate& d) { d.didProposeDailyCommentFail(result); });
 }
 
 void DailyService::resultOfGetDailyComments(const DailyServiceResult& result, const DailyComments& comments,
                                             std::int64_t offset, std::int64_t limit) {
-  auto delegate = getComments_.get();
-  if (!delegate) return;
-  if (succeeded(result)) {
-    delegate->didGetDailyCommentsSuccess(comments, offset, limit);
-  } else {
-    delegate->didGetDailyCommentsFail(result, offset, limit);
-  }
+  route(
+      getComments_, result,
+      [&](GetDailyCommentsDelegate& d) { d.didGetDailyCommentsSuccess(comments, offset, limit); },
+      [&](GetDailyCommentsDelegate& d) { d.didGetDailyCommentsFail(result, offset, limit); });
 }
 
 void DailyService::resultOfPraiseDailyComment(const DailyServiceResult& result,
                                               const std::shared_ptr<DailyComment>& comment) {
   if (succeeded(result) && comment) comment->praiseEnabled = false;
-  auto delegate = praiseComment_.get();
-  if (!delegate) return;
-  if (succeeded(result)) {
-    delegate->didPraiseDailyCommentSuccess(comment);
-  } else {
-    delegate->didPraiseDailyCommentFail(result, comment);
-  }
+  route(
+      praiseComment_, result, [&](PraiseDailyCommentDelegate& d) { d.didPraiseDailyCommentSuccess(comment); },
+      [&](PraiseDailyCommentDelegate& d) { d.didPraiseDailyCommentFail(result, comment); });
 }
 
 }  // namespace kelvo

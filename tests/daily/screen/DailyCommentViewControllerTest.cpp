@@ -45,10 +45,16 @@ class DailyComments : public testing::DailyScreenFixture {
     return page(std::move(list));
   }
   // Opened as a page opens it: by name, with the article id as argument.
-  void open() {
+  // Makes the screen and loads its view, which asks for the first page;
+  // `push` then shows it.
+  void make() {
     screen = std::dynamic_pointer_cast<DailyCommentViewController>(ScreenTable::create("DailyCommentViewController"));
     ASSERT_TRUE(screen);
     screen->setInputArguments(Value{{"key_daily_id", 77}});
+    screen->view();
+  }
+  void open() {
+    make();
     push(screen);
   }
   bool firstPageShown() { return waitFor([&] { return screen->viewFirstLoad->isHidden(); }); }
@@ -71,8 +77,9 @@ class DailyComments : public testing::DailyScreenFixture {
 
 TEST_F(DailyComments, AFullPageShowsTenAndTheNextAsksFromTheTenth) {
   server.route("GET", kComments, std::vector<Reply>{ids(1, 11), ids(11, 7)});
-  open();
+  make();
   EXPECT_FALSE(screen->viewEditbar->isUserInteractionEnabled());
+  push(screen);
   ASSERT_TRUE(firstPageShown());
   EXPECT_TRUE(screen->viewEditbar->isUserInteractionEnabled());
   EXPECT_EQ(screen->dailyComments().size(), 10u);

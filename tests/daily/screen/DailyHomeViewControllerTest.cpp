@@ -95,7 +95,7 @@ TEST_F(DailyHome, CachedDaysShowAtOnceUnderTheLoadingTitleThenTheFreshPage) {
 TEST_F(DailyHome, APullUpWhileTheFirstPageIsAwaitedLosesNoPage) {
   writeCache();
   Reply slow = page({serverDay("12月13日", {1, 2, 3}), serverDay("12月12日", {4, 5, 6})});
-  slow.delaySeconds = 1;
+  slow.delaySeconds = 3;
   server.route("GET", kHome,
                std::vector<Reply>{slow, page({serverDay("12月11日", {7}), serverDay("12月10日", {8})})});
   open();
