@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "analytics/KXUMSAgent.h"
 #include "daily/model/DailyHomeItemKeys.h"
 #include "daily/model/DailyPaper.h"
+#include "foundation/net/ReachablityAdapter.h"
+#include "foundation/net/ReachablityManager.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -133,6 +136,33 @@ TEST_F(DailyManagerOverLoopback, AFailedPageIsAnnouncedWithItsDetailAndEndsTheRe
   EXPECT_FALSE(manager->isRequesting());
   EXPECT_EQ(manager->dailyCache(), nullptr);
   EXPECT_TRUE(manager->loadMoreDailyItems(4));
+}
+
+// The phone has a network: a request with no reply is then the server's
+// failure, which analytics counts.
+class ReachableAdapter : public ReachablityAdapter {
+ public:
+  NetworkStatus getCurrentNetworkStatus() override { return kNetworkStatusReachableViaWiFi; }
+  void startMonitoring(StatusBlock) override {}
+  void stopMonitoring() override {}
+};
+
+TEST_F(DailyManagerOverLoopback, OnlyAPageWithNoReplyIsCountedAsARequestFailure) {
+  ReachablityManager::sharedManager()->setAdapter(std::make_shared<ReachableAdapter>());
+  const auto count9024 = [] {
+    std::size_t n = 0;
+    for (const auto& event : KXUMSAgent::getInstance()->events()) n += event.eventId == "9024";
+    return n;
+  };
+  auto manager = DailyManager::shareManager();
+  routeHome({testing::Reply::json(envelope(3001)), testing::Reply::closed()});
+  manager->loadMoreDailyItems(2);
+  ASSERT_TRUE(waitFor([&] { return failed.size() == 1; }));
+  EXPECT_EQ(count9024(), 0u);
+  manager->loadMoreDailyItems(2);
+  ASSERT_TRUE(waitFor([&] { return failed.size() == 2; }));
+  EXPECT_EQ(count9024(), 1u);
+  ReachablityManager::sharedManager()->setAdapter(nullptr);
 }
 
 TEST_F(DailyManagerOverLoopback, SavingReplacesTheFileWholeOrNotAtAll) {

@@ -10,12 +10,16 @@
 
 #include "account/model/User.h"
 #include "account/session/UserCenter.h"
+#include "analytics/KXUMSAgent.h"
 #include "daily/model/DailyComment.h"
 #include "daily/service/DailyService.h"
 #include "daily/view/DailyCommentCell.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIKeyboard.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
 #include "shell/base/ScreenTable.h"
 #include "daily/screen/DailyScreenFixture.h"
 
@@ -66,6 +70,12 @@ class DailyComments : public testing::DailyScreenFixture {
   std::shared_ptr<DailyCommentCell> row(std::int64_t index) {
     return std::dynamic_pointer_cast<DailyCommentCell>(
         screen->tableViewCellForRowAtIndexPath(*screen->tableView, NSIndexPath::indexPathForRow(index, 0)));
+  }
+  static bool logged(const std::string& eventId) {
+    for (const auto& event : KXUMSAgent::getInstance()->events()) {
+      if (event.eventId == eventId && event.label == eventId) return true;
+    }
+    return false;
   }
   void startTyping() {
     ASSERT_TRUE(UIEventSimulator::tapView(screen->textView));
@@ -179,6 +189,7 @@ TEST_F(DailyComments, APostedCommentGoesOnTopAndRaisesTheArticlesCount) {
   ASSERT_TRUE(waitFor([&] { return !raised.empty(); }));
   NotificationCenter::defaultCenter()->removeObserver(token);
   EXPECT_EQ(server.requestsTo(kPost)[0].formField("content"), "写得好 ");
+  EXPECT_TRUE(logged("3205"));
   EXPECT_EQ(shownIds(), (std::vector<std::int64_t>{500, 1}));
   EXPECT_EQ(screen->dailyComments()[0]->timeString, "刚刚");
   EXPECT_EQ(raised[0], (Value{{"DailyCommentDailyIDUserInfoKey", 77}, {"DailyCommentIncreaseNumberUserInfoKey", 1}}));
@@ -204,6 +215,7 @@ TEST_F(DailyComments, PraiseCountsShowUpToNineHundredNinetyNineUntilPraised) {
   EXPECT_EQ(cell->buttonPraise->titleForState(UIControlStateNormal), "1201");
   ASSERT_TRUE(waitFor([&] { return server.requestsTo(kPraise).size() == 1; }));
   EXPECT_EQ(server.requestsTo(kPraise)[0].queryParam("dpPingLunId"), "1");
+  EXPECT_TRUE(logged("3206"));
   // Praised already: a second tap sends nothing.
   screen->dailyCommentCellDidTapPraiseButton(*cell);
   settle();
@@ -216,12 +228,19 @@ TEST_F(DailyComments, AnEmptyEditBringsThePlaceholderBack) {
   open();
   ASSERT_TRUE(firstPageShown());
   startTyping();
+  settle();
   EXPECT_EQ(screen->textView->text(), "");
+  // The bar rides on the keyboard, which a tap on the list may put away.
+  EXPECT_EQ(screen->constraintBottomSpace->constant(), UIKeyboard::shared()->height());
+  EXPECT_TRUE(screen->keyboardGesture()->isEnabled());
   ASSERT_TRUE(UIEventSimulator::typeText(screen->textView, "x"));
   EXPECT_TRUE(screen->buttonSend->isEnabled());
   ASSERT_TRUE(UIEventSimulator::pressDelete(screen->textView));
   EXPECT_FALSE(screen->buttonSend->isEnabled());
   screen->textView->resignFirstResponder();
+  settle();
+  EXPECT_EQ(screen->constraintBottomSpace->constant(), 0);
+  EXPECT_FALSE(screen->keyboardGesture()->isEnabled());
   EXPECT_EQ(screen->textView->tag(), DailyCommentViewController::kPlaceholderTag);
   EXPECT_EQ(screen->textView->text(), "你也说两句吧");
   EXPECT_FALSE(screen->buttonSend->isEnabled());
