@@ -54,33 +54,24 @@ class DailyScreenFixture : public QaOverLoopback {
   }
   // The toasts on screen saying `text`.
   static std::size_t toastsSaying(const std::string& text) {
-    std::size_t count = 0;
-    for (const auto& w : UIApplication::sharedApplication()->windows()) {
-      if (w->windowLevel() != UIWindowLevelStatusBar || w->isHidden()) continue;
-      std::vector<std::shared_ptr<UIView>> views{w};
-      while (!views.empty()) {
-        auto v = views.back();
-        views.pop_back();
-        if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && label->text() == text) ++count;
-        for (const auto& s : v->subviews()) views.push_back(s);
-      }
-    }
-    return count;
+    return labelsSaying(text, [](const UIWindow& w) { return w.windowLevel() == UIWindowLevelStatusBar && !w.isHidden(); });
   }
   // The labels saying `text` in any window, those of alerts waiting their
   // turn included.
   static std::size_t shownAnywhere(const std::string& text) {
+    return labelsSaying(text, [](const UIWindow&) { return true; });
+  }
+  static std::size_t labelsSaying(const std::string& text, const std::function<bool(const UIWindow&)>& looked) {
     std::size_t count = 0;
+    std::vector<std::shared_ptr<UIView>> views;
     for (const auto& w : UIApplication::sharedApplication()->windows()) {
-      std::vector<std::shared_ptr<UIView>> views{w};
-      while (!views.empty()) {
-        auto v = views.back();
-        views.pop_back();
-        if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && !label->isHidden() && label->text() == text) {
-          ++count;
-        }
-        for (const auto& s : v->subviews()) views.push_back(s);
-      }
+      if (looked(*w)) views.push_back(w);
+    }
+    while (!views.empty()) {
+      auto v = views.back();
+      views.pop_back();
+      if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && !label->isHidden() && label->text() == text) ++count;
+      for (const auto& sub : v->subviews()) views.push_back(sub);
     }
     return count;
   }
