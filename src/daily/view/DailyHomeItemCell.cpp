@@ -36,6 +36,7 @@ NibObjects buildHomeItemCell(const std::shared_ptr<KVCObject>&) {
   // The title on a dark strip across the picture's foot.
   auto strip = UIView::create(CGRectMake(0, kRowHeight - 36, w, 36));
   strip->setBackgroundColor(UIColor::colorWithWhite(0, 0.55));
+  strip->setUserInteractionEnabled(false);
   cell->contentView()->addSubview(strip);
   cell->labelTitle = UILabel::create(CGRectMake(10, kRowHeight - 36, w - 20, 36));
   cell->labelTitle->setTextColor(UIColor::whiteColor());
