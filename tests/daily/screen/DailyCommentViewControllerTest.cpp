@@ -21,6 +21,8 @@
 #include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "shell/base/ScreenTable.h"
+#include "user/screen/OtherUserViewController.h"
+#include "user/screen/UserScreensRegistration.h"
 #include "daily/screen/DailyScreenFixture.h"
 
 namespace kelvo {
@@ -221,6 +223,23 @@ TEST_F(DailyComments, PraiseCountsShowUpToNineHundredNinetyNineUntilPraised) {
   settle();
   EXPECT_EQ(server.requestsTo(kPraise).size(), 1u);
   EXPECT_EQ(cell->dailyComment->praiseNum, 1201);
+}
+
+TEST_F(DailyComments, AnAuthorTapOpensAnotherUsersPageButNotOnesOwn) {
+  registerUserScreens();
+  logIn();
+  server.route("GET", kComments, page({comment(1, "30001"), comment(2, kUserId)}));
+  open();
+  ASSERT_TRUE(firstPageShown());
+  screen->dailyCommentCellDidTapUser(*row(1));
+  settle();
+  EXPECT_EQ(navigation->topViewController(), screen);
+  screen->dailyCommentCellDidTapUser(*row(0));
+  settle();
+  auto profile = std::dynamic_pointer_cast<OtherUserViewController>(navigation->topViewController());
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->otherUser(), screen->dailyComments()[0]->user);
+  logOut();
 }
 
 TEST_F(DailyComments, AnEmptyEditBringsThePlaceholderBack) {
