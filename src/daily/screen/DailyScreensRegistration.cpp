@@ -1,8 +1,10 @@
 #include "daily/screen/DailyScreensRegistration.h"
 
 #include "daily/screen/ActivityViewController.h"
+#include "daily/screen/DailyCommentViewController.h"
 #include "daily/screen/DailyDetailViewController.h"
 #include "daily/screen/DailyHomeViewController.h"
+#include "daily/screen/DailyRecommendViewController.h"
 #include "daily/screen/MasterRoadViewController.h"
 #include "daily/screen/OperatingFullScreenAdViewController.h"
 #include "daily/screen/PracticeViewController.h"
@@ -17,6 +19,8 @@ void registerDailyScreens() {
   OperatingFullScreenAdViewController::registerClass();
   ActivityViewController::registerClass();
   DailyHomeViewController::registerClass();
+  DailyRecommendViewController::registerClass();
+  DailyCommentViewController::registerClass();
   PracticeViewController::registerClass();
   RankingViewController::registerClass();
   WebPracticeWithoutCacheViewController::registerClass();

@@ -1,0 +1,98 @@
+// Shared by the daily screens' tests: the session's loopback fixture with
+// the daily screens registered, a navigation stack on a window, and readers
+// of what the screens show (toasts, the screen on top).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "daily/screen/DailyScreensRegistration.h"
+#include "kit/KitRegistration.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIScrollView.h"
+#include "platform/uikit/UIWindow.h"
+#include "qa/service/QaOverLoopback.h"
+#include "shell/base/BaseViewController.h"
+#include "shell/base/ShellBaseRegistration.h"
+
+namespace kelvo::testing {
+
+class DailyScreenFixture : public QaOverLoopback {
+ protected:
+  DailyScreenFixture() {
+    registerShellBase();
+    registerKit();
+    registerDailyScreens();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+  }
+  ~DailyScreenFixture() override {
+    // The screens go, and what they scheduled (ends of pulls, toasts) runs out.
+    navigation->popToRootViewControllerAnimated(false);
+    RunLoop::main().advance(5);
+    UIEventSimulator::resetForTesting();
+  }
+
+  void push(const std::shared_ptr<UIViewController>& screen) {
+    navigation->pushViewController(screen, false);
+    RunLoop::main().advance(0.1);
+  }
+  // Lets replies, animations and later turns of the main queue run.
+  void settle(double seconds = 1) {
+    RunLoop::main().runUntil([] { return false; }, 0.2);
+    RunLoop::main().advance(seconds);
+  }
+  // The toasts on screen saying `text`.
+  static std::size_t toastsSaying(const std::string& text) {
+    return labelsSaying(text, [](const UIWindow& w) { return w.windowLevel() == UIWindowLevelStatusBar && !w.isHidden(); });
+  }
+  // The labels saying `text` in any window, those of alerts waiting their
+  // turn included.
+  static std::size_t shownAnywhere(const std::string& text) {
+    return labelsSaying(text, [](const UIWindow&) { return true; });
+  }
+  static std::size_t labelsSaying(const std::string& text, const std::function<bool(const UIWindow&)>& looked) {
+    std::size_t count = 0;
+    std::vector<std::shared_ptr<UIView>> views;
+    for (const auto& w : UIApplication::sharedApplication()->windows()) {
+      if (looked(*w)) views.push_back(w);
+    }
+    while (!views.empty()) {
+      auto v = views.back();
+      views.pop_back();
+      if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && !label->isHidden() && label->text() == text) ++count;
+      for (const auto& sub : v->subviews()) views.push_back(sub);
+    }
+    return count;
+  }
+  // Drags the list past its end, as a finger pulling up for more.
+  void pullUp(const std::shared_ptr<UIScrollView>& list) {
+    const CGFloat bottom = std::max<CGFloat>(0, list->contentSize().height - list->frame().size.height);
+    list->setContentOffset(CGPointMake(0, bottom));
+    const CGPoint origin =
+        list->convertPointToView(CGPointMake(160, bottom + list->frame().size.height - 60), nullptr);
+    auto touch = UIEventSimulator::touchDown(window, origin);
+    UIEventSimulator::touchMove({{touch, CGPointMake(origin.x, origin.y - 60)}});
+    UIEventSimulator::touchMove({{touch, CGPointMake(origin.x, origin.y - 140)}});
+    UIEventSimulator::wait(0.2);
+    UIEventSimulator::touchUp({touch});
+    // The footer starts its load when its opening animation ends.
+    RunLoop::main().advance(0.5);
+  }
+
+  std::shared_ptr<UIWindow> window = UIWindow::create(UIScreen::mainScreen()->bounds());
+  std::shared_ptr<UINavigationController> navigation =
+      UINavigationController::create(std::make_shared<BaseViewController>());
+};
+
+}  // namespace kelvo::testing
