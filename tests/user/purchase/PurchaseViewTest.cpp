@@ -17,9 +17,12 @@
 #include "account/session/UserCenter.h"
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/NetworkManager.h"
+#include "foundation/service/ServiceResultObject.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXAlertViewManager.h"
 #include "kit/modal/KXStoreDialog.h"
+#include "kit/modal/KXSuperActionSheet.h"
+#include "kit/modal/KXSuperActionSheetDelegate.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -37,6 +40,7 @@
 #include "user/model/SholloItem.h"
 #include "user/purchase/PurchaseViewQuizCard.h"
 #include "user/purchase/PurchaseViewQuizCardDelegate.h"
+#include "user/purchase/PurchaseViewRegistration.h"
 #include "user/purchase/PurchaseViewSuperCard.h"
 #include "user/purchase/PurchaseViewSuperCardDelegate.h"
 #include "user/service/InventoryService.h"
@@ -307,6 +311,43 @@ TEST_F(QuizCardPanel, PanelRemovedDuringItsPurchaseHearsNothing) {
   EXPECT_EQ(DataManager::getInstance()->dataNetManager()->getOperationCount(), 0u);
   EXPECT_EQ(InventoryService::getInstance()->buySholloItemDelegate(), nullptr);
   EXPECT_TRUE(posted.empty());
+}
+
+class SheetOwner : public KXSuperActionSheetDelegate {
+ public:
+  void kxActionSheetNeedShowPurchaseView(KXSuperActionSheet&, const std::shared_ptr<UIView>& panel) override {
+    shown.push_back(panel);
+  }
+  std::vector<std::shared_ptr<UIView>> shown;
+};
+
+TEST_F(PurchasePanels, SuperCardSheetShowsThePanelOnceItsCardHasLoaded) {
+  registerPurchaseViews();
+  server.route("GET", "/mobile/myItem.json", Reply::json(cardDetail(30)));
+  auto owner = std::make_shared<SheetOwner>();
+  auto sheet = KXSuperActionSheet::create();
+  sheet->setDelegate(owner);
+  auto button = UIButton::create(CGRectMake(0, 0, 100, 40));
+  button->setEnabled(false);
+  sheet->addActionButton(button);
+  sheet->showInView(window);
+
+  sheet->didAskForGoodAnswerFail(ServiceResultObject::resultObjectWithCode(-7, "no"));
+  EXPECT_EQ(sheet->purchaseView(), nullptr);
+
+  sheet->didAskForGoodAnswerFail(ServiceResultObject::resultObjectWithCode(-888, "没有申优卡"));
+  ASSERT_TRUE(waitFor([&] { return !owner->shown.empty(); }));
+  auto panel = std::dynamic_pointer_cast<PurchaseViewSuperCard>(owner->shown[0]);
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->itemTypeId(), 3);
+  EXPECT_EQ(panel->itemId(), 3);
+  EXPECT_TRUE(panel->autoRemove());
+  EXPECT_EQ(sheet->superview(), nullptr);
+  EXPECT_EQ(server.requestsTo("/mobile/myItem.json").at(0).queryParam("itemId"), "3");
+
+  NotificationCenter::defaultCenter()->post(PurchaseViewDidPurchaseSuccess, nullptr,
+                                            Value{{PurchaseItemInfoKeyOfPurchaseSum, 30}});
+  EXPECT_TRUE(button->isEnabled());
 }
 
 }  // namespace
