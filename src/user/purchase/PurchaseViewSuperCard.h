@@ -14,6 +14,7 @@
 
 namespace kelvo {
 
+class Item;
 class KXImageView;
 class PurchaseViewSuperCardDelegate;
 class UIButton;

@@ -1,6 +1,6 @@
 #include "user/screen/UserScreensRegistration.h"
 
-#include "user/purchase/PurchaseViewRegistration.h"
+#include "user/UserItemViewsRegistration.h"
 #include "user/screen/MyItemsViewController.h"
 #include "user/screen/OtherUserViewController.h"
 
@@ -9,7 +9,7 @@ namespace kelvo {
 void registerUserScreens() {
   OtherUserViewController::registerClass();
   MyItemsViewController::registerClass();
-  registerPurchaseViews();
+  registerUserItemViews();
 }
 
 }  // namespace kelvo

@@ -40,7 +40,7 @@
 #include "user/model/SholloItem.h"
 #include "user/purchase/PurchaseViewQuizCard.h"
 #include "user/purchase/PurchaseViewQuizCardDelegate.h"
-#include "user/purchase/PurchaseViewRegistration.h"
+#include "user/UserItemViewsRegistration.h"
 #include "user/purchase/PurchaseViewSuperCard.h"
 #include "user/purchase/PurchaseViewSuperCardDelegate.h"
 #include "user/service/InventoryService.h"
@@ -322,7 +322,7 @@ class SheetOwner : public KXSuperActionSheetDelegate {
 };
 
 TEST_F(PurchasePanels, SuperCardSheetShowsThePanelOnceItsCardHasLoaded) {
-  registerPurchaseViews();
+  registerUserItemViews();
   server.route("GET", "/mobile/myItem.json", Reply::json(cardDetail(30)));
   auto owner = std::make_shared<SheetOwner>();
   auto sheet = KXSuperActionSheet::create();
