@@ -17,6 +17,7 @@
 #include "user/purchase/PurchaseViewQuizCard.h"
 #include "user/purchase/PurchaseViewSuperCard.h"
 #include "user/purchase/PurchaseViewSuperCardDelegate.h"
+#include "user/store/StoreItemView.h"
 
 namespace kelvo {
 namespace {
@@ -87,6 +88,8 @@ void registerUserItemViews() {
                             [](const std::shared_ptr<KVCObject>&) { return baseItemCell("bubbleItemTableCell"); });
   registerBaseLookIfMissing(MyItemDetailView::kPropertyNib, baseDetailView);
   registerBaseLookIfMissing(MyItemDetailView::kEntityNib, baseDetailView);
+
+  StoreItemView::registerNib();
 }
 
 }  // namespace kelvo
