@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "foundation/service/ServiceResultObject.h"
+#include "kit/control/KXScrollView.h"
 #include "kit/modal/KXToast.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIScrollView.h"
 #include "shell/base/ScreenTable.h"
@@ -20,8 +22,12 @@ namespace kelvo {
 namespace {
 
 constexpr const char* kName = "MyItemsViewController";
-// Below the title bar of the interface file.
-constexpr CGFloat kPagesTop = 64;
+// Below the title bar of the interface file and the tab row.
+constexpr CGFloat kTabsTop = 64;
+constexpr CGFloat kTabsHeight = 40;
+constexpr CGFloat kPagesTop = kTabsTop + kTabsHeight;
+// The tab buttons' tags: the page shown is the tag minus this.
+constexpr std::int64_t kTabTagBase = 10;
 
 }  // namespace
 
@@ -41,18 +47,33 @@ void MyItemsViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   const CGRect bounds = view()->bounds();
   scrollViewContent_ =
-      UIScrollView::create(CGRectMake(0, kPagesTop, bounds.size.width, bounds.size.height - kPagesTop));
+      KXScrollView::create(CGRectMake(0, kPagesTop, bounds.size.width, bounds.size.height - kPagesTop));
   scrollViewContent_->setPagingEnabled(true);
   scrollViewContent_->setBackgroundColor(UIColor::whiteColor());
   scrollViewContent_->setContentSize(CGSizeMake(bounds.size.width * 2, bounds.size.height - kPagesTop));
   view()->addSubview(scrollViewContent_);
 
   auto self = std::static_pointer_cast<MyItemsViewController>(shared_from_this());
+  const char* titles[] = {"实物道具", "虚拟道具"};
+  for (int page = 0; page < 2; ++page) {
+    auto tab = UIButton::create(CGRectMake(bounds.size.width / 2 * page, kTabsTop, bounds.size.width / 2, kTabsHeight));
+    tab->setTag(kTabTagBase + page);
+    tab->setTitle(titles[page], UIControlStateNormal);
+    tab->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
+    tab->addTarget(self, &MyItemsViewController::onButtonFloatTabItem, UIControlEventTouchUpInside);
+    view()->addSubview(tab);
+  }
+
   NotificationCenter::defaultCenter()->addObserver(self, &MyItemsViewController::showItemDetailView,
                                                    kNotificationMyItemShowItemDetailView);
   dataManager_ = std::make_shared<MyItemDataManager>();
   dataManager_->setDataSourceDelegate(self);
   dataManager_->requestDataSource();
+}
+
+void MyItemsViewController::onButtonFloatTabItem(UIControl& sender) {
+  const std::int64_t page = sender.tag() - kTabTagBase;
+  scrollViewContent_->setContentOffset(CGPointMake(scrollViewContent_->frame().size.width * page, 0), true);
 }
 
 void MyItemsViewController::embed(const std::shared_ptr<UIViewController>& page, int index) {

@@ -1,5 +1,6 @@
-// The items the user owns, on two pages side by side that a swipe turns:
-// page 0 the physical goods and charges, page 1 the virtual items. It loads
+// The items the user owns, on two pages side by side that a swipe or the
+// tab row turns: page 0 the physical goods and charges, page 1 the virtual
+// items. It loads
 // the bag once through its own MyItemDataManager, embeds both lists once
 // the bag has arrived and reloads them after every load; a tapped row's
 // detail pops up over the screen. Made from its interface file
@@ -16,6 +17,7 @@ namespace kelvo {
 class EntityContentViewController;
 class MyItemDataManager;
 class PropertyContentViewController;
+class UIControl;
 class UIScrollView;
 struct Notification;
 
@@ -29,6 +31,8 @@ class MyItemsViewController : public BaseViewController, public MyItemDataSource
   static void registerClass();
 
   void viewDidLoad() override;
+  // Both tab buttons: shows page (tag - 10).
+  void onButtonFloatTabItem(UIControl& sender);
 
   // MyItemDataSourceDelegate.
   void didGetMyItemsSuccess() override;
