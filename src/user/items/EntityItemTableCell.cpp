@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/foundation/DateFormatter.h"
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
@@ -24,8 +25,12 @@ NibObjects buildEntityCell(const std::shared_ptr<KVCObject>&) {
   date->setTextColor(UIColor::grayColor());
   cell->contentView()->addSubview(date);
   cell->labelDate = date;
-  auto state = UILabel::create(CGRectMake(95, 64, width - 170, 16));
+  // The state colours are light: they sit on a dark tag to stay readable.
+  auto state = UILabel::create(CGRectMake(95, 64, width - 170, 18));
   state->setFont(UIFont::systemFontOfSize(12));
+  state->setTextAlignment(NSTextAlignment::Center);
+  state->setBackgroundColor(UIColor::colorWithWhite(0.22, 1));
+  state->layer()->setCornerRadius(3);
   cell->contentView()->addSubview(state);
   cell->labelState = state;
   auto share = UIButton::create(CGRectMake(width - 70, 30, 55, 30));
@@ -64,6 +69,9 @@ void EntityItemTableCell::setCellWithItem(const std::shared_ptr<BaseItem>& item)
   if (labelState) {
     labelState->setText(EntityItem::stateText(state, entity->itemTypeId).value_or(""));
     if (auto color = EntityItem::stateColor(state)) labelState->setTextColor(*color);
+    CGRect tag = labelState->frame();
+    tag.size.width = labelState->text().empty() ? 0 : labelState->sizeThatFits(tag.size).width + 12;
+    labelState->setFrame(tag);
   }
   if (buttonShare) buttonShare->setHidden(state == 1);
 }
