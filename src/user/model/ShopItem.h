@@ -20,7 +20,7 @@ class ShopItem : public Item {
   std::string itemDetail;
   // The lowest expert level allowed to use it; 0 when the reply has none.
   std::int64_t minStarType = 0;
-  // Price of one piece in Pibbet.
+  // The price of one in Pibbet.
   std::int64_t pibbetPrice = 0;
   bool isSpecialOffer = false;
 };
