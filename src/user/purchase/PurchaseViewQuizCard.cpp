@@ -78,7 +78,11 @@ NibObjects buildQuizCardPanel(const std::shared_ptr<KVCObject>&) {
 
 void PurchaseViewQuizCard::registerNib() { UINib::registerBuilder(kQuizCardNib, buildQuizCardPanel); }
 
-PurchaseViewQuizCard::~PurchaseViewQuizCard() { tearDown(); }
+// A slot held by a panel being destroyed already reads as empty; only a
+// request still running needs stopping.
+PurchaseViewQuizCard::~PurchaseViewQuizCard() {
+  if (buying_) tearDown();
+}
 
 std::shared_ptr<PurchaseViewQuizCard> PurchaseViewQuizCard::self() {
   return std::static_pointer_cast<PurchaseViewQuizCard>(shared_from_this());

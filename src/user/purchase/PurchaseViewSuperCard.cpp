@@ -108,7 +108,11 @@ const char* detailTextOfCard(std::int64_t itemId) {
 
 void PurchaseViewSuperCard::registerNib() { UINib::registerBuilder(kSuperCardNib, buildSuperCardPanel); }
 
-PurchaseViewSuperCard::~PurchaseViewSuperCard() { tearDown(); }
+// A slot held by a panel being destroyed already reads as empty; only a
+// request still running needs stopping.
+PurchaseViewSuperCard::~PurchaseViewSuperCard() {
+  if (loadingDetail_ || buying_) tearDown();
+}
 
 void PurchaseViewSuperCard::setPurchaseViewWithItem(const std::shared_ptr<Item>& item, std::int64_t itemTypeId) {
   if (!item) return;
