@@ -32,9 +32,13 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIWindow.h"
+#include "shell/base/BaseViewController.h"
+#include "shell/base/ScreenTable.h"
+#include "shell/base/TitledInterface.h"
 #include "support/FixtureServer.h"
 #include "user/model/PurchaseNotifications.h"
 #include "user/model/SholloItem.h"
@@ -230,6 +234,30 @@ TEST_F(PurchasePanels, FailedLoadTellsTheDelegateAndSaysSoOnTheButton) {
   EXPECT_FALSE(panel->buttonPurchase->isEnabled());
   EXPECT_EQ(panel->buttonPurchase->titleForState(UIControlStateDisabled), "加载失败");
   EXPECT_TRUE(shows("失败6"));
+}
+
+// Stands in for the in-app browser, which lives above this library.
+class NoticePage : public BaseViewController {
+ public:
+  explicit NoticePage(std::string address) : BaseViewController("NoticePage"), address(std::move(address)) {}
+  std::string address;
+};
+
+TEST_F(PurchasePanels, ExchangeNoticeOpensOnTheGivenStack) {
+  registerTitledInterface("NoticePage", "兑换须知");
+  ScreenTable::define<NoticePage, BaseViewController>("WapBrowserViewController")
+      .initializer("initWithTargetURL:", [](std::string url) { return std::make_shared<NoticePage>(url); });
+  auto root = std::make_shared<UIViewController>();
+  auto navigation = UINavigationController::create(root);
+  auto panel = loadedCard(30);
+  ASSERT_TRUE(panel);
+  panel->setNavigationCanTouch(navigation);
+  panel->onButtonShowGetItemWaring(*panel->buttonPurchase);
+  RunLoop::main().advance(1);
+  ASSERT_EQ(navigation->viewControllers().size(), 2u);
+  auto page = std::dynamic_pointer_cast<NoticePage>(navigation->viewControllers().back());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->address, server.baseUrl() + "/jst/shopNoticeItems");
 }
 
 class QuizCardPanel : public PurchasePanels {
