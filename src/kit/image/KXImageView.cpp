@@ -6,6 +6,7 @@
 #include "foundation/util/StringStyle.h"
 #include "kit/image/ImageDataDecoder.h"
 #include "kit/image/KXImageViewDelegate.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/ServerConfig.h"
@@ -147,7 +148,13 @@ void KXImageView::setItemImageWithImageName(const std::string& name, const std::
   const unsigned generation = ++loadGeneration_;
   show(placeholder);
   if (!isSafeIconName(name)) return;
-  if (auto bundled = UIImage::imageNamed(name)) {
+  // Most item pictures come from the site, not the bundle: look the name up
+  // only when the bundle has such a file, so that the expected absence is
+  // not noted as a picture the bundle lacks.
+  const auto bundle = Bundle::mainBundle();
+  const bool inBundle =
+      !bundle->pathForResource(name + "@2x", "png").empty() || !bundle->pathForResource(name, "png").empty();
+  if (auto bundled = inBundle ? UIImage::imageNamed(name) : nullptr) {
     show(bundled);
     return;
   }

@@ -1,5 +1,6 @@
 #include "user/screen/UserScreensRegistration.h"
 
+#include "user/UserItemViewsRegistration.h"
 #include "user/screen/MyItemsViewController.h"
 #include "user/screen/OtherUserViewController.h"
 
@@ -8,6 +9,7 @@ namespace kelvo {
 void registerUserScreens() {
   OtherUserViewController::registerClass();
   MyItemsViewController::registerClass();
+  registerUserItemViews();
 }
 
 }  // namespace kelvo

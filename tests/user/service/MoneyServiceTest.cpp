@@ -15,6 +15,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ServerConfig.h"
 #include "support/FixtureServer.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -87,8 +88,9 @@ TEST_F(MoneyServiceOverLoopback, ACancelledRequestIsNeverHeard) {
   server.route("GET", "/mobile/pibBetArr4Question.json", Reply::json(envelope({{"pibBetArr4Question", {5}}})));
   MoneyService::getInstance()->startGetAvailableRewardPibbet();
   MoneyService::getInstance()->cancelGetAvailableRewardPibbet();
-  RunLoop::main().runUntil([&] { return !server.requests().empty(); }, 10);
-  RunLoop::main().runUntil([] { return false; }, 0.3);
+  // Whether or not the request left before the cancel, nothing of it may
+  // reach the listener once the network is quiet.
+  ASSERT_TRUE(testing::settleNetwork());
   EXPECT_FALSE(listener->heard());
 }
 
