@@ -4,6 +4,7 @@
 #include "community/view/CommunityCommentCell.h"
 #include "community/view/CommunityCommentLoadLeadingCell.h"
 #include "community/view/CommunityCommentLoadingCell.h"
+#include "community/view/CommunityJumpFloorInputView.h"
 #include "community/view/CommunityNoCommentCell.h"
 
 namespace kelvo {
@@ -14,6 +15,7 @@ void registerCommunityViews() {
   CommunityCommentLoadingCell::registerNib();
   CommunityNoCommentCell::registerNib();
   CommunityCommentLoadLeadingCell::registerNib();
+  CommunityJumpFloorInputView::registerNib();
 }
 
 }  // namespace kelvo
