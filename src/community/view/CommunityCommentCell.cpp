@@ -171,11 +171,15 @@ void CommunityCommentCell::layoutSubviews() {
   const CGFloat textHeight = community_cells::textHeight(text, kFontSize, kTextWidth);
   labelContent->setFrame(CGRectMake(kCommentTextLeft, kCommentTextTop, kTextWidth, textHeight));
   if (!buttonFloor->isHidden() && comment_) {
-    // Over the run of spaces after "回复".
+    // Centred over the run of spaces after "回复": the title's own padding
+    // spaces are wider than the run, and only "N楼" shows.
     const UIFont font = UIFont::systemFontOfSize(kFontSize);
     const CGFloat left = TextMetrics::widthOfString(kReplyWord, font);
-    const std::string spaces(2 * Text::gb18030Length(floorText(comment_->repliedFloorNumber())), ' ');
-    buttonFloor->setFrame(CGRectMake(kCommentTextLeft + left, kCommentTextTop, TextMetrics::widthOfString(spaces, font),
+    const std::int64_t floor = comment_->repliedFloorNumber();
+    const std::string spaces(2 * Text::gb18030Length(floorText(floor)), ' ');
+    const CGFloat run = TextMetrics::widthOfString(spaces, font);
+    const CGFloat width = TextMetrics::widthOfString(floorButtonTitle(floor), buttonFloor->titleLabel()->font());
+    buttonFloor->setFrame(CGRectMake(kCommentTextLeft + left + (run - width) / 2, kCommentTextTop, width,
                                      font.lineHeight()));
   }
   const CGFloat area = constraintImageHeight->constant();

@@ -16,6 +16,7 @@
 #include "kit/control/KXLabel.h"
 #include "kit/image/KXImageView.h"
 #include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIActivityIndicatorView.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
@@ -127,8 +128,13 @@ TEST(CommunityThreadRows, AQuoteShowsSpacesForTheFloorWithTheButtonOverThem) {
     EXPECT_EQ(cell->labelContent->text(), row.shown);
     EXPECT_FALSE(cell->buttonFloor->isHidden());
     EXPECT_EQ(cell->buttonFloor->titleForState(UIControlStateNormal), std::optional<std::string>(row.button));
-    // The button lies over the spaces, after "回复".
-    EXPECT_DOUBLE_EQ(cell->buttonFloor->frame().origin.x - cell->labelContent->frame().origin.x, 30);
+    // The button's middle is the middle of the spaces after "回复" (30
+    // points), at the text's top.
+    const CGFloat spaces = TextMetrics::widthOfString(std::string(row.shown).substr(6, std::string(row.shown).find("：") - 6),
+                                                      UIFont::systemFontOfSize(15));
+    const CGRect button = cell->buttonFloor->frame();
+    EXPECT_DOUBLE_EQ(button.origin.x + button.size.width / 2 - cell->labelContent->frame().origin.x, 30 + spaces / 2);
+    EXPECT_DOUBLE_EQ(button.origin.y, cell->labelContent->frame().origin.y);
   }
   // A plain floor after a quote: no button, and its text alone.
   cell->loadContentWithComment(comment(std::string("普通"), std::nullopt), 0);
