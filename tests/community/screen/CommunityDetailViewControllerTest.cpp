@@ -342,6 +342,45 @@ TEST_F(ThreadScreen, CodeMinusFiveAlertsThenCloses) {
   EXPECT_EQ(navigation->topViewController(), root);
 }
 
+TEST_F(ThreadScreen, AScreenThatGoesStopsOnlyItsOwnRequests) {
+  auto first = open();
+  auto second = open();
+  ASSERT_NE(first, second);
+  // Both ask for later floors; the reply is held back while the first goes.
+  server.route("GET", kThreadPath, [this](const RecordedRequest& r) {
+    Reply reply = answerThread(r);
+    reply.delaySeconds = 0.3;
+    return reply;
+  });
+  first->requestDataLoadmore();
+  second->requestDataLoadmore();
+  navigation->setViewControllers({root, second}, false);
+  std::weak_ptr<CommunityDetailViewController> gone = first;
+  first.reset();
+  screen.reset();
+  settle();
+  EXPECT_TRUE(gone.expired()) << "nothing keeps a screen that left";
+  EXPECT_EQ(second->comments().size(), 20u) << "the other screen's page still arrives";
+  EXPECT_EQ(asked().size(), 4u);
+}
+
+TEST_F(ThreadScreen, FailuresOfCodeMinusTwoAreRecorded) {
+  thread.code = -2;
+  open();
+  thread.code = 0;
+  ASSERT_TRUE(UIEventSimulator::tapView(screen->buttonRetry));
+  settle();
+  logInAs();
+  server.route("POST", "/mobile/sendComment.json", Reply::json(envelope(-2)));
+  UIEventSimulator::typeText(screen->proposeViewController()->proposeTextView(), "好");
+  ASSERT_TRUE(UIEventSimulator::tapView(screen->proposeViewController()->proposeButton()));
+  settle();
+  ASSERT_TRUE(answerAlert(0));
+  const auto ids = eventIds();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "9020"), 1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "9022"), 1);
+}
+
 TEST_F(ThreadScreen, AFailedFirstLoadShowsTheEmptyRowAndRetryLoadsAgain) {
   thread.code = 3;
   open();
