@@ -60,7 +60,6 @@ class CommunityDetailViewController : public BaseViewController,
   using Comments = std::vector<std::shared_ptr<CommunityComment>>;
 
   static constexpr const char* kName = "CommunityDetailViewController";
-  static constexpr const char* kTitleFormat = "%@的帖子";
   static constexpr const char* kNoAuthorTitle = "TA的帖子";
   static constexpr const char* kPlaceholder = "我也说两句~";
   static constexpr const char* kNoCommentText = "小伙伴正在围观的路上，吼吼~";

@@ -53,7 +53,6 @@ class CommunityCommentCell : public KXTableViewCell {
   static constexpr CGFloat kTextGap = 8;
   static constexpr CGFloat kPictureHeight = 64;
   static constexpr CGFloat kPictureRowHeight = 72;
-  static constexpr const char* kQuoteFormat = "回复%d楼：%@";
   // Position indexes of loadContentWithComment.
   static constexpr int kFirstRow = 1;
   static constexpr int kLastRow = 2;

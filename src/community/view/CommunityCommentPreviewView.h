@@ -38,7 +38,6 @@ class CommunityCommentPreviewViewDelegate {
 
 class CommunityCommentPreviewView : public UIView {
  public:
-  static constexpr const char* kTitleFormat = "%d楼的回复";
   static constexpr const char* kDeletedText = "该楼层已被管理员删除了";
   static constexpr CGFloat kFontSize = 13;
   static constexpr CGFloat kTextWidth = 210;
