@@ -192,6 +192,33 @@ TEST_F(HostRoad, ATapOnADiscoverRowOpensItsScreen) {
   EXPECT_NE(lastScreen(ran).find("vc=Community"), std::string::npos) << lastScreen(ran);
 }
 
+TEST_F(HostRoad, ACommunityPushOpensTheThreadWhereAQuoteOpensAndAFloorIsRepliedTo) {
+  const RoadRun ran = run(
+      "background\n"
+      "push {\"aps\":{\"alert\":\"新回复\"},\"messageType\":-6,\"id\":\"5103\"}\n"
+      "wait 2\n"
+      // Floor 3's quote of floor 1, then beside the card to close it.
+      "tap-at 96 453\n"
+      "wait 1\n"
+      "tap-at 20 120\n"
+      "tap 第2楼：设未知数列方程\n"
+      "type 我也这么想\n"
+      "tap 发送\n"
+      "wait 2\n");
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const auto pages = server->requestsTo("/mobile/showTopicDetailNew.json");
+  ASSERT_GE(pages.size(), 2u) << ran.out;
+  EXPECT_EQ(valueOf(pages.front(), "topicId"), "5103");
+  EXPECT_EQ(valueOf(pages.front(), "beginFloor"), "1");
+  EXPECT_NE(ran.out.find("1楼的回复"), std::string::npos) << "the quoted floor's card";
+  const auto sent = server->requestsTo("/mobile/sendComment.json");
+  ASSERT_EQ(sent.size(), 1u) << ran.out;
+  EXPECT_EQ(valueOf(sent[0], "cmmId"), "70002");
+  EXPECT_EQ(valueOf(sent[0], "content"), "我也这么想");
+  EXPECT_EQ(valueOf(pages.back(), "beginFloor"), "11") << "the reply's floor comes with the next page";
+  EXPECT_NE(lastScreen(ran).find("小红的帖子"), std::string::npos) << lastScreen(ran);
+}
+
 TEST_F(HostRoad, ACommandLinkOpensTheBrowserOnItsPage) {
   const RoadRun ran = run(
       "command KXCommand://Switch?className=WapBrowserViewController&type=0&args={\"key_web_url\":"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "qa/model/UserQuestion.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/TitledInterface.h"
 
@@ -22,7 +23,15 @@ void TeacherAnswerViewController::registerClass() {
   registerTitledInterface(kName, kTitle);
   ScreenTable::define<TeacherAnswerViewController, BaseViewController>(kName).initializer(
       "initWithQuestionId:",
-      [](std::string questionId) { return initWithQuestionId(std::move(questionId)); });
+      [](std::string questionId) { return initWithQuestionId(std::move(questionId)); })
+      .initializer("initFromQuestion:", [](std::shared_ptr<KVCObject> question) {
+        return initFromQuestion(std::dynamic_pointer_cast<UserQuestion>(question));
+      });
+}
+
+std::shared_ptr<TeacherAnswerViewController> TeacherAnswerViewController::initFromQuestion(
+    const std::shared_ptr<UserQuestion>& question) {
+  return initWithQuestionId(question ? question->questionId.value_or("") : std::string());
 }
 
 }  // namespace kelvo

@@ -11,6 +11,8 @@
 
 namespace kelvo {
 
+class UserQuestion;
+
 class TeacherAnswerViewController : public BaseViewController {
  public:
   static constexpr const char* kName = "TeacherAnswerViewController";
@@ -20,7 +22,10 @@ class TeacherAnswerViewController : public BaseViewController {
   TeacherAnswerViewController();
   ~TeacherAnswerViewController() override;
   static std::shared_ptr<TeacherAnswerViewController> initWithQuestionId(std::string questionId);
-  // Registers the screen ("initWithQuestionId:") and its interface file.
+  // The screen of `question` (its id; none for a null question).
+  static std::shared_ptr<TeacherAnswerViewController> initFromQuestion(const std::shared_ptr<UserQuestion>& question);
+  // Registers the screen ("initWithQuestionId:", "initFromQuestion:") and
+  // its interface file.
   static void registerClass();
 
   const std::string& questionId() const { return questionId_; }

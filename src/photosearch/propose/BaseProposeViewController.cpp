@@ -44,23 +44,30 @@ bool isBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; });
 }
 
-double animationDuration(const Notification& n) {
-  if (!n.userInfoPtr || !n.userInfoPtr->is_object()) return UIKeyboard::kAnimationDuration;
+// A number of the keyboard notification's user info, or `fallback`.
+double keyboardNumber(const Notification& n, const char* key, double fallback) {
+  if (!n.userInfoPtr || !n.userInfoPtr->is_object()) return fallback;
   const Value& info = *n.userInfoPtr;
-  if (!info.contains(UIKeyboardAnimationDurationUserInfoKey) || !info[UIKeyboardAnimationDurationUserInfoKey].is_number()) {
-    return UIKeyboard::kAnimationDuration;
-  }
-  return info[UIKeyboardAnimationDurationUserInfoKey].get<double>();
+  if (!info.contains(key) || !info[key].is_number()) return fallback;
+  return info[key].get<double>();
 }
 
-CGFloat keyboardEndHeight(const Notification& n) {
+}  // namespace
+
+double BaseProposeViewController::keyboardAnimationDuration(const Notification& n) {
+  return keyboardNumber(n, UIKeyboardAnimationDurationUserInfoKey, UIKeyboard::kAnimationDuration);
+}
+
+int BaseProposeViewController::keyboardAnimationCurve(const Notification& n) {
+  return static_cast<int>(keyboardNumber(n, UIKeyboardAnimationCurveUserInfoKey, UIKeyboard::kAnimationCurve));
+}
+
+CGFloat BaseProposeViewController::keyboardEndHeight(const Notification& n) {
   if (!n.userInfoPtr || !n.userInfoPtr->is_object() || !n.userInfoPtr->contains(UIKeyboardFrameEndUserInfoKey)) {
     return 0;
   }
   return CGRectValue((*n.userInfoPtr)[UIKeyboardFrameEndUserInfoKey]).size.height;
 }
-
-}  // namespace
 
 std::shared_ptr<BaseProposeViewController> BaseProposeViewController::initWithNibName(const std::string& nibName) {
   return std::make_shared<BaseProposeViewController>(nibName);
@@ -181,7 +188,7 @@ void BaseProposeViewController::keyboardWillChange(const Notification& notificat
   const CGFloat height = keyboardEndHeight(notification);
   auto v = view();
   const double rise = height - viewUnfoldOffset_;
-  UIView::animateWithDuration(animationDuration(notification), [v, rise] {
+  UIView::animateWithDuration(keyboardAnimationDuration(notification), [v, rise] {
     v->setCenter(CGPointMake(v->center().x, v->center().y - rise));
   });
   viewUnfoldOffset_ = height;
@@ -190,7 +197,7 @@ void BaseProposeViewController::keyboardWillChange(const Notification& notificat
 void BaseProposeViewController::keyboardWillHide(const Notification& notification) {
   auto v = view();
   const double fall = viewUnfoldOffset_;
-  UIView::animateWithDuration(animationDuration(notification), [v, fall] {
+  UIView::animateWithDuration(keyboardAnimationDuration(notification), [v, fall] {
     v->setCenter(CGPointMake(v->center().x, v->center().y + fall));
   });
   viewUnfoldOffset_ = 0;

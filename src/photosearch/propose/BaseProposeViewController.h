@@ -148,6 +148,13 @@ class BaseProposeViewController : public UIViewController,
   static std::size_t countedLength(const std::string& text);
 
  protected:
+  // The keyboard notification's animation duration and curve (the
+  // platform's defaults when missing) and the height of its end frame (0
+  // when missing).
+  static double keyboardAnimationDuration(const Notification& notification);
+  static int keyboardAnimationCurve(const Notification& notification);
+  static CGFloat keyboardEndHeight(const Notification& notification);
+
   // Hooks for subclasses, in the order the composer uses them.
   virtual void viewBackgroundOnTouched(UIGestureRecognizer& recognizer);
   virtual void keyboardWillHide(const Notification& notification);

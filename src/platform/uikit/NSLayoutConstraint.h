@@ -9,7 +9,10 @@
 // Held by std::shared_ptr (by the view that holds it); items are weak.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/uikit/Geometry.h"
 
@@ -47,6 +50,20 @@ class NSLayoutConstraint : public std::enable_shared_from_this<NSLayoutConstrain
                                                                 const std::shared_ptr<UIView>& item2,
                                                                 NSLayoutAttribute attribute2, CGFloat multiplier,
                                                                 CGFloat constant);
+
+  // The visual format language, in the part the client writes: an optional
+  // "H:" or "V:", an optional superview edge "|", views "[name]" or
+  // "[name(size)]", connections "" (adjacent), "-" (8 points) or "-N-" (N a
+  // number or a metric name), and an optional closing "|". "H:" uses the
+  // left and right edges, "V:" the top and bottom; the views' superview is
+  // the other item of an edge constraint. The constraints come back in
+  // reading order, for the caller to add to the superview. Options must be
+  // 0. Anything else (an unknown view or metric, predicates, priorities,
+  // relations) throws kelvo::Exception (NSInvalidArgumentException), as the
+  // platform does.
+  static std::vector<std::shared_ptr<NSLayoutConstraint>> constraintsWithVisualFormat(
+      const std::string& format, unsigned options, const std::map<std::string, CGFloat>& metrics,
+      const std::map<std::string, std::shared_ptr<UIView>>& views);
 
   std::shared_ptr<UIView> firstItem() const { return item1_.lock(); }
   NSLayoutAttribute firstAttribute() const { return attribute1_; }

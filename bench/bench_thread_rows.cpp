@@ -1,0 +1,113 @@
+// What a 200-floor thread costs the thread screen's table: the floors' row
+// heights by CommunityCommentCell's class operation, and a reload of a
+// table of those rows (heights for every row, cells for those in view),
+// side by side with measuring the same shown texts (quotes with their
+// "回复N楼：") with the bare text measurer at the row's font and width. The
+// target is a ratio within 1.3 of the heights to the bare measuring.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "community/model/CommunityComment.h"
+#include "community/view/CommunityCommentCell.h"
+#include "community/view/CommunityViewsRegistration.h"
+#include "platform/uikit/TextMetrics.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UITableView.h"
+
+namespace kelvo {
+namespace {
+
+using Comments = std::vector<std::shared_ptr<CommunityComment>>;
+
+Comments thread() {
+  Comments floors;
+  for (int f = 1; f <= 200; ++f) {
+    auto c = std::make_shared<CommunityComment>();
+    c->setCommentID(1000 + f);
+    c->setFloorNumber(f);
+    std::string text = "第" + std::to_string(f) + "楼：这道题先设未知数x，再根据题意列出方程";
+    if (f % 3 == 0) text += "，最后记得检验答案是否符合实际情况，并写出完整的解题过程。";
+    c->setContent(text);
+    if (f % 4 == 0 && f > 1) {
+      c->setRepliedFloorNumber(f - 1);
+      c->setRepliedCommentID(1000 + f - 1);
+    }
+    floors.push_back(c);
+  }
+  return floors;
+}
+
+// The shown text, as a person reads it.
+std::vector<std::string> shownTexts(const Comments& floors) {
+  std::vector<std::string> texts;
+  for (const auto& c : floors) {
+    texts.push_back(c->repliedFloorNumber() > 0
+                        ? "回复" + std::to_string(c->repliedFloorNumber()) + "楼：" + c->content().value_or("")
+                        : c->content().value_or(""));
+  }
+  return texts;
+}
+
+class FloorTable : public UITableViewDataSource, public UITableViewDelegate {
+ public:
+  explicit FloorTable(Comments floors) : floors_(std::move(floors)) {}
+  std::int64_t tableViewNumberOfRowsInSection(UITableView&, std::int64_t) override {
+    return static_cast<std::int64_t>(floors_.size());
+  }
+  std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& table,
+                                                                  const NSIndexPath& indexPath) override {
+    auto cell = std::static_pointer_cast<CommunityCommentCell>(
+        table.dequeueReusableCellWithIdentifier(CommunityCommentCell::kName, indexPath));
+    cell->loadContentWithComment(floors_[static_cast<std::size_t>(indexPath.row)], 0);
+    return cell;
+  }
+  CGFloat tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) override {
+    return CommunityCommentCell::cellHeightWithComment(*floors_[static_cast<std::size_t>(indexPath.row)]);
+  }
+
+ private:
+  Comments floors_;
+};
+
+void BM_FloorHeights(benchmark::State& state) {
+  const Comments floors = thread();
+  for (auto _ : state) {
+    for (const auto& c : floors) benchmark::DoNotOptimize(CommunityCommentCell::cellHeightWithComment(*c));
+  }
+}
+BENCHMARK(BM_FloorHeights);
+
+void BM_TableReload(benchmark::State& state) {
+  registerCommunityViews();
+  auto source = std::make_shared<FloorTable>(thread());
+  auto table = UITableView::create(CGRectMake(0, 0, 320, 455));
+  table->registerNib(CommunityCommentCell::kName, CommunityCommentCell::kName);
+  table->setDataSource(source);
+  table->setDelegate(source);
+  for (auto _ : state) {
+    table->reloadData();
+    table->layoutIfNeeded();
+    benchmark::DoNotOptimize(table->contentSize());
+  }
+}
+BENCHMARK(BM_TableReload);
+
+void BM_BareTextMeasurer(benchmark::State& state) {
+  const std::vector<std::string> texts = shownTexts(thread());
+  const UIFont font = UIFont::systemFontOfSize(CommunityCommentCell::kFontSize);
+  for (auto _ : state) {
+    for (const auto& text : texts) {
+      benchmark::DoNotOptimize(
+          TextMetrics::layout(text, font, CommunityCommentCell::kTextWidth, 0, NSLineBreakMode::ByCharWrapping).size);
+    }
+  }
+}
+BENCHMARK(BM_BareTextMeasurer);
+
+}  // namespace
+}  // namespace kelvo
+
+BENCHMARK_MAIN();

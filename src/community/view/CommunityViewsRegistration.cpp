@@ -1,0 +1,21 @@
+#include "community/view/CommunityViewsRegistration.h"
+
+#include "community/view/CommunityArticleDetailCell.h"
+#include "community/view/CommunityCommentCell.h"
+#include "community/view/CommunityCommentLoadLeadingCell.h"
+#include "community/view/CommunityCommentLoadingCell.h"
+#include "community/view/CommunityJumpFloorInputView.h"
+#include "community/view/CommunityNoCommentCell.h"
+
+namespace kelvo {
+
+void registerCommunityViews() {
+  CommunityArticleDetailCell::registerNib();
+  CommunityCommentCell::registerNib();
+  CommunityCommentLoadingCell::registerNib();
+  CommunityNoCommentCell::registerNib();
+  CommunityCommentLoadLeadingCell::registerNib();
+  CommunityJumpFloorInputView::registerNib();
+}
+
+}  // namespace kelvo
