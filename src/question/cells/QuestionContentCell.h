@@ -25,6 +25,7 @@ class UIGestureRecognizer;
 class UIImageView;
 class UILabel;
 class UITapGestureRecognizer;
+class UIControl;
 class UserQuestion;
 class ViewingSupply;
 
