@@ -443,7 +443,7 @@ void AnswerTableViewCell::actionButtonAdopt(UIControl& sender) {
 void AnswerTableViewCell::actionButtonPraise(UIControl& sender) {
   (void)sender;
   if (!UserCenter::myUserCenter()->isLoggedIn()) {
-    KXToast::makeToast(kNoPraiseWhenLoggedOut, 1);
+    KXToast::makeToast(kNoPraiseWhenLoggedOut, 0);
     return;
   }
   const auto answer = answer_ ? answer_->userAnswer() : nullptr;
