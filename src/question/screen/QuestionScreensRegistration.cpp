@@ -3,6 +3,7 @@
 #include "question/cells/AnswerTableViewCell.h"
 #include "question/cells/QuestionContentCell.h"
 #include "question/cells/WebAnswerTableViewCell.h"
+#include "question/hints/NoneAnswerHintHandler.h"
 #include "question/screen/AnswerViewController.h"
 
 namespace kelvo {
@@ -12,6 +13,7 @@ void registerQuestionScreens() {
   QuestionContentCell::registerNib();
   AnswerTableViewCell::registerNib();
   WebAnswerTableViewCell::registerNib();
+  NoneAnswerHintHandler::registerNibs();
 }
 
 }  // namespace kelvo
