@@ -3,6 +3,7 @@
 #include "question/cells/AnswerTableViewCell.h"
 #include "question/cells/QuestionContentCell.h"
 #include "question/cells/WebAnswerTableViewCell.h"
+#include "question/guide/ImagePreViewGuideView.h"
 #include "question/hints/NoneAnswerHintHandler.h"
 #include "question/screen/AnswerViewController.h"
 
@@ -14,6 +15,7 @@ void registerQuestionScreens() {
   AnswerTableViewCell::registerNib();
   WebAnswerTableViewCell::registerNib();
   NoneAnswerHintHandler::registerNibs();
+  ImagePreViewGuideView::registerNib();
 }
 
 }  // namespace kelvo
