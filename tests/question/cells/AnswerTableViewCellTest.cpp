@@ -35,6 +35,7 @@
 #include "question/data/ViewingAnswer.h"
 #include "question/screen/QuestionScreensRegistration.h"
 #include "QuestionOverLoopback.h"
+#include "support/GoldenPicture.h"
 
 namespace kelvo {
 namespace {
@@ -321,6 +322,19 @@ TEST_F(AnswerRowTest, NamesTagsAndTitles) {
   EXPECT_EQ(cell->buttonComment->titleForState(UIControlStateNormal), "讨论");
   EXPECT_EQ(cell->labelTeacher->text(), " 我  ");
   EXPECT_TRUE(cell->labelUserName->isHidden());
+}
+
+TEST_F(AnswerRowTest, DrawnForAnotherViewer) {
+  other->masterType = 2;
+  auto a = answer("先求宽：48÷2÷(3+1)=6厘米，长是18厘米，面积是18×6=108平方厘米。");
+  a->userAnswer()->latelyTime = "5分钟前";
+  a->userAnswer()->praise = Praise::praiseWithCount(3, true);
+  a->userAnswer()->totalZwCnt = 2;
+  a->userAnswer()->isAdopted = true;
+  a->userAnswer()->content->audio = AudioSource::emptySource();
+  configure(a, false);
+  cell->layoutIfNeeded();
+  EXPECT_TRUE(testing::matchesGoldenPicture(testing::renderView(cell), "answer-row"));
 }
 
 }  // namespace

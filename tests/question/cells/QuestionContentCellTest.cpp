@@ -26,6 +26,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "qa/model/SupplyQuestion.h"
+#include "qa/subject/Subject.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/model/UserTalking.h"
 #include "question/cells/QuestionContentCellDelegate.h"
@@ -34,6 +35,7 @@
 #include "question/data/ViewingSupply.h"
 #include "question/screen/QuestionScreensRegistration.h"
 #include "QuestionOverLoopback.h"
+#include "support/GoldenPicture.h"
 
 namespace kelvo {
 namespace {
@@ -293,6 +295,30 @@ TEST_F(QuestionRowTest, TapsReachTheScreen) {
   cell->onTapImageView(*cell->imageGestureRecognizer);
   cell->onButtonSupply(*std::static_pointer_cast<UIControl>(cell->viewGroupSupplyButton->subviews().front()));
   EXPECT_EQ(screen->heard, (std::vector<std::string>{"picture", "supply button"}));
+}
+
+TEST_F(QuestionRowTest, DrawnWithItsPictureAndSupplements) {
+  auto a = std::make_shared<User>();
+  a->setUsername("学霸小王");
+  auto q = ask("一个长方形的长是宽的3倍，周长是48厘米，这个长方形的面积是多少平方厘米？", "http://img/q.jpg");
+  q->subject = std::make_shared<Subject>(2, "数学", 5, "五年级");
+  q->latelyTime = "10分钟前";
+  q->pibbetCnt = 20;
+  q->atUsers = {a};
+  cell->setQuestion(q, {supply("是求面积不是周长", 0), supply("补充一下：要写过程", 2)}, screen, true);
+  // A striped picture, as if it had loaded.
+  Bytes stripes(160 * 90 * 4);
+  for (std::size_t i = 0; i < 160 * 90; ++i) {
+    const bool dark = (i % 160) / 20 % 2 == 0;
+    stripes[i * 4] = dark ? 60 : 200;
+    stripes[i * 4 + 1] = dark ? 120 : 220;
+    stripes[i * 4 + 2] = dark ? 180 : 240;
+    stripes[i * 4 + 3] = 255;
+  }
+  cell->imageViewQuestion->setImage(UIImage::imageWithCGImage(CGImage::create(160, 90, std::move(stripes))));
+  cell->kxImageViewDidLoadImageFinished(*cell->imageViewQuestion);
+  cell->layoutIfNeeded();
+  EXPECT_TRUE(testing::matchesGoldenPicture(testing::renderView(cell), "question-row-with-supplements"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@
 #include "question/data/ViewingAnswer.h"
 #include "question/screen/QuestionScreensRegistration.h"
 #include "QuestionOverLoopback.h"
+#include "platform/uikit/UIImage.h"
+#include "support/GoldenPicture.h"
 
 namespace kelvo {
 namespace {
@@ -142,6 +145,9 @@ TEST_F(WebAnswerRowTest, ABankAnswerIsMeasuredOnceAndTheRowLaidOutUnderThePage) 
   EXPECT_EQ(evaluate("document.querySelectorAll('#answer td').length"), "4");
   EXPECT_EQ(evaluate("document.querySelectorAll('#answer img').length"), "1");
   EXPECT_EQ(evaluate("String(document.querySelector('#answer img').complete)"), "true");
+  EXPECT_EQ(evaluate("document.querySelector('#answer img').getBoundingClientRect().width + 'x' + "
+                     "document.querySelector('#answer img').getBoundingClientRect().height"),
+            "40x30");
   const CGRect page = cell->webView()->frame();
   EXPECT_DOUBLE_EQ(page.size.height, std::stod(evaluate("document.body.scrollHeight")));
   EXPECT_GT(page.size.height, 30);
@@ -159,6 +165,13 @@ TEST_F(WebAnswerRowTest, ABankAnswerIsMeasuredOnceAndTheRowLaidOutUnderThePage) 
   EXPECT_EQ(cell->answer(), a);
   EXPECT_EQ(screen->heights.size(), 1u);
   EXPECT_EQ(evaluate("document.querySelectorAll('#answer td').length"), "4");
+
+  // The row as drawn, for whoever wants to look at it.
+  if (const char* out = std::getenv("KELVO_ROW_SNAPSHOT")) {
+    cell->layoutIfNeeded();
+    const auto image = UIImage::imageWithCGImage(testing::renderView(cell));
+    EXPECT_TRUE(Files::writeAtomically(out, UIImagePNGRepresentation(image)).ok());
+  }
 }
 
 TEST_F(WebAnswerRowTest, HostileMarkupShowsItsTextAndRunsNothing) {
