@@ -31,6 +31,7 @@
 #include "qa/model/UserQuestion.h"
 #include "qa/model/UserTalking.h"
 #include "question/cells/AnswerTableViewCellDelegate.h"
+#include "question/cells/CellLabel.h"
 #include "question/cells/PictureBeingSent.h"
 
 namespace kelvo {
@@ -48,17 +49,6 @@ const std::string& answerPhoto(const UserAnswer& answer) {
 
 bool viewerIs(const std::shared_ptr<User>& user) {
   return user && UserCenter::myUserCenter()->isMyself(*user);
-}
-
-std::shared_ptr<UILabel> answerLabel(const std::shared_ptr<UIView>& parent, CGRect frame, CGFloat size, UIColor colour,
-                                     const std::string& text = {}) {
-  auto l = UILabel::create(frame);
-  l->setFont(UIFont::systemFontOfSize(size));
-  l->setTextColor(colour);
-  l->setBackgroundColor(UIColor::clearColor());
-  l->setText(text);
-  parent->addSubview(l);
-  return l;
 }
 
 std::shared_ptr<UIButton> barButton(const std::shared_ptr<UIView>& bar, CGRect frame, const std::string& title,
@@ -91,8 +81,8 @@ void AnswerTableViewCell::buildInterface(const std::shared_ptr<AnswerTableViewCe
 
   cell->imageViewHead = KXImageView::create(CGRectMake(5, 5, 25, 25));
   main->addSubview(cell->imageViewHead);
-  cell->labelTeacher = answerLabel(main, CGRectMake(35, 7, 0, 14), 10, ColorStyle::answerViewSwitchBarGreenColor());
-  cell->labelUserName = answerLabel(main, CGRectMake(35, 5, 120, 16), 13, ColorStyle::answerViewUserNameGrayColor());
+  cell->labelTeacher = CellLabel::add(main, CGRectMake(35, 7, 0, 14), 10, ColorStyle::answerViewSwitchBarGreenColor());
+  cell->labelUserName = CellLabel::add(main, CGRectMake(35, 5, 120, 16), 13, ColorStyle::answerViewUserNameGrayColor());
   cell->imageViewMaster = UIImageView::create(CGRectMake(160, 6, 13, 13));
   main->addSubview(cell->imageViewMaster);
   cell->buttonToUser = UIButton::create(CGRectMake(5, 5, 150, 25));
@@ -112,18 +102,18 @@ void AnswerTableViewCell::buildInterface(const std::shared_ptr<AnswerTableViewCe
   cell->viewAudioPlayer = UIView::create(CGRectMake(0, 5, 200, 40));
   cell->viewAudioPlayerBackground->addSubview(cell->viewAudioPlayer);
 
-  cell->labelTime = answerLabel(main, CGRectMake(40, 0, 150, AnswerTableViewCell::kTimeHeight), 11,
+  cell->labelTime = CellLabel::add(main, CGRectMake(40, 0, 150, AnswerTableViewCell::kTimeHeight), 11,
                                 ColorStyle::answerViewDateGrayColor());
   cell->viewSendFail = UIView::create(CGRectMake(40, 0, w - 55, AnswerTableViewCell::kTimeHeight));
   main->addSubview(cell->viewSendFail);
   const UIColor red = ColorStyle::answerViewPraiseRedColor();
-  cell->labelResend = answerLabel(cell->viewSendFail, CGRectMake(0, 0, w - 50, 14), 11, red,
+  cell->labelResend = CellLabel::add(cell->viewSendFail, CGRectMake(0, 0, w - 50, 14), 11, red,
                                   AnswerTableViewCell::kResendText);
-  cell->labelReedit = answerLabel(cell->viewSendFail, CGRectMake(0, 0, w - 50, 14), 11, red,
+  cell->labelReedit = CellLabel::add(cell->viewSendFail, CGRectMake(0, 0, w - 50, 14), 11, red,
                                   AnswerTableViewCell::kReeditText);
 
   cell->viewIsAdopted = UIView::create(CGRectMake(40, 0, w - 55, AnswerTableViewCell::kAdoptedHeight));
-  answerLabel(cell->viewIsAdopted, CGRectMake(0, 20, 120, 26), 16, ColorStyle::answerViewPraiseRedColor(), "最佳答案");
+  CellLabel::add(cell->viewIsAdopted, CGRectMake(0, 20, 120, 26), 16, ColorStyle::answerViewPraiseRedColor(), "最佳答案");
   main->addSubview(cell->viewIsAdopted);
 
   auto bar = UIView::create(CGRectMake(0, 0, w - 10, 37));

@@ -7,6 +7,14 @@
 #include "platform/uikit/UIImage.h"
 
 namespace kelvo::PictureBeingSent {
+namespace {
+
+// Main thread only.
+std::size_t handedBack = 0;
+
+}  // namespace
+
+std::size_t handedBackCountForTesting() { return handedBack; }
 
 void show(const std::shared_ptr<KXImageView>& imageView, const std::shared_ptr<UIImage>& picture,
           std::function<bool()> stillShown) {
@@ -14,6 +22,7 @@ void show(const std::shared_ptr<KXImageView>& imageView, const std::shared_ptr<U
   dispatchGlobalAsync([weakView, picture, stillShown = std::move(stillShown)]() mutable {
     auto encoded = UIImage::imageWithData(UIImageJPEGRepresentation(picture, 0.3));
     dispatchMainAsync([weakView, encoded = std::move(encoded), stillShown = std::move(stillShown)] {
+      ++handedBack;
       auto view = weakView.lock();
       if (!view || (stillShown && !stillShown())) return;
       view->setImage(encoded);

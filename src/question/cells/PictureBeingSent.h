@@ -5,6 +5,7 @@
 // Free function; main thread.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,10 @@ namespace PictureBeingSent {
 // shows. The image view is held weakly.
 void show(const std::shared_ptr<KXImageView>& imageView, const std::shared_ptr<UIImage>& picture,
           std::function<bool()> stillShown);
+
+// How many encoded pictures have come back to the main queue so far, shown
+// or dropped.
+std::size_t handedBackCountForTesting();
 
 }  // namespace PictureBeingSent
 }  // namespace kelvo

@@ -26,6 +26,7 @@
 #include "qa/model/UserQuestion.h"
 #include "qa/model/UserTalking.h"
 #include "qa/subject/Subject.h"
+#include "question/cells/CellLabel.h"
 #include "question/cells/QuestionContentCellDelegate.h"
 #include "question/cells/SupplyQuestionContentView.h"
 #include "question/cells/SupplyQuestionContentViewDelegate.h"
@@ -34,16 +35,6 @@ namespace kelvo {
 namespace {
 
 CGFloat questionScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
-
-std::shared_ptr<UILabel> questionLabel(const std::shared_ptr<UIView>& parent, CGRect frame, CGFloat size,
-                                       UIColor colour) {
-  auto l = UILabel::create(frame);
-  l->setFont(UIFont::systemFontOfSize(size));
-  l->setTextColor(colour);
-  l->setBackgroundColor(UIColor::clearColor());
-  parent->addSubview(l);
-  return l;
-}
 
 // The interface file. The content area fills the row; its first three
 // subviews are the shade and the header's two labels, so the supplements'
@@ -61,12 +52,12 @@ NibObjects buildQuestionRow(const std::shared_ptr<KVCObject>& owner) {
   cell->imageViewShade->setBackgroundColor(UIColor::whiteColor());
   cell->imageViewShade->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   content->addSubview(cell->imageViewShade);
-  cell->labelCategory = questionLabel(content, CGRectMake(15, 12, 60, 14), 10, UIColor::whiteColor());
-  cell->labelTime = questionLabel(content, CGRectMake(85, 11, 80, 16), 12, UIColor::colorWithWhite(0.6, 1));
+  cell->labelCategory = CellLabel::add(content, CGRectMake(15, 12, 60, 14), 10, UIColor::whiteColor());
+  cell->labelTime = CellLabel::add(content, CGRectMake(85, 11, 80, 16), 12, UIColor::colorWithWhite(0.6, 1));
 
   cell->imageViewPibbet = UIImageView::create(CGRectMake(w - 21, 10, 11, 18));
   content->addSubview(cell->imageViewPibbet);
-  cell->labelAward = questionLabel(content, CGRectMake(w - 60, 11, 30, 16), 13,
+  cell->labelAward = CellLabel::add(content, CGRectMake(w - 60, 11, 30, 16), 13,
                                    UIColor::colorWithRed(251 / 255.0, 191 / 255.0, 28 / 255.0, 1));
 
   cell->viewQuestionImage = UIView::create(CGRectMake(15, 44, 64, 64));
@@ -77,7 +68,7 @@ NibObjects buildQuestionRow(const std::shared_ptr<KVCObject>& owner) {
   cell->imageViewQuestion->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   cell->viewQuestionImage->addSubview(cell->imageViewQuestion);
 
-  cell->labelAtUsers = questionLabel(content, CGRectMake(15, 0, w - 30, QuestionContentCell::kAtUsersHeight), 13,
+  cell->labelAtUsers = CellLabel::add(content, CGRectMake(15, 0, w - 30, QuestionContentCell::kAtUsersHeight), 13,
                                      UIColor::colorWithRed(62 / 255.0, 168 / 255.0, 226 / 255.0, 1));
 
   auto group = UIView::create(CGRectMake(15, 0, w - 30, 50));

@@ -16,6 +16,7 @@
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "qa/model/SupplyQuestion.h"
 #include "qa/model/UserTalking.h"
+#include "question/cells/CellLabel.h"
 #include "question/cells/PictureBeingSent.h"
 #include "question/cells/SupplyQuestionContentViewDelegate.h"
 
@@ -25,17 +26,6 @@ namespace {
 constexpr CGFloat kStripHeight = 22;
 
 CGFloat supplyScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
-
-std::shared_ptr<UILabel> supplyLabel(const std::shared_ptr<UIView>& parent, CGRect frame, const std::string& text,
-                                     UIColor colour) {
-  auto l = UILabel::create(frame);
-  l->setFont(UIFont::systemFontOfSize(12));
-  l->setTextColor(colour);
-  l->setBackgroundColor(UIColor::clearColor());
-  l->setText(text);
-  parent->addSubview(l);
-  return l;
-}
 
 // The interface file: the separator on top, the picture area, and the
 // sending notice and failure strip under it (placed by configuration).
@@ -54,12 +44,12 @@ NibObjects buildSupplyView(const std::shared_ptr<KVCObject>& owner) {
   view->viewSendFailed = UIView::create(CGRectMake(10, 40, w - 20, kStripHeight));
   view->addSubview(view->viewSendFailed);
   const UIColor red = UIColor::colorWithRed(0.93, 0.33, 0.25, 1);
-  view->labelResend = supplyLabel(view->viewSendFailed, CGRectMake(0, 3, w - 20, 16),
-                                  SupplyQuestionContentView::kResendText, red);
-  view->labelReedit = supplyLabel(view->viewSendFailed, CGRectMake(0, 3, w - 20, 16),
-                                  SupplyQuestionContentView::kReeditText, red);
-  view->labelSending = supplyLabel(view, CGRectMake(10, 40, w - 20, kStripHeight),
-                                   SupplyQuestionContentView::kSendingText, UIColor::colorWithWhite(0.5, 1));
+  view->labelResend = CellLabel::add(view->viewSendFailed, CGRectMake(0, 3, w - 20, 16), 12, red,
+                                     SupplyQuestionContentView::kResendText);
+  view->labelReedit = CellLabel::add(view->viewSendFailed, CGRectMake(0, 3, w - 20, 16), 12, red,
+                                     SupplyQuestionContentView::kReeditText);
+  view->labelSending = CellLabel::add(view, CGRectMake(10, 40, w - 20, kStripHeight), 12,
+                                      UIColor::colorWithWhite(0.5, 1), SupplyQuestionContentView::kSendingText);
   view->awakeFromNib();
   return {view};
 }

@@ -8,6 +8,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "question/cells/CellLabel.h"
 
 namespace kelvo {
 
@@ -55,13 +56,7 @@ void NoneAnswerBaseCell::buildBase(const std::shared_ptr<NoneAnswerBaseCell>& ce
 
 std::shared_ptr<UILabel> NoneAnswerBaseCell::addLabel(const std::shared_ptr<UIView>& parent, CGRect frame,
                                                       const std::string& text, CGFloat fontSize) {
-  auto label = UILabel::create(frame);
-  label->setFont(UIFont::systemFontOfSize(fontSize));
-  label->setTextColor(UIColor::colorWithWhite(0.25, 1));
-  label->setBackgroundColor(UIColor::clearColor());
-  label->setText(text);
-  parent->addSubview(label);
-  return label;
+  return CellLabel::add(parent, frame, fontSize, UIColor::colorWithWhite(0.25, 1), text);
 }
 
 }  // namespace kelvo

@@ -10,22 +10,10 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
+#include "question/cells/CellLabel.h"
 #include "shell/command/KXCommandDistribution.h"
 
 namespace kelvo {
-namespace {
-
-std::shared_ptr<UILabel> taskLabel(const std::shared_ptr<UIView>& parent, CGRect frame, CGFloat size, UIColor colour) {
-  auto label = UILabel::create(frame);
-  label->setFont(UIFont::systemFontOfSize(size));
-  label->setTextColor(colour);
-  label->setBackgroundColor(UIColor::clearColor());
-  parent->addSubview(label);
-  return label;
-}
-
-}  // namespace
-
 void NoneAnswerTaskItemButton::registerNib() {
   UINib::registerBuilder(kNibName, [](const std::shared_ptr<KVCObject>&) -> NibObjects {
     auto row = create(CGRectMake(0, 0, 270, kHeight));
@@ -34,10 +22,10 @@ void NoneAnswerTaskItemButton::registerNib() {
     row->addSubview(row->imageViewCutline);
     row->imageViewIcon = KXImageView::create(CGRectMake(0, 6, 20, 20));
     row->addSubview(row->imageViewIcon);
-    row->labelTitle = taskLabel(row, CGRectMake(26, 8, 130, 16), 13, UIColor::colorWithWhite(0.25, 1));
-    row->labelPibbet = taskLabel(row, CGRectMake(158, 8, 44, 16), 12,
+    row->labelTitle = CellLabel::add(row, CGRectMake(26, 8, 130, 16), 13, UIColor::colorWithWhite(0.25, 1));
+    row->labelPibbet = CellLabel::add(row, CGRectMake(158, 8, 44, 16), 12,
                                  UIColor::colorWithRed(251 / 255.0, 191 / 255.0, 28 / 255.0, 1));
-    row->labelAction = taskLabel(row, CGRectMake(204, 8, 66, 16), 12,
+    row->labelAction = CellLabel::add(row, CGRectMake(204, 8, 66, 16), 12,
                                  UIColor::colorWithRed(46 / 255.0, 156 / 255.0, 134 / 255.0, 1));
     row->labelAction->setTextAlignment(NSTextAlignment::Right);
     auto button = UIButton::create(CGRectMake(0, 0, 270, kHeight));

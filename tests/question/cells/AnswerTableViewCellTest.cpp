@@ -18,7 +18,6 @@
 #include "CaptureTestSupport.h"
 #include "kit/image/KXImageView.h"
 #include "kit/text/KXRemixView.h"
-#include "platform/foundation/DispatchTesting.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CGImage.h"
 #include "platform/uikit/UIButton.h"
@@ -32,6 +31,7 @@
 #include "qa/model/UserQuestion.h"
 #include "qa/model/UserTalking.h"
 #include "question/cells/AnswerTableViewCellDelegate.h"
+#include "question/cells/PictureBeingSent.h"
 #include "question/data/ViewingAnswer.h"
 #include "question/screen/QuestionScreensRegistration.h"
 #include "QuestionOverLoopback.h"
@@ -268,16 +268,15 @@ TEST_F(AnswerRowTest, FailedAndRefusedAnswersShowTheirStripInPlaceOfTheTime) {
 }
 
 TEST_F(AnswerRowTest, ALateThumbnailLandsOnlyInTheAnswerStillShown) {
-  // Long-lived workers (the response cache's loop) stay counted.
-  const std::size_t idle = globalQueueBusyCountForTesting();
+  const std::size_t handedBack = PictureBeingSent::handedBackCountForTesting();
   auto first = answer("答");
   first->setImageWillSend(picture(40, 30));
   configure(first);
   // Reused for another answer, without a picture, before the re-encoded
   // picture came back: that answer shows none.
   configure(answer("答"));
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return globalQueueBusyCountForTesting() <= idle; }, 10));
-  RunLoop::main().runUntil([] { return RunLoop::main().pendingCountForTesting() == 0; }, 1);
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return PictureBeingSent::handedBackCountForTesting() == handedBack + 1; }, 10));
   EXPECT_TRUE(cell->viewAnswerImage->isHidden());
   const auto shown = cell->imageViewAnswer->image();
   EXPECT_TRUE(!shown || shown->size() != CGSizeMake(40, 30));
