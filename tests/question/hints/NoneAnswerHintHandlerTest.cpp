@@ -18,6 +18,7 @@
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
@@ -266,6 +267,25 @@ TEST_F(HintTest, ATaskTapLogsItsEventThenTheFollowUpHalfASecondLater) {
   EXPECT_EQ(eventIds().size(), second);
   RunLoop::main().advance(0.5);
   EXPECT_EQ(eventIds().back(), "1328");
+}
+
+TEST_F(HintTest, TheCurrencyRowLeadsToTheIntroductionPage) {
+  setRandomSequenceForTesting({3});
+  handler->updateWithIsOcring(false);
+  auto cell = std::dynamic_pointer_cast<NoneAnswerPibbetCell>(handler->tableViewCell());
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(NoneAnswerPibbetCell::introductionCommand(),
+            "KXCommand://Switch?className=WapBrowserViewController&type=0&args={\"key_web_url\":\"" + server.baseUrl() +
+                "/jst/pibbetIntro\",\"key_web_title\":\"Pibbet介绍\"}");
+  // Both the picture and the text take the tap.
+  for (const std::shared_ptr<UIView>& view :
+       {std::static_pointer_cast<UIView>(cell->imageViewPibbet), std::static_pointer_cast<UIView>(cell->label)}) {
+    ASSERT_EQ(view->gestureRecognizers().size(), 1u);
+    const std::size_t before = eventIds().size();
+    cell->onTap(*view->gestureRecognizers().front());
+    ASSERT_EQ(eventIds().size(), before + 1);
+    EXPECT_EQ(eventIds().back(), "1328");
+  }
 }
 
 TEST_F(HintTest, ARowThatCannotBeMadeIsAProgrammingError) {
