@@ -12,7 +12,7 @@ namespace kelvo {
 namespace {
 
 // The content area without its task rows, and where the rows start.
-constexpr CGFloat kContentWithoutRows = 190;
+constexpr CGFloat kContentWithoutRows = 130;
 constexpr CGFloat kRowsTop = 50;
 
 }  // namespace
@@ -82,7 +82,7 @@ void NoneAnswerTasksCell::setData(const std::vector<std::shared_ptr<DailyTask>>&
   viewContent->setFrame(content);
   if (labelOnlookerNum) {
     CGRect line = labelOnlookerNum->frame();
-    line.origin.y = CGRectGetMaxY(content) + 10;
+    line.origin.y = CGRectGetMaxY(content) + 20;
     labelOnlookerNum->setFrame(line);
   }
   CGRect f = frame();

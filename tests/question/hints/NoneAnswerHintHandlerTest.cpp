@@ -31,6 +31,7 @@
 #include "question/hints/NoneAnswerTasksCell.h"
 #include "question/screen/QuestionScreensRegistration.h"
 #include "QuestionOverLoopback.h"
+#include "support/GoldenPicture.h"
 
 namespace kelvo {
 namespace {
@@ -174,6 +175,20 @@ TEST_F(HintTest, ThreeTasksReplaceTheStoreRow) {
   EXPECT_EQ(screen->told, 1);
   // The onlooker line follows the new row too.
   EXPECT_EQ(cell->labelOnlookerNum->text(), "Kelvito为你找到了23个学霸，等等他们回答嘛~");
+}
+
+TEST_F(HintTest, TheTasksRowAsDrawn) {
+  Value done = task(13, "每日练习");
+  done["state"] = 2;
+  Value counted = task(8, "分享给同学");
+  counted["goalNum"] = 3;
+  counted["currentNum"] = 1;
+  routeTasks(tasksReply({task(9, "回答一道题"), counted, done}));
+  pickTasks();
+  auto cell = tasksCell();
+  ASSERT_TRUE(cell);
+  cell->layoutIfNeeded();
+  EXPECT_TRUE(testing::matchesGoldenPicture(testing::renderView(cell), "hint-tasks-row"));
 }
 
 TEST_F(HintTest, NoTaskOrAFailureKeepsTheStoreRowAndStillTellsTheScreen) {
