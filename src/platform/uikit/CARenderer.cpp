@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/uikit/CALayer.h"
+#include "platform/uikit/CATextLayer.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
@@ -99,6 +100,7 @@ void drawBody(const CALayer& layer, const std::shared_ptr<CGContext>& context) {
     contents->drawInRect(contentsRect(layer, *contents, bounds));
     UIGraphicsPopContext();
   }
+  if (const auto* text = dynamic_cast<const CATextLayer*>(&layer)) text->drawText(context);
   const auto view = layer.owningView();
   if (view) {
     c.saveGState();
