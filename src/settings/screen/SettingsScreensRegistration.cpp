@@ -1,6 +1,7 @@
 #include "settings/screen/SettingsScreensRegistration.h"
 
 #include "settings/screen/feedback/FeedbackViewController.h"
+#include "settings/screen/form/CaptchaView.h"
 #include "settings/screen/help/HelpViewController.h"
 #include "settings/screen/login/LoginChooseViewController.h"
 #include "settings/screen/login/LoginViewController.h"
@@ -14,6 +15,7 @@
 namespace kelvo {
 
 void registerSettingsScreens() {
+  CaptchaView::registerNib();
   LoginChooseViewController::registerClass();
   QuickLoginViewController::registerClass();
   LoginViewController::registerClass();
