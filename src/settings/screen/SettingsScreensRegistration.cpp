@@ -6,6 +6,7 @@
 #include "settings/screen/login/LoginChooseViewController.h"
 #include "settings/screen/login/LoginViewController.h"
 #include "settings/screen/login/QuickLoginViewController.h"
+#include "settings/screen/password/FindPasswordViewController.h"
 #include "settings/screen/profile/BindingPhoneViewController.h"
 #include "settings/screen/profile/ModifyUserInfoViewController.h"
 #include "settings/screen/recommend/RecommandViewController.h"
@@ -19,6 +20,7 @@ void registerSettingsScreens() {
   LoginChooseViewController::registerClass();
   QuickLoginViewController::registerClass();
   LoginViewController::registerClass();
+  FindPasswordViewController::registerClass();
   RecommandViewController::registerClass();
   SoftwareShareViewController::registerClass();
   QRcodeShareViewController::registerClass();
