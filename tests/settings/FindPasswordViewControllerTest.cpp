@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "account/common/CommonService.h"
 #include "analytics/KXUMSAgent.h"
 #include "foundation/data/DataDigest.h"
 #include "platform/uikit/UIButton.h"
@@ -56,9 +57,13 @@ class FindPassword : public testing::LoginFlowFixture {
     replaceText(*screen->textFieldPhoneNum(), kPhone);
     ASSERT_TRUE(UIEventSimulator::tapView(screen->buttonSMSCaptcha()));
   }
+  // Until `count` requests were sent and the last reply was handled (the
+  // screen stops being the SMS delegate either way).
   bool waitForSmsRequests(std::size_t count) {
-    return waitFor([&] { return server.requestsTo("/mobile/phoneCaptcha.json").size() >= count; }) &&
-           waitFor([] { return RunLoop::main().drain() == 0; });
+    return waitFor([&] {
+      return server.requestsTo("/mobile/phoneCaptcha.json").size() >= count &&
+             CommonService::getInstance()->sendSMSCaptchaDelegate() == nullptr;
+    });
   }
 };
 

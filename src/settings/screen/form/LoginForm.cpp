@@ -15,6 +15,7 @@
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIViewController.h"
+#include "shell/base/ScreenTable.h"
 #include "shell/base/login/LoginNavigationController.h"
 
 namespace kelvo::LoginForm {
@@ -24,6 +25,10 @@ UIColor hintGrey() { return UIColor::colorWithRed(189 / 255.0, 189 / 255.0, 191 
 
 void showErrorAlertView(const std::string& message) {
   KXAlertView::initWithTitle(message, "", kAlertButton, [](std::int64_t) {})->show();
+}
+
+void showResultAlert(const std::shared_ptr<ServiceResultObject>& result) {
+  showErrorAlertView(result && result->detail ? *result->detail : ServiceResultObject::kNetworkFailureDetail);
 }
 
 bool refusesReplacement(const std::string& replacement, bool newlineToo) {
@@ -48,7 +53,7 @@ void loginWithDigest(const std::string& account, const std::string& digest, cons
         if (result && result->success() && UserCenter::myUserCenter()->isLoggedIn()) {
           if (done) done();
         } else {
-          showErrorAlertView(result && result->detail ? *result->detail : ServiceResultObject::kNetworkFailureDetail);
+          showResultAlert(result);
         }
       });
 }
@@ -71,6 +76,12 @@ void closeFlow(UIViewController& screen) {
   } else if (navigation) {
     navigation->dismissViewControllerAnimated(true);
   }
+}
+
+void pushScreen(UIViewController& screen, const std::string& name) {
+  auto navigation = screen.navigationController();
+  if (!navigation) return;
+  if (auto next = ScreenTable::create(name)) navigation->pushViewController(next, true);
 }
 
 std::shared_ptr<UITextField> makeField(CGRect frame, const std::string& placeholder, bool secure) {

@@ -14,6 +14,7 @@
 
 namespace kelvo {
 
+class ServiceResultObject;
 class UIButton;
 class UILabel;
 class UITextField;
@@ -37,6 +38,10 @@ UIColor hintGrey();
 // A KXAlertView titled `message`, with no message text and the one button
 // "好的"; nothing happens when it closes.
 void showErrorAlertView(const std::string& message);
+
+// The alert of a refused request: the result's detail (the network failure
+// text when the result has none).
+void showResultAlert(const std::shared_ptr<ServiceResultObject>& result);
 
 // Whether a field refuses `replacement`: exactly one space, and with
 // `newlineToo` exactly one newline. Pasted text holding spaces passes.
@@ -65,6 +70,11 @@ void loginFromFields(const std::string& accountText, const std::string& password
 // Closes the whole login flow the screen lives in (through the flow's own
 // dismissal, which tells its delegate first).
 void closeFlow(UIViewController& screen);
+
+// Pushes the screen registered as `name` (its interface file of the same
+// name) onto the screen's navigation controller; nothing when the name is
+// not registered.
+void pushScreen(UIViewController& screen, const std::string& name);
 
 // Interface parts: a bordered one-line field, a green button with white
 // title, a plain text button, a label.

@@ -128,15 +128,11 @@ void LoginViewController::requestLogin() {
 }
 
 void LoginViewController::actionButtonForgetPassword(UIControl&) {
-  if (auto screen = ScreenTable::create("FindPasswordViewController")) {
-    if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
-  }
+  LoginForm::pushScreen(*this, "FindPasswordViewController");
 }
 
 void LoginViewController::actionButtonRegister(UIControl&) {
-  if (auto screen = ScreenTable::create("NormalRegisterViewController")) {
-    if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
-  }
+  LoginForm::pushScreen(*this, "NormalRegisterViewController");
 }
 
 void LoginViewController::actionTextFieldDidEndOnExit(UIControl& sender) {

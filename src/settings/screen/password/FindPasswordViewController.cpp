@@ -228,7 +228,7 @@ void FindPasswordViewController::didSendSMSCaptchaFail(const std::shared_ptr<Ser
     captchaView_->showInViewController(*this);
     return;
   }
-  LoginForm::showErrorAlertView(result && result->detail ? *result->detail : ServiceResultObject::kNetworkFailureDetail);
+  LoginForm::showResultAlert(result);
 }
 
 void FindPasswordViewController::captchaViewDidInputCaptcha(const std::string& captcha) {
@@ -285,7 +285,7 @@ void FindPasswordViewController::didFindPasswordByPhoneSuccess() {
 void FindPasswordViewController::didFindPasswordByPhoneFail(const UserServiceResult& result) {
   findingPassword_ = false;
   if (auto loading = std::exchange(loadingView_, nullptr)) loading->dismiss();
-  LoginForm::showErrorAlertView(result && result->detail ? *result->detail : ServiceResultObject::kNetworkFailureDetail);
+  LoginForm::showResultAlert(result);
   UserService::getInstance()->findPasswordByPhoneDelegate.reset();
 }
 
