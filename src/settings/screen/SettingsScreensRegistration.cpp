@@ -7,6 +7,7 @@
 #include "settings/screen/login/LoginViewController.h"
 #include "settings/screen/login/QuickLoginViewController.h"
 #include "settings/screen/password/FindPasswordViewController.h"
+#include "settings/screen/password/ResetPasswordViewController.h"
 #include "settings/screen/profile/BindingPhoneViewController.h"
 #include "settings/screen/profile/ModifyUserInfoViewController.h"
 #include "settings/screen/recommend/RecommandViewController.h"
@@ -21,6 +22,7 @@ void registerSettingsScreens() {
   QuickLoginViewController::registerClass();
   LoginViewController::registerClass();
   FindPasswordViewController::registerClass();
+  ResetPasswordViewController::registerClass();
   RecommandViewController::registerClass();
   SoftwareShareViewController::registerClass();
   QRcodeShareViewController::registerClass();

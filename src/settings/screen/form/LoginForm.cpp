@@ -27,9 +27,11 @@ void showErrorAlertView(const std::string& message) {
   KXAlertView::initWithTitle(message, "", kAlertButton, [](std::int64_t) {})->show();
 }
 
-void showResultAlert(const std::shared_ptr<ServiceResultObject>& result) {
-  showErrorAlertView(result && result->detail ? *result->detail : ServiceResultObject::kNetworkFailureDetail);
+std::string resultDetail(const std::shared_ptr<ServiceResultObject>& result) {
+  return result && result->detail ? *result->detail : ServiceResultObject::kNetworkFailureDetail;
 }
+
+void showResultAlert(const std::shared_ptr<ServiceResultObject>& result) { showErrorAlertView(resultDetail(result)); }
 
 bool refusesReplacement(const std::string& replacement, bool newlineToo) {
   return replacement == " " || (newlineToo && replacement == "\n");

@@ -39,8 +39,10 @@ UIColor hintGrey();
 // "好的"; nothing happens when it closes.
 void showErrorAlertView(const std::string& message);
 
-// The alert of a refused request: the result's detail (the network failure
-// text when the result has none).
+// What a refused request tells the user: the result's detail, or the
+// network failure text when it has none.
+std::string resultDetail(const std::shared_ptr<ServiceResultObject>& result);
+// An alert (as showErrorAlertView) with the result's detail.
 void showResultAlert(const std::shared_ptr<ServiceResultObject>& result);
 
 // Whether a field refuses `replacement`: exactly one space, and with
