@@ -17,6 +17,7 @@
 #include "platform/uikit/UIViewController.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/login/LoginNavigationController.h"
+#include "shell/base/titles/KXNaviView.h"
 
 namespace kelvo::LoginForm {
 
@@ -84,6 +85,17 @@ void pushScreen(UIViewController& screen, const std::string& name) {
   auto navigation = screen.navigationController();
   if (!navigation) return;
   if (auto next = ScreenTable::create(name)) navigation->pushViewController(next, true);
+}
+
+std::shared_ptr<KXNaviView> makeNavi(const std::string& title) {
+  auto navi = KXNaviView::createWithTitle(title, "返回");
+  if (!navi) return nullptr;
+  navi->setBackgroundColor(green());
+  if (auto label = navi->titleLabel()) {
+    label->setTextColor(UIColor::whiteColor());
+    label->setFont(UIFont::boldSystemFontOfSize(18));
+  }
+  return navi;
 }
 
 std::shared_ptr<UITextField> makeField(CGRect frame, const std::string& placeholder, bool secure) {

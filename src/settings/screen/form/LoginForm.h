@@ -14,6 +14,7 @@
 
 namespace kelvo {
 
+class KXNaviView;
 class ServiceResultObject;
 class UIButton;
 class UILabel;
@@ -77,6 +78,10 @@ void closeFlow(UIViewController& screen);
 // name) onto the screen's navigation controller; nothing when the name is
 // not registered.
 void pushScreen(UIViewController& screen, const std::string& name);
+
+// The bar of these screens: a KXNaviView with `title` and the back text
+// "返回" in the client's colours; null when its interface file is missing.
+std::shared_ptr<KXNaviView> makeNavi(const std::string& title);
 
 // Interface parts: a bordered one-line field, a green button with white
 // title, a plain text button, a label.

@@ -90,11 +90,8 @@ struct LoginChooseInterfaceBuilder {
     ChooseRow second = makeChooseRow(288, width, "快速登录账号", "已设置密码");
     content->addSubview(first.box);
     content->addSubview(second.box);
-    auto navi = KXNaviView::createWithTitle(LoginChooseViewController::kTitle, "返回");
-    if (navi) {
-      navi->setBackgroundColor(LoginForm::green());
-      view->addSubview(navi);
-    }
+    auto navi = LoginForm::makeNavi(LoginChooseViewController::kTitle);
+    if (navi) view->addSubview(navi);
     auto screen = std::dynamic_pointer_cast<LoginChooseViewController>(owner);
     if (!screen) return {view};
     screen->setView(view);

@@ -38,11 +38,8 @@ struct LoginInterfaceBuilder {
     for (const auto& sub : std::initializer_list<std::shared_ptr<UIView>>{account, password, login, forget, reg}) {
       main->addSubview(sub);
     }
-    auto navi = KXNaviView::createWithTitle(LoginViewController::kTitle, LoginViewController::kBackText);
-    if (navi) {
-      navi->setBackgroundColor(LoginForm::green());
-      view->addSubview(navi);
-    }
+    auto navi = LoginForm::makeNavi(LoginViewController::kTitle);
+    if (navi) view->addSubview(navi);
     auto screen = std::dynamic_pointer_cast<LoginViewController>(owner);
     if (!screen) return {view};
     screen->setView(view);

@@ -56,11 +56,8 @@ struct QuickLoginInterfaceBuilder {
       setPanel->addSubview(sub);
     }
 
-    auto navi = KXNaviView::createWithTitle(QuickLoginViewController::kTitle, "返回");
-    if (navi) {
-      navi->setBackgroundColor(LoginForm::green());
-      view->addSubview(navi);
-    }
+    auto navi = LoginForm::makeNavi(QuickLoginViewController::kTitle);
+    if (navi) view->addSubview(navi);
     auto screen = std::dynamic_pointer_cast<QuickLoginViewController>(owner);
     if (!screen) return {view};
     screen->setView(view);

@@ -32,9 +32,8 @@ constexpr const char* kGetCode = "获取验证码";
 std::string secondsTitle(std::int64_t seconds) { return std::to_string(seconds) + "秒"; }
 
 std::shared_ptr<KXNaviView> findPasswordNavi(const std::shared_ptr<FindPasswordViewController>& screen) {
-  auto navi = KXNaviView::createWithTitle(FindPasswordViewController::kTitle, "返回");
+  auto navi = LoginForm::makeNavi(FindPasswordViewController::kTitle);
   if (!navi) return nullptr;
-  navi->setBackgroundColor(LoginForm::green());
   std::weak_ptr<FindPasswordViewController> weak = screen;
   navi->setHander([weak](std::int64_t, UIControl&) {
     if (auto self = weak.lock()) self->pushBackView();
