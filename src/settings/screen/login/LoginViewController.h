@@ -26,7 +26,6 @@ class UIView;
 class LoginViewController : public BaseViewController, public UITextFieldDelegate {
  public:
   static constexpr const char* kTitle = "账号登录";
-  static constexpr const char* kBackText = "返回";
 
   LoginViewController();
   ~LoginViewController() override;
