@@ -66,7 +66,12 @@ class CaptchaPopup : public testing::SiteOverLoopback {
     listener = std::make_shared<Listener>(popup);
     popup->setDelegate(listener);
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    // A dismissal still sliding out, and a picture on its way, finish.
+    RunLoop::main().advance(1);
+    RunLoop::main().drain();
+  }
 
   // Shows the popup and waits for its picture.
   void show() {

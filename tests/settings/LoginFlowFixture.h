@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "account/manager/UserDefaultKeys.h"
+#include "account/session/HeartBeatTimer.h"
 #include "account/session/SessionOverLoopback.h"
 #include "kit/KitRegistration.h"
 #include "kit/modal/KXAlertView.h"
@@ -40,7 +41,15 @@ class LoginFlowFixture : public SessionOverLoopback {
     window->setRootViewController(root);
     window->makeKeyAndVisible();
   }
-  ~LoginFlowFixture() override { UIEventSimulator::resetForTesting(); }
+  // Whatever a test left open closes: alerts, the flow, the session's
+  // heartbeat, animations still running.
+  ~LoginFlowFixture() override {
+    closeAlerts();
+    if (flowIsOpen()) root->dismissViewControllerAnimated(false);
+    HeartBeatTimer::getInstance()->stopTimer();
+    settle();
+    UIEventSimulator::resetForTesting();
+  }
 
   // The login flow presented on the screen the stored records choose.
   std::shared_ptr<LoginNavigationController> present() {

@@ -10,6 +10,7 @@
 
 #include "account/manager/UserDefaultHandler.h"
 #include "account/manager/UserDefaultKeys.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/base/login/LoginNavigationController.h"
 
@@ -96,6 +97,7 @@ TEST(LoginRecords, EachWriterLeavesItsRecordsAndTheFlowStartsWhereTheReadersSay)
     EXPECT_EQ(records(), row.after);
     EXPECT_EQ(LoginNavigationController::firstScreenName(), row.firstScreen);
   }
+  RunLoop::main().drain();
 }
 
 TEST(LoginRecords, TheDefaultsFileIsReadableByItsOwnerOnly) {
@@ -105,6 +107,7 @@ TEST(LoginRecords, TheDefaultsFileIsReadableByItsOwnerOnly) {
   struct stat st {};
   ASSERT_EQ(::stat(defaults->path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  RunLoop::main().drain();
 }
 
 }  // namespace
