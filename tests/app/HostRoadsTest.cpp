@@ -285,6 +285,23 @@ TEST_F(HostRoad, LoggedOutACollectTapOpensTheLoginScreen) {
   EXPECT_TRUE(server->requestsTo("/mobile/markWenTi.json").empty());
 }
 
+TEST_F(HostRoad, LoggedOutTheInviteButtonLeadsThroughTheLoginFlowToALogin) {
+  const RoadRun ran = run(
+      "tap 发现\nwait 1\ntap 邀请好友\nwait 1\n"
+      "tap 忘记密码\nwait 1\ndump\ntap 返回\nwait 1\n"
+      "tap Tallet号/手机号\ntype 90012345678\ntap 密码\ntype demo\ntap 登录\nwait 2\n",
+      true);
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_NE(ran.out.find("vc=FindPasswordViewController"), std::string::npos) << ran.out;
+  const auto logins = server->requestsTo("/mobile/login.json");
+  ASSERT_EQ(logins.size(), 1u) << ran.out;
+  EXPECT_EQ(valueOf(logins[0], "account"), kDemoAccount);
+  // The MD5 hex of "demo".
+  EXPECT_EQ(valueOf(logins[0], "pwd"), "fe01ce2a7fbac8fafaed7c982a04e229");
+  EXPECT_EQ(lastScreen(ran).find("vc=Login"), std::string::npos) << lastScreen(ran);
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+}
+
 // Every tab and every road the README tells of, against the demo replies:
 // nothing the demo does not know is asked for, and nothing leaves the
 // machine.

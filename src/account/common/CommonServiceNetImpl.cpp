@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "account/common/CommonServiceNetImplDelegate.h"
+#include "account/common/PhoneCaptchaRequest.h"
 #include "account/common/Questionaire.h"
 #include "account/common/ServerTime.h"
 #include "foundation/legacy/DataManager.h"
@@ -74,11 +75,9 @@ void CommonServiceNetImpl::cancelGetBubbleInfos() { networkManager_->stopOperati
 
 void CommonServiceNetImpl::startSendSMSCaptcha(const std::string& phone,
                                                const std::optional<std::string>& imageCaptcha) {
-  Value values = Value::object();
-  values["phoneNumber"] = phone;
-  if (imageCaptcha) values["captcha"] = *imageCaptcha;
+  Value values = PhoneCaptchaRequest::values(phone, imageCaptcha, false);
   auto info = std::make_shared<Value>(Value{{kPhoneNumberInfoKey, phone}});
-  networkManager_->requestByGet(siteUrl(kSMSCaptchaPath), values, smsCaptchaKey_, info, false);
+  networkManager_->requestByGet(siteUrl(PhoneCaptchaRequest::kPath), values, smsCaptchaKey_, info, false);
 }
 
 void CommonServiceNetImpl::cancelSendSMSCaptcha() { networkManager_->stopOperationByKey(smsCaptchaKey_); }

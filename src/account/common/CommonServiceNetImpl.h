@@ -28,7 +28,6 @@ class CommonServiceNetImpl : public std::enable_shared_from_this<CommonServiceNe
   static constexpr const char* kServerTimePath = "mobile/serviceTime.json";
   static constexpr const char* kQuestionairePath = "mobile/questionnaire4TiWenKa.json";
   static constexpr const char* kBubblesInfosPath = "mobile/i/item/bubble/bubblesinfos.json";
-  static constexpr const char* kSMSCaptchaPath = "mobile/phoneCaptcha.json";
   // Where the SMS captcha request keeps its phone number for the reply.
   static constexpr const char* kPhoneNumberInfoKey = "PhoneNumer";
 
@@ -47,7 +46,7 @@ class CommonServiceNetImpl : public std::enable_shared_from_this<CommonServiceNe
   void cancelGetQuestionaire();
   void startGetBubblesInfos();
   void cancelGetBubbleInfos();
-  // "phoneNumber" always; "captcha" only when `imageCaptcha` is given.
+  // PhoneCaptchaRequest's values, not for a registration.
   void startSendSMSCaptcha(const std::string& phone, const std::optional<std::string>& imageCaptcha);
   void cancelSendSMSCaptcha();
 

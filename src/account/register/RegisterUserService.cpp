@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "account/manager/UserDefaultKeys.h"
+#include "account/manager/LoginRecords.h"
 #include "account/register/RegisterUserObject.h"
 #include "analytics/KXUMSAgent.h"
 #include "foundation/data/DataDigest.h"
@@ -13,7 +13,6 @@
 #include "foundation/util/CommonUtil.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NumberRange.h"
-#include "platform/foundation/UserDefaults.h"
 
 namespace kelvo {
 namespace {
@@ -58,18 +57,8 @@ void RegisterUserService::stopRegister(const std::string& path, const void* obje
   stopHttpRequest(getRequestUrl(path), object);
 }
 
-void RegisterUserService::saveLoginRecord(const std::string& account, const std::string& digest) {
-  auto defaults = UserDefaults::standardUserDefaults();
-  defaults->removeObjectForKey(UserDefaultKeys::kLoginUserAutoID);
-  defaults->removeObjectForKey(UserDefaultKeys::kLoginUserAutoPwKey);
-  defaults->setString(account, UserDefaultKeys::kLoginUserID);
-  defaults->setString(digest, UserDefaultKeys::kLoginUserPwKey);
-  defaults->setBool(true, UserDefaultKeys::kUserRemindedBindingPhone);
-  defaults->synchronize();
-}
-
 void RegisterUserService::saveRegisterUser(const RegisterUserObject& request) {
-  saveLoginRecord(request.talletId, request.password);
+  LoginRecords::saveLogin(request.talletId, request.password);
 }
 
 void RegisterUserService::logRegisterDurationWithStartTime(std::int64_t startTime) {

@@ -25,11 +25,6 @@ class RegisterUserService : public KXHttpRequestService {
 
   static constexpr const char* kRegisterEventId = "1901";
 
-  // Writes the normal login record: removes the quick-login record, stores
-  // the account number and password digest, marks the phone-binding prompt
-  // as reminded, and synchronizes user defaults.
-  static void saveLoginRecord(const std::string& account, const std::string& digest);
-
  protected:
   RegisterUserService();
   ~RegisterUserService() override;

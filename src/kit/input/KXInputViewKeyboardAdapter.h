@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "kit/input/KeyboardLift.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/Geometry.h"
 
@@ -47,30 +48,25 @@ class KXInputViewKeyboardAdapter : public std::enable_shared_from_this<KXInputVi
   const std::shared_ptr<UITapGestureRecognizer>& backgroundRecognizer() const { return backgroundRecognizer_; }
 
   bool isKeyboardShowing() const { return isKeyboardShowing_; }
-  CGFloat currentKeyboardHeight() const { return currentKeyboardHeight_; }
+  CGFloat currentKeyboardHeight() const { return lift_.keyboardHeight; }
   // Points the form is moved up now; 0 at rest.
-  CGFloat topVerticalSpaceConstanceUp() const { return topVerticalSpaceConstanceUp_; }
+  CGFloat topVerticalSpaceConstanceUp() const { return lift_.lift; }
   // Points between the edited field's bottom and the screen's bottom with
   // the form at rest.
-  CGFloat responderTextViewButtomHeight() const { return responderTextViewButtomHeight_; }
+  CGFloat responderTextViewButtomHeight() const { return lift_.roomBelow; }
 
  private:
   KXInputViewKeyboardAdapter() = default;
   void keyboardWillShow(const Notification& notification);
   void keyboardWillChangeFrame(const Notification& notification);
   void keyboardWillHide(const Notification& notification);
-  bool isNeedAdjust() const;
-  void updateConstraint();
-  void animateLayout(const Notification& notification);
 
   std::vector<std::shared_ptr<UIView>> inputViews_;
   std::shared_ptr<NSLayoutConstraint> topConstraint_;
   std::weak_ptr<UIView> parentView_;
   std::shared_ptr<UITapGestureRecognizer> backgroundRecognizer_;
   bool isKeyboardShowing_ = false;
-  CGFloat currentKeyboardHeight_ = 0;
-  CGFloat topVerticalSpaceConstanceUp_ = 0;
-  CGFloat responderTextViewButtomHeight_ = 0;
+  KeyboardLift lift_;
   bool observing_ = false;
 };
 

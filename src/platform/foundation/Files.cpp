@@ -65,7 +65,8 @@ Result<void> writeAll(int fd, const std::uint8_t* data, std::size_t size, const 
   return {};
 }
 
-Result<void> writeAtomicallyRaw(const std::string& path, const std::uint8_t* data, std::size_t size) {
+Result<void> writeAtomicallyRaw(const std::string& path, const std::uint8_t* data, std::size_t size,
+                                unsigned permissions = 0644) {
   fs::path target(path);
   if (target.has_parent_path()) {
     if (auto made = createDirectory(target.parent_path().string()); !made) return made.error();
@@ -79,7 +80,7 @@ Result<void> writeAtomicallyRaw(const std::string& path, const std::uint8_t* dat
     ::unlink(temp.c_str());
     return e;
   };
-  if (::fchmod(fd, 0644) != 0) return fail(posixError("chmod", temp, errno));
+  if (::fchmod(fd, static_cast<mode_t>(permissions)) != 0) return fail(posixError("chmod", temp, errno));
   if (auto written = writeAll(fd, data, size, temp); !written) return fail(written.error());
   // The data must be on disk before the rename makes it the file's contents,
   // or a crash could leave an empty file where the old one was.
@@ -282,8 +283,8 @@ Result<std::string> readText(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-Result<void> writeAtomically(const std::string& path, const Bytes& bytes) {
-  return writeAtomicallyRaw(path, bytes.data(), bytes.size());
+Result<void> writeAtomically(const std::string& path, const Bytes& bytes, unsigned permissions) {
+  return writeAtomicallyRaw(path, bytes.data(), bytes.size(), permissions);
 }
 
 Result<void> writeAtomically(const std::string& path, const std::string& text) {

@@ -165,7 +165,10 @@ void UserDefaults::scheduleWrite() {
 
 bool UserDefaults::persist(const Value& values) {
   if (!writable_) return false;
-  auto written = PropertyList::writeFile(path_, values);
+  // The defaults hold the login records (an account and its password
+  // digest): only the owner may read the file.
+  auto bytes = PropertyList::write(values);
+  Result<void> written = bytes ? Files::writeAtomically(path_, *bytes, 0600) : Result<void>(bytes.error());
   if (!written) {
     std::cerr << "UserDefaults: cannot write " << path_ << ": " << written.error().description
               << "\n";

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Url.h"
@@ -22,6 +23,13 @@ SynchronousResponse load(const std::string& url, double timeoutSeconds) {
   request.url = url;
   request.timeoutSeconds = timeoutSeconds;
   request.maxBodyBytes = ServerConfig::shared()->maxDownloadBytes();
+  // As the platform's own read does, the load carries the shared store's
+  // cookies and keeps the ones the reply sets: a server may pair what it
+  // sends here with the session (an image captcha and its answer).
+  auto cookies = CookieStorage::sharedHTTPCookieStorage();
+  if (std::string header = cookies->cookieHeaderForURL(url); !header.empty()) {
+    request.headers.emplace_back("Cookie", std::move(header));
+  }
   // The sink runs on the network thread; the state it fills is shared so that
   // it never points into this call's frame.
   struct Collected {
@@ -32,7 +40,13 @@ SynchronousResponse load(const std::string& url, double timeoutSeconds) {
   std::future<void> finished = collected->done.get_future();
   NetworkThread::shared().start(std::move(request), [collected](std::vector<NetworkEvent> events) {
     for (NetworkEvent& event : events) {
-      if (event.kind == NetworkEvent::Kind::Response) collected->response.statusCode = event.response.statusCode;
+      if (event.kind == NetworkEvent::Kind::Response) {
+        collected->response.statusCode = event.response.statusCode;
+        auto setCookies = event.response.headerValues("Set-Cookie");
+        if (!setCookies.empty()) {
+          CookieStorage::sharedHTTPCookieStorage()->setCookiesFromResponseHeaders(setCookies, event.response.url);
+        }
+      }
       if (event.kind == NetworkEvent::Kind::Done) {
         collected->response.data = std::move(event.bytes);
         collected->response.error = std::move(event.error);

@@ -1,7 +1,9 @@
 // The platform's blocking read of a URL's whole content: "file:" URLs from
 // the disk, "http:" and "https:" with a GET through the library's network
 // thread. It blocks the calling thread (any thread, the main one included:
-// the transfer does not need the run loop) for the whole transfer. Stateless.
+// the transfer does not need the run loop) for the whole transfer. An HTTP
+// load sends the cookies of the shared cookie storage and stores the ones
+// its reply sets, as the platform's read does. Stateless.
 #pragma once
 
 #include <optional>

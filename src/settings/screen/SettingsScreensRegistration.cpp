@@ -1,10 +1,13 @@
 #include "settings/screen/SettingsScreensRegistration.h"
 
 #include "settings/screen/feedback/FeedbackViewController.h"
+#include "settings/screen/form/CaptchaView.h"
 #include "settings/screen/help/HelpViewController.h"
 #include "settings/screen/login/LoginChooseViewController.h"
 #include "settings/screen/login/LoginViewController.h"
 #include "settings/screen/login/QuickLoginViewController.h"
+#include "settings/screen/password/FindPasswordViewController.h"
+#include "settings/screen/password/ResetPasswordViewController.h"
 #include "settings/screen/profile/BindingPhoneViewController.h"
 #include "settings/screen/profile/ModifyUserInfoViewController.h"
 #include "settings/screen/recommend/RecommandViewController.h"
@@ -14,9 +17,12 @@
 namespace kelvo {
 
 void registerSettingsScreens() {
+  CaptchaView::registerNib();
   LoginChooseViewController::registerClass();
   QuickLoginViewController::registerClass();
   LoginViewController::registerClass();
+  FindPasswordViewController::registerClass();
+  ResetPasswordViewController::registerClass();
   RecommandViewController::registerClass();
   SoftwareShareViewController::registerClass();
   QRcodeShareViewController::registerClass();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/URLError.h"
@@ -118,5 +119,27 @@ TEST(URLContents, SynchronousRequestGivesBodyStatusAndError) {
   EXPECT_EQ(file.error->code, URLError::kUnsupportedURL);
   EXPECT_EQ(server.requests().size(), sent);
 }
+
+TEST(URLContents, CarriesTheSharedCookiesAndKeepsTheOnesTheReplySets) {
+  testing::FixtureServer server;
+  ASSERT_TRUE(server.start().ok());
+  testing::Reply first = testing::Reply::text("one", "image/png");
+  first.setCookies = {"JSESSIONID=picture-1; Path=/"};
+  server.route("GET", "/picture", first);
+  CookieStorage::sharedHTTPCookieStorage()->setCookiesFromResponseHeaders({"KELVO_SESSION=s1; Path=/"},
+                                                                          server.url("/"));
+
+  ASSERT_TRUE(URLContents::dataWithContentsOfURL(server.url("/picture")).ok());
+  ASSERT_TRUE(URLContents::dataWithContentsOfURL(server.url("/picture")).ok());
+
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].header("Cookie").value_or(""), "KELVO_SESSION=s1");
+  // The second read carries what the first reply set.
+  const std::string second = requests[1].header("Cookie").value_or("");
+  EXPECT_NE(second.find("KELVO_SESSION=s1"), std::string::npos);
+  EXPECT_NE(second.find("JSESSIONID=picture-1"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kelvo

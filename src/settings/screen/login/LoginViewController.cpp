@@ -1,15 +1,152 @@
 #include "settings/screen/login/LoginViewController.h"
 
-#include "settings/screen/login/LoginInterface.h"
+#include <utility>
+
+#include "account/manager/LoginRecords.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UINib.h"
+#include "platform/uikit/UIScreen.h"
+#include "settings/screen/form/KeyboardFoldTap.h"
+#include "settings/screen/form/LoginForm.h"
 #include "shell/base/ScreenTable.h"
+#include "shell/base/titles/KXNaviView.h"
 
 namespace kelvo {
+namespace {
 
-LoginViewController::LoginViewController() : BaseViewController("LoginViewController") {}
+constexpr const char* kLoginViewControllerName = "LoginViewController";
+
+}  // namespace
+
+struct LoginInterfaceBuilder {
+  static NibObjects build(const std::shared_ptr<KVCObject>& owner) {
+    const CGRect bounds = UIScreen::mainScreen()->bounds();
+    const CGFloat width = bounds.size.width;
+    auto view = UIView::create(bounds);
+    view->setBackgroundColor(UIColor::colorWithWhite(0.96, 1));
+    auto main = UIView::create(CGRectMake(0, 64, width, bounds.size.height - 64));
+    view->addSubview(main);
+    auto account = LoginForm::makeField(CGRectMake(20, 24, width - 40, 44), "Tallet号/手机号", false);
+    account->setReturnKeyType(UIReturnKeyType::Next);
+    auto password = LoginForm::makeField(CGRectMake(20, 78, width - 40, 44), "密码", true);
+    password->setReturnKeyType(UIReturnKeyType::Go);
+    auto login = LoginForm::makeButton(CGRectMake(20, 142, width - 40, 44), "登录");
+    auto forget = LoginForm::makeTextButton(CGRectMake(20, 200, 100, 30), "忘记密码");
+    auto reg = LoginForm::makeTextButton(CGRectMake(width - 120, 200, 100, 30), "注册账号");
+    for (const auto& sub : std::initializer_list<std::shared_ptr<UIView>>{account, password, login, forget, reg}) {
+      main->addSubview(sub);
+    }
+    auto navi = LoginForm::makeNavi(LoginViewController::kTitle);
+    if (navi) view->addSubview(navi);
+    auto screen = std::dynamic_pointer_cast<LoginViewController>(owner);
+    if (!screen) return {view};
+    screen->setView(view);
+    screen->mainView_ = main;
+    screen->textFieldUserID_ = account;
+    screen->textFieldPassword_ = password;
+    screen->buttonLogin_ = login;
+    screen->buttonForgetPassword_ = forget;
+    screen->buttonRegister_ = reg;
+    screen->naviView_ = navi;
+    account->setDelegate(screen);
+    password->setDelegate(screen);
+    login->addTarget(screen, &LoginViewController::actionButtonLogin, UIControlEventTouchUpInside);
+    forget->addTarget(screen, &LoginViewController::actionButtonForgetPassword, UIControlEventTouchUpInside);
+    reg->addTarget(screen, &LoginViewController::actionButtonRegister, UIControlEventTouchUpInside);
+    account->addTarget(screen, &LoginViewController::actionTextFieldDidEndOnExit, UIControlEventEditingDidEndOnExit);
+    password->addTarget(screen, &LoginViewController::actionTextFieldDidEndOnExit, UIControlEventEditingDidEndOnExit);
+    if (navi) {
+      std::weak_ptr<LoginViewController> weak = screen;
+      navi->setHander([weak](std::int64_t, UIControl&) {
+        if (auto self = weak.lock()) LoginForm::closeFlow(*self);
+      });
+    }
+    return {view};
+  }
+};
+
+LoginViewController::LoginViewController() : BaseViewController(kLoginViewControllerName) {}
+
+LoginViewController::~LoginViewController() = default;
 
 void LoginViewController::registerClass() {
-  registerLoginInterface<LoginViewController>("LoginViewController", kTitle);
-  ScreenTable::define<LoginViewController, BaseViewController>("LoginViewController");
+  UINib::registerBuilder(kLoginViewControllerName, &LoginInterfaceBuilder::build);
+  ScreenTable::define<LoginViewController, BaseViewController>(kLoginViewControllerName);
+}
+
+void LoginViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  initializeAccountInfo();
+  initializeDisplayInfo();
+  std::weak_ptr<LoginViewController> weak = sharedFromThisAs<LoginViewController>();
+  keyboardTap_ = KeyboardFoldTap::create({view()}, [weak] {
+    if (auto self = weak.lock()) self->dismissKeyboard();
+  });
+}
+
+void LoginViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  keyboardTap_->startObserving();
+}
+
+void LoginViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  setSwipingReturnEnabled(false);
+  initializeAccountInfo();
+  initializeDisplayInfo();
+}
+
+void LoginViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  dismissKeyboard();
+  keyboardTap_->stopObserving();
+}
+
+void LoginViewController::initializeAccountInfo() {
+  talletID_ = LoginRecords::account();
+  password_ = LoginRecords::digest();
+}
+
+void LoginViewController::initializeDisplayInfo() {
+  if (talletID_) textFieldUserID_->setText(*talletID_);
+  if (password_) textFieldPassword_->setText(LoginForm::kPasswordMarker);
+}
+
+void LoginViewController::actionButtonLogin(UIControl&) { requestLogin(); }
+
+void LoginViewController::requestLogin() {
+  dismissKeyboard();
+  std::weak_ptr<LoginViewController> weak = sharedFromThisAs<LoginViewController>();
+  LoginForm::loginFromFields(textFieldUserID_->text(), textFieldPassword_->text(), password_, weak, [weak] {
+    if (auto self = weak.lock()) LoginForm::closeFlow(*self);
+  });
+}
+
+void LoginViewController::actionButtonForgetPassword(UIControl&) {
+  LoginForm::pushScreen(*this, "FindPasswordViewController");
+}
+
+void LoginViewController::actionButtonRegister(UIControl&) {
+  LoginForm::pushScreen(*this, "NormalRegisterViewController");
+}
+
+void LoginViewController::actionTextFieldDidEndOnExit(UIControl& sender) {
+  if (&sender == textFieldUserID_.get()) {
+    textFieldPassword_->becomeFirstResponder();
+  } else if (&sender == textFieldPassword_.get()) {
+    buttonLogin_->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  }
+}
+
+void LoginViewController::dismissKeyboard() {
+  textFieldUserID_->resignFirstResponder();
+  textFieldPassword_->resignFirstResponder();
+}
+
+bool LoginViewController::textField(UITextField&, NSRange, const std::string& replacement) {
+  return !LoginForm::refusesReplacement(replacement, false);
 }
 
 }  // namespace kelvo
