@@ -3,12 +3,24 @@
 #include "capture/voice/AudioPlayerViewController.h"
 #include "discussion/screen/DiscussViewController.h"
 #include "discussion/screen/InquiryPlayerManager.h"
+#include "discussion/screen/bubble/LeftAudioView.h"
+#include "discussion/screen/bubble/LeftContentView.h"
+#include "discussion/screen/bubble/LeftFlexoCell.h"
+#include "discussion/screen/bubble/RightAudioView.h"
+#include "discussion/screen/bubble/RightContentView.h"
+#include "discussion/screen/bubble/RightFlexoCell.h"
 #include "discussion/screen/TeacherAnswerViewController.h"
 
 namespace kelvo {
 
 void registerDiscussionScreens() {
   AudioPlayerViewController::registerNibNamed(InquiryPlayerManager::kNibName);
+  LeftContentView::registerNib();
+  RightContentView::registerNib();
+  LeftAudioView::registerNib();
+  RightAudioView::registerNib();
+  LeftFlexoCell::registerNib();
+  RightFlexoCell::registerNib();
   DiscussViewController::registerClass();
   TeacherAnswerViewController::registerClass();
 }
