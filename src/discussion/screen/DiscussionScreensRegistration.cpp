@@ -3,6 +3,7 @@
 #include "capture/voice/AudioPlayerViewController.h"
 #include "discussion/screen/DiscussViewController.h"
 #include "discussion/screen/InquiryPlayerManager.h"
+#include "discussion/screen/SpecialCell.h"
 #include "discussion/screen/bubble/LeftAudioView.h"
 #include "discussion/screen/bubble/LeftContentView.h"
 #include "discussion/screen/bubble/LeftFlexoCell.h"
@@ -21,6 +22,7 @@ void registerDiscussionScreens() {
   RightAudioView::registerNib();
   LeftFlexoCell::registerNib();
   RightFlexoCell::registerNib();
+  SpecialCell::registerNib();
   DiscussViewController::registerClass();
   TeacherAnswerViewController::registerClass();
 }
