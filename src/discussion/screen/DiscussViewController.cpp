@@ -14,7 +14,11 @@
 #include "kit/image/KXImageView.h"
 #include "kit/modal/KXActionSheet.h"
 #include "kit/modal/KXAlertView.h"
+#include "analytics/KXUMSAgent.h"
+#include "photosearch/propose/AudioProposeViewController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UITextView.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
@@ -112,6 +116,8 @@ struct DiscussScreenBuilder {
 DiscussViewController::DiscussViewController() : BaseViewController(kName) {}
 
 DiscussViewController::~DiscussViewController() {
+  NotificationCenter::defaultCenter()->removeObserver(static_cast<const void*>(this));
+  if (leadView_) leadView_->setDelegate(nullptr);
   if (proxy_) proxy_->setDiscussController(nullptr);
   if (adapter_) {
     adapter_->setDiscussController(nullptr);
@@ -164,9 +170,60 @@ void DiscussViewController::addViewQuestionDeleted() {
 
 void DiscussViewController::addProposeView() {
   if (audioHandler_) return;
+  auto self = sharedFromThisAs<DiscussViewController>();
+  leadView_ = DiscussLeadView::discussLeadViewIsNormal(true, self);
+  if (leadView_) {
+    CGRect frame = leadView_->frame();
+    frame.size.width = view()->frame().size.width;
+    leadView_->setFrame(frame);
+    leadView_->setHidden(true);
+    view()->addSubview(leadView_);
+  }
   audioHandler_ = DiscussViewAudioHandler::create();
   resetProposeViewController();
   adapter_->setPlayerManager(std::dynamic_pointer_cast<InquiryPlayerManager>(audioHandler_->audioPlayerManager()));
+  NotificationCenter::defaultCenter()->addObserver(self, &DiscussViewController::protextChange,
+                                                   BaseProposeViewController::kTextChangeNotification);
+  changeGuide();
+}
+
+bool DiscussViewController::isAsker() const {
+  const auto center = UserCenter::myUserCenter();
+  const auto& question = userAnswer_ ? userAnswer_->question : nullptr;
+  return center->isLoggedIn() && question && question->proposer && center->isMyself(*question->proposer);
+}
+
+void DiscussViewController::protextChange(const Notification&) { changeGuide(); }
+
+void DiscussViewController::changeGuide() {
+  if (!isAsker() || !leadView_ || !audioHandler_ || !audioHandler_->proposeViewController()) return;
+  const auto& composer = audioHandler_->proposeViewController();
+  CGRect frame = leadView_->frame();
+  frame.origin = CGPointMake(0, composer->view()->frame().origin.y - frame.size.height);
+  leadView_->setFrame(frame);
+  const auto& text = composer->proposeTextView();
+  if (!text) return;
+  if (text->isFirstResponder() && text->tag() == 0) {
+    leadView_->setHidden(false);
+  } else {
+    leadView_->setHidden(!text->text().empty());
+  }
+  view()->bringSubviewToFront(leadView_);
+}
+
+void DiscussViewController::discussLeadViewDidSelectedText(DiscussLeadView&, const std::string& text,
+                                                           std::int64_t index) {
+  static constexpr const char* kEvents[] = {"1322", "1323", "1324", "1325"};
+  if (index >= 0 && index < 4) KXUMSAgent::getInstance()->logEvent(kEvents[index], kEvents[index]);
+  leadView_->setHidden(true);
+  if (!audioHandler_ || !audioHandler_->proposeViewController()) return;
+  const auto& composer = audioHandler_->proposeViewController();
+  composer->setProposeText(text);
+  if (composer->proposeTextView()) composer->proposeTextView()->becomeFirstResponder();
+}
+
+void DiscussViewController::discussMoreMenuHandlerDidFinish(DiscussMoreMenuHandler&) {
+  discussMoreMenuHandler_ = nullptr;
 }
 
 void DiscussViewController::resetProposeViewController() {
@@ -208,8 +265,11 @@ void DiscussViewController::showPreView(const std::shared_ptr<KXImageView>& imag
   preview->showRealImage();
 }
 
-void DiscussViewController::showMoreActionSheet(const std::shared_ptr<Discuss>&) {
+void DiscussViewController::showMoreActionSheet(const std::shared_ptr<Discuss>& entry) {
   if (!foldBeforeAction()) return;
+  discussMoreMenuHandler_ = DiscussMoreMenuHandler::handlerWithDiscuss(entry, view());
+  discussMoreMenuHandler_->setDelegate(sharedFromThisAs<DiscussViewController>());
+  discussMoreMenuHandler_->show();
 }
 
 void DiscussViewController::showOtherUserInfo(const std::shared_ptr<User>& user) {
@@ -221,7 +281,18 @@ void DiscussViewController::showOtherUserInfo(const std::shared_ptr<User>& user)
 
 void DiscussViewController::autoAdoptAnswer() { buttonDoAdopt->sendActionsForControlEvents(UIControlEventTouchUpInside); }
 
-void DiscussViewController::scrollViewIsUp(bool) {}
+void DiscussViewController::scrollViewIsUp(bool up) {
+  if (!isAsker() || !leadView_ || !audioHandler_) return;
+  auto voice = std::dynamic_pointer_cast<AudioProposeViewController>(audioHandler_->proposeViewController());
+  if (voice && voice->isRecording()) return;
+  const auto& composer = audioHandler_->proposeViewController();
+  if (up) {
+    if (!leadView_->isHidden()) leadView_->setHidden(true);
+  } else if (leadView_->isHidden() && composer && composer->proposeTextView() &&
+             composer->proposeTextView()->tag() == 0) {
+    leadView_->setHidden(false);
+  }
+}
 
 void DiscussViewController::onButtonBack(UIControl&) {
   if (!foldBeforeAction()) return;
@@ -276,6 +347,7 @@ void DiscussViewController::sendMessage(const std::shared_ptr<UserTalking>& talk
     if (audioHandler_ && audioHandler_->proposeViewController()) {
       audioHandler_->proposeViewController()->resetProposeContent();
     }
+    if (leadView_) leadView_->setHidden(true);
     return;
   }
   std::weak_ptr<DiscussViewController> weak = sharedFromThisAs<DiscussViewController>();

@@ -13,12 +13,15 @@
 #include "photosearch/propose/BaseProposeViewController.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/login/LoginNavigationControllerDelegate.h"
+#include "discussion/screen/DiscussLeadView.h"
+#include "discussion/screen/DiscussMoreMenuHandler.h"
 #include "kit/modal/KXActionSheetDelegate.h"
 #include "user/view/LoadingView.h"
 
 namespace kelvo {
 
 class DisTableViewAdapter;
+struct Notification;
 class Discuss;
 class DiscussVcProxy;
 class DiscussViewAudioHandler;
@@ -34,7 +37,9 @@ class DiscussViewController : public BaseViewController,
                               public LoadingViewDelegate,
                               public ProposeContentDelegate,
                               public LoginNavigationControllerDelegate,
-                              public KXActionSheetDelegate {
+                              public KXActionSheetDelegate,
+                              public DiscussLeadViewDelegate,
+                              public DiscussMoreMenuHandlerDelegate {
  public:
   static constexpr const char* kName = "DiscussViewController";
   static constexpr const char* kTitle = "回答详情";
@@ -77,6 +82,12 @@ class DiscussViewController : public BaseViewController,
   void kxActionSheetClickedButtonAtIndex(KXActionSheet& sheet, std::int64_t buttonIndex) override;
   void kxActionSheetWillDismissWithButtonAtIndex(KXActionSheet& sheet, std::int64_t buttonIndex) override;
 
+  // The guide panel and the report menu.
+  void discussLeadViewDidSelectedText(DiscussLeadView& view, const std::string& text, std::int64_t index) override;
+  void discussMoreMenuHandlerDidFinish(DiscussMoreMenuHandler& handler) override;
+  const std::shared_ptr<DiscussLeadView>& leadView() const { return leadView_; }
+  const std::shared_ptr<DiscussMoreMenuHandler>& discussMoreMenuHandler() const { return discussMoreMenuHandler_; }
+
   // Header actions.
   void onButtonBack(UIControl& sender);
   void onButtonMagic(UIControl& sender);
@@ -108,6 +119,11 @@ class DiscussViewController : public BaseViewController,
   void showAdoptPanel();
   void resetProposeViewController();
   bool foldBeforeAction();
+  // Keeps the asker's guide panel above the composer, shown while the
+  // composer is empty.
+  void changeGuide();
+  void protextChange(const Notification& notification);
+  bool isAsker() const;
 
   std::shared_ptr<UserAnswer> userAnswer_;
   bool isTouchButton_ = false;
@@ -115,6 +131,8 @@ class DiscussViewController : public BaseViewController,
   std::shared_ptr<DisTableViewAdapter> adapter_;
   std::shared_ptr<DiscussViewAudioHandler> audioHandler_;
   std::shared_ptr<KXActionSheet> magicSheet_;
+  std::shared_ptr<DiscussLeadView> leadView_;
+  std::shared_ptr<DiscussMoreMenuHandler> discussMoreMenuHandler_;
   WaitingForLogin toLogIn_ = WaitingForLogin::kNothing;
 };
 

@@ -1,6 +1,7 @@
 #include "discussion/screen/DiscussionScreensRegistration.h"
 
 #include "capture/voice/AudioPlayerViewController.h"
+#include "discussion/screen/DiscussLeadView.h"
 #include "discussion/screen/DiscussViewController.h"
 #include "discussion/screen/InquiryPlayerManager.h"
 #include "discussion/screen/SpecialCell.h"
@@ -23,6 +24,7 @@ void registerDiscussionScreens() {
   LeftFlexoCell::registerNib();
   RightFlexoCell::registerNib();
   SpecialCell::registerNib();
+  DiscussLeadView::registerNib();
   DiscussViewController::registerClass();
   TeacherAnswerViewController::registerClass();
 }
