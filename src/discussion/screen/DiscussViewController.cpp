@@ -9,6 +9,8 @@
 #include "discussion/screen/DiscussViewAudioHandler.h"
 #include "discussion/screen/InquiryPlayerManager.h"
 #include "foundation/util/StringStyle.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/ValueConversion.h"
 #include "kit/control/KXSimpleTextSpaceView.h"
 #include "kit/image/ImagePreView.h"
 #include "kit/image/KXImageView.h"
@@ -67,6 +69,7 @@ struct DiscussScreenBuilder {
     view->addSubview(content);
     auto table = UITableView::create(CGRectMake(0, 0, w, h - kHeaderHeight));
     table->setBackgroundColor(std::nullopt);
+    table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     content->addSubview(table);
     if (!screen) return {view};
 
@@ -115,6 +118,21 @@ struct DiscussScreenBuilder {
 
 DiscussViewController::DiscussViewController() : BaseViewController(kName) {}
 
+std::shared_ptr<UserAnswer> DiscussViewController::answerFromArguments(const Value& arguments) {
+  if (!arguments.is_object() || !arguments.contains(kQuestionIdArgument) || !arguments.contains(kAnswerIdArgument)) {
+    return nullptr;
+  }
+  const auto questionId = ValueConversion::textFromValue(arguments[kQuestionIdArgument]);
+  const auto answerId = ValueConversion::integerFromValue(arguments[kAnswerIdArgument]);
+  if (!questionId || questionId->empty() || answerId == 0) return nullptr;
+  auto question = std::make_shared<UserQuestion>();
+  question->questionId = *questionId;
+  auto answer = std::make_shared<UserAnswer>();
+  answer->answerId = answerId;
+  answer->question = question;
+  return answer;
+}
+
 DiscussViewController::~DiscussViewController() {
   NotificationCenter::defaultCenter()->removeObserver(static_cast<const void*>(this));
   if (leadView_) leadView_->setDelegate(nullptr);
@@ -132,6 +150,7 @@ void DiscussViewController::registerClass() {
 
 void DiscussViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
+  if (!userAnswer_) userAnswer_ = answerFromArguments(inputArguments());
   ButtonBackSetter::getInstance()->setButtonBack(*buttonBack, *this);
   titleLabel->setText(kTitle);
   toLogIn_ = WaitingForLogin::kNothing;

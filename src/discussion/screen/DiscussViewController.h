@@ -16,6 +16,7 @@
 #include "discussion/screen/DiscussLeadView.h"
 #include "discussion/screen/DiscussMoreMenuHandler.h"
 #include "kit/modal/KXActionSheetDelegate.h"
+#include "platform/foundation/Value.h"
 #include "user/view/LoadingView.h"
 
 namespace kelvo {
@@ -47,6 +48,10 @@ class DiscussViewController : public BaseViewController,
   static constexpr const char* kAdoptTitle = "是否采纳TA的答案";
   // The composer's bar height, kept free under the table.
   static constexpr double kComposerBar = 49;
+  // Screen arguments naming the answer when no `userAnswer` was set (a
+  // command link): the question's id and the answer's id.
+  static constexpr const char* kQuestionIdArgument = "questionId";
+  static constexpr const char* kAnswerIdArgument = "answerId";
 
   DiscussViewController();
   ~DiscussViewController() override;
@@ -119,6 +124,7 @@ class DiscussViewController : public BaseViewController,
   void showAdoptPanel();
   void resetProposeViewController();
   bool foldBeforeAction();
+  static std::shared_ptr<UserAnswer> answerFromArguments(const Value& arguments);
   // Keeps the asker's guide panel above the composer, shown while the
   // composer is empty.
   void changeGuide();

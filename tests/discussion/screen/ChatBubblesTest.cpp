@@ -246,6 +246,9 @@ TEST_F(ChatBubbles, SkinsAreMirroredOnTheLeftAndDefaultsWearTheirSidesLooks) {
   EXPECT_EQ(left->image(), skins->getBubbleById(12));
   EXPECT_EQ(right->image(), skins->getBubbleById(12));
   EXPECT_EQ(left->layer()->affineTransform(), CGAffineTransformMakeScale(-1, 1)) << "mirrored";
+  EXPECT_EQ(left->frame(), CGRectMake(0, 0, left->superview()->bounds().size.width,
+                                      left->superview()->bounds().size.height))
+      << "the mirrored picture still covers its bubble";
   EXPECT_EQ(right->layer()->affineTransform(), CGAffineTransformIdentity);
 
   // Without a skin: the side's default bubble and player look.

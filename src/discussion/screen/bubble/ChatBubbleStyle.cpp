@@ -58,6 +58,12 @@ void showBubble(UIImageView& bubble, const std::shared_ptr<User>& writer, bool l
                                                     UIEdgeInsetsMake(20, 30, 15, 20)));
 }
 
+void fillBubble(UIImageView& picture, const UIView& bubble) {
+  const CGSize size = bubble.bounds().size;
+  picture.setBounds(CGRectMake(0, 0, size.width, size.height));
+  picture.setCenter(CGPointMake(size.width / 2, size.height / 2));
+}
+
 std::shared_ptr<BubblePlayer> playerLook(const std::shared_ptr<User>& writer, bool left) {
   const std::int64_t direction = left ? BubblePlayer::kLeft : BubblePlayer::kRight;
   if (skinOf(writer)) return BubblePlayerManager::sharedManager()->getBubblePlayer(writer->bubbleId, direction);

@@ -47,6 +47,9 @@ CGRect rightTextFrame();
 // Shows the writer's skin in `bubble` (mirrored on the left) or the
 // default bubble of that side.
 void showBubble(UIImageView& bubble, const std::shared_ptr<User>& writer, bool left);
+// Makes the bubble picture cover `bubble` again after the bubble was
+// resized: a mirrored picture keeps its own size when its superview grows.
+void fillBubble(UIImageView& picture, const UIView& bubble);
 // The voice player look of the writer's skin on that side (may be none);
 // without a usable skin the default look of the side.
 std::shared_ptr<BubblePlayer> playerLook(const std::shared_ptr<User>& writer, bool left);

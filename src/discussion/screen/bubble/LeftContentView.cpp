@@ -91,6 +91,7 @@ void LeftContentView::setViewContent(const std::shared_ptr<ViewingInquiry>& row)
   labelDate->setFrame(date);
   const CGFloat h = std::max(kMinBubbleHeight, layout.y + date.size.height + 10);
   viewBubble->setFrame(CGRectMake(kBubbleX, kBubbleY, w, h));
+  ChatBubbleStyle::fillBubble(*imageViewBubble, *viewBubble);
   CGRect frame = this->frame();
   frame.size.height = h + kBubbleY;
   setFrame(frame);
