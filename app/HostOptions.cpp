@@ -24,6 +24,8 @@ constexpr const char* kScriptCommands =
     "                       screen's centre, or across the view showing TEXT\n"
     "  drag X1 Y1 X2 Y2 [SECONDS]\n"
     "                       a slow stroke from X1, Y1 to X2, Y2 (half a second)\n"
+    "  drag DY              a slow stroke of DY points down (negative: up) through\n"
+    "                       the middle of the frontmost scroll view\n"
     "  scroll DIR [POINTS]  scrolls the frontmost scroll view down or up (by most\n"
     "                       of its height)\n"
     "  pull                 pulls the frontmost list down to refresh it\n"

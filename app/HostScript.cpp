@@ -285,6 +285,18 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
       return stepError(step, "nothing takes a touch there");
     }
     loop.runFor(kAnimationSeconds);
+  } else if (step.command == "drag" && numbers(step.argument, 1, 1)) {
+    // drag DY: a slow stroke of DY points down (up when negative) through
+    // the middle of the frontmost scroll view.
+    const double dy = (*numbers(step.argument, 1, 1))[0];
+    auto scroller = frontScroller();
+    if (!scroller) return stepError(step, "no scroll view shows");
+    const CGRect onScreen = scroller->convertRectToView(scroller->bounds(), nullptr);
+    const CGPoint from{CGRectGetMidX(onScreen), CGRectGetMidY(onScreen) - dy / 2};
+    if (!UIScreenProbe::dragOnScreen(from, {from.x, from.y + dy}, kDragSeconds, kMoveSteps)) {
+      return stepError(step, "nothing takes a touch there");
+    }
+    loop.runFor(kAnimationSeconds);
   } else if (step.command == "drag") {
     const auto at = numbers(step.argument, 4, 5);
     if (!at || (at->size() == 5 && !((*at)[4] > 0))) {

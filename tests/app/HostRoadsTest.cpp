@@ -229,6 +229,23 @@ TEST_F(HostRoad, ACommandLinkOpensTheBrowserOnItsPage) {
   EXPECT_EQ(server->requestsTo("/demo/question/2.html").size(), 1u);
 }
 
+TEST_F(HostRoad, TheDiscussionScriptSendsAFollowUpAndPullsTheEarlierEntriesIn) {
+  auto script = Files::readText(std::string(KELVO_DEMO_FOLDER) + "/discussion.script");
+  ASSERT_TRUE(script.ok());
+  const RoadRun ran = run(*script);
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const std::string screen = lastScreen(ran);
+  EXPECT_NE(screen.find("vc=DiscussViewController"), std::string::npos) << screen;
+  // The follow-up, sent, in a right bubble (the first dump, at the bottom).
+  EXPECT_NE(ran.out.find("text=\"刚刚\""), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("我算出来了，是12厘米吗？"), std::string::npos);
+  EXPECT_NE(screen.find("一个长方体水箱"), std::string::npos) << "the question came in with the earlier entries";
+  EXPECT_NE(screen.find("image=\"12@2x.png\""), std::string::npos) << "the answerer's skin";
+  EXPECT_EQ(server->requestsTo("/mobile/achat.json").size(), 1u);
+  EXPECT_EQ(server->requestsTo("/mobile/PingLun4a5.json").size(), 1u) << "the earlier entries were pulled in";
+  EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
+}
+
 TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
   const RoadRun ran = run("tap 没有这个按钮\n");
   EXPECT_EQ(ran.code, 1);

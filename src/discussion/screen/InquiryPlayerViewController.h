@@ -1,34 +1,40 @@
-// The player view of a voice clip in a discussion's chat bubble: the
-// answer player with the bubble's own look in place of the answer player's
-// track and thumb. Made by an InquiryPlayerManager; main thread.
+// The player view of a voice clip in a discussion's chat bubble: the answer
+// player whose buttons and slider wear the pictures of the bubble's player
+// look (`playerId`). Made by an InquiryPlayerManager; main thread.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "capture/voice/AudioPlayerViewController.h"
-#include "platform/foundation/Json.h"
 
 namespace kelvo {
 
+struct BubblePlayer;
+
 class InquiryPlayerViewController : public AudioPlayerViewController {
  public:
-  // initWithNibName:bundle:audio:bubblePlayer:. `bubblePlayer` is the
-  // bubble's player look (an entry of the bubble player list).
-  InquiryPlayerViewController(std::string nibName, std::shared_ptr<AudioSource> audio, Value bubblePlayer);
+  static constexpr const char* kStartFormat = "button_player_start_item_%lld.png";
+  static constexpr const char* kPauseFormat = "button_player_pause_item_%lld.png";
+  static constexpr const char* kPlayedTrackFormat = "image_player_max_value_%lld.png";
+  static constexpr const char* kTrack = "image_player_min_background.png";
+  static constexpr const char* kThumbFormat = "image_player_thumb_%lld.png";
+
+  // initWithNibName:bundle:audio:bubblePlayer:. Without a look the view
+  // keeps the plain player's.
+  InquiryPlayerViewController(std::string nibName, std::shared_ptr<AudioSource> audio,
+                              std::shared_ptr<BubblePlayer> bubblePlayer);
   ~InquiryPlayerViewController() override;
 
-  const Value& bubblePlayer() const { return bubblePlayer_; }
+  const std::shared_ptr<BubblePlayer>& bubblePlayer() const { return bubblePlayer_; }
 
  protected:
-  // The bubble's look is applied by the discussion's bubbles; the answer
-  // player's images are left off.
   void setStartButtonStyle(UIButton& button) override;
   void setPauseButtonStyle(UIButton& button) override;
   void setPlayProgressSliderStyle(UISlider& slider) override;
 
  private:
-  Value bubblePlayer_;
+  std::shared_ptr<BubblePlayer> bubblePlayer_;
 };
 
 }  // namespace kelvo

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/CABasicAnimation.h"
 #include "platform/uikit/CAAnimation.h"
+#include "platform/uikit/CATransaction.h"
 #include "platform/uikit/CARenderer.h"
 #include "platform/uikit/UIView.h"
 
@@ -64,9 +66,30 @@ void CALayer::setAnchorPoint(CGPoint anchor) { anchorPoint_ = anchor; }
 void CALayer::setAffineTransform(CGAffineTransform transform) {
   if (auto view = view_.lock()) {
     view->setTransform(transform);
-  } else {
-    transform_ = transform;
+    return;
   }
+  const CGAffineTransform from = transform_;
+  transform_ = transform;
+  if (CATransaction::animatesChanges() && !(from == transform)) {
+    auto animation = CABasicAnimation::animationWithKeyPath("transform");
+    animation->setFromValue(from);
+    animation->setToValue(transform);
+    animation->setDuration(CATransaction::animationDuration());
+    addAnimation(animation, "transform");
+  }
+}
+
+CGAffineTransform CATransform3DMakeRotation(CGFloat angle, CGFloat x, CGFloat y, CGFloat z) {
+  const CGFloat length = std::sqrt(x * x + y * y + z * z);
+  if (length == 0) return CGAffineTransformIdentity;
+  x /= length;
+  y /= length;
+  z /= length;
+  // The 3-D rotation matrix's upper-left 2 x 2 part: what the turned plane
+  // looks like seen straight on.
+  const CGFloat c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+  const auto tidy = [](CGFloat v) { return std::fabs(v) < 1e-12 ? 0.0 : v; };
+  return {tidy(t * x * x + c), tidy(t * x * y + s * z), tidy(t * x * y - s * z), tidy(t * y * y + c), 0, 0};
 }
 
 CGRect CALayer::frame() const {

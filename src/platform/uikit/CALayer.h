@@ -31,6 +31,14 @@ inline constexpr const char* kCAGravityResizeAspect = "resizeAspect";
 inline constexpr const char* kCAGravityResizeAspectFill = "resizeAspectFill";
 inline constexpr const char* kCAGravityCenter = "center";
 
+// Layers are drawn flat: a turn of `angle` radians about the axis (x, y, z)
+// through the anchor point is kept as what it looks like seen straight on.
+// About the viewing axis (0, 0, 1) it is the plain rotation; about the
+// vertical axis (0, 1, 0) the layer narrows by cos(angle), so a half turn
+// mirrors it left to right; about the horizontal axis likewise top to
+// bottom. Set it with setAffineTransform (or a view's setTransform).
+CGAffineTransform CATransform3DMakeRotation(CGFloat angle, CGFloat x, CGFloat y, CGFloat z);
+
 class CALayer : public std::enable_shared_from_this<CALayer> {
  public:
   CALayer();
@@ -48,6 +56,7 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   CGPoint anchorPoint() const { return anchorPoint_; }
   void setAnchorPoint(CGPoint anchor);
   CGAffineTransform affineTransform() const { return transform_; }
+  // A stand-alone layer's change animates inside an open CATransaction.
   void setAffineTransform(CGAffineTransform transform);
   // The bounding box of the transformed bounds. Setting it (with an identity
   // transform) sets the position and the bounds size.

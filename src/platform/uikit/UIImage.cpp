@@ -12,6 +12,7 @@
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/ImageCodec.h"
 #include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIViewController.h"
 
@@ -163,6 +164,18 @@ UIImageOrientation UIImage::orientationOfData(const Bytes& data) {
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& path) {
+  // On a double-scale screen the "@2x" file beside a plain name wins, as the
+  // platform's loader picks it; the screen's scale is settled before any
+  // interface is built, so reading it here off the main thread is safe.
+  if (scaleOfFileName(path) == 1 && UIScreen::mainScreen()->scale() >= 2) {
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string doubled = hasExtension ? path.substr(0, dot) + "@2x" + path.substr(dot) : path + "@2x";
+    if (Files::exists(doubled)) {
+      if (auto image = imageWithContentsOfFile(doubled)) return image;
+    }
+  }
   auto data = Files::read(path);
   if (!data) return nullptr;
   auto decoded = imageWithData(*data);

@@ -43,7 +43,9 @@ class UIImage {
   // exists or decodes. Loaded images are kept by name for the process's life.
   static std::shared_ptr<UIImage> imageNamed(const std::string& name);
   // The JPEG or PNG file at `path`; scale 2 (3) when the file name ends
-  // "@2x" ("@3x") before the extension. Null when unreadable or undecodable.
+  // "@2x" ("@3x") before the extension. On a screen of scale 2 or more a
+  // readable "<stem>@2x.<ext>" beside a plain name is taken in its place.
+  // Null when unreadable or undecodable.
   static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::string& path);
   // JPEG or PNG bytes at scale 1; a JPEG's EXIF orientation becomes
   // imageOrientation(). Null when undecodable, including a JPEG cut short.

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CAAnimationGroup.h"
 #include "platform/uikit/CABasicAnimation.h"
+#include "platform/uikit/CATransaction.h"
 #include "platform/uikit/UIView.h"
 
 namespace kelvo {
@@ -157,6 +159,76 @@ TEST(CALayer, AViewsLayerSharesTheViewsGeometry) {
   EXPECT_EQ(view->layer()->opacity(), 0.5);
   view->layer()->setAnchorPoint({0, 0});
   EXPECT_EQ(view->frame(), CGRectMake(100, 100, 100, 50));
+}
+
+}  // namespace
+}  // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+class CALayerTransactions : public ::testing::Test {
+ protected:
+  void SetUp() override { installManualClock(); }
+  void TearDown() override { RunLoop::main().advance(1); }
+};
+
+TEST_F(CALayerTransactions, StandAloneLayerAnimatesItsTransformOnlyInsideATransactionWithActions) {
+  const CGAffineTransform turned = CATransform3DMakeRotation(M_PI, 0, 0, 1);
+  struct Row {
+    const char* name;
+    bool open;
+    bool disable;
+    double duration;
+    bool animates;
+  };
+  const std::vector<Row> rows = {
+      {"no transaction", false, false, 0, false},
+      {"a transaction of 0.3 s", true, false, 0.3, true},
+      {"actions off", true, true, 0.3, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto layer = CALayer::layer();
+    if (row.open) {
+      CATransaction::begin();
+      CATransaction::setAnimationDuration(row.duration);
+      CATransaction::setDisableActions(row.disable);
+    }
+    layer->setAffineTransform(turned);
+    if (row.open) CATransaction::commit();
+    EXPECT_EQ(layer->affineTransform(), turned) << "the model value is set at once";
+    auto animation = layer->animationForKey("transform");
+    ASSERT_EQ(animation != nullptr, row.animates);
+    if (animation) {
+      EXPECT_DOUBLE_EQ(animation->duration(), row.duration);
+    }
+  }
+  // A view's layer follows its view, which animates only in its own blocks.
+  auto view = UIView::create(CGRectMake(0, 0, 10, 10));
+  CATransaction::begin();
+  view->layer()->setAffineTransform(turned);
+  CATransaction::commit();
+  EXPECT_EQ(view->transform(), turned);
+  EXPECT_EQ(view->layer()->animationForKey("transform"), nullptr);
+}
+
+TEST(CATransform3DMakeRotation, HalfTurnsAboutTheScreenAxesMirrorOrTurn) {
+  struct Row {
+    const char* name;
+    CGFloat x, y, z;
+    CGAffineTransform flat;
+  };
+  const std::vector<Row> rows = {
+      {"about the vertical axis: left and right swap", 0, 1, 0, CGAffineTransformMakeScale(-1, 1)},
+      {"about the horizontal axis: top and bottom swap", 1, 0, 0, CGAffineTransformMakeScale(1, -1)},
+      {"about the viewing axis: upside down", 0, 0, 1, CGAffineTransformMakeScale(-1, -1)},
+      {"no axis", 0, 0, 0, CGAffineTransformIdentity},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(CATransform3DMakeRotation(M_PI, row.x, row.y, row.z), row.flat);
+  }
 }
 
 }  // namespace

@@ -292,6 +292,36 @@ TEST(UIImage, FilesThatAreMissingOrBrokenGiveNoImage) {
   EXPECT_EQ(UIImage::imageWithContentsOfFile(dir + "/broken.png"), nullptr);
 }
 
+TEST(UIImage, FileOnADoubleScaleScreenPrefersTheDoubleScaleFileBesideIt) {
+  const std::string dir = Sandbox::tmpPath() + "/scales";
+  const Bytes small = UIImagePNGRepresentation(UIImage::imageWithCGImage(noise(8)));
+  const Bytes large = UIImagePNGRepresentation(UIImage::imageWithCGImage(noise(16)));
+  ASSERT_TRUE(Files::writeAtomically(dir + "/skin.png", small).ok());
+  ASSERT_TRUE(Files::writeAtomically(dir + "/plain.png", small).ok());
+  ASSERT_TRUE(Files::writeAtomically(dir + "/skin@2x.png", large).ok());
+  ASSERT_TRUE(Files::writeAtomically(dir + "/broken.png", small).ok());
+  ASSERT_TRUE(Files::writeAtomically(dir + "/broken@2x.png", std::string("PNG? no")).ok());
+  struct Row {
+    const char* name;
+    std::string file;
+    CGFloat scale;
+    CGSize size;
+  };
+  const std::vector<Row> rows = {
+      {"the @2x file beside it", "skin.png", 2, {8, 8}},
+      {"no @2x file", "plain.png", 1, {8, 8}},
+      {"asked by its @2x name", "skin@2x.png", 2, {8, 8}},
+      {"an unreadable @2x file falls back", "broken.png", 1, {8, 8}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto image = UIImage::imageWithContentsOfFile(dir + "/" + row.file);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->scale(), row.scale);
+    EXPECT_EQ(image->size(), row.size);
+  }
+}
+
 TEST(UIImage, SizeIsInPointsAndUpright) {
   struct Row {
     CGFloat scale;

@@ -1,0 +1,157 @@
+// The discussion's logic against the loopback fixture server, through the
+// screen that owns it: which rows show after each page, the header buttons
+// by role, and what adopting, thanking and a deleted question leave.
+#include "discussion/screen/DiscussVcProxy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "discussion/screen/DisTableViewAdapter.h"
+#include "discussion/screen/VipRefreshView.h"
+#include "kit/control/KXSimpleTextSpaceView.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreenProbe.h"
+#include "DiscussionTestSupport.h"
+
+namespace kelvo {
+namespace {
+
+using testing::Reply;
+using testing::shownToastTexts;
+using Rows = std::vector<std::string>;
+
+class DiscussLogic : public testing::DiscussionOverLoopback {
+ protected:
+  // The load-earlier pull, as the adapter makes it.
+  void pullEarlier(DiscussViewController& screen) {
+    auto adapter = screen.adapter();
+    ASSERT_NE(adapter->vipRefreshView(), nullptr);
+    adapter->vipRefreshViewDidBeginRefresh(*adapter->vipRefreshView());
+    settle();
+  }
+};
+
+TEST_F(DiscussLogic, FullFirstPageHidesTheQuestionUntilAShortEarlierPage) {
+  server.route("GET", kDetail, Reply::json(detail(entries(30, 21))));
+  server.route("POST", kPage, Reply::json(page(entries(20, 12))));
+  auto screen = open();
+  EXPECT_EQ(rowsOf(*screen), (Rows{"21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "*"}));
+  EXPECT_FALSE(screen->adapter()->isAllLoaded());
+  EXPECT_EQ(screen->proxy()->dataOffset(), 10);
+
+  pullEarlier(*screen);
+  const auto asked = server.requestsTo(kPage);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].formField("offset"), "10");
+  EXPECT_EQ(asked[0].formField("limit"), "10");
+  EXPECT_EQ(rowsOf(*screen), (Rows{"Q", "S", "A", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22",
+                                   "23", "24", "25", "26", "27", "28", "29", "30", "*"}));
+  EXPECT_TRUE(screen->adapter()->isAllLoaded());
+  EXPECT_EQ(screen->proxy()->dataOffset(), 19);
+  EXPECT_TRUE(screen->adapter()->vipRefreshView()->isHidden()) << "nothing more to pull";
+}
+
+TEST_F(DiscussLogic, EmptyFirstPageShowsTheQuestionSupplementsAnswerAndSpecialRow) {
+  server.route("GET", kDetail, Reply::json(detail(Value::array())));
+  auto screen = open();
+  EXPECT_EQ(rowsOf(*screen), (Rows{"Q", "S", "A", "*"}));
+  EXPECT_TRUE(screen->adapter()->isAllLoaded());
+}
+
+TEST_F(DiscussLogic, OverlappingEarlierPageAddsOnlyNewEntries) {
+  server.route("GET", kDetail, Reply::json(detail(entries(30, 21))));
+  // Two entries were posted meanwhile: the page starts two entries too late.
+  Value overlap = entries(22, 13);
+  server.route("POST", kPage, Reply::json(page(overlap)));
+  auto screen = open();
+  pullEarlier(*screen);
+  const Rows rows = rowsOf(*screen);
+  ASSERT_EQ(rows.size(), 19u);
+  EXPECT_EQ(rows.front(), "13");
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "21"), 1);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "22"), 1);
+  EXPECT_EQ(screen->proxy()->dataOffset(), 10 + 8);
+  EXPECT_FALSE(screen->adapter()->isAllLoaded()) << "a full page: more may come";
+}
+
+TEST_F(DiscussLogic, HeaderButtonsFollowTheViewersRole) {
+  auto stranger = std::make_shared<User>();
+  stranger->userId = "777";
+  struct Row {
+    const char* name;
+    std::shared_ptr<User> viewer;
+    std::int64_t adoptNum;
+    bool magic;
+    bool adopt;
+    const char* title;
+  };
+  const std::vector<Row> rows = {
+      {"the asker, nothing adopted", me, 0, false, true, "王小明...的回答"},
+      {"the asker, another answer adopted", me, 1, false, false, "王小明...的回答"},
+      {"a third party", stranger, 0, true, false, "王小明...的回答"},
+      {"logged out", nullptr, 0, true, false, "王小明...的回答"},
+      {"the answerer", other, 0, true, false, "我的回答"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    UserCenter::myUserCenter()->setMyUserForTesting(row.viewer);
+    server.route("GET", kDetail, Reply::json(detail(Value::array(), kUserId, row.adoptNum)));
+    auto screen = open();
+    EXPECT_EQ(!screen->buttonMagic->isHidden(), row.magic);
+    EXPECT_EQ(!screen->buttonDoAdopt->isHidden(), row.adopt);
+    EXPECT_EQ(screen->titleLabel->text(), row.title);
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+  }
+  UserCenter::myUserCenter()->setMyUserForTesting(me);
+}
+
+TEST_F(DiscussLogic, AdoptingWithoutPointsUpdatesQuietly) {
+  server.route("GET", kDetail, Reply::json(detail(Value::array())));
+  server.route("GET", "/mobile/adoptBestAnswer.json",
+               Reply::json(envelope(0, {{"returnPibBetNum", 0}, {"awardJiFen", 0}})));
+  server.route("POST", "/mobile/adoptBestAnswer.json",
+               Reply::json(envelope(0, {{"returnPibBetNum", 0}, {"awardJiFen", 0}})));
+  int adopted = 0;
+  auto token = NotificationCenter::defaultCenter()->addObserver(DiscussVcProxy::kAdoptedNotification, nullptr,
+                                                                [&](const Notification&) { ++adopted; });
+  auto screen = open();
+  ASSERT_FALSE(screen->buttonDoAdopt->isHidden());
+  screen->proxy()->adoptAnswer();
+  settle();
+  EXPECT_EQ(adopted, 1);
+  EXPECT_TRUE(answer->isAdopted);
+  EXPECT_TRUE(screen->buttonDoAdopt->isHidden()) << "the buttons follow the adoption";
+  for (const auto& toast : shownToastTexts()) EXPECT_EQ(toast.find("经验值"), std::string::npos) << toast;
+  NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(DiscussLogic, ThankingWhenTheNewestEntryShowsAddsNoRow) {
+  server.route("GET", kDetail, Reply::json(detail(entries(5, 1), kUserId, 1)));
+  server.route("POST", "/mobile/appreciateda.json", Reply::json(envelope(0)));
+  server.route("GET", "/mobile/appreciateda.json", Reply::json(envelope(0)));
+  server.route("POST", kPage, Reply::json(page(entries(5, 5))));
+  auto screen = open();
+  const Rows before = rowsOf(*screen);
+  screen->proxy()->disTableViewAdapterDelegateDidAppreciateAnswer(*screen->adapter());
+  settle();
+  EXPECT_EQ(server.requestsTo(kPage).size(), 1u) << "the newest entry was fetched";
+  EXPECT_EQ(rowsOf(*screen), before);
+  EXPECT_EQ(screen->proxy()->dataOffset(), 5);
+}
+
+TEST_F(DiscussLogic, DeletedQuestionKeepsTheTitleAndAddsNoComposer) {
+  server.route("GET", kDetail, Reply::json(failure(-1001, "已删除")));
+  auto screen = open();
+  EXPECT_EQ(screen->titleLabel->text(), "回答详情");
+  EXPECT_EQ(screen->audioHandler(), nullptr);
+  EXPECT_NE(UIScreenProbe::findViewWithText(DiscussVcProxy::kDeletedCodeText, screen->view()), nullptr);
+  EXPECT_TRUE(rowsOf(*screen).empty());
+}
+
+}  // namespace
+}  // namespace kelvo

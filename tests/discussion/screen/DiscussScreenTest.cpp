@@ -1,0 +1,165 @@
+// The discussion screen by taps and typing, against the loopback fixture
+// server: who gets a composer, the asker's guide panel, the adopt
+// confirmation, the login that waits for the chosen action, and leaving
+// while a follow-up sends or a voice plays.
+#include "discussion/screen/DiscussViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "account/manager/UserDefaultHandler.h"
+#include "capture/model/AudioSource.h"
+#include "capture/voice/AudioPlayerManager.h"
+#include "capture/voice/AudioPlayerViewController.h"
+#include "discussion/screen/DisTableViewAdapter.h"
+#include "discussion/screen/DiscussLeadView.h"
+#include "discussion/screen/DiscussViewAudioHandler.h"
+#include "discussion/screen/SpecialCell.h"
+#include "kit/modal/KXAlertViewManager.h"
+#include "platform/uikit/UINib.h"
+#include "kit/modal/KXActionSheet.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UITextView.h"
+#include "shell/base/login/LoginNavigationController.h"
+#include "DiscussionTestSupport.h"
+
+namespace kelvo {
+namespace {
+
+using testing::openAlertTitles;
+using testing::Reply;
+
+class DiscussScreen : public testing::DiscussionOverLoopback {
+ protected:
+  DiscussScreen() {
+    server.route("GET", kDetail, Reply::json(detail(Value::array())));
+    // The one-time guide layer was seen before.
+    UserDefaultHandler::setIsFirstUserDefault(false, DiscussVcProxy::kFirstTimeKey);
+  }
+  static std::shared_ptr<UITextView> composerText(const DiscussViewController& screen) {
+    return screen.audioHandler()->proposeViewController()->proposeTextView();
+  }
+  static void closeAlerts() {
+    while (auto alert = KXAlertViewManager::shareManager()->keyAlertView()) alert->dismissWithButtonIndex(0);
+    RunLoop::main().advance(1);
+  }
+};
+
+TEST_F(DiscussScreen, OnlyTheAskerAndTheAnswererGetAComposer) {
+  auto stranger = std::make_shared<User>();
+  stranger->userId = "777";
+  struct Row {
+    const char* name;
+    std::shared_ptr<User> viewer;
+    bool composer;
+  };
+  const std::vector<Row> rows = {
+      {"the asker", me, true},
+      {"the answerer", other, true},
+      {"a third party", stranger, false},
+      {"logged out", nullptr, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    UserCenter::myUserCenter()->setMyUserForTesting(row.viewer);
+    auto screen = open();
+    EXPECT_EQ(screen->audioHandler() != nullptr, row.composer);
+    EXPECT_EQ(screen->leadView() != nullptr, row.composer);
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+  }
+  UserCenter::myUserCenter()->setMyUserForTesting(me);
+}
+
+TEST_F(DiscussScreen, AskersGuidePanelHidesWhileTypingAndReturnsWhenTheTextIsDeleted) {
+  auto screen = open();
+  ASSERT_NE(screen->leadView(), nullptr);
+  const auto text = composerText(*screen);
+  ASSERT_TRUE(UIEventSimulator::typeText(text, "嗯"));
+  EXPECT_TRUE(screen->leadView()->isHidden());
+  ASSERT_TRUE(UIEventSimulator::pressDelete(text));
+  EXPECT_FALSE(screen->leadView()->isHidden()) << "an empty composer offers the panel again";
+
+  // A ready-made text fills the composer and hides the panel.
+  screen->leadView()->buttonArrays[2]->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  EXPECT_EQ(text->text(), screen->leadView()->itemTexts()[2]);
+  EXPECT_TRUE(screen->leadView()->isHidden());
+  EXPECT_TRUE(text->isFirstResponder());
+}
+
+TEST_F(DiscussScreen, BothAdoptButtonsAskTheSameQuestion) {
+  auto screen = open();
+  ASSERT_FALSE(screen->buttonDoAdopt->isHidden());
+  UIEventSimulator::tapView(screen->buttonDoAdopt);
+  EXPECT_EQ(openAlertTitles(), (std::vector<std::string>{DiscussViewController::kAdoptTitle}));
+  closeAlerts();
+  screen->adapter()->specialCellAdopt(*std::static_pointer_cast<SpecialCell>(
+      loadNibNamed(SpecialCell::kNibName, nullptr).front()));
+  EXPECT_EQ(openAlertTitles(), (std::vector<std::string>{DiscussViewController::kAdoptTitle}));
+  closeAlerts();
+  EXPECT_TRUE(server.requestsTo("/mobile/adoptBestAnswer.json").empty()) << "nothing without confirmation";
+}
+
+TEST_F(DiscussScreen, CancelledLoginThenALoginFromTheCollectMenuCollectsAndSendsNothing) {
+  server.route("GET", "/mobile/markWenTi.json", Reply::json(envelope(0)));
+  server.route("POST", "/mobile/markWenTi.json", Reply::json(envelope(0)));
+  auto screen = open();
+  ASSERT_NE(screen->audioHandler(), nullptr);
+  UserCenter::myUserCenter()->setMyUserForTesting(nullptr);  // the session ended meanwhile
+
+  ASSERT_TRUE(UIEventSimulator::typeText(composerText(*screen), "等我登录"));
+  screen->audioHandler()->proposeViewController()->proposeButton()->sendActionsForControlEvents(
+      UIControlEventTouchUpInside);
+  ASSERT_EQ(openAlertTitles(), (std::vector<std::string>{DiscussViewController::kLoginTitle}));
+  closeAlerts();  // "取消"
+
+  screen->kxActionSheetClickedButtonAtIndex(*KXActionSheet::initWithTitle("", {}, "取消", {"收藏题目"}), 1);
+  RunLoop::main().advance(1);
+  auto login = std::dynamic_pointer_cast<LoginNavigationController>(screen->presentedViewController());
+  ASSERT_NE(login, nullptr) << "the collect menu asks for a login";
+  UserCenter::myUserCenter()->setMyUserForTesting(me);
+  screen->loginNavigationControllerWillDismiss(*login);
+  settle();
+  EXPECT_EQ(server.requestsTo("/mobile/markWenTi.json").size(), 1u) << "the collect that waited";
+  EXPECT_TRUE(server.requestsTo(kChat).empty()) << "the cancelled send stays unsent";
+  screen->dismissViewControllerAnimated(false, nullptr);
+}
+
+TEST_F(DiscussScreen, LeavingWhileAFollowUpSendsStillPostsItOnce) {
+  Reply slow = Reply::json(envelope(0, {{"msgId", 99}}));
+  slow.delaySeconds = 0.3;
+  server.route("POST", kChat, slow);
+  std::weak_ptr<DiscussViewController> weak;
+  {
+    auto screen = open();
+    weak = screen;
+    ASSERT_TRUE(UIEventSimulator::typeText(composerText(*screen), "我先走了"));
+    screen->audioHandler()->proposeViewController()->proposeButton()->sendActionsForControlEvents(
+        UIControlEventTouchUpInside);
+    ASSERT_EQ(screen->proxy()->discussArr().back()->inquiry()->inquiryState, Discuss::kSending);
+    nav->popToRootViewControllerAnimated(false);
+  }
+  settle();
+  EXPECT_TRUE(weak.expired()) << "the screen went";
+  EXPECT_EQ(server.requestsTo(kChat).size(), 1u);
+}
+
+TEST_F(DiscussScreen, LeavingStopsAPlayingVoice) {
+  auto screen = open();
+  auto players = screen->audioHandler()->audioPlayerManager();
+  auto clip = std::make_shared<AudioSource>();
+  clip->setNetURL(server.url("/v/1.mp3"));
+  auto player = players->getAndSavePlayerWithAudio(clip);
+  ASSERT_TRUE(players->audioPlayerViewTryPlayAudio(*player));
+  ASSERT_EQ(players->activedPlayer(), player);
+  nav->popToRootViewControllerAnimated(false);
+  settle();
+  EXPECT_EQ(players->activedPlayer(), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvo
