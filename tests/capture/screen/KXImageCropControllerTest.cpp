@@ -23,6 +23,8 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/SettleMainQueue.h"
+#include "support/CloseAlerts.h"
 
 namespace kelvo {
 namespace {
@@ -72,7 +74,14 @@ class CropScreenTest : public ::testing::Test {
     installManualClock();
     registerCaptureScreens();
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The screen goes with its window, and its saves and animations end with
+  // the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    testing::closeOpenAlerts();
+    window_.reset();
+    testing::settleMainQueue();
+  }
 
   // A screen for `forQuestion`, shown in a window of its own.
   std::shared_ptr<KXImageCropController> show(bool forQuestion = false,

@@ -26,6 +26,8 @@
 #include "platform/uikit/UIWindow.h"
 #include "CaptureTestSupport.h"
 #include "support/SettleNetwork.h"
+#include "support/SettleMainQueue.h"
+#include "support/CloseAlerts.h"
 
 namespace kelvo {
 namespace {
@@ -48,7 +50,16 @@ class PlayerViews : public testing::CaptureOverLoopback {
     registerCaptureScreens();
     manager->setDelegate(gate);
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The players stop and go with their windows; their toasts and alerts
+  // close with the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    manager->stopPlayer();
+    testing::closeOpenAlerts();
+    windows_.clear();
+    manager.reset();
+    testing::settleMainQueue(5);
+  }
 
   std::shared_ptr<AudioPlayerViewController> shown(const std::shared_ptr<AudioSource>& clip) {
     auto view = manager->getAndSavePlayerWithAudio(clip);
