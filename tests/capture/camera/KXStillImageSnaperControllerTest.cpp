@@ -32,7 +32,7 @@
 #include "platform/uikit/UIWindow.h"
 #include "shell/base/BaseViewController.h"
 #include "support/TestSandbox.h"
-#include "support/SettleMainQueue.h"
+#include "support/SettleEventStore.h"
 #include "support/CloseAlerts.h"
 
 namespace kelvo {
@@ -81,7 +81,7 @@ class ViewfinderTest : public ::testing::Test {
     camera_.reset();
     window_.reset();
     home_.reset();
-    testing::settleMainQueue();
+    testing::settleEventStore();
   }
 
   static bool waitFor(const std::function<bool()>& done) {

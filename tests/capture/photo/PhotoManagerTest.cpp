@@ -45,7 +45,7 @@
 #include "platform/uikit/UIWindow.h"
 #include "shell/base/BaseViewController.h"
 #include "support/TestSandbox.h"
-#include "support/SettleMainQueue.h"
+#include "support/SettleEventStore.h"
 #include "support/CloseAlerts.h"
 
 namespace kelvo {
@@ -120,7 +120,7 @@ class PhotoManagerTest : public ::testing::Test {
     testing::closeOpenAlerts();
     window_.reset();
     home_.reset();
-    testing::settleMainQueue();
+    testing::settleEventStore();
   }
 
   // The manager as the home page sets it up.

@@ -23,7 +23,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
-#include "support/SettleMainQueue.h"
+#include "support/SettleEventStore.h"
 #include "support/CloseAlerts.h"
 
 namespace kelvo {
@@ -80,7 +80,7 @@ class CropScreenTest : public ::testing::Test {
     UIEventSimulator::resetForTesting();
     testing::closeOpenAlerts();
     window_.reset();
-    testing::settleMainQueue();
+    testing::settleEventStore();
   }
 
   // A screen for `forQuestion`, shown in a window of its own.
@@ -246,6 +246,8 @@ TEST_F(CropScreenTest, TurnsThePhotoByTheInitialRotationOnceOnScreen) {
 
 TEST_F(CropScreenTest, FirstScreenForAQuestionShowsTheGuideWhichPlaysAndLeaves) {
   auto tips = TipsEventManager::sharedManager();
+  // A fresh installation: the guide was never shown.
+  tips->resetTipsEvent(KXImageCropController::kGuideTipsEvent);
   // Not for a question: no guide, and the event stays unmarked.
   auto plain = show(false);
   EXPECT_FALSE(plain->userGuide());

@@ -31,7 +31,7 @@
 #include "platform/uikit/UIWindow.h"
 #include "CaptureTestSupport.h"
 #include "support/SettleNetwork.h"
-#include "support/SettleMainQueue.h"
+#include "support/SettleEventStore.h"
 #include "support/CloseAlerts.h"
 
 namespace kelvo {
@@ -58,7 +58,7 @@ class VoiceRoundTrip : public testing::CaptureOverLoopback {
     UIEventSimulator::resetForTesting();
     testing::closeOpenAlerts();
     windows_.clear();
-    testing::settleMainQueue(5);
+    testing::settleEventStore(5);
   }
   static void advance(double seconds) { RunLoop::main().advance(seconds); }
 
