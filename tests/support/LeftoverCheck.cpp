@@ -95,7 +95,19 @@ std::vector<std::string> LeftoverCheck::leftoversSinceStart() const {
   if (jobs > jobsBefore_) {
     const std::size_t added = jobs - jobsBefore_;
     std::string line = std::to_string(added) + (added == 1 ? " pending main-queue job" : " pending main-queue jobs");
-    for (const auto& item : addedPendingItems(pendingBefore_)) line += "\n    " + item;
+    // Alike items once, with their number.
+    std::vector<std::pair<std::string, int>> items;
+    for (const auto& item : addedPendingItems(pendingBefore_)) {
+      auto same = std::find_if(items.begin(), items.end(), [&](const auto& seen) { return seen.first == item; });
+      if (same == items.end()) {
+        items.emplace_back(item, 1);
+      } else {
+        ++same->second;
+      }
+    }
+    for (const auto& [item, times] : items) {
+      line += "\n    " + (times > 1 ? std::to_string(times) + " × " : std::string()) + item;
+    }
     left.push_back(line);
   }
   return left;
