@@ -24,12 +24,10 @@ inline bool mainQueueBusy() {
 // the way (running timers fire too); with the real clock, runs the loop until
 // only running timers wait, for at most `seconds`. False when jobs still wait.
 inline bool settleMainQueue(double seconds = 2) {
-  if (systemClock().isManual()) {
-    RunLoop::main().advance(seconds);
-    RunLoop::main().drain();
-  } else {
-    RunLoop::main().runUntil([] { return !mainQueueBusy(); }, seconds);
-  }
+  const bool manual = systemClock().isManual();
+  if (manual) RunLoop::main().advance(seconds);
+  RunLoop::main().drain();
+  if (!manual && mainQueueBusy()) RunLoop::main().runUntil([] { return !mainQueueBusy(); }, seconds);
   return !mainQueueBusy();
 }
 
