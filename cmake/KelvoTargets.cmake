@@ -144,6 +144,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   platform_media_tests
   platform_net_tests
   platform_uikit_tests
+  qa_draft_tests
   qa_tests
   quality_kit_tests
   social_tests
