@@ -145,6 +145,8 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   platform_net_tests
   platform_uikit_tests
   qa_draft_tests
+  qa_legacy_tests
+  qa_service_tests
   qa_tests
   quality_kit_tests
   social_tests
