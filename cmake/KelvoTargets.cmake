@@ -149,6 +149,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   qa_service_tests
   qa_tests
   quality_kit_tests
+  shell_base_tests
   social_tests
   web_table_tests
 )
