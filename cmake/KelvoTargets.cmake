@@ -132,7 +132,26 @@ endfunction()
 option(KELVO_TEST_PER_PROCESS "Run every test in its own process" OFF)
 set(KELVO_TESTS_PER_PROCESS 40 CACHE STRING "Tests per process where a program's tests run together")
 set(KELVO_GROUPED_TEST_PROGRAMS
+  analytics_tests
+  app_tests
+  capture_dictation_tests
+  capture_tests
+  fixture_server_tests
+  photosearch_result_tests
+  photosearch_search_tests
+  platform_device_tests
+  platform_foundation_tests
+  platform_media_tests
+  platform_net_tests
   platform_uikit_tests
+  qa_draft_tests
+  qa_legacy_tests
+  qa_service_tests
+  qa_tests
+  quality_kit_tests
+  shell_base_tests
+  social_tests
+  web_table_tests
 )
 
 # kelvo_test(name SOURCES ... LIBS ... [LABELS ...])

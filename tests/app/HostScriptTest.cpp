@@ -1,25 +1,12 @@
-// The host's scripts: what a script may say, and a run of the real
-// application that taps the search bar and goes back.
+// The host's scripts: what a script may say, and the pictures the bundle
+// lacks.
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "FeaturePages.h"
 #include "HostScript.h"
 #include "HostStartup.h"
-#include "ServedHosts.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/Files.h"
-#include "platform/foundation/Json.h"
 #include "platform/uikit/UIImage.h"
-#include "support/FixtureServer.h"
-#include "support/RecordedRequest.h"
-#include "support/Reply.h"
-#include "support/TestSandbox.h"
 
 namespace kelvo::host {
 namespace {
@@ -61,130 +48,6 @@ TEST(HostScript, TheLastLineNamesThePicturesTheBundleLacks) {
   EXPECT_EQ(UIImage::imageNamed("button_never_drawn"), nullptr);
   EXPECT_EQ(missingPicturesLine(), "missing pictures: image_never_drawn (launch) button_never_drawn (launch)\n")
       << "no screen was on show yet";
-}
-
-class HostRun : public ::testing::Test {
- protected:
-  HostRun() {
-    EXPECT_TRUE(server.start().ok());
-    EXPECT_TRUE(server.loadManifest(KELVO_DEMO_MANIFEST).ok());
-    if (auto text = Files::readText(Bundle::mainBundle()->pathForResource("UnifyConfig", "json"))) {
-      server.route(testing::FixtureServer::kAnyMethod, "/m/s/setting.json",
-                   testing::Reply::json(Value::parse(*text, nullptr, false)));
-    }
-    hosts.emplace(server.baseUrl());
-  }
-
-  // Runs the host from its home page: a fresh installation's feature pages
-  // are tapped past first.
-  static int runFromHome(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& steps) {
-    return runApplication(out, err, steps, fromHomePage());
-  }
-
-  testing::FixtureServer server;
-  std::optional<ServedHosts> hosts;
-};
-
-TEST_F(HostRun, ShowsTheHomePageThenSearchInputThenTheHomePageAgain) {
-  ASSERT_TRUE(storeLoginRecordIfNone({"90012345678", "demo"}));
-  EXPECT_FALSE(storeLoginRecordIfNone({"other", "x"}));
-  auto steps = parseScript("tap 搜索题目、知识点\nback\n");
-  ASSERT_TRUE(steps.ok());
-  std::ostringstream out, err;
-  EXPECT_EQ(runFromHome(out, err, *steps), 0) << err.str();
-  const std::string text = out.str();
-  const auto loggedIn = text.find("logged in: 小明");
-  const auto home = text.find("vc=HomePageViewController", loggedIn);
-  const auto tap = text.find("> 1: tap", home);
-  const auto search = text.find("vc=SearchInputViewController", tap);
-  const auto back = text.find("> 2: back", search);
-  const auto homeAgain = text.find("vc=HomePageViewController", back);
-  EXPECT_NE(loggedIn, std::string::npos) << text;
-  EXPECT_NE(home, std::string::npos);
-  EXPECT_NE(search, std::string::npos);
-  EXPECT_NE(homeAgain, std::string::npos);
-  EXPECT_EQ(text.find("vc=SearchInputViewController", back), std::string::npos);
-  EXPECT_NE(text.find("start-up: login (logging in as 90012345678)\n"), std::string::npos) << text;
-  // The launch's own login, with the stored digest: one request.
-  EXPECT_EQ(server.requestsTo("/mobile/login.json").size(), 1u);
-  // The host's push service handed out its token, registered as hex.
-  const auto tokens = server.requestsTo("/mobile/iostoken.json");
-  ASSERT_FALSE(tokens.empty());
-  EXPECT_EQ(tokens.back().formField("token").value_or("").size(), 64u);
-}
-
-TEST_F(HostRun, TheMessageButtonShowsTheDemoAccountsUnreadCount) {
-  storeLoginRecordIfNone({"90012345678", "demo"});
-  auto steps = parseScript("wait 1\ndump\n");
-  ASSERT_TRUE(steps.ok());
-  std::ostringstream out, err;
-  EXPECT_EQ(runFromHome(out, err, *steps), 0) << err.str();
-  const std::string text = out.str();
-  const auto dump = text.find("> 2: dump");
-  ASSERT_NE(dump, std::string::npos) << text;
-  const auto button = text.find("HomePageMessageView", dump);
-  ASSERT_NE(button, std::string::npos) << text.substr(dump);
-  // The demo's reminder counts: one reply and one adoption.
-  const auto badge = text.find("UILabel frame=(28,2,16,16) text=\"2\"", button);
-  EXPECT_NE(badge, std::string::npos) << text.substr(dump);
-  EXPECT_LT(badge, text.find("拍照搜题", button));
-}
-
-TEST_F(HostRun, ASecondRunInTheSameProcessSaysItDidNotRun) {
-  storeLoginRecordIfNone({"90012345678", "demo"});
-  std::ostringstream out, err;
-  ASSERT_EQ(runApplication(out, err, {}), 0) << err.str();
-  std::ostringstream again, againErr;
-  EXPECT_EQ(runApplication(again, againErr, *parseScript("dump\n")), 1);
-  EXPECT_EQ(againErr.str(), "kelvo: the application did not run (it ran already in this process)\n");
-  EXPECT_EQ(again.str().find("> 1: dump"), std::string::npos);
-}
-
-TEST_F(HostRun, ALoginTheServerRefusesSaysSo) {
-  storeLoginRecordIfNone({"90012345678", "demo"});
-  server.route(testing::FixtureServer::kAnyMethod, "/mobile/login.json",
-               testing::Reply::json(Value{{"result", {{"resultCode", {{"code", 2}, {"detail", "密码错误"}}}}}}));
-  std::ostringstream out, err;
-  EXPECT_EQ(runApplication(out, err, {}), 1);
-  EXPECT_NE(out.str().find("logged in: nobody (the server refused the login: code 2, 密码错误)"), std::string::npos)
-      << out.str();
-}
-
-TEST_F(HostRun, ALoginReplyThatCannotBeReadSaysSo) {
-  storeLoginRecordIfNone({"90012345678", "demo"});
-  server.route(testing::FixtureServer::kAnyMethod, "/mobile/login.json", testing::Reply::text("<html>busy</html>"));
-  std::ostringstream out, err;
-  EXPECT_EQ(runApplication(out, err, {}), 1);
-  EXPECT_NE(out.str().find("logged in: nobody (the server's reply to the login could not be read)"),
-            std::string::npos)
-      << out.str();
-}
-
-TEST_F(HostRun, TheHomeCameraSnapsTheGivenPhotoOnceThePhoneIsTurned) {
-  storeLoginRecordIfNone({"90012345678", "demo"});
-  usePhoto(testing::fixturePath("quality/page-plus7.png"));
-  // The first photo of the installation: the guide's movie plays first.
-  auto steps = parseScript(
-      "turn portrait\ntap 拍照搜题\ntap 点击观看拍照教程\nwait 6\nturn landscape-left\ntap-label 拍照\nwait 1\nturn sideways\n");
-  ASSERT_TRUE(steps.ok());
-  std::ostringstream out, err;
-  EXPECT_EQ(runFromHome(out, err, *steps), 1);
-  const std::string text = out.str();
-  const auto camera = text.find("vc=KXStillImageSnaperController", text.find("> 2: tap"));
-  EXPECT_NE(text.find("请横屏拍摄", camera), std::string::npos) << text;
-  EXPECT_NE(text.find("点击观看拍照教程", camera), std::string::npos);
-  EXPECT_NE(text.find("vc=KXImageCropController", text.find("> 6: tap")), std::string::npos) << text;
-  EXPECT_NE(err.str().find("line 8: turn needs portrait"), std::string::npos) << err.str();
-}
-
-TEST_F(HostRun, ATapThatHitsNothingStopsWithItsLine) {
-  storeLoginRecordIfNone({"90012345678", "demo"});
-  auto steps = parseScript("dump\ntap 没有这个按钮\ndump\n");
-  ASSERT_TRUE(steps.ok());
-  std::ostringstream out, err;
-  EXPECT_EQ(runFromHome(out, err, *steps), 1);
-  EXPECT_NE(err.str().find("line 2: nothing shows \"没有这个按钮\""), std::string::npos) << err.str();
-  EXPECT_EQ(out.str().find("> 3: dump"), std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/sdk/SocialShareStandIn.h"
 #include "social/ShareHelper.h"
 #include "social/UserShareObject.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -33,6 +34,8 @@ TEST(ShareCenter, CountsTodaysQuestionsAndStartsAgainOnANewDay) {
   center->askSuccess();
   center->askSuccess();
   EXPECT_EQ(center->getTodayAskTimes(), 3);
+  // The count's save, due at the end of the turn, runs with the test.
+  testing::settleMainQueue(0);
 }
 
 TEST(ShareCenter, AskingClosesAtTheFourthQuestionOfADayUnlessSharedToday) {
@@ -65,6 +68,8 @@ TEST(ShareCenter, AskingClosesAtTheFourthQuestionOfADayUnlessSharedToday) {
     EXPECT_EQ(center->getIsTodayShared(), row.shared);
     EXPECT_EQ(center->getIsQuestionOpen(), row.open);
   }
+  // The settings' save, due at the end of the turn, runs with the test.
+  testing::settleMainQueue(0);
 }
 
 // Every share a page asks for ends with one answer to that page, as the

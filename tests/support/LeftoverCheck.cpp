@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RunLoopTesting.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/TimerTesting.h"
@@ -45,6 +46,33 @@ std::size_t pendingJobs(const LeftoverScan& scan) {
   return pending > known ? pending - known : 0;
 }
 
+// The makers of the waiting items, without their due times, so that a job
+// there at the start is told from one the test added.
+std::vector<std::string> pendingMakers() {
+  std::vector<std::string> makers;
+  for (auto line : pendingItemsForTesting()) {
+    if (const auto due = line.rfind(", due in "); due != std::string::npos) line.erase(due);
+    makers.push_back(std::move(line));
+  }
+  return makers;
+}
+
+// What was added to the main run loop since `before` (a running timer's
+// next firing aside), with due times: where the jobs a test left came from.
+std::vector<std::string> addedPendingItems(std::vector<std::string> before) {
+  std::vector<std::string> added;
+  for (const auto& line : pendingItemsForTesting()) {
+    std::string maker = line.substr(0, line.rfind(", due in "));
+    if (maker.rfind("kelvo::Timer::", 0) == 0) continue;
+    if (const auto seen = std::find(before.begin(), before.end(), maker); seen != before.end()) {
+      before.erase(seen);
+      continue;
+    }
+    added.push_back(line);
+  }
+  return added;
+}
+
 }  // namespace
 
 void addLeftoverProbe(LeftoverProbe probe) { probes().push_back(std::move(probe)); }
@@ -54,6 +82,7 @@ void LeftoverCheck::noteStart() {
   const auto scan = scanAll();
   for (const auto& f : scan.found) before_.push_back(f.identity);
   jobsBefore_ = pendingJobs(scan);
+  pendingBefore_ = pendingMakers();
 }
 
 std::vector<std::string> LeftoverCheck::leftoversSinceStart() const {
@@ -65,7 +94,21 @@ std::vector<std::string> LeftoverCheck::leftoversSinceStart() const {
   const std::size_t jobs = pendingJobs(scan);
   if (jobs > jobsBefore_) {
     const std::size_t added = jobs - jobsBefore_;
-    left.push_back(std::to_string(added) + (added == 1 ? " pending main-queue job" : " pending main-queue jobs"));
+    std::string line = std::to_string(added) + (added == 1 ? " pending main-queue job" : " pending main-queue jobs");
+    // Alike items once, with their number.
+    std::vector<std::pair<std::string, int>> items;
+    for (const auto& item : addedPendingItems(pendingBefore_)) {
+      auto same = std::find_if(items.begin(), items.end(), [&](const auto& seen) { return seen.first == item; });
+      if (same == items.end()) {
+        items.emplace_back(item, 1);
+      } else {
+        ++same->second;
+      }
+    }
+    for (const auto& [item, times] : items) {
+      line += "\n    " + (times > 1 ? std::to_string(times) + " × " : std::string()) + item;
+    }
+    left.push_back(line);
   }
   return left;
 }

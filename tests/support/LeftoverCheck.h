@@ -48,6 +48,7 @@ class LeftoverCheck : public ::testing::EmptyTestEventListener {
   std::string bundleRootAtStart_;
   std::vector<const void*> before_;
   std::size_t jobsBefore_ = 0;
+  std::vector<std::string> pendingBefore_;
 };
 
 }  // namespace kelvo::testing

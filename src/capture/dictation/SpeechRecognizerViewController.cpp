@@ -137,8 +137,11 @@ SpeechRecognizerViewController::SpeechRecognizerViewController() : UIViewControl
 
 SpeechRecognizerViewController::~SpeechRecognizerViewController() {
   stopObservingApplication();
-  // The recognizer is shared: only a delegate that is this panel is cleared.
+  // The recognizer is shared: only a delegate that is this panel is cleared,
+  // and a run started for this panel ends with it (nobody would hear it,
+  // and its microphone would go on ticking).
   if (speechRecognizer_ && speechRecognizer_->delegate().get() == nullptr) {
+    speechRecognizer_->cancel();
     speechRecognizer_->setDelegate({});
   }
 }

@@ -368,6 +368,11 @@ void QKOCRMessageManager::setMessagesForTesting(std::vector<std::shared_ptr<OCRM
   messageNumber_ = static_cast<std::int64_t>(allMessages_.size());
 }
 
+void QKOCRMessageManager::stopPollingForTesting() {
+  if (pollingTimer_) pollingTimer_->invalidate();
+  pollingTimer_.reset();
+}
+
 std::optional<double> QKOCRMessageManager::pollingIntervalForTesting() const {
   if (!pollingTimer_) return std::nullopt;
   return pollingTimer_->timeInterval();

@@ -110,6 +110,9 @@ class QKOCRMessageManager : public std::enable_shared_from_this<QKOCRMessageMana
   void setMessagesForTesting(std::vector<std::shared_ptr<OCRMessage>> messages);
   // The poll timer's interval; nullopt before the first one exists.
   std::optional<double> pollingIntervalForTesting() const;
+  // Stops the polling as a process end would (the next startPollingIfNeed
+  // starts it again), so that a test leaves no timer running.
+  void stopPollingForTesting();
 
  private:
   template <typename T>

@@ -1,13 +1,18 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/RunLoopStallRecord.h"
+#include "platform/foundation/RunLoopTesting.h"
 
 #include <algorithm>
+#include <cxxabi.h>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -36,6 +41,20 @@ struct TimedItem {
 
 // The stall record: only the main thread runs the loop's items.
 double longestStall = 0;
+
+// The main loop's waiting items as pendingItemsForTesting lists them; set
+// as the main loop is made.
+std::function<std::vector<std::string>()> describeMainPending;
+
+// The function that made `task`, from the name of the block it holds.
+std::string maker(const RunLoop::Task& task) {
+  const char* mangled = task.target_type().name();
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && plain ? plain : mangled;
+  std::free(plain);
+  return name;
+}
 
 }  // namespace
 
@@ -145,7 +164,25 @@ struct RunLoop::Impl {
   }
 };
 
-RunLoop::RunLoop() : impl_(std::make_unique<Impl>()) {}
+RunLoop::RunLoop() : impl_(std::make_unique<Impl>()) {
+  if (describeMainPending) return;
+  describeMainPending = [impl = impl_.get()] {
+    std::vector<std::string> lines;
+    const double now = systemClock().now();
+    std::lock_guard g(impl->mutex);
+    for (const auto& task : impl->immediate) lines.push_back(maker(task));
+    for (const auto& [key, item] : impl->timed) {
+      char due[48];
+      std::snprintf(due, sizeof due, ", due in %.3g s", key.due - now);
+      lines.push_back(maker(item.task) + due);
+    }
+    return lines;
+  };
+}
+
+std::vector<std::string> pendingItemsForTesting() {
+  return describeMainPending ? describeMainPending() : std::vector<std::string>{};
+}
 
 RunLoop& RunLoop::main() {
   // Never destroyed: other threads may post while the process exits.

@@ -41,6 +41,13 @@ class HistoryService {
   bool inited() const { return inited_; }
   std::string filePath() const;
 
+  // The store as a new process finds it: nothing in memory, the file still
+  // to be read. For tests, which share one process.
+  void forgetForTesting() {
+    histories_.clear();
+    inited_ = false;
+  }
+
  protected:
   HistoryService() = default;
   // A new store of kind T, observing the background notification; each

@@ -31,6 +31,8 @@ class SearchInputLabelsService : public KXHttpRequestService {
   // The kept tags; nullopt until a reply brought some (or after a successful
   // reply without them).
   const std::optional<Labels>& compositionLabels() const { return compositionLabels_; }
+  // The memory of a new process: no tags kept. For tests, which share one.
+  void forgetForTesting() { compositionLabels_.reset(); }
 
  private:
   SearchInputLabelsService();

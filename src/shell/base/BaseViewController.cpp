@@ -1,4 +1,5 @@
 #include "shell/base/BaseViewController.h"
+#include "shell/base/ScreenNamesTesting.h"
 
 #include <utility>
 
@@ -95,5 +96,7 @@ void BaseViewController::setSourceViewControllerName(std::string name) { screenN
 std::string BaseViewController::getCurrentViewControllerName() { return screenNames().current; }
 
 std::string BaseViewController::getSourceViewControllerName() { return screenNames().source; }
+
+void forgetViewControllerNamesForTesting() { screenNames() = {}; }
 
 }  // namespace kelvo

@@ -17,6 +17,8 @@
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/AudioOutput.h"
 #include "CaptureTestSupport.h"
+#include "support/SettleMainQueue.h"
+#include "support/CloseAlerts.h"
 
 namespace kelvo {
 namespace {
@@ -42,6 +44,12 @@ class AudioPlayerClientTest : public ::testing::Test {
     AVAudioSession::sharedInstance()->output()->clear();
     client = std::make_shared<AudioPlayerClient>();
     client->setDelegate(heard);
+  }
+  // The player's alerts close and its ticks end with the test.
+  void TearDown() override {
+    client.reset();
+    testing::closeOpenAlerts();
+    testing::settleMainQueue();
   }
   static void advance(double seconds) { RunLoop::main().advance(seconds); }
 

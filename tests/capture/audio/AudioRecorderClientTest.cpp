@@ -18,6 +18,8 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/media/AVAudioSession.h"
 #include "CaptureTestSupport.h"
+#include "support/SettleMainQueue.h"
+#include "support/CloseAlerts.h"
 
 namespace kelvo {
 namespace {
@@ -41,6 +43,13 @@ class AudioRecorderClientTest : public ::testing::Test {
     testing::useToneMicrophone();
     client = std::make_shared<AudioRecorderClient>();
     client->setDelegate(heard);
+  }
+  // The recorder's alerts close, and the ends of recordings cut short are
+  // told, with the test.
+  void TearDown() override {
+    client.reset();
+    testing::closeOpenAlerts();
+    testing::settleMainQueue();
   }
   static void advance(double seconds) { RunLoop::main().advance(seconds); }
 
@@ -178,6 +187,8 @@ TEST_F(AudioRecorderClientTest, StartsThatYieldNothing) {
   EXPECT_EQ(client->start("clip", 180), nullptr);
   EXPECT_EQ(client->status(), AudioRecorderClient::kIdle);
   EXPECT_EQ(testing::openAlertTitles(), std::vector<std::string>{"录音失败"});
+  // The folder comes back for the tests that follow.
+  std::filesystem::remove(tmp);
 }
 
 TEST_F(AudioRecorderClientTest, AnEmptyNameRecordsTheDefaultFileAndCancelDeletesItButResetDoesNot) {

@@ -21,6 +21,7 @@
 #include "platform/uikit/ImageCodec.h"
 #include "platform/uikit/UIAlertView.h"
 #include "support/TestSandbox.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -61,6 +62,10 @@ class CaptureDeviceManagerTest : public ::testing::Test {
     camera_->setFocusingTime(0.3);
     AVCaptureDevice::setDevices({camera_});
   }
+
+  // The managers' releases, posted back from their session queues, run
+  // with the test.
+  void TearDown() override { testing::settleMainQueue(); }
 
   static std::string writeFile(const std::string& name, const Bytes& bytes) {
     const auto path = testing::sandboxRoot() + "/" + name;

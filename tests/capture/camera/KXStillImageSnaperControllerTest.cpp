@@ -32,6 +32,8 @@
 #include "platform/uikit/UIWindow.h"
 #include "shell/base/BaseViewController.h"
 #include "support/TestSandbox.h"
+#include "support/SettleEventStore.h"
+#include "support/CloseAlerts.h"
 
 namespace kelvo {
 namespace {
@@ -70,9 +72,16 @@ class ViewfinderTest : public ::testing::Test {
     window_->setRootViewController(home_);
     window_->makeKeyAndVisible();
   }
+  // The camera goes with its window, and what its going sets off ends with
+  // the test.
   void TearDown() override {
     KXMotionManagerHelper::shareHelper()->stopPostNotification();
     UIEventSimulator::resetForTesting();
+    testing::closeOpenAlerts();
+    camera_.reset();
+    window_.reset();
+    home_.reset();
+    testing::settleEventStore();
   }
 
   static bool waitFor(const std::function<bool()>& done) {

@@ -12,6 +12,7 @@
 #include "platform/uikit/UIImage.h"
 #include "support/PixelTesting.h"
 #include "support/TestSandbox.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -48,7 +49,14 @@ class CropViewTest : public ::testing::Test {
     installManualClock();
     root_->addSubview(cropView_);
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The view's animations end, and its layers' stop calls are told, with
+  // the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    cropView_.reset();
+    root_.reset();
+    testing::settleMainQueue();
+  }
 
   std::shared_ptr<UIView> root_ = UIView::create(CGRectMake(0, 0, 320, 480));
   std::shared_ptr<KXImageCropView> cropView_ = KXImageCropView::create(CGRectMake(0, 0, 320, 480));

@@ -14,6 +14,7 @@
 #include "kit/KitRegistration.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXAlertViewManager.h"
+#include "kit/modal/KXToast.h"
 #include "kit/modal/KXToastBaseView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -27,6 +28,8 @@
 #include "platform/uikit/UITextView.h"
 #include "platform/uikit/UIWindow.h"
 #include "shell/base/BaseViewController.h"
+#include "support/CloseAlerts.h"
+#include "support/SettleMainQueue.h"
 #include "support/SpokenAudio.h"
 
 namespace kelvo::testing {
@@ -38,6 +41,11 @@ class DictationFixture : public ::testing::Test {
     registerKit();
     registerDictation();
     IFlySpeechUtility::createUtility("appid=test,timeout=20000");
+    // A fresh installation (the guide never shown, no language chosen) and a
+    // recognizer that fails only where a test says so.
+    UserDefaults::standardUserDefaults()->removeObjectForKey("kHasShownSpeechRecognizerGuide");
+    UserDefaults::standardUserDefaults()->removeObjectForKey("kRecognizeLanguage");
+    IFlySpeechRecognizer::setFailureCodeForTesting(std::nullopt);
     host_ = std::make_shared<BaseViewController>();
     navigation_ = UINavigationController::create(host_);
     window_ = UIWindow::create();
@@ -47,7 +55,18 @@ class DictationFixture : public ::testing::Test {
     host_->view()->addSubview(textView_);
     RunLoop::main().advance(0.5);
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The keyboard goes down, the alerts close, the toasts run their course
+  // and the screens go with their window; what their going sets off ends with the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    textView_->resignFirstResponder();
+    closeOpenAlerts();
+    window_.reset();
+    navigation_.reset();
+    host_.reset();
+    textView_.reset();
+    settleMainQueue(KXToast::kLongVisibleSeconds + 3 * KXToast::kAnimationSeconds);
+  }
 
   static void advance(double seconds) {
     RunLoop::main().advance(seconds);

@@ -21,6 +21,11 @@ class EntryTest : public testing::DictationFixture {
     entry_->setPosition();
   }
 
+  void TearDown() override {
+    entry_.reset();
+    DictationFixture::TearDown();
+  }
+
   void insert(const std::string& piece) {
     entry_->speechRecognizerViewController(*entry_->speechRecognizerViewController(), piece, false);
   }

@@ -77,6 +77,21 @@ TEST_F(PanelTest, TheGuideComesOnlyTheFirstTimeAndListeningWaitsForIt) {
   EXPECT_TRUE(panel->speechRecognizer()->isListening());
 }
 
+TEST_F(PanelTest, APanelThatGoesWhileListeningStopsTheSharedRecognizer) {
+  skipGuide();
+  speak();
+  auto panel = makePanel();
+  panel->showView();
+  advance(0.5);
+  auto recognizer = panel->speechRecognizer();
+  ASSERT_TRUE(recognizer->isListening());
+  panel->removeFromParentViewController();
+  panel.reset();
+  EXPECT_FALSE(recognizer->isListening());
+  advance(1);
+  EXPECT_TRUE(results_->pieces.empty());
+}
+
 TEST_F(PanelTest, StatesFollowTheRecognizerFromListeningToTheHiddenPanel) {
   skipGuide();
   speak();

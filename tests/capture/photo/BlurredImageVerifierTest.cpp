@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/UIImage.h"
 #include "CaptureTestSupport.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -39,9 +40,15 @@ class BlurredImageVerifierTest : public ::testing::Test {
     ::setenv("TZ", "Asia/Shanghai", 1);
     clock = installManualClock(1.7e9);
     DailyMarkManager::sharedManager()->initData();
+    // Each test starts on a day without failed photos, whatever an earlier
+    // test of the process counted on its day.
+    DailyMarkManager::sharedManager()->setDailyBlurVerifyFailedTimes(0);
     sharp = qualityFixture("page-sharp.png");
     blurred = qualityFixture("page-blurred.png");
   }
+
+  // The counter's deferred save runs with the test.
+  void TearDown() override { testing::settleMainQueue(); }
 
   static std::int64_t failures() { return DailyMarkManager::sharedManager()->getDailyBlurVerifyFailedTimes(); }
 

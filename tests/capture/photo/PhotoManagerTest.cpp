@@ -45,6 +45,8 @@
 #include "platform/uikit/UIWindow.h"
 #include "shell/base/BaseViewController.h"
 #include "support/TestSandbox.h"
+#include "support/SettleEventStore.h"
+#include "support/CloseAlerts.h"
 
 namespace kelvo {
 namespace {
@@ -110,9 +112,15 @@ class PhotoManagerTest : public ::testing::Test {
     window_->setRootViewController(home_);
     window_->makeKeyAndVisible();
   }
+  // The screens go with their window, and what their going sets off ends
+  // with the test.
   void TearDown() override {
     KXMotionManagerHelper::shareHelper()->stopPostNotification();
     UIEventSimulator::resetForTesting();
+    testing::closeOpenAlerts();
+    window_.reset();
+    home_.reset();
+    testing::settleEventStore();
   }
 
   // The manager as the home page sets it up.

@@ -23,6 +23,8 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/SettleEventStore.h"
+#include "support/CloseAlerts.h"
 
 namespace kelvo {
 namespace {
@@ -72,7 +74,14 @@ class CropScreenTest : public ::testing::Test {
     installManualClock();
     registerCaptureScreens();
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The screen goes with its window, and its saves and animations end with
+  // the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    testing::closeOpenAlerts();
+    window_.reset();
+    testing::settleEventStore();
+  }
 
   // A screen for `forQuestion`, shown in a window of its own.
   std::shared_ptr<KXImageCropController> show(bool forQuestion = false,
@@ -237,6 +246,8 @@ TEST_F(CropScreenTest, TurnsThePhotoByTheInitialRotationOnceOnScreen) {
 
 TEST_F(CropScreenTest, FirstScreenForAQuestionShowsTheGuideWhichPlaysAndLeaves) {
   auto tips = TipsEventManager::sharedManager();
+  // A fresh installation: the guide was never shown.
+  tips->resetTipsEvent(KXImageCropController::kGuideTipsEvent);
   // Not for a question: no guide, and the event stays unmarked.
   auto plain = show(false);
   EXPECT_FALSE(plain->userGuide());

@@ -10,6 +10,7 @@
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -22,6 +23,9 @@ bool isShown(const std::shared_ptr<UIWindow>& window) {
 class FullScreenMoviePlayerTest : public ::testing::Test {
  protected:
   void SetUp() override { installManualClock(); }
+  // A guide that played to its end fades out and takes its window away
+  // with the test.
+  void TearDown() override { testing::settleMainQueue(); }
 
   // The 5-second crop guide of the bundle; counts its finish calls.
   std::shared_ptr<FullScreenMoviePlayer> makeGuide(std::function<void()> extra = nullptr) {

@@ -14,6 +14,7 @@
 #include "capture/screen/CaptureScreensRegistration.h"
 #include "capture/voice/AudioPlayerViewController.h"
 #include "capture/voice/PlayAudioEnabled.h"
+#include "foundation/http/HttpCacheManager.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
@@ -26,6 +27,8 @@
 #include "platform/uikit/UIWindow.h"
 #include "CaptureTestSupport.h"
 #include "support/SettleNetwork.h"
+#include "support/SettleEventStore.h"
+#include "support/CloseAlerts.h"
 
 namespace kelvo {
 namespace {
@@ -47,8 +50,23 @@ class PlayerViews : public testing::CaptureOverLoopback {
     installManualClock();
     registerCaptureScreens();
     manager->setDelegate(gate);
+    // A failed download falls back on the response cache. Until the cache
+    // has loaded its index (slow on a busy machine: its worker lists the
+    // folder) that fallback answers after half a second on the clock, which
+    // the manual clock never reaches by itself: the tests start from a
+    // loaded cache.
+    ASSERT_TRUE(HttpCacheManager::sharedManager()->waitUntilReadyForTesting(kWaitSeconds));
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The players stop and go with their windows; their toasts and alerts
+  // close with the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    manager->stopPlayer();
+    testing::closeOpenAlerts();
+    windows_.clear();
+    manager.reset();
+    testing::settleEventStore(5);
+  }
 
   std::shared_ptr<AudioPlayerViewController> shown(const std::shared_ptr<AudioSource>& clip) {
     auto view = manager->getAndSavePlayerWithAudio(clip);
@@ -143,12 +161,13 @@ TEST_F(PlayerViews, StartingASecondViewStopsTheFirstAndCancelsItsDownload) {
 
 TEST_F(PlayerViews, ARefusingDelegateStartsNothingAndLogsNoPlayEvent) {
   gate->allow = false;
+  const auto playsBefore = countOf("9401");
   auto view = shown(netClip("/voice/a.mp3", mp3Reply()));
   ASSERT_TRUE(tap(view->startButton()));
   EXPECT_EQ(gate->asked, 1);
   EXPECT_FALSE(view->isLoading());
   EXPECT_FALSE(view->isPlaying());
-  EXPECT_EQ(countOf("9401"), 0u);
+  EXPECT_EQ(countOf("9401"), playsBefore);
   ASSERT_TRUE(testing::settleNetwork());
   EXPECT_TRUE(server.requests().empty());
 }

@@ -31,6 +31,8 @@
 #include "platform/uikit/UISlider.h"
 #include "platform/uikit/UIWindow.h"
 #include "CaptureTestSupport.h"
+#include "support/SettleMainQueue.h"
+#include "support/CloseAlerts.h"
 
 namespace kelvo {
 namespace {
@@ -53,7 +55,15 @@ class RecordAudioPanel : public ::testing::Test {
     window->setRootViewController(panel);
     window->makeKeyAndVisible();
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The panel goes with its window; its alerts close and a recording under
+  // way ends with the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    testing::closeOpenAlerts();
+    window.reset();
+    panel.reset();
+    testing::settleMainQueue();
+  }
   static void advance(double seconds) { RunLoop::main().advance(seconds); }
   const RecordAudioViewController::Outlets& ui() const { return panel->outlets(); }
   static bool tap(const std::shared_ptr<UIButton>& button) {

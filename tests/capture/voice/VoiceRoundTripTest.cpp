@@ -31,6 +31,8 @@
 #include "platform/uikit/UIWindow.h"
 #include "CaptureTestSupport.h"
 #include "support/SettleNetwork.h"
+#include "support/SettleEventStore.h"
+#include "support/CloseAlerts.h"
 
 namespace kelvo {
 namespace {
@@ -50,7 +52,14 @@ class VoiceRoundTrip : public testing::CaptureOverLoopback {
     testing::useToneMicrophone();
     AVAudioSession::sharedInstance()->output()->clear();
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The screens go with their windows; their alerts and toasts close with
+  // the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    testing::closeOpenAlerts();
+    windows_.clear();
+    testing::settleEventStore(5);
+  }
   static void advance(double seconds) { RunLoop::main().advance(seconds); }
 
   std::shared_ptr<UIWindow> showInWindow(const std::shared_ptr<UIViewController>& screen) {

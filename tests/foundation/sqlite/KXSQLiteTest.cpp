@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -26,6 +27,8 @@ std::string defaultPath() { return Sandbox::documentsPath() + "/data.sqlite3"; }
 class KXSQLiteNotes : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Each test starts from no file, whatever an earlier test left there.
+    std::filesystem::remove(defaultPath());
     ASSERT_TRUE(db.open());
     ASSERT_TRUE(db.createTable("notes", Value::array({"id", "body"}), Value::array({"integer", "text"}),
                                Value::array({"id"})));
@@ -532,6 +535,8 @@ TEST(KXSQLite, DamagedFileIsReportedAndLeftAsItIs) {
     ASSERT_TRUE(after.ok());
     EXPECT_EQ(*after, row.bytes);
   }
+  // The damaged file goes with the test.
+  std::filesystem::remove(defaultPath());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/uikit/UIWindow.h"
 #include "qa/model/UserTalking.h"
 #include "shell/base/BaseViewController.h"
+#include "support/SettleEventStore.h"
 #include "support/TestSandbox.h"
 
 namespace kelvo {
@@ -84,6 +85,11 @@ class VoiceComposer : public ::testing::Test {
     while (auto alert = KXAlertViewManager::shareManager()->keyAlertView()) alert->dismissWithButtonIndex(0);
     settle();
     UIEventSimulator::resetForTesting();
+    // The composer goes with its window; the end of a recording cut short
+    // is told with the test.
+    composer_.reset();
+    window_.reset();
+    testing::settleEventStore();
   }
 
   template <typename Host>

@@ -14,6 +14,7 @@
 #include "kit/image/ImagePreView.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXAlertViewManager.h"
+#include "kit/modal/KXToast.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -27,6 +28,7 @@
 #include "platform/uikit/UIWindow.h"
 #include "qa/model/UserTalking.h"
 #include "shell/base/BaseViewController.h"
+#include "support/SettleEventStore.h"
 #include "support/TestSandbox.h"
 
 namespace kelvo {
@@ -70,7 +72,16 @@ class ComposerTest : public ::testing::Test {
     composer_->setProposeTextViewPlaceHolder(kPlaceholder);
     settle();
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The composer goes with its window; its keyboard, toasts and resizing end
+  // with the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    composer_->proposeTextView()->resignFirstResponder();
+    composer_.reset();
+    window_.reset();
+    screen_.reset();
+    testing::settleEventStore(KXToast::kLongVisibleSeconds + 3 * KXToast::kAnimationSeconds);
+  }
 
   static void settle(double seconds = 0.5) {
     RunLoop::main().advance(seconds);
@@ -275,6 +286,11 @@ TEST(ComposerKeyboard, TheBarRisesWithTheKeyboardAndATapOnTheHostFoldsIt) {
   EXPECT_GE(host->folds, 1);
   EXPECT_EQ(composer->proposeText(), "x");
   UIEventSimulator::resetForTesting();
+  // The composer goes with its window, and its folding ends with the test.
+  window.reset();
+  composer.reset();
+  screen.reset();
+  testing::settleMainQueue();
 }
 
 TEST_F(ComposerTest, TheVoiceButtonOfTheAudioBarOnlyRefuses) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,8 +54,22 @@ class PhotoSearchRecordsOverLoopback : public QaUploadsOverLoopback {
     ServiceHooks::setToastPresenter([toasts = toasts](const std::string& text, std::int64_t) { toasts->push_back(text); });
     answerPolls({});
     server.route("GET", kClosePath, Reply::json(envelope(0)));
+    freshManager();
   }
-  ~PhotoSearchRecordsOverLoopback() override { ServiceHooks::setToastPresenter(nullptr); }
+  ~PhotoSearchRecordsOverLoopback() override {
+    ServiceHooks::setToastPresenter(nullptr);
+    freshManager();
+  }
+
+  // The shared manager as a fresh installation's launch finds it, whatever
+  // an earlier test left: no records (nor their file), no messages, no poll.
+  static void freshManager() {
+    auto manager = QKOCRMessageManager::sharedManager();
+    manager->stopPollingForTesting();
+    manager->setRecordIDsForTesting({}, {});
+    manager->setMessagesForTesting({});
+    std::filesystem::remove(QKOCRMessageManager::recordIDsFilePath());
+  }
 
   // Every later poll lists one message for each of these records.
   void answerPolls(const std::vector<std::string>& recordIds) {

@@ -309,6 +309,9 @@ TEST_F(QKOCRMessageManagerTest, LoginBindsWhatWasMadeLoggedOut) {
     EXPECT_EQ(manager->untreatedRecordIDsForTesting(), row.untreated);
     EXPECT_EQ(*toasts, row.toast ? Ids{"拍照搜题记录绑定失败，您未登录前的提问记录将丢失。"} : Ids{});
   }
+  // The login told to the services ends with the test (its heart beat stops).
+  postLogout();
+  ASSERT_TRUE(testing::settleNetwork());
 }
 
 TEST_F(QKOCRMessageManagerTest, NumberObserversHearEveryChangeOfTheCount) {

@@ -12,6 +12,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -73,6 +74,8 @@ class TipRule : public ::testing::Test {
   // 23:00 UTC: midnight UTC is one hour away.
   static constexpr double kLateEvening = 1796943600;
   void SetUp() override { clock = installManualClock(kLateEvening); }
+  // The count's save, due at the end of the turn, runs with the test.
+  void TearDown() override { testing::settleMainQueue(0); }
   static std::string saved() {
     return UserDefaults::standardUserDefaults()->stringForKey(ConditionPopTip::kDefaultsKey).value_or("");
   }

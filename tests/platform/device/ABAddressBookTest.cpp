@@ -36,6 +36,18 @@ std::shared_ptr<Answer> requestAccess() {
   return answer;
 }
 
+// The shared store as on a phone where the app never asked: nobody in the
+// contacts, the question not yet put, a user who would grant it, and a
+// database that opens.
+std::shared_ptr<AddressBookStore> freshStore() {
+  auto store = AddressBookStore::sharedStore();
+  store->removeAllPeople();
+  store->setAuthorizationStatus(ABAuthorizationStatus::NotDetermined);
+  store->setUserAnswer(true);
+  store->setHandlesAvailable(true);
+  return store;
+}
+
 ABRecord person(const std::string& last, const std::string& first, const std::string& phone) {
   ABRecord record;
   record.setValue(kABPersonLastNameProperty, last).setValue(kABPersonFirstNameProperty, first);
@@ -44,8 +56,8 @@ ABRecord person(const std::string& last, const std::string& first, const std::st
 }
 
 TEST(ABAddressBook, AccessAnswerComesOnAnotherThreadAndTheUserIsAskedOnce) {
-  auto store = AddressBookStore::sharedStore();
-  store->setUserAnswer(true);
+  auto store = freshStore();
+  const int askedBefore = store->promptCountForTesting();
 
   auto first = requestAccess();
   EXPECT_TRUE(first->granted);
@@ -55,11 +67,11 @@ TEST(ABAddressBook, AccessAnswerComesOnAnotherThreadAndTheUserIsAskedOnce) {
   // The user's later change of mind is not asked for: the setting stands.
   store->setUserAnswer(false);
   EXPECT_TRUE(requestAccess()->granted);
-  EXPECT_EQ(store->promptCountForTesting(), 1);
+  EXPECT_EQ(store->promptCountForTesting(), askedBefore + 1);
 }
 
 TEST(ABAddressBook, RefusedAccessGivesNoPeople) {
-  auto store = AddressBookStore::sharedStore();
+  auto store = freshStore();
   store->addPerson(person("张", "三", "13800138000"));
   store->setUserAnswer(false);
 
@@ -76,7 +88,7 @@ TEST(ABAddressBook, RefusedAccessGivesNoPeople) {
 }
 
 TEST(ABAddressBook, NoHandleWhileTheDatabaseCannotBeOpenedButAccessIsStillAnswered) {
-  AddressBookStore::sharedStore()->setHandlesAvailable(false);
+  freshStore()->setHandlesAvailable(false);
   EXPECT_EQ(ABAddressBook::createWithOptions(), nullptr);
   EXPECT_TRUE(requestAccess()->granted);
 }

@@ -21,6 +21,10 @@
 namespace kelvo {
 namespace {
 
+// For the tests of real time: the process's own clock, whatever clock an
+// earlier test installed.
+void useRealClock() { installClock(std::make_shared<RealClock>()); }
+
 TEST(RunLoop, EqualDueTimesRunInSchedulingOrder) {
   installManualClock();
   auto& loop = RunLoop::main();
@@ -61,10 +65,12 @@ TEST(RunLoop, WorkPostedDuringAnAdvanceRunsInTheSameAdvance) {
 }
 
 TEST(RunLoop, AdvanceWithoutAManualClockRaises) {
+  useRealClock();
   EXPECT_THROW(RunLoop::main().advance(1), Exception);
 }
 
 TEST(RunLoop, RunUntilPumpsCompletionsFromOtherThreads) {
+  useRealClock();
   std::atomic<bool> ranOnMain{false};
   dispatchGlobalAsync([&] {
     dispatchMainAsync([&] { ranOnMain = isMainThread(); });
@@ -73,10 +79,12 @@ TEST(RunLoop, RunUntilPumpsCompletionsFromOtherThreads) {
 }
 
 TEST(RunLoop, RunUntilGivesUpAfterItsTimeout) {
+  useRealClock();
   EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, 0.05));
 }
 
 TEST(RunLoop, RealClockTimedItemsFireWhileRunning) {
+  useRealClock();
   bool fired = false;
   RunLoop::main().postAfter(0.01, [&] { fired = true; });
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return fired; }, 10));
@@ -107,6 +115,7 @@ bool runReturnedByItsOwnStop() {
 }
 
 TEST(RunLoop, AStopBeforeTheLoopRunsEndsTheNextRun) {
+  useRealClock();
   RunLoop::main().stop();
   EXPECT_TRUE(runReturnedByItsOwnStop());
   // Taken by that run: a later run waits for a stop of its own.
@@ -120,6 +129,7 @@ TEST(RunLoop, AStopBeforeTheLoopRunsEndsTheNextRun) {
 }
 
 TEST(RunLoop, StopsFromAnotherThreadEachEndTheirRun) {
+  useRealClock();
   // The stopping thread races the loop's start and its waiting: every stop,
   // early or late, must end exactly the run it was meant for.
   for (int round = 0; round < 200; ++round) {
@@ -132,6 +142,7 @@ TEST(RunLoop, StopsFromAnotherThreadEachEndTheirRun) {
 }
 
 TEST(RunLoop, AnIdleLoopSleepsInsteadOfTurning) {
+  useRealClock();
   // Every turn pumps the external sources, so the pump counts the turns.
   int turns = 0;
   const auto id = RunLoop::main().addExternalSource({[&] { ++turns; }, -1, nullptr});
@@ -141,11 +152,13 @@ TEST(RunLoop, AnIdleLoopSleepsInsteadOfTurning) {
 }
 
 TEST(RunLoop, AnIdleRunWakesForItsNextTimer) {
+  useRealClock();
   RunLoop::main().postAfter(0.02, [] { RunLoop::main().stop(); });
   EXPECT_TRUE(runReturnedByItsOwnStop());
 }
 
 TEST(RunLoop, InputOnAnExternalSourceWakesTheLoopToPumpIt) {
+  useRealClock();
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   std::string received;
@@ -166,6 +179,7 @@ TEST(RunLoop, InputOnAnExternalSourceWakesTheLoopToPumpIt) {
 }
 
 TEST(RunLoop, AnExternalSourceBoundsTheIdleSleepAndMayRemoveItself) {
+  useRealClock();
   int pumps = 0;
   std::uint64_t id = 0;
   id = RunLoop::main().addExternalSource({[&] {
@@ -200,6 +214,7 @@ TEST(Timer, FireRunsNowWithoutMovingTheSchedule) {
   timer->fire();
   RunLoop::main().advance(6);
   EXPECT_EQ(at, (std::vector<double>{4, 10}));
+  timer->invalidate();
 }
 
 TEST(Timer, NonRepeatingTimerInvalidatesAfterFiringEvenWhenFiredByHand) {

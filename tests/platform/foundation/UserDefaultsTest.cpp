@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -27,7 +29,19 @@ std::shared_ptr<UserDefaults> reopen() {
   return UserDefaults::standardUserDefaults();
 }
 
-TEST(UserDefaults, EverySetIsOnDiskForTheNextProcess) {
+// Each test starts from a fresh installation (no preferences, whatever an
+// earlier test wrote or broke there), and the writes due at the end of its
+// turn run with it.
+class UserDefaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(Sandbox::preferencesPath());
+    UserDefaults::resetStandardUserDefaultsForTesting();
+  }
+  void TearDown() override { testing::settleMainQueue(0); }
+};
+
+TEST_F(UserDefaultsTest, EverySetIsOnDiskForTheNextProcess) {
   auto defaults = UserDefaults::standardUserDefaults();
   EXPECT_EQ(defaults->path(), preferencesFile());
   defaults->setString("小明", "name");
@@ -62,7 +76,7 @@ TEST(UserDefaults, EverySetIsOnDiskForTheNextProcess) {
   EXPECT_TRUE(again->synchronize());
 }
 
-TEST(UserDefaults, TheSetsOfOneTurnReachTheFileTogetherWhenTheTurnEnds) {
+TEST_F(UserDefaultsTest, TheSetsOfOneTurnReachTheFileTogetherWhenTheTurnEnds) {
   auto defaults = UserDefaults::standardUserDefaults();
   defaults->setString("first", "a");
   ASSERT_TRUE(defaults->writeNow());
@@ -86,7 +100,7 @@ TEST(UserDefaults, TheSetsOfOneTurnReachTheFileTogetherWhenTheTurnEnds) {
   EXPECT_TRUE(defaults->synchronize());
 }
 
-TEST(UserDefaults, TypedGettersConvertLikeThePlatform) {
+TEST_F(UserDefaultsTest, TypedGettersConvertLikeThePlatform) {
   struct Row {
     const char* name;
     Value stored;  // null: nothing stored
@@ -131,7 +145,7 @@ TEST(UserDefaults, TypedGettersConvertLikeThePlatform) {
   }
 }
 
-TEST(UserDefaults, CollectionAndDataGettersAnswerOnlyForTheirOwnKind) {
+TEST_F(UserDefaultsTest, CollectionAndDataGettersAnswerOnlyForTheirOwnKind) {
   struct Row {
     const char* name;
     Value stored;
@@ -157,7 +171,7 @@ TEST(UserDefaults, CollectionAndDataGettersAnswerOnlyForTheirOwnKind) {
   }
 }
 
-TEST(UserDefaults, RegisteredDefaultsAnswerButAreNeverWritten) {
+TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerButAreNeverWritten) {
   auto defaults = UserDefaults::standardUserDefaults();
   defaults->registerDefaults(Value{{"volume", 5}, {"theme", "light"}});
   defaults->registerDefaults(Value{{"volume", 8}});
@@ -177,7 +191,7 @@ TEST(UserDefaults, RegisteredDefaultsAnswerButAreNeverWritten) {
   EXPECT_THROW(again->registerDefaults(Value::array()), Exception);
 }
 
-TEST(UserDefaults, ADamagedFileIsReportedAndKeptAside) {
+TEST_F(UserDefaultsTest, ADamagedFileIsReportedAndKeptAside) {
   auto defaults = UserDefaults::standardUserDefaults();
   defaults->setString("precious", "answer");
   defaults->setInteger(3, "count");
@@ -199,7 +213,7 @@ TEST(UserDefaults, ADamagedFileIsReportedAndKeptAside) {
   EXPECT_EQ(reopen()->stringForKey("after"), "fresh");
 }
 
-TEST(UserDefaults, AValueWithoutAPropertyListFormIsRefusedWithALogLineAndChangesNothing) {
+TEST_F(UserDefaultsTest, AValueWithoutAPropertyListFormIsRefusedWithALogLineAndChangesNothing) {
   auto defaults = UserDefaults::standardUserDefaults();
   defaults->setString("kept", "key");
   ::testing::internal::CaptureStderr();
@@ -213,7 +227,7 @@ TEST(UserDefaults, AValueWithoutAPropertyListFormIsRefusedWithALogLineAndChanges
   EXPECT_EQ(reopen()->stringForKey("other"), "next");
 }
 
-TEST(UserDefaults, FilesHoldingAnyDateTheyCanBeReadWithStayWritable) {
+TEST_F(UserDefaultsTest, FilesHoldingAnyDateTheyCanBeReadWithStayWritable) {
   struct Row {
     const char* name;
     PropertyList::Format format;
@@ -246,7 +260,7 @@ TEST(UserDefaults, FilesHoldingAnyDateTheyCanBeReadWithStayWritable) {
   }
 }
 
-TEST(UserDefaults, LeftoversOfInterruptedWritesGoOnTheNextLaunch) {
+TEST_F(UserDefaultsTest, LeftoversOfInterruptedWritesGoOnTheNextLaunch) {
   UserDefaults::standardUserDefaults()->setString("v", "k");
   const std::string leftover = preferencesFile() + ".tmp-q1W2e3";
   ASSERT_TRUE(Files::writeAtomically(leftover, std::string("<?xml half")).ok());
@@ -254,7 +268,7 @@ TEST(UserDefaults, LeftoversOfInterruptedWritesGoOnTheNextLaunch) {
   EXPECT_FALSE(Files::exists(leftover));
 }
 
-TEST(UserDefaults, AFailedWriteIsKeptAndSynchronizeRetriesIt) {
+TEST_F(UserDefaultsTest, AFailedWriteIsKeptAndSynchronizeRetriesIt) {
   auto defaults = UserDefaults::standardUserDefaults();
   // A folder where the file belongs makes the rename fail.
   ASSERT_TRUE(Files::createDirectory(preferencesFile()).ok());
@@ -270,7 +284,7 @@ TEST(UserDefaults, AFailedWriteIsKeptAndSynchronizeRetriesIt) {
   EXPECT_EQ(reopen()->stringForKey("k"), "v");
 }
 
-TEST(UserDefaults, ChangesFromManyThreadsAllReachTheFile) {
+TEST_F(UserDefaultsTest, ChangesFromManyThreadsAllReachTheFile) {
   auto defaults = UserDefaults::standardUserDefaults();
   constexpr int kThreads = 4;
   constexpr int kKeysEach = 20;

@@ -21,6 +21,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/PcmFile.h"
 #include "support/TestSandbox.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -104,6 +105,8 @@ class AVAudio : public ::testing::Test {
     installManualClock();
     AVAudioSession::sharedInstance()->setMicrophoneFile(testing::fixturePath(kToneWav));
   }
+  // A recorder's end, told on a later turn, is heard with the test.
+  void TearDown() override { testing::settleMainQueue(0); }
   static void advance(double seconds) { RunLoop::main().advance(seconds); }
   std::string path = Sandbox::tmpPath() + "/rec.caf";
 };

@@ -113,6 +113,9 @@ std::vector<ResponseCheck> imageJsonPlainChecks() {
 class HttpRequestManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // No cookie of an earlier test's server: each test starts with none.
+    auto cookies = CookieStorage::sharedHTTPCookieStorage();
+    for (const auto& cookie : cookies->cookies()) cookies->deleteCookie(cookie);
     ASSERT_TRUE(server_.start().ok());
     server_.route("GET", "/ping", Reply::text("pong"));
     manager_ = HttpRequestManager::create();

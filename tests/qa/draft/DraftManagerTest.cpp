@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,7 +126,14 @@ std::size_t listSize(const DraftTaken& taken) {
   return list ? list->size() : 0;
 }
 
-TEST(DraftManager, TablesKeepTheirColumnsInOrderWithMissingValuesAsSqlNull) {
+// Each test starts from a fresh installation: no database file, whatever an
+// earlier test stored or damaged there.
+class DraftManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::remove(databasePath()); }
+};
+
+TEST_F(DraftManagerTest, TablesKeepTheirColumnsInOrderWithMissingValuesAsSqlNull) {
   auto manager = DraftManager::makeForTesting();
   const auto a = user("u1");
   manager->saveDraft(questionDraft(std::nullopt), Type::kDraftTypeQuestion, a);
@@ -167,7 +175,7 @@ TEST(DraftManager, TablesKeepTheirColumnsInOrderWithMissingValuesAsSqlNull) {
   EXPECT_EQ(db.rows("PRAGMA user_version")[0][0], "int:1");
 }
 
-TEST(DraftManager, AQuestionDraftComesBackWholeAfterARestartAndTheTextNullIsText) {
+TEST_F(DraftManagerTest, AQuestionDraftComesBackWholeAfterARestartAndTheTextNullIsText) {
   const auto subject = SubjectService::getInstance()->getSubject(2, 7);
   const auto forward = SubjectService::getInstance()->getSubject(1, 3);
   ASSERT_TRUE(subject && forward);
@@ -191,7 +199,7 @@ TEST(DraftManager, AQuestionDraftComesBackWholeAfterARestartAndTheTextNullIsText
   EXPECT_TRUE(back->forwardSubject->isEqual(*forward));
 }
 
-TEST(DraftManager, AnOlderFileReadsItsNullTextsAsMissingAndIsConvertedOnce) {
+TEST_F(DraftManagerTest, AnOlderFileReadsItsNullTextsAsMissingAndIsConvertedOnce) {
   {
     Database db;
     db.exec(
@@ -237,7 +245,7 @@ TEST(DraftManager, AnOlderFileReadsItsNullTextsAsMissingAndIsConvertedOnce) {
   EXPECT_EQ(Database().rows("PRAGMA user_version")[0][0], "int:1");
 }
 
-TEST(DraftManager, ATakenDraftStaysGoneAfterARestart) {
+TEST_F(DraftManagerTest, ATakenDraftStaysGoneAfterARestart) {
   const auto a = user("u1");
   {
     auto manager = DraftManager::makeForTesting();
@@ -265,7 +273,7 @@ TEST(DraftManager, ATakenDraftStaysGoneAfterARestart) {
             "答二");
 }
 
-TEST(DraftManager, LoadedDraftsSurviveAProcessThatEndsWithoutBackgrounding) {
+TEST_F(DraftManagerTest, LoadedDraftsSurviveAProcessThatEndsWithoutBackgrounding) {
   const auto a = user("u1");
   {
     auto manager = DraftManager::makeForTesting();
@@ -286,7 +294,7 @@ TEST(DraftManager, LoadedDraftsSurviveAProcessThatEndsWithoutBackgrounding) {
   EXPECT_EQ(single<AnswerDraft>(manager->getDraftWithUser(a, Type::kDraftTypeAnswer, question("q2"))), nullptr);
 }
 
-TEST(DraftManager, SwitchingUsersSavesTheFirstUsersDraftsAndLoadsThemBack) {
+TEST_F(DraftManagerTest, SwitchingUsersSavesTheFirstUsersDraftsAndLoadsThemBack) {
   auto manager = DraftManager::makeForTesting();
   const auto a = user("A");
   const auto b = user("B");
@@ -311,7 +319,7 @@ TEST(DraftManager, SwitchingUsersSavesTheFirstUsersDraftsAndLoadsThemBack) {
             "B的题");
 }
 
-TEST(DraftManager, AMemoryWarningKeepsSavedKindsAndDropsFailedOnes) {
+TEST_F(DraftManagerTest, AMemoryWarningKeepsSavedKindsAndDropsFailedOnes) {
   auto manager = DraftManager::makeForTesting();
   manager->saveDraft(questionDraft("题"), Type::kDraftTypeQuestion, nullptr);
   manager->saveDraft(answerDraft("q1", "答"), Type::kDraftTypeAnswer, nullptr);
@@ -346,7 +354,7 @@ TEST(DraftManager, AMemoryWarningKeepsSavedKindsAndDropsFailedOnes) {
   EXPECT_EQ(manager->userId(), DraftManager::kDefaultUserId);
 }
 
-TEST(DraftManager, TextsOfOnlySpacesAndLineFeedsAreStoredAsMissing) {
+TEST_F(DraftManagerTest, TextsOfOnlySpacesAndLineFeedsAreStoredAsMissing) {
   struct Row {
     const char* name;
     std::string text;
@@ -376,7 +384,7 @@ TEST(DraftManager, TextsOfOnlySpacesAndLineFeedsAreStoredAsMissing) {
   }
 }
 
-TEST(DraftManager, AnAnswerDraftWithoutTextLeavesTheHeldOneInPlace) {
+TEST_F(DraftManagerTest, AnAnswerDraftWithoutTextLeavesTheHeldOneInPlace) {
   auto manager = DraftManager::makeForTesting();
   manager->saveDraft(answerDraft("q1", "先写的"), Type::kDraftTypeAnswer, nullptr);
   manager->saveDraft(answerDraft("q1", std::nullopt), Type::kDraftTypeAnswer, nullptr);
@@ -391,7 +399,7 @@ TEST(DraftManager, AnAnswerDraftWithoutTextLeavesTheHeldOneInPlace) {
   EXPECT_EQ(single<AnswerDraft>(manager->getDraftWithUser(nullptr, Type::kDraftTypeAnswer, nullptr)), nullptr);
 }
 
-TEST(DraftManager, ASubjectWithAZeroIdIsNotRestored) {
+TEST_F(DraftManagerTest, ASubjectWithAZeroIdIsNotRestored) {
   {
     Database db;
     db.exec(
@@ -408,7 +416,7 @@ TEST(DraftManager, ASubjectWithAZeroIdIsNotRestored) {
   EXPECT_EQ(back->forwardSubject, nullptr);
 }
 
-TEST(DraftManager, FailedDraftsAreListedOnceWhenEqual) {
+TEST_F(DraftManagerTest, FailedDraftsAreListedOnceWhenEqual) {
   const auto shared = picture(120);
   struct Row {
     const char* name;
@@ -439,7 +447,7 @@ TEST(DraftManager, FailedDraftsAreListedOnceWhenEqual) {
   }
 }
 
-TEST(DraftManager, RemovingAFailedDraftTakesTheEqualOneAndKeepsTheOthersInOrder) {
+TEST_F(DraftManagerTest, RemovingAFailedDraftTakesTheEqualOneAndKeepsTheOthersInOrder) {
   auto manager = DraftManager::makeForTesting();
   for (const char* text : {"一", "二", "三"}) {
     manager->saveDraft(answerDraft("q", text, picture(40)), Type::kDraftTypeFailedAnswer, nullptr);
@@ -456,7 +464,7 @@ TEST(DraftManager, RemovingAFailedDraftTakesTheEqualOneAndKeepsTheOthersInOrder)
   EXPECT_EQ(listSize(manager->getDraftWithUser(nullptr, Type::kDraftTypeFailedAnswer, question("q"))), 2u);
 }
 
-TEST(DraftManager, AKindOutsideTheFiveHasNoHandler) {
+TEST_F(DraftManagerTest, AKindOutsideTheFiveHasNoHandler) {
   auto manager = DraftManager::makeForTesting();
   manager->saveDraft(questionDraft("题"), 5, nullptr);
   EXPECT_TRUE(std::holds_alternative<std::monostate>(manager->getDraftWithUser(nullptr, 5, nullptr)));
@@ -464,7 +472,7 @@ TEST(DraftManager, AKindOutsideTheFiveHasNoHandler) {
   EXPECT_EQ(manager->handlerForTesting(5), nullptr);
 }
 
-TEST(DraftManager, AFileThatIsNoDatabaseIsLeftAloneAndDraftsStayInMemory) {
+TEST_F(DraftManagerTest, AFileThatIsNoDatabaseIsLeftAloneAndDraftsStayInMemory) {
   const Bytes garbage{'n', 'o', 't', ' ', 'a', ' ', 'd', 'b', 0, 1, 2, 3};
   ASSERT_TRUE(Files::writeAtomically(databasePath(), garbage).ok());
   auto manager = DraftManager::makeForTesting();

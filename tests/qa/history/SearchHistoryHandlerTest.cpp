@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,23 @@ void save(const SearchHistoryHandler& handler, const char* text, std::int64_t ki
 
 void enterBackground() { NotificationCenter::defaultCenter()->post(UIApplicationDidEnterBackgroundNotification); }
 
-TEST(SearchHistoryHandler, KeepsTheFiveNewestTextsOnceEachNewestFirst) {
+// Each test starts from a fresh installation in a new process: no stored
+// history, whatever an earlier test saved, and stores that have not read
+// their files yet.
+class SearchHistoryHandlerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::shared_ptr<HistoryService> stores[] = {NormalHistoryService::getInstance(),
+                                                      CompositionHistoryService::getInstance(),
+                                                      MathKonwledgeHistoryService::getInstance()};
+    for (const auto& store : stores) {
+      std::filesystem::remove(store->filePath());
+      store->forgetForTesting();
+    }
+  }
+};
+
+TEST_F(SearchHistoryHandlerTest, KeepsTheFiveNewestTextsOnceEachNewestFirst) {
   const SearchHistoryHandler handler;
   for (const char* text : {"一", "二", "三", "二", "四", "五", "六"}) save(handler, text);
   EXPECT_EQ(texts(handler.getSearchHistorysWithType(0)), (std::vector<std::string>{"六", "五", "四", "二", "三"}));
@@ -47,7 +64,7 @@ TEST(SearchHistoryHandler, KeepsTheFiveNewestTextsOnceEachNewestFirst) {
   EXPECT_EQ(stored("search_history_normal"), (Value{"六", "五", "四", "二", "三"}));
 }
 
-TEST(SearchHistoryHandler, KindOneHasItsOwnStoreAndEveryOtherKindTheNormalOne) {
+TEST_F(SearchHistoryHandlerTest, KindOneHasItsOwnStoreAndEveryOtherKindTheNormalOne) {
   const SearchHistoryHandler handler;
   save(handler, "作文", 1);
   save(handler, "题目", 0);
@@ -61,7 +78,7 @@ TEST(SearchHistoryHandler, KindOneHasItsOwnStoreAndEveryOtherKindTheNormalOne) {
   EXPECT_EQ(stored("search_history_composition"), Value{"作文"});
 }
 
-TEST(SearchHistoryHandler, ClearingWritesAnEmptyListAtOnce) {
+TEST_F(SearchHistoryHandlerTest, ClearingWritesAnEmptyListAtOnce) {
   ASSERT_TRUE(PropertyList::writeFile(file("search_history_normal"), Value{"旧的"}).ok());
   const SearchHistoryHandler handler;
   handler.clearSearchHistorysWithType(0);
@@ -69,7 +86,7 @@ TEST(SearchHistoryHandler, ClearingWritesAnEmptyListAtOnce) {
   EXPECT_TRUE(handler.getSearchHistorysWithType(0).empty());
 }
 
-TEST(SearchHistoryHandler, ASaveBeforeAnyReadKeepsTheFilesEntriesBehindTheNewOne) {
+TEST_F(SearchHistoryHandlerTest, ASaveBeforeAnyReadKeepsTheFilesEntriesBehindTheNewOne) {
   ASSERT_TRUE(PropertyList::writeFile(file("search_history_normal"), Value{"甲", "乙", "丙", "丁", "戊"}).ok());
   const SearchHistoryHandler handler;
   save(handler, "丙");
@@ -79,7 +96,7 @@ TEST(SearchHistoryHandler, ASaveBeforeAnyReadKeepsTheFilesEntriesBehindTheNewOne
   EXPECT_EQ(texts(handler.getSearchHistorysWithType(0)), (std::vector<std::string>{"新", "丙", "甲", "乙", "丁"}));
 }
 
-TEST(SearchHistoryHandler, AStoreNeverUsedLeavesItsFileAlone) {
+TEST_F(SearchHistoryHandlerTest, AStoreNeverUsedLeavesItsFileAlone) {
   ASSERT_TRUE(PropertyList::writeFile(file("search_history_composition"), Value{"旧的"}).ok());
   const SearchHistoryHandler handler;
   save(handler, "题目", 0);  // makes the normal store only
@@ -88,7 +105,7 @@ TEST(SearchHistoryHandler, AStoreNeverUsedLeavesItsFileAlone) {
   EXPECT_EQ(stored("search_history_composition"), Value{"旧的"});
 }
 
-TEST(SearchHistoryHandler, AnUnreadableFileGivesAnEmptyList) {
+TEST_F(SearchHistoryHandlerTest, AnUnreadableFileGivesAnEmptyList) {
   ASSERT_TRUE(Files::writeAtomically(file("search_history_normal"), std::string("<plist><array><strin")).ok());
   const SearchHistoryHandler handler;
   EXPECT_TRUE(handler.getSearchHistorysWithType(0).empty());
@@ -96,7 +113,7 @@ TEST(SearchHistoryHandler, AnUnreadableFileGivesAnEmptyList) {
   EXPECT_EQ(texts(handler.getSearchHistorysWithType(0)), std::vector<std::string>{"题"});
 }
 
-TEST(SearchHistoryHandler, ANullEntryIsAProgrammingError) {
+TEST_F(SearchHistoryHandlerTest, ANullEntryIsAProgrammingError) {
   const SearchHistoryHandler handler;
   try {
     handler.saveSearchHistory(nullptr, 0);

@@ -144,6 +144,8 @@ class AnswerServiceOverLoopback : public testing::QaOverLoopback {
     service->getVipQuestionStatusDelegate = to;
   }
   AnswerServiceOverLoopback() {
+    // The events an earlier test of the process logged are not this test's.
+    eventBase = KXUMSAgent::getInstance()->events().size();
     setAllDelegates(recorder);
     question->questionId = "7101";
     answer->answerId = 901;

@@ -61,6 +61,7 @@ class PhotoSearchOverLoopback : public testing::QaUploadsOverLoopback {
     MessageManager::setPhotoSearchCount({});
     QKOCRMessageManager::sharedManager()->setRecordIDsForTesting({}, {});
     QKOCRMessageManager::sharedManager()->setMessagesForTesting({});
+    QKOCRMessageManager::sharedManager()->stopPollingForTesting();
   }
 
   std::shared_ptr<OCRAboutAnswersService> service = OCRAboutAnswersService::getInstance();

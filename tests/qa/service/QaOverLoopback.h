@@ -10,11 +10,22 @@
 #include "account/session/SessionOverLoopback.h"
 #include "account/session/UserCenter.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "support/SettleEventStore.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo::testing {
 
 class QaOverLoopback : public SessionOverLoopback {
  protected:
+  // A test that logged in logs out again (its session's heart beat stops),
+  // and the replies still on their way and the events logged are settled,
+  // with the test.
+  void TearDown() override {
+    if (UserCenter::myUserCenter()->isLoggedIn()) logOut();
+    settleNetwork();
+    settleEventStore(0);
+  }
+
   // Logs the test account in and forgets the requests that took.
   void logIn() {
     routeLogin();

@@ -59,7 +59,11 @@ class QuestionDetailOverLoopback : public testing::QaOverLoopback {
     }
     collect->setRefreshState(0);
   }
-  ~QuestionDetailOverLoopback() override { collect->setRefreshState(0); }
+  // The reload mark goes back before the test's saves are settled.
+  void TearDown() override {
+    collect->setRefreshState(0);
+    QaOverLoopback::TearDown();
+  }
 
   std::shared_ptr<CollectQuestionService> collect = CollectQuestionService::getInstance();
   std::shared_ptr<int> caller = std::make_shared<int>(0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "account/common/SiteOverLoopback.h"
+#include "support/SettleMainQueue.h"
 #include "support/SettleNetwork.h"
 
 namespace kelvo {
@@ -17,6 +18,13 @@ using Labels = SearchInputLabelsService::Labels;
 
 class SearchInputLabelsOverLoopback : public testing::SiteOverLoopback {
  protected:
+  // Each test starts with no tags kept, whatever an earlier test fetched,
+  // and the replies still on their way are heard with the test.
+  SearchInputLabelsOverLoopback() { service->forgetForTesting(); }
+  void TearDown() override {
+    testing::settleNetwork();
+    testing::settleMainQueue(0);
+  }
   void routeTags(Value tags) {
     server.route("GET", "/mobile/zwSearchHotTags.json", Reply::json(envelope(0, {{"hotTags", std::move(tags)}})));
   }

@@ -10,6 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "qa/subject/Subject.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -26,7 +27,13 @@ std::vector<std::string> pairsOf(const SubjectManager::Subjects& subjects) {
   return pairs;
 }
 
-TEST(SubjectManager, FirstLaunchFiltersNothing) {
+// The filter's saves are due at the end of the turn: they run with the test.
+class SubjectManagerTest : public ::testing::Test {
+ protected:
+  void TearDown() override { testing::settleMainQueue(0); }
+};
+
+TEST_F(SubjectManagerTest, FirstLaunchFiltersNothing) {
   auto manager = loadedManager();
   EXPECT_EQ(manager->getFilterTitle(), "全部问题");
   EXPECT_TRUE(manager->getFilterResult().subjects.empty());
@@ -36,7 +43,7 @@ TEST(SubjectManager, FirstLaunchFiltersNothing) {
   EXPECT_TRUE(manager->isAllCourse());
 }
 
-TEST(SubjectManager, GradeListIsAllThenEveryCatalogueGradeByItsId) {
+TEST_F(SubjectManagerTest, GradeListIsAllThenEveryCatalogueGradeByItsId) {
   auto manager = loadedManager();
   EXPECT_EQ(manager->getGradeNames(),
             (std::vector<std::string>{"全部", "小学", "初一", "初二", "初三", "高一", "高二", "高三"}));
@@ -46,7 +53,7 @@ TEST(SubjectManager, GradeListIsAllThenEveryCatalogueGradeByItsId) {
   EXPECT_EQ(manager->getCourseNamesWithGradeIndex(99), (std::vector<std::string>{"全部"}));
 }
 
-TEST(SubjectManager, TitleAndSubjectsFollowTheSelection) {
+TEST_F(SubjectManagerTest, TitleAndSubjectsFollowTheSelection) {
   struct Row {
     const char* name;
     std::int64_t grade;
@@ -70,7 +77,7 @@ TEST(SubjectManager, TitleAndSubjectsFollowTheSelection) {
   }
 }
 
-TEST(SubjectManager, SavingWritesTheFilterForTheNextLaunch) {
+TEST_F(SubjectManagerTest, SavingWritesTheFilterForTheNextLaunch) {
   auto manager = loadedManager();
   UserFilterResult chosen;
   chosen.isReward = true;
@@ -82,7 +89,7 @@ TEST(SubjectManager, SavingWritesTheFilterForTheNextLaunch) {
   EXPECT_EQ(pairsOf(manager->getFilterResult().subjects), (std::vector<std::string>{"高一语文"}));
 }
 
-TEST(SubjectManager, ASavedPositionOutsideTodaysListsReadsAsAll) {
+TEST_F(SubjectManagerTest, ASavedPositionOutsideTodaysListsReadsAsAll) {
   struct Row {
     const char* name;
     Value saved;
@@ -104,7 +111,7 @@ TEST(SubjectManager, ASavedPositionOutsideTodaysListsReadsAsAll) {
   }
 }
 
-TEST(SubjectManager, PracticeGradesSelectTheirFilterGrade) {
+TEST_F(SubjectManagerTest, PracticeGradesSelectTheirFilterGrade) {
   struct Row {
     std::int64_t practiceGrade;
     std::int64_t filterIndex;
@@ -122,7 +129,7 @@ TEST(SubjectManager, PracticeGradesSelectTheirFilterGrade) {
   }
 }
 
-TEST(SubjectManager, CommunityValuesAreStoredByTheEndOfTheTurn) {
+TEST_F(SubjectManagerTest, CommunityValuesAreStoredByTheEndOfTheTurn) {
   auto manager = loadedManager();
   manager->setCommunitySelectedIndex(3);
   manager->setCommunityBlockId(42);

@@ -6,6 +6,7 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Json.h"
 #include "shell/base/BaseNavigationViewController.h"
+#include "shell/base/ScreenNamesTesting.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/ShellBaseRegistration.h"
 
@@ -13,6 +14,8 @@ namespace kelvo {
 namespace {
 
 TEST(BaseViewController, ScreenNamesReadEmptyBeforeAnyScreenWasRecorded) {
+  // A new process, whatever an earlier test of this one recorded.
+  forgetViewControllerNamesForTesting();
   EXPECT_EQ(BaseViewController::getCurrentViewControllerName(), "");
   EXPECT_EQ(BaseViewController::getSourceViewControllerName(), "");
   // Recording one name leaves the other unset.

@@ -22,6 +22,7 @@
 #include "shell/base/pageforward/KXPageForwardProxy.h"
 #include "shell/base/pageforward/KXPageForwardTransitionConfig.h"
 #include "shell/base/pageforward/KXPageForwardVCConfig.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -53,6 +54,13 @@ class PageForward : public ::testing::Test {
     window->makeKeyAndVisible();
     proxy->setPageNavigationController(nav);
     manager->setPageForwardDelegate(proxy);
+  }
+  // A push under way ends, and the screens go with their window, with the
+  // test.
+  void TearDown() override {
+    window.reset();
+    nav.reset();
+    testing::settleMainQueue();
   }
 
   std::shared_ptr<KXPageForwardManager> manager = KXPageForwardManager::sharedPageForwardManager();

@@ -31,6 +31,7 @@
 #include "web/cache/KXWebLocalCacheSource.h"
 #include "web/cache/KXWebLocalCacheSourceList.h"
 #include "web/cache/MyWebCacheConfig.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -50,7 +51,11 @@ class MyWebCacheManagerTest : public ::testing::Test {
                        {{"key", "DAILY"}, {"url", "http://p/daily.html"}, {"cache", true}}}}}));
     bundle = std::make_shared<Bundle>(bundleRoot);
   }
-  void TearDown() override { ServerConfig::shared()->setSiteURL(std::nullopt); }
+  // The table's saves, due at the end of the turn, run with the test.
+  void TearDown() override {
+    ServerConfig::shared()->setSiteURL(std::nullopt);
+    testing::settleMainQueue(0);
+  }
 
   void writeBundledTable(const Value& table) {
     ASSERT_TRUE(Files::writeAtomically(bundleRoot + "/vjv.json", table.dump()).ok());

@@ -20,6 +20,7 @@
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/ShellBaseRegistration.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -72,6 +73,12 @@ class PageRouting : public ::testing::Test {
     }
     bundleRoot = Sandbox::tmpPath() + "/routing-bundle";
     ASSERT_TRUE(Files::createDirectory(bundleRoot).ok());
+  }
+  // A push under way ends, and the screens go with their window, with the
+  // test.
+  void TearDown() override {
+    window.reset();
+    testing::settleMainQueue();
   }
 
   // A manager whose bundled table has `key` with that flag and address
