@@ -25,6 +25,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/ServerConfig.h"
+#include "platform/sdk/WBHttpRequest.h"
 #include "platform/sdk/speech/IFlySpeechRecognizer.h"
 #include "support/FixtureServer.h"
 
@@ -167,6 +168,8 @@ int main(int argc, char** argv) {
     config->setSiteURL(demo->baseUrl());
     if (!options.uploadURL && !environmentNames("KELVO_UPLOAD_URL")) config->setUploadURL(demo->baseUrl());
     if (!options.statsURL && !environmentNames("KELVO_STATS_URL")) config->setStatsURL(demo->baseUrl());
+    // The demo server also plays the Weibo open interface.
+    if (!environmentNames("KELVO_WEIBO_API_URL")) WBHttpRequest::setOpenAPIBaseURL(demo->baseUrl());
   }
 
   if (!passes(host::checkServer("site", config->siteURL(), kServerCheckSeconds)) ||

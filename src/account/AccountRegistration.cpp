@@ -21,6 +21,7 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "social/SdkManager.h"
 #include "social/WeiboManager.h"
 
 namespace kelvo {
@@ -41,11 +42,13 @@ void registerAccount() {
   // from the first login on.
   CookieManager::sharedManager();
   HeartBeatTimer::getInstance();
-  // The bound Weibo accounts belong to the user who logs out.
+  // The bound Weibo accounts and the Weibo sign-on belong to the user who
+  // logs out.
   static const bool weiboObserved = [] {
     NotificationCenter::defaultCenter()->addObserver(UserCenter::kUserDidLogoutNotification, nullptr,
                                                      [](const Notification&) {
                                                        WeiboManager::sharedManager()->cleanAllAccount();
+                                                       SdkManager::sharedManager()->cleanAllOauth();
                                                      });
     return true;
   }();

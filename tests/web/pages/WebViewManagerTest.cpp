@@ -38,6 +38,7 @@
 #include "shell/base/ScreenTable.h"
 #include "shell/base/ShellBaseRegistration.h"
 #include "shell/base/login/LoginNavigationController.h"
+#include "social/SdkManager.h"
 #include "social/ShareCenter.h"
 #include "social/UserShareObject.h"
 #include "support/FixtureServer.h"
@@ -605,7 +606,9 @@ TEST_F(WebViewManagerPage, ShareAnswersReachThePageWithTheOperatorIdIntact) {
   // WeChat only is installed: 27 = 1 | 2 | 8 | 16 gives 17.
   EXPECT_EQ(pageLog(1), Value::parse(R"([["a\"b'c", "preshare", 17, null]])"));
 
-  // The client's answer, as the test chose it, comes back to the page.
+  // The client's answer, handed in through the application's URL as the
+  // phone does, comes back to the page.
+  ShareCenter::getInstance()->initNotification();
   const struct {
     SocialShareOutcome outcome;
     const char* answer;
@@ -617,14 +620,16 @@ TEST_F(WebViewManagerPage, ShareAnswersReachThePageWithTheOperatorIdIntact) {
   std::size_t logged = 1;
   for (const auto& row : outcomes) {
     SCOPED_TRACE(row.answer);
-    SocialShareStandIn::setOutcome(row.outcome);
     EXPECT_EQ(follow("kx://cmd=share#_#shareParam=16#_#eventId=e1#_#cb=answer#_#content=c#_#targetUrl=http://t/"),
               false);
     EXPECT_EQ(lastShared()["type"], 4);
+    const auto url = SocialShareStandIn::answerPendingRequest(row.outcome);
+    ASSERT_TRUE(url.has_value());
+    EXPECT_TRUE(WXApi::handleOpenURL(*url, SdkManager::sharedManager()));
     ++logged;
     EXPECT_EQ(pageLog(logged).back(), Value::parse(row.answer));
   }
-  SocialShareStandIn::setOutcome(SocialShareOutcome::kSuccess);
+  SocialShareStandIn::reset();
   WXApi::setWXAppInstalled(false);
 }
 
