@@ -25,7 +25,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/ServerConfig.h"
+#include "platform/sdk/QQApiInterface.h"
 #include "platform/sdk/WBHttpRequest.h"
+#include "platform/sdk/WXApi.h"
+#include "platform/sdk/WeiboSDK.h"
 #include "platform/sdk/speech/IFlySpeechRecognizer.h"
 #include "support/FixtureServer.h"
 
@@ -145,6 +148,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> unknown;
   std::unique_ptr<testing::FixtureServer> demo;
   host::OfflineGuard offline;
+  // The host's phone has the three social clients; scripts answer them.
+  WXApi::setWXAppInstalled(true);
+  QQApiInterface::setQQInstalled(true);
+  WeiboSDK::setWeiboAppInstalled(true);
+
   if (!options.siteURL && !environmentNames("KELVO_SITE_URL")) {
     if (!passes(offline.start())) return 1;
     auto port = demoPort(options);

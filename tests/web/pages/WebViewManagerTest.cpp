@@ -23,12 +23,14 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/sdk/SdkCallLog.h"
 #include "platform/sdk/SocialShareStandIn.h"
 #include "platform/sdk/WXApi.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWebView.h"
 #include "platform/uikit/UIWindow.h"
@@ -563,6 +565,10 @@ TEST_F(WebViewManagerPage, AppShareIntentOpensThePanelWithTheAppPayload) {
   EXPECT_EQ(shared["id"], "2_0_0");
   EXPECT_EQ(shared["url"], server.baseUrl() + "/appdownload/app_weixin_share?s=2_0_0&k=kelvo");
   EXPECT_EQ(shared["title"], "Kelvo作业");
+  // The panel stays for another target; a tap above it closes it.
+  RunLoop::main().advance(1);
+  EXPECT_EQ(main->presentedViewController(), panel);
+  UIEventSimulator::tapAtPoint(panel->view(), CGPointMake(20, 20));
   RunLoop::main().advance(1);
   EXPECT_EQ(main->presentedViewController(), nullptr);
 }
@@ -609,6 +615,11 @@ TEST_F(WebViewManagerPage, ShareAnswersReachThePageWithTheOperatorIdIntact) {
   // The client's answer, handed in through the application's URL as the
   // phone does, comes back to the page.
   ShareCenter::getInstance()->initNotification();
+  // The successful share asks for its reward.
+  server.route("GET", "/mobile/share.json", Reply::json(Value{{"result", {{"resultCode", {{"code", 0}}}}}}));
+  int rewards = 0;
+  auto rewardToken = NotificationCenter::defaultCenter()->addObserver(ShareCenter::kRewardGrantedNotification, nullptr,
+                                                                      [&](const Notification&) { ++rewards; });
   const struct {
     SocialShareOutcome outcome;
     const char* answer;
@@ -629,6 +640,10 @@ TEST_F(WebViewManagerPage, ShareAnswersReachThePageWithTheOperatorIdIntact) {
     ++logged;
     EXPECT_EQ(pageLog(logged).back(), Value::parse(row.answer));
   }
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return rewards == 1; }, 10));
+  NotificationCenter::defaultCenter()->removeObserver(rewardToken);
+  UserDefaults::standardUserDefaults()->removeObjectForKey(ShareCenter::kOtherShareDateKey);
+  RunLoop::main().drain();
   SocialShareStandIn::reset();
   WXApi::setWXAppInstalled(false);
 }
