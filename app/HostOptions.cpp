@@ -41,6 +41,9 @@ constexpr const char* kScriptCommands =
     "                       finish their sign-in or share\n"
     "  command URL          opens a KXCommand://Switch?className=... link as the\n"
     "                       client's own pages do\n"
+    "  answer HOW           the social client holding the latest share or sign-in\n"
+    "                       answers it (success, cancel or failure) and hands the\n"
+    "                       application its URL\n"
     "  turn HOW             how the phone is held: portrait, upside-down,\n"
     "                       landscape-left, landscape-right or flat\n"
     "  dump                 writes the visible screen\n";

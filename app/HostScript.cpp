@@ -15,6 +15,7 @@
 #include "platform/foundation/ValueConversion.h"
 #include "platform/media/CMMotionManager.h"
 #include "platform/net/HttpRequestManager.h"
+#include "platform/sdk/SocialShareStandIn.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIImagePickerController.h"
@@ -45,7 +46,7 @@ constexpr ScriptCommand kCommands[] = {
     {"background", false}, {"foreground", false},  {"push", true},       {"url", true},    {"dump", false},
     {"turn", true},         {"tap-image", true},    {"tap-at", true},     {"long-press", true},
     {"long-press-at", true}, {"swipe", true},       {"drag", true},       {"scroll", true}, {"pull", false},
-    {"command", true},
+    {"command", true},      {"answer", true},
 };
 
 // How long a finger stays down for a long press, and how long a swipe and
@@ -367,6 +368,15 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
     }
   } else if (step.command == "url") {
     application->simulateOpenURL(step.argument, "", Value());
+  } else if (step.command == "answer") {
+    const std::optional<SocialShareOutcome> outcome = step.argument == "success"   ? SocialShareOutcome::kSuccess
+                                                      : step.argument == "cancel"  ? SocialShareOutcome::kCancel
+                                                      : step.argument == "failure" ? SocialShareOutcome::kFailure
+                                                                                   : std::optional<SocialShareOutcome>();
+    if (!outcome) return stepError(step, "answer needs success, cancel or failure");
+    const auto url = SocialShareStandIn::answerPendingRequest(*outcome);
+    if (!url) return stepError(step, "no social client waits for an answer");
+    application->simulateOpenURL(*url, "", Value());
   } else if (step.command == "dump") {
     out << visibleScreen();
   } else if (step.command == "turn") {

@@ -25,6 +25,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/ServerConfig.h"
+#include "platform/sdk/QQApiInterface.h"
+#include "platform/sdk/WBHttpRequest.h"
+#include "platform/sdk/WXApi.h"
+#include "platform/sdk/WeiboSDK.h"
 #include "platform/sdk/speech/IFlySpeechRecognizer.h"
 #include "support/FixtureServer.h"
 
@@ -144,6 +148,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> unknown;
   std::unique_ptr<testing::FixtureServer> demo;
   host::OfflineGuard offline;
+  // The host's phone has the three social clients; scripts answer them.
+  WXApi::setWXAppInstalled(true);
+  QQApiInterface::setQQInstalled(true);
+  WeiboSDK::setWeiboAppInstalled(true);
+
   if (!options.siteURL && !environmentNames("KELVO_SITE_URL")) {
     if (!passes(offline.start())) return 1;
     auto port = demoPort(options);
@@ -167,6 +176,8 @@ int main(int argc, char** argv) {
     config->setSiteURL(demo->baseUrl());
     if (!options.uploadURL && !environmentNames("KELVO_UPLOAD_URL")) config->setUploadURL(demo->baseUrl());
     if (!options.statsURL && !environmentNames("KELVO_STATS_URL")) config->setStatsURL(demo->baseUrl());
+    // The demo server also plays the Weibo open interface.
+    if (!environmentNames("KELVO_WEIBO_API_URL")) WBHttpRequest::setOpenAPIBaseURL(demo->baseUrl());
   }
 
   if (!passes(host::checkServer("site", config->siteURL(), kServerCheckSeconds)) ||

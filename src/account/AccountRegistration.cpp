@@ -1,5 +1,8 @@
 #include "account/AccountRegistration.h"
 
+#include <optional>
+#include <string>
+
 #include "account/CookieManager.h"
 #include "account/activity/ActivityBean.h"
 #include "account/activity/HomePageActivity.h"
@@ -8,6 +11,8 @@
 #include "account/app/AppSubversion.h"
 #include "account/app/AppVersion.h"
 #include "account/config/UnifyConfig.h"
+#include "account/config/UnifyConfigManager.h"
+#include "account/config/WeiboConfig.h"
 #include "account/model/User.h"
 #include "account/session/HeartBeatTimer.h"
 #include "account/session/UserCenter.h"
@@ -16,6 +21,7 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "social/SdkManager.h"
 #include "social/WeiboManager.h"
 
 namespace kelvo {
@@ -36,15 +42,22 @@ void registerAccount() {
   // from the first login on.
   CookieManager::sharedManager();
   HeartBeatTimer::getInstance();
-  // The bound Weibo accounts belong to the user who logs out.
+  // The bound Weibo accounts and the Weibo sign-on belong to the user who
+  // logs out.
   static const bool weiboObserved = [] {
     NotificationCenter::defaultCenter()->addObserver(UserCenter::kUserDidLogoutNotification, nullptr,
                                                      [](const Notification&) {
                                                        WeiboManager::sharedManager()->cleanAllAccount();
+                                                       SdkManager::sharedManager()->cleanAllOauth();
                                                      });
     return true;
   }();
   (void)weiboObserved;
+  WeiboManager::setTopicReader([]() -> std::optional<std::string> {
+    const auto section = UnifyConfigManager::sharedManager()->getConfigWithName<WeiboConfig>(KXWeiboConfig);
+    if (!section) return std::nullopt;
+    return section->weiboTopic;
+  });
   // The log window asks the client properties whether this device shows it.
   LogUtil::setClientPropsReader(
       [](const std::vector<std::string>& keys, const void*, LogUtil::ClientPropsHandler handler) {

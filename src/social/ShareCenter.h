@@ -1,28 +1,35 @@
-// The share hub's count of the questions asked today, kept in user
-// defaults: "FirstShareDate" (the midnight of the first day the hub ran,
-// the base of the day numbers) and "Share_qs" ({"Days": day number,
-// "TodayTimes": questions asked that day}). Process-wide instance
-// (getInstance); main thread.
+// The share hub: performs every share of the app. It fetches a missing
+// picture, builds the message the target's client library takes, sends it,
+// turns the client's answer ("sh$qq", "sh$wb", "sh$wx" from SdkManager) into
+// a toast, asks the server for the share reward, and tells a web page that
+// asked for the share its outcome ("WebViewNotificationNameShare").
+// It also keeps the daily asking gate in user defaults: "FirstShareDate"
+// (the midnight of the first day the hub ran, the base of the day numbers),
+// "Share_qs" ({"Days": day number, "TodayTimes": questions asked that day})
+// and "OtherShareDate" (the day number of the last successful share).
+// Process-wide instance (getInstance); main thread.
 //
-// Shares asked for by a web page keep the page's target bits, operator id
-// and callback name until the outcome, which goes back to the page as
-// "WebViewNotificationNameShare".
+// The hub sits below the interface kit and the photo download: its toasts,
+// alerts, loading views and downloads go through the Presenter the upper
+// libraries set when they register; without one they are skipped (a
+// download then fails).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/sdk/SocialShareStandIn.h"
+#include "platform/foundation/Value.h"
 
 namespace kelvo {
 
 class UserShareObject;
 
-class ShareCenter {
+class ShareCenter : public std::enable_shared_from_this<ShareCenter> {
  public:
   static constexpr const char* kFirstShareDateKey = "FirstShareDate";
   static constexpr const char* kShareQuestionsKey = "Share_qs";
@@ -34,23 +41,47 @@ class ShareCenter {
   static constexpr const char* kOperatorIdKey = "WebViewInfoKeyOfOperatorId";
   static constexpr const char* kCallbackFuncKey = "WebViewInfoKeyOfCallbackFunc";
   static constexpr const char* kShareStatusKey = "WebViewInfoKeyOfShareStatus";
+  // Posted, with nothing, after the server granted a share reward.
+  static constexpr const char* kRewardGrantedNotification = "sh$gws";
+
+  // The bundle picture sent when a payload has none.
+  static constexpr const char* kShareIconName = "image_share_icon.png";
+  // The landing page of a QQ share without an address, and the download page
+  // of a WeChat share without address or picture (site paths).
+  static constexpr const char* kLandingPath = "apps/qk/fenxiang";
+  static constexpr const char* kDownloadPath = "appdownload/app_weixin_share";
+
+  // What the hub shows and fetches through the libraries above it.
+  struct Presenter {
+    // A short toast.
+    std::function<void(const std::string& text)> makeToast;
+    // A one-button alert; an empty message shows none.
+    std::function<void(const std::string& title, const std::string& message, const std::string& button)> showAlert;
+    // Shows a loading view with `title`; the answer dismisses it.
+    std::function<std::function<void()>(const std::string& title)> showLoading;
+    // Fetches the picture at `url` for `object`; `done` gets its bytes, or
+    // nullopt when it failed, once, on the main thread.
+    std::function<void(const std::string& url, const std::shared_ptr<void>& object,
+                       std::function<void(std::optional<Bytes>)> done)>
+        downloadPhoto;
+  };
+  static void setPresenter(Presenter presenter);
 
   static std::shared_ptr<ShareCenter> getInstance();
 
-  // Shares `object` by its share type through that social client (WeChat
-  // for 0 and 4, Sina Weibo for 1, QQ for 3 and 6). A payload with no
-  // picture (data or address) and no text is dropped. The share is recorded
-  // in SdkCallLog as "ShareCenter shareWithShareObject" and the payload as
-  // JSON (type, id, key, title, text, url, imageUrl). Every share ends with
-  // an answer, later on the main queue: the client's, or a failure for a
-  // dropped payload or a type no client takes; a page's share hears it
-  // through notifyShareResult.
+  // Shares `object` by its share type: 0 WeChat chat, 4 WeChat moments,
+  // 1 Sina Weibo, 3 QQ friend, 6 QZone; 2 and 5 are refused with an alert;
+  // other types do nothing more. The share id and key are logged first for
+  // every type. A payload with no picture (data or address) and no text is
+  // dropped silently. A share no page asked for never reports to a page.
   void shareWithShareObject(const UserShareObject& object);
   // Posts "WebViewNotificationNamePreshare" with `param` reduced to the
   // installed clients (WeChat 1 and 16, Sina Weibo 2, QQ 8 and 64), the
   // operator id and the callback name.
   void preshareWithParam(std::int32_t param, const std::string& operatorId, const std::string& callback);
-  // Keeps the page's three values, then shares `object`.
+  // Keeps the page's three values for this share, then shares `object`. A
+  // share that ends without a client answer (missing client, refused type,
+  // failed download, dropped payload) forgets them.
   void shareWithParam(std::int32_t param, const std::string& operatorId, const std::string& callback,
                       const UserShareObject& object);
   // Tells the page that asked for the current share its outcome (0 success,
@@ -58,40 +89,52 @@ class ShareCenter {
   // id or callback empty, or no target bits).
   void notifyShareResult(std::uint32_t status);
 
+  // The text when its GB18030 length is within `maxLength` bytes, else its
+  // first maxLength / 2 - 1 UTF-16 units (one fewer when the cut would split
+  // a surrogate pair).
+  static std::string getRightText(const std::string& text, std::int64_t maxLength);
+  static void makeToast(const std::string& text);
+
   // Counts one asked question for today; a new day starts again at 1.
   void askSuccess();
   // Today's count; 0 when the stored count is of another day.
   std::int64_t getTodayAskTimes() const;
+  // Today's day number (the first day is 0).
+  std::int64_t getDaysFromFirst() const;
   // Whether "OtherShareDate" holds a day number not below today's.
   bool getIsTodayShared() const;
   // The daily asking gate: closed only at a count of exactly 4 while
   // nothing was shared today.
   bool getIsQuestionOpen() const;
 
-  // Starts observing the social libraries' share results ("sh$qq",
-  // "sh$wb", "sh$wx"); a second call does nothing.
+  // Starts observing the share results ("sh$qq", "sh$wb", "sh$wx"); a
+  // second call does nothing.
   void initNotification();
-  // The share results heard, by notification name, oldest first.
-  const std::vector<std::string>& shareResults() const { return shareResults_; }
 
  private:
   // Reads "FirstShareDate"; on the first start stores today's midnight and
   // an empty count.
   ShareCenter();
 
-  std::int64_t todayNumber() const;
-  static SocialShareOutcome sendToClient(std::int32_t shareType, const std::string& request);
+  void share(const UserShareObject& object);
+  // Sends through the target; false when the share ended here, with no
+  // client answer to come.
+  bool handleShareWithShareObject(UserShareObject& object);
+  bool shareToWeixinWithScene(int scene, const UserShareObject& object);
+  bool shareToSinaWeibo(const UserShareObject& object);
+  bool shareToQQWithShareObject(UserShareObject& object, bool toQZone);
+  bool handleSendResult(int code);
+  // A share that ends without a client answer: the page waits for nothing.
+  void endWithoutResult();
+  void handleShareResult(bool success, const char* successToast, const char* failureToast);
+  void shareSuccess();
+  static void showAlert(const std::string& title, const std::string& message);
 
   std::optional<double> firstDate_;
   std::vector<ObserverToken> observers_;
-  std::vector<std::string> shareResults_;
   std::string wapOperatorId_;
   std::int32_t wapShareParam_ = 0;
   std::string wapShareCallback_;
-  // Numbers the shares, so that an answer reaches the page only for the
-  // share the page asked for (0: no page waits).
-  std::uint64_t shareSerial_ = 0;
-  std::uint64_t pageShare_ = 0;
 };
 
 }  // namespace kelvo

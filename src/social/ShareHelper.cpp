@@ -1,5 +1,7 @@
 #include "social/ShareHelper.h"
 
+#include "analytics/KXUMSAgent.h"
+
 namespace kelvo {
 
 std::string ShareHelper::generateShareIdWithSource(std::int32_t source, std::int32_t type, std::int32_t category) {
@@ -12,6 +14,16 @@ std::int32_t ShareHelper::generateShareTypeWithParam(std::int32_t param) {
     if (param == (1 << shareType)) return shareType;
   }
   return -1;
+}
+
+std::string ShareHelper::generateShareIdWithSourceParam(std::int32_t source, std::int32_t param,
+                                                        std::int32_t category) {
+  return generateShareIdWithSource(source, generateShareTypeWithParam(param), category);
+}
+
+void ShareHelper::logShareId(const std::optional<std::string>& shareId, const std::optional<std::string>& shareKey) {
+  if (!shareId || !shareKey) return;
+  KXUMSAgent::getInstance()->logShare(*shareId, *shareKey);
 }
 
 }  // namespace kelvo

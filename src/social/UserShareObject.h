@@ -21,6 +21,19 @@ class UserShareObject {
   // Targets: 0 WeChat chat, 1 Sina Weibo, 2 Tencent Weibo, 3 QQ friend,
   // 4 WeChat timeline, 5 SMS, 6 QZone; -1 none.
   UserShareObject(std::int32_t source, std::int32_t category, std::int32_t shareType, std::string shareKey);
+  static constexpr const char* kAppShareText =
+      "刚才发现了一个做作业的神器，有人帮忙解答作业，超级好用，叫“Kelvo作业”，你也赶紧试试：";
+  static constexpr const char* kAppShareTitle = "Kelvo作业";
+  static constexpr const char* kAppShareKey = "kelvo";
+
+  // The invitation to the app for `shareType`, from the feature `source`
+  // (category 0, key "kelvo"): the invitation text followed by the share
+  // landing page with the share's query, the app download page with that
+  // query as the link, the title "Kelvo作业" (the text itself for WeChat
+  // moments, where only the title shows) and the bundle's share icon as JPEG
+  // of quality 0.7.
+  static UserShareObject appSharePayload(std::int32_t source, std::int32_t shareType);
+
   // `shareParam`: a one-bit target mask (1 WeChat chat ... 64 QZone); any
   // other value gives the type -1.
   static UserShareObject withShareParam(std::int32_t source, std::int32_t category, std::int32_t shareParam,

@@ -1,8 +1,18 @@
 #include "social/WeiboManager.h"
 
+#include <utility>
+
 #include "social/WeiboAccount.h"
 
 namespace kelvo {
+namespace {
+
+WeiboManager::TopicReader& topicReader() {
+  static WeiboManager::TopicReader reader;
+  return reader;
+}
+
+}  // namespace
 
 std::shared_ptr<WeiboManager> WeiboManager::sharedManager() {
   static const std::shared_ptr<WeiboManager> instance(new WeiboManager());
@@ -25,6 +35,15 @@ void WeiboManager::cleanAccountWithType(int type) {
     tcAccount_.reset();
   }
 }
+
+void WeiboManager::cleanAccount(const WeiboAccount& account) { cleanAccountWithType(account.weiboType); }
+
+std::optional<std::string> WeiboManager::getWeiboTopic() const {
+  const auto& reader = topicReader();
+  return reader ? reader() : std::nullopt;
+}
+
+void WeiboManager::setTopicReader(TopicReader reader) { topicReader() = std::move(reader); }
 
 void WeiboManager::cleanAllAccount() {
   sinaAccount_.reset();

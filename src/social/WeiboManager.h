@@ -4,7 +4,10 @@
 // when the user logs out. Main thread.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace kelvo {
 
@@ -20,7 +23,17 @@ class WeiboManager {
   void saveAccount(const std::shared_ptr<WeiboAccount>& account);
   // Sets that account to none; types other than 1 and 2 do nothing.
   void cleanAccountWithType(int type);
+  // cleanAccountWithType with the account's type.
+  void cleanAccount(const WeiboAccount& account);
   void cleanAllAccount();
+
+  // The invitation topic of the unified settings ("weiboConfig"); nullopt
+  // while that section is missing or no reader is set.
+  std::optional<std::string> getWeiboTopic() const;
+  // The settings live above this library: the account library sets the
+  // reader when it registers.
+  using TopicReader = std::function<std::optional<std::string>()>;
+  static void setTopicReader(TopicReader reader);
 
   const std::shared_ptr<WeiboAccount>& sinaAccount() const { return sinaAccount_; }
   void setSinaAccount(std::shared_ptr<WeiboAccount> account) { sinaAccount_ = std::move(account); }

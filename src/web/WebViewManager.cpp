@@ -375,12 +375,7 @@ std::string WebViewManager::appShareLinkTemplate() { return TrustedWebOrigins::s
 std::string WebViewManager::appShareURLTemplate() { return TrustedWebOrigins::siteAddress(kDownloadSharePath); }
 
 UserShareObject WebViewManager::appSharePayload(std::int32_t shareType) {
-  UserShareObject payload(kShareSource, 0, shareType, kAppShareKey);
-  payload.shareText =
-      fillShareTemplate(std::string(kAppShareText) + appShareLinkTemplate(), payload.shareId, payload.shareKey);
-  payload.shareUrl = fillShareTemplate(appShareURLTemplate(), payload.shareId, payload.shareKey);
-  payload.shareTitle = shareType == kTimelineShareType ? payload.shareText : kShareTitle;
-  return payload;
+  return UserShareObject::appSharePayload(kShareSource, shareType);
 }
 
 UserShareObject WebViewManager::pageSharePayload(std::int32_t shareType, const std::string& content,

@@ -23,6 +23,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/uikit/NSURLRequest.h"
 #include "shell/base/login/LoginNavigationControllerDelegate.h"
+#include "social/UserShareObject.h"
 
 namespace kelvo {
 
@@ -49,13 +50,12 @@ class WebViewManager : public LoginNavigationControllerDelegate,
   static constexpr const char* kLoginCancelNotification = "USER_LOGIN_NOTIFICATION_CANCEL";
   static constexpr const char* kLoginCancelMsgNotification = "com.kelvo.loginCancelMsg";
 
-  static constexpr const char* kAppShareText =
-      "刚才发现了一个做作业的神器，有人帮忙解答作业，超级好用，叫“Kelvo作业”，你也赶紧试试：";
+  static constexpr const char* kAppShareText = UserShareObject::kAppShareText;
   // Paths on the site; "%@" takes the share id, then the share key.
   static constexpr const char* kShareLandingPath = "apps/qk/fenxiang?s=%@&k=%@";
   static constexpr const char* kDownloadSharePath = "appdownload/app_weixin_share?s=%@&k=%@";
-  static constexpr const char* kShareTitle = "Kelvo作业";
-  static constexpr const char* kAppShareKey = "kelvo";
+  static constexpr const char* kShareTitle = UserShareObject::kAppShareTitle;
+  static constexpr const char* kAppShareKey = UserShareObject::kAppShareKey;
   static constexpr const char* kPageShareKey = "act";
   static constexpr std::int32_t kShareSource = 2;
   static constexpr std::int32_t kTimelineShareType = 4;

@@ -131,7 +131,8 @@ TEST_F(AppLaunch, RunsItsStepsInOrderEachOnTheOneBefore) {
   // The social clients are registered before the speech client is made,
   // which comes last.
   const auto& calls = SdkCallLog::calls();
-  auto social = std::find(calls.begin(), calls.end(), "SdkManager registerClients");
+  // WeChat first, with the bundle's app id and the description "kelvo".
+  auto social = std::find(calls.begin(), calls.end(), "WXApi registerApp wx0000000000000000 kelvo");
   auto speech = std::find(calls.begin(), calls.end(), "IFlySetting setLogFile -1");
   ASSERT_NE(social, calls.end());
   ASSERT_NE(speech, calls.end());

@@ -25,5 +25,25 @@ TEST(WeiboManager, KeepsOneAccountPerKindAndIgnoresOtherKinds) {
   EXPECT_EQ(manager->tcAccount(), nullptr);
 }
 
+TEST(WeiboManager, CleansTheAccountOfTheGivenAccountsKind) {
+  auto manager = WeiboManager::sharedManager();
+  manager->saveAccount(WeiboAccount::weiboAccountWithType(1, "s1"));
+  manager->saveAccount(WeiboAccount::weiboAccountWithType(2, "t1"));
+  // Another account of the Tencent kind clears the held one, whatever its id.
+  manager->cleanAccount(*WeiboAccount::weiboAccountWithType(2, "other"));
+  EXPECT_EQ(manager->tcAccount(), nullptr);
+  ASSERT_NE(manager->sinaAccount(), nullptr);
+  manager->cleanAllAccount();
+}
+
+TEST(WeiboManager, TheTopicIsAbsentUntilTheSettingsGiveIt) {
+  auto manager = WeiboManager::sharedManager();
+  WeiboManager::setTopicReader(nullptr);
+  EXPECT_EQ(manager->getWeiboTopic(), std::nullopt);
+  WeiboManager::setTopicReader([] { return std::optional<std::string>("作业互助"); });
+  EXPECT_EQ(manager->getWeiboTopic(), "作业互助");
+  WeiboManager::setTopicReader(nullptr);
+}
+
 }  // namespace
 }  // namespace kelvo

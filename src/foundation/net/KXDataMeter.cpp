@@ -13,6 +13,30 @@
 namespace kelvo {
 namespace {
 
+// `url` with each query field's value dropped: "a?x=1&y=2#f" gives
+// "a?x=&y=#f".
+std::string withoutQueryValues(const std::string& url) {
+  const std::size_t query = url.find('?');
+  if (query == std::string::npos) return url;
+  const std::size_t fragment = url.find('#', query);
+  const std::size_t end = fragment == std::string::npos ? url.size() : fragment;
+  std::string result = url.substr(0, query + 1);
+  bool inValue = false;
+  for (std::size_t i = query + 1; i < end; ++i) {
+    const char c = url[i];
+    if (c == '&') {
+      inValue = false;
+      result += c;
+    } else if (c == '=' && !inValue) {
+      inValue = true;
+      result += c;
+    } else if (!inValue) {
+      result += c;
+    }
+  }
+  return result + url.substr(end);
+}
+
 // The application's life-cycle notifications, by the platform's names.
 constexpr const char* kApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
 constexpr const char* kApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
@@ -90,8 +114,9 @@ void KXDataMeter::handleRequest(const Notification& notification, bool succeeded
   const std::int64_t received = int64From(field(kKXDataMeterReceiveBytesUserInfoKey));
 
   if (needDisplayLog_) {
-    // A missing URL prints as the platform prints a nil object.
-    const std::string urlText = url.is_string() ? url.get<std::string>() : "(null)";
+    // A missing URL prints as the platform prints a nil object. The query's
+    // values stay out: they may be credentials ("bindingToken").
+    const std::string urlText = url.is_string() ? withoutQueryValues(url.get<std::string>()) : "(null)";
     KXLog("\n-------流量统计-------\n请求：%s\n请求结果：%s\n上传流量：%.3lfKB\t下载流量：%.3lfKB", urlText.c_str(),
           succeeded ? "成功" : "失败", static_cast<double>(sent) / 1024.0, static_cast<double>(received) / 1024.0);
   }

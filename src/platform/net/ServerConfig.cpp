@@ -37,6 +37,12 @@ std::int64_t ServerConfig::resolveBytes(std::optional<std::int64_t> set, const c
   return fallback;
 }
 
+std::string ServerConfig::siteAddress(const std::string& path) const {
+  std::string site = siteURL();
+  if (!site.empty() && site.back() != '/') site += '/';
+  return site + (!path.empty() && path.front() == '/' ? path.substr(1) : path);
+}
+
 std::int64_t ServerConfig::maxReplyBytes() const {
   std::unique_lock lock(mutex_);
   auto set = maxReplyBytes_;

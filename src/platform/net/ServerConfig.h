@@ -24,6 +24,9 @@ class ServerConfig {
   std::string siteURL() const;
   std::string uploadURL() const;
   std::string statsURL() const;
+  // The site's address with `path` after it, "/" between them once; the
+  // site's root address ("…/") for an empty path.
+  std::string siteAddress(const std::string& path) const;
 
   // The most bytes (decoded) a reply of the request pipeline may have
   // (service replies, and the pictures and voice it fetches); default

@@ -328,7 +328,7 @@ bool AppDelegate::applicationHandleOpenURL(UIApplication&, const std::string& ur
       return true;
     }
   }
-  const std::shared_ptr<void> sdk = SdkManager::sharedManager();
+  const auto sdk = SdkManager::sharedManager();
   QQApiInterface::handleOpenURL(url, sdk);
   if (TencentOAuth::CanHandleOpenURL(url)) return TencentOAuth::HandleOpenURL(url);
   if (WXApi::handleOpenURL(url, sdk)) return true;

@@ -94,9 +94,7 @@ bool TrustedWebOrigins::isTrusted(const std::string& url) {
 }
 
 std::string TrustedWebOrigins::siteAddress(const std::string& path) {
-  std::string site = siteURL();
-  if (!site.empty() && site.back() != '/') site += '/';
-  return site + (!path.empty() && path.front() == '/' ? path.substr(1) : path);
+  return ServerConfig::shared()->siteAddress(path);
 }
 
 void TrustedWebOrigins::prepareWebView(UIWebView& webView) {

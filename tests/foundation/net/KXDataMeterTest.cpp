@@ -54,6 +54,20 @@ TEST(KXDataMeter, ReportLineOnlyWhenSwitchedOn) {
             "\n-------流量统计-------\n请求：http://h/b.json\n请求结果：失败\n上传流量：0.500KB\t下载流量：0.000KB\n");
 }
 
+TEST(KXDataMeter, TheReportLineLeavesOutQueryValues) {
+  auto meter = KXDataMeter::shareMeter();
+  meter->setNeedDisplayLog(true);
+  ::testing::internal::CaptureStderr();
+  postTransfer(kKXDataMeterLogSuccessfulRequestNotification,
+               transfer("http://h/mobile/binding.json?bindingAccount=55&bindingToken=2.00secret&bindingType=1", 1, 1));
+  const std::string line = ::testing::internal::GetCapturedStderr();
+  meter->setNeedDisplayLog(false);
+  EXPECT_NE(line.find("请求：http://h/mobile/binding.json?bindingAccount=&bindingToken=&bindingType=\n"),
+            std::string::npos)
+      << line;
+  EXPECT_EQ(line.find("secret"), std::string::npos);
+}
+
 TEST(KXDataMeter, TotalsSurviveLeavingTheAppAndARelaunch) {
   for (const char* leaving :
        {"UIApplicationDidEnterBackgroundNotification", "UIApplicationWillTerminateNotification"}) {

@@ -23,12 +23,14 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/sdk/SdkCallLog.h"
 #include "platform/sdk/SocialShareStandIn.h"
 #include "platform/sdk/WXApi.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWebView.h"
 #include "platform/uikit/UIWindow.h"
@@ -38,6 +40,7 @@
 #include "shell/base/ScreenTable.h"
 #include "shell/base/ShellBaseRegistration.h"
 #include "shell/base/login/LoginNavigationController.h"
+#include "social/SdkManager.h"
 #include "social/ShareCenter.h"
 #include "social/UserShareObject.h"
 #include "support/FixtureServer.h"
@@ -562,6 +565,10 @@ TEST_F(WebViewManagerPage, AppShareIntentOpensThePanelWithTheAppPayload) {
   EXPECT_EQ(shared["id"], "2_0_0");
   EXPECT_EQ(shared["url"], server.baseUrl() + "/appdownload/app_weixin_share?s=2_0_0&k=kelvo");
   EXPECT_EQ(shared["title"], "Kelvo作业");
+  // The panel stays for another target; a tap above it closes it.
+  RunLoop::main().advance(1);
+  EXPECT_EQ(main->presentedViewController(), panel);
+  UIEventSimulator::tapAtPoint(panel->view(), CGPointMake(20, 20));
   RunLoop::main().advance(1);
   EXPECT_EQ(main->presentedViewController(), nullptr);
 }
@@ -605,7 +612,14 @@ TEST_F(WebViewManagerPage, ShareAnswersReachThePageWithTheOperatorIdIntact) {
   // WeChat only is installed: 27 = 1 | 2 | 8 | 16 gives 17.
   EXPECT_EQ(pageLog(1), Value::parse(R"([["a\"b'c", "preshare", 17, null]])"));
 
-  // The client's answer, as the test chose it, comes back to the page.
+  // The client's answer, handed in through the application's URL as the
+  // phone does, comes back to the page.
+  ShareCenter::getInstance()->initNotification();
+  // The successful share asks for its reward.
+  server.route("GET", "/mobile/share.json", Reply::json(Value{{"result", {{"resultCode", {{"code", 0}}}}}}));
+  int rewards = 0;
+  auto rewardToken = NotificationCenter::defaultCenter()->addObserver(ShareCenter::kRewardGrantedNotification, nullptr,
+                                                                      [&](const Notification&) { ++rewards; });
   const struct {
     SocialShareOutcome outcome;
     const char* answer;
@@ -617,14 +631,20 @@ TEST_F(WebViewManagerPage, ShareAnswersReachThePageWithTheOperatorIdIntact) {
   std::size_t logged = 1;
   for (const auto& row : outcomes) {
     SCOPED_TRACE(row.answer);
-    SocialShareStandIn::setOutcome(row.outcome);
     EXPECT_EQ(follow("kx://cmd=share#_#shareParam=16#_#eventId=e1#_#cb=answer#_#content=c#_#targetUrl=http://t/"),
               false);
     EXPECT_EQ(lastShared()["type"], 4);
+    const auto url = SocialShareStandIn::answerPendingRequest(row.outcome);
+    ASSERT_TRUE(url.has_value());
+    EXPECT_TRUE(WXApi::handleOpenURL(*url, SdkManager::sharedManager()));
     ++logged;
     EXPECT_EQ(pageLog(logged).back(), Value::parse(row.answer));
   }
-  SocialShareStandIn::setOutcome(SocialShareOutcome::kSuccess);
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return rewards == 1; }, 10));
+  NotificationCenter::defaultCenter()->removeObserver(rewardToken);
+  UserDefaults::standardUserDefaults()->removeObjectForKey(ShareCenter::kOtherShareDateKey);
+  RunLoop::main().drain();
+  SocialShareStandIn::reset();
   WXApi::setWXAppInstalled(false);
 }
 

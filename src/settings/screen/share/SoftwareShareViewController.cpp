@@ -3,23 +3,33 @@
 #include <array>
 #include <utility>
 
+#include "capture/photo/ImageScreenshot.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
+#include "platform/uikit/UITouch.h"
 #include "platform/uikit/UIView.h"
+#include "settings/screen/share/SoftwareShareHandler.h"
 #include "shell/base/ScreenTable.h"
-#include "social/ShareCenter.h"
 
 namespace kelvo {
 namespace {
 
 constexpr const char* kName = "SoftwareShareViewController";
+constexpr const char* kPanelTitle = "分享到";
 
 struct Target {
   const char* title;
   std::int32_t shareType;
 };
+// shareQQButtonOnClicked:, shareSinaWeiboButtonOnClicked:,
+// shareWeChatButtonOnClicked:, shareFriendCircleButtonOnClicked:,
+// shareQZoneButtonOnClicked:.
 constexpr std::array<Target, 5> kTargets{{
     {"QQ", 3},
     {"新浪微博", 1},
@@ -28,17 +38,21 @@ constexpr std::array<Target, 5> kTargets{{
     {"QQ空间", 6},
 }};
 
-constexpr CGFloat kButtonHeight = 44;
+constexpr CGFloat kPanelHeight = 150;
+constexpr CGFloat kTitleHeight = 40;
+constexpr CGFloat kButtonSide = 56;
 
 }  // namespace
 
-SoftwareShareViewController::SoftwareShareViewController() : BaseViewController(kName) {}
+SoftwareShareViewController::SoftwareShareViewController()
+    : BaseViewController(kName), shareHandler_(std::make_shared<SoftwareShareHandler>()) {}
+
+SoftwareShareViewController::~SoftwareShareViewController() = default;
 
 void SoftwareShareViewController::registerClass() {
   UINib::registerBuilder(kName, [](const std::shared_ptr<KVCObject>& owner) -> NibObjects {
-    const CGRect bounds = UIScreen::mainScreen()->bounds();
-    auto view = UIView::create(bounds);
-    view->setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
+    auto view = UIView::create(UIScreen::mainScreen()->bounds());
+    view->setBackgroundColor(UIColor::blackColor());
     if (auto screen = std::dynamic_pointer_cast<SoftwareShareViewController>(owner)) screen->setView(view);
     return {view};
   });
@@ -50,38 +64,72 @@ void SoftwareShareViewController::registerClass() {
       });
 }
 
+void SoftwareShareViewController::setDataBlock(SoftwareShareDataBlock block) {
+  shareHandler_->setGetShareDataBlock(std::move(block));
+}
+
 void SoftwareShareViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  const CGRect bounds = view()->bounds();
-  const CGFloat count = static_cast<CGFloat>(kTargets.size() + 1);
-  CGFloat top = bounds.size.height - count * kButtonHeight;
   auto self = std::static_pointer_cast<SoftwareShareViewController>(shared_from_this());
-  for (const auto& target : kTargets) {
-    auto button = UIButton::create(CGRectMake(0, top, bounds.size.width, kButtonHeight));
-    button->setBackgroundColor(UIColor::whiteColor());
+  shareHandler_->setOwnerViewController(self);
+  const CGRect bounds = view()->bounds();
+
+  // The opening screen as it is now, so that the panel looks laid over it.
+  imageViewBackground_ = UIImageView::create(bounds);
+  imageViewBackground_->setImage(screenshot());
+  view()->addSubview(imageViewBackground_);
+  auto dim = UIView::create(bounds);
+  dim->setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
+  view()->addSubview(dim);
+
+  shareBackground_ = UIView::create(
+      CGRectMake(0, bounds.size.height - kPanelHeight, bounds.size.width, kPanelHeight));
+  shareBackground_->setBackgroundColor(UIColor::whiteColor());
+  view()->addSubview(shareBackground_);
+  auto title = UILabel::create(CGRectMake(0, 0, bounds.size.width, kTitleHeight));
+  title->setText(kPanelTitle);
+  title->setTextAlignment(NSTextAlignment::Center);
+  title->setTextColor(UIColor::darkGrayColor());
+  title->setFont(UIFont::systemFontOfSize(15));
+  shareBackground_->addSubview(title);
+
+  const CGFloat column = bounds.size.width / static_cast<CGFloat>(kTargets.size());
+  for (std::size_t i = 0; i < kTargets.size(); ++i) {
+    const Target& target = kTargets[i];
+    const CGFloat left = column * static_cast<CGFloat>(i) + (column - kButtonSide) / 2;
+    auto button = UIButton::create(CGRectMake(left, kTitleHeight + 10, kButtonSide, kButtonSide));
+    button->setBackgroundColor(UIColor::colorWithRed(80 / 255.0, 203 / 255.0, 181 / 255.0, 1));
+    button->layer()->setCornerRadius(kButtonSide / 2);
     button->setTitle(std::string(target.title), UIControlStateNormal);
-    button->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
+    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    button->titleLabel()->setFont(UIFont::systemFontOfSize(11));
     button->setTag(target.shareType);
-    button->addTarget(self, &SoftwareShareViewController::onTarget, UIControlEventTouchUpInside);
-    view()->addSubview(button);
+    button->addTarget(self, &SoftwareShareViewController::commitShareWithType, UIControlEventTouchUpInside);
+    shareBackground_->addSubview(button);
     targetButtons_.push_back(button);
-    top += kButtonHeight;
   }
-  auto cancel = UIButton::create(CGRectMake(0, top, bounds.size.width, kButtonHeight));
-  cancel->setBackgroundColor(UIColor::whiteColor());
-  cancel->setTitle(std::string(kCancelTitle), UIControlStateNormal);
-  cancel->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
-  cancel->addTarget(self, &SoftwareShareViewController::onCancel, UIControlEventTouchUpInside);
-  view()->addSubview(cancel);
+
+  auto tap = UITapGestureRecognizer::create();
+  tap->addTarget(self, &SoftwareShareViewController::backgroundOnTouched);
+  tap->setDelegate(self);
+  view()->addGestureRecognizer(tap);
 }
 
-void SoftwareShareViewController::onTarget(UIControl& sender) {
-  const auto shareType = static_cast<std::int32_t>(sender.tag());
-  auto payload = dataBlock_ ? dataBlock_(shareType) : nullptr;
-  if (payload) ShareCenter::getInstance()->shareWithShareObject(*payload);
-  dismissViewControllerAnimated(false);
+void SoftwareShareViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  view()->layoutIfNeeded();
 }
 
-void SoftwareShareViewController::onCancel(UIControl&) { dismissViewControllerAnimated(false); }
+bool SoftwareShareViewController::gestureRecognizer(UIGestureRecognizer&, UITouch& touch) {
+  if (!shareBackground_) return true;
+  return !shareBackground_->pointInside(touch.locationInView(shareBackground_), nullptr);
+}
+
+void SoftwareShareViewController::commitShareWithType(UIControl& sender) {
+  // The panel stays open: the user may share to another target.
+  shareHandler_->shareContentWithType(static_cast<std::int32_t>(sender.tag()));
+}
+
+void SoftwareShareViewController::backgroundOnTouched(UIGestureRecognizer&) { dismissViewControllerAnimated(false); }
 
 }  // namespace kelvo
