@@ -99,7 +99,9 @@ NibObjects buildDetailScreen(const std::shared_ptr<KVCObject>& ownerObject) {
   const CGFloat top = WebScreenInterface::kBarTop + WebScreenInterface::kBarHeight;
   ui.pageArea->removeFromSuperview();
 
-  auto share = UIButton::create(CGRectMake(w - 60, WebScreenInterface::kBarTop, 56, WebScreenInterface::kBarHeight));
+  const CGRect barFrame = ui.bar->frame();
+  auto share = UIButton::create(CGRectMake(w - 60, barFrame.size.height - WebScreenInterface::kBarHeight, 56,
+                                           WebScreenInterface::kBarHeight));
   share->setTitle("分享", UIControlStateNormal);
   share->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
   ui.bar->addSubview(share);
