@@ -528,6 +528,10 @@ void DailyDetailViewController::onButtonShare(UIControl&) {
   if (panel && navigation) navigation->presentViewController(panel, false);
 }
 
+void DailyDetailViewController::setScrollEnabled(bool enabled) {
+  if (auto page = webView()) page->scrollView()->setScrollEnabled(enabled);
+}
+
 // ---- Neighbours ----
 
 void DailyDetailViewController::dailyWebViewDidDragTop(DailyWebView&) { loadPreDaily(); }

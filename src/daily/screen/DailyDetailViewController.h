@@ -93,6 +93,8 @@ class DailyDetailViewController : public BaseViewController,
   void updateBottomBar();
   void makePraiseAnimation();
   void makeSpitAnimation();
+  // Turns scrolling of the front page on or off.
+  void setScrollEnabled(bool enabled);
 
   // The front page's pulls and load events.
   void dailyWebViewDidDragTop(DailyWebView& webView) override;

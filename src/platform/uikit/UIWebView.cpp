@@ -319,11 +319,11 @@ void UIWebView::touchesMoved(const UITouchSet& touches, UIEvent*) {
   const CGPoint at = finger->locationInView(self());
   if (!fingerMoved_ && std::hypot(at.x - fingerDown_.x, at.y - fingerDown_.y) > kTapSlopPoints) {
     fingerMoved_ = true;
-    if (scrollView_) {
+    if (scrollView_ && scrollView_->isScrollEnabled()) {
       if (auto d = scrollView_->delegate()) d->scrollViewWillBeginDragging(*scrollView_);
     }
   }
-  if (fingerMoved_ && scrollView_) {
+  if (fingerMoved_ && scrollView_ && scrollView_->isScrollEnabled()) {
     // The page follows the finger, within its content; past its ends only
     // vertically, at half the finger's distance, while it bounces.
     const CGSize content = scrollView_->contentSize();
@@ -363,7 +363,7 @@ void UIWebView::touchesEnded(const UITouchSet& touches, UIEvent*) {
   finger_.reset();
   const CGPoint at = finger->locationInView(self());
   if (!fingerMoved_ && page_) page_->click(at.x, at.y);
-  if (fingerMoved_) endFingerDrag();
+  if (fingerMoved_ && scrollView_ && scrollView_->isScrollEnabled()) endFingerDrag();
 }
 
 void UIWebView::touchesCancelled(const UITouchSet& touches, UIEvent*) {

@@ -118,7 +118,8 @@ class UIWebView : public UIView {
   // the page follows the finger vertically past its ends at half the
   // finger's distance; released there, the delegate hears
   // scrollViewWillBeginDecelerating (decelerate true) and the page springs
-  // back to its end unless the delegate moved it.
+  // back to its end unless the delegate moved it. With the scroll view's
+  // scrolling off, a moving finger does nothing.
   void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
   void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
   void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
