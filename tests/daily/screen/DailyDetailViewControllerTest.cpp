@@ -12,6 +12,7 @@
 #include "daily/screen/DailyCommentViewController.h"
 #include "daily/screen/DailyRecommendViewController.h"
 #include "daily/screen/DailyScreenFixture.h"
+#include "daily/service/DailyService.h"
 #include "daily/service/DailyServiceNetImpl.h"
 #include "kit/view/KXProgressView.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -213,6 +214,25 @@ TEST_F(DailyArticle, SignedOutReactionsAndCommentsOpenTheLoginFlow) {
   EXPECT_EQ(screen->labelSplitNum->text(), "4");
   EXPECT_TRUE(server.requestsTo(kPraise).empty());
   EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+TEST_F(DailyArticle, AnotherArticleGoingAwayLeavesThisOnesPraiseSlot) {
+  logIn();
+  routeDetails({detail(5, -1, -1)});
+  open(5);
+  tap(screen->buttonPraise);
+  auto service = DailyService::getInstance();
+  ASSERT_EQ(service->makeDailyPraiseDelegate(), std::static_pointer_cast<MakeDailyPraiseDelegate>(screen));
+  {
+    auto other = std::make_shared<DailyDetailViewController>(9);
+  }
+  EXPECT_EQ(service->makeDailyPraiseDelegate(), std::static_pointer_cast<MakeDailyPraiseDelegate>(screen));
+  navigation->popToRootViewControllerAnimated(false);
+  settle();
+  std::weak_ptr<DailyDetailViewController> gone = screen;
+  screen.reset();
+  ASSERT_TRUE(gone.expired());
+  EXPECT_EQ(service->makeDailyPraiseDelegate(), nullptr);
 }
 
 TEST_F(DailyArticle, APageFailureIsLoggedAndTheReloadAsksOnlyForThePage) {
