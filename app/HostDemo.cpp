@@ -15,6 +15,7 @@ namespace {
 // for idle ones to close.
 constexpr int kDemoIdleSeconds = 2;
 constexpr int kDemoBacklog = 64;
+constexpr const char* kPageTablePath = "/mbweb/vjv.jsp";
 
 }  // namespace
 
@@ -55,6 +56,25 @@ Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const 
                                                   {"value", {{"currentTimeMillis", millis}, {"date", "today"}}}}}});
   });
   return demo;
+}
+
+Result<void> serveNativeDailyPages(testing::FixtureServer& demo, const std::string& manifest) {
+  auto text = Files::readText(manifest);
+  if (!text) return makeError("KelvoHost", 1, "cannot read the demo replies: " + text.error().description);
+  auto parsed = JsonText::parse(*text);
+  if (!parsed.ok() || !parsed->contains("routes")) return makeError("KelvoHost", 1, "the demo replies are not JSON");
+  for (const auto& route : (*parsed)["routes"]) {
+    if (route.value("path", "") != kPageTablePath || !route.contains("body")) continue;
+    Value table = route["body"];
+    auto& pages = table["result"]["value"]["pages"];
+    if (!pages.is_array()) break;
+    for (auto& page : pages) {
+      if (page.value("key", "") == "DAILY") page["cache"] = false;
+    }
+    demo.route("GET", kPageTablePath, testing::Reply::json(table));
+    return {};
+  }
+  return makeError("KelvoHost", 1, "the demo replies have no page table");
 }
 
 }  // namespace kelvo::host

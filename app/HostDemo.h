@@ -26,4 +26,8 @@ using UnknownRequestHandler = std::function<void(const testing::RecordedRequest&
 Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const std::string& manifest,
                                                                 UnknownRequestHandler onUnknown = nullptr);
 
+// Answers the page table of the replies in `manifest` with its "DAILY"
+// page uncached: articles then open on the native screen.
+Result<void> serveNativeDailyPages(testing::FixtureServer& demo, const std::string& manifest);
+
 }  // namespace kelvo::host

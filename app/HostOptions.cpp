@@ -57,7 +57,7 @@ const char* hostUsage() {
       "usage: kelvo [--sandbox DIR] [--site-url URL] [--upload-url URL] [--stats-url URL]\n"
       "             [--demo-port PORT] [--script FILE] [--screenshot FILE.png] [--screenshots DIR]\n"
       "             [--photo FILE] [--speech FILE] [--voice FILE] [--location LAT,LON]\n"
-      "             [--logged-out] [--verbose]\n"
+      "             [--logged-out] [--native-daily] [--verbose]\n"
       "\n"
       "Runs the Kelvo client headless: the application launches (start-up, the main\n"
       "window with the tab bar and the home page), logs the demo user in and prints\n"
@@ -85,6 +85,8 @@ const char* hostUsage() {
       "  --location LAT,LON  location services on, answering with this fix (degrees);\n"
       "                      without it they are off\n"
       "  --logged-out        starts without storing the demo account's login record\n"
+      "  --native-daily      the demo's page table leaves the daily article uncached:\n"
+      "                      articles open on the native screen\n"
       "  --verbose           the client's log lines on standard error too\n"
       "  -h, --help          this text\n"
       "\n") + kScriptCommands + std::string(
@@ -133,6 +135,10 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg == "-h" || arg == "--help") {
       options.help = true;
+      continue;
+    }
+    if (arg == "--native-daily") {
+      options.nativeDaily = true;
       continue;
     }
     if (arg == "--logged-out" || arg == "--verbose") {

@@ -38,6 +38,9 @@ struct HostOptions {
   std::optional<int> demoPort;
   // Starts without storing the demo account's login record.
   bool loggedOut = false;
+  // The demo's page table marks the daily article page uncached, so that
+  // articles open on the native screen.
+  bool nativeDaily = false;
   // The client's log lines go to standard error too.
   bool verbose = false;
   bool help = false;

@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     demo = std::move(*started);
+    if (options.nativeDaily && !passes(host::serveNativeDailyPages(*demo, data->demoManifest))) return 1;
     config->setSiteURL(demo->baseUrl());
     if (!options.uploadURL && !environmentNames("KELVO_UPLOAD_URL")) config->setUploadURL(demo->baseUrl());
     if (!options.statsURL && !environmentNames("KELVO_STATS_URL")) config->setStatsURL(demo->baseUrl());

@@ -10,6 +10,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/URLContents.h"
 #include "support/FixtureServer.h"
+#include "HostDemo.h"
 
 namespace kelvo::testing {
 namespace {
@@ -27,6 +28,31 @@ Value fetchJson(const std::string& url) {
   const auto reply = URLContents::sendSynchronousRequest(url, 10);
   EXPECT_EQ(reply.statusCode, 200) << url;
   return Value::parse(std::string(reply.data.begin(), reply.data.end()), nullptr, false);
+}
+
+// With --native-daily the page table is the demo's but for the daily
+// article page, which is no longer served from the cache; the detail and
+// the two article pages it names are answered.
+TEST(DemoManifest, TheNativeDailyTableLeavesOnlyTheDailyPageUncached) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start().ok());
+  ASSERT_TRUE(server.loadManifest(KELVO_DEMO_MANIFEST).ok());
+  const Value cached = fetchJson(server.url("/mbweb/vjv.jsp?platform=ios"));
+  ASSERT_TRUE(host::serveNativeDailyPages(server, KELVO_DEMO_MANIFEST).ok());
+  const Value native = fetchJson(server.url("/mbweb/vjv.jsp?platform=ios"));
+  Value expected = cached;
+  for (auto& page : expected["result"]["value"]["pages"]) {
+    if (page["key"] == "DAILY") {
+      EXPECT_EQ(page["cache"], true);
+      page["cache"] = false;
+    }
+  }
+  EXPECT_EQ(native, expected);
+  for (int article = 0; article < 2; ++article) {
+    const Value detail = fetchJson(server.url("/mobile/getDailyPaperDetailExtInfo.json?dailyPaperId=502"));
+    const std::string page = detail["result"]["value"]["linkUrl"].get<std::string>();
+    EXPECT_EQ(URLContents::sendSynchronousRequest(page, 10).statusCode, 200) << page;
+  }
 }
 
 Value bundled(const std::string& name) {

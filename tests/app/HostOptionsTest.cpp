@@ -34,6 +34,8 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
       {"voice", {"--voice", "tone.wav"}, true, std::nullopt, std::nullopt},
       {"voice without file", {"--voice"}, false, std::nullopt, std::nullopt},
       {"logged out and verbose", {"--logged-out", "--verbose"}, true, std::nullopt, std::nullopt},
+      {"native daily", {"--native-daily"}, true, std::nullopt, std::nullopt},
+      {"native daily takes no value", {"--native-daily", "yes"}, false, std::nullopt, std::nullopt},
       {"location", {"--location", "39.9,116.4"}, true, std::nullopt, std::nullopt},
       {"location without longitude", {"--location", "39.9"}, false, std::nullopt, std::nullopt},
       {"location out of range", {"--location", "91,116.4"}, false, std::nullopt, std::nullopt},
@@ -48,6 +50,8 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(parsed->siteURL, row.site);
   }
   EXPECT_EQ(parseHostOptions({"--location", "-33.5,151.25"})->location, std::make_pair(-33.5, 151.25));
+  EXPECT_TRUE(parseHostOptions({"--native-daily"})->nativeDaily);
+  EXPECT_FALSE(parseHostOptions({})->nativeDaily);
 }
 
 TEST(HostOptions, TheReadmeListsTheScriptCommandsAsTheHelpDoes) {

@@ -12,6 +12,7 @@
 #include "daily/screen/WebDailyDetailViewController.h"
 #include "daily/screen/WebPracticeViewController.h"
 #include "daily/screen/WebPracticeWithoutCacheViewController.h"
+#include "daily/view/DailyWebViewController.h"
 
 namespace kelvo {
 
@@ -27,6 +28,7 @@ void registerDailyScreens() {
   WebPracticeViewController::registerClass();
   WebDailyDetailViewController::registerClass();
   MasterRoadViewController::registerClass();
+  DailyWebViewController::registerNib();
   DailyDetailViewController::registerClass();
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <utility>
 
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/UIControl.h"
@@ -32,6 +34,19 @@ constexpr double kRestDistance = 0.5;
 // Below this release speed (points per second) a paging scroll settles on
 // the nearest page instead of turning one.
 constexpr double kPagingFlickSpeed = 100;
+
+constexpr const char* kScrollViewClassName = "UIScrollView";
+
+// Registered once, with the first scroll view: nothing reads a scroll view
+// by key before one exists.
+void registerScrollViewClass() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ClassRegistry::define<UIScrollView>(kScrollViewClassName)
+        .factory([] { return UIScrollView::create(); })
+        .property(UIScrollView::kContentSizeKey, &UIScrollView::contentSizeValue);
+  });
+}
 
 // The number of scroll views holding the run loop in Tracking.
 int& trackingHolders() {
@@ -114,6 +129,7 @@ UIScrollView::~UIScrollView() {
 }
 
 void UIScrollView::initWithFrame(CGRect frame) {
+  registerScrollViewClass();
   UIView::initWithFrame(frame);
   setClipsToBounds(true);
   std::weak_ptr<UIScrollView> weak = sharedFromThisAs<UIScrollView>();
@@ -139,7 +155,22 @@ void UIScrollView::initWithFrame(CGRect frame) {
 
 // ---- Content ----
 
-void UIScrollView::setContentSize(CGSize size) { contentSize_ = size; }
+void UIScrollView::setContentSize(CGSize size) { changeContentSize(size); }
+
+void UIScrollView::changeContentSize(CGSize size) {
+  willChangeValueForKey(kContentSizeKey);
+  contentSize_ = size;
+  didChangeValueForKey(kContentSizeKey);
+}
+
+Value UIScrollView::contentSizeValue() const {
+  return Value{{"width", contentSize_.width}, {"height", contentSize_.height}};
+}
+
+std::string UIScrollView::className() const {
+  std::string name = UIView::className();
+  return name.empty() ? kScrollViewClassName : name;
+}
 
 void UIScrollView::setBounds(CGRect bounds) {
   const CGPoint old = UIView::bounds().origin;
@@ -376,7 +407,7 @@ void UIScrollView::applyZoomScale(CGFloat scale, const std::shared_ptr<UIView>& 
   const CGSize size = view->bounds().size;
   view->setTransform(CGAffineTransformMakeScale(scale, scale));
   view->setCenter({size.width * scale / 2, size.height * scale / 2});
-  contentSize_ = {size.width * scale, size.height * scale};
+  changeContentSize({size.width * scale, size.height * scale});
   if (auto d = delegate()) d->scrollViewDidZoom(*this);
 }
 

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "platform/foundation/Value.h"
 #include "platform/uikit/UIView.h"
 
 namespace kelvo {
@@ -69,9 +71,18 @@ class UIScrollView : public UIView {
   ~UIScrollView() override;
 
   // ---- Content ----
+  // The observable key of the content size (ClassRegistry::addObserver):
+  // every setContentSize and zoom step tells its observers, with the size
+  // as {"width", "height"}.
+  static constexpr const char* kContentSizeKey = "contentSize";
   CGSize contentSize() const { return contentSize_; }
   // Leaves the offset where it is, as the platform does.
   void setContentSize(CGSize size);
+  // The content size as the observers see it.
+  Value contentSizeValue() const;
+  // Subclasses nobody registered (a web view's page, tables) present
+  // themselves as a scroll view, so that their content size is observable.
+  std::string className() const override;
   CGPoint contentOffset() const { return bounds().origin; }
   // Not limited to the scrollable range. Stops a running scroll animation or
   // deceleration (without its end call). Calls scrollViewDidScroll when the
@@ -202,6 +213,8 @@ class UIScrollView : public UIView {
   void applyZoomScale(CGFloat scale, const std::shared_ptr<UIView>& view);
   // Holds the run loop in Tracking while tracking, dragging or decelerating.
   void updateRunLoopMode();
+  // Sets the content size inside will/didChangeValueForKey.
+  void changeContentSize(CGSize size);
 
   std::weak_ptr<UIScrollViewDelegate> delegate_;
   bool canCancelContentTouches_ = true;

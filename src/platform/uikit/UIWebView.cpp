@@ -317,17 +317,44 @@ void UIWebView::touchesMoved(const UITouchSet& touches, UIEvent*) {
   auto finger = finger_.lock();
   if (!finger || std::find(touches.begin(), touches.end(), finger) == touches.end()) return;
   const CGPoint at = finger->locationInView(self());
-  if (std::hypot(at.x - fingerDown_.x, at.y - fingerDown_.y) > kTapSlopPoints) fingerMoved_ = true;
-  if (fingerMoved_ && scrollView_) {
-    // The page follows the finger, within its content.
+  if (!fingerMoved_ && std::hypot(at.x - fingerDown_.x, at.y - fingerDown_.y) > kTapSlopPoints) {
+    fingerMoved_ = true;
+    if (scrollView_ && scrollView_->isScrollEnabled()) {
+      if (auto d = scrollView_->delegate()) d->scrollViewWillBeginDragging(*scrollView_);
+    }
+  }
+  if (fingerMoved_ && scrollView_ && scrollView_->isScrollEnabled()) {
+    // The page follows the finger, within its content; past its ends only
+    // vertically, at half the finger's distance, while it bounces.
     const CGSize content = scrollView_->contentSize();
     const CGSize size = bounds().size;
+    const double bottom = std::max(0.0, content.height - size.height);
     CGPoint offset = scrollView_->contentOffset();
     offset.x = std::clamp(offset.x - (at.x - fingerLast_.x), 0.0, std::max(0.0, content.width - size.width));
-    offset.y = std::clamp(offset.y - (at.y - fingerLast_.y), 0.0, std::max(0.0, content.height - size.height));
+    const double dy = at.y - fingerLast_.y;
+    if (scrollView_->bounces()) {
+      const bool past = offset.y < 0 || offset.y > bottom;
+      offset.y -= past ? dy / 2 : dy;
+    } else {
+      offset.y = std::clamp(offset.y - dy, 0.0, bottom);
+    }
     scrollView_->setContentOffset(offset);
   }
   fingerLast_ = at;
+}
+
+void UIWebView::endFingerDrag() {
+  if (!scrollView_) return;
+  const double bottom = std::max(0.0, scrollView_->contentSize().height - bounds().size.height);
+  const CGPoint offset = scrollView_->contentOffset();
+  const bool past = offset.y < 0 || offset.y > bottom;
+  auto keep = scrollView_;
+  if (auto d = keep->delegate()) d->scrollViewDidEndDragging(*keep, past);
+  if (!past) return;
+  if (auto d = keep->delegate()) d->scrollViewWillBeginDecelerating(*keep);
+  // Springs back unless the delegate already moves it.
+  const CGPoint now = keep->contentOffset();
+  if (now.x == offset.x && now.y == offset.y) keep->setContentOffset({offset.x, std::clamp(offset.y, 0.0, bottom)}, true);
 }
 
 void UIWebView::touchesEnded(const UITouchSet& touches, UIEvent*) {
@@ -336,6 +363,7 @@ void UIWebView::touchesEnded(const UITouchSet& touches, UIEvent*) {
   finger_.reset();
   const CGPoint at = finger->locationInView(self());
   if (!fingerMoved_ && page_) page_->click(at.x, at.y);
+  if (fingerMoved_ && scrollView_ && scrollView_->isScrollEnabled()) endFingerDrag();
 }
 
 void UIWebView::touchesCancelled(const UITouchSet& touches, UIEvent*) {
@@ -460,7 +488,9 @@ void UIWebView::onMessage(const std::string& handler, const std::string& message
     const auto& a = *parsed;
     followingPage_ = true;
     scrollView_->setContentSize({a[0].get<double>(), a[1].get<double>()});
-    scrollView_->setContentOffset({a[2].get<double>(), a[3].get<double>()});
+    // While a finger drags the page the finger leads: the page, which
+    // cannot scroll past its ends, would pull a bounce back early.
+    if (finger_.expired() || !fingerMoved_) scrollView_->setContentOffset({a[2].get<double>(), a[3].get<double>()});
     followingPage_ = false;
     return;
   }

@@ -111,7 +111,15 @@ class UIWebView : public UIView {
   void drawRect(CGRect rect) override;
 
   // A finger on the page: a tap (one that stays put) reaches the page as a
-  // click at that point, the page's own; a finger that moves scrolls it.
+  // click at that point, the page's own; a finger that moves drags the
+  // scroll view as a person's drag would: its delegate hears
+  // scrollViewWillBeginDragging when the finger starts to move and
+  // scrollViewDidEndDragging when it lifts. While the scroll view bounces,
+  // the page follows the finger vertically past its ends at half the
+  // finger's distance; released there, the delegate hears
+  // scrollViewWillBeginDecelerating (decelerate true) and the page springs
+  // back to its end unless the delegate moved it. With the scroll view's
+  // scrolling off, a moving finger does nothing.
   void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
   void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
   void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
@@ -138,6 +146,8 @@ class UIWebView : public UIView {
   void onFailed(int code, const std::string& message);
   void onMessage(const std::string& handler, const std::string& message, const std::string& topURL);
   void scrollPageTo(CGPoint offset);
+  // The finger that dragged the page lifted.
+  void endFingerDrag();
 
   std::weak_ptr<UIWebViewDelegate> delegate_;
   std::unique_ptr<Client> client_;

@@ -11,7 +11,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/Json.h"
 #include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UITableView.h"
 
 namespace kelvo {
 namespace {
@@ -357,6 +360,36 @@ TEST_F(ScrollTest, ContentThatFitsDoesNotDrag) {
   EXPECT_TRUE(scroll_->isDecelerating());
   settle();
   EXPECT_EQ(scroll_->contentOffset(), (CGPoint{0, 0}));
+}
+
+}  // namespace
+}  // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+// Observers of "contentSize" hear every change, with the old and the new
+// size, on scroll views of any subclass.
+TEST(ScrollViewContentSize, ObserversHearEachChangeWithTheNewSize) {
+  struct Heard {
+    Value oldValue;
+    Value newValue;
+  };
+  for (auto scroll : {UIScrollView::create(CGRectMake(0, 0, 100, 100)),
+                      std::static_pointer_cast<UIScrollView>(UITableView::create(CGRectMake(0, 0, 100, 100)))}) {
+    std::vector<Heard> heard;
+    int observer = 0;
+    ClassRegistry::addObserver(*scroll, &observer, UIScrollView::kContentSizeKey, nullptr,
+                               [&](const KeyValueChange& change) { heard.push_back({change.oldValue, change.newValue}); });
+    scroll->setContentSize({100, 400});
+    scroll->setContentSize({100, 900});
+    ClassRegistry::removeObserver(*scroll, &observer, UIScrollView::kContentSizeKey);
+    scroll->setContentSize({100, 50});
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].oldValue, (Value{{"width", 0.0}, {"height", 0.0}}));
+    EXPECT_EQ(heard[0].newValue, (Value{{"width", 100.0}, {"height", 400.0}}));
+    EXPECT_EQ(heard[1].newValue, (Value{{"width", 100.0}, {"height", 900.0}}));
+  }
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIScrollView.h"
+#include "platform/uikit/UIWindow.h"
 #include "support/FixtureServer.h"
 #include "support/PixelTesting.h"
 
@@ -298,6 +300,54 @@ TEST_F(WebViewTest, ScrollViewFollowsThePageAndScrollsIt) {
       [&] { return view->stringByEvaluatingJavaScriptFromString("window.scrollY") == "150"; }, kFirstLoadSeconds));
   view->stringByEvaluatingJavaScriptFromString("window.scrollTo(0, 400)");
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return scroll->contentOffset().y == 400; }, kFirstLoadSeconds));
+}
+
+// What the web view's scroll view tells its delegate of a finger's drag.
+class DragRecorder : public UIScrollViewDelegate {
+ public:
+  void scrollViewWillBeginDragging(UIScrollView&) override { events.push_back("begin"); }
+  void scrollViewDidEndDragging(UIScrollView& scroll, bool decelerate) override {
+    events.push_back(std::string("end ") + (decelerate ? "decelerating" : "resting"));
+    endOffset = scroll.contentOffset().y;
+  }
+  void scrollViewWillBeginDecelerating(UIScrollView&) override { events.push_back("decelerate"); }
+  std::vector<std::string> events;
+  CGFloat endOffset = 0;
+};
+
+TEST_F(WebViewTest, AFingerDragsThePagePastItsTopAndItSpringsBack) {
+  auto window = UIWindow::create(CGRectMake(0, 0, 200, 300));
+  window->addSubview(view);
+  window->makeKeyAndVisible();
+  showHtml("<body style='margin:0'><div style='width:100px;height:2000px'></div></body>");
+  auto scroll = view->scrollView();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return scroll->contentSize().height >= 2000; }, kFirstLoadSeconds));
+  auto drags = std::make_shared<DragRecorder>();
+  scroll->setDelegate(drags);
+
+  // Inside the page: the page follows the finger and rests there.
+  UIEventSimulator::drag(window, {100, 250}, {100, 150});
+  EXPECT_EQ(drags->events, (std::vector<std::string>{"begin", "end resting"}));
+  EXPECT_GT(scroll->contentOffset().y, 50);
+  scroll->setContentOffset({0, 0});
+
+  // Past the top: half the finger's distance, then back to the top.
+  drags->events.clear();
+  UIEventSimulator::drag(window, {100, 50}, {100, 250});
+  EXPECT_EQ(drags->events, (std::vector<std::string>{"begin", "end decelerating", "decelerate"}));
+  EXPECT_LT(drags->endOffset, -60);
+  EXPECT_GE(drags->endOffset, -110);
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return scroll->contentOffset().y == 0; }, 5));
+
+  // Scrolling off: a moving finger does nothing.
+  drags->events.clear();
+  scroll->setScrollEnabled(false);
+  UIEventSimulator::drag(window, {100, 250}, {100, 50});
+  EXPECT_TRUE(drags->events.empty());
+  EXPECT_EQ(scroll->contentOffset().y, 0);
+  view->removeFromSuperview();
+  window->setHidden(true);
+  UIEventSimulator::resetForTesting();
 }
 
 TEST_F(WebViewTest, DrawsThePageInsideItsFrame) {
