@@ -1,6 +1,7 @@
 #include "community/screen/CommunityScreensRegistration.h"
 
 #include "community/screen/CommunityDetailViewController.h"
+#include "community/screen/CommunityPostGradeViewController.h"
 #include "community/screen/CommunityViewController.h"
 
 namespace kelvo {
@@ -8,6 +9,7 @@ namespace kelvo {
 void registerCommunityScreens() {
   CommunityViewController::registerClass();
   CommunityDetailViewController::registerClass();
+  CommunityPostGradeViewController::registerClass();
 }
 
 }  // namespace kelvo
