@@ -1,5 +1,6 @@
 #include "community/screen/CommunityScreensRegistration.h"
 
+#include "community/screen/CommunityBlockViewController.h"
 #include "community/screen/CommunityDetailViewController.h"
 #include "community/screen/CommunityPostGradeViewController.h"
 #include "community/screen/CommunityViewController.h"
@@ -9,6 +10,7 @@ namespace kelvo {
 void registerCommunityScreens() {
   CommunityViewController::registerClass();
   CommunityDetailViewController::registerClass();
+  CommunityBlockViewController::registerClass();
   CommunityPostGradeViewController::registerClass();
 }
 
