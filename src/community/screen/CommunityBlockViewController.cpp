@@ -51,10 +51,24 @@ const char* boardRowEvent(std::int64_t board) {
   }
 }
 
+}  // namespace
+
+CommunityBlockViewController::CommunityBlockViewController(std::string nibName, std::int64_t blockType)
+    : BaseViewController(nibName.empty() ? std::string(kName) : std::move(nibName)), blockType_(blockType) {
+  banner_ = BannerCenter::defaultBannerCenter()->getSingleBannerWithLocationId(blockType_);
+}
+
+CommunityBlockViewController::~CommunityBlockViewController() {
+  CommunityGettingService::getInstance()->stopGetCommunityArticles(this);
+  auto center = NotificationCenter::defaultCenter();
+  for (auto token : observers_) center->removeObserver(token);
+  if (firstLoadView_) firstLoadView_->setDelegate(std::weak_ptr<FirstLoadViewDelegate>());
+}
+
 // The interface file: the topic table over the whole page and the round
 // filter button at its bottom right.
-NibObjects buildBoardPage(const std::shared_ptr<KVCObject>& owner) {
-  auto screen = std::dynamic_pointer_cast<CommunityBlockViewController>(owner);
+std::shared_ptr<UIView> CommunityBlockViewController::buildPageView(
+    const std::shared_ptr<CommunityBlockViewController>& screen) {
   const CGRect bounds = UIScreen::mainScreen()->bounds();
   auto root = UIView::create(CGRectMake(0, 0, bounds.size.width, bounds.size.height - 108));
   root->setBackgroundColor(UIColor::colorWithRed(233 / 255.0, 236 / 255.0, 238 / 255.0, 1));
@@ -77,26 +91,14 @@ NibObjects buildBoardPage(const std::shared_ptr<KVCObject>& owner) {
     screen->buttonFilter = filter;
     filter->addTarget(screen, &CommunityBlockViewController::onButtonFilter, UIControlEventTouchUpInside);
   }
-  return {root};
-}
-
-}  // namespace
-
-CommunityBlockViewController::CommunityBlockViewController(std::string nibName, std::int64_t blockType)
-    : BaseViewController(nibName.empty() ? std::string(kName) : std::move(nibName)), blockType_(blockType) {
-  banner_ = BannerCenter::defaultBannerCenter()->getSingleBannerWithLocationId(blockType_);
-}
-
-CommunityBlockViewController::~CommunityBlockViewController() {
-  CommunityGettingService::getInstance()->stopGetCommunityArticles(this);
-  auto center = NotificationCenter::defaultCenter();
-  for (auto token : observers_) center->removeObserver(token);
-  if (firstLoadView_) firstLoadView_->setDelegate(std::weak_ptr<FirstLoadViewDelegate>());
+  return root;
 }
 
 void CommunityBlockViewController::registerClass() {
   registerCommunityViews();
-  UINib::registerBuilder(kName, buildBoardPage);
+  UINib::registerBuilder(kName, [](const std::shared_ptr<KVCObject>& owner) -> NibObjects {
+    return {buildPageView(std::dynamic_pointer_cast<CommunityBlockViewController>(owner))};
+  });
 }
 
 void CommunityBlockViewController::observe(const std::string& name,

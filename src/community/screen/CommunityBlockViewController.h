@@ -63,6 +63,9 @@ class CommunityBlockViewController : public BaseViewController,
   CommunityBlockViewController(std::string nibName, std::int64_t blockType);
   ~CommunityBlockViewController() override;
   static void registerClass();
+  // The interface file's parts, the table and the filter button, given to
+  // `screen` when there is one.
+  static std::shared_ptr<UIView> buildPageView(const std::shared_ptr<CommunityBlockViewController>& screen);
 
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
@@ -125,7 +128,7 @@ class CommunityBlockViewController : public BaseViewController,
  protected:
   std::shared_ptr<CommunityBlockViewController> self() { return sharedFromThisAs<CommunityBlockViewController>(); }
   // The banner row shows while the banner wants to.
-  bool showsBanner() const;
+  virtual bool showsBanner() const;
   // The topic of a table row, or null for the banner row and rows past the
   // list.
   std::shared_ptr<CommunityArticle> articleAtRow(std::int64_t row) const;

@@ -4,6 +4,7 @@
 #include "community/screen/CommunityDetailViewController.h"
 #include "community/screen/CommunityPostGradeViewController.h"
 #include "community/screen/CommunityViewController.h"
+#include "community/screen/FriendCommunityViewController.h"
 
 namespace kelvo {
 
@@ -11,6 +12,7 @@ void registerCommunityScreens() {
   CommunityViewController::registerClass();
   CommunityDetailViewController::registerClass();
   CommunityBlockViewController::registerClass();
+  FriendCommunityViewController::registerClass();
   CommunityPostGradeViewController::registerClass();
 }
 

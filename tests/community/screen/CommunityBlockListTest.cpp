@@ -11,10 +11,12 @@
 
 #include "account/banner/BannerCenter.h"
 #include "account/banner/BaseBanner.h"
+#include "analytics/store/UMSDataService.h"
 #include "community/model/CommunityArticle.h"
 #include "community/screen/CommunityBlockViewController.h"
 #include "community/screen/CommunityDetailViewController.h"
 #include "community/screen/CommunityScreensRegistration.h"
+#include "community/screen/FriendCommunityViewController.h"
 #include "community/view/CommunityListCell.h"
 #include "foundation/util/CommonUtil.h"
 #include "kit/control/KXTableView.h"
@@ -29,6 +31,8 @@
 #include "service/CommunityOverLoopback.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ShellBaseRegistration.h"
+#include "shell/base/login/LoginNavigationController.h"
+#include "platform/uikit/UINavigationController.h"
 #include "support/Reply.h"
 #include "support/SettleNetwork.h"
 
@@ -245,6 +249,57 @@ TEST_F(CommunityBlockList, AFailedFirstLoadShowsTheDetailAndRetries) {
   ASSERT_TRUE(settle(screen));
   EXPECT_EQ(screen->articles().size(), 4u);
   EXPECT_TRUE(screen->isDataAllLoaded());
+}
+
+TEST_F(CommunityBlockList, TheFriendsTabAsksNothingLoggedOutAndLoadsAfterALogin) {
+  auto navigation = UINavigationController::create(home);
+  window->setRootViewController(navigation);
+  RunLoop::main().advance(0.5);
+  server.route("GET", "/mobile/forumdt.json",
+               std::vector<Reply>{Reply::json(envelope(1, {{"topics", Value::array()}})),
+                                  Reply::json(pageOf({31, 32}))});
+  auto friends = std::make_shared<FriendCommunityViewController>();
+  friends->setContainerController(container);
+  container->addChildViewController(friends);
+  container->view()->addSubview(friends->view());
+  friends->loadFirstPageData();
+  RunLoop::main().advance(0.5);
+  EXPECT_TRUE(server.requestsTo("/mobile/forumdt.json").empty());
+  EXPECT_FALSE(friends->viewLogin->isHidden());
+  EXPECT_TRUE(friends->contentTableView->isHidden());
+  EXPECT_TRUE(friends->isFirstLoad());
+
+  ASSERT_TRUE(UIEventSimulator::tapView(friends->viewLogin->subviews().at(1)));
+  RunLoop::main().advance(0.5);
+  auto login = std::dynamic_pointer_cast<LoginNavigationController>(navigation->presentedViewController());
+  ASSERT_TRUE(login);
+  logInAs();
+  friends->loginNavigationControllerWillDismiss(*login);
+  navigation->dismissViewControllerAnimated(false, nullptr);
+  // Code 1 is no success on this tab: the placeholder offers a retry.
+  ASSERT_TRUE(waitFor([&] { return !friends->firstLoadView()->isLoading(); }));
+  EXPECT_EQ(friends->controllerState(), CommunityBlockViewController::kNotLoaded);
+  ASSERT_TRUE(UIEventSimulator::tapView(friends->firstLoadView()));
+  ASSERT_TRUE(settle(friends));
+  EXPECT_EQ(idsOf(friends->articles()), (std::vector<std::int64_t>{31, 32}));
+  EXPECT_FALSE(friends->contentTableView->isHidden());
+  EXPECT_TRUE(friends->viewLogin->isHidden());
+  EXPECT_TRUE(friends->viewNoArticles->isHidden());
+  EXPECT_EQ(server.requestsTo("/mobile/forumdt.json").back().queryParam("offset"), "0");
+
+  std::vector<std::int64_t> isFriend;
+  auto token = NotificationCenter::defaultCenter()->addObserver(
+      CommunityBlockViewController::kArticleSelected, nullptr,
+      [&](const Notification& n) { isFriend.push_back(n.userInfo().at(CommunityBlockViewController::kIsFriendKey).get<std::int64_t>()); });
+  friends->contentTableView->layoutIfNeeded();
+  // Row 1: the first lies under the navigation bar here.
+  auto row = friends->contentTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0));
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(UIEventSimulator::tapView(row));
+  EXPECT_EQ(isFriend, std::vector<std::int64_t>{1});
+  NotificationCenter::defaultCenter()->removeObserver(token);
+  // The row's event is stored now, not at the end of the turn.
+  UMSDataService::flushForTesting();
 }
 
 }  // namespace

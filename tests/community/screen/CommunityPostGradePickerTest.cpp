@@ -130,7 +130,7 @@ TEST_F(CommunityPostGradePicker, TheStudyBoardChoosesNothingUntilAGrade) {
   EXPECT_EQ(title(), "萌图吧");
 }
 
-TEST_F(CommunityPostGradePicker, ClosingWithNothingChosenLetsNoOtherRowGo) {
+TEST_F(CommunityPostGradePicker, ClosingLetsGoOnlyOfTheChosenBoardsRow) {
   rollDown();
   tapRow(picker->tableViewFirstLevel, kStudyRow);
   // With no board chosen there is no row of the choice to let go; the study
