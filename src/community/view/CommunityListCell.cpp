@@ -225,8 +225,15 @@ CGFloat CommunityListCell::getContentHeight() const {
 }
 
 CGFloat CommunityListCell::getLabelHeight(const CommunityArticle& article) {
-  auto label = UILabel::create(textStartFrame());
-  label->setFont(UIFont::systemFontOfSize(kFontSize));
+  // One measuring label, put back to the start frame for every topic: a
+  // table sizes every row before it shows any, and making a label for each
+  // costs several times the measuring. Main thread only, as every caller.
+  static const std::shared_ptr<UILabel> label = [] {
+    auto made = UILabel::create(textStartFrame());
+    made->setFont(UIFont::systemFontOfSize(kFontSize));
+    return made;
+  }();
+  label->setFrame(textStartFrame());
   label->setNumberOfLines(0);
   LabelRefresh::setContentLabelWithNumberOfLines(*label, textOf(article.content()),
                                                  article.type() == kShortType ? 2 : 3);
