@@ -1,10 +1,12 @@
 #include "community/view/CommunityViewsRegistration.h"
 
 #include "community/view/CommunityArticleDetailCell.h"
+#include "community/view/CommunityBannerCell.h"
 #include "community/view/CommunityCommentCell.h"
 #include "community/view/CommunityCommentLoadLeadingCell.h"
 #include "community/view/CommunityCommentLoadingCell.h"
 #include "community/view/CommunityJumpFloorInputView.h"
+#include "community/view/CommunityListCell.h"
 #include "community/view/CommunityNoCommentCell.h"
 
 namespace kelvo {
@@ -16,6 +18,8 @@ void registerCommunityViews() {
   CommunityNoCommentCell::registerNib();
   CommunityCommentLoadLeadingCell::registerNib();
   CommunityJumpFloorInputView::registerNib();
+  CommunityListCell::registerNib();
+  CommunityBannerCell::registerNib();
 }
 
 }  // namespace kelvo

@@ -1,5 +1,5 @@
-// Registers the interface files of the thread's rows and bars. Called once
-// at start-up, before a thread screen opens.
+// Registers the interface files of the thread's rows and bars and the board
+// lists' rows. Called once at start-up, before a community screen opens.
 #pragma once
 
 namespace kelvo {
