@@ -21,6 +21,7 @@
 #include "platform/uikit/UIWindow.h"
 #include "settings/screen/share/SoftwareShareHandler.h"
 #include "social/UserShareObject.h"
+#include "support/SettleEventStore.h"
 
 namespace kelvo {
 namespace {
@@ -50,7 +51,9 @@ class SharePanel : public ::testing::Test {
     SocialShareStandIn::reset();
     SdkCallLog::clear();
     ServerConfig::shared()->setSiteURL(std::nullopt);
-    RunLoop::main().drain();
+    // The share events reach their store before the process can end: a
+    // save still running then would outlive the settings it writes.
+    testing::settleEventStore();
   }
 
   std::shared_ptr<SoftwareShareViewController> present(SoftwareShareDataBlock block) {

@@ -174,7 +174,9 @@ TEST_F(AppLaunch, LogsTheStoredAccountInAndEveryRequestCarriesTheIdentity) {
   ASSERT_EQ(login.size(), 1u);
   EXPECT_EQ(login[0].formField("pwd"), "fe01ce2a7fbac8fafaed7c982a04e229");
   for (const auto& request : server.requests()) {
-    if (request.path == "/") continue;
+    // The reachability probe and the chat skins' pictures are plain reads
+    // of the file manager, which carry no identity on the phone either.
+    if (request.path == "/" || request.path.rfind("/mobile/i/item/bubble/", 0) == 0) continue;
     SCOPED_TRACE(request.path);
     EXPECT_FALSE(request.header("User-Agent").value_or("").empty());
     EXPECT_FALSE(request.header("KX-UA").value_or("").empty());

@@ -17,6 +17,7 @@
 #include "community/view/CommunityNoCommentCell.h"
 #include "community/view/CommunityViewsRegistration.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "foundation/style/ColorStyle.h"
 #include "kit/control/KXTableView.h"
 #include "kit/image/ImagePreView.h"
 #include "kit/modal/KXAlertView.h"
@@ -78,7 +79,7 @@ NibObjects buildThreadScreen(const std::shared_ptr<KVCObject>& owner) {
   auto root = UIView::create(bounds);
   root->setBackgroundColor(UIColor::colorWithWhite(0.94, 1));
   auto bar = UIView::create(CGRectMake(0, 0, bounds.size.width, kTitleBarHeight));
-  bar->setBackgroundColor(UIColor::colorWithRed(0.24, 0.62, 0.86, 1));
+  bar->setBackgroundColor(ColorStyle::readableBlueColor());
   root->addSubview(bar);
   auto back = UIButton::create(CGRectMake(5, 20, 60, 44));
   back->setTitle(std::string("返回"), UIControlStateNormal);

@@ -45,7 +45,7 @@ NibObjects buildArticleRow(const std::shared_ptr<KVCObject>&) {
   cell->labelUserName = addLabel(content, CGRectMake(63, 12, 150, 18), 14, UIColor::colorWithRed(0.24, 0.55, 0.8, 1));
   cell->imageViewMaster = UIImageView::create(CGRectMake(215, 14, 13, 13));
   content->addSubview(cell->imageViewMaster);
-  cell->labelTime = addLabel(content, CGRectMake(63, 34, 150, 16), 12, grey(150));
+  cell->labelTime = addLabel(content, CGRectMake(63, 34, 150, 16), 12, grey(110));
   cell->labelGrade = addLabel(content, CGRectMake(w - 70, 12, 55, 18), 12, UIColor::colorWithRed(0.31, 0.73, 0.92, 1));
   cell->labelGrade->setTextAlignment(NSTextAlignment::Center);
   auto userButton = UIButton::create(CGRectMake(kTextLeft, 10, 200, 40));
@@ -63,7 +63,7 @@ NibObjects buildArticleRow(const std::shared_ptr<KVCObject>&) {
   cell->constraintImageHeight = NSLayoutConstraint::constraintWithItem(
       cell->imageViewContent, NSLayoutAttribute::Height, NSLayoutRelation::Equal, nullptr,
       NSLayoutAttribute::NotAnAttribute, 1, 0);
-  cell->labelCommentCount = addLabel(content, CGRectMake(w - 115, 0, 100, 14), 12, grey(150));
+  cell->labelCommentCount = addLabel(content, CGRectMake(w - 115, 0, 100, 14), 12, grey(110));
   cell->labelCommentCount->setTextAlignment(NSTextAlignment::Right);
   userButton->addTarget(cell, &CommunityArticleDetailCell::onButtonOtherUser, UIControlEventTouchUpInside);
   cell->awakeFromNib();

@@ -85,7 +85,7 @@ NibObjects buildCommentScreen(const std::shared_ptr<KVCObject>& ownerObject) {
   auto emptyText = UILabel::create(CGRectMake(0, 120, w, 30));
   emptyText->setText("还没有评论，快来说两句吧");
   emptyText->setTextAlignment(NSTextAlignment::Center);
-  emptyText->setTextColor(UIColor::colorWithWhite(0.6, 1));
+  emptyText->setTextColor(UIColor::colorWithWhite(0.45, 1));
   empty->addSubview(emptyText);
   ui.view->addSubview(empty);
   auto reload = UIButton::create(area);

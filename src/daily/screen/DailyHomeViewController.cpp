@@ -50,6 +50,8 @@ NibObjects buildHomeScreen(const std::shared_ptr<KVCObject>& ownerObject) {
   reload->setTitleColor(UIColor::colorWithWhite(0.5, 1), UIControlStateNormal);
   reload->setHidden(true);
   ui.pageArea->addSubview(reload);
+  // The pull header sits above the list: the bar stays in front of it.
+  ui.view->bringSubviewToFront(ui.bar);
   if (auto screen = std::dynamic_pointer_cast<UIViewController>(ownerObject)) screen->setView(ui.view);
   if (auto owner = std::dynamic_pointer_cast<DailyHomeViewController>(ownerObject)) {
     owner->labelTitle = ui.labelTitle;

@@ -42,7 +42,7 @@ NibObjects buildCommentCell(const std::shared_ptr<KVCObject>&) {
   cell->contentView()->addSubview(cell->labelUserName);
   cell->labelTime = UILabel::create(CGRectMake(54, 32, 160, 16));
   cell->labelTime->setFont(UIFont::systemFontOfSize(11));
-  cell->labelTime->setTextColor(UIColor::colorWithWhite(0.6, 1));
+  cell->labelTime->setTextColor(UIColor::colorWithWhite(0.45, 1));
   cell->contentView()->addSubview(cell->labelTime);
   cell->labelContent = UILabel::create(CGRectMake(15, 58, kContentWidth, 20));
   cell->labelContent->setNumberOfLines(0);

@@ -29,7 +29,7 @@ NibObjects buildRecommendCell(const std::shared_ptr<KVCObject>&) {
   cell->contentView()->addSubview(cell->labelTitle);
   cell->labelDate = UILabel::create(CGRectMake(110, 60, w - 120, 18));
   cell->labelDate->setFont(UIFont::systemFontOfSize(12));
-  cell->labelDate->setTextColor(UIColor::colorWithWhite(0.6, 1));
+  cell->labelDate->setTextColor(UIColor::colorWithWhite(0.45, 1));
   cell->contentView()->addSubview(cell->labelDate);
   return {cell};
 }

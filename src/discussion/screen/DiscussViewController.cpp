@@ -17,6 +17,7 @@
 #include "kit/modal/KXActionSheet.h"
 #include "kit/modal/KXAlertView.h"
 #include "analytics/KXUMSAgent.h"
+#include "foundation/style/ColorStyle.h"
 #include "photosearch/propose/AudioProposeViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/UIButton.h"
@@ -62,7 +63,7 @@ struct DiscussScreenBuilder {
     auto view = UIView::create(bounds);
     view->setBackgroundColor(UIColor::colorWithRed(233 / 255.0, 236 / 255.0, 238 / 255.0, 1));
     auto header = UIView::create(CGRectMake(0, 0, w, kHeaderHeight));
-    header->setBackgroundColor(UIColor::colorWithRed(69 / 255.0, 189 / 255.0, 168 / 255.0, 1));
+    header->setBackgroundColor(ColorStyle::readableGreenColor());
     view->addSubview(header);
     auto content = UIView::create(CGRectMake(0, kHeaderHeight, w, h - kHeaderHeight));
     content->setBackgroundColor(std::nullopt);

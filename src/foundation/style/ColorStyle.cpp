@@ -25,7 +25,8 @@ UIColor answerViewPraiseCountGrayColor() { return white(184); }
 UIColor answerViewPraiseRedColor() { return hsb(11, 0.74, 0.95); }
 UIColor answerViewUserNameGrayColor() { return UIColor::blackColor(); }
 UIColor answerViewNoAnswerGrayColor() { return white(191); }
-UIColor answerViewToastFontColor() { return hsb(34, 0.63, 0.87); }
+// Darker than the toast's pale yellow by 5:1, so the strip's text reads.
+UIColor answerViewToastFontColor() { return hsb(34, 0.86, 0.55); }
 UIColor answerViewToastBackgroundColor() { return hsb(51, 0.25, 1.00, 0.9); }
 UIColor answerViewSupplyHintBlueColor() { return hsb(199, 0.27, 0.93); }
 UIColor awardJiFenToastBackgroundColor() { return rgb(248, 204, 29); }

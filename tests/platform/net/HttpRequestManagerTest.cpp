@@ -112,14 +112,20 @@ std::vector<ResponseCheck> imageJsonPlainChecks() {
 
 class HttpRequestManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // No cookie of an earlier test's server: each test starts with none.
+  // No cookie of an earlier test's server: each test starts with none, and
+  // leaves none for the next test of the process to send.
+  static void forgetCookies() {
     auto cookies = CookieStorage::sharedHTTPCookieStorage();
     for (const auto& cookie : cookies->cookies()) cookies->deleteCookie(cookie);
+  }
+
+  void SetUp() override {
+    forgetCookies();
     ASSERT_TRUE(server_.start().ok());
     server_.route("GET", "/ping", Reply::text("pong"));
     manager_ = HttpRequestManager::create();
   }
+  void TearDown() override { forgetCookies(); }
 
   // Runs a transfer to its end; false when it did not end in time.
   bool finish(const std::shared_ptr<HttpTransfer>& transfer, std::shared_ptr<Log>& log) {

@@ -6,6 +6,7 @@
 #include "account/session/UserCenter.h"
 #include "foundation/data/DataDigest.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "foundation/style/ColorStyle.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXLoadingView.h"
 #include "platform/uikit/CALayer.h"
@@ -21,8 +22,10 @@
 
 namespace kelvo::LoginForm {
 
-UIColor green() { return UIColor::colorWithRed(71 / 255.0, 201 / 255.0, 178 / 255.0, 1); }
-UIColor hintGrey() { return UIColor::colorWithRed(189 / 255.0, 189 / 255.0, 191 / 255.0, 1); }
+// The readable shades: white titles on the green and grey notes on the
+// forms' light grey must stand out.
+UIColor green() { return ColorStyle::readableGreenColor(); }
+UIColor hintGrey() { return UIColor::colorWithRed(110 / 255.0, 110 / 255.0, 112 / 255.0, 1); }
 
 void showErrorAlertView(const std::string& message) {
   KXAlertView::initWithTitle(message, "", kAlertButton, [](std::int64_t) {})->show();

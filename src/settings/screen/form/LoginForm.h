@@ -32,7 +32,7 @@ inline constexpr const char* kLoggingIn = "登录中";
 inline constexpr const char* kEmptyAccount = "帐号不能为空哦！";
 inline constexpr const char* kEmptyPassword = "密码不能为空哦！";
 
-// The client's green (71, 201, 178) and the grey of hints (189, 189, 191).
+// The client's green, in its readable shade, and the grey of hints.
 UIColor green();
 UIColor hintGrey();
 
