@@ -18,6 +18,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIWindow.h"
 #include "settings/screen/SettingsScreensRegistration.h"
+#include "settings/screen/form/LoginForm.h"
 #include "shell/base/BaseViewController.h"
 #include "support/TestSandbox.h"
 
@@ -93,7 +94,7 @@ TEST_F(CaptchaPopup, TheChangeButtonIsAnUnderlinedGreenAnotherOne) {
   EXPECT_EQ(title->string(), "换一个");
   const NSTextAttributes attributes = title->attributesAtIndex(0);
   EXPECT_EQ(attributes.underlineStyle, NSUnderlineStyleSingle);
-  EXPECT_EQ(attributes.foregroundColor, UIColor::colorWithRed(71 / 255.0, 201 / 255.0, 178 / 255.0, 1));
+  EXPECT_EQ(attributes.foregroundColor, LoginForm::green());
 }
 
 TEST_F(CaptchaPopup, ItSlidesUpTakesTheKeyboardAndLoadsAPictureWithTheSessionCookies) {

@@ -14,6 +14,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "settings/LoginFlowFixture.h"
+#include "settings/screen/form/LoginForm.h"
 #include "settings/screen/login/LoginViewController.h"
 #include "settings/screen/login/QuickLoginViewController.h"
 
@@ -139,8 +140,8 @@ TEST_F(AccountChoice, TheTipsAreGreyWithTwoGreenPhrases) {
   auto screen = open();
   auto tips = screen->labelTips()->attributedText();
   ASSERT_TRUE(tips.has_value());
-  const UIColor grey = UIColor::colorWithRed(189 / 255.0, 189 / 255.0, 191 / 255.0, 1);
-  const UIColor green = UIColor::colorWithRed(71 / 255.0, 201 / 255.0, 178 / 255.0, 1);
+  const UIColor grey = LoginForm::hintGrey();
+  const UIColor green = LoginForm::green();
   const std::string text = tips->string();
   auto colourAt = [&](const std::string& phrase) {
     return tips->attributesAtIndex(Text::utf16Length(text.substr(0, text.find(phrase)))).foregroundColor;

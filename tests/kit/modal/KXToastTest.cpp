@@ -72,8 +72,9 @@ TEST_F(KXToastOnScreen, AppearsOnTheNextTurnAsAStripBelowTheBarsInTheToastColour
   double hue = 0, saturation = 0, brightness = 0, alpha = 0;
   ASSERT_TRUE(label->textColor().getHue(&hue, &saturation, &brightness, &alpha));
   EXPECT_NEAR(hue * 360, 34, 0.01);
-  EXPECT_NEAR(saturation, 0.63, 0.001);
-  EXPECT_NEAR(brightness, 0.87, 0.001);
+  // The strip's amber, darkened so that it reads on the pale yellow.
+  EXPECT_NEAR(saturation, 0.86, 0.001);
+  EXPECT_NEAR(brightness, 0.55, 0.001);
   EXPECT_EQ(alpha, 1);
   ASSERT_TRUE(toast->backgroundColor().has_value());
   ASSERT_TRUE(toast->backgroundColor()->getHue(&hue, &saturation, &brightness, &alpha));
