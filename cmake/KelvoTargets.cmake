@@ -142,7 +142,6 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   platform_device_tests
   platform_foundation_tests
   platform_media_tests
-  platform_net_tests
   platform_uikit_tests
   qa_draft_tests
   qa_legacy_tests

@@ -125,7 +125,6 @@ class HttpRequestManagerTest : public ::testing::Test {
     server_.route("GET", "/ping", Reply::text("pong"));
     manager_ = HttpRequestManager::create();
   }
-  void TearDown() override { forgetCookies(); }
 
   // Runs a transfer to its end; false when it did not end in time.
   bool finish(const std::shared_ptr<HttpTransfer>& transfer, std::shared_ptr<Log>& log) {
