@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "discussion/screen/SpecialCell.h"
+#include "discussion/screen/DiscussPromptCell.h"
 #include "discussion/screen/VipRefreshView.h"
 #include "discussion/screen/bubble/LeftFlexoCell.h"
 #include "discussion/screen/bubble/RightFlexoCell.h"

@@ -4,7 +4,7 @@
 #include "discussion/screen/DiscussLeadView.h"
 #include "discussion/screen/DiscussViewController.h"
 #include "discussion/screen/InquiryPlayerManager.h"
-#include "discussion/screen/SpecialCell.h"
+#include "discussion/screen/DiscussPromptCell.h"
 #include "discussion/screen/bubble/LeftAudioView.h"
 #include "discussion/screen/bubble/LeftContentView.h"
 #include "discussion/screen/bubble/LeftFlexoCell.h"

@@ -22,7 +22,7 @@ NibObjects buildTile(const std::shared_ptr<KVCObject>&) {
   tile->setBackgroundColor(UIColor::whiteColor());
   tile->imageViewItem = KXImageView::create(CGRectMake(15, 8, 70, 70));
   tile->addSubview(tile->imageViewItem);
-  tile->imageViewSpecial = UIImageView::createWithImage(UIImage::imageNamed(StoreItemView::kSpecialOfferBadge));
+  tile->imageViewSpecial = UIImageView::createWithImage(UIImage::imageNamed(StoreItemView::kOfferBadge));
   tile->imageViewSpecial->setFrame(CGRectMake(62, 0, 38, 20));
   tile->imageViewSpecial->setHidden(true);
   tile->addSubview(tile->imageViewSpecial);

@@ -25,7 +25,7 @@ class StoreItemView : public UIView {
   static constexpr const char* kPictureFolder = "item/storeIcon";
   static constexpr const char* kSholloIcon = "image_store_item_shollo";
   static constexpr const char* kPibbetIcon = "image_store_item_pibbet";
-  static constexpr const char* kSpecialOfferBadge = "image_store_item_special_offer";
+  static constexpr const char* kOfferBadge = "image_store_item_offer_tag";
 
   static void registerNib();
   static std::shared_ptr<StoreItemView> create(CGRect frame) { return make<StoreItemView>(frame); }

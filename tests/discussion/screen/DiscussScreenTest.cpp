@@ -17,7 +17,7 @@
 #include "discussion/screen/DisTableViewAdapter.h"
 #include "discussion/screen/DiscussLeadView.h"
 #include "discussion/screen/DiscussViewAudioHandler.h"
-#include "discussion/screen/SpecialCell.h"
+#include "discussion/screen/DiscussPromptCell.h"
 #include "kit/modal/KXAlertViewManager.h"
 #include "platform/uikit/UINib.h"
 #include "kit/modal/KXActionSheet.h"

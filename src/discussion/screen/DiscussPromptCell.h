@@ -1,8 +1,8 @@
-// The special row of a discussion: one prompt panel chosen by the answer's
+// The prompt row of a discussion: one prompt panel chosen by the answer's
 // state (ask the asker to adopt, ask the asker to thank after another
 // answer was adopted, or this answer is adopted), with the adopt,
-// recommend and thank buttons. Made from its interface file "SpecialCell";
-// main thread.
+// recommend and thank buttons. The class keeps the name of the interface
+// file it is made from, "SpecialCell"; main thread.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "discussion/screen/SpecialCell.h"
+#include "discussion/screen/DiscussPromptCell.h"
 
 #include <string>
 #include <utility>
