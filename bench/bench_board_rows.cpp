@@ -17,6 +17,7 @@
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITableView.h"
+#include "RowTableBench.h"
 
 namespace kelvo {
 namespace {
@@ -41,27 +42,6 @@ Articles board() {
   return topics;
 }
 
-class TopicTable : public UITableViewDataSource, public UITableViewDelegate {
- public:
-  explicit TopicTable(Articles topics) : topics_(std::move(topics)) {}
-  std::int64_t tableViewNumberOfRowsInSection(UITableView&, std::int64_t) override {
-    return static_cast<std::int64_t>(topics_.size());
-  }
-  std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& table,
-                                                                  const NSIndexPath& indexPath) override {
-    auto cell = std::static_pointer_cast<CommunityListCell>(
-        table.dequeueReusableCellWithIdentifier(CommunityListCell::kReuseIdentifier, indexPath));
-    cell->setCellContent(topics_[static_cast<std::size_t>(indexPath.row)]);
-    return cell;
-  }
-  CGFloat tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) override {
-    return CommunityListCell::getCellContentHeight(*topics_[static_cast<std::size_t>(indexPath.row)]);
-  }
-
- private:
-  Articles topics_;
-};
-
 void BM_TopicHeights(benchmark::State& state) {
   const Articles topics = board();
   for (auto _ : state) {
@@ -72,16 +52,14 @@ BENCHMARK(BM_TopicHeights);
 
 void BM_TableReload(benchmark::State& state) {
   registerCommunityViews();
-  auto source = std::make_shared<TopicTable>(board());
-  auto table = UITableView::create(CGRectMake(0, 0, 320, 460));
-  table->registerNib(CommunityListCell::kName, CommunityListCell::kReuseIdentifier);
-  table->setDataSource(source);
-  table->setDelegate(source);
-  for (auto _ : state) {
-    table->reloadData();
-    table->layoutIfNeeded();
-    benchmark::DoNotOptimize(table->contentSize());
-  }
+  auto source = std::make_shared<bench::RowTable<CommunityArticle>>(
+      board(), CommunityListCell::kReuseIdentifier,
+      [](UITableViewCell& cell, const std::shared_ptr<CommunityArticle>& topic) {
+        static_cast<CommunityListCell&>(cell).setCellContent(topic);
+      },
+      [](const CommunityArticle& topic) { return CommunityListCell::getCellContentHeight(topic); });
+  bench::measureTableReload(state, source, CGRectMake(0, 0, 320, 460), CommunityListCell::kName,
+                            CommunityListCell::kReuseIdentifier);
 }
 BENCHMARK(BM_TableReload);
 

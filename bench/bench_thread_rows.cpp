@@ -16,6 +16,7 @@
 #include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UITableView.h"
+#include "RowTableBench.h"
 
 namespace kelvo {
 namespace {
@@ -51,27 +52,6 @@ std::vector<std::string> shownTexts(const Comments& floors) {
   return texts;
 }
 
-class FloorTable : public UITableViewDataSource, public UITableViewDelegate {
- public:
-  explicit FloorTable(Comments floors) : floors_(std::move(floors)) {}
-  std::int64_t tableViewNumberOfRowsInSection(UITableView&, std::int64_t) override {
-    return static_cast<std::int64_t>(floors_.size());
-  }
-  std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& table,
-                                                                  const NSIndexPath& indexPath) override {
-    auto cell = std::static_pointer_cast<CommunityCommentCell>(
-        table.dequeueReusableCellWithIdentifier(CommunityCommentCell::kName, indexPath));
-    cell->loadContentWithComment(floors_[static_cast<std::size_t>(indexPath.row)], 0);
-    return cell;
-  }
-  CGFloat tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) override {
-    return CommunityCommentCell::cellHeightWithComment(*floors_[static_cast<std::size_t>(indexPath.row)]);
-  }
-
- private:
-  Comments floors_;
-};
-
 void BM_FloorHeights(benchmark::State& state) {
   const Comments floors = thread();
   for (auto _ : state) {
@@ -82,16 +62,14 @@ BENCHMARK(BM_FloorHeights);
 
 void BM_TableReload(benchmark::State& state) {
   registerCommunityViews();
-  auto source = std::make_shared<FloorTable>(thread());
-  auto table = UITableView::create(CGRectMake(0, 0, 320, 455));
-  table->registerNib(CommunityCommentCell::kName, CommunityCommentCell::kName);
-  table->setDataSource(source);
-  table->setDelegate(source);
-  for (auto _ : state) {
-    table->reloadData();
-    table->layoutIfNeeded();
-    benchmark::DoNotOptimize(table->contentSize());
-  }
+  auto source = std::make_shared<bench::RowTable<CommunityComment>>(
+      thread(), CommunityCommentCell::kName,
+      [](UITableViewCell& cell, const std::shared_ptr<CommunityComment>& floor) {
+        static_cast<CommunityCommentCell&>(cell).loadContentWithComment(floor, 0);
+      },
+      [](const CommunityComment& floor) { return CommunityCommentCell::cellHeightWithComment(floor); });
+  bench::measureTableReload(state, source, CGRectMake(0, 0, 320, 455), CommunityCommentCell::kName,
+                            CommunityCommentCell::kName);
 }
 BENCHMARK(BM_TableReload);
 
