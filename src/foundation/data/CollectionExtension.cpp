@@ -1,5 +1,6 @@
 #include "foundation/data/CollectionExtension.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -119,6 +120,38 @@ Result<Bytes> jsonData(const Value& collection) {
   auto text = jsonString(collection);
   if (!text) return text.error();
   return Bytes(text->begin(), text->end());
+}
+
+namespace {
+
+const char* scriptEscapeOf(char c) {
+  switch (c) {
+    case '<': return "\\u003c";
+    case '>': return "\\u003e";
+    case '&': return "\\u0026";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void ScriptJsonSink::append(char c) {
+  if (const char* escape = scriptEscapeOf(c)) {
+    out_.append(escape, 6);
+  } else {
+    out_.push_back(c);
+  }
+}
+
+void ScriptJsonSink::append(const char* text, std::size_t length) {
+  const char* end = text + length;
+  for (const char* at = text; at != end;) {
+    const char* special = std::find_if(at, end, [](char c) { return scriptEscapeOf(c) != nullptr; });
+    out_.append(at, static_cast<std::size_t>(special - at));
+    if (special == end) break;
+    out_.append(scriptEscapeOf(*special), 6);
+    at = special + 1;
+  }
 }
 
 }  // namespace kelvo::CollectionExtension

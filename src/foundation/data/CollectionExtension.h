@@ -57,4 +57,18 @@ class JsonTextSink {
 // is not UTF-8 once part of the text has gone to the sink.
 Result<void> writeJsonString(const Value& collection, JsonTextSink& sink);
 
+// Appends JSON text to a string so that it can stand inside a page's
+// script element: "<", ">" and "&" (which JSON has only inside strings)
+// become \u escapes that read back as the same characters, so no
+// "</script>" or comment in the data can end the script early.
+class ScriptJsonSink : public JsonTextSink {
+ public:
+  explicit ScriptJsonSink(std::string& out) : out_(out) {}
+  void append(char c) override;
+  void append(const char* text, std::size_t length) override;
+
+ private:
+  std::string& out_;
+};
+
 }  // namespace kelvo::CollectionExtension

@@ -1,6 +1,5 @@
 #include "photosearch/result/OCRSearchDataSourceAndHandler.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -62,47 +61,12 @@ std::shared_ptr<const std::string> templateText() {
 
 constexpr std::string_view kScriptHead = "var _OCRAnswerContent = ";
 
-// Appends the JSON text to a page as it is written. JSON has "<", ">" and "&"
-// only inside strings, where the escapes read back as the same characters.
-class ScriptJsonSink : public CollectionExtension::JsonTextSink {
- public:
-  explicit ScriptJsonSink(std::string& out) : out_(out) {}
-  void append(char c) override {
-    if (const char* escape = escapeOf(c)) {
-      out_.append(escape, 6);
-    } else {
-      out_.push_back(c);
-    }
-  }
-  void append(const char* text, std::size_t length) override {
-    const char* end = text + length;
-    for (const char* at = text; at != end;) {
-      const char* special = std::find_if(at, end, [](char c) { return escapeOf(c) != nullptr; });
-      out_.append(at, static_cast<std::size_t>(special - at));
-      if (special == end) break;
-      out_.append(escapeOf(*special), 6);
-      at = special + 1;
-    }
-  }
-
- private:
-  static const char* escapeOf(char c) {
-    switch (c) {
-      case '<': return "\\u003c";
-      case '>': return "\\u003e";
-      case '&': return "\\u0026";
-      default: return nullptr;
-    }
-  }
-  std::string& out_;
-};
-
 // The script text of `entry`, appended to `out`: its JSON goes straight into
 // the page, written once.
 void appendAnswerScript(const Value& entry, std::string& out) {
   out += kScriptHead;
   const std::size_t start = out.size();
-  ScriptJsonSink sink(out);
+  CollectionExtension::ScriptJsonSink sink(out);
   if (!CollectionExtension::writeJsonString(Value{{"value", entry}}, sink)) {
     out.resize(start);
     out += "{}";

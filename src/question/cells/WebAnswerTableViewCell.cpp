@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/data/CollectionExtension.h"
 #include "foundation/log/KXLog.h"
 #include "kit/text/KXRemixView.h"
 #include "platform/foundation/Bundle.h"
@@ -84,21 +85,13 @@ std::string openBlanks(const std::string& text) {
   return out;
 }
 
-// `text` as a JSON string that can stand inside a script element: no "<",
-// ">" or "&" is left as such, so no "</script>" or comment can end the
-// script early.
+// `text` as a JSON string that can stand inside a script element (text
+// that is not UTF-8 has its bad bytes replaced).
 std::string scriptString(const std::string& text) {
   const std::string json = Value(text).dump(-1, ' ', false, Value::error_handler_t::replace);
   std::string out;
   out.reserve(json.size());
-  for (char c : json) {
-    switch (c) {
-      case '<': out += "\\u003c"; break;
-      case '>': out += "\\u003e"; break;
-      case '&': out += "\\u0026"; break;
-      default: out.push_back(c);
-    }
-  }
+  CollectionExtension::ScriptJsonSink(out).append(json.data(), json.size());
   return out;
 }
 
