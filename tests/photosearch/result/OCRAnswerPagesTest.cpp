@@ -593,7 +593,8 @@ TEST_F(AnswerPages, TheBundledPagesShowEachKindInFullAndLoadPicturesOnRequest) {
   const std::string hostile =
       "问：<b>粗</b> 与 <img src=x onerror=\"window.ran=1\"><script>window.ran=2</script>"
       "<iframe src=\"javascript:window.ran=3\"></iframe><form><input></form>"
-      "<a href=\"javascript:window.ran=4\">链接</a> 结束";
+      "<a href=\"javascript:window.ran=4\">链接</a> 结束"
+      "<table><tr><td colspan=\"2\" align=\"center\">表</td></tr></table>";
   const Value entries = Value::array(
       {Value{{"type", 0}, {"data", {{"id", "b1"}, {"question", question}, {"answers", "x=3"}, {"analysis", "移项得 x=3"}}}},
        Value{{"type", 1}, {"qId", "u2"}, {"content", hostile}, {"qImg", "image_share_icon.png"}, {"answer", "先画图"}}});
@@ -628,6 +629,10 @@ TEST_F(AnswerPages, TheBundledPagesShowEachKindInFullAndLoadPicturesOnRequest) {
   EXPECT_EQ(eval(1, "String(document.querySelectorAll('#card script, #card iframe, #card form, #card input, #card a, "
                     "#card [onerror]').length)"),
             "0");
+  // A table keeps its cells' spans and alignment.
+  EXPECT_EQ(eval(1, "document.querySelector('#card td').getAttribute('colspan') + ' ' + "
+                    "document.querySelector('#card td').getAttribute('align')"),
+            "2 center");
   // The user's picture came; the hostile one has no address at all.
   EXPECT_TRUE(waitFor([&] { return eval(1, "String(document.querySelectorAll('img')[1].naturalWidth)") == "120"; }));
   EXPECT_EQ(eval(1, "String(document.querySelectorAll('img').length)"), "2");
