@@ -20,9 +20,11 @@ struct BackButtonSkin {
   static const BackButtonSkin kTwoCharacters;
   static const BackButtonSkin kThreeCharacters;
   static const BackButtonSkin kFourCharacters;
+  // The title's insets that leave the pictures' arrow its room.
+  static const UIEdgeInsets kTitleInsets;
 
-  // Sets the button's frame and its normal and highlighted background
-  // images.
+  // Sets the button's frame, its normal and highlighted background images
+  // and the title's insets.
   void applyTo(UIButton& button) const;
 };
 

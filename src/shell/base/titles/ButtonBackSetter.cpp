@@ -34,7 +34,7 @@ std::string ButtonBackSetter::backTitleFor(const UIViewController& current) cons
 
 void ButtonBackSetter::setButtonBack(UIButton& button, const UIViewController& current) {
   const std::string title = backTitleFor(current);
-  button.setTitleEdgeInsets(UIEdgeInsets{2, 25, 0, 0});
+  button.setTitleEdgeInsets(BackButtonSkin::kTitleInsets);
   button.setTitle(title, UIControlStateNormal);
   if (ScreenTable::isKindOf(current, "DailyDetailViewController") ||
       ScreenTable::isKindOf(current, "DailyHomeViewController")) {
