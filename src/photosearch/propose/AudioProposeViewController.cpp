@@ -43,7 +43,9 @@ void AudioProposeViewController::loadView() {
   const CGFloat barHeight = root->frame().size.height;
   proposeContainerView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleBottomMargin);
   recordAudioButton_ = UIButton::create(CGRectMake(5, 7, kButtonSide, kButtonSide));
-  recordAudioButton_->setTitle("录音", UIControlStateNormal);
+  // The microphone picture says it; the name is for those who cannot see it
+  // (a title beside the picture would not fit the square button).
+  recordAudioButton_->setAccessibilityLabel(std::string("录音"));
   proposeContainerView_->addSubview(recordAudioButton_);
   hintProposeAudioImageView_ = UIImageView::createWithImage(UIImage::imageNamed("image_answer_audio_hint"));
   hintProposeAudioImageView_->setFrame(CGRectMake(5 + kButtonSide - 10, 5, 12, 12));
