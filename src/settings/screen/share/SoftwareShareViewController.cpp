@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "capture/photo/ImageScreenshot.h"
+#include "foundation/style/ColorStyle.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
@@ -98,7 +99,7 @@ void SoftwareShareViewController::viewDidLoad() {
     const Target& target = kTargets[i];
     const CGFloat left = column * static_cast<CGFloat>(i) + (column - kButtonSide) / 2;
     auto button = UIButton::create(CGRectMake(left, kTitleHeight + 10, kButtonSide, kButtonSide));
-    button->setBackgroundColor(UIColor::colorWithRed(80 / 255.0, 203 / 255.0, 181 / 255.0, 1));
+    button->setBackgroundColor(ColorStyle::readableGreenColor());
     button->layer()->setCornerRadius(kButtonSide / 2);
     button->setTitle(std::string(target.title), UIControlStateNormal);
     button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
