@@ -27,7 +27,7 @@ namespace kelvo {
 
 class KXProgressView;
 class NSLayoutConstraint;
-class Notification;
+struct Notification;
 class UIButton;
 class UIControl;
 class UIGestureRecognizer;

@@ -38,6 +38,11 @@ bool DisTableViewAdapter::isMine(const ViewingInquiry& row) const {
   return writer && UserCenter::myUserCenter()->isMyself(*writer);
 }
 
+bool DisTableViewAdapter::isBankAnswer(const ViewingInquiry& row) {
+  const auto& entry = row.inquiry();
+  return entry && entry->inquiryType == Discuss::kAnswerType && entry->inquirer && entry->inquirer->offerSysQA;
+}
+
 bool DisTableViewAdapter::isHideAudio() const {
   const auto center = UserCenter::myUserCenter();
   if (!center->isLoggedIn()) return true;
@@ -76,6 +81,15 @@ std::shared_ptr<UITableViewCell> DisTableViewAdapter::tableViewCellForRowAtIndex
     cell->setCellData(row);
     return cell;
   }
+  if (isBankAnswer(*row)) {
+    // One cell for the screen's life: its page is loaded and measured once.
+    if (!leftWebFlexoCell_) {
+      leftWebFlexoCell_ = std::dynamic_pointer_cast<LeftWebFlexoCell>(loadNibNamed(LeftWebFlexoCell::kNibName, nullptr).back());
+      leftWebFlexoCell_->setDelegate(self);
+      leftWebFlexoCell_->setCellData(row, true);
+    }
+    return leftWebFlexoCell_;
+  }
   auto cell = std::static_pointer_cast<LeftFlexoCell>(
       dequeueOrLoad(tableView, LeftFlexoCell::kReuseIdentifier, LeftFlexoCell::kNibName));
   cell->setManager(playerManager_);
@@ -89,6 +103,7 @@ CGFloat DisTableViewAdapter::tableViewHeightForRowAtIndexPath(UITableView&, cons
   if (!row || !row->inquiry()) return 0;
   if (row->inquiry()->isSpecial()) return userAnswer_ ? SpecialCell::getCellHeight(*userAnswer_) : 0;
   if (isMine(*row)) return RightFlexoCell::getCellHeight(*row);
+  if (isBankAnswer(*row)) return leftWebFlexoCell_ ? leftWebFlexoCell_->height() : kWebRowHeight;
   return LeftFlexoCell::getCellHeight(*row);
 }
 
@@ -210,6 +225,8 @@ void DisTableViewAdapter::leftFlexoCellTouchUser(LeftFlexoCell& cell) {
   if (!row || !row->inquiry() || !row->inquiry()->inquirer) return;
   if (auto screen = discussController_.lock()) screen->showOtherUserInfo(row->inquiry()->inquirer);
 }
+
+void DisTableViewAdapter::leftWebFlexoCell(LeftWebFlexoCell&, double) { reloadTableViewData(); }
 
 void DisTableViewAdapter::leftFlexoCellDidLongPress(LeftFlexoCell& cell) {
   // Only follow-up entries can be reported; the question, supplements and

@@ -13,6 +13,7 @@
 #include "discussion/screen/DiscussPromptCell.h"
 #include "discussion/screen/VipRefreshView.h"
 #include "discussion/screen/bubble/LeftFlexoCell.h"
+#include "discussion/screen/bubble/LeftWebFlexoCell.h"
 #include "discussion/screen/bubble/RightFlexoCell.h"
 #include "kit/view/FirstLoadViewDelegate.h"
 #include "platform/uikit/UITableView.h"
@@ -41,12 +42,15 @@ class DisTableViewAdapter : public UITableViewDataSource,
                             public SpecialCellDelegate,
                             public RightFlexoCellDelegate,
                             public LeftFlexoCellDelegate,
+                            public LeftWebFlexoCellDelegate,
                             public FirstLoadViewDelegate,
                             public VipRefreshViewDelegate,
                             public std::enable_shared_from_this<DisTableViewAdapter> {
  public:
   // A drag by more than this between two scroll events counts as a move.
   static constexpr double kScrollStep = 3;
+  // The question-bank answer row's height before its cell exists.
+  static constexpr double kWebRowHeight = 71;
 
   DisTableViewAdapter();
   ~DisTableViewAdapter() override;
@@ -78,6 +82,8 @@ class DisTableViewAdapter : public UITableViewDataSource,
   void setIsAllLoaded(bool allLoaded) { isAllLoaded_ = isAllLoaded_ || allLoaded; }
   const std::shared_ptr<FirstLoadView>& firstLoadView() const { return firstLoadView_; }
   const std::shared_ptr<VipRefreshView>& vipRefreshView() const { return vipRefreshView_; }
+  // The one question-bank answer row, kept once made.
+  const std::shared_ptr<LeftWebFlexoCell>& leftWebFlexoCell() const { return leftWebFlexoCell_; }
   // Whether a viewer hears the voice of other people's rows.
   bool isHideAudio() const;
 
@@ -99,6 +105,7 @@ class DisTableViewAdapter : public UITableViewDataSource,
   void leftFlexoCellTouchUser(LeftFlexoCell& cell) override;
   void leftFlexoCellTouchImageView(LeftFlexoCell& cell, const std::shared_ptr<KXImageView>& image) override;
   void leftFlexoCellDidLongPress(LeftFlexoCell& cell) override;
+  void leftWebFlexoCell(LeftWebFlexoCell& cell, double height) override;
   void reloadData(FirstLoadView& view) override;
   void vipRefreshViewDidBeginRefresh(VipRefreshView& view) override;
   bool vipRefreshViewDataSourceIsLoading(VipRefreshView& view) override { return isLoading_; }
@@ -107,6 +114,7 @@ class DisTableViewAdapter : public UITableViewDataSource,
  private:
   std::shared_ptr<ViewingInquiry> rowAt(const NSIndexPath& indexPath) const;
   bool isMine(const ViewingInquiry& row) const;
+  static bool isBankAnswer(const ViewingInquiry& row);
   std::shared_ptr<UITableViewCell> dequeueOrLoad(UITableView& tableView, const char* identifier, const char* nib);
   void scrollToBottom();
 
@@ -120,6 +128,7 @@ class DisTableViewAdapter : public UITableViewDataSource,
   bool isLoading_ = false;
   bool isAllLoaded_ = false;
   std::shared_ptr<VipRefreshView> vipRefreshView_;
+  std::shared_ptr<LeftWebFlexoCell> leftWebFlexoCell_;
   double lastPositionY_ = 0;
 };
 

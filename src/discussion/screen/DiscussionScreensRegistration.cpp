@@ -8,6 +8,8 @@
 #include "discussion/screen/bubble/LeftAudioView.h"
 #include "discussion/screen/bubble/LeftContentView.h"
 #include "discussion/screen/bubble/LeftFlexoCell.h"
+#include "discussion/screen/bubble/LeftWebContentView.h"
+#include "discussion/screen/bubble/LeftWebFlexoCell.h"
 #include "discussion/screen/bubble/RightAudioView.h"
 #include "discussion/screen/bubble/RightContentView.h"
 #include "discussion/screen/bubble/RightFlexoCell.h"
@@ -23,6 +25,8 @@ void registerDiscussionScreens() {
   LeftAudioView::registerNib();
   RightAudioView::registerNib();
   LeftFlexoCell::registerNib();
+  LeftWebContentView::registerNib();
+  LeftWebFlexoCell::registerNib();
   RightFlexoCell::registerNib();
   SpecialCell::registerNib();
   DiscussLeadView::registerNib();

@@ -114,16 +114,28 @@ WebAnswerTableViewCell::~WebAnswerTableViewCell() {
 void WebAnswerTableViewCell::awakeFromNib() {
   AnswerTableViewCell::awakeFromNib();
   labelAnswerContent->setHidden(true);
-  webView_ = UIWebView::create(CGRectMake(40, kTextTop, screenWidth() - kTextInset, 21));
-  webView_->setDelegate(std::dynamic_pointer_cast<WebAnswerTableViewCell>(UIView::self()));
-  webView_->setDataDetectorTypes(UIDataDetectorTypeNone);
-  webView_->scrollView()->setBounces(false);
-  webView_->setOpaque(false);
-  webView_->setWebViewOpaque(false);
-  webView_->setBackgroundColor(UIColor::clearColor());
+  webView_ = makePageView(CGRectMake(40, kTextTop, screenWidth() - kTextInset, 21),
+                          std::dynamic_pointer_cast<WebAnswerTableViewCell>(UIView::self()));
   viewMain->addSubview(webView_);
   contentView()->setClipsToBounds(true);
   isContentLoadFinished_ = false;
+}
+
+std::shared_ptr<UIWebView> WebAnswerTableViewCell::makePageView(CGRect frame,
+                                                               const std::shared_ptr<UIWebViewDelegate>& delegate) {
+  auto view = UIWebView::create(frame);
+  view->setDelegate(delegate);
+  view->setDataDetectorTypes(UIDataDetectorTypeNone);
+  view->scrollView()->setBounces(false);
+  view->setOpaque(false);
+  view->setWebViewOpaque(false);
+  view->setBackgroundColor(UIColor::clearColor());
+  return view;
+}
+
+bool WebAnswerTableViewCell::isLoadedReport(const NSURLRequest& request) {
+  const std::string& url = request.URL;
+  return url.substr(0, url.find(':')) == kLoadedScheme;
 }
 
 std::string WebAnswerTableViewCell::pageWithAnswerText(const std::string& text) {
@@ -149,8 +161,7 @@ bool WebAnswerTableViewCell::webView(UIWebView& webView, const NSURLRequest& req
                                      UIWebViewNavigationType navigationType) {
   (void)webView;
   (void)navigationType;
-  const std::string& url = request.URL;
-  if (url.substr(0, url.find(':')) == kLoadedScheme) {
+  if (isLoadedReport(request)) {
     resizeWebViewFrame();
     return false;
   }

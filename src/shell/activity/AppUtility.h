@@ -11,7 +11,7 @@
 
 namespace kelvo {
 
-class Notification;
+struct Notification;
 
 class AppUtility {
  public:
