@@ -1,7 +1,5 @@
 // The nickname editor: the name rule on the client, the server's word on
 // the name it stored.
-#include "settings/screen/profile/ModifyNameViewController.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "analytics/KXUMSAgent.h"
 #include "platform/uikit/UIButton.h"
 #include "settings/ProfileFixture.h"
+#include "settings/screen/profile/ModifyNameViewController.h"
 
 namespace kelvo {
 namespace {
@@ -95,7 +94,8 @@ TEST_F(NicknameEditor, SuccessTakesTheNameTheServerStoredAndGoesBack) {
   EXPECT_TRUE(UserDefaultHandler::getInstance()->userViewController_first_create);
   EXPECT_FALSE(screen->loadingView()->isShowing());
   bool logged = false;
-  for (const auto& e : KXUMSAgent::getInstance()->events()) logged = logged || (e.eventId == "1506" && e.label == "1506");
+  for (const auto& e : KXUMSAgent::getInstance()->events())
+    logged = logged || (e.eventId == "1506" && e.label == "1506");
   EXPECT_TRUE(logged);
 }
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "kit/modal/KXToast.h"
 #include "kit/view/FirstLoadView.h"
+#include "platform/foundation/Text.h"
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
-#include "kit/modal/KXToast.h"
-#include "platform/foundation/Text.h"
 #include "settings/ProfileFixture.h"
 #include "settings/screen/profile/ChooseGradeCell.h"
 #include "settings/screen/profile/ChooseGradeViewController.h"
@@ -212,9 +212,9 @@ TEST_F(PersonalInfo, SingleEditOfTheOtherProvinceSavesAtOnceAndEmptiesTheSchoolR
 }
 
 TEST_F(PersonalInfo, OneCityListUsesTheSingleButtonPictureAndAFailedListRetriesOnATap) {
-  server.route("GET", "/mobile/cities.json",
-               std::vector<Reply>{Reply::json(envelope(3, Value::object())),
-                                  Reply::json(named("cities", {{"杭州", 21}}))});
+  server.route(
+      "GET", "/mobile/cities.json",
+      std::vector<Reply>{Reply::json(envelope(3, Value::object())), Reply::json(named("cities", {{"杭州", 21}}))});
   auto provinces = push<ModifyLocationViewController>(ModifyLocationViewController::kName);
   ASSERT_TRUE(loaded(provinces->firstLoadView()));
   ASSERT_TRUE(tapRow(*provinces->myTableView(), 0));
@@ -251,7 +251,8 @@ class SchoolChooser : public PersonalInfo {
     routeSchools({{"文澜中学", 501}, {"学军中学", 502}, {"杭州第二中学", 503}, {"XueJun School", 504}});
     giveExInfo("", 0, location("浙江", "杭州", "西湖"));
     info = openInfo();
-    school = std::dynamic_pointer_cast<ModifySchoolViewController>(ScreenTable::create(ModifySchoolViewController::kName));
+    school =
+        std::dynamic_pointer_cast<ModifySchoolViewController>(ScreenTable::create(ModifySchoolViewController::kName));
     school->userExInfo = me->exInfo;
     school->currentUser = me;
     school->grade = 8;

@@ -34,7 +34,8 @@ class ProfileFixture : public LoginFlowFixture {
     window->setRootViewController(nav);
     routeProvinces();
     server.route("GET", "/mobile/cities.json", Reply::json(named("cities", {{"杭州", 21}, {"宁波", 22}})));
-    server.route("GET", "/mobile/areas.json", Reply::json(named("areas", {{"西湖", 301}, {"滨江", 302}, {"上城", 303}})));
+    server.route("GET", "/mobile/areas.json",
+                 Reply::json(named("areas", {{"西湖", 301}, {"滨江", 302}, {"上城", 303}})));
     routeSave(0);
   }
   ~ProfileFixture() override { UserCenter::myUserCenter()->setMyUserForTesting(nullptr); }

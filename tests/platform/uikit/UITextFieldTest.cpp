@@ -88,8 +88,8 @@ TEST_F(TextFieldTest, TypingAsksTheDelegatePerKeyAndNotifiesEachChange) {
 
 TEST_F(TextFieldTest, ComposingTextIsMarkedWhenTheChangeIsHeardAndARefusedOneKeepsTheMarkAsItWas) {
   std::vector<bool> markedWhenChanged;
-  field_->addTarget(nullptr, [&](UIControl&, UIEvent*) { markedWhenChanged.push_back(bool(field_->markedTextRange())); },
-                    UIControlEventEditingChanged);
+  auto heard = [&](UIControl&, UIEvent*) { markedWhenChanged.push_back(bool(field_->markedTextRange())); };
+  field_->addTarget(nullptr, heard, UIControlEventEditingChanged);
   field_->setMarkedText("wen");
   EXPECT_EQ(markedWhenChanged, std::vector<bool>{true});
   EXPECT_EQ(field_->markedTextRange(), NSMakeRange(0, 3));

@@ -1,6 +1,7 @@
-// A row of the grade chooser (a stage or a grade): the name over a background picture that highlights with
-// the cell. From its interface file "ChooseGradeCell" under the reuse identifier
-// "ChooseGradeIdentifier". Main thread.
+// A row of the grade chooser (a stage or a grade): the name over a background
+// picture that highlights with the cell. From its interface file
+// "ChooseGradeCell" under the reuse identifier "ChooseGradeIdentifier". Main
+// thread.
 #pragma once
 
 #include "settings/screen/profile/ProfileInterface.h"

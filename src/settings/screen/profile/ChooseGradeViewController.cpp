@@ -90,8 +90,7 @@ CGFloat ChooseGradeViewController::tableViewHeightForRowAtIndexPath(UITableView&
   return ProfileInterface::kRowHeight;
 }
 
-void ChooseGradeViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView,
-                                                                 const NSIndexPath& indexPath) {
+void ChooseGradeViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
   tableView.deselectRowAtIndexPath(indexPath, true);
   auto navigation = navigationController();
   if (!navigation) return;
@@ -108,8 +107,8 @@ void ChooseGradeViewController::tableViewDidSelectRowAtIndexPath(UITableView& ta
     navigation->pushViewController(grades, true);
     return;
   }
-  auto school = std::dynamic_pointer_cast<ModifySchoolViewController>(
-      ScreenTable::create(ModifySchoolViewController::kName));
+  auto school =
+      std::dynamic_pointer_cast<ModifySchoolViewController>(ScreenTable::create(ModifySchoolViewController::kName));
   if (!school) return;
   school->userExInfo = userExInfo;
   school->currentUser = currentUser;

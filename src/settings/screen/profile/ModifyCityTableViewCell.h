@@ -1,6 +1,7 @@
-// A row of the location chooser (a province, city or area): the name over a background picture that highlights with
-// the cell. From its interface file "ModifyCityTableViewCell" under the reuse identifier
-// "ModifyCityIdentifier". Main thread.
+// A row of the location chooser (a province, city or area): the name over a
+// background picture that highlights with the cell. From its interface file
+// "ModifyCityTableViewCell" under the reuse identifier "ModifyCityIdentifier".
+// Main thread.
 #pragma once
 
 #include "settings/screen/profile/ProfileInterface.h"

@@ -82,11 +82,11 @@ void ModifyLocationViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   myTableView_->registerNib(ModifyCityTableViewCell::kNibName, ModifyCityTableViewCell::kReuseIdentifier);
   const CGRect area = touchView_->frame();
-  firstLoadView_ = FirstLoadView::initWithLoadingText(
-      "", CommonUtil::getRealFitRectx(0, 0, area.size.width, area.size.height));
+  firstLoadView_ =
+      FirstLoadView::initWithLoadingText("", CommonUtil::getRealFitRectx(0, 0, area.size.width, area.size.height));
   touchView_->addSubview(firstLoadView_);
-  firstLoadView_->setDelegate(std::static_pointer_cast<FirstLoadViewDelegate>(
-      sharedFromThisAs<ModifyLocationViewController>()));
+  firstLoadView_->setDelegate(
+      std::static_pointer_cast<FirstLoadViewDelegate>(sharedFromThisAs<ModifyLocationViewController>()));
   firstLoadView_->startLoading();
   locationArray_.clear();
   isFirst_ = true;
@@ -249,9 +249,9 @@ void ModifyLocationViewController::tableViewDidSelectRowAtIndexPath(UITableView&
   }
 }
 
-void ModifyLocationViewController::save(std::int64_t newAreaId, const std::string& newAreaName,
-                                        std::int64_t newCityId, const std::string& newCityName,
-                                        std::int64_t newProvinceId, const std::string& newProvinceName) {
+void ModifyLocationViewController::save(std::int64_t newAreaId, const std::string& newAreaName, std::int64_t newCityId,
+                                        const std::string& newCityName, std::int64_t newProvinceId,
+                                        const std::string& newProvinceName) {
   auto info = std::make_shared<UserExInfo>();
   info->grade = grade;
   auto where = std::make_shared<Location>();
@@ -309,8 +309,8 @@ void ModifyLocationViewController::finishSave(const std::shared_ptr<UserExInfo>&
   auto navigation = navigationController();
   if (!navigation) return;
   if (!isNormalIn) {
-    auto grades = std::dynamic_pointer_cast<ChooseGradeViewController>(
-        ScreenTable::create(ChooseGradeViewController::kName));
+    auto grades =
+        std::dynamic_pointer_cast<ChooseGradeViewController>(ScreenTable::create(ChooseGradeViewController::kName));
     if (!grades) return;
     grades->userExInfo = saved;
     grades->currentUser = currentUser;

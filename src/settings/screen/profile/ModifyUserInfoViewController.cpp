@@ -51,23 +51,23 @@ ModifyUserInfoViewController::~ModifyUserInfoViewController() {
 void ModifyUserInfoViewController::registerClass() {
   ModifyUserInfoTableViewCell::registerNib();
   UINib::registerBuilder(kName, &ModifyUserInfoInterfaceBuilder::build);
-  ScreenTable::define<ModifyUserInfoViewController, BaseViewController>(kName)
-      .property("currentUser", &ModifyUserInfoViewController::currentUser, &ModifyUserInfoViewController::setCurrentUser);
+  ScreenTable::define<ModifyUserInfoViewController, BaseViewController>(kName).property(
+      "currentUser", &ModifyUserInfoViewController::currentUser, &ModifyUserInfoViewController::setCurrentUser);
 }
 
 void ModifyUserInfoViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   if (!currentUser_) currentUser_ = UserCenter::myUserCenter()->myUser();
   std::weak_ptr<ModifyUserInfoViewController> weak = sharedFromThisAs<ModifyUserInfoViewController>();
-  reloadObserver_ = NotificationCenter::defaultCenter()->addObserver(kNeedReloadNotification, nullptr,
-                                                                     [weak](const Notification&) {
-                                                                       if (auto self = weak.lock()) self->reloadRows();
-                                                                     });
+  reloadObserver_ =
+      NotificationCenter::defaultCenter()->addObserver(kNeedReloadNotification, nullptr, [weak](const Notification&) {
+        if (auto self = weak.lock()) self->reloadRows();
+      });
   myTableView_->registerNib(ModifyUserInfoTableViewCell::kNibName, ModifyUserInfoTableViewCell::kReuseIdentifier);
   if (currentUser_ && !currentUser_->exInfo) {
     auto service = UserService::getInstance();
-    service->getUserExInfoDelegate = std::static_pointer_cast<GetUserExInfoDelegate>(
-        sharedFromThisAs<ModifyUserInfoViewController>());
+    service->getUserExInfoDelegate =
+        std::static_pointer_cast<GetUserExInfoDelegate>(sharedFromThisAs<ModifyUserInfoViewController>());
     askedExInfo_ = true;
     service->startGetUserExInfo(currentUser_);
   }
@@ -130,8 +130,8 @@ void ModifyUserInfoViewController::tableViewDidSelectRowAtIndexPath(UITableView&
   const std::int64_t grade = info ? info->grade : 0;
   const bool hasProvince = info && info->location && !info->location->provinceName().empty();
   if (indexPath.row == 1 && hasProvince) {
-    auto chooser = std::dynamic_pointer_cast<ChooseGradeViewController>(
-        ScreenTable::create(ChooseGradeViewController::kName));
+    auto chooser =
+        std::dynamic_pointer_cast<ChooseGradeViewController>(ScreenTable::create(ChooseGradeViewController::kName));
     if (!chooser) return;
     chooser->currentUser = currentUser_;
     chooser->userExInfo = info;
@@ -139,8 +139,8 @@ void ModifyUserInfoViewController::tableViewDidSelectRowAtIndexPath(UITableView&
     navigation->pushViewController(chooser, true);
     return;
   }
-  auto chooser = std::dynamic_pointer_cast<ModifyLocationViewController>(
-      ScreenTable::create(ModifyLocationViewController::kName));
+  auto chooser =
+      std::dynamic_pointer_cast<ModifyLocationViewController>(ScreenTable::create(ModifyLocationViewController::kName));
   if (!chooser) return;
   chooser->modifyType = ModifyLocationViewController::kProvinces;
   chooser->currentUser = currentUser_;
