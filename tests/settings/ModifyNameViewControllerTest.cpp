@@ -76,6 +76,8 @@ TEST_F(NicknameEditor, ServerRefusalShowsItsDetailUnderTheFieldAndKeepsTheTypedN
   EXPECT_TRUE(screen->loadingView()->isShowing());
   ASSERT_TRUE(settleUntil([&] { return !screen->loadingView()->isShowing(); }));
   EXPECT_EQ(screen->labelError()->text(), "昵称已被占用");
+  EXPECT_TRUE(toasts().empty());
+  EXPECT_EQ(alertTitle(), "") << "errors show under the field only";
   EXPECT_FALSE(screen->labelError()->isHidden());
   EXPECT_EQ(screen->textFieldName()->text(), "小明同学");
   EXPECT_EQ(me->username(), "小明");

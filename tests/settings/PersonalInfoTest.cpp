@@ -144,6 +144,9 @@ TEST_F(PersonalInfo, AThreeRowListUsesTopMiddleAndBottomPictures) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->labelName()->text(), names[row]);
     EXPECT_EQ(imageName(found->imageBackground()), expected[row]);
+    found->setHighlighted(true);
+    EXPECT_TRUE(found->imageBackground()->isHighlighted()) << "the background highlights with the cell";
+    found->setHighlighted(false);
     EXPECT_EQ(found->imageBackground()->highlightedImage()->name(),
               std::string(expected[row]).insert(std::string(expected[row]).size() - 4, "_down"));
   }
@@ -223,6 +226,10 @@ TEST_F(PersonalInfo, OneCityListUsesTheSingleButtonPictureAndAFailedListRetriesO
   EXPECT_EQ(cities->firstLoadView()->labelError()->text(), "d");
   EXPECT_EQ(cities->labelTitle()->text(), "城市");
   EXPECT_EQ(cities->buttonBack()->currentTitle(), "省份");
+  EXPECT_EQ(cities->buttonBack()->frame(), CGRectMake(0, 20, 55, 44));
+  EXPECT_EQ(provinces->buttonBack()->currentTitle(), "个人信息");
+  EXPECT_EQ(provinces->buttonBack()->frame(), CGRectMake(0, 20, 78, 44));
+  EXPECT_EQ(provinces->labelTitle()->text(), "省份");
 
   ASSERT_TRUE(UIEventSimulator::tapView(cities->firstLoadView()));
   ASSERT_TRUE(loaded(cities->firstLoadView()));
