@@ -246,6 +246,28 @@ TEST_F(HostRoad, TheDiscussionScriptSendsAFollowUpAndPullsTheEarlierEntriesIn) {
   EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
 }
 
+TEST_F(HostRoad, ThePersonalInfoScriptSetsUpCityGradeAndSchoolThenANewNickname) {
+  auto script = Files::readText(std::string(KELVO_DEMO_FOLDER) + "/personal-info.script");
+  ASSERT_TRUE(script.ok());
+  // The road taps past the feature pages itself.
+  const std::string tour = "tap-image image_feature_420_0\n";
+  if (auto at = script->find(tour); at != std::string::npos) script->erase(at, tour.size());
+  const RoadRun ran = run(*script);
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const std::string screen = lastScreen(ran);
+  EXPECT_NE(screen.find("vc=ModifyUserInfoViewController"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("text=\"浙江省/杭州市/西湖区\""), std::string::npos) << screen;
+  EXPECT_NE(screen.find("text=\"文澜小学/八年级\""), std::string::npos) << screen;
+  EXPECT_NE(ran.out.find("text=\"请先设置城市信息\""), std::string::npos) << "the guided set-up says where it starts";
+  EXPECT_NE(ran.out.find("text=\"您还没有修改昵称呢\""), std::string::npos);
+  const auto saves = server->requestsTo("/mobile/updateSchoolInfo.json");
+  ASSERT_EQ(saves.size(), 2u) << "the location, then the school";
+  EXPECT_EQ(saves[1].formField("schoolName"), "文澜小学");
+  EXPECT_EQ(saves[1].formField("grade"), "8");
+  EXPECT_EQ(server->requestsTo("/mobile/updateNickName").size(), 1u);
+  EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
+}
+
 TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
   const RoadRun ran = run("tap 没有这个按钮\n");
   EXPECT_EQ(ran.code, 1);

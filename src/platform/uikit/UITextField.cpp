@@ -110,7 +110,11 @@ void UITextField::insertText(const std::string& text) {
 
 void UITextField::setMarkedText(const std::string& text) {
   const NSRange range = marked_ ? *marked_ : selection_;
-  if (edit(range, text)) marked_ = NSMakeRange(range.location, Text::utf16Length(text));
+  // Composing text is marked before anyone hears of the change, as those
+  // who watch changes leave text being composed alone.
+  const std::optional<NSRange> before = marked_;
+  marked_ = NSMakeRange(range.location, Text::utf16Length(text));
+  if (!edit(range, text)) marked_ = before;
 }
 
 void UITextField::deleteBackward() {

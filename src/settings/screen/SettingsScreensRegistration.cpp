@@ -9,6 +9,10 @@
 #include "settings/screen/password/FindPasswordViewController.h"
 #include "settings/screen/password/ResetPasswordViewController.h"
 #include "settings/screen/profile/BindingPhoneViewController.h"
+#include "settings/screen/profile/ChooseGradeViewController.h"
+#include "settings/screen/profile/ModifyLocationViewController.h"
+#include "settings/screen/profile/ModifyNameViewController.h"
+#include "settings/screen/profile/ModifySchoolViewController.h"
 #include "settings/screen/profile/ModifyUserInfoViewController.h"
 #include "settings/screen/recommend/RecommandViewController.h"
 #include "settings/screen/share/QRcodeShareViewController.h"
@@ -29,6 +33,10 @@ void registerSettingsScreens() {
   FeedbackViewController::registerClass();
   HelpViewController::registerClass();
   ModifyUserInfoViewController::registerClass();
+  ModifyNameViewController::registerClass();
+  ChooseGradeViewController::registerClass();
+  ModifyLocationViewController::registerClass();
+  ModifySchoolViewController::registerClass();
   BindingPhoneViewController::registerClass();
 }
 

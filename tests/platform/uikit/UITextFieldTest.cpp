@@ -86,6 +86,22 @@ TEST_F(TextFieldTest, TypingAsksTheDelegatePerKeyAndNotifiesEachChange) {
   EXPECT_EQ(editingChanged, 3);
 }
 
+TEST_F(TextFieldTest, ComposingTextIsMarkedWhenTheChangeIsHeardAndARefusedOneKeepsTheMarkAsItWas) {
+  std::vector<bool> markedWhenChanged;
+  auto heard = [&](UIControl&, UIEvent*) { markedWhenChanged.push_back(bool(field_->markedTextRange())); };
+  field_->addTarget(nullptr, heard, UIControlEventEditingChanged);
+  field_->setMarkedText("wen");
+  EXPECT_EQ(markedWhenChanged, std::vector<bool>{true});
+  EXPECT_EQ(field_->markedTextRange(), NSMakeRange(0, 3));
+  // A refused composition leaves the earlier one marked.
+  field_->setMarkedText(" ");
+  EXPECT_EQ(field_->text(), "wen");
+  EXPECT_EQ(field_->markedTextRange(), NSMakeRange(0, 3));
+  field_->insertText("文");
+  EXPECT_EQ(field_->text(), "文");
+  EXPECT_EQ(markedWhenChanged, (std::vector<bool>{true, false}));
+}
+
 TEST_F(TextFieldTest, ALengthCapCountsUtf16UnitsAndRefusesThePaste) {
   delegate_->limit = 4;
   UIEventSimulator::typeText(field_, "题目");
