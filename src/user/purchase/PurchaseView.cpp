@@ -1,5 +1,12 @@
 #include "user/purchase/PurchaseView.h"
 
+#include "account/model/User.h"
+#include "account/model/UserMoney.h"
+#include "account/session/UserCenter.h"
+#include "platform/uikit/CALayer.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "user/model/Item.h"
@@ -67,6 +74,44 @@ void PurchaseView::setPanelFrame() {
   CGRect rect = frame();
   rect.origin.y = (UIScreen::mainScreen()->bounds().size.height - rect.size.height) * 0.5 - kAboveCentre;
   setFrame(rect);
+}
+
+std::shared_ptr<UIView> PurchaseView::addPanelContent(const std::shared_ptr<PurchaseView>& panel, CGFloat width,
+                                                      CGFloat height) {
+  const CGFloat x = (UIScreen::mainScreen()->bounds().size.width - width) / 2;
+  panel->setFrame(CGRectMake(x, 0, width, height));
+  auto content = UIView::create(CGRectMake(0, 0, width, height));
+  content->setBackgroundColor(UIColor::whiteColor());
+  content->layer()->setCornerRadius(5);
+  panel->addSubview(content);
+  auto close = UIButton::create(CGRectMake(width - 40, 0, 40, 40));
+  close->setTitle("×", UIControlStateNormal);
+  close->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
+  close->addTarget(panel, &PurchaseView::onButtonClose, UIControlEventTouchUpInside);
+  content->addSubview(close);
+  return content;
+}
+
+std::shared_ptr<UILabel> PurchaseView::panelLabel(CGRect frame, CGFloat fontSize, UIColor color) {
+  auto label = UILabel::create(frame);
+  label->setFont(UIFont::systemFontOfSize(fontSize));
+  label->setTextColor(color);
+  return label;
+}
+
+std::shared_ptr<UIButton> PurchaseView::panelButton(CGRect frame, const std::string& title) {
+  auto button = UIButton::create(frame);
+  button->setTitle(title, UIControlStateNormal);
+  button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+  button->setTitleColor(UIColor::whiteColor(), UIControlStateDisabled);
+  button->setBackgroundColor(UIColor::colorWithRed(251 / 255.0, 114 / 255.0, 60 / 255.0, 1));
+  return button;
+}
+
+std::optional<std::int64_t> PurchaseView::loggedInPibbet() {
+  const auto& user = UserCenter::myUserCenter()->myUser();
+  if (!user) return std::nullopt;
+  return user->money ? user->money->pibbetNum : 0;
 }
 
 void PurchaseView::onButtonClose(UIControl&) { removeFromSuperview(); }

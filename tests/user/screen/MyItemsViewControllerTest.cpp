@@ -60,7 +60,7 @@ TEST_F(MyItemsScreen, EmbedsBothListsOnceTheBagArrivesAndPopsUpATappedItem) {
 
   ASSERT_TRUE(UIScreenProbe::tapView(UIScreenProbe::findViewWithText("虚拟道具")));
   RunLoop::main().advance(1);
-  EXPECT_EQ(screen->scrollViewContent()->contentOffset().x, 320);
+  EXPECT_EQ(screen->scrollViewContent->contentOffset().x, 320);
   ASSERT_TRUE(UIScreenProbe::tapView(UIScreenProbe::findViewWithText("申优卡")));
   RunLoop::main().advance(0.5);
   std::shared_ptr<MyItemDetailView> popup;
