@@ -225,9 +225,10 @@ TEST_F(CardPanels, BubbleBuyingWaitsForTheGoodAndTheDetail) {
 TEST_F(CardPanels, NumbersAreCheckedInOrderWithTheirMessages) {
   server.route("GET", "/mobile/shopItems.json", Reply::json(goods()));
   auto phone = shown<PurchaseViewPhoneCard>(5, 1);
-  auto qq = shown<PurchaseViewQBCard>(6, 2);
-  ASSERT_TRUE(phone && qq);
-  ASSERT_TRUE(waitFor([&] { return phone->shopItem && qq->shopItem; }));
+  ASSERT_TRUE(phone);
+  ASSERT_TRUE(waitFor([&] { return phone->shopItem != nullptr; }));
+  auto qq = shown<PurchaseViewQBCard>(6, 2);  // answered from the cache
+  ASSERT_TRUE(qq && qq->shopItem);
   struct Row {
     PurchaseViewChargeCard* panel;
     std::optional<std::string> first;
@@ -259,9 +260,10 @@ TEST_F(CardPanels, NumbersAreCheckedInOrderWithTheirMessages) {
 TEST_F(CardPanels, TypingRefusesASpaceAndStopsAtTheLimit) {
   server.route("GET", "/mobile/shopItems.json", Reply::json(goods()));
   auto phone = shown<PurchaseViewPhoneCard>(5, 1);
-  auto qq = shown<PurchaseViewQBCard>(6, 2);
-  ASSERT_TRUE(phone && qq);
-  ASSERT_TRUE(waitFor([&] { return phone->shopItem && qq->shopItem; }));
+  ASSERT_TRUE(phone);
+  ASSERT_TRUE(waitFor([&] { return phone->shopItem != nullptr; }));
+  auto qq = shown<PurchaseViewQBCard>(6, 2);  // answered from the cache
+  ASSERT_TRUE(qq && qq->shopItem);
   struct Row {
     PurchaseViewChargeCard* panel;
     std::string current;
