@@ -29,7 +29,6 @@ NibObjects buildBubbleCell(const std::shared_ptr<KVCObject>&) {
   use->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
   use->setTitleColor(UIColor::whiteColor(), UIControlStateDisabled);
   use->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-  use->setBackgroundColor(UIColor::colorWithRed(96 / 255.0, 185 / 255.0, 75 / 255.0, 1));
   use->addTarget(cell, &BubbleItemTableCell::onClickUseBubble, UIControlEventTouchUpInside);
   cell->contentView()->addSubview(use);
   cell->buttonUseBubble = use;
@@ -70,7 +69,11 @@ void BubbleItemTableCell::updateButtonUseBubble() {
   if (!buttonUseBubble || !property) return;
   const auto& user = UserCenter::myUserCenter()->myUser();
   const std::int64_t inUse = user ? user->bubbleId : 0;
-  buttonUseBubble->setEnabled(property->itemId != inUse);
+  const bool usable = property->itemId != inUse;
+  buttonUseBubble->setEnabled(usable);
+  // The bubble in use reads as such: grey instead of green.
+  buttonUseBubble->setBackgroundColor(usable ? UIColor::colorWithRed(96 / 255.0, 185 / 255.0, 75 / 255.0, 1)
+                                             : UIColor::colorWithWhite(0.75, 1));
 }
 
 void BubbleItemTableCell::onClickUseBubble(UIControl&) {
