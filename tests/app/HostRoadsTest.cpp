@@ -246,6 +246,28 @@ TEST_F(HostRoad, TheDiscussionScriptSendsAFollowUpAndPullsTheEarlierEntriesIn) {
   EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
 }
 
+TEST_F(HostRoad, TheMyItemsScriptReportsAProblemAndSetsTheBubble) {
+  auto script = Files::readText(std::string(KELVO_DEMO_FOLDER) + "/my-items.script");
+  ASSERT_TRUE(script.ok());
+  // The road starts past the feature pages, which the script taps away.
+  std::string text = *script;
+  const auto feature = text.find("tap-image image_feature_420_0\n");
+  ASSERT_NE(feature, std::string::npos);
+  text.erase(feature, std::string("tap-image image_feature_420_0\n").size());
+  const RoadRun ran = run(text);
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const std::string screen = lastScreen(ran);
+  EXPECT_NE(screen.find("vc=MyItemsViewController"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("text=\"使用中\" disabled"), std::string::npos) << screen;
+  EXPECT_NE(ran.out.find("text=\"审核通过\""), std::string::npos) << "the lamp's popup";
+  const auto reports = server->requestsTo("/mobile/feedback.json");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].formField("msg").value_or("").rfind("[商品-", 0), 0u);
+  ASSERT_EQ(server->requestsTo("/mobile/setQiPao.json").size(), 1u);
+  EXPECT_EQ(server->requestsTo("/mobile/setQiPao.json")[0].queryParam("itemId"), "1");
+  EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
+}
+
 TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
   const RoadRun ran = run("tap 没有这个按钮\n");
   EXPECT_EQ(ran.code, 1);
