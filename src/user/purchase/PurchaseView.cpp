@@ -3,6 +3,7 @@
 #include "account/model/User.h"
 #include "account/model/UserMoney.h"
 #include "account/session/UserCenter.h"
+#include "kit/modal/KXAlertView.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIFont.h"
@@ -106,6 +107,13 @@ std::shared_ptr<UIButton> PurchaseView::panelButton(CGRect frame, const std::str
   button->setTitleColor(UIColor::whiteColor(), UIControlStateDisabled);
   button->setBackgroundColor(UIColor::colorWithRed(251 / 255.0, 114 / 255.0, 60 / 255.0, 1));
   return button;
+}
+
+void PurchaseView::showLoadingFail(const std::shared_ptr<UIButton>& button, const std::string& detail) {
+  KXAlertView::initWithTitle(detail, "", "确定")->show();
+  if (!button) return;
+  button->setTitle("加载失败", UIControlStateDisabled);
+  button->setEnabled(false);
 }
 
 std::optional<std::int64_t> PurchaseView::loggedInPibbet() {

@@ -59,6 +59,9 @@ class PurchaseView : public UIView {
                                                  CGFloat height);
   static std::shared_ptr<UILabel> panelLabel(CGRect frame, CGFloat fontSize, UIColor color);
   static std::shared_ptr<UIButton> panelButton(CGRect frame, const std::string& title);
+  // A failed load: an alert titled with the detail and "加载失败" on the
+  // button, which stays off.
+  static void showLoadingFail(const std::shared_ptr<UIButton>& button, const std::string& detail);
   // The logged-in user's Pibbet; nullopt with nobody logged in.
   static std::optional<std::int64_t> loggedInPibbet();
   // Removes the panel from its superview.

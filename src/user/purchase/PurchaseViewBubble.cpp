@@ -4,7 +4,6 @@
 
 #include "foundation/service/ServiceResultObject.h"
 #include "kit/image/KXImageView.h"
-#include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXStoreDialog.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UILabel.h"
@@ -90,6 +89,15 @@ void PurchaseViewBubble::didGetMyItemDetailSuccess(const std::shared_ptr<ShopIte
   canBuy = buyable;
   reason = why;
   detailGoodId_ = item ? item->goodId : 0;
+  // A reply that names no good leaves nothing to buy.
+  if (detailGoodId_ <= 0) {
+    loadFailed_ = true;
+    if (buttonPurchase) {
+      buttonPurchase->setTitle("加载失败", UIControlStateDisabled);
+      buttonPurchase->setEnabled(false);
+    }
+    return;
+  }
   detailLoaded_ = true;
   updatePurchaseState();
 }
@@ -124,11 +132,7 @@ void PurchaseViewBubble::updatePurchaseState() {
 
 void PurchaseViewBubble::showLoadingFail(const std::string& detail) {
   loadFailed_ = true;
-  KXAlertView::initWithTitle(detail, "", "确定")->show();
-  if (buttonPurchase) {
-    buttonPurchase->setTitle("加载失败", UIControlStateDisabled);
-    buttonPurchase->setEnabled(false);
-  }
+  PurchaseView::showLoadingFail(buttonPurchase, detail);
 }
 
 void PurchaseViewBubble::onButtonPurchase(UIControl&) {
@@ -194,8 +198,14 @@ void PurchaseViewBubble::updateByPurchaseSuccess() {
 void PurchaseViewBubble::tearDown() {
   StoreDataManager::getInstance()->clearDataSourceDelegateIfHeldBy(this);
   auto service = InventoryService::getInstance();
-  if (loadingDetail_) service->cancelGetItemDetail();
-  if (buying_) service->cancelBuyItem();
+  // A request is cancelled only while no later panel holds its slot (one
+  // being destroyed already reads as empty): that panel's request goes on.
+  const auto detailHolder = service->getItemDetialDelegate();
+  if (loadingDetail_ && (!detailHolder || detailHolder.get() == static_cast<GetMyItemDetailDelegate*>(this))) {
+    service->cancelGetItemDetail();
+  }
+  const auto buyHolder = service->buyItemDelegate();
+  if (buying_ && (!buyHolder || buyHolder.get() == static_cast<BuyItemDelegate*>(this))) service->cancelBuyItem();
   loadingDetail_ = buying_ = false;
   service->clearGetItemDetialDelegateIfHeldBy(this);
   service->clearBuyItemDelegateIfHeldBy(this);

@@ -117,12 +117,9 @@ void PurchaseViewChargeCard::didGetItemsSuccess() {
   updateCardView();
 }
 
-void PurchaseViewChargeCard::didGetItemsFail(const std::shared_ptr<ServiceResultObject>&) {
+void PurchaseViewChargeCard::didGetItemsFail(const std::shared_ptr<ServiceResultObject>& result) {
   loadFailed_ = true;
-  if (auto button = balanceButton()) {
-    button->setTitle("加载失败", UIControlStateDisabled);
-    button->setEnabled(false);
-  }
+  showLoadingFail(balanceButton(), result ? result->detail.value_or("") : std::string());
 }
 
 void PurchaseViewChargeCard::updateCardView() {
@@ -238,7 +235,10 @@ void PurchaseViewChargeCard::didGetMyItemDetailSuccess(const std::shared_ptr<Sho
 void PurchaseViewChargeCard::tearDown() {
   StoreDataManager::getInstance()->clearDataSourceDelegateIfHeldBy(this);
   auto service = InventoryService::getInstance();
-  if (buying_) service->cancelBuyPrepaidCard();
+  // Cancelled only while no later panel holds the slot (one being destroyed
+  // already reads as empty).
+  auto held = service->buyPrepaidCardDelegate();
+  if (buying_ && (!held || held.get() == static_cast<BuyPrepaidCardDelegate*>(this))) service->cancelBuyPrepaidCard();
   buying_ = false;
   service->clearGetItemDetialDelegateIfHeldBy(this);
   service->clearBuyPrepaidCardDelegateIfHeldBy(this);

@@ -197,8 +197,11 @@ TEST_F(CardPanels, BubbleBuyingWaitsForTheGoodAndTheDetail) {
       {"failed detail", Reply::json(goods()), Reply::json(envelope(6)), "加载失败"},
       {"failed goods list", Reply::json(envelope(3)), Reply::json(detail), "加载失败"},
       {"server says no", Reply::json(goods()),
-       Reply::json(envelope(0, {{"shopGoods", {{{"goodsId", 4207}}}}, {"canBuy", false}, {"reason", "已拥有"}})),
+       Reply::json(envelope(0, {{"shopGoods", {{{"goodsId", 4207}, {"name", "学霸气泡"}, {"price", 20}}}},
+                                {"canBuy", false},
+                                {"reason", "已拥有"}})),
        "已拥有"},
+      {"a detail naming no good", Reply::json(goods()), Reply::json(envelope(0, {{"canBuy", true}})), "加载失败"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -381,6 +384,23 @@ TEST_F(CardPanels, CardPanelsStayOffAfterAFailedGoodsList) {
   ASSERT_TRUE(waitFor([&] { return phone->buttonPurchase->titleForState(UIControlStateDisabled) == "加载失败"; }));
   EXPECT_FALSE(phone->buttonPurchase->isEnabled());
   EXPECT_EQ(phone->shopItem, nullptr);
+}
+
+TEST_F(CardPanels, AnEarlierPanelLeavingKeepsTheLaterOnesSlotsAndRequests) {
+  server.route("GET", "/mobile/shopItems.json", Reply::json(goods()));
+  Reply slow = Reply::json(
+      envelope(0, {{"shopGoods", {{{"goodsId", 4207}, {"name", "学霸气泡"}, {"price", 20}}}}, {"canBuy", true}}));
+  slow.delaySeconds = 0.3;
+  server.route("GET", "/mobile/myItem.json", slow);
+  auto first = shown<PurchaseViewBubble>(4, 7);
+  auto second = shown<PurchaseViewBubble>(4, 7);
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(waitFor([&] { return server.requestsTo("/mobile/myItem.json").size() == 2; }));
+  first->removeFromSuperview();
+  EXPECT_EQ(InventoryService::getInstance()->getItemDetialDelegate(), second);
+  EXPECT_EQ(StoreDataManager::getInstance()->dataSourceDelegate(), second);
+  ASSERT_TRUE(waitFor([&] { return second->buttonPurchase->isEnabled(); }));
+  EXPECT_EQ(second->detailGoodId(), 4207);
 }
 
 }  // namespace
