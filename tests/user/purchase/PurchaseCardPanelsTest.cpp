@@ -30,6 +30,7 @@
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIWindow.h"
 #include "support/FixtureServer.h"
+#include "support/SettleNetwork.h"
 #include "user/UserItemViewsRegistration.h"
 #include "user/model/PurchaseNotifications.h"
 #include "user/purchase/PurchaseViewBubble.h"
@@ -401,6 +402,7 @@ TEST_F(CardPanels, AnEarlierPanelLeavingKeepsTheLaterOnesSlotsAndRequests) {
   EXPECT_EQ(StoreDataManager::getInstance()->dataSourceDelegate(), second);
   ASSERT_TRUE(waitFor([&] { return second->buttonPurchase->isEnabled(); }));
   EXPECT_EQ(second->detailGoodId(), 4207);
+  ASSERT_TRUE(testing::settleNetwork());  // the other reply, heard by nobody
 }
 
 }  // namespace
