@@ -16,6 +16,22 @@
 namespace kelvo {
 namespace {
 
+// The panels' action button: orange while it can be pressed, grey while
+// it is off, so that a disabled title reads as a state.
+class PanelActionButton : public UIButton {
+ public:
+  void paintForState() {
+    setBackgroundColor(isEnabled() ? UIColor::colorWithRed(251 / 255.0, 114 / 255.0, 60 / 255.0, 1)
+                                   : UIColor::colorWithWhite(0.72, 1));
+  }
+
+ protected:
+  void stateDidChange() override {
+    UIButton::stateDidChange();
+    paintForState();
+  }
+};
+
 const char* nibOfType(std::int64_t itemTypeId) {
   switch (itemTypeId) {
     case kItemTypeSuperCard:
@@ -101,11 +117,11 @@ std::shared_ptr<UILabel> PurchaseView::panelLabel(CGRect frame, CGFloat fontSize
 }
 
 std::shared_ptr<UIButton> PurchaseView::panelButton(CGRect frame, const std::string& title) {
-  auto button = UIButton::create(frame);
+  auto button = UIView::make<PanelActionButton>(frame);
   button->setTitle(title, UIControlStateNormal);
   button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
   button->setTitleColor(UIColor::whiteColor(), UIControlStateDisabled);
-  button->setBackgroundColor(UIColor::colorWithRed(251 / 255.0, 114 / 255.0, 60 / 255.0, 1));
+  button->paintForState();
   return button;
 }
 
