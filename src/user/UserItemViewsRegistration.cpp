@@ -1,19 +1,22 @@
 #include "user/UserItemViewsRegistration.h"
 
 #include <memory>
-#include <utility>
 
 #include "kit/modal/KXSuperActionSheet.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINib.h"
-#include "platform/uikit/UIScreen.h"
-#include "user/items/BaseItemTableCell.h"
+#include "user/items/BubbleItemTableCell.h"
 #include "user/items/EntityContentViewController.h"
+#include "user/items/EntityItemDetailView.h"
 #include "user/items/EntityItemTableCell.h"
-#include "user/items/MyItemDetailView.h"
 #include "user/items/NoItemsView.h"
 #include "user/items/PropertyContentViewController.h"
+#include "user/items/PropertyItemDetailView.h"
 #include "user/items/PropertySectionHeadView.h"
+#include "user/items/SuperCardItemTableCell.h"
+#include "user/purchase/PurchaseViewBubble.h"
+#include "user/purchase/PurchaseViewPhoneCard.h"
+#include "user/purchase/PurchaseViewQBCard.h"
 #include "user/purchase/PurchaseViewQuizCard.h"
 #include "user/purchase/PurchaseViewSuperCard.h"
 #include "user/purchase/PurchaseViewSuperCardDelegate.h"
@@ -50,31 +53,14 @@ std::shared_ptr<UIView> makePanelForSheet(std::int64_t itemTypeId, std::int64_t 
   return panel;
 }
 
-// The base look of the cells and popups that the super cards, bubbles and
-// the two kinds of owned item refine: used until their own files are
-// registered, so that every list row and popup shows name and picture.
-NibObjects baseItemCell(const char* reuseIdentifier) {
-  auto cell = UIView::make<BaseItemTableCell>(CGRectMake(0, 0, 320, BaseItemTableCell::kCellHeight),
-                                      UITableViewCellStyle::Default, reuseIdentifier);
-  BaseItemTableCell::buildBaseLook(*cell);
-  return {cell};
-}
-
-NibObjects baseDetailView(const std::shared_ptr<KVCObject>&) {
-  auto view = MyItemDetailView::create(UIScreen::mainScreen()->bounds());
-  MyItemDetailView::buildBaseLook(view);
-  return {view};
-}
-
-void registerBaseLookIfMissing(const char* nib, UINib::Builder builder) {
-  if (!UINib::isRegistered(nib)) UINib::registerBuilder(nib, std::move(builder));
-}
-
 }  // namespace
 
 void registerUserItemViews() {
   PurchaseViewSuperCard::registerNib();
   PurchaseViewQuizCard::registerNib();
+  PurchaseViewBubble::registerNib();
+  PurchaseViewPhoneCard::registerNib();
+  PurchaseViewQBCard::registerNib();
   KXSuperActionSheet::setPurchasePanelFactory(makePanelForSheet);
 
   PropertyContentViewController::registerNib();
@@ -82,12 +68,10 @@ void registerUserItemViews() {
   EntityItemTableCell::registerNib();
   PropertySectionHeadView::registerNib();
   NoItemsView::registerNib();
-  registerBaseLookIfMissing(BaseItemTableCell::kSuperCardCellNib,
-                            [](const std::shared_ptr<KVCObject>&) { return baseItemCell("superCardItemTableCell"); });
-  registerBaseLookIfMissing(BaseItemTableCell::kBubbleCellNib,
-                            [](const std::shared_ptr<KVCObject>&) { return baseItemCell("bubbleItemTableCell"); });
-  registerBaseLookIfMissing(MyItemDetailView::kPropertyNib, baseDetailView);
-  registerBaseLookIfMissing(MyItemDetailView::kEntityNib, baseDetailView);
+  SuperCardItemTableCell::registerNib();
+  BubbleItemTableCell::registerNib();
+  PropertyItemDetailView::registerNib();
+  EntityItemDetailView::registerNib();
 
   StoreItemView::registerNib();
 }

@@ -140,6 +140,17 @@ class HostRoad : public ::testing::Test {
   }
 
   // The last screen the run printed.
+  // A demo script as a road runs it: the road starts past the feature
+  // pages, so the script's tap on them goes.
+  static std::string demoRoad(const std::string& name) {
+    auto script = Files::readText(std::string(KELVO_DEMO_FOLDER) + "/" + name);
+    EXPECT_TRUE(script.ok()) << name;
+    std::string text = script.ok() ? *script : std::string();
+    static const std::string kTour = "tap-image image_feature_420_0\n";
+    if (const auto at = text.find(kTour); at != std::string::npos) text.erase(at, kTour.size());
+    return text;
+  }
+
   static std::string lastScreen(const RoadRun& run) {
     const auto last = run.out.rfind("\n> ");
     return last == std::string::npos ? run.out : run.out.substr(last);
@@ -247,12 +258,7 @@ TEST_F(HostRoad, TheDiscussionScriptSendsAFollowUpAndPullsTheEarlierEntriesIn) {
 }
 
 TEST_F(HostRoad, ThePersonalInfoScriptSetsUpCityGradeAndSchoolThenANewNickname) {
-  auto script = Files::readText(std::string(KELVO_DEMO_FOLDER) + "/personal-info.script");
-  ASSERT_TRUE(script.ok());
-  // The road taps past the feature pages itself.
-  const std::string tour = "tap-image image_feature_420_0\n";
-  if (auto at = script->find(tour); at != std::string::npos) script->erase(at, tour.size());
-  const RoadRun ran = run(*script);
+  const RoadRun ran = run(demoRoad("personal-info.script"));
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
   const std::string screen = lastScreen(ran);
   EXPECT_NE(screen.find("vc=ModifyUserInfoViewController"), std::string::npos) << screen;
@@ -265,6 +271,21 @@ TEST_F(HostRoad, ThePersonalInfoScriptSetsUpCityGradeAndSchoolThenANewNickname) 
   EXPECT_EQ(saves[1].formField("schoolName"), "文澜小学");
   EXPECT_EQ(saves[1].formField("grade"), "8");
   EXPECT_EQ(server->requestsTo("/mobile/updateNickName").size(), 1u);
+  EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
+}
+
+TEST_F(HostRoad, TheMyItemsScriptReportsAProblemAndSetsTheBubble) {
+  const RoadRun ran = run(demoRoad("my-items.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const std::string screen = lastScreen(ran);
+  EXPECT_NE(screen.find("vc=MyItemsViewController"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("text=\"使用中\" disabled"), std::string::npos) << screen;
+  EXPECT_NE(ran.out.find("text=\"审核通过\""), std::string::npos) << "the lamp's popup";
+  const auto reports = server->requestsTo("/mobile/feedback.json");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].formField("msg").value_or("").rfind("[商品-", 0), 0u);
+  ASSERT_EQ(server->requestsTo("/mobile/setQiPao.json").size(), 1u);
+  EXPECT_EQ(server->requestsTo("/mobile/setQiPao.json")[0].queryParam("itemId"), "1");
   EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
 }
 

@@ -10,7 +10,7 @@ void StoreBannerConfig::registerClass() {
   static std::once_flag once;
   std::call_once(once, [] {
     ClassRegistry::define<StoreBannerConfig>("StoreBannerConfig")
-        .property("bannerConfigs", &StoreBannerConfig::bannerConfigs);
+        .property("bannerConfigs", &StoreBannerConfig::getBannerConfigs, &StoreBannerConfig::setBannerConfigs);
   });
 }
 

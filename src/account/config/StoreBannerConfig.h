@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "account/config/StoreAd.h"
@@ -17,6 +18,15 @@ class StoreBannerConfig : public KVCObject {
   static void registerClass();
 
   std::vector<std::shared_ptr<StoreAd>> bannerConfigs;
+  // Whether the section carried the list at all: an empty list still
+  // replaces the store's adverts, a missing one leaves them.
+  bool hasBannerConfigs = false;
+
+  std::vector<std::shared_ptr<StoreAd>> getBannerConfigs() const { return bannerConfigs; }
+  void setBannerConfigs(std::vector<std::shared_ptr<StoreAd>> list) {
+    bannerConfigs = std::move(list);
+    hasBannerConfigs = true;
+  }
 };
 
 }  // namespace kelvo

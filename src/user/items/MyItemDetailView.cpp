@@ -17,20 +17,25 @@
 
 namespace kelvo {
 
-void MyItemDetailView::buildBaseLook(const std::shared_ptr<MyItemDetailView>& view) {
+std::shared_ptr<UIView> MyItemDetailView::buildBackdrop(const std::shared_ptr<MyItemDetailView>& view, CGFloat width,
+                                                       CGFloat height) {
   const CGRect bounds = view->bounds();
   view->setBackgroundColor(UIColor::colorWithWhite(0, 0.5));
   auto tap = std::make_shared<UITapGestureRecognizer>();
   tap->addTarget(view, &MyItemDetailView::onTapBackground);
   view->addGestureRecognizer(tap);
-
-  const CGFloat width = 260;
-  const CGFloat height = 250;
   auto content = UIView::create(
       CGRectMake((bounds.size.width - width) / 2, (bounds.size.height - height) / 2, width, height));
   content->setBackgroundColor(UIColor::whiteColor());
   view->addSubview(content);
   view->contentView = content;
+  return content;
+}
+
+void MyItemDetailView::buildBaseLook(const std::shared_ptr<MyItemDetailView>& view) {
+  const CGFloat width = 260;
+  const CGFloat height = 250;
+  auto content = buildBackdrop(view, width, height);
 
   auto picture = KXImageView::create(CGRectMake((width - 120) / 2, 30, 120, 120));
   content->addSubview(picture);

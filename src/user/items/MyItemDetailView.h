@@ -29,6 +29,10 @@ class MyItemDetailView : public UIView {
   static std::shared_ptr<MyItemDetailView> create(CGRect frame) { return make<MyItemDetailView>(frame); }
   // Lays out a popup of the base look; the popup files use it.
   static void buildBaseLook(const std::shared_ptr<MyItemDetailView>& view);
+  // The dimmed backdrop that closes the popup on a tap, with a white panel
+  // of that size centred on it; answers the panel.
+  static std::shared_ptr<UIView> buildBackdrop(const std::shared_ptr<MyItemDetailView>& view, CGFloat width,
+                                               CGFloat height);
 
   // The popup of the item's kind, filled and fading in; null for an item
   // that is neither a virtual nor a physical item, or without its file.

@@ -4,6 +4,8 @@
 // and the Pibbet paid; the question-card panel sends only the Shollo paid.
 #pragma once
 
+#include <cstdint>
+
 namespace kelvo {
 
 inline constexpr const char* PurchaseViewDidPurchaseSuccess = "PurchaseViewDidPurchaseSuccess";
@@ -12,5 +14,10 @@ inline constexpr const char* PurchaseItemInfoKeyOfItemId = "PurchaseItemInfoKeyO
 inline constexpr const char* PurchaseItemInfoKeyOfItemCount = "PurchaseItemInfoKeyOfItemCount";
 inline constexpr const char* PurchaseItemInfoKeyOfPurchaseSum = "PurchaseItemInfoKeyOfPurchaseSum";
 inline constexpr const char* PurchaseItemInfoKeyOfPurchaseSholloSum = "PurchaseItemInfoKeyOfPurchaseSholloSum";
+
+// Posts PurchaseViewDidPurchaseSuccess for `count` pieces of a Pibbet good,
+// with sum = price × count.
+void postPibbetPurchaseSuccess(std::int64_t itemTypeId, std::int64_t itemId, std::int64_t count,
+                               std::int64_t pibbetPrice);
 
 }  // namespace kelvo

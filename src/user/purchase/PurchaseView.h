@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIView.h"
 
 namespace kelvo {
@@ -19,7 +20,9 @@ class PurchaseViewQuizCard;
 class PurchaseViewQuizCardDelegate;
 class ShopItem;
 class SholloItem;
+class UIButton;
 class UIControl;
+class UILabel;
 class UINavigationController;
 
 class PurchaseView : public UIView {
@@ -48,6 +51,19 @@ class PurchaseView : public UIView {
 
   // Keeps x, width and height; y = (screen height - height) * 0.5 - 8.
   void setPanelFrame();
+
+  // Pieces the panel files are drawn with: a white rounded panel of that
+  // size centred across the screen, with the close button; a label; an
+  // orange action button with white titles.
+  static std::shared_ptr<UIView> addPanelContent(const std::shared_ptr<PurchaseView>& panel, CGFloat width,
+                                                 CGFloat height);
+  static std::shared_ptr<UILabel> panelLabel(CGRect frame, CGFloat fontSize, UIColor color);
+  static std::shared_ptr<UIButton> panelButton(CGRect frame, const std::string& title);
+  // A failed load: an alert titled with the detail and "加载失败" on the
+  // button, which stays off.
+  static void showLoadingFail(const std::shared_ptr<UIButton>& button, const std::string& detail);
+  // The logged-in user's Pibbet; nullopt with nobody logged in.
+  static std::optional<std::int64_t> loggedInPibbet();
   // Removes the panel from its superview.
   void onButtonClose(UIControl& sender);
   // Fills the panel from the fields below and starts its loading.

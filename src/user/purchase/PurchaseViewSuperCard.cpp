@@ -189,13 +189,8 @@ void PurchaseViewSuperCard::onButtonPurchase(UIControl&) {
 void PurchaseViewSuperCard::didBuyItemSuccess(const std::shared_ptr<ShopItem>& item) {
   buying_ = false;
   auto self = shared_from_this();  // removal below may drop the last hold on the panel
-  const std::int64_t price = item ? item->pibbetPrice : 0;
-  Value info = Value::object();
-  info[PurchaseItemInfoKeyOfItemType] = item ? item->itemTypeId : itemTypeId();
-  info[PurchaseItemInfoKeyOfItemId] = item ? item->itemId : itemId();
-  info[PurchaseItemInfoKeyOfItemCount] = count_;
-  info[PurchaseItemInfoKeyOfPurchaseSum] = price * count_;
-  NotificationCenter::defaultCenter()->post(PurchaseViewDidPurchaseSuccess, nullptr, info);
+  postPibbetPurchaseSuccess(item ? item->itemTypeId : itemTypeId(), item ? item->itemId : itemId(), count_,
+                            item ? item->pibbetPrice : 0);
   removeFromSuperview();
   KXToast::makeToast("兑换成功", 0);
 }

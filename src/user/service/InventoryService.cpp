@@ -43,6 +43,13 @@ void InventoryService::clearGetItemDetialDelegateIfHeldBy(const GetMyItemDetailD
   clearIfHeldBy(getItemDetialDelegate_, holder);
 }
 
+void InventoryService::clearGetShopItemsDelegateIfHeldBy(const GetShopItemsDelegate* holder) {
+  clearIfHeldBy(getShopItemsDelegate_, holder);
+}
+void InventoryService::clearBuyPrepaidCardDelegateIfHeldBy(const BuyPrepaidCardDelegate* holder) {
+  clearIfHeldBy(buyPrepaidCardDelegate_, holder);
+}
+
 void InventoryService::startGetShopItems() { netImpl_->startGetShopItems(); }
 void InventoryService::cancelGetShopItems() { netImpl_->cancelGetShopItems(); }
 void InventoryService::startGetMyItems() { netImpl_->startGetMyItems(); }

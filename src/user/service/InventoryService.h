@@ -62,6 +62,8 @@ class InventoryService : public InventoryServiceNetImplDelegate,
   void clearBuyItemDelegateIfHeldBy(const BuyItemDelegate* holder);
   void clearBuySholloItemDelegateIfHeldBy(const BuySholloItemDelegate* holder);
   void clearGetItemDetialDelegateIfHeldBy(const GetMyItemDetailDelegate* holder);
+  void clearGetShopItemsDelegateIfHeldBy(const GetShopItemsDelegate* holder);
+  void clearBuyPrepaidCardDelegateIfHeldBy(const BuyPrepaidCardDelegate* holder);
 
   // Forwarded unchanged to InventoryServiceNetImpl.
   void startGetShopItems();

@@ -1,6 +1,7 @@
 // The settings holder: what it loads when first used, when becoming active
 // fetches again (20 minutes after the last successful fetch), and what the
 // section readers answer when a section is missing or malformed.
+#include "account/config/StoreBannerConfig.h"
 #include "account/config/UnifyConfigManager.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,25 @@ TEST_F(UnifyConfigManagerOverLoopback, WrongTypesInSectionsGiveDefaultsAndNoCras
   EXPECT_EQ(NumericalManager::sharedManager()->getNumericalValueWithType(1), 0);
   // A number written as text still counts, as the platform reads it.
   EXPECT_EQ(NumericalManager::sharedManager()->getNumericalValueWithType(2), 12);
+}
+
+TEST_F(UnifyConfigManagerOverLoopback, TheStoreSectionTellsAnEmptyAdvertListFromAMissingOne) {
+  struct Row {
+    const char* name;
+    Value section;
+    bool hasList;
+  };
+  const std::vector<Row> rows = {{"an empty list", {{"bannerConfigs", Value::array()}}, true},
+                                 {"no list", Value::object(), false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    server.route("GET", kSettingsPath, settings(0, {{"storeBannerConfig", row.section}}));
+    fetchNow();
+    auto store = manager()->getConfigWithName<StoreBannerConfig>(KXStoreBannerConfig);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->hasBannerConfigs, row.hasList);
+    EXPECT_TRUE(store->bannerConfigs.empty());
+  }
 }
 
 }  // namespace

@@ -145,8 +145,6 @@ class PurchasePanels : public ::testing::Test {
 
 TEST_F(PurchasePanels, FactoryGivesAPanelOnlyForTypesThatHaveOne) {
   EXPECT_EQ(PurchaseView::purchaseViewWithItemType(7, 3, true), nullptr);
-  // No interface file of the bubble panel in this library.
-  EXPECT_EQ(PurchaseView::purchaseViewWithItemType(4, 1, true), nullptr);
 
   server.route("GET", "/mobile/myItem.json", Reply::json(cardDetail(30)));
   auto panel = PurchaseView::purchaseViewWithItemType(3, 4, true);

@@ -1,11 +1,15 @@
-// The reward-amount request against the loopback fixture server: amounts in
+// The currency facade against the loopback fixture server: amounts in
 // reply order, entries that are not numbers skipped, a reply without the
-// list a -2049 failure, and a cancelled request never heard.
+// list a -2049 failure, a cancelled request never heard; the other three
+// operations as a table of success, code 1 and the share's destination;
+// and a reply that comes after its listener left dropped.
 #include "user/service/MoneyService.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -92,6 +96,87 @@ TEST_F(MoneyServiceOverLoopback, ACancelledRequestIsNeverHeard) {
   // reach the listener once the network is quiet.
   ASSERT_TRUE(testing::settleNetwork());
   EXPECT_FALSE(listener->heard());
+}
+
+// Every operation's outcome, written the same way for each: "ok <payload>"
+// or "fail <code>".
+class AllListener : public GetLeftAwardTimesDelegate,
+                    public GetTiWenKaNumberDelegate,
+                    public GetPibbetByShareDelegate {
+ public:
+  void didGetLeftAwardTimesSuccess(std::int64_t times) override { heard = "ok " + std::to_string(times); }
+  void didGetLeftAwardTimesFail(const std::shared_ptr<ServiceResultObject>& r) override { fail(r); }
+  void didGetTiWenKaNumberSuccess(std::int64_t number) override { heard = "ok " + std::to_string(number); }
+  void didGetTiWenKaNumberFail(const std::shared_ptr<ServiceResultObject>& r) override { fail(r); }
+  void didGetPibbetByShareSuccess(const std::optional<std::string>& destination) override {
+    heard = "ok " + destination.value_or("<none>");
+  }
+  void didGetPibbetByShareFail(const std::shared_ptr<ServiceResultObject>& r) override { fail(r); }
+  void fail(const std::shared_ptr<ServiceResultObject>& r) { heard = "fail " + std::to_string(r->code); }
+  std::optional<std::string> heard;
+};
+
+TEST_F(MoneyServiceOverLoopback, EachOperationReachesItsOwnDelegateByCode) {
+  auto all = std::make_shared<AllListener>();
+  auto money = MoneyService::getInstance();
+  money->setGetLeftAwardTimesDelegate(all);
+  money->setGetTiWenKaNumberDelegate(all);
+  money->setGetPibbetByShareDelegate(all);
+  struct Row {
+    const char* path;
+    Value value;
+    int code;
+    std::function<void()> start;
+    std::string expected;
+  };
+  const std::vector<Row> rows = {
+      {"/mobile/answer/getDailyAwardPibbetTimes.json", {{"leftAwardTimes", 3}}, 0,
+       [&] { money->startGetLeftAwardTimes(); }, "ok 3"},
+      // The result's own test would pass code 1; the facade knows only 0.
+      {"/mobile/answer/getDailyAwardPibbetTimes.json", {{"leftAwardTimes", 3}}, 1,
+       [&] { money->startGetLeftAwardTimes(); }, "fail 1"},
+      {"/mobile/queryTiWenKa.json", {{"tiWenKaCount", 4}}, 0, [&] { money->startGetTiWenKaNumber(); }, "ok 4"},
+      {"/mobile/queryTiWenKa.json", {{"tiWenKaCount", 4}}, 1, [&] { money->startGetTiWenKaNumber(); }, "fail 1"},
+      {"/mobile/share.json", Value::object(), 0, [&] { money->startGetPibbetByShare("weixin"); }, "ok weixin"},
+      {"/mobile/share.json", Value::object(), 0, [&] { money->startGetPibbetByShare(std::nullopt); }, "ok <none>"},
+      {"/mobile/share.json", Value::object(), 1, [&] { money->startGetPibbetByShare("qq"); }, "fail 1"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.path) + " " + row.expected);
+    all->heard.reset();
+    server.clearRecords();
+    server.route("GET", row.path, Reply::json(envelope(row.value, row.code)));
+    row.start();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return all->heard.has_value(); }, 10));
+    EXPECT_EQ(*all->heard, row.expected);
+  }
+}
+
+TEST_F(MoneyServiceOverLoopback, AShareWithoutDestinationSendsNone) {
+  auto all = std::make_shared<AllListener>();
+  MoneyService::getInstance()->setGetPibbetByShareDelegate(all);
+  server.route("GET", "/mobile/share.json", Reply::json(envelope(Value::object())));
+  for (const std::optional<std::string>& destination : {std::optional<std::string>(), std::optional<std::string>("sms")}) {
+    all->heard.reset();
+    server.clearRecords();
+    MoneyService::getInstance()->startGetPibbetByShare(destination);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return all->heard.has_value(); }, 10));
+    auto sent = server.lastRequest();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->queryParam("destination"), destination);
+  }
+}
+
+TEST_F(MoneyServiceOverLoopback, AReplyAfterItsListenerLeftIsDropped) {
+  auto all = std::make_shared<AllListener>();
+  auto money = MoneyService::getInstance();
+  money->setGetTiWenKaNumberDelegate(all);
+  server.route("GET", "/mobile/queryTiWenKa.json", Reply::json(envelope({{"tiWenKaCount", 2}})));
+  money->startGetTiWenKaNumber();
+  money->setGetTiWenKaNumberDelegate(nullptr);
+  ASSERT_TRUE(server.waitForRequestCount(1, 10));
+  ASSERT_TRUE(testing::settleNetwork());
+  EXPECT_FALSE(all->heard);
 }
 
 }  // namespace
