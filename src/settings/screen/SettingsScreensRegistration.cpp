@@ -14,6 +14,7 @@
 #include "settings/screen/recommend/RecommandViewController.h"
 #include "settings/screen/register/NormalRegisterViewController.h"
 #include "settings/screen/register/PhoneRegisterViewController.h"
+#include "settings/screen/register/RegisterViewController.h"
 #include "settings/screen/register/TalletRegisterViewController.h"
 #include "settings/screen/share/QRcodeShareViewController.h"
 #include "settings/screen/share/SoftwareShareViewController.h"
@@ -38,6 +39,7 @@ void registerSettingsScreens() {
   PhoneRegisterViewController::registerClass();
   TalletRegisterViewController::registerClass();
   NormalRegisterViewController::registerClass();
+  RegisterViewController::registerClass();
 }
 
 }  // namespace kelvo
