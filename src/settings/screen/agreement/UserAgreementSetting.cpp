@@ -48,6 +48,7 @@ void UserAgreementSetting::setStyleAndAddRecognizer() {
 void UserAgreementSetting::setStyle() {
   if (!agreementLabel_) return;
   agreementLabel_->setNumberOfLines(0);
+  agreementLabel_->setTextAlignment(NSTextAlignment::Center);
   agreementLabel_->setAttributedText(notice(titleGreen()));
 }
 

@@ -11,6 +11,7 @@
 #include "kit/modal/KXToast.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "settings/screen/form/LoginForm.h"
@@ -42,6 +43,8 @@ struct PhoneRegisterInterfaceBuilder {
     auto code = LoginForm::makeField(CGRectMake(20, 92, width - 150, 42), "短信验证码", false);
     code->setKeyboardType(UIKeyboardType::NumberPad);
     auto codeButton = LoginForm::makeButton(CGRectMake(width - 120, 92, 100, 42), PhoneRegisterViewController::kGetCode);
+    // Grey while the wait runs.
+    codeButton->setBackgroundImage(UIImage::imageNamed("button_register_captcha_disable"), UIControlStateDisabled);
     codeButton->setTitleColor(UIColor::whiteColor(), UIControlStateDisabled);
     codeButton->titleLabel()->setFont(UIFont::systemFontOfSize(14));
     auto password = LoginForm::makeField(CGRectMake(20, 144, width - 40, 42), "密码（6-16位字母和数字）", true);

@@ -142,6 +142,7 @@ void RegisterViewController::viewDidLoad() {
   });
   keyboardTap_->startObserving();
   labelUserAgreement_->setNumberOfLines(0);
+  labelUserAgreement_->setTextAlignment(NSTextAlignment::Center);
   labelUserAgreement_->setAttributedText(UserAgreementSetting::notice(olderAgreementBlue()));
   captchaView_ = CaptchaView::loadFromNib();
   if (captchaView_) {
