@@ -67,7 +67,7 @@ struct RegisterInterfaceBuilder {
 
     auto completed = UIView::create(bounds);
     completed->setBackgroundColor(UIColor::colorWithWhite(0.96, 1));
-    auto complete = LoginForm::makeLabel(CGRectMake(20, 100, width - 40, 80), "", 15);
+    auto complete = LoginForm::makeLabel(CGRectMake(16, 100, width - 32, 80), "", 14);
     complete->setNumberOfLines(0);
     complete->setTextAlignment(NSTextAlignment::Center);
     completed->addSubview(complete);
