@@ -452,6 +452,22 @@ TEST_F(RegisterScreens, ThePagesSwitchButtonsAndTheWayBackToLogin) {
   EXPECT_NE(top<LoginViewController>(), nullptr);
 }
 
+TEST_F(RegisterScreens, TheBarFollowsTheScrollAndTheRestingOffsetChoosesThePage) {
+  open();
+  auto scroll = container->scrollView();
+  const CGFloat width = scroll->frame().size.width;
+  scroll->setContentSize(CGSizeMake(2 * width, scroll->frame().size.height));
+  scroll->setContentOffset(CGPointMake(width / 2, 0));
+  EXPECT_EQ(container->viewGreenBar()->frame().origin.x, width / 4);
+  scroll->setContentOffset(CGPointMake(width * 0.6, 0));
+  container->scrollViewDidEndDecelerating(*scroll);
+  settle(NormalRegisterViewController::kBarSeconds + 0.05);
+  EXPECT_EQ(container->currentPage(), 1u);
+  EXPECT_FALSE(talletPage()->view()->isHidden());
+  EXPECT_EQ(container->viewGreenBar()->frame().origin.x, width / 2);
+  EXPECT_TRUE(waitForRequests(kPicturePath, 1));
+}
+
 TEST_F(RegisterScreens, TheContainerStopsObservingBeforeItsPagesGo) {
   open();
   std::weak_ptr<PhoneRegisterViewController> phone = phonePage();
