@@ -468,6 +468,33 @@ TEST_F(RegisterScreens, TheBarFollowsTheScrollAndTheRestingOffsetChoosesThePage)
   EXPECT_TRUE(waitForRequests(kPicturePath, 1));
 }
 
+TEST_F(RegisterScreens, TheReturnKeyWalksEachFormAndRegistersFromItsLastField) {
+  open();
+  auto phone = phonePage();
+  auto editing = phone->phoneNumberTextField();
+  ASSERT_TRUE(editing->becomeFirstResponder());
+  for (const auto& next : {phone->passwordTextField(), phone->captchaTextField(), phone->usernameTextField()}) {
+    editing->insertText("\n");
+    EXPECT_TRUE(next->isFirstResponder());
+    editing = next;
+  }
+  phone->usernameTextField()->insertText("\n");
+  EXPECT_EQ(alertTitle(), "请输入正确格式的手机号码哦~") << "the register button was pressed";
+  closeAlerts();
+
+  showTab(101);
+  auto tallet = talletPage();
+  editing = tallet->passwordTextField();
+  ASSERT_TRUE(editing->becomeFirstResponder());
+  for (const auto& next : {tallet->repasswordTextField(), tallet->usernameTextField(), tallet->captchaTextField()}) {
+    editing->insertText("\n");
+    EXPECT_TRUE(next->isFirstResponder());
+    editing = next;
+  }
+  tallet->captchaTextField()->insertText("\n");
+  EXPECT_EQ(alertTitle(), "密码只能是6-16位的数字和字母哦~");
+}
+
 TEST_F(RegisterScreens, TheContainerStopsObservingBeforeItsPagesGo) {
   open();
   std::weak_ptr<PhoneRegisterViewController> phone = phonePage();
