@@ -507,13 +507,13 @@ TEST_F(RegisterScreens, TheContainerStopsObservingBeforeItsPagesGo) {
 
 TEST(UserAgreementNotice, GreyFirstLineAndGreenTitleInTwelvePointCentred) {
   const UIColor green = UserAgreementSetting::titleGreen();
-  EXPECT_EQ(green, UIColor::colorWithRed(82 / 255.0, 204 / 255.0, 182 / 255.0, 1));
+  ASSERT_NE(green, UserAgreementSetting::noticeGrey());
   const NSAttributedString notice = UserAgreementSetting::notice(green);
   EXPECT_EQ(notice.string(), "注册Kelvo即表示你同意\n《Kelvo用户服务及Kelvo软件使用协议》");
   const std::size_t lineBreak = Text::utf16Length("注册Kelvo即表示你同意");
   NSRange grey{};
   auto first = notice.attributesAtIndex(0, grey);
-  EXPECT_EQ(first.foregroundColor, UIColor::colorWithWhite(178 / 255.0, 1));
+  EXPECT_EQ(first.foregroundColor, UserAgreementSetting::noticeGrey());
   EXPECT_EQ(grey.location + grey.length, lineBreak);
   EXPECT_EQ(notice.attributesAtIndex(lineBreak).foregroundColor, green);
   EXPECT_EQ(notice.attributesAtIndex(notice.length() - 1).foregroundColor, green);

@@ -22,7 +22,10 @@ std::shared_ptr<UserAgreementSetting> UserAgreementSetting::create(const std::sh
   return setting;
 }
 
-UIColor UserAgreementSetting::titleGreen() { return UIColor::colorWithRed(82 / 255.0, 204 / 255.0, 182 / 255.0, 1); }
+// The readable shades of the form's grey and green: the pale ones
+// (white 178; 82, 204, 182) fade into the forms' light background.
+UIColor UserAgreementSetting::titleGreen() { return LoginForm::green(); }
+UIColor UserAgreementSetting::noticeGrey() { return LoginForm::hintGrey(); }
 
 NSAttributedString UserAgreementSetting::notice(const UIColor& titleColor) {
   const std::string text = kNotice;
@@ -35,7 +38,7 @@ NSAttributedString UserAgreementSetting::notice(const UIColor& titleColor) {
   NSAttributedString notice(text, whole);
   // Ranges in UTF-16 units: the grey part ends before the line break.
   const std::size_t breakAt = Text::utf16Length(std::string_view(text).substr(0, text.find('\n')));
-  notice.addForegroundColor(UIColor::colorWithWhite(178 / 255.0, 1), NSRange{0, breakAt});
+  notice.addForegroundColor(noticeGrey(), NSRange{0, breakAt});
   notice.addForegroundColor(titleColor, NSRange{breakAt, notice.length() - breakAt});
   return notice;
 }

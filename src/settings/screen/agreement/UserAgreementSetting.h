@@ -24,10 +24,12 @@ class UserAgreementSetting : public std::enable_shared_from_this<UserAgreementSe
                                                       std::shared_ptr<UILabel> agreementLabel);
 
   // The notice in the 12-point system font, centred, wrapped by character:
-  // the first line in grey (white level 178), the line break and the
-  // agreement's title in `titleColor`.
+  // the first line in the notice grey, the line break and the agreement's
+  // title in `titleColor`.
   static NSAttributedString notice(const UIColor& titleColor);
-  // The green of the pages' notice (82, 204, 182).
+  // The notice's grey and the pages' green for the title, in the shades
+  // that read on the forms' light background.
+  static UIColor noticeGrey();
   static UIColor titleGreen();
 
   // Styles the label with the green notice and lets a tap on it push a new

@@ -29,8 +29,9 @@ namespace {
 
 constexpr SMSCodeButton::Skin kRegisterCodeSkin{"button_register_phone_captcha_disable",
                                                 "button_register_phone_captcha"};
-// The older form's agreement title colour.
-UIColor olderAgreementBlue() { return UIColor::colorWithRed(0xB5 / 255.0, 0xD2 / 255.0, 0xEF / 255.0, 1); }
+// The older form's agreement title is blue: a deeper shade than its pale
+// 0xB5D2EF, which fades into the form's light background.
+UIColor olderAgreementBlue() { return UIColor::colorWithRed(0x2E / 255.0, 0x64 / 255.0, 0x9E / 255.0, 1); }
 
 std::string completeText(const std::string& talletId) {
   std::string text = RegisterViewController::kCompleteFormat;
