@@ -362,6 +362,27 @@ TEST_F(HostRoad, LoggedOutTheInviteButtonLeadsThroughTheLoginFlowToALogin) {
   EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
 }
 
+TEST_F(HostRoad, LoggedOutTheRegisterButtonRegistersByPhoneAndLogsTheNewAccountIn) {
+  const RoadRun ran = run(
+      "tap 发现\nwait 1\ntap 邀请好友\nwait 1\ntap 注册账号\nwait 1\n"
+      "tap 手机号\ntype 13800000000\ntap 获取验证码\nwait 2\ntype 7k2x\ntap 确定\nwait 2\n"
+      "tap 短信验证码\ntype 123456\ntap 密码（6-16位字母和数字）\ntype abc123\n"
+      "tap 昵称（2-7个汉字或4-14个字母）\ntype 小明同学\ntap 注册\nwait 3\n",
+      true);
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_NE(ran.out.find("vc=PhoneRegisterViewController"), std::string::npos) << ran.out;
+  const auto registrations = server->requestsTo("/mobile/phoneNumberReg.json");
+  ASSERT_EQ(registrations.size(), 1u) << ran.out;
+  EXPECT_EQ(valueOf(registrations[0], "nickName"), "小明同学");
+  const auto logins = server->requestsTo("/mobile/login.json");
+  ASSERT_EQ(logins.size(), 1u) << ran.out;
+  EXPECT_EQ(valueOf(logins[0], "account"), "90012345679");
+  const std::string screen = lastScreen(ran);
+  EXPECT_EQ(screen.find("vc=Login"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Register"), std::string::npos) << screen;
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+}
+
 // Every tab and every road the README tells of, against the demo replies:
 // nothing the demo does not know is asked for, and nothing leaves the
 // machine.

@@ -2,18 +2,19 @@
 // password (replaced by its digest when the request starts), the nickname,
 // the captcha text and, after a successful registration, the new account
 // number. Held by std::shared_ptr by the screen and the service for the
-// request's life. Main thread.
+// request's life. A KVCObject, so that a screen can publish one as an
+// observable property. Main thread.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/foundation/KVCObject.h"
+
 namespace kelvo {
 
-class RegisterUserObject {
+class RegisterUserObject : public KVCObject {
  public:
-  virtual ~RegisterUserObject() = default;
-
   std::string talletId;  // empty until a registration succeeds
   std::string password;
   std::string username;

@@ -5,15 +5,38 @@
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UITextView.h"
+#include "platform/uikit/UITouch.h"
 #include "platform/uikit/UIView.h"
 
 namespace kelvo {
+
+// Only the background folds the keyboard: a touch on one of the input views
+// moves the editing there, and the form's buttons keep their touches.
+class KXInputViewKeyboardAdapter::BackgroundTouches : public UIGestureRecognizerDelegate {
+ public:
+  explicit BackgroundTouches(const KXInputViewKeyboardAdapter& adapter) : adapter_(adapter) {}
+  bool gestureRecognizer(UIGestureRecognizer&, UITouch& touch) override {
+    auto view = touch.view();
+    if (!view) return true;
+    for (const auto& input : adapter_.inputViews_) {
+      if (view->isDescendantOfView(input)) return false;
+    }
+    return true;
+  }
+  using UIGestureRecognizerDelegate::gestureRecognizer;
+
+ private:
+  const KXInputViewKeyboardAdapter& adapter_;
+};
 
 std::shared_ptr<KXInputViewKeyboardAdapter> KXInputViewKeyboardAdapter::create() {
   auto adapter = std::shared_ptr<KXInputViewKeyboardAdapter>(new KXInputViewKeyboardAdapter());
   adapter->backgroundRecognizer_ = UITapGestureRecognizer::create();
   adapter->backgroundRecognizer_->addTarget(adapter, &KXInputViewKeyboardAdapter::backgroundOnTouched);
   adapter->backgroundRecognizer_->setEnabled(false);
+  adapter->backgroundRecognizer_->setCancelsTouchesInView(false);
+  adapter->backgroundTouches_ = std::make_shared<BackgroundTouches>(*adapter);
+  adapter->backgroundRecognizer_->setDelegate(adapter->backgroundTouches_);
   return adapter;
 }
 

@@ -43,7 +43,8 @@ class KXInputViewKeyboardAdapter : public std::enable_shared_from_this<KXInputVi
   }
   std::shared_ptr<UIView> parentView() const { return parentView_.lock(); }
   void setParentView(const std::shared_ptr<UIView>& view) { parentView_ = view; }
-  // A tap on the form's background folds the keyboard; enabled only while
+  // A tap on the form's background (not on an input view) folds the
+  // keyboard; enabled only while
   // the keyboard shows. The owner adds it to the background view.
   const std::shared_ptr<UITapGestureRecognizer>& backgroundRecognizer() const { return backgroundRecognizer_; }
 
@@ -56,6 +57,7 @@ class KXInputViewKeyboardAdapter : public std::enable_shared_from_this<KXInputVi
   CGFloat responderTextViewButtomHeight() const { return lift_.roomBelow; }
 
  private:
+  class BackgroundTouches;
   KXInputViewKeyboardAdapter() = default;
   void keyboardWillShow(const Notification& notification);
   void keyboardWillChangeFrame(const Notification& notification);
@@ -65,6 +67,7 @@ class KXInputViewKeyboardAdapter : public std::enable_shared_from_this<KXInputVi
   std::shared_ptr<NSLayoutConstraint> topConstraint_;
   std::weak_ptr<UIView> parentView_;
   std::shared_ptr<UITapGestureRecognizer> backgroundRecognizer_;
+  std::shared_ptr<BackgroundTouches> backgroundTouches_;
   bool isKeyboardShowing_ = false;
   KeyboardLift lift_;
   bool observing_ = false;

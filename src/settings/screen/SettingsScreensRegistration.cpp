@@ -1,5 +1,6 @@
 #include "settings/screen/SettingsScreensRegistration.h"
 
+#include "settings/screen/agreement/UserAgreementViewController.h"
 #include "settings/screen/feedback/FeedbackViewController.h"
 #include "settings/screen/form/CaptchaView.h"
 #include "settings/screen/help/HelpViewController.h"
@@ -15,6 +16,10 @@
 #include "settings/screen/profile/ModifySchoolViewController.h"
 #include "settings/screen/profile/ModifyUserInfoViewController.h"
 #include "settings/screen/recommend/RecommandViewController.h"
+#include "settings/screen/register/NormalRegisterViewController.h"
+#include "settings/screen/register/PhoneRegisterViewController.h"
+#include "settings/screen/register/RegisterViewController.h"
+#include "settings/screen/register/TalletRegisterViewController.h"
 #include "settings/screen/share/QRcodeShareViewController.h"
 #include "settings/screen/share/SoftwareShareViewController.h"
 
@@ -38,6 +43,11 @@ void registerSettingsScreens() {
   ModifyLocationViewController::registerClass();
   ModifySchoolViewController::registerClass();
   BindingPhoneViewController::registerClass();
+  UserAgreementViewController::registerClass();
+  PhoneRegisterViewController::registerClass();
+  TalletRegisterViewController::registerClass();
+  NormalRegisterViewController::registerClass();
+  RegisterViewController::registerClass();
 }
 
 }  // namespace kelvo

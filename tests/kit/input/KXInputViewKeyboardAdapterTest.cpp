@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UIKeyboard.h"
@@ -105,6 +106,20 @@ TEST_F(KeyboardAdapterOnScreen, HidingTheKeyboardPutsTheFormBack) {
   EXPECT_EQ(adapter_->currentKeyboardHeight(), 0);
   EXPECT_FALSE(adapter_->backgroundRecognizer()->isEnabled());
   EXPECT_EQ(bottomOnScreen(low_), height_ - 100);
+}
+
+TEST_F(KeyboardAdapterOnScreen, ATapOnAnotherFieldMovesTheEditingAndButtonsKeepTheirTaps) {
+  auto button = UIButton::create(CGRectMake(10, 100, 100, 40));
+  int pressed = 0;
+  button->addTarget(static_cast<const void*>(&pressed), [&](UIControl&, UIEvent*) { ++pressed; },
+                    UIControlEventTouchUpInside);
+  form_->addSubview(button);
+  ASSERT_TRUE(low_->becomeFirstResponder());
+  ASSERT_TRUE(adapter_->backgroundRecognizer()->isEnabled());
+  ASSERT_TRUE(UIEventSimulator::tapView(high_));
+  EXPECT_TRUE(high_->isFirstResponder());
+  ASSERT_TRUE(UIEventSimulator::tapView(button));
+  EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(KeyboardAdapterOnScreen, AStoppedAdapterMovesNothing) {

@@ -48,18 +48,24 @@ std::string passwordDigest(const std::string& fieldText, const std::optional<std
 
 void loginWithDigest(const std::string& account, const std::string& digest, const std::weak_ptr<void>& owner,
                      LoggedIn done) {
+  loginWithDigest(account, digest, owner, std::move(done), &showResultAlert);
+}
+
+void loginWithDigest(const std::string& account, const std::string& digest, const std::weak_ptr<void>& owner,
+                     LoggedIn done, LoginFailed failed) {
   auto loading = KXLoadingView::initWithTitle(kLoggingIn);
   loading->show();
   // The waiting view goes away whether or not the screen still lives; only
   // a living screen hears of the outcome.
   UserCenter::myUserCenter()->login(
-      account, digest, [loading, owner, done = std::move(done)](const std::shared_ptr<ServiceResultObject>& result) {
+      account, digest,
+      [loading, owner, done = std::move(done), failed = std::move(failed)](const std::shared_ptr<ServiceResultObject>& result) {
         loading->dismiss();
         if (owner.expired()) return;
         if (result && result->success() && UserCenter::myUserCenter()->isLoggedIn()) {
           if (done) done();
-        } else {
-          showResultAlert(result);
+        } else if (failed) {
+          failed(result);
         }
       });
 }

@@ -63,6 +63,11 @@ using LoggedIn = std::function<void()>;
 // nothing. `owner` is the calling screen, held weakly.
 void loginWithDigest(const std::string& account, const std::string& digest, const std::weak_ptr<void>& owner,
                      LoggedIn done);
+// The same, with `failed` (called while the caller lives) in place of the
+// alert.
+using LoginFailed = std::function<void(const std::shared_ptr<ServiceResultObject>& result)>;
+void loginWithDigest(const std::string& account, const std::string& digest, const std::weak_ptr<void>& owner,
+                     LoggedIn done, LoginFailed failed);
 // The account and password login: the account field, then the password
 // field, must not be empty (each failure alerts and stops, nothing is
 // sent); the digest follows passwordDigest. On success the ordinary login

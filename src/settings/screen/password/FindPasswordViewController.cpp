@@ -10,7 +10,6 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/InputFormatVerifyUtil.h"
 #include "kit/modal/KXLoadingView.h"
-#include "platform/foundation/Timer.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UILabel.h"
@@ -19,17 +18,15 @@
 #include "platform/uikit/UIScreen.h"
 #include "settings/screen/form/KeyboardFoldTap.h"
 #include "settings/screen/form/LoginForm.h"
+#include "settings/screen/form/SMSCodeWait.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/titles/KXNaviView.h"
 
 namespace kelvo {
 namespace {
 
-constexpr const char* kCaptchaDisabledImage = "button_register_captcha_disable";
-constexpr const char* kCaptchaNormalImage = "button_register_captcha_normal";
-constexpr const char* kGetCode = "获取验证码";
-
-std::string secondsTitle(std::int64_t seconds) { return std::to_string(seconds) + "秒"; }
+constexpr SMSCodeButton::Skin kFindPasswordCodeSkin{"button_register_captcha_disable",
+                                                     "button_register_captcha_normal"};
 
 std::shared_ptr<KXNaviView> findPasswordNavi(const std::shared_ptr<FindPasswordViewController>& screen) {
   auto navi = LoginForm::makeNavi(FindPasswordViewController::kTitle);
@@ -56,8 +53,8 @@ struct FindPasswordInterfaceBuilder {
     auto code = LoginForm::makeField(CGRectMake(20, 78, width - 140, 44), "短信验证码", false);
     code->setKeyboardType(UIKeyboardType::NumberPad);
     auto codeButton = UIButton::create(CGRectMake(width - 110, 78, 90, 44));
-    codeButton->setBackgroundImage(UIImage::imageNamed(kCaptchaNormalImage), UIControlStateNormal);
-    codeButton->setTitle(std::string(kGetCode), UIControlStateNormal);
+    codeButton->setBackgroundImage(UIImage::imageNamed(kFindPasswordCodeSkin.freeImage), UIControlStateNormal);
+    codeButton->setTitle(std::string(SMSCodeButton::kGetCode), UIControlStateNormal);
     codeButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     auto password = LoginForm::makeField(CGRectMake(20, 132, width - 40, 44), "新密码（6-16位字母和数字）", true);
     password->setReturnKeyType(UIReturnKeyType::Done);
@@ -108,14 +105,18 @@ struct FindPasswordInterfaceBuilder {
   }
 };
 
-FindPasswordViewController::FindPasswordViewController() : BaseViewController(kName) {}
+FindPasswordViewController::FindPasswordViewController() : BaseViewController(kName) {
+  // The wait belongs to this screen, which outlives every call it makes.
+  countDown_ = std::make_unique<SMSCodeWait>(
+      [this](std::int64_t seconds) { SMSCodeButton::showSeconds(*buttonSMSCaptcha_, seconds); },
+      [this] { unlockButtonSMSCaptcha(); });
+}
 
 FindPasswordViewController::~FindPasswordViewController() {
   // A late reply must reach no released screen. The services hold their
   // delegates weakly, so only the requests of this screen are stopped.
   if (sendingSMS_) CommonService::getInstance()->cancelSendSMSCaptcha();
   if (findingPassword_) UserService::getInstance()->cancelFindPasswordByPhone();
-  if (countDownTimer_) countDownTimer_->invalidate();
 }
 
 void FindPasswordViewController::registerClass() {
@@ -152,7 +153,7 @@ void FindPasswordViewController::viewWillDisappear(bool animated) {
 void FindPasswordViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
   setSwipingReturnEnabled(true);
-  stopCountDown();
+  countDown_->stop();
 }
 
 void FindPasswordViewController::actionButtonSMSCaptchaTouchUpInside(UIControl&) {
@@ -169,43 +170,12 @@ void FindPasswordViewController::requestSendingSMS() {
       sharedFromThisAs<FindPasswordViewController>()));
   sendingSMS_ = true;
   service->startSendSMSCaptcha(textFieldPhoneNum_->text(), imageCaptcha_);
-  lockButtonSMSCaptcha();
-  startCountDown();
-}
-
-void FindPasswordViewController::lockButtonSMSCaptcha() {
-  buttonSMSCaptcha_->setUserInteractionEnabled(false);
-  buttonSMSCaptcha_->setBackgroundImage(UIImage::imageNamed(kCaptchaDisabledImage), UIControlStateNormal);
-  buttonSMSCaptcha_->setTitle(secondsTitle(kCountDownSeconds), UIControlStateNormal);
+  SMSCodeButton::lock(*buttonSMSCaptcha_, kFindPasswordCodeSkin, SMSCodeWait::kSeconds);
+  countDown_->start();
 }
 
 void FindPasswordViewController::unlockButtonSMSCaptcha() {
-  buttonSMSCaptcha_->setBackgroundImage(UIImage::imageNamed(kCaptchaNormalImage), UIControlStateNormal);
-  buttonSMSCaptcha_->setTitle(std::string(kGetCode), UIControlStateNormal);
-  buttonSMSCaptcha_->setUserInteractionEnabled(true);
-}
-
-void FindPasswordViewController::startCountDown() {
-  stopCountDown();
-  countDownCounter_ = kCountDownSeconds;
-  std::weak_ptr<FindPasswordViewController> weak = sharedFromThisAs<FindPasswordViewController>();
-  countDownTimer_ = Timer::scheduledTimer(1.0, true, [weak](Timer&) {
-    if (auto self = weak.lock()) self->handleCountDown();
-  });
-}
-
-void FindPasswordViewController::handleCountDown() {
-  --countDownCounter_;
-  if (countDownCounter_ <= 0) {
-    stopCountDown();
-    unlockButtonSMSCaptcha();
-  } else {
-    buttonSMSCaptcha_->setTitle(secondsTitle(countDownCounter_), UIControlStateNormal);
-  }
-}
-
-void FindPasswordViewController::stopCountDown() {
-  if (auto timer = std::exchange(countDownTimer_, nullptr)) timer->invalidate();
+  SMSCodeButton::unlock(*buttonSMSCaptcha_, kFindPasswordCodeSkin);
 }
 
 void FindPasswordViewController::didSendSMSCaptchaSuccess(const std::string&) {
@@ -217,7 +187,7 @@ void FindPasswordViewController::didSendSMSCaptchaSuccess(const std::string&) {
 void FindPasswordViewController::didSendSMSCaptchaFail(const std::shared_ptr<ServiceResultObject>& result,
                                                        const std::string&) {
   sendingSMS_ = false;
-  stopCountDown();
+  countDown_->stop();
   imageCaptcha_.reset();
   unlockButtonSMSCaptcha();
   CommonService::getInstance()->setSendSMSCaptchaDelegate(nullptr);

@@ -23,7 +23,7 @@ namespace kelvo {
 class KeyboardFoldTap;
 class KXLoadingView;
 class KXNaviView;
-class Timer;
+class SMSCodeWait;
 class UIButton;
 class UIControl;
 class UIView;
@@ -37,8 +37,6 @@ class FindPasswordViewController : public BaseViewController,
   static constexpr const char* kName = "FindPasswordViewController";
   static constexpr const char* kTitle = "找回密码";
   static constexpr const char* kEventId = "1802";
-  // Seconds the code button stays locked after a code was asked for.
-  static constexpr std::int64_t kCountDownSeconds = 60;
   static constexpr const char* kBadPhone = "请输入正确格式的手机号码哦~";
   static constexpr const char* kBadCaptcha = "请输入您收到的6位数字验证码";
   static constexpr const char* kBadPassword = "密码只能包含字母和数字，长度6至16位哦~";
@@ -93,11 +91,7 @@ class FindPasswordViewController : public BaseViewController,
  private:
   friend struct FindPasswordInterfaceBuilder;
   void requestSendingSMS();
-  void lockButtonSMSCaptcha();
   void unlockButtonSMSCaptcha();
-  void startCountDown();
-  void handleCountDown();
-  void stopCountDown();
   void showCompleted();
 
   std::shared_ptr<UIView> mainView_;
@@ -112,8 +106,8 @@ class FindPasswordViewController : public BaseViewController,
   std::shared_ptr<CaptchaView> captchaView_;
   std::shared_ptr<KeyboardFoldTap> keyboardTap_;
   std::shared_ptr<KXLoadingView> loadingView_;
-  std::shared_ptr<Timer> countDownTimer_;
-  std::int64_t countDownCounter_ = 0;
+  // Locks the code button while it runs.
+  std::unique_ptr<SMSCodeWait> countDown_;
   // The image captcha the user typed, for the next SMS request only.
   std::optional<std::string> imageCaptcha_;
   // The phone number of the last commit and the digest of its password.

@@ -1,0 +1,309 @@
+#include "settings/screen/register/RegisterViewController.h"
+
+#include <utility>
+
+#include "account/common/CommonService.h"
+#include "account/manager/LoginRecords.h"
+#include "account/user/UserService.h"
+#include "foundation/data/DataDigest.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "foundation/util/InputFormatVerifyUtil.h"
+#include "kit/modal/KXLoadingView.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UINib.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
+#include "settings/screen/agreement/UserAgreementSetting.h"
+#include "settings/screen/agreement/UserAgreementViewController.h"
+#include "settings/screen/form/KeyboardFoldTap.h"
+#include "settings/screen/form/LoginForm.h"
+#include "settings/screen/form/SMSCodeWait.h"
+#include "settings/screen/register/RegisterInputRules.h"
+#include "shell/base/ScreenTable.h"
+#include "shell/base/titles/KXNaviView.h"
+
+namespace kelvo {
+namespace {
+
+constexpr SMSCodeButton::Skin kRegisterCodeSkin{"button_register_phone_captcha_disable",
+                                                "button_register_phone_captcha"};
+// The older form's agreement title is blue: a deeper shade than its pale
+// 0xB5D2EF, which fades into the form's light background.
+UIColor olderAgreementBlue() { return UIColor::colorWithRed(0x2E / 255.0, 0x64 / 255.0, 0x9E / 255.0, 1); }
+
+std::string completeText(const std::string& talletId) {
+  std::string text = RegisterViewController::kCompleteFormat;
+  text.replace(text.find("%@"), 2, talletId);
+  return text;
+}
+
+}  // namespace
+
+struct RegisterInterfaceBuilder {
+  static NibObjects build(const std::shared_ptr<KVCObject>& owner) {
+    const CGRect bounds = UIScreen::mainScreen()->bounds();
+    const CGFloat width = bounds.size.width;
+    auto view = UIView::create(bounds);
+    view->setBackgroundColor(UIColor::colorWithWhite(0.96, 1));
+    auto content = UIView::create(CGRectMake(0, 64, width, bounds.size.height - 64));
+    view->addSubview(content);
+    auto phone = LoginForm::makeField(CGRectMake(20, 24, width - 40, 44), "手机号", false);
+    phone->setKeyboardType(UIKeyboardType::NumberPad);
+    auto code = LoginForm::makeField(CGRectMake(20, 78, width - 140, 44), "短信验证码", false);
+    code->setKeyboardType(UIKeyboardType::NumberPad);
+    auto codeButton = UIButton::create(CGRectMake(width - 110, 78, 90, 44));
+    codeButton->setBackgroundImage(UIImage::imageNamed(kRegisterCodeSkin.freeImage), UIControlStateNormal);
+    codeButton->setTitle(std::string(SMSCodeButton::kGetCode), UIControlStateNormal);
+    codeButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    auto password = LoginForm::makeField(CGRectMake(20, 132, width - 40, 44), "密码（6-16位字母和数字）", true);
+    password->setReturnKeyType(UIReturnKeyType::Done);
+    auto commit = LoginForm::makeButton(CGRectMake(20, 196, width - 40, 44), "注册");
+    auto agreement = LoginForm::makeLabel(CGRectMake(20, 256, width - 40, 36), "", 12);
+    for (const auto& sub :
+         std::initializer_list<std::shared_ptr<UIView>>{phone, code, codeButton, password, commit, agreement}) {
+      content->addSubview(sub);
+    }
+
+    auto completed = UIView::create(bounds);
+    completed->setBackgroundColor(UIColor::colorWithWhite(0.96, 1));
+    auto complete = LoginForm::makeLabel(CGRectMake(16, 100, width - 32, 80), "", 14);
+    complete->setNumberOfLines(0);
+    complete->setTextAlignment(NSTextAlignment::Center);
+    completed->addSubview(complete);
+    auto login = LoginForm::makeButton(CGRectMake(20, 196, width - 40, 44), "立即登录");
+    completed->addSubview(login);
+
+    auto screen = std::dynamic_pointer_cast<RegisterViewController>(owner);
+    std::weak_ptr<RegisterViewController> weak = screen;
+    for (const auto& parent : {view, completed}) {
+      if (auto navi = LoginForm::makeNavi(RegisterViewController::kTitle)) {
+        navi->setHander([weak](std::int64_t, UIControl&) {
+          if (auto self = weak.lock()) self->pushBackView();
+        });
+        parent->addSubview(navi);
+      }
+    }
+    if (!screen) return {view};
+    screen->setView(view);
+    screen->contentView_ = content;
+    screen->textFieldPhoneNum_ = phone;
+    screen->textFieldSMSCaptcha_ = code;
+    screen->textFieldPassword_ = password;
+    screen->buttonSMSCaptcha_ = codeButton;
+    screen->buttonCommit_ = commit;
+    screen->labelUserAgreement_ = agreement;
+    screen->viewCompleted_ = completed;
+    screen->labelComplete_ = complete;
+    screen->buttonCompleted_ = login;
+    for (const auto& field : {phone, code, password}) {
+      field->setDelegate(screen);
+      field->addTarget(screen, &RegisterViewController::actionTextFieldDidEndOnExit,
+                       UIControlEventEditingDidEndOnExit);
+    }
+    codeButton->addTarget(screen, &RegisterViewController::actionButtonSMSCaptchaTouchUpInside,
+                          UIControlEventTouchUpInside);
+    commit->addTarget(screen, &RegisterViewController::actionButtonCommitTouchUpInside, UIControlEventTouchUpInside);
+    login->addTarget(screen, &RegisterViewController::actionButtonCompleted, UIControlEventTouchUpInside);
+    auto agreementTap = UITapGestureRecognizer::create();
+    agreementTap->addTarget(screen, &RegisterViewController::handleTapUserAgreement);
+    agreement->setUserInteractionEnabled(true);
+    agreement->addGestureRecognizer(agreementTap);
+    return {view};
+  }
+};
+
+RegisterViewController::RegisterViewController() : BaseViewController(kName) {
+  // The wait belongs to this screen, which outlives every call it makes.
+  countDown_ = std::make_unique<SMSCodeWait>(
+      [this](std::int64_t seconds) { SMSCodeButton::showSeconds(*buttonSMSCaptcha_, seconds); },
+      [this] { unlockButtonSMSCaptcha(); });
+}
+
+RegisterViewController::~RegisterViewController() {
+  // The services hold their delegates weakly; only this screen's requests
+  // are stopped.
+  if (sendingSMS_) CommonService::getInstance()->cancelSendSMSCaptcha();
+  if (registering_) UserService::getInstance()->cancelRegisterUser();
+  if (auto loading = std::exchange(loadingView_, nullptr)) loading->dismiss();
+}
+
+void RegisterViewController::registerClass() {
+  UINib::registerBuilder(kName, &RegisterInterfaceBuilder::build);
+  ScreenTable::define<RegisterViewController, BaseViewController>(kName);
+}
+
+void RegisterViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedFromThisAs<RegisterViewController>();
+  std::weak_ptr<RegisterViewController> weak = self;
+  keyboardTap_ = KeyboardFoldTap::create({view()}, [weak] {
+    if (auto screen = weak.lock()) screen->dismissKeyboard();
+  });
+  keyboardTap_->startObserving();
+  labelUserAgreement_->setNumberOfLines(0);
+  labelUserAgreement_->setTextAlignment(NSTextAlignment::Center);
+  labelUserAgreement_->setAttributedText(UserAgreementSetting::notice(olderAgreementBlue()));
+  captchaView_ = CaptchaView::loadFromNib();
+  if (captchaView_) {
+    captchaView_->setDelegate(std::static_pointer_cast<CaptchaViewDelegate>(self));
+    captchaView_->setData();
+  }
+}
+
+void RegisterViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  setSwipingReturnEnabled(false);
+}
+
+void RegisterViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  dismissKeyboard();
+}
+
+void RegisterViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  setSwipingReturnEnabled(true);
+  countDown_->stop();
+}
+
+void RegisterViewController::handleTapUserAgreement(UIGestureRecognizer&) {
+  LoginForm::pushScreen(*this, UserAgreementViewController::kName);
+}
+
+void RegisterViewController::actionButtonSMSCaptchaTouchUpInside(UIControl&) {
+  if (!InputFormatVerifyUtil::isLegalPhoneNumber(textFieldPhoneNum_->text())) {
+    LoginForm::showErrorAlertView(RegisterInputRules::kBadPhone);
+    return;
+  }
+  requestSendingSMS();
+}
+
+void RegisterViewController::requestSendingSMS() {
+  auto service = CommonService::getInstance();
+  service->setSendSMSCaptchaDelegate(
+      std::static_pointer_cast<SendSMSCaptchaDelegate>(sharedFromThisAs<RegisterViewController>()));
+  sendingSMS_ = true;
+  service->startSendSMSCaptcha(textFieldPhoneNum_->text(), imageCaptcha_);
+  SMSCodeButton::lock(*buttonSMSCaptcha_, kRegisterCodeSkin, SMSCodeWait::kSeconds);
+  countDown_->start();
+}
+
+void RegisterViewController::unlockButtonSMSCaptcha() { SMSCodeButton::unlock(*buttonSMSCaptcha_, kRegisterCodeSkin); }
+
+void RegisterViewController::didSendSMSCaptchaSuccess(const std::string&) {
+  sendingSMS_ = false;
+  imageCaptcha_.reset();
+  CommonService::getInstance()->setSendSMSCaptchaDelegate(nullptr);
+}
+
+void RegisterViewController::didSendSMSCaptchaFail(const std::shared_ptr<ServiceResultObject>& result,
+                                                   const std::string&) {
+  sendingSMS_ = false;
+  countDown_->stop();
+  imageCaptcha_.reset();
+  unlockButtonSMSCaptcha();
+  CommonService::getInstance()->setSendSMSCaptchaDelegate(nullptr);
+  if (result && result->code == kImageCaptchaWanted && captchaView_) {
+    // The popup has the keyboard while it is shown.
+    keyboardTap_->stopObserving();
+    captchaView_->showInViewController(*this);
+    return;
+  }
+  LoginForm::showResultAlert(result);
+}
+
+void RegisterViewController::captchaViewDidInputCaptcha(const std::string& captcha) {
+  imageCaptcha_ = captcha;
+  requestSendingSMS();
+}
+
+void RegisterViewController::captchaViewCanceled() {
+  imageCaptcha_.reset();
+  unlockButtonSMSCaptcha();
+}
+
+void RegisterViewController::captchaViewDismiss() { keyboardTap_->startObserving(); }
+
+int RegisterViewController::isLegalInput() const {
+  if (!InputFormatVerifyUtil::isLegalPhoneNumber(textFieldPhoneNum_->text())) return 1;
+  if (!InputFormatVerifyUtil::isLegalCaptcha(textFieldSMSCaptcha_->text())) return 2;
+  if (!InputFormatVerifyUtil::isLegalPassword(textFieldPassword_->text())) return 3;
+  return 0;
+}
+
+void RegisterViewController::actionButtonCommitTouchUpInside(UIControl&) {
+  switch (isLegalInput()) {
+    case 1:
+      return LoginForm::showErrorAlertView(RegisterInputRules::kBadPhone);
+    case 2:
+      return LoginForm::showErrorAlertView(RegisterInputRules::kBadCaptcha);
+    case 3:
+      return LoginForm::showErrorAlertView(RegisterInputRules::kBadPassword);
+    default:
+      break;
+  }
+  talletID_ = textFieldPhoneNum_->text();
+  password_ = DataDigest::md5(std::string_view(textFieldPassword_->text()));
+  auto service = UserService::getInstance();
+  service->registerUserDelegate =
+      std::static_pointer_cast<RegisterUserDelegate>(sharedFromThisAs<RegisterViewController>());
+  registering_ = true;
+  service->startRegisterUser(talletID_, textFieldSMSCaptcha_->text(), password_);
+  auto loading = KXLoadingView::initWithTitle("请稍等一下下");
+  loading->show();
+  loadingView_ = loading;
+}
+
+void RegisterViewController::didRegisterSuccess(const std::string&, const std::string& talletId, const std::string&) {
+  registering_ = false;
+  if (auto loading = std::exchange(loadingView_, nullptr)) loading->dismiss();
+  UserService::getInstance()->registerUserDelegate.reset();
+  talletID_ = talletId;
+  LoginRecords::saveLogin(talletID_, password_);
+  labelComplete_->setText(completeText(talletID_));
+  // The completion view takes the form's place for good.
+  auto form = view();
+  auto parent = form->superview();
+  viewCompleted_->setFrame(form->frame());
+  setView(viewCompleted_);
+  if (parent) {
+    parent->insertSubviewAbove(viewCompleted_, form);
+    form->removeFromSuperview();
+  }
+}
+
+void RegisterViewController::didRegisterFail(const UserServiceResult& result, const std::string&) {
+  registering_ = false;
+  if (auto loading = std::exchange(loadingView_, nullptr)) loading->dismiss();
+  UserService::getInstance()->registerUserDelegate.reset();
+  LoginForm::showResultAlert(result);
+}
+
+void RegisterViewController::actionButtonCompleted(UIControl&) {
+  std::weak_ptr<RegisterViewController> weak = sharedFromThisAs<RegisterViewController>();
+  LoginForm::loginWithDigest(talletID_, password_, weak, [weak] {
+    if (auto self = weak.lock()) LoginForm::closeFlow(*self);
+  });
+}
+
+void RegisterViewController::actionTextFieldDidEndOnExit(UIControl& sender) {
+  if (&sender == textFieldPhoneNum_.get()) {
+    textFieldSMSCaptcha_->becomeFirstResponder();
+  } else if (&sender == textFieldSMSCaptcha_.get()) {
+    textFieldPassword_->becomeFirstResponder();
+  } else {
+    dismissKeyboard();
+  }
+}
+
+void RegisterViewController::dismissKeyboard() {
+  for (const auto& field : {textFieldPhoneNum_, textFieldSMSCaptcha_, textFieldPassword_}) field->resignFirstResponder();
+}
+
+bool RegisterViewController::textField(UITextField&, NSRange, const std::string& replacement) {
+  return !LoginForm::refusesReplacement(replacement, false);
+}
+
+}  // namespace kelvo
