@@ -358,19 +358,23 @@ void MasterRoadViewController::actionButtonShare(UIControl&) {
   std::weak_ptr<MasterRoadViewController> weak =
       std::static_pointer_cast<MasterRoadViewController>(shared_from_this());
   auto block = std::make_shared<SoftwareShareDataBlock>([weak](std::int32_t shareType) {
-    auto object = std::make_shared<UserShareObject>(kShareSource, 0, shareType, kShareKey);
     auto self = weak.lock();
-    const std::string stage = self ? self->stageName() : "达人";
-    object->shareText = "我在@Kelvo 上争当学霸，帮助同学们解答了许多作业疑难，成功晋级" + stage +
-                        "，快来膜拜吧~ #Kelvo 作业答疑神器#下载地址：" +
-                        object->linkWithShareParameters(RankShareView::downloadPageAddress());
-    if (self && self->imageShare_) object->imageData = UIImagePNGRepresentation(self->imageShare_);
-    object->shareUrl = object->linkWithShareParameters(ServerConfig::shared()->siteAddress(kLandingPath));
-    object->shareTitle = shareType == kShareTypeTimeline ? object->shareText : std::string(kShareTitle);
-    return object;
+    return self ? self->sharePayload(shareType)
+                : std::make_shared<UserShareObject>(kShareSource, 0, shareType, kShareKey);
   });
   auto panel = ScreenTable::create(kShareScreen, "initWithDefaultNibName", {std::any(block)});
   if (auto navigation = navigationController(); panel && navigation) navigation->presentViewController(panel, false, nullptr);
+}
+
+std::shared_ptr<UserShareObject> MasterRoadViewController::sharePayload(std::int32_t shareType) const {
+  auto object = std::make_shared<UserShareObject>(kShareSource, 0, shareType, kShareKey);
+  object->shareText = "我在@Kelvo 上争当学霸，帮助同学们解答了许多作业疑难，成功晋级" + stageName() +
+                      "，快来膜拜吧~ #Kelvo 作业答疑神器#下载地址：" +
+                      object->linkWithShareParameters(RankShareView::downloadPageAddress());
+  if (imageShare_) object->imageData = UIImagePNGRepresentation(imageShare_);
+  object->shareUrl = object->linkWithShareParameters(ServerConfig::shared()->siteAddress(kLandingPath));
+  object->shareTitle = shareType == kShareTypeTimeline ? object->shareText : std::string(kShareTitle);
+  return object;
 }
 
 void MasterRoadViewController::goBack(UIControl&) {

@@ -32,6 +32,7 @@ class UILabel;
 class UIScrollView;
 class UITapGestureRecognizer;
 class UIView;
+class UserShareObject;
 
 class MasterRoadViewController : public BaseViewController,
                                  public GetMyMasterInfoDelegate,
@@ -62,6 +63,9 @@ class MasterRoadViewController : public BaseViewController,
   static std::string formatTime(double seconds);
   void showNetwordFail();
   std::shared_ptr<UIImage> makeShareImage();
+  // What the share panel sends for `shareType`: the stage reached and the
+  // picture of the road.
+  std::shared_ptr<UserShareObject> sharePayload(std::int32_t shareType) const;
   // The tap on the road while the last request failed: ask again.
   void reloadData();
 

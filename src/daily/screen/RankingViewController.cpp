@@ -607,25 +607,30 @@ void RankingViewController::onShareSelected(UIControl&) {
 void RankingViewController::presentShare() {
   std::weak_ptr<RankingViewController> weak = std::static_pointer_cast<RankingViewController>(shared_from_this());
   auto block = std::make_shared<SoftwareShareDataBlock>([weak](std::int32_t shareType) {
-    auto object = std::make_shared<UserShareObject>(kShareSource, 0, shareType, kShareKey);
     auto self = weak.lock();
-    std::string text;
-    if (self && self->currentUser_) {
-      std::optional<Bytes> head;
-      if (auto photo = CachePhotoService::getInstance()->getCachedPhoto(self->currentUser_->headURL)) head = photo->data();
-      object->imageData = self->getRankShareImageData(head ? &*head : nullptr);
-      text = self->shareView->getRankShareText();
-    } else {
-      object->imageData = UIImageJPEGRepresentation(UIImage::imageNamed(kNoEntryPicture), 0.7);
-      text = self ? self->shareView->getRankShareDefaultText() : std::string();
-    }
-    object->shareText = object->linkWithShareParameters(text);
-    object->shareUrl = object->linkWithShareParameters(ServerConfig::shared()->siteAddress(kLandingPath));
-    object->shareTitle = shareType == kShareTypeTimeline ? object->shareText : std::string(kShareTitle);
-    return object;
+    return self ? self->sharePayload(shareType)
+                : std::make_shared<UserShareObject>(kShareSource, 0, shareType, kShareKey);
   });
   auto panel = ScreenTable::create(kShareScreen, "initWithDefaultNibName", {std::any(block)});
   if (auto navigation = navigationController(); panel && navigation) navigation->presentViewController(panel, false, nullptr);
+}
+
+std::shared_ptr<UserShareObject> RankingViewController::sharePayload(std::int32_t shareType) {
+  auto object = std::make_shared<UserShareObject>(kShareSource, 0, shareType, kShareKey);
+  std::string text;
+  if (currentUser_) {
+    std::optional<Bytes> head;
+    if (auto photo = CachePhotoService::getInstance()->getCachedPhoto(currentUser_->headURL)) head = photo->data();
+    object->imageData = getRankShareImageData(head ? &*head : nullptr);
+    text = shareView->getRankShareText();
+  } else {
+    object->imageData = UIImageJPEGRepresentation(UIImage::imageNamed(kNoEntryPicture), 0.7);
+    text = shareView->getRankShareDefaultText();
+  }
+  object->shareText = object->linkWithShareParameters(text);
+  object->shareUrl = object->linkWithShareParameters(ServerConfig::shared()->siteAddress(kLandingPath));
+  object->shareTitle = shareType == kShareTypeTimeline ? object->shareText : std::string(kShareTitle);
+  return object;
 }
 
 Bytes RankingViewController::getRankShareImageData(const Bytes* headImage) {

@@ -40,6 +40,7 @@ class UIView;
 class User;
 class UserOutRankView;
 class UserRankView;
+class UserShareObject;
 
 class RankingViewController : public BaseViewController,
                               public GetRankingDataDelegate,
@@ -95,6 +96,9 @@ class RankingViewController : public BaseViewController,
   void initGuideView();
   // The share card filled with one's entry and `headImage`, as JPEG 0.7.
   Bytes getRankShareImageData(const Bytes* headImage);
+  // What the share panel sends for `shareType`: one's place card, or the
+  // board's picture without an own entry.
+  std::shared_ptr<UserShareObject> sharePayload(std::int32_t shareType);
   void showReportSheet(const std::shared_ptr<User>& user);
   void startReportUser();
 
