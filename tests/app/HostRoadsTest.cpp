@@ -246,6 +246,54 @@ TEST_F(HostRoad, TheDiscussionScriptSendsAFollowUpAndPullsTheEarlierEntriesIn) {
   EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
 }
 
+// A script written for the host on a fresh sandbox, for the road: less its
+// tap past the feature page (the road taps past it already), and closing
+// the share panel instead of sharing (the road has no social client to
+// answer).
+std::string forTheRoad(std::string script) {
+  const std::string tap = "tap-image image_feature_420_0\n";
+  if (const auto at = script.find(tap); at != std::string::npos) script.erase(at, tap.size());
+  if (const auto at = script.find("tap 朋友圈\n"); at != std::string::npos) {
+    script.erase(at);
+    script += "tap-at 160 100\nwait 1\n";
+  }
+  return script;
+}
+
+TEST_F(HostRoad, TheRankingScriptSwitchesBoardsReportsAndShares) {
+  auto script = Files::readText(std::string(KELVO_DEMO_FOLDER) + "/ranking.script");
+  ASSERT_TRUE(script.ok());
+  const RoadRun ran = run(forTheRoad(*script));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  // 小明 150th of the Pibbet board, in the bar under its list.
+  EXPECT_NE(ran.out.find("UserOutRankView"), std::string::npos);
+  EXPECT_NE(ran.out.find("text=\"150\""), std::string::npos);
+  std::vector<std::string> lists;
+  for (const auto& r : server->requestsTo("/mobile/qatop.json")) lists.push_back(r.queryParam("topId").value_or(""));
+  EXPECT_EQ(lists, (std::vector<std::string>{"10", "7", "8", "9", "11"})) << "each list once";
+  const auto reports = server->requestsTo("/mobile/jubaoTop.json");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].formField("topType"), "11");
+  EXPECT_NE(ran.out.find("vc=SoftwareShareViewController"), std::string::npos) << "the share panel";
+  EXPECT_NE(lastScreen(ran).find("vc=RankingViewController"), std::string::npos) << lastScreen(ran);
+  EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
+}
+
+TEST_F(HostRoad, TheMasterRoadScriptShowsTheStageWorkedTowardsAndItsCountdown) {
+  auto script = Files::readText(std::string(KELVO_DEMO_FOLDER) + "/master-road.script");
+  ASSERT_TRUE(script.ok());
+  const RoadRun ran = run(forTheRoad(*script));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_NE(ran.out.find("text=\"银牌学霸\""), std::string::npos);
+  EXPECT_NE(ran.out.find("text=\"126/200\""), std::string::npos);
+  EXPECT_NE(ran.out.find("剩余时间："), std::string::npos);
+  EXPECT_NE(ran.out.find("text=\"已完成\""), std::string::npos) << "the bronze stage, done";
+  EXPECT_EQ(server->requestsTo("/mobile/starInfo.json").size(), 1u);
+  EXPECT_NE(ran.out.find("vc=SoftwareShareViewController"), std::string::npos) << "the share panel";
+  EXPECT_NE(lastScreen(ran).find("vc=MasterRoadViewController"), std::string::npos) << lastScreen(ran);
+  EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
+}
+
 TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
   const RoadRun ran = run("tap 没有这个按钮\n");
   EXPECT_EQ(ran.code, 1);
