@@ -80,6 +80,20 @@ struct RoadRun {
   std::string out, err;
 };
 
+// A script written for the host on a fresh sandbox, for the road: less its
+// tap past the feature page (the road taps past it already), and closing
+// the share panel instead of sharing (the road has no social client to
+// answer).
+std::string forTheRoad(std::string script) {
+  const std::string tap = "tap-image image_feature_420_0\n";
+  if (const auto at = script.find(tap); at != std::string::npos) script.erase(at, tap.size());
+  if (const auto at = script.find("tap 朋友圈\n"); at != std::string::npos) {
+    script.erase(at);
+    script += "tap-at 160 100\nwait 1\n";
+  }
+  return script;
+}
+
 class HostRoad : public ::testing::Test {
  protected:
   HostRoad() {
@@ -140,15 +154,11 @@ class HostRoad : public ::testing::Test {
   }
 
   // The last screen the run printed.
-  // A demo script as a road runs it: the road starts past the feature
-  // pages, so the script's tap on them goes.
+  // The demo script `name` as a road runs it (forTheRoad).
   static std::string demoRoad(const std::string& name) {
     auto script = Files::readText(std::string(KELVO_DEMO_FOLDER) + "/" + name);
     EXPECT_TRUE(script.ok()) << name;
-    std::string text = script.ok() ? *script : std::string();
-    static const std::string kTour = "tap-image image_feature_420_0\n";
-    if (const auto at = text.find(kTour); at != std::string::npos) text.erase(at, kTour.size());
-    return text;
+    return forTheRoad(script.ok() ? *script : std::string());
   }
 
   static std::string lastScreen(const RoadRun& run) {
@@ -286,6 +296,36 @@ TEST_F(HostRoad, TheMyItemsScriptReportsAProblemAndSetsTheBubble) {
   EXPECT_EQ(reports[0].formField("msg").value_or("").rfind("[商品-", 0), 0u);
   ASSERT_EQ(server->requestsTo("/mobile/setQiPao.json").size(), 1u);
   EXPECT_EQ(server->requestsTo("/mobile/setQiPao.json")[0].queryParam("itemId"), "1");
+  EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
+}
+
+TEST_F(HostRoad, TheRankingScriptSwitchesBoardsReportsAndShares) {
+  const RoadRun ran = run(demoRoad("ranking.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  // 小明 150th of the Pibbet board, in the bar under its list.
+  EXPECT_NE(ran.out.find("UserOutRankView"), std::string::npos);
+  EXPECT_NE(ran.out.find("text=\"150\""), std::string::npos);
+  std::vector<std::string> lists;
+  for (const auto& r : server->requestsTo("/mobile/qatop.json")) lists.push_back(r.queryParam("topId").value_or(""));
+  EXPECT_EQ(lists, (std::vector<std::string>{"10", "7", "8", "9", "11"})) << "each list once";
+  const auto reports = server->requestsTo("/mobile/jubaoTop.json");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].formField("topType"), "11");
+  EXPECT_NE(ran.out.find("vc=SoftwareShareViewController"), std::string::npos) << "the share panel";
+  EXPECT_NE(lastScreen(ran).find("vc=RankingViewController"), std::string::npos) << lastScreen(ran);
+  EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
+}
+
+TEST_F(HostRoad, TheMasterRoadScriptShowsTheStageWorkedTowardsAndItsCountdown) {
+  const RoadRun ran = run(demoRoad("master-road.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_NE(ran.out.find("text=\"银牌学霸\""), std::string::npos);
+  EXPECT_NE(ran.out.find("text=\"126/200\""), std::string::npos);
+  EXPECT_NE(ran.out.find("剩余时间："), std::string::npos);
+  EXPECT_NE(ran.out.find("text=\"已完成\""), std::string::npos) << "the bronze stage, done";
+  EXPECT_EQ(server->requestsTo("/mobile/starInfo.json").size(), 1u);
+  EXPECT_NE(ran.out.find("vc=SoftwareShareViewController"), std::string::npos) << "the share panel";
+  EXPECT_NE(lastScreen(ran).find("vc=MasterRoadViewController"), std::string::npos) << lastScreen(ran);
   EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
 }
 

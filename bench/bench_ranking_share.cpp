@@ -1,0 +1,105 @@
+// The leaderboard's share picture: the share card filled with one's entry
+// and head picture, drawn into a bitmap at the screen's scale and encoded as
+// JPEG of quality 0.7 (what the screen hands the share panel), next to bare
+// libjpeg-turbo encoding a bitmap of the same size at quality 70. The target
+// is the card's path within 1.5 times the bare encoding: compare the times.
+#include <benchmark/benchmark.h>
+
+#include <jpeglib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "account/model/User.h"
+#include "account/model/UserRank.h"
+#include "daily/view/RankShareView.h"
+#include "foundation/util/KXImageCompressor.h"
+#include "platform/net/ServerConfig.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIScreen.h"
+
+namespace kelvo {
+namespace {
+
+std::shared_ptr<User> entry() {
+  auto user = std::make_shared<User>();
+  user->userId = "20817";
+  user->setUsername("小明");
+  user->rank = std::make_shared<UserRank>();
+  user->rank->position = 2;
+  user->rank->score = 1868;
+  return user;
+}
+
+// A 120 × 120 head picture, as the picture cache keeps it (PNG).
+const Bytes& headPicture() {
+  static const Bytes bytes = [] {
+    auto card = RankShareView::create(CGRectMake(0, 0, 120, 120));
+    return UIImagePNGRepresentation(KXImageCompressor::imageFromView(card));
+  }();
+  return bytes;
+}
+
+void BM_RankShareCard(benchmark::State& state) {
+  ServerConfig::shared()->setSiteURL("http://site.test");
+  auto card = RankShareView::create();
+  const auto user = entry();
+  const Bytes& head = headPicture();
+  for (auto _ : state) {
+    card->setRankShareView(user, 2, &head);
+    Bytes jpeg = UIImageJPEGRepresentation(KXImageCompressor::imageFromView(card), 0.7);
+    if (jpeg.empty()) state.SkipWithError("no picture");
+    benchmark::DoNotOptimize(jpeg);
+  }
+}
+BENCHMARK(BM_RankShareCard)->Unit(benchmark::kMillisecond);
+
+void BM_BareLibjpegOfTheCardsSize(benchmark::State& state) {
+  const double scale = UIScreen::mainScreen()->scale();
+  const int width = static_cast<int>(RankShareView::kWidth * scale);
+  const int height = static_cast<int>(RankShareView::kHeight * scale);
+  // A card-like bitmap: flat areas with a little detail.
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+      const bool inside = x > 24 && x < width - 24 && y > 24 && y < height - 24;
+      p[0] = inside ? 255 : 63;
+      p[1] = inside ? static_cast<std::uint8_t>(255 - (x * y) % 7) : 209;
+      p[2] = inside ? 255 : 173;
+    }
+  }
+  for (auto _ : state) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = static_cast<JDIMENSION>(width);
+    c.image_height = static_cast<JDIMENSION>(height);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 70, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+      JSAMPROW row = &rgb[static_cast<std::size_t>(c.next_scanline) * width * 3];
+      jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    benchmark::DoNotOptimize(size);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+  }
+}
+BENCHMARK(BM_BareLibjpegOfTheCardsSize)->Unit(benchmark::kMillisecond);
+
+
+}  // namespace
+}  // namespace kelvo
+
+BENCHMARK_MAIN();
