@@ -389,6 +389,8 @@ void PracticeViewController::showCompleted() {
   moveTo(*viewCompleted, 10, 10);
   imageViewCompleted->setImage(UIImage::imageNamed(allCorrect_ ? kAllRightPicture : kCompletedPicture));
   scrollView->setContentSize(CGSizeMake(320, viewCompleted->frame().size.height));
+  // The card may have been scrolled far below the picture's height.
+  scrollView->setContentOffset(CGPointMake(0, 0), false);
   labelTitle->setText(std::string(kCompletedTitle));
 }
 
