@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "kit/view/ViewFrame.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIActivityIndicatorView.h"
 #include "platform/uikit/UIButton.h"
@@ -39,12 +40,6 @@ NibObjects buildPracticeAnalysis(const std::shared_ptr<KVCObject>&) {
   return {view};
 }
 
-void setViewHeight(UIView& view, CGFloat height) {
-  CGRect r = view.frame();
-  r.size.height = height;
-  view.setFrame(r);
-}
-
 }  // namespace
 
 void PracticeAnalysisView::registerNib() { UINib::registerBuilder(kName, buildPracticeAnalysis); }
@@ -74,7 +69,7 @@ void PracticeAnalysisView::awakeFromNib() {
   isLoadingFinished_ = false;
 }
 
-void PracticeAnalysisView::growBy(CGFloat delta) { setViewHeight(*this, frame().size.height + delta); }
+void PracticeAnalysisView::growBy(CGFloat delta) { ViewFrame::setHeight(*this, frame().size.height + delta); }
 
 void PracticeAnalysisView::setAnalysis(const std::shared_ptr<SystemTalking>& analysis) {
   const std::string text = analysis && analysis->text ? *analysis->text : std::string();
@@ -100,7 +95,7 @@ CGFloat PracticeAnalysisView::rollUp() {
   if (isRollUp_) return 0;
   isRollUp_ = true;
   const CGFloat was = webViewAnalysis->frame().size.height;
-  setViewHeight(*webViewAnalysis, 1);
+  ViewFrame::setHeight(*webViewAnalysis, 1);
   growBy(-was);
   return was;
 }
@@ -108,7 +103,7 @@ CGFloat PracticeAnalysisView::rollUp() {
 CGFloat PracticeAnalysisView::rollDown() {
   if (!isRollUp_) return 0;
   isRollUp_ = false;
-  setViewHeight(*webViewAnalysis, analysisContentHeight_);
+  ViewFrame::setHeight(*webViewAnalysis, analysisContentHeight_);
   growBy(analysisContentHeight_);
   return analysisContentHeight_;
 }

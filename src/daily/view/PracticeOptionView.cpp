@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "kit/view/ViewFrame.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
@@ -24,12 +25,6 @@ constexpr CGFloat kPageTop = 10;
 std::shared_ptr<UIImage> optionPicture(const char* name) {
   auto image = UIImage::imageNamed(name);
   return image ? image->resizableImageWithCapInsets(UIEdgeInsetsMake(10, 10, 10, 10)) : nullptr;
-}
-
-void setViewHeight(UIView& view, CGFloat height) {
-  CGRect r = view.frame();
-  r.size.height = height;
-  view.setFrame(r);
 }
 
 // The interface file: the background button across the whole option, the
@@ -91,7 +86,7 @@ void PracticeOptionView::setAnswer(const std::shared_ptr<SystemTalking>& answer,
   buttonOption->setBackgroundImage(optionPicture("button_practice_option_normal"), UIControlStateNormal);
   imageViewIsCorrect->setImage(UIImage::imageNamed(isCorrect ? "image_practice_correct" : "image_practice_wrong"));
   labelOptionName->setText(std::string(1, static_cast<char>(number + 64)));
-  setViewHeight(*webViewAnswer, 1);
+  ViewFrame::setHeight(*webViewAnswer, 1);
   labelLoading->setHidden(false);
   isLoadingFinished_ = false;
   const std::string text = answer && answer->text ? *answer->text : std::string();
@@ -138,7 +133,7 @@ void PracticeOptionView::resizeAndCallback() {
   const CGFloat measured = MarkupPage::measure(*webViewAnswer);
   height_ = std::max(measured + kPageMargin, kMinimumHeight);
   labelLoading->setHidden(true);
-  setViewHeight(*webViewAnswer, measured);
+  ViewFrame::setHeight(*webViewAnswer, measured);
   auto self = UIView::self();
   if (auto d = delegate_.lock()) d->practiceOptionViewDidLoadFinished(*this);
 }

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "analytics/KXUMSAgent.h"
+#include "kit/view/ViewFrame.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
@@ -30,21 +31,7 @@ constexpr CGFloat kButtonHeight = 40;
 // Below the analysis panel's top: the button's height and this much.
 constexpr CGFloat kBelowAnalysis = 55;
 
-void moveBy(UIView& view, CGFloat dy) {
-  CGRect r = view.frame();
-  r.origin.y += dy;
-  view.setFrame(r);
-}
-void moveTo(UIView& view, CGFloat y) {
-  CGRect r = view.frame();
-  r.origin.y = y;
-  view.setFrame(r);
-}
-void resizeTo(UIView& view, CGFloat height) {
-  CGRect r = view.frame();
-  r.size.height = height;
-  view.setFrame(r);
-}
+void moveBy(UIView& view, CGFloat dy) { ViewFrame::setY(view, view.frame().origin.y + dy); }
 CGFloat bottomOf(const UIView& view) { return view.frame().origin.y + view.frame().size.height; }
 
 // One face of the mascot: its picture and what it says.
@@ -149,7 +136,7 @@ void PracticeQuestionView::setButton(const char* title, Action action) {
   button->addTarget(sharedFromThisAs<PracticeQuestionView>(), action, UIControlEventTouchUpInside);
 }
 
-void PracticeQuestionView::growBy(CGFloat delta) { resizeTo(*this, frame().size.height + delta); }
+void PracticeQuestionView::growBy(CGFloat delta) { ViewFrame::setHeight(*this, frame().size.height + delta); }
 
 void PracticeQuestionView::notifyResize() {
   if (auto d = delegate_.lock()) d->practiceQuestionViewDidResize(*this);
@@ -171,9 +158,9 @@ void PracticeQuestionView::setPractice(const std::shared_ptr<Practice>& practice
   if (practice->userCount > 0) userCount_ = practice->userCount;
   labelAd->setText(std::to_string(userCount_) + "人参与了挑战");
 
-  resizeTo(*webViewQuestion, 1);
+  ViewFrame::setHeight(*webViewQuestion, 1);
   labelLoading->setHidden(false);
-  moveTo(*viewKelvito, bottomOf(*labelLoading) + 10);
+  ViewFrame::setY(*viewKelvito, bottomOf(*labelLoading) + 10);
   viewKelvito->setHidden(false);
   viewKelvitoNormal->setHidden(false);
   viewKelvitoCorrect->setHidden(true);
@@ -192,16 +179,16 @@ void PracticeQuestionView::setPractice(const std::shared_ptr<Practice>& practice
     const auto number = static_cast<std::int64_t>(i + 1);
     optionContentView->addSubview(option);
     optionsViews_.push_back(option);
-    moveTo(*option, static_cast<CGFloat>(i) * kOptionPitch);
+    ViewFrame::setY(*option, static_cast<CGFloat>(i) * kOptionPitch);
     option->setAnswer(practice->options->contents[i], number,
                       std::find(answers.begin(), answers.end(), number) != answers.end());
   }
   const auto n = static_cast<CGFloat>(count);
-  moveTo(*optionContentView, bottomOf(*viewKelvito) + 5);
-  resizeTo(*optionContentView, count == 0 ? 0 : n * PracticeOptionView::kMinimumHeight + (n - 1) * kOptionGap);
+  ViewFrame::setY(*optionContentView, bottomOf(*viewKelvito) + 5);
+  ViewFrame::setHeight(*optionContentView, count == 0 ? 0 : n * PracticeOptionView::kMinimumHeight + (n - 1) * kOptionGap);
 
   viewAnalysis->rollUp();
-  moveTo(*viewAnalysis, bottomOf(*optionContentView) + 5);
+  ViewFrame::setY(*viewAnalysis, bottomOf(*optionContentView) + 5);
   viewAnalysis->setAnalysis(practice->analysis ? practice->analysis->content : nullptr);
   viewAnalysis->setHidden(true);
 
@@ -209,13 +196,13 @@ void PracticeQuestionView::setPractice(const std::shared_ptr<Practice>& practice
   const std::string stem = practice->content && practice->content->text ? *practice->content->text : std::string();
   page_.load(*webViewQuestion, MarkupPage::pageWithMarkup(stem));
 
-  resizeTo(*this, viewAnalysis->frame().origin.y + button->frame().size.height + kBelowAnalysis);
+  ViewFrame::setHeight(*this, viewAnalysis->frame().origin.y + button->frame().size.height + kBelowAnalysis);
   setButton(kCommitTitle, &PracticeQuestionView::commitButtonPressed);
 }
 
 void PracticeQuestionView::setNoQuestion(const std::string& text) {
   practice_.reset();
-  resizeTo(*webViewQuestion, 1);
+  ViewFrame::setHeight(*webViewQuestion, 1);
   for (const auto& old : optionsViews_) old->removeFromSuperview();
   optionsViews_.clear();
   lastChosenOptionViews_.clear();
@@ -224,14 +211,14 @@ void PracticeQuestionView::setNoQuestion(const std::string& text) {
   viewKelvito->setHidden(true);
 
   viewAnalysis->rollUp();
-  moveTo(*viewAnalysis, bottomOf(*webViewQuestion) + 5);
+  ViewFrame::setY(*viewAnalysis, bottomOf(*webViewQuestion) + 5);
   viewAnalysis->setHidden(true);
 
   // The failure text is ours: no blanks to open.
   page_.load(*webViewQuestion, MarkupPage::pageWithMarkup(text, false));
   isQuestionLoadFinished_ = false;
 
-  resizeTo(*this, viewAnalysis->frame().origin.y + button->frame().size.height + kBelowAnalysis);
+  ViewFrame::setHeight(*this, viewAnalysis->frame().origin.y + button->frame().size.height + kBelowAnalysis);
   setButton(kRetryTitle, &PracticeQuestionView::retryButtonPressed);
 }
 
@@ -253,7 +240,7 @@ void PracticeQuestionView::resizeWebViewFrame() {
   isQuestionLoadFinished_ = true;
   const CGFloat measured = MarkupPage::measure(*webViewQuestion);
   const CGFloat old = labelLoading->isHidden() ? webViewQuestion->frame().size.height : labelLoading->frame().size.height;
-  resizeTo(*webViewQuestion, measured);
+  ViewFrame::setHeight(*webViewQuestion, measured);
   const CGFloat d = measured - old;
   moveBy(*viewKelvito, d);
   moveBy(*optionContentView, d);
@@ -274,13 +261,13 @@ void PracticeQuestionView::callbackWhenFinished() {
 void PracticeQuestionView::practiceOptionViewDidLoadFinished(PracticeOptionView& view) {
   auto self = UIView::self();
   const CGFloat d = view.height() - view.frame().size.height;
-  resizeTo(view, view.height());
+  ViewFrame::setHeight(view, view.height());
   // The views after it: index in optionsViews at least its number.
   for (std::size_t i = static_cast<std::size_t>(std::max<std::int64_t>(view.number(), 0)); i < optionsViews_.size();
        ++i) {
     moveBy(*optionsViews_[i], d);
   }
-  resizeTo(*optionContentView, optionContentView->frame().size.height + d);
+  ViewFrame::setHeight(*optionContentView, optionContentView->frame().size.height + d);
   moveBy(*viewAnalysis, d);
   growBy(d);
   notifyResize();

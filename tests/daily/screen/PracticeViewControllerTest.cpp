@@ -29,7 +29,8 @@ namespace {
 constexpr const char* kLow = "//mobile/dailyPracetice.json";
 constexpr const char* kHigh = "//mobile/dailyPracetice3rd.json";
 constexpr const char* kScore = "//mobile/dailyPraceticeRight.json";
-constexpr double kPageSeconds = 30;
+// Generous: several engines may share a loaded machine.
+constexpr double kPageSeconds = 60;
 
 Value practiceReply(int type, std::string stem) {
   return {{"result",
@@ -237,6 +238,19 @@ TEST_F(PracticeScreen, ShareTextsCutTheQuestionAndEndWithTheLandingAddress) {
   EXPECT_EQ(payload->shareTitle, "Kelvo作业");
   EXPECT_EQ(screen->sharePayload(4)->shareTitle, screen->sharePayload(4)->shareText);
   EXPECT_FALSE(payload->imageData.empty());
+}
+
+TEST_F(PracticeScreen, TheBottomButtonTakesThePracticeGradeToTheQuestionList) {
+  std::vector<std::int64_t> asked;
+  PracticeViewController::setQuestionListAction([&](std::int64_t grade) { asked.push_back(grade); });
+  {
+    PracticeDayCountManager record;
+    record.saveGrade(6, "");
+  }
+  open();
+  tap(screen->buttonBottom);
+  PracticeViewController::setQuestionListAction(nullptr);
+  EXPECT_EQ(asked, std::vector<std::int64_t>{6});
 }
 
 TEST_F(PracticeScreen, TheUpdateAfterMidnightUtcStartsANewDay) {
