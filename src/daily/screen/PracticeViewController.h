@@ -39,7 +39,6 @@ class PracticeViewController : public BaseViewController,
                                public AddScoreDelegate {
  public:
   static constexpr const char* kName = "PracticeViewController";
-  static constexpr const char* kTitle = "每日一练";
   static constexpr const char* kCompletedTitle = "挑战完成";
   static constexpr const char* kLoadingText = "加载中……";
   static constexpr const char* kFailureText = "网络调皮了，Kelvito找不到题目了，请检查网络设置！";
