@@ -10,6 +10,7 @@
 #include "kit/control/KXScrollView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Text.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIButton.h"
@@ -46,33 +47,6 @@ constexpr double kToastStaySeconds = 0.7;
 std::function<void(std::int64_t)>& questionListAction() {
   static std::function<void(std::int64_t)> action;
   return action;
-}
-
-// The first `count` UTF-16 units of UTF-8 `text`, never splitting a
-// character.
-std::string firstUnits(const std::string& text, std::size_t count) {
-  std::size_t units = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    const std::size_t width = length == 4 ? 2 : 1;
-    if (units + width > count) break;
-    units += width;
-    at += length;
-  }
-  return text.substr(0, at);
-}
-
-std::size_t unitsOf(const std::string& text) {
-  std::size_t units = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    units += length == 4 ? 2 : 1;
-    at += length;
-  }
-  return units;
 }
 
 void moveTo(UIView& view, CGFloat x, CGFloat y) {
@@ -372,7 +346,6 @@ void PracticeViewController::showToast() {
   toast->setText(std::string(kToastText));
   toast->setAlpha(0);
   view()->addSubview(toast);
-  lastToast_ = toast;
   UIView::animateWithDuration(
       kFadeSeconds, [toast] { toast->setAlpha(1); },
       [toast](bool) {
@@ -405,7 +378,7 @@ std::string PracticeViewController::makeShareTextByType(std::int64_t type) {
       text += std::string(1, letter++) + "." + (option && option->text ? *option->text : std::string()) + "; ";
     }
   }
-  if (unitsOf(text) > kShareQuestionLength) text = firstUnits(text, kShareQuestionLength);
+  if (Text::utf16Length(text) > kShareQuestionLength) text = Text::substringToUtf16Index(text, kShareQuestionLength);
   return std::string(kShareTextOpening) + text + kShareTextClosing + landing;
 }
 

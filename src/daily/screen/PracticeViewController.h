@@ -99,8 +99,6 @@ class PracticeViewController : public BaseViewController,
   std::int64_t number() const { return number_; }
   bool isLoading() const { return isLoading_; }
   bool allCorrect() const { return allCorrect_; }
-  // The toasts shown so far, for inspection.
-  const std::shared_ptr<UILabel>& lastToast() const { return lastToast_; }
 
   // Outlets.
   std::shared_ptr<UILabel> labelTitle, labelDate;
@@ -122,7 +120,6 @@ class PracticeViewController : public BaseViewController,
   std::unique_ptr<PracticeDayCountManager> pracNumManager_;
   std::shared_ptr<UIView> loadingView_;
   std::shared_ptr<User> user_;
-  std::shared_ptr<UILabel> lastToast_;
   std::vector<ObserverToken> observers_;
 };
 
