@@ -70,6 +70,11 @@ Result<void> serveNativeDailyPages(testing::FixtureServer& demo, const std::stri
     if (!pages.is_array()) break;
     for (auto& page : pages) {
       if (page.value("key", "") == "DAILY") page["cache"] = false;
+      // A practice page without an address: the practice opens natively.
+      if (page.value("key", "") == "IQ") {
+        page["cache"] = false;
+        page["url"] = "";
+      }
     }
     demo.route("GET", kPageTablePath, testing::Reply::json(table));
     return {};

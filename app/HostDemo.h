@@ -27,7 +27,8 @@ Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const 
                                                                 UnknownRequestHandler onUnknown = nullptr);
 
 // Answers the page table of the replies in `manifest` with its "DAILY"
-// page uncached: articles then open on the native screen.
+// page uncached and its "IQ" page without an address: articles and the
+// daily practice then open on their native screens.
 Result<void> serveNativeDailyPages(testing::FixtureServer& demo, const std::string& manifest);
 
 }  // namespace kelvo::host

@@ -85,8 +85,9 @@ const char* hostUsage() {
       "  --location LAT,LON  location services on, answering with this fix (degrees);\n"
       "                      without it they are off\n"
       "  --logged-out        starts without storing the demo account's login record\n"
-      "  --native-daily      the demo's page table leaves the daily article uncached:\n"
-      "                      articles open on the native screen\n"
+      "  --native-daily      the demo's page table leaves the daily article uncached\n"
+      "                      and the practice page without an address: articles\n"
+      "                      and the daily practice open on their native screens\n"
       "  --verbose           the client's log lines on standard error too\n"
       "  -h, --help          this text\n"
       "\n") + kScriptCommands + std::string(

@@ -1,14 +1,33 @@
 #include "daily/PracticeDayCountManager.h"
 
+#include <cmath>
+#include <optional>
 #include <utility>
 
 #include "foundation/log/KXLog.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/foundation/Sandbox.h"
+#include "qa/model/Practice.h"
+#include "qa/model/SystemOption.h"
+#include "qa/model/SystemTalking.h"
 
 namespace kelvo {
+namespace {
+
+constexpr double kSecondsPerDay = 86400;
+
+// The stored integer of `key`; nothing when absent or not a number.
+std::optional<std::int64_t> storedInteger(const Value& entry, const char* key) {
+  const auto found = entry.find(key);
+  if (found == entry.end() || !found->is_number()) return std::nullopt;
+  return NumberRange::integerInRange(*found);
+}
+
+}  // namespace
 
 std::string PracticeDayCountManager::filePath() { return Sandbox::documentsPath() + "/" + kFileName; }
 
@@ -24,6 +43,98 @@ PracticeDayCountManager::PracticeDayCountManager() : userPracticeInfos_(std::mak
 }
 
 PracticeDayCountManager::~PracticeDayCountManager() { saveToFile(); }
+
+std::int64_t PracticeDayCountManager::today() {
+  return static_cast<std::int64_t>(std::floor(currentDate() / kSecondsPerDay));
+}
+
+Value& PracticeDayCountManager::entry(const std::string& key) {
+  Value& found = (*userPracticeInfos_)[key];
+  if (!found.is_object()) found = Value::object();
+  return found;
+}
+
+std::int64_t PracticeDayCountManager::getPracticeNumByUserId(const std::string&) {
+  Value& shared = entry(kSharedKey);
+  const std::int64_t now = today();
+  if (!shared.contains(kNumberKey)) {
+    shared[kNumberKey] = 1;
+    shared[kLastDayKey] = now;
+    return 1;
+  }
+  const std::int64_t number = storedInteger(shared, kNumberKey).value_or(0);
+  const auto lastDay = storedInteger(shared, kLastDayKey);
+  if (lastDay && *lastDay != now) {
+    shared[kNumberKey] = number + 1;
+    shared[kLastDayKey] = now;
+    return number + 1;
+  }
+  return number;
+}
+
+std::int64_t PracticeDayCountManager::getPracticeTypeByUserId(const std::string&) {
+  Value& shared = entry(kSharedKey);
+  if (!shared.contains(kTypeKey)) return 1;
+  const auto lastDay = storedInteger(shared, kLastDayKey);
+  if (!shared.contains(kLastDayKey) || lastDay == today()) return storedInteger(shared, kTypeKey).value_or(0);
+  shared.erase(kTypeKey);
+  return 1;
+}
+
+void PracticeDayCountManager::saveType(std::int64_t type, const std::string&) { entry(kSharedKey)[kTypeKey] = type; }
+
+std::int64_t PracticeDayCountManager::getGradeByUserId(const std::string&) {
+  return storedInteger(entry(kSharedKey), kGradeKey).value_or(0);
+}
+
+void PracticeDayCountManager::saveGrade(std::int64_t grade, const std::string&) {
+  entry(kSharedKey)[kGradeKey] = grade;
+}
+
+std::int64_t PracticeDayCountManager::updateExpTimes(const std::string& userId) {
+  if (userId.empty()) return -1;
+  Value& user = entry(userId);
+  const std::int64_t now = today();
+  const auto exp = storedInteger(user, kExpKey);
+  const auto lastDay = storedInteger(user, kLastDayKey);
+  if (user.contains(kExpKey) && (!lastDay || *lastDay == now)) {
+    const std::int64_t before = exp.value_or(0);
+    user[kExpKey] = before + 1;
+    user[kLastDayKey] = now;
+    return before;
+  }
+  user[kExpKey] = 1;
+  user[kLastDayKey] = now;
+  return 0;
+}
+
+void PracticeDayCountManager::saveQuestion(const Practice& practice, std::int64_t type) {
+  Value options = Value::array();
+  if (practice.options) {
+    for (const auto& option : practice.options->contents) {
+      options.push_back(option && option->text ? *option->text : std::string());
+    }
+  }
+  const std::string content = practice.content && practice.content->text ? *practice.content->text : std::string();
+  entry(kQuestionCacheKey)[std::to_string(type)] = Value{{"content", content}, {"options", std::move(options)}};
+}
+
+std::shared_ptr<Practice> PracticeDayCountManager::getQuestionByType(std::int64_t type) {
+  const Value& cache = entry(kQuestionCacheKey);
+  const auto found = cache.find(std::to_string(type));
+  if (found == cache.end() || !found->is_object()) return nullptr;
+  auto practice = std::make_shared<Practice>();
+  const auto content = found->find("content");
+  practice->content = SystemTalking::talkingWithText(
+      content != found->end() && content->is_string() ? std::optional(content->get<std::string>()) : std::nullopt);
+  practice->options = std::make_shared<SystemOption>();
+  if (const auto options = found->find("options"); options != found->end() && options->is_array()) {
+    for (const Value& text : *options) {
+      if (text.is_string()) practice->options->contents.push_back(SystemTalking::talkingWithText(text.get<std::string>()));
+    }
+  }
+  return practice;
+}
 
 void PracticeDayCountManager::cleanType() {
   Value& record = *userPracticeInfos_;

@@ -31,9 +31,10 @@ Value fetchJson(const std::string& url) {
 }
 
 // With --native-daily the page table is the demo's but for the daily
-// article page, which is no longer served from the cache; the detail and
-// the two article pages it names are answered.
-TEST(DemoManifest, TheNativeDailyTableLeavesOnlyTheDailyPageUncached) {
+// article page, which is no longer served from the cache, and the practice
+// page, which has no address; the detail and the two article pages it names
+// are answered.
+TEST(DemoManifest, TheNativeDailyTableLeavesTheDailyPageUncachedAndThePracticePageWithoutAddress) {
   FixtureServer server;
   ASSERT_TRUE(server.start().ok());
   ASSERT_TRUE(server.loadManifest(KELVO_DEMO_MANIFEST).ok());
@@ -41,12 +42,19 @@ TEST(DemoManifest, TheNativeDailyTableLeavesOnlyTheDailyPageUncached) {
   ASSERT_TRUE(host::serveNativeDailyPages(server, KELVO_DEMO_MANIFEST).ok());
   const Value native = fetchJson(server.url("/mbweb/vjv.jsp?platform=ios"));
   Value expected = cached;
+  bool hadPractice = false;
   for (auto& page : expected["result"]["value"]["pages"]) {
     if (page["key"] == "DAILY") {
       EXPECT_EQ(page["cache"], true);
       page["cache"] = false;
     }
+    if (page["key"] == "IQ") {
+      hadPractice = true;
+      page["cache"] = false;
+      page["url"] = "";
+    }
   }
+  EXPECT_TRUE(hadPractice);
   EXPECT_EQ(native, expected);
   for (int article = 0; article < 2; ++article) {
     const Value detail = fetchJson(server.url("/mobile/getDailyPaperDetailExtInfo.json?dailyPaperId=502"));

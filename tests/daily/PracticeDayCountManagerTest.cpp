@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "qa/model/Practice.h"
+#include "qa/model/SystemOption.h"
+#include "qa/model/SystemTalking.h"
 
 namespace kelvo {
 namespace {
@@ -64,6 +68,91 @@ TEST(PracticeDayCountManager, AFileThatIsNoDictionaryStartsAnEmptyRecord) {
     practice.cleanType();
     EXPECT_EQ(storedRecord(), Value::object());
   }
+}
+
+// 2026-12-13 23:30 UTC, which is already the 14th in UTC+8.
+constexpr double kLateEvening = 1797204600;
+constexpr std::int64_t kDay = 20800;
+
+TEST(PracticeDayCountManager, DaysLevelsAndGradeFollowTheUtcDay) {
+  auto clock = installManualClock(kLateEvening);
+  ASSERT_EQ(PracticeDayCountManager::today(), kDay);
+  PracticeDayCountManager practice;
+  // First use: the screen reads grade, level, then day number.
+  EXPECT_EQ(practice.getGradeByUserId(""), 0);
+  EXPECT_EQ(practice.getPracticeTypeByUserId(""), 1);
+  EXPECT_EQ(practice.getPracticeNumByUserId(""), 1);
+  practice.saveType(3, "");
+  practice.saveGrade(7, "");
+  // The same day again.
+  EXPECT_EQ(practice.getPracticeTypeByUserId(""), 3);
+  EXPECT_EQ(practice.getPracticeNumByUserId(""), 1);
+  // Past midnight UTC (local midnight in UTC+8 passed long ago).
+  clock->setDate(kLateEvening + 1800);
+  EXPECT_EQ(practice.getGradeByUserId(""), 7);
+  EXPECT_EQ(practice.getPracticeTypeByUserId(""), 1);
+  EXPECT_FALSE(practice.userPracticeInfos()["zzz"].contains("PracKeyType"));
+  EXPECT_EQ(practice.getPracticeNumByUserId(""), 2);
+  EXPECT_EQ(practice.getPracticeNumByUserId(""), 2);
+  // Nothing reached the file before saveToFile.
+  EXPECT_FALSE(Files::exists(recordPath()));
+  practice.saveToFile();
+  const Value expected = {{"zzz", {{"PracKeyNumber", 2}, {"PracKeyLastDay", kDay + 1}, {"PracKeyGrade", 7}}}};
+  EXPECT_EQ(storedRecord(), expected);
+}
+
+TEST(PracticeDayCountManager, ALevelOfAnEarlierDayReadFirstIsOne) {
+  installManualClock(kLateEvening);
+  const Value record = {{"zzz", {{"PracKeyLastDay", kDay - 1}, {"PracKeyNumber", 5}, {"PracKeyType", 4}}}};
+  ASSERT_TRUE(PropertyList::writeFile(recordPath(), record).ok());
+  PracticeDayCountManager practice;
+  EXPECT_EQ(practice.getPracticeTypeByUserId("u"), 1);
+  EXPECT_EQ(practice.getPracticeNumByUserId("u"), 6);
+  EXPECT_EQ(practice.getPracticeTypeByUserId("u"), 1);
+}
+
+TEST(PracticeDayCountManager, ExperienceIsCountedPerUserAndDay) {
+  auto clock = installManualClock(kLateEvening);
+  PracticeDayCountManager practice;
+  EXPECT_EQ(practice.updateExpTimes(""), -1);
+  EXPECT_EQ(practice.userPracticeInfos(), Value::object());
+  EXPECT_EQ(practice.updateExpTimes("a"), 0);
+  EXPECT_EQ(practice.updateExpTimes("a"), 1);
+  EXPECT_EQ(practice.updateExpTimes("b"), 0);
+  EXPECT_EQ(practice.updateExpTimes("a"), 2);
+  clock->setDate(kLateEvening + 1800);
+  EXPECT_EQ(practice.updateExpTimes("a"), 0);
+  // Two users share the device's counters.
+  practice.saveGrade(9, "a");
+  practice.saveType(2, "a");
+  EXPECT_EQ(practice.getGradeByUserId("b"), 9);
+  EXPECT_EQ(practice.getPracticeTypeByUserId("b"), 2);
+}
+
+TEST(PracticeDayCountManager, QuestionsAreCachedByLevelAndSurviveInTheFile) {
+  installManualClock(kLateEvening);
+  {
+    PracticeDayCountManager practice;
+    EXPECT_EQ(practice.getQuestionByType(2), nullptr);
+    Practice question;
+    question.content = SystemTalking::talkingWithText("1+1=?");
+    question.options = std::make_shared<SystemOption>();
+    for (const char* text : {"1", "2"}) question.options->contents.push_back(SystemTalking::talkingWithText(text));
+    practice.saveQuestion(question, 2);
+    practice.saveGrade(6, "");
+    practice.getPracticeNumByUserId("");
+  }
+  PracticeDayCountManager reread;
+  const auto cached = reread.getQuestionByType(2);
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(*cached->content->text, "1+1=?");
+  ASSERT_EQ(cached->options->contents.size(), 2u);
+  EXPECT_EQ(*cached->options->contents[1]->text, "2");
+  EXPECT_EQ(cached->answer, nullptr);
+  reread.cleanType();
+  EXPECT_EQ(reread.getQuestionByType(2), nullptr);
+  EXPECT_EQ(reread.getGradeByUserId(""), 6);
+  EXPECT_EQ(reread.getPracticeNumByUserId(""), 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "daily/service/DailyServiceNetImplDelegate.h"
+#include "daily/service/DelegateSlot.h"
 
 namespace kelvo {
 
@@ -24,22 +25,9 @@ class DailyServiceNetImpl;
 
 class DailyService : public DailyServiceNetImplDelegate, public std::enable_shared_from_this<DailyService> {
  public:
-  // One delegate slot, not retained.
+  // One delegate slot, not retained (see DelegateSlot).
   template <typename Delegate>
-  class Slot {
-   public:
-    void set(const std::shared_ptr<Delegate>& delegate) { delegate_ = delegate; }
-    std::shared_ptr<Delegate> get() const { return delegate_.lock(); }
-    // The caller the requests started now are sent for; null when empty.
-    const void* holder() const { return delegate_.lock().get(); }
-    // Empties the slot only while it holds `holder`.
-    void clear(const Delegate* holder) {
-      if (const auto held = delegate_.lock(); held && held.get() == holder) delegate_.reset();
-    }
-
-   private:
-    std::weak_ptr<Delegate> delegate_;
-  };
+  using Slot = DelegateSlot<Delegate>;
 
   // Created on first use, becoming the network side's delegate.
   static std::shared_ptr<DailyService> getInstance();

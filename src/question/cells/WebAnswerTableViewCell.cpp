@@ -1,20 +1,12 @@
 #include "question/cells/WebAnswerTableViewCell.h"
 
-#include <cstdlib>
 #include <string>
-#include <string_view>
 
-#include "foundation/data/CollectionExtension.h"
-#include "foundation/log/KXLog.h"
 #include "kit/text/KXRemixView.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Files.h"
-#include "platform/foundation/Json.h"
+#include "kit/text/MarkupPage.h"
 #include "platform/uikit/NSURLRequest.h"
-#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
-#include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UIWebView.h"
 #include "qa/model/UserAnswer.h"
 #include "qa/model/UserTalking.h"
@@ -22,80 +14,6 @@
 #include "question/cells/WebAnswerTableViewCellDelegate.h"
 
 namespace kelvo {
-namespace {
-
-// The bundle's page frame `name`.html as text; empty when it cannot be read.
-const std::string& pageFrame(const char* name) {
-  static const auto read = [](const char* n) {
-    auto text = Files::readText(Bundle::mainBundle()->pathForResource(n, "html"));
-    if (!text) KXLog("WebAnswerTableViewCell: no %s.html in the bundle", n);
-    return text ? *text : std::string();
-  };
-  static const std::string pre = read("pre");
-  static const std::string pro = read("pro");
-  return std::string_view(name) == "pre" ? pre : pro;
-}
-
-// One code point of UTF-8 `text` at `at`, with fullwidth ASCII forms read as
-// their ASCII letters (the server writes the tag either way); advances `at`.
-char32_t nextNarrowed(std::string_view text, std::size_t& at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  char32_t c = byte(at);
-  std::size_t length = 1;
-  if (c >= 0xF0 && at + 3 < text.size()) {
-    c = ((c & 0x07) << 18) | ((byte(at + 1) & 0x3F) << 12) | ((byte(at + 2) & 0x3F) << 6) | (byte(at + 3) & 0x3F);
-    length = 4;
-  } else if (c >= 0xE0 && at + 2 < text.size()) {
-    c = ((c & 0x0F) << 12) | ((byte(at + 1) & 0x3F) << 6) | (byte(at + 2) & 0x3F);
-    length = 3;
-  } else if (c >= 0xC0 && at + 1 < text.size()) {
-    c = ((c & 0x1F) << 6) | (byte(at + 1) & 0x3F);
-    length = 2;
-  }
-  at += length;
-  if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
-  return c;
-}
-
-// Every "<blank/>" (fullwidth forms too) written "<blank></blank>", so that
-// the page's parser does not take it for an opening tag that swallows the
-// rest of the answer.
-std::string openBlanks(const std::string& text) {
-  static constexpr std::string_view kTag = "<blank/>";
-  std::string out;
-  out.reserve(text.size());
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t probe = at;
-    std::size_t matched = 0;
-    while (matched < kTag.size() && probe < text.size() &&
-           nextNarrowed(text, probe) == static_cast<char32_t>(kTag[matched])) {
-      ++matched;
-    }
-    if (matched == kTag.size()) {
-      out += "<blank></blank>";
-      at = probe;
-    } else {
-      std::size_t next = at;
-      nextNarrowed(text, next);
-      out.append(text, at, next - at);
-      at = next;
-    }
-  }
-  return out;
-}
-
-// `text` as a JSON string that can stand inside a script element (text
-// that is not UTF-8 has its bad bytes replaced).
-std::string scriptString(const std::string& text) {
-  const std::string json = Value(text).dump(-1, ' ', false, Value::error_handler_t::replace);
-  std::string out;
-  out.reserve(json.size());
-  CollectionExtension::ScriptJsonSink(out).append(json.data(), json.size());
-  return out;
-}
-
-}  // namespace
 
 void WebAnswerTableViewCell::registerNib() {
   UINib::registerBuilder(kNibName, [](const std::shared_ptr<KVCObject>& owner) -> NibObjects {
@@ -114,32 +32,15 @@ WebAnswerTableViewCell::~WebAnswerTableViewCell() {
 void WebAnswerTableViewCell::awakeFromNib() {
   AnswerTableViewCell::awakeFromNib();
   labelAnswerContent->setHidden(true);
-  webView_ = makePageView(CGRectMake(40, kTextTop, screenWidth() - kTextInset, 21),
-                          std::dynamic_pointer_cast<WebAnswerTableViewCell>(UIView::self()));
+  webView_ = UIWebView::create(CGRectMake(40, kTextTop, screenWidth() - kTextInset, 21));
+  MarkupPage::prepareView(*webView_, std::dynamic_pointer_cast<WebAnswerTableViewCell>(UIView::self()));
   viewMain->addSubview(webView_);
   contentView()->setClipsToBounds(true);
   isContentLoadFinished_ = false;
 }
 
-std::shared_ptr<UIWebView> WebAnswerTableViewCell::makePageView(CGRect frame,
-                                                               const std::shared_ptr<UIWebViewDelegate>& delegate) {
-  auto view = UIWebView::create(frame);
-  view->setDelegate(delegate);
-  view->setDataDetectorTypes(UIDataDetectorTypeNone);
-  view->scrollView()->setBounces(false);
-  view->setOpaque(false);
-  view->setWebViewOpaque(false);
-  view->setBackgroundColor(UIColor::clearColor());
-  return view;
-}
-
-bool WebAnswerTableViewCell::isLoadedReport(const NSURLRequest& request) {
-  const std::string& url = request.URL;
-  return url.substr(0, url.find(':')) == kLoadedScheme;
-}
-
 std::string WebAnswerTableViewCell::pageWithAnswerText(const std::string& text) {
-  return pageFrame("pre") + scriptString(openBlanks(text)) + pageFrame("pro");
+  return MarkupPage::pageWithMarkup(text);
 }
 
 void WebAnswerTableViewCell::setUserAnswer(const std::shared_ptr<ViewingAnswer>& answer, bool applyForBest,
@@ -153,7 +54,7 @@ void WebAnswerTableViewCell::setUserAnswer(const std::shared_ptr<ViewingAnswer>&
   const auto userAnswer = answer ? answer->userAnswer() : nullptr;
   const std::string text =
       userAnswer && userAnswer->content && userAnswer->content->text ? *userAnswer->content->text : std::string();
-  webView_->loadHTMLString(pageWithAnswerText(text), "file://" + Bundle::mainBundle()->bundlePath() + "/");
+  webView_->loadHTMLString(pageWithAnswerText(text), MarkupPage::baseURL());
   height_ = frame().size.height;
 }
 
@@ -161,7 +62,7 @@ bool WebAnswerTableViewCell::webView(UIWebView& webView, const NSURLRequest& req
                                      UIWebViewNavigationType navigationType) {
   (void)webView;
   (void)navigationType;
-  if (isLoadedReport(request)) {
+  if (MarkupPage::isLaidOutSignal(request.URL)) {
     resizeWebViewFrame();
     return false;
   }
@@ -169,9 +70,8 @@ bool WebAnswerTableViewCell::webView(UIWebView& webView, const NSURLRequest& req
 }
 
 void WebAnswerTableViewCell::resizeWebViewFrame() {
-  const std::string measured = webView_->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight");
   CGRect page = webView_->frame();
-  page.size.height = std::strtod(measured.c_str(), nullptr);
+  page.size.height = MarkupPage::measure(*webView_);
   webView_->setFrame(page);
   height_ = layoutBelow(webView_, false, false);
   finishLoadCallBack();

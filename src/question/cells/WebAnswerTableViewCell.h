@@ -33,10 +33,6 @@ class WebAnswerTableViewCell : public AnswerTableViewCell, public UIWebViewDeleg
   // The page as loaded: "pre", `text` as a script string (every "<blank/>"
   // written "<blank></blank>"; "<", ">" and "&" as \u escapes), "pro".
   static std::string pageWithAnswerText(const std::string& text);
-  // A transparent, bounceless web view for such a page, without data
-  // detectors; and whether a navigation is the page's "laid out" report.
-  static std::shared_ptr<UIWebView> makePageView(CGRect frame, const std::shared_ptr<UIWebViewDelegate>& delegate);
-  static bool isLoadedReport(const NSURLRequest& request);
 
   // Refuses and measures a navigation whose part before ":" is "objc";
   // allows every other.

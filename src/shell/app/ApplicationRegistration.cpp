@@ -4,6 +4,7 @@
 #include "account/screen/AccountScreensRegistration.h"
 #include "community/screen/CommunityScreensRegistration.h"
 #include "daily/screen/DailyScreensRegistration.h"
+#include "daily/screen/PracticeViewController.h"
 #include "discussion/screen/DiscussionScreensRegistration.h"
 #include "messages/MessagesRegistration.h"
 #include "messages/screen/MessageScreensRegistration.h"
@@ -18,11 +19,29 @@
 #include "settings/SettingsRegistration.h"
 #include "settings/screen/SettingsScreensRegistration.h"
 #include "shell/ShellRegistration.h"
+#include "shell/hall/MainContainerViewController.h"
+#include "shell/main/QKControllerManager.h"
+#include "shell/tabbar/MainTabBarController.h"
 #include "social/screen/SocialScreensRegistration.h"
 #include "user/screen/UserScreensRegistration.h"
 #include "web/screen/WebScreensRegistration.h"
 
 namespace kelvo {
+namespace {
+
+// The practice screen's bottom button: the question list filtered by the
+// practice grade, back on the first tab.
+void showQuestionListOfGrade(std::int64_t grade) {
+  auto manager = QKControllerManager::sharedManager();
+  if (auto tabs = manager->rootTabBarController(); tabs && !tabs->viewControllers().empty()) {
+    if (auto list = std::dynamic_pointer_cast<MainContainerViewController>(tabs->viewControllers().front())) {
+      list->selectedSubject(grade);
+    }
+  }
+  manager->backRootViewWithPage(0, true);
+}
+
+}  // namespace
 
 void registerApplication() {
   registerShell();
@@ -34,6 +53,7 @@ void registerApplication() {
   registerSettings();
   registerAccountScreens();
   registerDailyScreens();
+  PracticeViewController::setQuestionListAction(showQuestionListOfGrade);
   registerSettingsScreens();
   registerWebScreens();
   registerPhotoSearchScreens();

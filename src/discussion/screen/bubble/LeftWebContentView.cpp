@@ -1,19 +1,17 @@
 #include "discussion/screen/bubble/LeftWebContentView.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "discussion/screen/ViewingInquiry.h"
 #include "discussion/screen/bubble/ChatBubbleStyle.h"
 #include "kit/image/KXImageView.h"
 #include "kit/text/KXRemixView.h"
-#include "platform/foundation/Bundle.h"
+#include "kit/text/MarkupPage.h"
 #include "platform/uikit/NSURLRequest.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIWebView.h"
-#include "question/cells/WebAnswerTableViewCell.h"
 
 namespace kelvo {
 
@@ -47,8 +45,8 @@ LeftWebContentView::~LeftWebContentView() {
 void LeftWebContentView::awakeFromNib() {
   LeftContentView::awakeFromNib();
   discussContent->setHidden(true);
-  webView_ = WebAnswerTableViewCell::makePageView(discussContent->frame(),
-                                                  std::dynamic_pointer_cast<LeftWebContentView>(UIView::self()));
+  webView_ = UIWebView::create(discussContent->frame());
+  MarkupPage::prepareView(*webView_, std::dynamic_pointer_cast<LeftWebContentView>(UIView::self()));
   viewBubble->addSubview(webView_);
   isContentLoadFinished_ = false;
 }
@@ -60,13 +58,12 @@ void LeftWebContentView::setViewContent(const std::shared_ptr<ViewingInquiry>& r
   page.origin.y = discussContent->frame().origin.y;
   webView_->setFrame(page);
   discussContent->setHidden(true);
-  webView_->loadHTMLString(WebAnswerTableViewCell::pageWithAnswerText(ChatBubbleStyle::text(*row)),
-                           "file://" + Bundle::mainBundle()->bundlePath() + "/");
+  webView_->loadHTMLString(MarkupPage::pageWithMarkup(ChatBubbleStyle::text(*row)), MarkupPage::baseURL());
   height_ = frame().size.height;
 }
 
 bool LeftWebContentView::webView(UIWebView&, const NSURLRequest& request, UIWebViewNavigationType) {
-  if (WebAnswerTableViewCell::isLoadedReport(request)) {
+  if (MarkupPage::isLaidOutSignal(request.URL)) {
     resizeWebViewFrame();
     return false;
   }
@@ -77,8 +74,7 @@ void LeftWebContentView::resizeWebViewFrame() {
   // A page reports once; a later report (a page script navigating again)
   // would lay out a row the table has already sized.
   if (isContentLoadFinished_) return;
-  const double h =
-      std::strtod(webView_->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight").c_str(), nullptr);
+  const double h = MarkupPage::measure(*webView_);
   CGRect page = webView_->frame();
   page.size.height = h;
   webView_->setFrame(page);
