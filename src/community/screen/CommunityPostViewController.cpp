@@ -202,7 +202,8 @@ void CommunityPostViewController::onButtomSubmit(UIControl&) {
 
 void CommunityPostViewController::submitCommunityArticle() {
   auto article = std::make_shared<CommunityArticle>();
-  if (auto text = userText(); text && !text->empty()) article->setContent(*text);
+  // A blank text goes with a picture as no content at all.
+  if (auto text = textFilter(userText())) article->setContent(*text);
   if (auto image = editViewController_->selectedImage()) {
     auto photo = std::make_shared<PhotoSource>();
     photo->setData(UIImageJPEGRepresentation(image, 0.5));
