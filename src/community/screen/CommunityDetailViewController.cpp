@@ -759,17 +759,16 @@ void CommunityDetailViewController::communityCommentCellDidLongPressComment(
   commentMenuHandler_->showWithComment(comment);
 }
 
+std::shared_ptr<UIViewController> CommunityDetailViewController::profileScreenForUser(const std::shared_ptr<User>& user) {
+  if (!user || UserCenter::myUserCenter()->isMyself(*user)) return nullptr;
+  if (user->isMtUser) return ScreenTable::create("TeacherInfoViewController", "initWithUserId:", {user->userId});
+  if (user->type != 0) return nullptr;
+  return ScreenTable::create("OtherUserViewController", "initWithOtherUser:",
+                             {std::static_pointer_cast<KVCObject>(user)});
+}
+
 void CommunityDetailViewController::showOtherUserInfo(const std::shared_ptr<User>& user) {
-  if (!user || UserCenter::myUserCenter()->isMyself(*user)) return;
-  std::shared_ptr<UIViewController> screen;
-  if (user->isMtUser) {
-    screen = ScreenTable::create("TeacherInfoViewController", "initWithUserId:", {user->userId});
-  } else if (user->type != 0) {
-    return;
-  } else {
-    screen = ScreenTable::create("OtherUserViewController", "initWithOtherUser:",
-                                 {std::static_pointer_cast<KVCObject>(user)});
-  }
+  auto screen = profileScreenForUser(user);
   if (auto navigation = navigationController(); navigation && screen) navigation->pushViewController(screen, true);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "account/session/UserCenter.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/NSURLRequest.h"
@@ -45,6 +46,7 @@ std::string activityPage(const std::string& name) {
 class ActivityPage : public ::testing::Test {
  protected:
   void SetUp() override {
+    clock = installManualClock();
     registerShellBase();
     ActivityViewController::registerClass();
     ASSERT_TRUE(server.start().ok());
@@ -52,9 +54,11 @@ class ActivityPage : public ::testing::Test {
     server.route("GET", "/act/2", Reply::text(activityPage("two"), "text/html; charset=utf-8"));
     server.route("GET", "/act/gone", Reply::closed());
     window->setRootViewController(navigation);
+    // As the app's navigation controller: the screens draw their own bars.
+    navigation->navigationBar()->setHidden(true);
     window->makeKeyAndVisible();
     screen = std::dynamic_pointer_cast<ActivityViewController>(
-        ScreenTable::create("ActivityViewController", "initWithActivityUrl:title:", {server.url("/act/1"), "秋季挑战"}));
+        ScreenTable::create("ActivityViewController", "initWithActivityUrl:title:", {server.url("/act/1"), std::string("秋季挑战")}));
     ASSERT_TRUE(screen);
     navigation->pushViewController(screen, false);
     ASSERT_TRUE(screen->activityWebView->hasEngine());
@@ -64,7 +68,8 @@ class ActivityPage : public ::testing::Test {
     screen.reset();
     window->setHidden(true);
     UIEventSimulator::resetForTesting();
-    RunLoop::main().runUntil([] { return false; }, 0.3);
+    // The pages' load time-outs run out with nothing left to stop.
+    RunLoop::main().advance(61);
     RunLoop::main().drain();
   }
 
@@ -85,6 +90,7 @@ class ActivityPage : public ::testing::Test {
   std::shared_ptr<BaseViewController> root = std::make_shared<BaseViewController>();
   std::shared_ptr<UINavigationController> navigation = UINavigationController::create(root);
   std::shared_ptr<ActivityViewController> screen;
+  std::shared_ptr<ManualClock> clock;
 };
 
 TEST_F(ActivityPage, ScrollsOnlyOnceThePageHasLoaded) {
@@ -157,7 +163,7 @@ TEST_F(ActivityPage, BackStepsInsideThePageAndForgetsTheAddress) {
   // Nothing to go back to: the screen leaves.
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !web().canGoBack(); }, kLoadSeconds));
   ASSERT_TRUE(UIEventSimulator::tapView(screen->buttonBack));
-  RunLoop::main().runUntil([] { return false; }, 0.5);
+  RunLoop::main().advance(0.5);
   EXPECT_EQ(navigation->topViewController(), root);
 }
 
