@@ -79,7 +79,6 @@ CGRect CommunityFilterView::buttonFrame(std::size_t i) {
 }
 
 void CommunityFilterView::awakeFromNib() {
-  UIView::awakeFromNib();
   auto subjects = SubjectManager::sharedManager();
   selectedIndex_ = subjects->getCommunitySelectedIndex();
   const auto& names = subjects->getGradeNames();

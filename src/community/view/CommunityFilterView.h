@@ -41,7 +41,7 @@ class CommunityFilterView : public UIView, public FilterSubjectButtonDelegate {
   // The grid frame of grade button `i`: two a row.
   static CGRect buttonFrame(std::size_t i);
 
-  void awakeFromNib() override;
+  void awakeFromNib();
   void showInView(const std::shared_ptr<UIView>& view);
   void onButtonCancel(UIControl& sender);
   void onButtonEnsure(UIControl& sender);
