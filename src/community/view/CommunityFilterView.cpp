@@ -16,7 +16,6 @@ namespace {
 
 constexpr CGFloat kPanelWidth = 240;
 constexpr CGFloat kTitleHeight = 40;
-constexpr CGFloat kGridHeight = 3 * 42 + 15;
 constexpr CGFloat kFooterHeight = 44;
 
 std::shared_ptr<UIButton> footerButton(const char* title, CGRect frame, UIColor colour) {
@@ -38,7 +37,10 @@ NibObjects buildFilter(const std::shared_ptr<KVCObject>&) {
   dim->setBackgroundColor(UIColor::blackColor());
   dim->setAlpha(0);
   filter->addSubview(dim);
-  const CGFloat height = kTitleHeight + kGridHeight + kFooterHeight;
+  // Room for every row of grades, two a row.
+  const std::size_t grades = SubjectManager::sharedManager()->getGradeNames().size();
+  const CGFloat gridHeight = static_cast<CGFloat>((grades + 1) / 2) * 42 + 15;
+  const CGFloat height = kTitleHeight + gridHeight + kFooterHeight;
   auto panel = UIView::create(CGRectMake(0, 0, kPanelWidth, height));
   panel->setBackgroundColor(UIColor::whiteColor());
   filter->addSubview(panel);
@@ -48,8 +50,8 @@ NibObjects buildFilter(const std::shared_ptr<KVCObject>&) {
   title->setFont(UIFont::boldSystemFontOfSize(16));
   title->setTextColor(UIColor::darkGrayColor());
   panel->addSubview(title);
-  auto grades = UIView::create(CGRectMake(0, kTitleHeight, kPanelWidth, kGridHeight));
-  panel->addSubview(grades);
+  auto gradeArea = UIView::create(CGRectMake(0, kTitleHeight, kPanelWidth, gridHeight));
+  panel->addSubview(gradeArea);
   auto line = UIView::create(CGRectMake(0, height - kFooterHeight, kPanelWidth, 1));
   line->setBackgroundColor(UIColor::colorWithWhite(0.87, 1));
   panel->addSubview(line);
@@ -61,7 +63,7 @@ NibObjects buildFilter(const std::shared_ptr<KVCObject>&) {
   panel->addSubview(ensure);
   filter->alphaView = dim;
   filter->contentView = panel;
-  filter->subjectContentView = grades;
+  filter->subjectContentView = gradeArea;
   filter->buttonCancel = cancel;
   filter->buttonEnsure = ensure;
   cancel->addTarget(filter, &CommunityFilterView::onButtonCancel, UIControlEventTouchUpInside);
