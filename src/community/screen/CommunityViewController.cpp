@@ -172,8 +172,10 @@ void CommunityViewController::showFilter(const Notification&) {
 
 void CommunityViewController::communityFilterViewDidSelected(CommunityFilterView& filter) {
   isFilterShowing_ = false;
-  NotificationCenter::defaultCenter()->post(CommunityBlockViewController::kSelectGrade, nullptr,
-                                            Value(filter.selectedIndex()));
+  Notification note;
+  note.name = CommunityBlockViewController::kSelectGrade;
+  note.object = std::int64_t{filter.selectedIndex()};
+  NotificationCenter::defaultCenter()->post(note);
 }
 
 void CommunityViewController::communityFilterViewCancle(CommunityFilterView&) {

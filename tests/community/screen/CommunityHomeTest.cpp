@@ -237,7 +237,8 @@ TEST_F(CommunityHome, TheFilterOpensOnceAndReportsItsOutcome) {
   std::vector<std::string> heard;
   auto center = NotificationCenter::defaultCenter();
   auto grade = center->addObserver(CommunityBlockViewController::kSelectGrade, nullptr, [&](const Notification& n) {
-    heard.push_back("grade " + n.userInfo().dump());
+    const auto* index = std::any_cast<std::int64_t>(&n.object);
+    heard.push_back(index ? "grade " + std::to_string(*index) : "grade ?");
   });
   auto cancel = center->addObserver(CommunityBlockViewController::kSelectCancel, nullptr,
                                     [&](const Notification&) { heard.push_back("cancel"); });
