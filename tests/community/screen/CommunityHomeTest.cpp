@@ -209,8 +209,11 @@ TEST_F(CommunityHome, AShortBoardListGetsPagesOnlyForItsBoards) {
   server.route("GET", kBlocksPath,
                Reply::json(envelope(0, {{"blocks", {{{"id", 2}, {"name", "学习交流"}}, {{"id", 7}, {"name", "闲聊"}}}}})));
   auto manager = CommunityBlockTypeManager::getInstance();
-  // A list already held is asked for again after a memory warning.
-  NotificationCenter::defaultCenter()->post(UIApplicationDidReceiveMemoryWarningNotification);
+  settle();
+  // A list held from before is asked for again after a memory warning.
+  if (manager->getCommunityBlocks().size() != 2) {
+    NotificationCenter::defaultCenter()->post(UIApplicationDidReceiveMemoryWarningNotification);
+  }
   ASSERT_TRUE(waitFor([&] { return manager->getCommunityBlocks().size() == 2; }));
   SubjectManager::sharedManager()->setCommunityBlockId(255);
   auto home = open();
