@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "capture/model/PhotoSource.h"
+#include "community/screen/CommunityPostGradeViewController.h"
+#include "foundation/style/ColorStyle.h"
 #include "kit/image/ImagePreView.h"
 #include "kit/modal/KXAlertView.h"
 #include "platform/foundation/Text.h"
@@ -98,7 +100,7 @@ void CommunityPostEditViewController::observeKeyboard(bool on) {
   };
   observe(UIKeyboardDidShowNotification, &CommunityPostEditViewController::keyboardDidShow);
   observe(UIKeyboardWillHideNotification, &CommunityPostEditViewController::keyboardWillHide);
-  observers_.push_back(center->addObserver("DismissPostKeyboard", nullptr, [weak](const Notification&) {
+  observers_.push_back(center->addObserver(CommunityPostGradeViewController::kDismissKeyboardNotification, nullptr, [weak](const Notification&) {
     if (auto me = weak.lock()) me->dismissKeyboard();
   }));
 }
@@ -119,7 +121,7 @@ void CommunityPostEditViewController::setPlaceHolderText(const std::string& text
 
 void CommunityPostEditViewController::resetTextView() {
   textViewEditor->setText(placeHolderText_);
-  textViewEditor->setTextColor(UIColor::lightGrayColor());
+  textViewEditor->setTextColor(ColorStyle::hintGrayColor());
 }
 
 void CommunityPostEditViewController::addBackgroundRecognizer(const std::shared_ptr<UIView>& view) {
