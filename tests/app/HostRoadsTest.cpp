@@ -329,6 +329,29 @@ TEST_F(HostRoad, TheMasterRoadScriptShowsTheStageWorkedTowardsAndItsCountdown) {
   EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
 }
 
+TEST_F(HostRoad, TheCommunityScriptFiltersTheStudyBoardAndPostsANewTopic) {
+  const RoadRun ran = run(demoRoad("community-home.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  std::vector<std::string> boards;
+  for (const auto& r : server->requestsTo("/mobile/browseTopics.json")) {
+    boards.push_back(valueOf(r, "blockId") + "/" + valueOf(r, "gradeId"));
+  }
+  // The first board, the study board, then the study board in the chosen
+  // grade ("初二", position 3 of the filter).
+  std::string seen;
+  for (const auto& b : boards) seen += b + " ";
+  ASSERT_GE(boards.size(), 3u) << seen;
+  EXPECT_EQ(boards[0], "3/");
+  EXPECT_EQ(boards[1], "2/0");
+  EXPECT_EQ(boards.back(), "2/3");
+  EXPECT_EQ(server->requestsTo("/mobile/showTopicDetailNew.json").empty(), false);
+  const auto sent = server->requestsTo("/mobile/sendTopic.json");
+  ASSERT_EQ(sent.size(), 1u) << ran.out;
+  EXPECT_EQ(valueOf(sent[0], "blockId"), "3");
+  EXPECT_EQ(valueOf(sent[0], "content"), "今天学会了一种新的解题方法");
+  EXPECT_NE(lastScreen(ran).find("vc=CommunityDetailViewController"), std::string::npos) << lastScreen(ran);
+}
+
 TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
   const RoadRun ran = run("tap 没有这个按钮\n");
   EXPECT_EQ(ran.code, 1);

@@ -11,13 +11,13 @@
 #include "community/model/CommunityComment.h"
 #include "community/screen/CommunityCommentProposeViewController.h"
 #include "community/screen/CommunityDetailCommentMenuHandler.h"
+#include "community/screen/CommunityTitleBar.h"
 #include "community/service/CommunityGettingService.h"
 #include "community/service/CommunityPostingService.h"
 #include "community/view/CommunityCommentLoadingCell.h"
 #include "community/view/CommunityNoCommentCell.h"
 #include "community/view/CommunityViewsRegistration.h"
 #include "foundation/service/ServiceResultObject.h"
-#include "foundation/style/ColorStyle.h"
 #include "kit/control/KXTableView.h"
 #include "kit/image/ImagePreView.h"
 #include "kit/modal/KXAlertView.h"
@@ -78,22 +78,11 @@ NibObjects buildThreadScreen(const std::shared_ptr<KVCObject>& owner) {
   const CGRect bounds = UIScreen::mainScreen()->bounds();
   auto root = UIView::create(bounds);
   root->setBackgroundColor(UIColor::colorWithWhite(0.94, 1));
-  auto bar = UIView::create(CGRectMake(0, 0, bounds.size.width, kTitleBarHeight));
-  bar->setBackgroundColor(ColorStyle::readableBlueColor());
-  root->addSubview(bar);
-  auto back = UIButton::create(CGRectMake(5, 20, 60, 44));
-  back->setTitle(std::string("返回"), UIControlStateNormal);
-  back->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  bar->addSubview(back);
-  auto title = UILabel::create(CGRectMake(70, 20, bounds.size.width - 140, 44));
-  title->setTextAlignment(NSTextAlignment::Center);
-  title->setTextColor(UIColor::whiteColor());
-  title->setFont(UIFont::boldSystemFontOfSize(17));
-  bar->addSubview(title);
-  auto more = UIButton::create(CGRectMake(bounds.size.width - 65, 20, 60, 44));
-  more->setTitle(std::string("更多"), UIControlStateNormal);
-  more->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  bar->addSubview(more);
+  auto titleBar = CommunityTitleBar::create(bounds.size.width, "", "更多");
+  root->addSubview(titleBar.bar);
+  auto back = titleBar.buttonBack;
+  auto title = titleBar.labelTitle;
+  auto more = titleBar.buttonRight;
   auto content = UIView::create(CGRectMake(0, kTitleBarHeight, bounds.size.width, bounds.size.height - kTitleBarHeight));
   root->addSubview(content);
   auto retry = UIButton::create(CGRectMake(bounds.size.width / 2 - 60, 150, 120, 40));
@@ -770,17 +759,16 @@ void CommunityDetailViewController::communityCommentCellDidLongPressComment(
   commentMenuHandler_->showWithComment(comment);
 }
 
+std::shared_ptr<UIViewController> CommunityDetailViewController::profileScreenForUser(const std::shared_ptr<User>& user) {
+  if (!user || UserCenter::myUserCenter()->isMyself(*user)) return nullptr;
+  if (user->isMtUser) return ScreenTable::create("TeacherInfoViewController", "initWithUserId:", {user->userId});
+  if (user->type != 0) return nullptr;
+  return ScreenTable::create("OtherUserViewController", "initWithOtherUser:",
+                             {std::static_pointer_cast<KVCObject>(user)});
+}
+
 void CommunityDetailViewController::showOtherUserInfo(const std::shared_ptr<User>& user) {
-  if (!user || UserCenter::myUserCenter()->isMyself(*user)) return;
-  std::shared_ptr<UIViewController> screen;
-  if (user->isMtUser) {
-    screen = ScreenTable::create("TeacherInfoViewController", "initWithUserId:", {user->userId});
-  } else if (user->type != 0) {
-    return;
-  } else {
-    screen = ScreenTable::create("OtherUserViewController", "initWithOtherUser:",
-                                 {std::static_pointer_cast<KVCObject>(user)});
-  }
+  auto screen = profileScreenForUser(user);
   if (auto navigation = navigationController(); navigation && screen) navigation->pushViewController(screen, true);
 }
 

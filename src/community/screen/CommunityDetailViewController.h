@@ -82,6 +82,10 @@ class CommunityDetailViewController : public BaseViewController,
   // Registers the screen, its "article" and "message", its interface file
   // and the rows' files.
   static void registerClass();
+  // The profile a touch on `user` opens: none for oneself, the teacher
+  // profile for a user marked as a teacher, nothing for another type of
+  // user, else the other user's page.
+  static std::shared_ptr<UIViewController> profileScreenForUser(const std::shared_ptr<User>& user);
 
   // Set by the opener before the view loads.
   const std::shared_ptr<CommunityArticle>& article() const { return article_; }

@@ -3,6 +3,7 @@
 #include "community/screen/CommunityBlockViewController.h"
 #include "community/screen/CommunityDetailViewController.h"
 #include "community/screen/CommunityPostGradeViewController.h"
+#include "community/screen/CommunityPostViewController.h"
 #include "community/screen/CommunityViewController.h"
 #include "community/screen/FriendCommunityViewController.h"
 
@@ -14,6 +15,7 @@ void registerCommunityScreens() {
   CommunityBlockViewController::registerClass();
   FriendCommunityViewController::registerClass();
   CommunityPostGradeViewController::registerClass();
+  CommunityPostViewController::registerClass();
 }
 
 }  // namespace kelvo

@@ -66,11 +66,15 @@ void DraftManager::releaseHandlers() {
   for (auto& [type, handler] : handlers) handler->willRelease();
 }
 
-std::shared_ptr<BaseDraftHandler> DraftManager::handlerFor(const std::shared_ptr<User>& user,
-                                                           std::uint64_t draftType) {
+void DraftManager::switchToUser(const std::shared_ptr<User>& user) {
   std::string id = user ? user->userId : kDefaultUserId;
   if (id != userId_) releaseHandlers();
   userId_ = std::move(id);
+}
+
+std::shared_ptr<BaseDraftHandler> DraftManager::handlerFor(const std::shared_ptr<User>& user,
+                                                           std::uint64_t draftType) {
+  switchToUser(user);
   const auto found = draftHandlerDic_.find(draftType);
   if (found != draftHandlerDic_.end()) return found->second;
   auto handler = makeHandler(draftType, userId_);

@@ -43,6 +43,10 @@ class DraftManager {
   DraftTaken getDraftWithUser(const std::shared_ptr<User>& user, std::uint64_t draftType,
                               const std::shared_ptr<const Question>& key);
   void removeDraft(const std::shared_ptr<Draft>& draft, std::uint64_t draftType, const std::shared_ptr<User>& user);
+  // Points the store at `user` (no user: the "defaultUserId" store), letting
+  // the previous user's handlers go when the user changes, and hands out
+  // nothing: a kind given out once stays stored for its next taker.
+  void switchToUser(const std::shared_ptr<User>& user);
 
   // The user whose handlers are held; empty before the first call.
   const std::string& userId() const { return userId_; }

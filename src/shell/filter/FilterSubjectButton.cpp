@@ -10,18 +10,26 @@ namespace kelvo {
 
 std::shared_ptr<FilterSubjectButton> FilterSubjectButton::initWithFrame(CGRect frame, const std::string& title) {
   auto button = make<FilterSubjectButton>(frame);
-  button->setBackgroundColor(UIColor::clearColor());
-  button->titleLabel()->setFont(UIFont::systemFontOfSize(15));
-  button->setTitle(title, UIControlStateNormal);
-  button->setTitleColor(UIColor::colorWithRed(140.0 / 255, 140.0 / 255, 140.0 / 255, 1), UIControlStateNormal);
-  button->setTitleColor(UIColor::whiteColor(), UIControlStateSelected);
-  button->setBackgroundImage(UIImage::imageNamed("image_filter_has_selected.png"), UIControlStateSelected);
-  button->addTarget(button, &FilterSubjectButton::touchedUp, UIControlEventTouchUpInside);
+  button->setUpWithTitle(title);
   return button;
 }
 
+void FilterSubjectButton::setUpWithTitle(const std::string& title) {
+  setBackgroundColor(UIColor::clearColor());
+  titleLabel()->setFont(UIFont::systemFontOfSize(15));
+  setTitle(title, UIControlStateNormal);
+  setTitleColor(UIColor::colorWithRed(140.0 / 255, 140.0 / 255, 140.0 / 255, 1), UIControlStateNormal);
+  setTitleColor(UIColor::whiteColor(), UIControlStateSelected);
+  setButtonImage();
+  addTarget(sharedFromThisAs<FilterSubjectButton>(), &FilterSubjectButton::touchedUp, UIControlEventTouchUpInside);
+}
+
+void FilterSubjectButton::setButtonImage() {
+  setBackgroundImage(UIImage::imageNamed("image_filter_has_selected.png"), UIControlStateSelected);
+}
+
 void FilterSubjectButton::touchedUp(UIControl& /*sender*/) {
-  if (isSelected()) return;
+  if (isSelected() && !reportsTouchWhileSelected()) return;
   setSelected(true);
   if (auto listener = delegate.lock()) listener->filterSubjectButtonBeSelected(*this);
 }

@@ -319,6 +319,27 @@ TEST_F(DraftManagerTest, SwitchingUsersSavesTheFirstUsersDraftsAndLoadsThemBack)
             "B的题");
 }
 
+TEST_F(DraftManagerTest, PointingAtAUserHandsNothingOut) {
+  auto manager = DraftManager::makeForTesting();
+  const auto a = user("A");
+  const auto b = user("B");
+  auto draft = std::make_shared<CommunityDraft>();
+  draft->content = "B的帖子";
+  manager->saveDraft(draft, Type::kDraftTypeCommunity, b);
+  manager->saveDraft(questionDraft("A的题"), Type::kDraftTypeQuestion, a);
+
+  manager->switchToUser(b);
+  EXPECT_EQ(manager->userId(), "B");
+  // A's drafts were let go (saved), B's post draft is still there to take.
+  EXPECT_EQ(Database().rows("select fieldQuestionContent from tableSendQuestionDraft where fieldUserId = 'A'"),
+            (std::vector<std::vector<std::string>>{{"text:A的题"}}));
+  manager->switchToUser(b);
+  EXPECT_EQ(single<CommunityDraft>(manager->getDraftWithUser(b, Type::kDraftTypeCommunity, nullptr))->content,
+            "B的帖子");
+  manager->switchToUser(nullptr);
+  EXPECT_EQ(manager->userId(), DraftManager::kDefaultUserId);
+}
+
 TEST_F(DraftManagerTest, AMemoryWarningKeepsSavedKindsAndDropsFailedOnes) {
   auto manager = DraftManager::makeForTesting();
   manager->saveDraft(questionDraft("题"), Type::kDraftTypeQuestion, nullptr);
