@@ -5,12 +5,18 @@
 #include "question/cells/WebAnswerTableViewCell.h"
 #include "question/guide/ImagePreViewGuideView.h"
 #include "question/hints/NoneAnswerHintHandler.h"
+#include "question/ocr/OcrAnswerTableViewCell.h"
+#include "question/ocr/OcrAnswerTopView.h"
 #include "question/screen/AnswerViewController.h"
+#include "question/screen/OCRAnswerViewController.h"
 
 namespace kelvo {
 
 void registerQuestionScreens() {
   AnswerViewController::registerClass();
+  OCRAnswerViewController::registerClass();
+  OcrAnswerTopView::registerNib();
+  OcrAnswerTableViewCell::registerNib();
   QuestionContentCell::registerNib();
   AnswerTableViewCell::registerNib();
   WebAnswerTableViewCell::registerNib();
