@@ -140,7 +140,8 @@ struct AnswerScreenBuilder {
     header->addSubview(screen->labelTitle);
     screen->buttonSupperGoods = headerButton(header, CGRectMake(w - 60, 20, 55, 44), "更多");
     screen->buttonSupperGoods->setAccessibilityLabel(AnswerViewController::kCollectMenuLabel);
-    screen->buttonSupperGoods->setHidden(true);
+    // The reduced screen's file shows its collect button from the start.
+    screen->buttonSupperGoods->setHidden(!screen->reduced_);
     screen->viewAskOther = bottomBar(view, AnswerViewController::kAskOtherTitle, screen->buttonAskOtherBar);
     screen->viewOcrAdopt = bottomBar(view, AnswerViewController::kOcrAdoptTitle, screen->buttonOcrAdopt);
     screen->viewOcrAdoptGuide = UIView::create(bounds);
@@ -180,6 +181,13 @@ AnswerViewController::AnswerViewController() : BaseViewController(kName) {}
 AnswerViewController::AnswerViewController(std::shared_ptr<UserQuestion> question, bool newQuestion)
     : BaseViewController(kName), question_(std::move(question)), isNewQuestion_(newQuestion) {}
 
+AnswerViewController::AnswerViewController(std::string nibName, std::shared_ptr<UserQuestion> question)
+    : BaseViewController(std::move(nibName)), question_(std::move(question)) {}
+
+void AnswerViewController::registerInterface(const std::string& nibName) {
+  UINib::registerBuilder(nibName, &AnswerScreenBuilder::build);
+}
+
 std::shared_ptr<AnswerViewController> AnswerViewController::initWithQuestion(std::shared_ptr<UserQuestion> question,
                                                                              bool isOcrAnswer) {
   auto screen = std::make_shared<AnswerViewController>(std::move(question));
@@ -213,7 +221,7 @@ AnswerViewController::~AnswerViewController() {
 }
 
 void AnswerViewController::registerClass() {
-  UINib::registerBuilder(kName, &AnswerScreenBuilder::build);
+  registerInterface(kName);
   ScreenTable::define<AnswerViewController, BaseViewController>(kName)
       .initializer("initWithQuestion:",
                    [](std::shared_ptr<KVCObject> question) {

@@ -308,6 +308,9 @@ class AnswerViewController : public BaseViewController,
   std::shared_ptr<AnswerViewShowGongLueButton> buttonShowGongLue;
 
  protected:
+  // A subclass with its own interface file (built as this screen's).
+  AnswerViewController(std::string nibName, std::shared_ptr<UserQuestion> question);
+  static void registerInterface(const std::string& nibName);
   // The read-only twin: no visible composer, no actions on answers, no
   // photo-search or new-question mode, no answering guide.
   void setReduced(bool reduced) { reduced_ = reduced; }
