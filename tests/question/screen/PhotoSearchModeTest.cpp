@@ -18,7 +18,7 @@
 #include "question/ocr/OcrQuestionDataHandler.h"
 #include "question/screen/AnswerViewController.h"
 #include "question/screen/QuestionScreensRegistration.h"
-#include "QuestionOverLoopback.h"
+#include "AnswerScreenOverLoopback.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/ShellBaseRegistration.h"
 #include "support/SettleNetwork.h"
@@ -41,20 +41,9 @@ class StateRecorder : public OcrQuestionDataHandlerDelegate {
   std::vector<std::string> states;
 };
 
-class PhotoSearch : public testing::QuestionOverLoopback {
+class PhotoSearch : public testing::AnswerScreenOverLoopback {
  protected:
-  PhotoSearch() {
-    registerShellBase();
-    registerCaptureScreens();
-    registerQuestionScreens();
-    window->setRootViewController(nav);
-    window->makeKeyAndVisible();
-    server.route("GET", kDetailPath, Reply::json(page(Value::array(), Value::array())));
-  }
-  ~PhotoSearch() override {
-    if (nav->viewControllers().size() > 1) nav->popToRootViewControllerAnimated(false);
-    RunLoop::main().advance(1);
-  }
+  PhotoSearch() { routeDetail(page(Value::array(), Value::array())); }
   static Value poll(std::int64_t state) { return envelope(0, {{"lunxunState", state}}); }
   void routeRecommended(std::size_t count, bool evaluated) {
     Value list = Value::array();
@@ -67,17 +56,11 @@ class PhotoSearch : public testing::QuestionOverLoopback {
     auto screen = AnswerViewController::initWithQuestion(question, true);
     nav->pushViewController(screen, false);
     EXPECT_TRUE(waitFor([&] { return !server.requestsTo(kRecommendedPath).empty(); }));
-    settle();
-    return screen;
-  }
-  static void settle() {
+    // Short of the rated screen's replacement.
     EXPECT_TRUE(settleNetwork());
     RunLoop::main().advance(0.1);
+    return screen;
   }
-
-  std::shared_ptr<BaseViewController> home = std::make_shared<BaseViewController>();
-  std::shared_ptr<BaseNavigationViewController> nav = BaseNavigationViewController::create(home);
-  std::shared_ptr<UIWindow> window = UIWindow::create();
 };
 
 TEST_F(PhotoSearch, ThreeRunningRepliesEndThePollAFailedRequestBetweenIsNotCounted) {
