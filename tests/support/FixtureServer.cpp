@@ -290,8 +290,19 @@ struct FixtureServer::Impl {
     slot->byQuery.emplace_back(std::move(query), std::move(route));
   }
 
-  std::shared_ptr<Route> findRoute(const std::string& method, const std::string& path) const {
+  // The route for the request: an exact route (by its query values when it
+  // has query routes), else the longest prefix route.
+  std::shared_ptr<Route> routeFor(const RecordedRequest& request) const {
+    auto route = matchQuery(findRoute(request.method, request.path), request);
+    // A path routed by query values alone answers other values as an
+    // unrouted path does.
+    if (route && !route->handler && route->replies.empty()) return findRoute(request.method, request.path, false);
+    return route;
+  }
+
+  std::shared_ptr<Route> findRoute(const std::string& method, const std::string& path, bool exact = true) const {
     for (const char* m : {method.c_str(), kAnyMethod}) {
+      if (!exact) break;
       auto it = exactRoutes.find({m, path});
       if (it != exactRoutes.end()) return it->second;
     }
@@ -326,7 +337,7 @@ struct FixtureServer::Impl {
   // nothing for a route answered by a handler or an unknown path.
   std::optional<Reply> takeListedReply(const RecordedRequest& request) {
     std::lock_guard lock(routesMutex);
-    auto route = matchQuery(findRoute(request.method, request.path), request);
+    auto route = routeFor(request);
     if (!route || route->handler || route->replies.empty()) return std::nullopt;
     return nextListedReply(*route);
   }
@@ -349,7 +360,7 @@ struct FixtureServer::Impl {
     Handler handler;
     {
       std::lock_guard lock(routesMutex);
-      auto route = matchQuery(findRoute(request.method, request.path), request);
+      auto route = routeFor(request);
       if (!route || (!route->handler && route->replies.empty())) {
         return Reply::json(Value{{"error", "no route"}, {"method", request.method}, {"path", request.path}}, 404);
       }

@@ -98,7 +98,7 @@ class FixtureServer {
   // texts, such as {"wenTiId": "7001"}) answers only requests whose query
   // or form values hold every one of them; it wins over the route of the
   // same method and path without "query", which answers the others (a path
-  // with query routes only answers 404 to the rest). Unknown keys are
+  // with query routes only answers the rest as an unrouted path). Unknown keys are
   // errors (they are typos).
   // On any error no route of the file is added.
   Result<void> loadManifest(const std::string& path);

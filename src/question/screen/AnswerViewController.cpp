@@ -128,7 +128,11 @@ struct AnswerScreenBuilder {
     table->setBackgroundColor(std::nullopt);
     table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     view->addSubview(table);
-    if (!screen) return {view};
+    if (!screen) {
+      // Another screen registered in this one's place takes the plain view.
+      if (auto other = std::dynamic_pointer_cast<UIViewController>(owner)) other->setView(view);
+      return {view};
+    }
 
     screen->tableViewAnswers_ = table;
     screen->buttonBack = headerButton(header, CGRectMake(0, 20, 55, 44), "返回");
@@ -196,7 +200,7 @@ std::shared_ptr<AnswerViewController> AnswerViewController::initWithQuestion(std
 }
 
 AnswerViewController::~AnswerViewController() {
-  if (dataHandler_) {
+  if (dataHandler_ && observingDataHandler_) {
     ClassRegistry::removeObserver(*dataHandler_, this, AnswerViewDataHandler::kRefreshingKey);
     ClassRegistry::removeObserver(*dataHandler_, this, AnswerViewDataHandler::kLoadingMoreKey);
   }
@@ -374,6 +378,7 @@ void AnswerViewController::observeDataHandler() {
                              endRefreshWhenOff);
   ClassRegistry::addObserver(*dataHandler_, this, AnswerViewDataHandler::kLoadingMoreKey, &loadingMoreContext_,
                              endRefreshWhenOff);
+  observingDataHandler_ = true;
 }
 
 void AnswerViewController::resetProposeViewController() {
@@ -392,7 +397,15 @@ void AnswerViewController::resetProposeViewController() {
     frame.size.height = view()->frame().size.height - kHeaderHeight;
     tableViewAnswers_->setFrame(frame);
   }
-  if (isOcrAnswer_) view()->bringSubviewToFront(viewOcrAdopt);
+  keepBottomBarsInFront();
+}
+
+// The ask-others and adopt bars stay over the composer and the failure
+// panel: the way on from the similar-question page, and the photo-search
+// choice, remain at hand.
+void AnswerViewController::keepBottomBarsInFront() {
+  if (viewAskOther && !viewAskOther->isHidden()) view()->bringSubviewToFront(viewAskOther);
+  if (isOcrAnswer_ && viewOcrAdopt) view()->bringSubviewToFront(viewOcrAdopt);
 }
 
 void AnswerViewController::initializeRefreshView() {
@@ -541,6 +554,7 @@ void AnswerViewController::showNetworkFailWithCode(std::int64_t code) {
     noNetworkView_->setBackgroundColor(UIColor::whiteColor());
   }
   view()->insertSubview(noNetworkView_, 99);
+  keepBottomBarsInFront();
   removeFirstLoading();
   noNetworkView_->loadFailWithDetail("");
   isRequestingQuestion_ = false;

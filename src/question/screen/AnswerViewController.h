@@ -327,6 +327,7 @@ class AnswerViewController : public BaseViewController,
   friend struct AnswerScreenBuilder;
 
   void resetProposeViewController();
+  void keepBottomBarsInFront();
   void makeHintHandler();
   void initializeRefreshView();
   void addFirstLoading();
@@ -374,6 +375,7 @@ class AnswerViewController : public BaseViewController,
   bool reduced_ = false;
   std::int64_t onlookerNumber_ = 0;
   bool observingKeyboard_ = false;
+  bool observingDataHandler_ = false;
 
   std::shared_ptr<UITableView> tableViewAnswers_;
   std::shared_ptr<QuestionContentCell> questionCell_;
