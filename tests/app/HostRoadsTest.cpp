@@ -352,6 +352,41 @@ TEST_F(HostRoad, TheCommunityScriptFiltersTheStudyBoardAndPostsANewTopic) {
   EXPECT_NE(lastScreen(ran).find("vc=CommunityDetailViewController"), std::string::npos) << lastScreen(ran);
 }
 
+TEST_F(HostRoad, TheAnswerScreenScriptShowsTheQuestionItsAnswersAndReportsOne) {
+  const RoadRun ran = run(demoRoad("answer-screen.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const auto opened = ran.out.find("vc=AnswerViewController");
+  ASSERT_NE(opened, std::string::npos) << ran.out;
+  const std::string screen = ran.out.substr(opened);
+  for (const char* text : {"一个三角形的三个内角分别是40°、60°和多少度？", "补充：题目里说的是同一个三角形。", "数学小达人",
+                           "三角形的内角和是180°，所以第三个角是 180° − 40° − 60° = 80°。看图：", "举报答案"}) {
+    EXPECT_NE(screen.find(text), std::string::npos) << text;
+  }
+  EXPECT_EQ(server->requestsTo("/mobile/jubaoDaAn.json").size(), 1u) << lastScreen(ran);
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+}
+
+TEST_F(HostRoad, TheReducedScreenOpensByItsCommandLinkReadOnly) {
+  const RoadRun ran = run(demoRoad("reduced-answer-screen.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const std::string screen = lastScreen(ran);
+  EXPECT_NE(screen.find("vc=AnswerLessOperationViewController"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("AnswerLessOprTableViewCell"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("I go to school by bike every day."), std::string::npos) << screen;
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+}
+
+TEST_F(HostRoad, TheAskedQuestionOpensOnItsScreenThenOnItsRecommendationPage) {
+  const RoadRun ran = run(demoRoad("ask-question.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_NE(ran.out.find("题目正在识别中"), std::string::npos) << "the new question's recognising hint";
+  const std::string screen = lastScreen(ran);
+  EXPECT_NE(screen.find("vc=OCRAnswerViewController"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Kelvito推荐"), std::string::npos) << screen;
+  EXPECT_EQ(server->requestsTo("/mobile/ocrlx.json").size(), 2u);
+  EXPECT_EQ(server->requestsTo("/demo/question/1.html").size(), 1u);
+}
+
 TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
   const RoadRun ran = run("tap 没有这个按钮\n");
   EXPECT_EQ(ran.code, 1);

@@ -235,6 +235,9 @@ struct FixtureServer::Impl {
     std::size_t served = 0;
     // The replies' bodies say kBaseUrlMark for the server's address.
     bool fillsBaseUrl = false;
+    // Routes of the same method and path for requests with these query or
+    // form values, tried in order before this one.
+    std::vector<std::pair<std::vector<std::pair<std::string, std::string>>, std::shared_ptr<Route>>> byQuery;
   };
   struct PrefixRoute {
     std::string method;
@@ -271,8 +274,35 @@ struct FixtureServer::Impl {
     prefixRoutes.insert(prefixRoutes.begin(), PrefixRoute{method, path, std::move(route)});
   }
 
-  std::shared_ptr<Route> findRoute(const std::string& method, const std::string& path) const {
+  // An exact route that keeps the query routes the one it replaces had.
+  void addRouteKeepingQueries(const std::string& method, const std::string& path, std::shared_ptr<Route> route) {
+    std::lock_guard lock(routesMutex);
+    auto& slot = exactRoutes[{method, path}];
+    if (slot) route->byQuery = std::move(slot->byQuery);
+    slot = std::move(route);
+  }
+
+  void addQueryRoute(const std::string& method, const std::string& path,
+                     std::vector<std::pair<std::string, std::string>> query, std::shared_ptr<Route> route) {
+    std::lock_guard lock(routesMutex);
+    auto& slot = exactRoutes[{method, path}];
+    if (!slot) slot = std::make_shared<Route>();
+    slot->byQuery.emplace_back(std::move(query), std::move(route));
+  }
+
+  // The route for the request: an exact route (by its query values when it
+  // has query routes), else the longest prefix route.
+  std::shared_ptr<Route> routeFor(const RecordedRequest& request) const {
+    auto route = matchQuery(findRoute(request.method, request.path), request);
+    // A path routed by query values alone answers other values as an
+    // unrouted path does.
+    if (route && !route->handler && route->replies.empty()) return findRoute(request.method, request.path, false);
+    return route;
+  }
+
+  std::shared_ptr<Route> findRoute(const std::string& method, const std::string& path, bool exact = true) const {
     for (const char* m : {method.c_str(), kAnyMethod}) {
+      if (!exact) break;
       auto it = exactRoutes.find({m, path});
       if (it != exactRoutes.end()) return it->second;
     }
@@ -288,12 +318,27 @@ struct FixtureServer::Impl {
     return best ? best->route : nullptr;
   }
 
+  // The route for the request's query or form values, when one asks for
+  // them; else the route itself.
+  static std::shared_ptr<Route> matchQuery(std::shared_ptr<Route> route, const RecordedRequest& request) {
+    if (!route) return route;
+    for (const auto& [values, variant] : route->byQuery) {
+      const bool all = std::all_of(values.begin(), values.end(), [&request](const auto& pair) {
+        auto given = request.queryParam(pair.first);
+        if (!given) given = request.formField(pair.first);
+        return given && *given == pair.second;
+      });
+      if (all) return variant;
+    }
+    return route;
+  }
+
   // The next of a route's replies in turn, taken as the request arrives;
   // nothing for a route answered by a handler or an unknown path.
   std::optional<Reply> takeListedReply(const RecordedRequest& request) {
     std::lock_guard lock(routesMutex);
-    auto route = findRoute(request.method, request.path);
-    if (!route || route->handler) return std::nullopt;
+    auto route = routeFor(request);
+    if (!route || route->handler || route->replies.empty()) return std::nullopt;
     return nextListedReply(*route);
   }
 
@@ -315,8 +360,8 @@ struct FixtureServer::Impl {
     Handler handler;
     {
       std::lock_guard lock(routesMutex);
-      auto route = findRoute(request.method, request.path);
-      if (!route) {
+      auto route = routeFor(request);
+      if (!route || (!route->handler && route->replies.empty())) {
         return Reply::json(Value{{"error", "no route"}, {"method", request.method}, {"path", request.path}}, 404);
       }
       if (!route->handler) return nextListedReply(*route);
@@ -495,12 +540,12 @@ void FixtureServer::route(const std::string& method, const std::string& path, Re
 
 void FixtureServer::route(const std::string& method, const std::string& path, std::vector<Reply> replies) {
   if (replies.empty()) throw Exception(kInvalidArgumentException, "a route needs at least one reply");
-  impl_->addRoute(method, path, false, std::make_shared<Impl::Route>(Impl::Route{std::move(replies), nullptr}));
+  impl_->addRoute(method, path, false, std::make_shared<Impl::Route>(Impl::Route{std::move(replies), nullptr, 0, false, {}}));
 }
 
 void FixtureServer::route(const std::string& method, const std::string& path, Handler handler) {
   if (!handler) throw Exception(kInvalidArgumentException, "a route needs a handler");
-  impl_->addRoute(method, path, false, std::make_shared<Impl::Route>(Impl::Route{{}, std::move(handler)}));
+  impl_->addRoute(method, path, false, std::make_shared<Impl::Route>(Impl::Route{{}, std::move(handler), 0, false, {}}));
 }
 
 void FixtureServer::routePrefix(const std::string& method, const std::string& pathPrefix, Reply reply) {
@@ -509,12 +554,12 @@ void FixtureServer::routePrefix(const std::string& method, const std::string& pa
 
 void FixtureServer::routePrefix(const std::string& method, const std::string& pathPrefix, std::vector<Reply> replies) {
   if (replies.empty()) throw Exception(kInvalidArgumentException, "a route needs at least one reply");
-  impl_->addRoute(method, pathPrefix, true, std::make_shared<Impl::Route>(Impl::Route{std::move(replies), nullptr}));
+  impl_->addRoute(method, pathPrefix, true, std::make_shared<Impl::Route>(Impl::Route{std::move(replies), nullptr, 0, false, {}}));
 }
 
 void FixtureServer::routePrefix(const std::string& method, const std::string& pathPrefix, Handler handler) {
   if (!handler) throw Exception(kInvalidArgumentException, "a route needs a handler");
-  impl_->addRoute(method, pathPrefix, true, std::make_shared<Impl::Route>(Impl::Route{{}, std::move(handler)}));
+  impl_->addRoute(method, pathPrefix, true, std::make_shared<Impl::Route>(Impl::Route{{}, std::move(handler), 0, false, {}}));
 }
 
 Result<void> FixtureServer::loadManifest(const std::string& path) {
@@ -536,6 +581,7 @@ Result<void> FixtureServer::loadManifest(const std::string& path) {
     std::string path;
     std::vector<Reply> replies;
     bool fillsBaseUrl = false;
+    std::vector<std::pair<std::string, std::string>> query;
   };
   static const char* const kReplyKeys[] = {"status",   "headers",     "body",      "bodyText",
                                            "bodyFile", "contentType", "setCookies"};
@@ -554,7 +600,7 @@ Result<void> FixtureServer::loadManifest(const std::string& path) {
     for (const auto& [key, value] : entry.items()) {
       if (isReplyKey(key)) {
         inlineReply = true;
-      } else if (key != "method" && key != "path" && key != "replies") {
+      } else if (key != "method" && key != "path" && key != "replies" && key != "query") {
         return invalid(": unknown key \"" + key + "\"");
       }
     }
@@ -567,6 +613,14 @@ Result<void> FixtureServer::loadManifest(const std::string& path) {
       return invalid(".path must be a string starting with \"/\"");
     }
     route.path = entry["path"].get<std::string>();
+    if (entry.contains("query")) {
+      const Value& query = entry["query"];
+      if (!query.is_object() || query.empty()) return invalid(".query must be a non-empty object of texts");
+      for (const auto& [name, value] : query.items()) {
+        if (!value.is_string()) return invalid(".query must be a non-empty object of texts");
+        route.query.emplace_back(name, value.get<std::string>());
+      }
+    }
     if (entry.contains("replies")) {
       if (inlineReply) return invalid(" has \"replies\" and a reply of its own");
       const Value& replies = entry["replies"];
@@ -592,7 +646,11 @@ Result<void> FixtureServer::loadManifest(const std::string& path) {
     auto added = std::make_shared<Impl::Route>();
     added->replies = std::move(route.replies);
     added->fillsBaseUrl = route.fillsBaseUrl;
-    impl_->addRoute(route.method, route.path, false, std::move(added));
+    if (route.query.empty()) {
+      impl_->addRouteKeepingQueries(route.method, route.path, std::move(added));
+    } else {
+      impl_->addQueryRoute(route.method, route.path, std::move(route.query), std::move(added));
+    }
   }
   return {};
 }

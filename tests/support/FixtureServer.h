@@ -94,8 +94,12 @@ class FixtureServer {
   // "body" and "bodyText", "${baseUrl}" stands for baseUrl(), filled in as
   // the reply goes out. In place of its own reply keys, a route may give
   // "replies": an array of replies (objects of those keys) served in turn,
-  // the last to every later request. Unknown keys are errors (they are
-  // typos).
+  // the last to every later request. A route with "query" (an object of
+  // texts, such as {"wenTiId": "7001"}) answers only requests whose query
+  // or form values hold every one of them; it wins over the route of the
+  // same method and path without "query", which answers the others (a path
+  // with query routes only answers the rest as an unrouted path). Unknown keys are
+  // errors (they are typos).
   // On any error no route of the file is added.
   Result<void> loadManifest(const std::string& path);
 

@@ -482,6 +482,26 @@ TEST(FixtureServer, LoadsManifestRoutes) {
   EXPECT_THAT(ping.headerValues("Content-Type"), ElementsAre("text/plain; charset=utf-8"));
 }
 
+TEST(FixtureServer, ManifestRoutesMayAnswerByQueryOrFormValues) {
+  FixtureServer server;
+  ASSERT_TRUE(server.start());
+  const std::string manifest = writeSandboxFile("manifest.json", R"({"routes": [
+    {"method": "*", "path": "/detail.json", "query": {"id": "7001"}, "bodyText": "seven"},
+    {"method": "*", "path": "/detail.json", "bodyText": "any"},
+    {"method": "*", "path": "/only.json", "query": {"id": "1", "kind": "a"}, "bodyText": "one a"}
+  ]})");
+  ASSERT_TRUE(server.loadManifest(manifest));
+  EXPECT_EQ(perform(server.url("/detail.json?id=7001")).body, "seven");
+  EXPECT_EQ(perform(server.url("/detail.json"), Call().withMethod("POST").withBody("id=7001")).body, "seven");
+  EXPECT_EQ(perform(server.url("/detail.json?id=7003")).body, "any");
+  EXPECT_EQ(perform(server.url("/only.json?id=1&kind=a")).body, "one a");
+  EXPECT_EQ(perform(server.url("/only.json?id=1")).status, 404) << "every value must match";
+
+  const std::string bad = writeSandboxFile("bad.json", R"({"routes": [
+    {"method": "*", "path": "/x", "query": {"id": 7}, "bodyText": "x"}]})");
+  EXPECT_FALSE(server.loadManifest(bad).ok());
+}
+
 TEST(FixtureServer, ManifestBodiesSayTheServersAddressAndServeFiles) {
   // A body file with bytes that are not text, and a page beside it.
   const std::string bytes("\x89PNG\0\xff${baseUrl}", 12);

@@ -146,7 +146,10 @@ DiscussViewController::~DiscussViewController() {
 
 void DiscussViewController::registerClass() {
   UINib::registerBuilder(kName, &DiscussScreenBuilder::build);
-  ScreenTable::define<DiscussViewController, BaseViewController>(kName);
+  // The answer screen and the message lists open it by name and set these.
+  ScreenTable::define<DiscussViewController, BaseViewController>(kName)
+      .property("userAnswer", &DiscussViewController::userAnswer, &DiscussViewController::setUserAnswer)
+      .property("isTouchButton", &DiscussViewController::isTouchButton, &DiscussViewController::setIsTouchButton);
 }
 
 void DiscussViewController::viewDidLoad() {

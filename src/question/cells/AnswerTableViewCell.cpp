@@ -191,7 +191,7 @@ void AnswerTableViewCell::setUserAnswer(const std::shared_ptr<ViewingAnswer>& vi
   viewIsAdopted->setHidden(true);
   const auto answer = viewing ? viewing->userAnswer() : nullptr;
   if (!answer) return;
-  setButtonStateWithButtonNumber();
+  if (!reduced_) setButtonStateWithButtonNumber();
 
   const auto& answerer = answer->answerer;
   imageViewHead->setImage(UIImage::imageNamed(KXImageView::kDefaultHead));
@@ -286,7 +286,7 @@ CGFloat AnswerTableViewCell::layoutBelow(const std::shared_ptr<UIView>& above, b
     if (audioEnabled) {
       if (auto manager = playerManager_.lock()) {
         if (auto player = manager->getAndSavePlayerWithAudio(audio)) {
-          player->view()->setFrame(CGRectMake(0, 0, holder.size.width, holder.size.height));
+          if (!reduced_) player->view()->setFrame(CGRectMake(0, 0, holder.size.width, holder.size.height));
           viewAudioPlayer->addSubview(player->view());
         }
       }
@@ -321,12 +321,12 @@ CGFloat AnswerTableViewCell::layoutBelow(const std::shared_ptr<UIView>& above, b
     mark.origin.y = CGRectGetMaxY(labelTime->frame());
     viewIsAdopted->setFrame(mark);
     viewIsAdopted->setHidden(false);
-    adopted = kAdoptedHeight;
+    adopted = adoptedHeight_;
   } else {
     viewIsAdopted->setHidden(true);
   }
 
-  const CGFloat height = CGRectGetMaxY(labelTime->frame()) + kBarHeight + adopted;
+  const CGFloat height = CGRectGetMaxY(labelTime->frame()) + bottom_ + adopted;
   CGRect f = frame();
   f.size.height = height;
   setFrame(f);
@@ -350,6 +350,17 @@ void AnswerTableViewCell::applySendState(std::int64_t state) {
 
 CGFloat AnswerTableViewCell::calHeightByViewingAnswer(const ViewingAnswer& viewing, bool applyForBest) {
   (void)applyForBest;
+  return heightByViewingAnswer(viewing, kBarHeight, kAdoptedHeight);
+}
+
+void AnswerTableViewCell::setReduced(CGFloat bottom, CGFloat adoptedHeight) {
+  reduced_ = true;
+  bottom_ = bottom;
+  adoptedHeight_ = adoptedHeight;
+  viewButtonBar->setHidden(true);
+}
+
+CGFloat AnswerTableViewCell::heightByViewingAnswer(const ViewingAnswer& viewing, CGFloat bottom, CGFloat adoptedHeight) {
   const auto& answer = viewing.userAnswer();
   if (!answer) return 0;
   const bool picture = !answerPhoto(*answer).empty() || viewing.imageWillSend();
@@ -364,8 +375,8 @@ CGFloat AnswerTableViewCell::calHeightByViewingAnswer(const ViewingAnswer& viewi
     height = kTextTop + (picture ? kPictureSide : 0);
   }
   if (answer->content && answer->content->audio) height += kGap + kVoiceHeight;
-  height += kGap + kTimeHeight + kBarHeight;
-  if (answer->isAdopted) height += kAdoptedHeight;
+  height += kGap + kTimeHeight + bottom;
+  if (answer->isAdopted) height += adoptedHeight;
   return height;
 }
 
@@ -426,12 +437,14 @@ void AnswerTableViewCell::disableCopyIfNeed() {
 
 void AnswerTableViewCell::actionButtonAdopt(UIControl& sender) {
   (void)sender;
+  if (reduced_) return;
   const auto answer = answer_ ? answer_->userAnswer() : nullptr;
   if (auto d = delegate_.lock()) d->answerTableViewCellAnswerWillBeAdopted(*this, answer);
 }
 
 void AnswerTableViewCell::actionButtonPraise(UIControl& sender) {
   (void)sender;
+  if (reduced_) return;
   if (!UserCenter::myUserCenter()->isLoggedIn()) {
     KXToast::makeToast(kNoPraiseWhenLoggedOut, 0);
     return;
@@ -456,7 +469,7 @@ void AnswerTableViewCell::onButtonUser(UIControl& sender) {
 
 void AnswerTableViewCell::onButtonComment(UIControl& sender) {
   (void)sender;
-  if (!answer_) return;
+  if (reduced_ || !answer_) return;
   const std::int64_t state = answer_->state();
   if (state == ViewingAnswer::kStateSending || state == ViewingAnswer::kStateFailed ||
       state == ViewingAnswer::kStateRejected) {

@@ -48,6 +48,8 @@ class AnswerTableViewCell : public KXCommonCell, public KXRemixViewDelegate, pub
   static constexpr CGFloat kTimeHeight = 14;
   static constexpr CGFloat kBarHeight = 47;
   static constexpr CGFloat kAdoptedHeight = 66;
+  // The read-only rows' margin below the time, where the bar would be.
+  static constexpr CGFloat kReducedBottom = 17;
 
   using KXCommonCell::KXCommonCell;
   static void registerNib();
@@ -73,6 +75,7 @@ class AnswerTableViewCell : public KXCommonCell, public KXRemixViewDelegate, pub
   std::shared_ptr<AnswerTableViewCellDelegate> delegate() const { return delegate_.lock(); }
   void setPlayerManager(const std::shared_ptr<AudioPlayerManager>& manager) { playerManager_ = manager; }
 
+  // The three do nothing on a read-only row.
   void actionButtonAdopt(UIControl& sender);
   void actionButtonPraise(UIControl& sender);
   void onButtonUser(UIControl& sender);
@@ -120,6 +123,14 @@ class AnswerTableViewCell : public KXCommonCell, public KXRemixViewDelegate, pub
   CGFloat layoutBelow(const std::shared_ptr<UIView>& above, bool showVoice, bool audioEnabled);
   void applySendState(std::int64_t state);
   static CGFloat screenWidth();
+  // A read-only row (the reduced answer screen's): no button bar, the
+  // adopt, praise and discuss buttons do nothing, the voice player keeps
+  // its own size, and `bottom` points below the time (plus
+  // `adoptedHeight` for an adopted answer) in place of the bar's.
+  void setReduced(CGFloat bottom, CGFloat adoptedHeight);
+  bool isReduced() const { return reduced_; }
+  // The row height by the model, with those two measures.
+  static CGFloat heightByViewingAnswer(const ViewingAnswer& answer, CGFloat bottom, CGFloat adoptedHeight);
 
  private:
   void showPraised(bool praised);
@@ -128,6 +139,9 @@ class AnswerTableViewCell : public KXCommonCell, public KXRemixViewDelegate, pub
   std::weak_ptr<AnswerTableViewCellDelegate> delegate_;
   std::weak_ptr<AudioPlayerManager> playerManager_;
   int buttonNumber_ = 1;
+  bool reduced_ = false;
+  CGFloat bottom_ = kBarHeight;
+  CGFloat adoptedHeight_ = kAdoptedHeight;
 };
 
 }  // namespace kelvo

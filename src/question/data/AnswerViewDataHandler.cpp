@@ -241,6 +241,10 @@ std::int64_t AnswerViewDataHandler::removeAnswer(const std::shared_ptr<UserAnswe
   return position;
 }
 
+void AnswerViewDataHandler::removeSupply(const std::shared_ptr<ViewingSupply>& supply) {
+  std::erase(suppliesQuestions_, supply);
+}
+
 void AnswerViewDataHandler::loadDraft() {
   const auto& me = UserCenter::myUserCenter()->myUser();
   for (const auto& draft : failedDrafts<AnswerDraft>(DraftManager::kDraftTypeFailedAnswer, userQuestion_)) {

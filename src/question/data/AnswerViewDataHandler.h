@@ -86,6 +86,8 @@ class AnswerViewDataHandler : public KVCObject {
   // position in allAnswers, or -1 when nothing was removed (not listed, or
   // still sending: then an alert says so).
   std::int64_t removeAnswer(const std::shared_ptr<UserAnswer>& answer);
+  // Takes the supplement out of the shown list; nothing when not listed.
+  void removeSupply(const std::shared_ptr<ViewingSupply>& supply);
   // The merge steps of the loads.
   void mergeSupplyQuestions(const std::vector<std::shared_ptr<SupplyQuestion>>& supplies);
   void mergeAnswers(const std::vector<std::shared_ptr<UserAnswer>>& answers);

@@ -299,11 +299,16 @@ TEST_F(HallScreen, TheAnswerScreenShowingThePictureKeepsItInTheRow) {
   show();
   ASSERT_EQ(table().numberOfRowsInSection(0), 1);
   EXPECT_FALSE(list().questionArr()[0]->targetUrl);
+  server.route("GET", "/mobile/wenTiSanheyi.json",
+               Reply::json(envelope(0, {{"wenTi", {{"id", "7"}, {"content", "有图"}, {"imgUrl", server.url("/img/b.jpg")}}},
+                                        {"bestAnswers", Value::array()},
+                                        {"otherAnswers", Value::array()}})));
   list().tableViewDidSelectRowAtIndexPath(table(), NSIndexPath::indexPathForRow(0, 0));
-  RunLoop::main().advance(1);
   auto answer = std::dynamic_pointer_cast<AnswerViewController>(navigation->viewControllers().back());
   ASSERT_NE(answer, nullptr);
-  ASSERT_NE(answer->imageQuestion(), nullptr);
+  // The question row shows the picture once the question has loaded.
+  ASSERT_TRUE(waitFor([&] { return answer->questionCell() != nullptr; }));
+  RunLoop::main().advance(1);
   EXPECT_EQ(list().questionArr()[0]->targetUrl, server.url("/img/b.jpg"));
 }
 
