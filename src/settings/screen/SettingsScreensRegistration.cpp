@@ -3,9 +3,11 @@
 #include "settings/screen/feedback/FeedbackViewController.h"
 #include "settings/screen/form/CaptchaView.h"
 #include "settings/screen/help/HelpViewController.h"
+#include "settings/screen/imagemode/ImageModeSetViewController.h"
 #include "settings/screen/login/LoginChooseViewController.h"
 #include "settings/screen/login/LoginViewController.h"
 #include "settings/screen/login/QuickLoginViewController.h"
+#include "settings/screen/notification/NotificationSettingViewController.h"
 #include "settings/screen/password/FindPasswordViewController.h"
 #include "settings/screen/password/ResetPasswordViewController.h"
 #include "settings/screen/profile/BindingPhoneViewController.h"
@@ -38,6 +40,8 @@ void registerSettingsScreens() {
   ModifyLocationViewController::registerClass();
   ModifySchoolViewController::registerClass();
   BindingPhoneViewController::registerClass();
+  NotificationSettingViewController::registerClass();
+  ImageModeSetViewController::registerClass();
 }
 
 }  // namespace kelvo
