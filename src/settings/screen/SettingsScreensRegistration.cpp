@@ -1,8 +1,10 @@
 #include "settings/screen/SettingsScreensRegistration.h"
 
+#include "settings/screen/about/AboutViewController.h"
 #include "settings/screen/feedback/FeedbackViewController.h"
 #include "settings/screen/form/CaptchaView.h"
 #include "settings/screen/help/HelpViewController.h"
+#include "settings/screen/home/SettingViewController.h"
 #include "settings/screen/imagemode/ImageModeSetViewController.h"
 #include "settings/screen/login/LoginChooseViewController.h"
 #include "settings/screen/login/LoginViewController.h"
@@ -42,6 +44,8 @@ void registerSettingsScreens() {
   BindingPhoneViewController::registerClass();
   NotificationSettingViewController::registerClass();
   ImageModeSetViewController::registerClass();
+  AboutViewController::registerClass();
+  SettingViewController::registerClass();
 }
 
 }  // namespace kelvo
