@@ -153,7 +153,7 @@ void SettingViewModel::updateSchoolInfo() { setSchoolInfo(getNewSchoolInfo()); }
 void SettingViewModel::loginSuccess(const Notification& notification) {
   // Only the authorization this model's Weibo row asked for binds here; the
   // screen that asked for any other binds it itself.
-  if (!SdkManager::sharedManager()->isSinaOauthCaller(static_cast<const KVCObject*>(this))) {
+  if (!SdkManager::sharedManager()->isSinaOauthCaller(static_cast<const void*>(this))) {
     setBindSina(bindSina());
     return;
   }
