@@ -118,7 +118,8 @@ TEST_F(SettingsDetailScreensTest, AFlipSendsTheWholeSetInItsOrderAndIsStoredOnSu
   // main on, photo results on.
   EXPECT_EQ(lastSettingValues(), "0,0,0,1,0,1,0,1,1,1");
   EXPECT_EQ(server.requestsTo("/mobile/iostoken.json").back().formField("token"), "tok-1");
-  EXPECT_FALSE(MessageSwitchManager::sharedManager()->answerMeNotify());
+  // The success stores the values.
+  EXPECT_TRUE(settleUntil([] { return !MessageSwitchManager::sharedManager()->answerMeNotify(); }));
 }
 
 TEST_F(SettingsDetailScreensTest, TheMainSwitchOffLeavesTheOthersAsTheyAre) {

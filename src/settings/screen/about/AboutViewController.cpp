@@ -105,7 +105,7 @@ void AboutViewController::tap(UIGestureRecognizer&) {
   const double download = static_cast<double>(meter->totalDownloadBytes()) / 1024 / 1024;
   KXLog("\n总流量：%.3lfMB\n上传流量：%.3lfMB\n下载流量：%.3lfMB", total, upload, download);
   auto panel = UIView::create(CGRectMake(0, 0, kPanelWidth, kPanelHeight));
-  panel->setBackgroundColor(UIColor::colorWithWhite(0, 0.75));
+  panel->setBackgroundColor(UIColor::colorWithWhite(0.15, 0.95));
   const std::string lines[] = {"总流量：" + megabytes(meter->totalDataBytes()) + "MB",
                                "上传流量：" + megabytes(meter->totalUploadBytes()) + "MB",
                                "下载流量：" + megabytes(meter->totalDownloadBytes()) + "MB"};

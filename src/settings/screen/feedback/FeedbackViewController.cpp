@@ -26,6 +26,7 @@
 #include "settings/screen/help/HelpViewController.h"
 #include "settings/screen/profile/ProfileInterface.h"
 #include "shell/base/ScreenTable.h"
+#include "shell/base/titles/ButtonBackSetter.h"
 
 namespace kelvo {
 namespace {
@@ -125,6 +126,7 @@ void FeedbackViewController::registerClass() {
 
 void FeedbackViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
+  ButtonBackSetter::getInstance()->setButtonBack(*backBtn_, *this);
   commitBtn_->setExclusiveTouch(true);
   backBtn_->setExclusiveTouch(true);
   imageViewBackground_->setImage(KXImageCompressor::resizableImage(
