@@ -6,6 +6,7 @@
 #include "account/manager/UserDefaultHandler.h"
 #include "account/manager/UserDefaultKeys.h"
 #include "foundation/net/KXDataMeter.h"
+#include "foundation/util/CommonUtil.h"
 #include "kit/control/CustomSwitchButton.h"
 #include "messages/MessageSwitchManager.h"
 #include "messages/model/NotifySettingInfo.h"
@@ -16,7 +17,9 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UITextView.h"
+#include "analytics/store/EventService.h"
 #include "settings/ProfileFixture.h"
+#include "support/SettleEventStore.h"
 #include "settings/screen/about/AboutViewController.h"
 #include "settings/screen/feedback/FeedbackVertify.h"
 #include "settings/screen/feedback/FeedbackViewController.h"
@@ -67,6 +70,15 @@ class SettingsDetailScreensTest : public ProfileFixture {
     ASSERT_NE(cell, nullptr) << key;
     cell->switchButton(*cell->switchButtonView(), on);
     settle();
+  }
+  // The ids (and durations) of the events stored so far, in order.
+  static std::vector<std::pair<std::string, std::int64_t>> events() {
+    testing::settleEventStore();
+    std::vector<std::pair<std::string, std::int64_t>> ids;
+    for (const auto& record : EventService::getInstance()->storedRecords()) {
+      ids.emplace_back(record.value("evid", std::string()), record.value("evd", std::int64_t{0}));
+    }
+    return ids;
   }
   std::string lastSettingValues() {
     auto sent = server.requestsTo("/mobile/iostoken.json");
@@ -181,6 +193,27 @@ TEST_F(SettingsDetailScreensTest, LeavingWhileARegistrationRunsStoresTheNewValue
   // The failure never reached a screen: no alert, and the new value stays.
   EXPECT_EQ(alertTitle(), "");
   EXPECT_FALSE(MessageSwitchManager::sharedManager()->cameraNotify());
+}
+
+TEST_F(SettingsDetailScreensTest, BackTurnsSwipeBackOnAgain) {
+  auto screen = openSwitches();
+  nav->setViewcontrollerScrollPreventTrigger(true);
+  screen->popViewcontroller(*screen->buttonBack());
+  settle();
+  EXPECT_FALSE(nav->viewcontrollerScrollPreventTrigger());
+  EXPECT_NE(top<NotificationSettingViewController>(), screen);
+}
+
+TEST_F(SettingsDetailScreensTest, OnlyARowWithBothEventIdsLogsItsFlip) {
+  auto screen = openSwitches();
+  flip(*screen, "discussRemind", false);  // a row without ids
+  EXPECT_TRUE(events().empty());
+  flip(*screen, "soundRemind", false);
+  flip(*screen, "soundRemind", true);
+  const auto logged = events();
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_EQ(logged[0].first, "1517");
+  EXPECT_EQ(logged[1].first, "1516");
 }
 
 TEST_F(SettingsDetailScreensTest, ImageModeMarksTheStoredRowAndStoresTheChosenOne) {
@@ -313,10 +346,33 @@ TEST_F(SettingsDetailScreensTest, ASentFeedbackShowsTheConfirmationAndItsCloseLe
   ASSERT_TRUE(waitForReply());
   settle();
   EXPECT_FALSE(screen->commitSuccessWindow()->isHidden());
+  const auto logged = events();
+  ASSERT_FALSE(logged.empty());
+  EXPECT_EQ(logged.back().first, "1701");
   EXPECT_EQ(screen->feedbackTextView()->tag(), FeedbackViewController::kPlaceholderTag);
   screen->successCallback(*screen->successButton());
   settle();
   EXPECT_NE(top<FeedbackViewController>(), screen);
+}
+
+TEST_F(SettingsDetailScreensTest, TheFeedbackDurationIsMeasuredInServerTime) {
+  Reply slow = Reply::json(envelope(0));
+  slow.delaySeconds = 0.5;
+  server.route("POST", "/mobile/feedback.json", slow);
+  auto screen = push<FeedbackViewController>(FeedbackViewController::kName);
+  screen->textViewDidBeginEditing(*screen->feedbackTextView());
+  screen->feedbackTextView()->setText("很好用");
+  screen->toCommit(*screen->commitBtn());
+  // A clock correction arrives while the request runs: the server is a
+  // minute ahead of the phone.
+  CommonUtil::updateServerTimeDelta((CommonUtil::getCurrentServerTime() - CommonUtil::getServerTimeDelta() + 60) *
+                                    1000);
+  ASSERT_TRUE(waitForReply());
+  const auto logged = events();
+  ASSERT_FALSE(logged.empty());
+  EXPECT_EQ(logged.back().first, "1701");
+  EXPECT_GE(logged.back().second, 60);
+  EXPECT_LT(logged.back().second, 70);
 }
 
 TEST_F(SettingsDetailScreensTest, AboutShowsTheVersionAndStacksTrafficPanels) {
