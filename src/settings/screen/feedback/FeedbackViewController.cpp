@@ -34,11 +34,16 @@ namespace {
 constexpr const char* kFeedbackTips =
     "感谢您使用Kelvo作业！您的意见和建议是我们改进的动力，我们会认真阅读每一条反馈。";
 
-std::shared_ptr<UITextField> makeContactField(CGRect frame, const std::string& placeholder) {
-  auto field = UITextField::create(frame);
+// A contact field on a white strip of `frame`, its text inset from the edge.
+std::shared_ptr<UITextField> makeContactField(const std::shared_ptr<UIView>& parent, CGRect frame,
+                                              const std::string& placeholder) {
+  auto strip = UIView::create(frame);
+  strip->setBackgroundColor(UIColor::whiteColor());
+  parent->addSubview(strip);
+  auto field = UITextField::create(CGRectMake(10, 0, frame.size.width - 20, frame.size.height));
   field->setPlaceholder(placeholder);
   field->setFont(UIFont::systemFontOfSize(14));
-  field->setBackgroundColor(UIColor::whiteColor());
+  strip->addSubview(field);
   return field;
 }
 
@@ -62,10 +67,9 @@ struct FeedbackInterfaceBuilder {
     screen->feedbackTextView_->setBackgroundColor(UIColor::clearColor());
     content->addSubview(screen->feedbackTextView_);
     screen->extraView_ = UIView::create(CGRectMake(10, 180, width - 20, 90));
-    screen->talletTextField_ = makeContactField(CGRectMake(0, 0, width - 20, 40), "Tallet号（选填）");
-    screen->phoneTextField_ = makeContactField(CGRectMake(0, 48, width - 20, 40), "手机号（选填）");
-    screen->extraView_->addSubview(screen->talletTextField_);
-    screen->extraView_->addSubview(screen->phoneTextField_);
+    screen->talletTextField_ =
+        makeContactField(screen->extraView_, CGRectMake(0, 0, width - 20, 40), "Tallet号（选填）");
+    screen->phoneTextField_ = makeContactField(screen->extraView_, CGRectMake(0, 48, width - 20, 40), "手机号（选填）");
     content->addSubview(screen->extraView_);
     screen->questionButton_ = UIButton::create(CGRectMake(10, 180, width - 20, 40));
     screen->questionButton_->setTitle("遇到问题？先看看帮助", UIControlStateNormal);
