@@ -159,7 +159,9 @@ TEST_F(SettingsDetailScreensTest, TheDailySwitchGoesToTheDailyServiceAndAFailure
   auto screen = openSwitches();
   flip(*screen, "dailyRemind", false);
   ASSERT_TRUE(settleUntil([&] { return alertTitle() == NotificationSettingDataSource::kDailyFailTitle; }));
-  ASSERT_EQ(server.requestsTo("/mobile/setIosDevices.json").size(), 1u);
+  const auto sent = server.requestsTo("/mobile/setIosDevices.json");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE((sent[0].body + "&" + sent[0].query).find("dailyPaper=0"), std::string::npos) << sent[0].body;
   EXPECT_TRUE(server.requestsTo("/mobile/iostoken.json").empty());
   EXPECT_TRUE(screen->dataSource()->dailyRemind);
   EXPECT_TRUE(UserDefaultHandler::dailySwitchState());
