@@ -43,7 +43,7 @@ constexpr const char* kObservedKeys[] = {"isAppVersionLatest", "schoolInfo", "bi
 
 using SettingAction = void (SettingViewController::*)(UIControl&);
 
-struct SettingRowSpec {
+struct SettingRowEntry {
   const char* title;
   SettingAction action;
 };
@@ -57,19 +57,19 @@ struct SettingRow {
 // A row of a section: a full-width button drawn with the row's pictures,
 // its title on the left and a value on the right.
 SettingRow makeSettingRow(const std::shared_ptr<SettingViewController>& screen, const std::shared_ptr<UIView>& section,
-                          CGFloat y, const SettingRowSpec& spec, const ProfileInterface::RowPictures& pictures) {
+                          CGFloat y, const SettingRowEntry& entry, const ProfileInterface::RowPictures& pictures) {
   const CGFloat width = section->bounds().size.width;
   SettingRow row;
   row.view = UIView::create(CGRectMake(0, y, width, kSettingRowHeight));
   row.button = UIButton::create(CGRectMake(0, 0, width, kSettingRowHeight));
   row.button->setBackgroundImage(UIImage::imageNamed(pictures.normal), UIControlStateNormal);
   row.button->setBackgroundImage(UIImage::imageNamed(pictures.highlighted), UIControlStateHighlighted);
-  row.button->addTarget(screen, spec.action, UIControlEventTouchUpInside);
+  row.button->addTarget(screen, entry.action, UIControlEventTouchUpInside);
   row.view->addSubview(row.button);
   auto title = UILabel::create(CGRectMake(15, 0, 130, kSettingRowHeight));
   title->setFont(UIFont::systemFontOfSize(16));
   title->setTextColor(UIColor::darkGrayColor());
-  title->setText(spec.title);
+  title->setText(entry.title);
   title->setUserInteractionEnabled(false);
   row.view->addSubview(title);
   row.value = UILabel::create(CGRectMake(140, 0, width - 160, kSettingRowHeight));
@@ -86,13 +86,13 @@ SettingRow makeSettingRow(const std::shared_ptr<SettingViewController>& screen, 
 // grows to its rows.
 std::vector<SettingRow> makeSettingSection(const std::shared_ptr<SettingViewController>& screen,
                                            const std::shared_ptr<UIView>& container, CGFloat y,
-                                           const std::vector<SettingRowSpec>& specs, std::shared_ptr<UIView>& section) {
+                                           const std::vector<SettingRowEntry>& entries, std::shared_ptr<UIView>& section) {
   const CGFloat width = container->bounds().size.width;
-  section = UIView::create(CGRectMake(kSettingGap, y, width - 2 * kSettingGap, kSettingRowHeight * specs.size()));
+  section = UIView::create(CGRectMake(kSettingGap, y, width - 2 * kSettingGap, kSettingRowHeight * entries.size()));
   std::vector<SettingRow> rows;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    rows.push_back(makeSettingRow(screen, section, kSettingRowHeight * static_cast<CGFloat>(i), specs[i],
-                                  ProfileInterface::rowPictures(i, specs.size(), true)));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    rows.push_back(makeSettingRow(screen, section, kSettingRowHeight * static_cast<CGFloat>(i), entries[i],
+                                  ProfileInterface::rowPictures(i, entries.size(), true)));
   }
   container->addSubview(section);
   return rows;
@@ -180,7 +180,7 @@ struct SettingInterfaceBuilder {
 
     // The common section: version, recommended apps, help, about.
     screen->otherView_ = UIView::create(CGRectMake(kSettingGap, 0, width - 2 * kSettingGap, 4 * kSettingRowHeight));
-    const SettingRowSpec common[] = {{"检查新版本", &S::onClickUpdate},
+    const SettingRowEntry common[] = {{"检查新版本", &S::onClickUpdate},
                                      {"精品推荐", &S::onClickRecommand},
                                      {"帮助", &S::onClickHelp},
                                      {"关于", &S::onClickAbout}};
