@@ -387,6 +387,21 @@ TEST_F(HostRoad, TheAskedQuestionOpensOnItsScreenThenOnItsRecommendationPage) {
   EXPECT_EQ(server->requestsTo("/demo/question/1.html").size(), 1u);
 }
 
+TEST_F(HostRoad, TheSettingsScriptWalksTheSettingsScreensAndLogsOut) {
+  const RoadRun ran = run(demoRoad("settings.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_NE(ran.out.find("text=\"文澜中学/八年级\""), std::string::npos) << "the school row from the extra info";
+  EXPECT_NE(ran.out.find("text=\"省流量模式\""), std::string::npos);
+  EXPECT_NE(ran.out.find("每天回答问题得到的Pibbet上限为1100Pibbet。"), std::string::npos) << "an answer opened";
+  EXPECT_NE(ran.out.find("text=\"反馈成功，感谢您的宝贵意见！\""), std::string::npos);
+  EXPECT_NE(ran.out.find("总流量："), std::string::npos) << "the traffic readout";
+  const auto feedback = server->requestsTo("/mobile/feedback.json");
+  ASSERT_EQ(feedback.size(), 1u);
+  EXPECT_EQ(feedback[0].formField("msg"), "拍照搜题的结果很准，希望多一些物理题。");
+  EXPECT_NE(lastScreen(ran).find("vc=LoginViewController"), std::string::npos) << lastScreen(ran);
+  EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
+}
+
 TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
   const RoadRun ran = run("tap 没有这个按钮\n");
   EXPECT_EQ(ran.code, 1);

@@ -1,12 +1,16 @@
 #include "settings/screen/SettingsScreensRegistration.h"
 
 #include "settings/screen/agreement/UserAgreementViewController.h"
+#include "settings/screen/about/AboutViewController.h"
 #include "settings/screen/feedback/FeedbackViewController.h"
 #include "settings/screen/form/CaptchaView.h"
 #include "settings/screen/help/HelpViewController.h"
+#include "settings/screen/home/SettingViewController.h"
+#include "settings/screen/imagemode/ImageModeSetViewController.h"
 #include "settings/screen/login/LoginChooseViewController.h"
 #include "settings/screen/login/LoginViewController.h"
 #include "settings/screen/login/QuickLoginViewController.h"
+#include "settings/screen/notification/NotificationSettingViewController.h"
 #include "settings/screen/password/FindPasswordViewController.h"
 #include "settings/screen/password/ResetPasswordViewController.h"
 #include "settings/screen/profile/BindingPhoneViewController.h"
@@ -48,6 +52,10 @@ void registerSettingsScreens() {
   TalletRegisterViewController::registerClass();
   NormalRegisterViewController::registerClass();
   RegisterViewController::registerClass();
+  NotificationSettingViewController::registerClass();
+  ImageModeSetViewController::registerClass();
+  AboutViewController::registerClass();
+  SettingViewController::registerClass();
 }
 
 }  // namespace kelvo
