@@ -2,6 +2,11 @@
 
 #include "user/UserItemViewsRegistration.h"
 #include "user/screen/MyItemsViewController.h"
+#include "user/lists/UserAnswerCell.h"
+#include "user/lists/UserAnswersViewController.h"
+#include "user/lists/UserBaseViewController.h"
+#include "user/lists/UserQuestionCell.h"
+#include "user/lists/UserQuestionsViewController.h"
 #include "user/screen/OtherUserViewController.h"
 
 namespace kelvo {
@@ -10,6 +15,11 @@ void registerUserScreens() {
   OtherUserViewController::registerClass();
   MyItemsViewController::registerClass();
   registerUserItemViews();
+  UserBaseViewController::registerNib();
+  UserQuestionCell::registerNib();
+  UserAnswerCell::registerNib();
+  UserQuestionsViewController::registerClass();
+  UserAnswersViewController::registerClass();
 }
 
 }  // namespace kelvo
