@@ -2,6 +2,8 @@
 
 #include "user/UserItemViewsRegistration.h"
 #include "user/screen/MyItemsViewController.h"
+#include "user/collections/SystemCollectionsContentViewController.h"
+#include "user/collections/UserCollectionsContentViewController.h"
 #include "user/lists/UserAnswerCell.h"
 #include "user/lists/UserAnswersViewController.h"
 #include "user/lists/UserBaseViewController.h"
@@ -20,6 +22,8 @@ void registerUserScreens() {
   UserAnswerCell::registerNib();
   UserQuestionsViewController::registerClass();
   UserAnswersViewController::registerClass();
+  UserCollectionsContentViewController::registerClass();
+  SystemCollectionsContentViewController::registerClass();
 }
 
 }  // namespace kelvo
