@@ -1,25 +1,64 @@
-// The screen of the user's collected questions. For now the class alone:
-// it names itself to the collection service as the collections list, so
-// that the uncollects it sends itself post no list signal, and it takes
-// back the service's reload mark when it appears. The list and its reloads
-// come with the rest of the user area.
+// The screen of the user's collections: two pages switched by swiping or
+// by the tab buttons (tags 100 and 101), page 0 the collected user
+// questions and page 1 the collected question-bank questions, each loaded
+// the first time it becomes current. It names itself to the collection
+// service as the collections list and takes back the service's reload mark
+// when it appears. From the interface file "UserCollectionsViewController";
+// held by the navigation stack for one visit. Main thread.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "shell/base/BaseViewController.h"
 
 namespace kelvo {
 
-class UserCollectionsViewController : public BaseViewController {
+class MyCollectionsBaseViewController;
+class NSLayoutConstraint;
+class UIControl;
+class UIScrollView;
+
+class UserCollectionsViewController : public BaseViewController, public UIScrollViewDelegate {
  public:
+  static constexpr const char* kName = "UserCollectionsViewController";
+  static constexpr const char* kTitle = "我的收藏";
+  static constexpr std::int64_t kFirstTabTag = 100;
+
   UserCollectionsViewController();
   ~UserCollectionsViewController() override;
+  static void registerClass();
 
-  // Names this screen (shared_from_this(), the owner it passes to the
-  // collection service) as the collections list.
   void viewDidLoad() override;
-  // A reload mark of the collection service (a collect since the list was
-  // shown) goes back to 0, so later uncollects elsewhere signal again.
+  // The first time: the two pages, then page 0.
+  void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
+
+  void didPageChange(std::int64_t index);
+  void onButtonItem(UIControl& sender);
+  void updateButtons(std::int64_t index);
+  // A 0.1 s empty animation; when it ends the page becomes current and
+  // loads its first page (once).
+  void updateGreenBar(std::int64_t index);
+  void updateScrollView(std::int64_t index);
+  void setResutnState();
+  void scrollViewDidScroll(UIScrollView& scrollView) override;
+  void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
+
+  std::int64_t currentIndex() const { return currentIndex_; }
+  const std::vector<std::shared_ptr<MyCollectionsBaseViewController>>& viewControllers() const {
+    return viewControllers_;
+  }
+
+  // Outlets.
+  std::shared_ptr<UIScrollView> scrollView;
+  std::shared_ptr<UIView> viewGreenBar, alphaView;
+  std::shared_ptr<NSLayoutConstraint> greenViewLeading;
+
+ private:
+  std::vector<std::shared_ptr<MyCollectionsBaseViewController>> viewControllers_;
+  std::int64_t currentIndex_ = 0;
 };
 
 }  // namespace kelvo

@@ -10,6 +10,7 @@
 #include "user/lists/UserQuestionCell.h"
 #include "user/lists/UserQuestionsViewController.h"
 #include "user/screen/OtherUserViewController.h"
+#include "user/screen/UserCollectionsViewController.h"
 
 namespace kelvo {
 
@@ -24,6 +25,7 @@ void registerUserScreens() {
   UserAnswersViewController::registerClass();
   UserCollectionsContentViewController::registerClass();
   SystemCollectionsContentViewController::registerClass();
+  UserCollectionsViewController::registerClass();
 }
 
 }  // namespace kelvo

@@ -14,6 +14,8 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "qa/model/UserAnswer.h"
+#include "support/SettleMainQueue.h"
+#include "support/SettleNetwork.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/model/UserTalking.h"
 #include "user/lists/UserAnswerCell.h"
@@ -67,7 +69,9 @@ TEST(UserQuestionCell, ClassHeightEqualsTheLaidOutHeightForEveryContentCase) {
     row->setCellStyle(q);
     const CGFloat height = UserQuestionCell::getCellHeight(*q);
     EXPECT_EQ(row->frame().size.height, height);
-    if (c.expected) EXPECT_EQ(height, *c.expected);
+    if (c.expected) {
+      EXPECT_EQ(height, *c.expected);
+    }
     EXPECT_EQ(row->remixQuestionContent->isHidden(), !c.text);
     EXPECT_EQ(row->questionPic->isHidden(), !c.photo);
   }
@@ -76,6 +80,9 @@ TEST(UserQuestionCell, ClassHeightEqualsTheLaidOutHeightForEveryContentCase) {
   EXPECT_GE(three, 64);
   EXPECT_EQ(UserQuestionCell::getCellHeight(*question(1, kLong, kPicture)), three + 105.5);
   EXPECT_EQ(UserQuestionCell::getRemixLabelWithImageHeight(std::string(kLong) + kLong), three);
+  // The thumbnails asked for come back (or fail) before the test ends.
+  testing::settleNetwork();
+  testing::settleMainQueue();
 }
 
 TEST(UserQuestionCell, CountsMarksAndKindFollowTheQuestion) {
@@ -107,9 +114,13 @@ TEST(UserQuestionCell, CountsMarksAndKindFollowTheQuestion) {
     row->setCellStyle(q);
     EXPECT_EQ(row->answerAmt->text(), c.count);
     EXPECT_EQ(row->imageViewAdopt->isHidden(), c.green == nullptr);
-    if (c.green) EXPECT_EQ(row->labelAdopt->text(), c.green);
+    if (c.green) {
+      EXPECT_EQ(row->labelAdopt->text(), c.green);
+    }
     EXPECT_EQ(row->imageViewAwait->isHidden(), c.red == nullptr);
-    if (c.red) EXPECT_EQ(row->labelAwait->text(), c.red);
+    if (c.red) {
+      EXPECT_EQ(row->labelAwait->text(), c.red);
+    }
     EXPECT_EQ(row->answerNumView->isHidden(), !c.badge);
     EXPECT_EQ(row->vipTipsLabel->isHidden(), !c.teacherLabel);
     if (c.answerCnt == 0) {
@@ -120,6 +131,8 @@ TEST(UserQuestionCell, CountsMarksAndKindFollowTheQuestion) {
   }
   row->setCellStyle(question(3, std::nullopt, kPicture));
   EXPECT_EQ(row->subjectLabel->text(), "拍照搜题");
+  testing::settleNetwork();
+  testing::settleMainQueue();
 }
 
 class EmptyVoice : public AudioSource {
@@ -156,6 +169,8 @@ TEST(UserAnswerCell, ClassHeightEqualsTheLaidOutHeight) {
     EXPECT_FLOAT_EQ(row->frame().size.height, UserAnswerCell::getCellHeight(*answer));
     EXPECT_EQ(row->aAudioTips->isHidden(), !(c.voice && !c.voice->empty()));
   }
+  testing::settleNetwork();
+  testing::settleMainQueue();
   // A text-only question with an empty answer: its text + 91.
   auto bare = std::make_shared<UserAnswer>();
   bare->question = question(1, kOneLine, std::nullopt);
