@@ -16,6 +16,7 @@
 #include "platform/uikit/UIScrollView.h"
 #include "qa/service/CollectQuestionService.h"
 #include "shell/base/ScreenTable.h"
+#include "shell/base/titles/ButtonBackSetter.h"
 #include "user/collections/SystemCollectionsContentViewController.h"
 #include "user/collections/UserCollectionsContentViewController.h"
 
@@ -74,6 +75,7 @@ NibObjects buildCollectionsInterface(const std::shared_ptr<KVCObject>& owner) {
       std::static_pointer_cast<UIButton>(root->viewWithTag(tag))
           ->addTarget(screen, &UserCollectionsViewController::onButtonItem, UIControlEventTouchUpInside);
     }
+    screen->buttonBack = back;
     screen->scrollView = pager;
     screen->viewGreenBar = underline;
     screen->greenViewLeading = leading;
@@ -101,6 +103,7 @@ void UserCollectionsViewController::viewDidLoad() {
   // screen is the bare list the collection service knows.
   if (!scrollView) return;
   greenViewLeading->setConstant(0);
+  ButtonBackSetter::getInstance()->setButtonBack(*buttonBack, *this);
   scrollView->setDelegate(sharedFromThisAs<UserCollectionsViewController>());
 }
 

@@ -17,6 +17,7 @@ namespace kelvo {
 
 class MyCollectionsBaseViewController;
 class NSLayoutConstraint;
+class UIButton;
 class UIControl;
 class UIScrollView;
 
@@ -52,6 +53,7 @@ class UserCollectionsViewController : public BaseViewController, public UIScroll
   }
 
   // Outlets.
+  std::shared_ptr<UIButton> buttonBack;
   std::shared_ptr<UIScrollView> scrollView;
   std::shared_ptr<UIView> viewGreenBar, alphaView;
   std::shared_ptr<NSLayoutConstraint> greenViewLeading;
