@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/uikit/UIScrollView.h"
 #include "shell/base/BaseViewController.h"
 
 namespace kelvo {
@@ -19,7 +20,6 @@ class MyCollectionsBaseViewController;
 class NSLayoutConstraint;
 class UIButton;
 class UIControl;
-class UIScrollView;
 
 class UserCollectionsViewController : public BaseViewController, public UIScrollViewDelegate {
  public:
