@@ -11,21 +11,17 @@
 #include <memory>
 #include <vector>
 
-#include "platform/uikit/UIScrollView.h"
-#include "shell/base/BaseViewController.h"
+#include "user/screen/UserTabPagerViewController.h"
 
 namespace kelvo {
 
 class MyCollectionsBaseViewController;
 class NSLayoutConstraint;
-class UIButton;
-class UIControl;
 
-class UserCollectionsViewController : public BaseViewController, public UIScrollViewDelegate {
+class UserCollectionsViewController : public UserTabPagerViewController {
  public:
   static constexpr const char* kName = "UserCollectionsViewController";
   static constexpr const char* kTitle = "我的收藏";
-  static constexpr std::int64_t kFirstTabTag = 100;
 
   UserCollectionsViewController();
   ~UserCollectionsViewController() override;
@@ -36,31 +32,24 @@ class UserCollectionsViewController : public BaseViewController, public UIScroll
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
 
-  void didPageChange(std::int64_t index);
-  void onButtonItem(UIControl& sender);
-  void updateButtons(std::int64_t index);
   // A 0.1 s empty animation; when it ends the page becomes current and
   // loads its first page (once).
-  void updateGreenBar(std::int64_t index);
-  void updateScrollView(std::int64_t index);
-  void setResutnState();
+  void updateGreenBar(std::int64_t index) override;
+  // The underline's leading edge follows the pager in hundredths.
   void scrollViewDidScroll(UIScrollView& scrollView) override;
-  void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
 
-  std::int64_t currentIndex() const { return currentIndex_; }
   const std::vector<std::shared_ptr<MyCollectionsBaseViewController>>& viewControllers() const {
     return viewControllers_;
   }
 
-  // Outlets.
-  std::shared_ptr<UIButton> buttonBack;
-  std::shared_ptr<UIScrollView> scrollView;
-  std::shared_ptr<UIView> viewGreenBar, alphaView;
+  // Outlet.
   std::shared_ptr<NSLayoutConstraint> greenViewLeading;
+
+ protected:
+  void loadFirstPageOfPage(std::int64_t index) override;
 
  private:
   std::vector<std::shared_ptr<MyCollectionsBaseViewController>> viewControllers_;
-  std::int64_t currentIndex_ = 0;
 };
 
 }  // namespace kelvo

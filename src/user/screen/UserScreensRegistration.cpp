@@ -4,6 +4,7 @@
 #include "user/screen/MyItemsViewController.h"
 #include "user/collections/SystemCollectionsContentViewController.h"
 #include "user/collections/UserCollectionsContentViewController.h"
+#include "user/community/UserCommunityViewController.h"
 #include "user/lists/UserAnswerCell.h"
 #include "user/lists/UserAnswersViewController.h"
 #include "user/lists/UserBaseViewController.h"
@@ -26,6 +27,7 @@ void registerUserScreens() {
   UserCollectionsContentViewController::registerClass();
   SystemCollectionsContentViewController::registerClass();
   UserCollectionsViewController::registerClass();
+  UserCommunityViewController::registerClass();
 }
 
 }  // namespace kelvo
