@@ -11,27 +11,19 @@
 #include <vector>
 
 #include "CaptureTestSupport.h"
-#include "QuestionOverLoopback.h"
+#include "UserScreensOverLoopback.h"
 #include "kit/control/KXTableView.h"
-#include "kit/modal/KXActionSheet.h"
 #include "kit/refresh/KXRefreshViewManager.h"
 #include "kit/view/FirstLoadView.h"
-#include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
-#include "platform/uikit/UIScreen.h"
-#include "platform/uikit/UIScreenProbe.h"
+#include "support/SettleNetwork.h"
 #include "qa/model/UserAnswer.h"
 #include "question/menu/AnswerMoreMenuHandler.h"
-#include "shell/base/BaseNavigationViewController.h"
-#include "shell/base/BaseViewController.h"
-#include "shell/base/ShellBaseRegistration.h"
 #include "support/Reply.h"
-#include "support/SettleNetwork.h"
 #include "user/lists/UserAnswerCell.h"
 #include "user/lists/UserAnswersViewController.h"
 #include "user/lists/UserQuestionCell.h"
 #include "user/lists/UserQuestionsViewController.h"
-#include "user/screen/UserScreensRegistration.h"
 
 namespace kelvo {
 namespace {
@@ -52,21 +44,8 @@ class PagedAnswers : public UserAnswersViewController {
   using UserBaseViewController::requestMorePageData;
 };
 
-class UserListScreens : public testing::QuestionOverLoopback {
+class UserListScreens : public testing::UserScreensOverLoopback {
  protected:
-  UserListScreens() {
-    registerShellBase();
-    registerUserScreens();
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    RunLoop::main().advance(0.5);
-  }
-  ~UserListScreens() override {
-    RunLoop::main().advance(5);
-    EXPECT_TRUE(testing::settleNetwork());
-    UIEventSimulator::resetForTesting();
-  }
-
   // Questions `first` .. `first + count - 1`, each one line of text.
   static Value questions(int first, int count) {
     Value list = Value::array();
@@ -98,12 +77,6 @@ class UserListScreens : public testing::QuestionOverLoopback {
     return envelope(0, {{"daAns", list}});
   }
 
-  template <typename Screen>
-  std::shared_ptr<Screen> show(std::shared_ptr<Screen> screen) {
-    navigation->pushViewController(screen, false);
-    RunLoop::main().advance(0.5);
-    return screen;
-  }
   // Runs until the list shows `count` rows with its success work done.
   bool settleRows(const std::shared_ptr<UserBaseViewController>& screen, std::size_t count) {
     const bool done = waitFor([&] { return screen->contentArray().size() == count; });
@@ -128,23 +101,6 @@ class UserListScreens : public testing::QuestionOverLoopback {
     for (const auto& item : screen.contentArray()) ids.push_back(std::dynamic_pointer_cast<UserAnswer>(item)->answerId);
     return ids;
   }
-  // Taps button `index` of the action sheet shown in `view` (0 cancels).
-  static void tapSheet(const std::shared_ptr<UIView>& view, std::int64_t index) {
-    std::shared_ptr<KXActionSheet> sheet;
-    for (const auto& sub : view->subviews()) {
-      if (auto found = std::dynamic_pointer_cast<KXActionSheet>(sub)) sheet = found;
-    }
-    ASSERT_TRUE(sheet) << "no sheet";
-    for (const auto& sub : sheet->contentView()->subviews()) {
-      auto button = std::dynamic_pointer_cast<UIButton>(sub);
-      if (button && button->tag() == index) {
-        ASSERT_TRUE(UIScreenProbe::tapView(button));
-        RunLoop::main().advance(0.5);
-        return;
-      }
-    }
-    FAIL() << "no button " << index;
-  }
   // The triangle of question row `index`, then "删除" on its sheet.
   void askToDeleteQuestion(const std::shared_ptr<UserQuestionsViewController>& screen, int index) {
     auto cell = row<UserQuestionCell>(screen, index);
@@ -154,9 +110,6 @@ class UserListScreens : public testing::QuestionOverLoopback {
     tapSheet(screen->view(), 1);
   }
 
-  std::shared_ptr<UIWindow> window = UIWindow::create(UIScreen::mainScreen()->bounds());
-  std::shared_ptr<BaseNavigationViewController> navigation =
-      BaseNavigationViewController::create(std::make_shared<BaseViewController>());
 };
 
 TEST_F(UserListScreens, AQuestionsDeleteLogsItsEventBeforeAskingAndCancelSendsNothing) {
@@ -205,6 +158,10 @@ TEST_F(UserListScreens, ADeletedQuestionLeavesItsRowAndARestThatFitsIsReloaded) 
     askToDeleteQuestion(screen, 1);
     ASSERT_TRUE(answerAlert(1));
     ASSERT_TRUE(waitFor([&] { return server.requestsTo(kDeleteQuestionPath).size() == 1; }));
+    ASSERT_TRUE(testing::settleNetwork());
+    RunLoop::main().advance(0.1);
+    EXPECT_EQ(shownToastTexts(), c.toasts);
+    // The row slides out; a refill goes out and comes back.
     RunLoop::main().advance(1);
     ASSERT_TRUE(testing::settleNetwork());
     RunLoop::main().advance(1);
@@ -214,7 +171,6 @@ TEST_F(UserListScreens, ADeletedQuestionLeavesItsRowAndARestThatFitsIsReloaded) 
     ASSERT_EQ(pages.size(), 1 + c.pageRequests);
     EXPECT_EQ(pages.back().queryParam("offset"), "0");
     EXPECT_EQ(screen->dataOffset(), c.offset);
-    EXPECT_EQ(shownToastTexts(), c.toasts);
     navigation->popViewControllerAnimated(false);
     RunLoop::main().advance(5);
   }
