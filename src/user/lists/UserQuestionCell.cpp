@@ -52,14 +52,24 @@ std::optional<std::string> questionPhoto(const UserQuestion& question) {
 
 // The same settings as the row's text view, so that the class height and
 // the laid-out height agree.
+// One measuring view, put back to the frame for every question: a table
+// sizes every row before it shows any, and making a view for each costs
+// more than the measuring. Emptied after each use, so that no picture of a
+// measured text goes on loading. Main thread only, as every caller.
 CGFloat measureText(const std::optional<std::string>& text, CGRect frame) {
   if (textOf(text).empty()) return 0;
-  auto view = KXRemixView::create(frame);
-  view->setFont(UIFont::systemFontOfSize(UserQuestionCell::kFontSize));
-  view->setIsAutoResize(true);
-  view->setMaxLineNumber(UserQuestionCell::kMaxLines);
+  static const std::shared_ptr<KXRemixView> view = [] {
+    auto made = KXRemixView::create(textStartFrame());
+    made->setFont(UIFont::systemFontOfSize(UserQuestionCell::kFontSize));
+    made->setIsAutoResize(true);
+    made->setMaxLineNumber(UserQuestionCell::kMaxLines);
+    return made;
+  }();
+  view->setFrame(frame);
   view->setText(text);
-  return view->calTextHeight();
+  const CGFloat height = view->calTextHeight();
+  view->setText(std::nullopt);
+  return height;
 }
 
 CGFloat contentHeightBesidePicture(CGFloat textHeight) {
