@@ -4,6 +4,9 @@
 // against the bare text measurer laying out the same texts at the same
 // widths (full width, or beside the picture), font and line limit. The
 // target is a ratio within 1.3 of the class heights to the bare measuring.
+// The rich text view's own measuring of the same texts (KXRemixView's
+// getTextHeight, which the row's text view does inside) is beside them, to
+// tell the row's share from the rich text's.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/text/KXRemixView.h"
 #include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIScreen.h"
@@ -75,6 +79,19 @@ void BM_BareTextMeasurer(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BareTextMeasurer);
+
+void BM_RemixTextHeights(benchmark::State& state) {
+  const Questions list = questions();
+  const CGFloat screen = UIScreen::mainScreen()->bounds().size.width;
+  for (auto _ : state) {
+    for (const auto& q : list) {
+      const bool picture = q->content->photoURL && !q->content->photoURL->empty();
+      const CGRect frame = CGRectMake(0, 0, picture ? screen - 104 : screen - 30, 17);
+      benchmark::DoNotOptimize(KXRemixView::getTextHeight(q->content->text, frame, UserQuestionCell::kFontSize));
+    }
+  }
+}
+BENCHMARK(BM_RemixTextHeights);
 
 }  // namespace
 }  // namespace kelvo

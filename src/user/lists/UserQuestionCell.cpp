@@ -54,14 +54,15 @@ std::optional<std::string> questionPhoto(const UserQuestion& question) {
 // the laid-out height agree.
 // One measuring view, put back to the frame for every question: a table
 // sizes every row before it shows any, and making a view for each costs
-// more than the measuring. Emptied after each use, so that no picture of a
-// measured text goes on loading. Main thread only, as every caller.
+// more than the measuring. It does not resize itself: the row's view takes
+// the height measured at its frame's width, which is what this answers,
+// measured once. Emptied after each use, so that no picture of a measured
+// text goes on loading. Main thread only, as every caller.
 CGFloat measureText(const std::optional<std::string>& text, CGRect frame) {
   if (textOf(text).empty()) return 0;
   static const std::shared_ptr<KXRemixView> view = [] {
     auto made = KXRemixView::create(textStartFrame());
     made->setFont(UIFont::systemFontOfSize(UserQuestionCell::kFontSize));
-    made->setIsAutoResize(true);
     made->setMaxLineNumber(UserQuestionCell::kMaxLines);
     return made;
   }();
