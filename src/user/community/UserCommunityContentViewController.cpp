@@ -121,4 +121,15 @@ void UserCommunityContentViewController::communityListCellDidLongPress(Community
   CommunityBlockViewController::communityListCellDidLongPress(cell);
 }
 
+void UserCommunityContentViewController::handleDidDeleteArticleNotification(const Notification& notification) {
+  CommunityBlockViewController::handleDidDeleteArticleNotification(notification);
+  setTips();
+}
+
+void UserCommunityContentViewController::communityListMoreMenuHandlerDidDeleteCommunityArticle(
+    CommunityListMoreMenuHandler& handler, const std::shared_ptr<CommunityArticle>& article) {
+  CommunityBlockViewController::communityListMoreMenuHandlerDidDeleteCommunityArticle(handler, article);
+  setTips();
+}
+
 }  // namespace kelvo

@@ -39,6 +39,10 @@ class UserCommunityContentViewController : public CommunityBlockViewController {
   void tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
   void communityListCellDidTouchImage(CommunityListCell& cell) override;
   void communityListCellDidLongPress(CommunityListCell& cell) override;
+  // The base's removals, then the tip for a list left empty.
+  void handleDidDeleteArticleNotification(const Notification& notification) override;
+  void communityListMoreMenuHandlerDidDeleteCommunityArticle(CommunityListMoreMenuHandler& handler,
+                                                             const std::shared_ptr<CommunityArticle>& article) override;
 
   bool isMine() const { return isMine_; }
   void setOwnerViewController(const std::shared_ptr<UIViewController>& owner) { ownerViewController_ = owner; }

@@ -17,6 +17,7 @@
 #include "community/screen/CommunityScreensRegistration.h"
 #include "kit/control/KXTableView.h"
 #include "kit/modal/KXActionSheet.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIImageView.h"
@@ -41,6 +42,8 @@ namespace {
 
 using testing::Reply;
 using testing::topicRecord;
+
+using Articles = CommunityBlockViewController::Articles;
 
 constexpr const char* kMinePath = "/mobile/myTopics.json";
 constexpr const char* kRepliedPath = "/mobile/myCommentedTopics.json";
@@ -264,6 +267,17 @@ TEST_F(UserCommunityScreen, ARowOpensItsThreadAndAnEmptyPageShowsItsTip) {
   ASSERT_TRUE(settle(replied));
   EXPECT_FALSE(replied->viewTips->isHidden());
   EXPECT_EQ(replied->labelTips->text(), UserCommunityContentViewController::kRepliedTip);
+
+  // Threads deleted elsewhere leave the list; the last one shows the tip.
+  for (const auto& deleted : Articles(mine->articles())) {
+    Notification note;
+    note.name = CommunityDetailViewController::kDeletedNotification;
+    note.userInfoObjects[CommunityDetailViewController::kDeletedArticleKey] = deleted;
+    NotificationCenter::defaultCenter()->post(note);
+  }
+  EXPECT_TRUE(mine->articles().empty());
+  EXPECT_FALSE(mine->viewTips->isHidden());
+  EXPECT_EQ(mine->labelTips->text(), UserCommunityContentViewController::kMineTip);
 }
 
 }  // namespace
