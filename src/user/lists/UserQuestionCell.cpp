@@ -57,15 +57,17 @@ std::optional<std::string> questionPhoto(const UserQuestion& question) {
 // more than the measuring. It does not resize itself: the row's view takes
 // the height measured at its frame's width, which is what this answers,
 // measured once. Emptied after each use, so that no picture of a measured
-// text goes on loading. Main thread only, as every caller.
+// text goes on loading. Kept to the process's end, never destroyed: its
+// destructor would ask for the picture service, which may be gone by then.
+// Main thread only, as every caller.
 CGFloat measureText(const std::optional<std::string>& text, CGRect frame) {
   if (textOf(text).empty()) return 0;
-  static const std::shared_ptr<KXRemixView> view = [] {
+  static const std::shared_ptr<KXRemixView>& view = *new std::shared_ptr<KXRemixView>([] {
     auto made = KXRemixView::create(textStartFrame());
     made->setFont(UIFont::systemFontOfSize(UserQuestionCell::kFontSize));
     made->setMaxLineNumber(UserQuestionCell::kMaxLines);
     return made;
-  }();
+  }());
   view->setFrame(frame);
   view->setText(text);
   const CGFloat height = view->calTextHeight();
