@@ -42,24 +42,27 @@ const std::string& textOf(const std::optional<std::string>& text) {
   return text ? *text : empty;
 }
 
-std::optional<std::string> questionText(const UserQuestion& question) {
-  return question.content ? question.content->text : std::nullopt;
+// The question's text and picture address, read in place: the table asks
+// every row's height, and copying each text costs a share of measuring it.
+const std::optional<std::string>& questionText(const UserQuestion& question) {
+  static const std::optional<std::string> none;
+  return question.content ? question.content->text : none;
 }
 
-std::optional<std::string> questionPhoto(const UserQuestion& question) {
-  return question.content ? question.content->photoURL : std::nullopt;
+const std::optional<std::string>& questionPhoto(const UserQuestion& question) {
+  static const std::optional<std::string> none;
+  return question.content ? question.content->photoURL : none;
 }
 
 // The same settings as the row's text view, so that the class height and
-// the laid-out height agree.
-// One measuring view, put back to the frame for every question: a table
-// sizes every row before it shows any, and making a view for each costs
-// more than the measuring. It does not resize itself: the row's view takes
-// the height measured at its frame's width, which is what this answers,
-// measured once. Emptied after each use, so that no picture of a measured
-// text goes on loading. Kept to the process's end, never destroyed: its
-// destructor would ask for the picture service, which may be gone by then.
-// Main thread only, as every caller.
+// the laid-out height agree. One measuring view, put back to the frame for
+// every question: a table sizes every row before it shows any, and making a
+// view for each costs more than the measuring. It does not resize itself:
+// the row's view takes the height measured at its frame's width, which is
+// what this answers, measured once. Emptied after a text with pictures, so
+// that none of them goes on loading. Kept to the process's end, never
+// destroyed: its destructor would ask for the picture service, which may be
+// gone by then. Main thread only, as every caller.
 CGFloat measureText(const std::optional<std::string>& text, CGRect frame) {
   if (textOf(text).empty()) return 0;
   static const std::shared_ptr<KXRemixView>& view = *new std::shared_ptr<KXRemixView>([] {
@@ -71,7 +74,7 @@ CGFloat measureText(const std::optional<std::string>& text, CGRect frame) {
   view->setFrame(frame);
   view->setText(text);
   const CGFloat height = view->calTextHeight();
-  view->setText(std::nullopt);
+  if (!view->images().empty()) view->setText(std::nullopt);
   return height;
 }
 
@@ -307,7 +310,7 @@ CGFloat UserQuestionCell::getRemixLabelWithImageHeight(const std::optional<std::
 }
 
 CGFloat UserQuestionCell::getCellHeight(const UserQuestion& question) {
-  const auto text = questionText(question);
+  const auto& text = questionText(question);
   const bool hasText = !textOf(text).empty();
   const bool hasPhoto = !textOf(questionPhoto(question)).empty();
   if (hasPhoto) {
