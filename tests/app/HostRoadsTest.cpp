@@ -402,6 +402,33 @@ TEST_F(HostRoad, TheSettingsScriptWalksTheSettingsScreensAndLogsOut) {
   EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
 }
 
+// The user's own lists, each opened by its script on the command road: the
+// script ends on its screen, filled by the demo's list, having asked only
+// what the demo answers.
+class OwnListRoad : public HostRoad {
+ protected:
+  void expectScript(const char* name, const char* screenName, std::initializer_list<const char*> shown) {
+    const RoadRun ran = run(demoRoad(name));
+    ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+    const std::string screen = lastScreen(ran);
+    EXPECT_NE(screen.find(std::string("vc=") + screenName), std::string::npos) << screen;
+    for (const char* text : shown) EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+    EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+  }
+};
+
+TEST_F(OwnListRoad, MyQuestions) { expectScript("my-questions.script", "UserQuestionsViewController", {"拍照搜题", "已解决"}); }
+
+TEST_F(OwnListRoad, MyAnswers) { expectScript("my-answers.script", "UserAnswersViewController", {"一个长方形的周长是24厘米"}); }
+
+TEST_F(OwnListRoad, MyCollections) {
+  expectScript("my-collections.script", "UserCollectionsViewController", {"下列各数中，最小的数是"});
+}
+
+TEST_F(OwnListRoad, MyCommunityPosts) {
+  expectScript("my-community.script", "UserCommunityViewController", {"text=\"我\"", "英语角", "5202分钟前"});
+}
+
 TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
   const RoadRun ran = run("tap 没有这个按钮\n");
   EXPECT_EQ(ran.code, 1);

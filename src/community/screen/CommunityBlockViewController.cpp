@@ -327,9 +327,9 @@ CGFloat CommunityBlockViewController::tableViewHeightForRowAtIndexPath(UITableVi
 std::shared_ptr<CommunityListCell> CommunityBlockViewController::topicRow(
     UITableView& tableView, const std::shared_ptr<CommunityArticle>& article) {
   auto cell = std::dynamic_pointer_cast<CommunityListCell>(
-      tableView.dequeueReusableCellWithIdentifier(CommunityListCell::kReuseIdentifier));
+      tableView.dequeueReusableCellWithIdentifier(topicRowReuseIdentifier()));
   if (!cell) {
-    for (const auto& object : loadNibNamed(CommunityListCell::kName, self())) {
+    for (const auto& object : loadNibNamed(topicRowNibName(), self())) {
       if ((cell = std::dynamic_pointer_cast<CommunityListCell>(object))) break;
     }
   }

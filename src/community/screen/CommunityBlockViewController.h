@@ -132,6 +132,9 @@ class CommunityBlockViewController : public BaseViewController,
   // The topic of a table row, or null for the banner row and rows past the
   // list.
   std::shared_ptr<CommunityArticle> articleAtRow(std::int64_t row) const;
+  // The interface file and reuse name of the topic rows.
+  virtual const char* topicRowNibName() const { return CommunityListCell::kName; }
+  virtual const char* topicRowReuseIdentifier() const { return CommunityListCell::kReuseIdentifier; }
   // A topic row filled for the topic, the screen its delegate.
   std::shared_ptr<CommunityListCell> topicRow(UITableView& tableView, const std::shared_ptr<CommunityArticle>& article);
   // Logs the row's event and posts "ArticleSelected".

@@ -47,12 +47,20 @@ std::shared_ptr<UIImageView> addPicture(const std::shared_ptr<UIView>& parent, C
   return v;
 }
 
+NibObjects buildTopicRow(const std::shared_ptr<KVCObject>&) {
+  auto cell = UIView::make<CommunityListCell>(CGRectMake(0, 0, listScreenWidth(), 170));
+  CommunityListCell::layOutRow(cell);
+  cell->awakeFromNib();
+  return {cell};
+}
+
+}  // namespace
+
 // The interface file: the card background, the author line (head, name with
 // the master badge, time, and the tags at its right end), the text and the
 // picture under it, and the comment counter bar.
-NibObjects buildTopicRow(const std::shared_ptr<KVCObject>&) {
+void CommunityListCell::layOutRow(const std::shared_ptr<CommunityListCell>& cell) {
   const CGFloat w = listScreenWidth();
-  auto cell = UIView::make<CommunityListCell>(CGRectMake(0, 0, w, 170));
   auto content = cell->contentView();
   cell->setBackgroundColor(UIColor::colorWithWhite(0.94, 1));
   cell->imageViewBackground = addPicture(content, CGRectMake(5, 5, w - 10, 160));
@@ -90,11 +98,7 @@ NibObjects buildTopicRow(const std::shared_ptr<KVCObject>&) {
   cell->labelCommentNumber = addLabel(cell->viewFooter, CGRectMake(w - 80, 12, 60, 16), 12, UIColor::grayColor());
   cell->labelCommentNumber->setTextAlignment(NSTextAlignment::Right);
   headButton->addTarget(cell, &CommunityListCell::onButtonUserHead, UIControlEventTouchUpInside);
-  cell->awakeFromNib();
-  return {cell};
 }
-
-}  // namespace
 
 CommunityListCell::CommunityListCell(UITableViewCellStyle style, std::string reuseIdentifier)
     : KXCommonCell(style, std::move(reuseIdentifier)) {}

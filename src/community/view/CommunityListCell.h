@@ -55,6 +55,9 @@ class CommunityListCell : public KXCommonCell {
                              std::string reuseIdentifier = kReuseIdentifier);
   ~CommunityListCell() override;
   static void registerNib();
+  // The interface file's views, placed in `cell` and given to its outlets;
+  // a derived row's interface file starts from them.
+  static void layOutRow(const std::shared_ptr<CommunityListCell>& cell);
 
   void awakeFromNib() override;
   // Resets tags, text and picture, fills them from the topic and takes the

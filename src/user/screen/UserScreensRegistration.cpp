@@ -2,7 +2,16 @@
 
 #include "user/UserItemViewsRegistration.h"
 #include "user/screen/MyItemsViewController.h"
+#include "user/collections/SystemCollectionsContentViewController.h"
+#include "user/collections/UserCollectionsContentViewController.h"
+#include "user/community/UserCommunityViewController.h"
+#include "user/lists/UserAnswerCell.h"
+#include "user/lists/UserAnswersViewController.h"
+#include "user/lists/UserBaseViewController.h"
+#include "user/lists/UserQuestionCell.h"
+#include "user/lists/UserQuestionsViewController.h"
 #include "user/screen/OtherUserViewController.h"
+#include "user/screen/UserCollectionsViewController.h"
 
 namespace kelvo {
 
@@ -10,6 +19,15 @@ void registerUserScreens() {
   OtherUserViewController::registerClass();
   MyItemsViewController::registerClass();
   registerUserItemViews();
+  UserBaseViewController::registerNib();
+  UserQuestionCell::registerNib();
+  UserAnswerCell::registerNib();
+  UserQuestionsViewController::registerClass();
+  UserAnswersViewController::registerClass();
+  UserCollectionsContentViewController::registerClass();
+  SystemCollectionsContentViewController::registerClass();
+  UserCollectionsViewController::registerClass();
+  UserCommunityViewController::registerClass();
 }
 
 }  // namespace kelvo

@@ -34,6 +34,8 @@
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
 #include "user/screen/UserCollectionsViewController.h"
+#include "user/screen/UserScreensRegistration.h"
+#include "support/SettleMainQueue.h"
 #include "support/SettleNetwork.h"
 
 namespace kelvo {
@@ -162,6 +164,7 @@ TEST_F(QuestionDetailOverLoopback, UncollectSignalsTheListsOnlyWhenItHeldNoReloa
       {"reload due", 0, 2, false, false},
       {"from the list itself", 0, 0, true, false},
   };
+  registerUserScreens();
   auto screen = std::make_shared<UserCollectionsViewController>();
   screen->loadViewIfNeeded();
   const std::shared_ptr<void> list = screen->shared_from_this();
@@ -209,13 +212,15 @@ TEST_F(QuestionDetailOverLoopback, TheCollectionsListTakesBackTheReloadMarkSoLat
     }
     return waitFor([&] { return result != nullptr; });
   };
+  registerUserScreens();
   auto showList = [&] {
     auto list = std::make_shared<UserCollectionsViewController>();
     navigation->pushViewController(list, false);
     RunLoop::main().drain();
     EXPECT_EQ(navigation->topViewController(), list);
     navigation->popViewControllerAnimated(false);
-    RunLoop::main().drain();
+    // The screen's tab change finishes after it has gone.
+    testing::settleMainQueue();
   };
   struct Step {
     const char* name;
