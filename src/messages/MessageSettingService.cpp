@@ -16,8 +16,10 @@ constexpr const char* kRegisterTokenPath = "mobile/iostoken.json";
 }  // namespace
 
 std::shared_ptr<MessageSettingService> MessageSettingService::getInstance() {
-  static const std::shared_ptr<MessageSettingService> instance(new MessageSettingService());
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<MessageSettingService>(new MessageSettingService);
+  return *instance;
 }
 
 MessageSettingService::MessageSettingService() = default;

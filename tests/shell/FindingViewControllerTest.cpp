@@ -236,17 +236,19 @@ TEST_F(FindingPage, LoggedOutPressesLogTheirDelayedEventsTwoSecondsLater) {
     const char* entry;
     Events now;
     Events realTime;
+    // What the opened screen itself logs as the user leaves it (its page).
+    Events leaving;
     Events later;
   };
   const Row rows[] = {
-      {"社区", {"3009"}, {}, {"3009", "4904"}},
-      {"商城", {"3002"}, {}, {"3002", "4911"}},
-      {"活动", {"3007"}, {}, {"3007", "4910"}},
+      {"社区", {"3009"}, {}, {}, {"3009", "4904"}},
+      {"商城", {"3002"}, {}, {}, {"3002", "4911"}},
+      {"活动", {"3007"}, {}, {}, {"3007", "4910"}},
       // The real-time events cannot be sent here (no statistics client): their
       // upload fails at once and they join the stored events.
-      {"每日一练", {"4902", "3004"}, {"4902"}, {"4902", "3004"}},
-      {"每日精选", {"4903", "3008"}, {"4903"}, {"4903", "3008"}},
-      {"排行榜", {"3003"}, {}, {"3003"}},
+      {"每日一练", {"4902", "3004"}, {"4902"}, {}, {"4902", "3004"}},
+      {"每日精选", {"4903", "3008"}, {"4903"}, {}, {"4903", "3008"}},
+      {"排行榜", {"3003"}, {}, {"排行榜"}, {"3003", "排行榜"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.entry);
@@ -262,7 +264,7 @@ TEST_F(FindingPage, LoggedOutPressesLogTheirDelayedEventsTwoSecondsLater) {
     // The user leaves at once: the delayed event comes all the same.
     comeBack();
     RunLoop::main().advance(FindingViewController::kDelayedEventSeconds - 1.5);
-    EXPECT_EQ(loggedEvents().size(), before + row.now.size());
+    EXPECT_EQ(loggedEvents().size(), before + row.now.size() + row.leaving.size());
     RunLoop::main().advance(1.5);
     const Events later = loggedEvents();
     EXPECT_EQ(Events(later.begin() + static_cast<long>(before), later.end()), row.later);

@@ -37,8 +37,10 @@ std::shared_ptr<HomePageActivity> decode(const Value& json) {
 }  // namespace
 
 std::shared_ptr<GetActivityService> GetActivityService::getInstance() {
-  static const std::shared_ptr<GetActivityService> instance(new GetActivityService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetActivityService>(new GetActivityService);
+  return *instance;
 }
 
 GetActivityService::GetActivityService() { HomePageActivity::registerClass(); }

@@ -11,8 +11,10 @@
 namespace kelvo {
 
 std::shared_ptr<AppVersionService> AppVersionService::getInstance() {
-  static const std::shared_ptr<AppVersionService> instance(new AppVersionService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<AppVersionService>(new AppVersionService);
+  return *instance;
 }
 
 AppVersionService::AppVersionService() = default;

@@ -30,8 +30,10 @@ std::shared_ptr<BindPhoneInfo> decode(const Value& json) {
 }  // namespace
 
 std::shared_ptr<GetBindPhoneInfoService> GetBindPhoneInfoService::getInstance() {
-  static const std::shared_ptr<GetBindPhoneInfoService> instance(new GetBindPhoneInfoService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetBindPhoneInfoService>(new GetBindPhoneInfoService);
+  return *instance;
 }
 
 GetBindPhoneInfoService::GetBindPhoneInfoService() = default;

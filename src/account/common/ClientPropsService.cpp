@@ -10,8 +10,10 @@
 namespace kelvo {
 
 std::shared_ptr<ClientPropsService> ClientPropsService::getInstance() {
-  static const std::shared_ptr<ClientPropsService> instance(new ClientPropsService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<ClientPropsService>(new ClientPropsService);
+  return *instance;
 }
 
 ClientPropsService::ClientPropsService() = default;

@@ -9,8 +9,10 @@
 namespace kelvo {
 
 std::shared_ptr<CommonInfoGettingService> CommonInfoGettingService::getInstance() {
-  static const std::shared_ptr<CommonInfoGettingService> instance(new CommonInfoGettingService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<CommonInfoGettingService>(new CommonInfoGettingService);
+  return *instance;
 }
 
 CommonInfoGettingService::CommonInfoGettingService() = default;

@@ -12,8 +12,10 @@
 namespace kelvo {
 
 std::shared_ptr<FeedbackService> FeedbackService::getInstance() {
-  static const std::shared_ptr<FeedbackService> instance(new FeedbackService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<FeedbackService>(new FeedbackService);
+  return *instance;
 }
 
 FeedbackService::FeedbackService() = default;

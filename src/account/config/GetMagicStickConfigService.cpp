@@ -9,8 +9,10 @@
 namespace kelvo {
 
 std::shared_ptr<GetMagicStickConfigService> GetMagicStickConfigService::getInstance() {
-  static const std::shared_ptr<GetMagicStickConfigService> instance(new GetMagicStickConfigService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetMagicStickConfigService>(new GetMagicStickConfigService);
+  return *instance;
 }
 
 GetMagicStickConfigService::GetMagicStickConfigService() = default;

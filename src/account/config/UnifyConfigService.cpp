@@ -32,8 +32,10 @@ std::shared_ptr<UnifyConfig> mapConfig(const Value& json) {
 }  // namespace
 
 std::shared_ptr<UnifyConfigService> UnifyConfigService::getInstance() {
-  static const std::shared_ptr<UnifyConfigService> instance(new UnifyConfigService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<UnifyConfigService>(new UnifyConfigService);
+  return *instance;
 }
 
 UnifyConfigService::UnifyConfigService() = default;

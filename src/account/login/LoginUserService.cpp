@@ -37,8 +37,10 @@ std::shared_ptr<T> argument(const std::shared_ptr<HttpTaskQueue>& queue, const c
 }  // namespace
 
 std::shared_ptr<LoginUserService> LoginUserService::getInstance() {
-  static const std::shared_ptr<LoginUserService> instance(new LoginUserService());
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<LoginUserService>(new LoginUserService);
+  return *instance;
 }
 
 LoginUserService::LoginUserService() = default;

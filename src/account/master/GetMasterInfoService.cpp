@@ -13,8 +13,10 @@
 namespace kelvo {
 
 std::shared_ptr<GetMasterInfoService> GetMasterInfoService::getInstance() {
-  static const std::shared_ptr<GetMasterInfoService> instance(new GetMasterInfoService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetMasterInfoService>(new GetMasterInfoService);
+  return *instance;
 }
 
 GetMasterInfoService::GetMasterInfoService() { MasterInfoConfig::registerClass(); }

@@ -11,8 +11,10 @@
 namespace kelvo {
 
 std::shared_ptr<GettingTeacherInfoService> GettingTeacherInfoService::getInstance() {
-  static const std::shared_ptr<GettingTeacherInfoService> instance(new GettingTeacherInfoService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GettingTeacherInfoService>(new GettingTeacherInfoService);
+  return *instance;
 }
 
 GettingTeacherInfoService::GettingTeacherInfoService() { TeacherInfo::registerClass(); }

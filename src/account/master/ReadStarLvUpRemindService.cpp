@@ -8,8 +8,10 @@
 namespace kelvo {
 
 std::shared_ptr<ReadStarLvUpRemindService> ReadStarLvUpRemindService::getInstance() {
-  static const std::shared_ptr<ReadStarLvUpRemindService> instance(new ReadStarLvUpRemindService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<ReadStarLvUpRemindService>(new ReadStarLvUpRemindService);
+  return *instance;
 }
 
 ReadStarLvUpRemindService::ReadStarLvUpRemindService() = default;

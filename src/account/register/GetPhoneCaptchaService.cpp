@@ -8,8 +8,10 @@
 
 namespace kelvo {
 std::shared_ptr<GetPhoneCaptchaService> GetPhoneCaptchaService::getInstance() {
-  static const std::shared_ptr<GetPhoneCaptchaService> instance(new GetPhoneCaptchaService());
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetPhoneCaptchaService>(new GetPhoneCaptchaService);
+  return *instance;
 }
 
 GetPhoneCaptchaService::GetPhoneCaptchaService() = default;

@@ -9,8 +9,10 @@
 namespace kelvo {
 
 std::shared_ptr<VericificationCodeService> VericificationCodeService::getInstance() {
-  static const std::shared_ptr<VericificationCodeService> instance(new VericificationCodeService());
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<VericificationCodeService>(new VericificationCodeService);
+  return *instance;
 }
 
 VericificationCodeService::VericificationCodeService() = default;

@@ -54,8 +54,10 @@ HttpRequestHandler usersHandler(const std::shared_ptr<void>& caller, UserRelatio
 }  // namespace
 
 std::shared_ptr<UserRelationService> UserRelationService::getInstance() {
-  static const std::shared_ptr<UserRelationService> instance(new UserRelationService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<UserRelationService>(new UserRelationService);
+  return *instance;
 }
 
 UserRelationService::UserRelationService() { User::registerClass(); }

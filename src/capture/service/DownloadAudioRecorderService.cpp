@@ -12,8 +12,10 @@
 namespace kelvo {
 
 std::shared_ptr<DownloadAudioRecorderService> DownloadAudioRecorderService::getInstance() {
-  static const std::shared_ptr<DownloadAudioRecorderService> instance(new DownloadAudioRecorderService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<DownloadAudioRecorderService>(new DownloadAudioRecorderService);
+  return *instance;
 }
 
 DownloadAudioRecorderService::DownloadAudioRecorderService() = default;

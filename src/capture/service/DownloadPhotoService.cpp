@@ -12,8 +12,10 @@
 namespace kelvo {
 
 std::shared_ptr<DownloadPhotoService> DownloadPhotoService::getInstance() {
-  static const std::shared_ptr<DownloadPhotoService> instance(new DownloadPhotoService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<DownloadPhotoService>(new DownloadPhotoService);
+  return *instance;
 }
 
 DownloadPhotoService::DownloadPhotoService() = default;

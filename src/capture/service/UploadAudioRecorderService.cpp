@@ -14,8 +14,10 @@
 namespace kelvo {
 
 std::shared_ptr<UploadAudioRecorderService> UploadAudioRecorderService::getInstance() {
-  static const std::shared_ptr<UploadAudioRecorderService> instance(new UploadAudioRecorderService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<UploadAudioRecorderService>(new UploadAudioRecorderService);
+  return *instance;
 }
 
 UploadAudioRecorderService::UploadAudioRecorderService() = default;

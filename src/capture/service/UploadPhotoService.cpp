@@ -15,8 +15,10 @@
 namespace kelvo {
 
 std::shared_ptr<UploadPhotoService> UploadPhotoService::getInstance() {
-  static const std::shared_ptr<UploadPhotoService> instance(new UploadPhotoService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<UploadPhotoService>(new UploadPhotoService);
+  return *instance;
 }
 
 UploadPhotoService::UploadPhotoService() = default;

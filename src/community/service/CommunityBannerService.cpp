@@ -11,8 +11,10 @@
 namespace kelvo {
 
 std::shared_ptr<CommunityBannerService> CommunityBannerService::getInstance() {
-  static const std::shared_ptr<CommunityBannerService> instance(new CommunityBannerService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<CommunityBannerService>(new CommunityBannerService);
+  return *instance;
 }
 
 CommunityBannerService::CommunityBannerService() { BaseBanner::registerClass(); }

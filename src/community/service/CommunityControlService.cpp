@@ -10,8 +10,10 @@
 namespace kelvo {
 
 std::shared_ptr<CommunityControlService> CommunityControlService::getInstance() {
-  static const std::shared_ptr<CommunityControlService> instance(new CommunityControlService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<CommunityControlService>(new CommunityControlService);
+  return *instance;
 }
 
 CommunityControlService::CommunityControlService() = default;

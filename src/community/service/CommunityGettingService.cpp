@@ -25,8 +25,10 @@ double communityDouble(const Value& number) {
 }  // namespace
 
 std::shared_ptr<CommunityGettingService> CommunityGettingService::getInstance() {
-  static const std::shared_ptr<CommunityGettingService> instance(new CommunityGettingService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<CommunityGettingService>(new CommunityGettingService);
+  return *instance;
 }
 
 CommunityGettingService::CommunityGettingService() { CommunityComment::registerClass(); }

@@ -13,8 +13,10 @@
 namespace kelvo {
 
 std::shared_ptr<GetCommunitiesService> GetCommunitiesService::getInstance() {
-  static const std::shared_ptr<GetCommunitiesService> instance(new GetCommunitiesService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetCommunitiesService>(new GetCommunitiesService);
+  return *instance;
 }
 
 GetCommunitiesService::GetCommunitiesService() { CommunityArticle::registerClass(); }

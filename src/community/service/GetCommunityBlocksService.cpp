@@ -11,8 +11,10 @@
 namespace kelvo {
 
 std::shared_ptr<GetCommunityBlocksService> GetCommunityBlocksService::getInstance() {
-  static const std::shared_ptr<GetCommunityBlocksService> instance(new GetCommunityBlocksService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetCommunityBlocksService>(new GetCommunityBlocksService);
+  return *instance;
 }
 
 GetCommunityBlocksService::GetCommunityBlocksService() { CommunityBlock::registerClass(); }

@@ -13,8 +13,10 @@
 namespace kelvo {
 
 std::shared_ptr<ReportCommunityService> ReportCommunityService::getInstance() {
-  static const std::shared_ptr<ReportCommunityService> instance(new ReportCommunityService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<ReportCommunityService>(new ReportCommunityService);
+  return *instance;
 }
 
 ReportCommunityService::ReportCommunityService() = default;

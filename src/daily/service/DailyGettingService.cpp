@@ -15,8 +15,10 @@
 namespace kelvo {
 
 std::shared_ptr<DailyGettingService> DailyGettingService::getInstance() {
-  static const std::shared_ptr<DailyGettingService> instance(new DailyGettingService());
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<DailyGettingService>(new DailyGettingService);
+  return *instance;
 }
 
 DailyGettingService::DailyGettingService() { DailyPaper::registerClass(); }

@@ -11,8 +11,10 @@
 namespace kelvo {
 
 std::shared_ptr<RankGettingService> RankGettingService::getInstance() {
-  static const std::shared_ptr<RankGettingService> instance(new RankGettingService());
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<RankGettingService>(new RankGettingService);
+  return *instance;
 }
 
 RankGettingService::RankGettingService() = default;

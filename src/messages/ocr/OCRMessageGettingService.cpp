@@ -29,8 +29,10 @@ std::vector<std::shared_ptr<OCRMessage>> OCRMessageGettingService::messagesWithJ
 }
 
 std::shared_ptr<OCRMessageGettingService> OCRMessageGettingService::getInstance() {
-  static const std::shared_ptr<OCRMessageGettingService> instance(new OCRMessageGettingService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<OCRMessageGettingService>(new OCRMessageGettingService);
+  return *instance;
 }
 
 OCRMessageGettingService::OCRMessageGettingService() = default;

@@ -9,8 +9,10 @@
 namespace kelvo {
 
 std::shared_ptr<ReadOCRMessageService> ReadOCRMessageService::getInstance() {
-  static const std::shared_ptr<ReadOCRMessageService> instance(new ReadOCRMessageService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<ReadOCRMessageService>(new ReadOCRMessageService);
+  return *instance;
 }
 
 ReadOCRMessageService::ReadOCRMessageService() = default;

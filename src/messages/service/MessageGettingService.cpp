@@ -96,8 +96,10 @@ template std::vector<std::shared_ptr<CommunityMessage>> MessageGettingService::m
                                                                                              std::int64_t);
 
 std::shared_ptr<MessageGettingService> MessageGettingService::getInstance() {
-  static const std::shared_ptr<MessageGettingService> instance(new MessageGettingService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<MessageGettingService>(new MessageGettingService);
+  return *instance;
 }
 
 MessageGettingService::MessageGettingService() = default;

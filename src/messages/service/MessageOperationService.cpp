@@ -10,8 +10,10 @@
 namespace kelvo {
 
 std::shared_ptr<MessageOperationService> MessageOperationService::getInstance() {
-  static const std::shared_ptr<MessageOperationService> instance(new MessageOperationService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<MessageOperationService>(new MessageOperationService);
+  return *instance;
 }
 
 MessageOperationService::MessageOperationService() = default;

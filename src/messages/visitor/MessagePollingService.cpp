@@ -22,8 +22,10 @@
 namespace kelvo {
 
 std::shared_ptr<MessagePollingService> MessagePollingService::getInstance() {
-  static const std::shared_ptr<MessagePollingService> instance(new MessagePollingService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<MessagePollingService>(new MessagePollingService);
+  return *instance;
 }
 
 MessagePollingService::MessagePollingService() { ModuleMessage::registerClasses(); }

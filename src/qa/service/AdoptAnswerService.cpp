@@ -13,8 +13,10 @@
 namespace kelvo {
 
 std::shared_ptr<AdoptAnswerService> AdoptAnswerService::getInstance() {
-  static const std::shared_ptr<AdoptAnswerService> instance(new AdoptAnswerService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<AdoptAnswerService>(new AdoptAnswerService);
+  return *instance;
 }
 
 AdoptAnswerService::AdoptAnswerService() = default;

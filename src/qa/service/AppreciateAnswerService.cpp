@@ -13,8 +13,10 @@
 namespace kelvo {
 
 std::shared_ptr<AppreciateAnswerService> AppreciateAnswerService::getInstance() {
-  static const std::shared_ptr<AppreciateAnswerService> instance(new AppreciateAnswerService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<AppreciateAnswerService>(new AppreciateAnswerService);
+  return *instance;
 }
 
 AppreciateAnswerService::AppreciateAnswerService() = default;

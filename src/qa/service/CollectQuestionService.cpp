@@ -29,8 +29,10 @@ bool hasId(const std::shared_ptr<UserQuestion>& question) {
 }  // namespace
 
 std::shared_ptr<CollectQuestionService> CollectQuestionService::getInstance() {
-  static const std::shared_ptr<CollectQuestionService> instance(new CollectQuestionService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<CollectQuestionService>(new CollectQuestionService);
+  return *instance;
 }
 
 CollectQuestionService::CollectQuestionService() = default;

@@ -10,8 +10,10 @@
 namespace kelvo {
 
 std::shared_ptr<DeleteQuestionService> DeleteQuestionService::getInstance() {
-  static const std::shared_ptr<DeleteQuestionService> instance(new DeleteQuestionService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<DeleteQuestionService>(new DeleteQuestionService);
+  return *instance;
 }
 
 DeleteQuestionService::DeleteQuestionService() = default;

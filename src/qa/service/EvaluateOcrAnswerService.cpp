@@ -10,8 +10,10 @@
 namespace kelvo {
 
 std::shared_ptr<EvaluateOcrAnswerService> EvaluateOcrAnswerService::getInstance() {
-  static const std::shared_ptr<EvaluateOcrAnswerService> instance(new EvaluateOcrAnswerService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<EvaluateOcrAnswerService>(new EvaluateOcrAnswerService);
+  return *instance;
 }
 
 EvaluateOcrAnswerService::EvaluateOcrAnswerService() = default;

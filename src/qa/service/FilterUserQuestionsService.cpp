@@ -18,8 +18,10 @@
 namespace kelvo {
 
 std::shared_ptr<FilterUserQuestionsService> FilterUserQuestionsService::getInstance() {
-  static const std::shared_ptr<FilterUserQuestionsService> instance(new FilterUserQuestionsService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<FilterUserQuestionsService>(new FilterUserQuestionsService);
+  return *instance;
 }
 
 FilterUserQuestionsService::FilterUserQuestionsService() = default;

@@ -15,8 +15,10 @@
 namespace kelvo {
 
 std::shared_ptr<FriendQuestionService> FriendQuestionService::getInstance() {
-  static const std::shared_ptr<FriendQuestionService> instance(new FriendQuestionService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<FriendQuestionService>(new FriendQuestionService);
+  return *instance;
 }
 
 FriendQuestionService::FriendQuestionService() : unreadCntKeyObject_(std::make_shared<int>(0)) {}

@@ -36,8 +36,10 @@ JsonMappedValue discussArguments(const std::shared_ptr<UserAnswer>& answer) {
 }  // namespace
 
 std::shared_ptr<GetDiscussDetailService> GetDiscussDetailService::getInstance() {
-  static const std::shared_ptr<GetDiscussDetailService> instance(new GetDiscussDetailService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetDiscussDetailService>(new GetDiscussDetailService);
+  return *instance;
 }
 
 GetDiscussDetailService::GetDiscussDetailService() = default;

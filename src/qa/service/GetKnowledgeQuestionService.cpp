@@ -12,8 +12,10 @@
 namespace kelvo {
 
 std::shared_ptr<GetKnowledgeQuestionService> GetKnowledgeQuestionService::getInstance() {
-  static const std::shared_ptr<GetKnowledgeQuestionService> instance(new GetKnowledgeQuestionService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetKnowledgeQuestionService>(new GetKnowledgeQuestionService);
+  return *instance;
 }
 
 GetKnowledgeQuestionService::GetKnowledgeQuestionService() = default;

@@ -12,8 +12,10 @@
 namespace kelvo {
 
 std::shared_ptr<GetOcrQuestionsService> GetOcrQuestionsService::getInstance() {
-  static const std::shared_ptr<GetOcrQuestionsService> instance(new GetOcrQuestionsService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetOcrQuestionsService>(new GetOcrQuestionsService);
+  return *instance;
 }
 
 GetOcrQuestionsService::GetOcrQuestionsService() = default;

@@ -13,8 +13,10 @@
 namespace kelvo {
 
 std::shared_ptr<GetQuestionDetailService> GetQuestionDetailService::getInstance() {
-  static const std::shared_ptr<GetQuestionDetailService> instance(new GetQuestionDetailService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetQuestionDetailService>(new GetQuestionDetailService);
+  return *instance;
 }
 
 GetQuestionDetailService::GetQuestionDetailService() = default;

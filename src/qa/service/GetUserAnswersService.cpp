@@ -22,8 +22,10 @@ GetUserAnswersService::Answers answersOf(const ServiceReply& reply, bool succeed
 }  // namespace
 
 std::shared_ptr<GetUserAnswersService> GetUserAnswersService::getInstance() {
-  static const std::shared_ptr<GetUserAnswersService> instance(new GetUserAnswersService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetUserAnswersService>(new GetUserAnswersService);
+  return *instance;
 }
 
 GetUserAnswersService::GetUserAnswersService() = default;

@@ -14,8 +14,10 @@
 namespace kelvo {
 
 std::shared_ptr<GetUserQuestionsService> GetUserQuestionsService::getInstance() {
-  static const std::shared_ptr<GetUserQuestionsService> instance(new GetUserQuestionsService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetUserQuestionsService>(new GetUserQuestionsService);
+  return *instance;
 }
 
 GetUserQuestionsService::GetUserQuestionsService() = default;

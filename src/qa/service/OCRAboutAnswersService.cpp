@@ -78,8 +78,10 @@ OCRAboutAnswersService::RecordCloser& recordCloser() {
 void OCRAboutAnswersService::setRecordCloser(RecordCloser closer) { recordCloser() = std::move(closer); }
 
 std::shared_ptr<OCRAboutAnswersService> OCRAboutAnswersService::getInstance() {
-  static const std::shared_ptr<OCRAboutAnswersService> instance(new OCRAboutAnswersService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<OCRAboutAnswersService>(new OCRAboutAnswersService);
+  return *instance;
 }
 
 OCRAboutAnswersService::OCRAboutAnswersService() = default;

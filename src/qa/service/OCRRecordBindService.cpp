@@ -12,8 +12,10 @@
 namespace kelvo {
 
 std::shared_ptr<OCRRecordBindService> OCRRecordBindService::getInstance() {
-  static const std::shared_ptr<OCRRecordBindService> instance(new OCRRecordBindService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<OCRRecordBindService>(new OCRRecordBindService);
+  return *instance;
 }
 
 OCRRecordBindService::OCRRecordBindService() = default;

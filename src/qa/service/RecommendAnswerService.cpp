@@ -11,8 +11,10 @@
 namespace kelvo {
 
 std::shared_ptr<RecommendAnswerService> RecommendAnswerService::getInstance() {
-  static const std::shared_ptr<RecommendAnswerService> instance(new RecommendAnswerService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<RecommendAnswerService>(new RecommendAnswerService);
+  return *instance;
 }
 
 RecommendAnswerService::RecommendAnswerService() = default;

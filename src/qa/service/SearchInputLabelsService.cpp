@@ -23,8 +23,10 @@ std::optional<SearchInputLabelsService::Labels> labelsIn(const Value* list) {
 }  // namespace
 
 std::shared_ptr<SearchInputLabelsService> SearchInputLabelsService::getInstance() {
-  static const std::shared_ptr<SearchInputLabelsService> instance(new SearchInputLabelsService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<SearchInputLabelsService>(new SearchInputLabelsService);
+  return *instance;
 }
 
 SearchInputLabelsService::SearchInputLabelsService() = default;

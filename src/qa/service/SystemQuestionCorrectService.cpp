@@ -9,8 +9,10 @@
 namespace kelvo {
 
 std::shared_ptr<SystemQuestionCorrectService> SystemQuestionCorrectService::getInstance() {
-  static const std::shared_ptr<SystemQuestionCorrectService> instance(new SystemQuestionCorrectService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<SystemQuestionCorrectService>(new SystemQuestionCorrectService);
+  return *instance;
 }
 
 SystemQuestionCorrectService::SystemQuestionCorrectService() = default;

@@ -41,7 +41,9 @@ void ShopMsgSingleView::setShopMsg(const std::shared_ptr<ShopScrollMsg>& msg) {
   msg_ = msg;
   if (!msg || !labelMsg) return;
   const UIColor fixed = UIColor::colorWithRed(177 / 255.0, 113 / 255.0, 74 / 255.0, 1);
-  const UIColor name = UIColor::colorWithRed(251 / 255.0, 114 / 255.0, 60 / 255.0, 1);
+  // The names in a deeper shade of the store's orange, which reads on the
+  // ticker's cream (3.9:1 where the lighter orange gave 2.6:1).
+  const UIColor name = UIColor::colorWithRed(214 / 255.0, 84 / 255.0, 20 / 255.0, 1);
   // (text, is a name) in order.
   std::vector<std::pair<std::string, bool>> parts;
   switch (arc4random() % 3) {

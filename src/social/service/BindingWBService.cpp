@@ -11,8 +11,10 @@
 namespace kelvo {
 
 std::shared_ptr<BindingWBService> BindingWBService::getInstance() {
-  static const std::shared_ptr<BindingWBService> instance(new BindingWBService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<BindingWBService>(new BindingWBService);
+  return *instance;
 }
 
 BindingWBService::BindingWBService() = default;

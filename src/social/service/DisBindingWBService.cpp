@@ -11,8 +11,10 @@
 namespace kelvo {
 
 std::shared_ptr<DisBindingWBService> DisBindingWBService::getInstance() {
-  static const std::shared_ptr<DisBindingWBService> instance(new DisBindingWBService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<DisBindingWBService>(new DisBindingWBService);
+  return *instance;
 }
 
 DisBindingWBService::DisBindingWBService() = default;

@@ -49,8 +49,10 @@ void bindFirstMatch(const Value& record, const GetBindingRelationService::Friend
 }  // namespace
 
 std::shared_ptr<GetBindingRelationService> GetBindingRelationService::getInstance() {
-  static const std::shared_ptr<GetBindingRelationService> instance(new GetBindingRelationService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetBindingRelationService>(new GetBindingRelationService);
+  return *instance;
 }
 
 GetBindingRelationService::GetBindingRelationService() = default;

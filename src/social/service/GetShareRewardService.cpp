@@ -8,8 +8,10 @@
 namespace kelvo {
 
 std::shared_ptr<GetShareRewardService> GetShareRewardService::getInstance() {
-  static const std::shared_ptr<GetShareRewardService> instance(new GetShareRewardService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetShareRewardService>(new GetShareRewardService);
+  return *instance;
 }
 
 GetShareRewardService::GetShareRewardService() = default;

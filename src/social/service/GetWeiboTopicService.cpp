@@ -8,8 +8,10 @@
 namespace kelvo {
 
 std::shared_ptr<GetWeiboTopicService> GetWeiboTopicService::getInstance() {
-  static const std::shared_ptr<GetWeiboTopicService> instance(new GetWeiboTopicService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<GetWeiboTopicService>(new GetWeiboTopicService);
+  return *instance;
 }
 
 GetWeiboTopicService::GetWeiboTopicService() = default;

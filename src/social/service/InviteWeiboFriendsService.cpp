@@ -10,8 +10,10 @@
 namespace kelvo {
 
 std::shared_ptr<InviteWeiboFriendsService> InviteWeiboFriendsService::getInstance() {
-  static const std::shared_ptr<InviteWeiboFriendsService> instance(new InviteWeiboFriendsService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<InviteWeiboFriendsService>(new InviteWeiboFriendsService);
+  return *instance;
 }
 
 InviteWeiboFriendsService::InviteWeiboFriendsService() = default;

@@ -41,8 +41,10 @@ std::vector<std::shared_ptr<T>> mapped(const Value& json, const char* mapping) {
 }  // namespace
 
 std::shared_ptr<WebCacheUpdateService> WebCacheUpdateService::getInstance() {
-  static const std::shared_ptr<WebCacheUpdateService> instance(new WebCacheUpdateService);
-  return instance;
+  // Never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go.
+  static const auto* instance = new std::shared_ptr<WebCacheUpdateService>(new WebCacheUpdateService);
+  return *instance;
 }
 
 WebCacheUpdateService::WebCacheUpdateService() = default;

@@ -219,7 +219,7 @@ TEST(ShopMsgSingleView, SentencesSetTheNamesOffInColour) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->string(), r.text);
     EXPECT_EQ(text->attributesAtIndex(r.name).foregroundColor,
-              UIColor::colorWithRed(251 / 255.0, 114 / 255.0, 60 / 255.0, 1));
+              UIColor::colorWithRed(214 / 255.0, 84 / 255.0, 20 / 255.0, 1));
     EXPECT_EQ(text->attributesAtIndex(r.name + 2).foregroundColor,
               UIColor::colorWithRed(177 / 255.0, 113 / 255.0, 74 / 255.0, 1));
   }
