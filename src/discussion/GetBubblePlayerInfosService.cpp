@@ -11,10 +11,7 @@
 namespace kelvo {
 
 std::shared_ptr<GetBubblePlayerInfosService> GetBubblePlayerInfosService::getInstance() {
-  // Never destroyed: the player manager's request may still run at exit.
-  static const auto* const instance =
-      new std::shared_ptr<GetBubblePlayerInfosService>(new GetBubblePlayerInfosService);
-  return *instance;
+  return sharedInstance<GetBubblePlayerInfosService>([] { return new GetBubblePlayerInfosService; });
 }
 
 GetBubblePlayerInfosService::GetBubblePlayerInfosService() = default;

@@ -16,10 +16,7 @@ constexpr const char* kRegisterTokenPath = "mobile/iostoken.json";
 }  // namespace
 
 std::shared_ptr<MessageSettingService> MessageSettingService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<MessageSettingService>(new MessageSettingService);
-  return *instance;
+  return sharedInstance<MessageSettingService>([] { return new MessageSettingService; });
 }
 
 MessageSettingService::MessageSettingService() = default;

@@ -37,10 +37,7 @@ std::shared_ptr<HomePageActivity> decode(const Value& json) {
 }  // namespace
 
 std::shared_ptr<GetActivityService> GetActivityService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetActivityService>(new GetActivityService);
-  return *instance;
+  return sharedInstance<GetActivityService>([] { return new GetActivityService; });
 }
 
 GetActivityService::GetActivityService() { HomePageActivity::registerClass(); }

@@ -11,10 +11,7 @@
 namespace kelvo {
 
 std::shared_ptr<AppVersionService> AppVersionService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<AppVersionService>(new AppVersionService);
-  return *instance;
+  return sharedInstance<AppVersionService>([] { return new AppVersionService; });
 }
 
 AppVersionService::AppVersionService() = default;

@@ -30,10 +30,7 @@ std::shared_ptr<BindPhoneInfo> decode(const Value& json) {
 }  // namespace
 
 std::shared_ptr<GetBindPhoneInfoService> GetBindPhoneInfoService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetBindPhoneInfoService>(new GetBindPhoneInfoService);
-  return *instance;
+  return sharedInstance<GetBindPhoneInfoService>([] { return new GetBindPhoneInfoService; });
 }
 
 GetBindPhoneInfoService::GetBindPhoneInfoService() = default;

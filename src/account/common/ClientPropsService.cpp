@@ -10,10 +10,7 @@
 namespace kelvo {
 
 std::shared_ptr<ClientPropsService> ClientPropsService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<ClientPropsService>(new ClientPropsService);
-  return *instance;
+  return sharedInstance<ClientPropsService>([] { return new ClientPropsService; });
 }
 
 ClientPropsService::ClientPropsService() = default;

@@ -9,10 +9,7 @@
 namespace kelvo {
 
 std::shared_ptr<CommonInfoGettingService> CommonInfoGettingService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<CommonInfoGettingService>(new CommonInfoGettingService);
-  return *instance;
+  return sharedInstance<CommonInfoGettingService>([] { return new CommonInfoGettingService; });
 }
 
 CommonInfoGettingService::CommonInfoGettingService() = default;

@@ -12,10 +12,7 @@
 namespace kelvo {
 
 std::shared_ptr<FeedbackService> FeedbackService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<FeedbackService>(new FeedbackService);
-  return *instance;
+  return sharedInstance<FeedbackService>([] { return new FeedbackService; });
 }
 
 FeedbackService::FeedbackService() = default;

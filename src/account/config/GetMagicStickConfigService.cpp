@@ -9,10 +9,7 @@
 namespace kelvo {
 
 std::shared_ptr<GetMagicStickConfigService> GetMagicStickConfigService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetMagicStickConfigService>(new GetMagicStickConfigService);
-  return *instance;
+  return sharedInstance<GetMagicStickConfigService>([] { return new GetMagicStickConfigService; });
 }
 
 GetMagicStickConfigService::GetMagicStickConfigService() = default;

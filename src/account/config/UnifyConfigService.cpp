@@ -32,10 +32,7 @@ std::shared_ptr<UnifyConfig> mapConfig(const Value& json) {
 }  // namespace
 
 std::shared_ptr<UnifyConfigService> UnifyConfigService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<UnifyConfigService>(new UnifyConfigService);
-  return *instance;
+  return sharedInstance<UnifyConfigService>([] { return new UnifyConfigService; });
 }
 
 UnifyConfigService::UnifyConfigService() = default;

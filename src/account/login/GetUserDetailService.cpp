@@ -31,10 +31,7 @@ void mapInto(const Value* json, const char* configuration, const std::shared_ptr
 }  // namespace
 
 std::shared_ptr<GetUserDetailService> GetUserDetailService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetUserDetailService>(new GetUserDetailService);
-  return *instance;
+  return sharedInstance<GetUserDetailService>([] { return new GetUserDetailService; });
 }
 
 GetUserDetailService::GetUserDetailService() = default;

@@ -37,10 +37,7 @@ std::shared_ptr<T> argument(const std::shared_ptr<HttpTaskQueue>& queue, const c
 }  // namespace
 
 std::shared_ptr<LoginUserService> LoginUserService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<LoginUserService>(new LoginUserService);
-  return *instance;
+  return sharedInstance<LoginUserService>([] { return new LoginUserService; });
 }
 
 LoginUserService::LoginUserService() = default;

@@ -13,10 +13,7 @@
 namespace kelvo {
 
 std::shared_ptr<GetMasterInfoService> GetMasterInfoService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetMasterInfoService>(new GetMasterInfoService);
-  return *instance;
+  return sharedInstance<GetMasterInfoService>([] { return new GetMasterInfoService; });
 }
 
 GetMasterInfoService::GetMasterInfoService() { MasterInfoConfig::registerClass(); }

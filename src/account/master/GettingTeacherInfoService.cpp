@@ -11,10 +11,7 @@
 namespace kelvo {
 
 std::shared_ptr<GettingTeacherInfoService> GettingTeacherInfoService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GettingTeacherInfoService>(new GettingTeacherInfoService);
-  return *instance;
+  return sharedInstance<GettingTeacherInfoService>([] { return new GettingTeacherInfoService; });
 }
 
 GettingTeacherInfoService::GettingTeacherInfoService() { TeacherInfo::registerClass(); }

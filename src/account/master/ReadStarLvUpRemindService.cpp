@@ -8,10 +8,7 @@
 namespace kelvo {
 
 std::shared_ptr<ReadStarLvUpRemindService> ReadStarLvUpRemindService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<ReadStarLvUpRemindService>(new ReadStarLvUpRemindService);
-  return *instance;
+  return sharedInstance<ReadStarLvUpRemindService>([] { return new ReadStarLvUpRemindService; });
 }
 
 ReadStarLvUpRemindService::ReadStarLvUpRemindService() = default;

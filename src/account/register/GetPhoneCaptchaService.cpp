@@ -8,10 +8,7 @@
 
 namespace kelvo {
 std::shared_ptr<GetPhoneCaptchaService> GetPhoneCaptchaService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetPhoneCaptchaService>(new GetPhoneCaptchaService);
-  return *instance;
+  return sharedInstance<GetPhoneCaptchaService>([] { return new GetPhoneCaptchaService; });
 }
 
 GetPhoneCaptchaService::GetPhoneCaptchaService() = default;

@@ -9,10 +9,7 @@
 namespace kelvo {
 
 std::shared_ptr<VericificationCodeService> VericificationCodeService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<VericificationCodeService>(new VericificationCodeService);
-  return *instance;
+  return sharedInstance<VericificationCodeService>([] { return new VericificationCodeService; });
 }
 
 VericificationCodeService::VericificationCodeService() = default;

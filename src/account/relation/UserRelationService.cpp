@@ -54,10 +54,7 @@ HttpRequestHandler usersHandler(const std::shared_ptr<void>& caller, UserRelatio
 }  // namespace
 
 std::shared_ptr<UserRelationService> UserRelationService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<UserRelationService>(new UserRelationService);
-  return *instance;
+  return sharedInstance<UserRelationService>([] { return new UserRelationService; });
 }
 
 UserRelationService::UserRelationService() { User::registerClass(); }

@@ -12,10 +12,7 @@
 namespace kelvo {
 
 std::shared_ptr<DownloadAudioRecorderService> DownloadAudioRecorderService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<DownloadAudioRecorderService>(new DownloadAudioRecorderService);
-  return *instance;
+  return sharedInstance<DownloadAudioRecorderService>([] { return new DownloadAudioRecorderService; });
 }
 
 DownloadAudioRecorderService::DownloadAudioRecorderService() = default;

@@ -12,10 +12,7 @@
 namespace kelvo {
 
 std::shared_ptr<DownloadPhotoService> DownloadPhotoService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<DownloadPhotoService>(new DownloadPhotoService);
-  return *instance;
+  return sharedInstance<DownloadPhotoService>([] { return new DownloadPhotoService; });
 }
 
 DownloadPhotoService::DownloadPhotoService() = default;

@@ -14,10 +14,7 @@
 namespace kelvo {
 
 std::shared_ptr<UploadAudioRecorderService> UploadAudioRecorderService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<UploadAudioRecorderService>(new UploadAudioRecorderService);
-  return *instance;
+  return sharedInstance<UploadAudioRecorderService>([] { return new UploadAudioRecorderService; });
 }
 
 UploadAudioRecorderService::UploadAudioRecorderService() = default;

@@ -15,10 +15,7 @@
 namespace kelvo {
 
 std::shared_ptr<UploadPhotoService> UploadPhotoService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<UploadPhotoService>(new UploadPhotoService);
-  return *instance;
+  return sharedInstance<UploadPhotoService>([] { return new UploadPhotoService; });
 }
 
 UploadPhotoService::UploadPhotoService() = default;

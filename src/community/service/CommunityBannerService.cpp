@@ -11,10 +11,7 @@
 namespace kelvo {
 
 std::shared_ptr<CommunityBannerService> CommunityBannerService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<CommunityBannerService>(new CommunityBannerService);
-  return *instance;
+  return sharedInstance<CommunityBannerService>([] { return new CommunityBannerService; });
 }
 
 CommunityBannerService::CommunityBannerService() { BaseBanner::registerClass(); }

@@ -10,10 +10,7 @@
 namespace kelvo {
 
 std::shared_ptr<CommunityControlService> CommunityControlService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<CommunityControlService>(new CommunityControlService);
-  return *instance;
+  return sharedInstance<CommunityControlService>([] { return new CommunityControlService; });
 }
 
 CommunityControlService::CommunityControlService() = default;

@@ -25,10 +25,7 @@ double communityDouble(const Value& number) {
 }  // namespace
 
 std::shared_ptr<CommunityGettingService> CommunityGettingService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<CommunityGettingService>(new CommunityGettingService);
-  return *instance;
+  return sharedInstance<CommunityGettingService>([] { return new CommunityGettingService; });
 }
 
 CommunityGettingService::CommunityGettingService() { CommunityComment::registerClass(); }

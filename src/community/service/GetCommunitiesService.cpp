@@ -13,10 +13,7 @@
 namespace kelvo {
 
 std::shared_ptr<GetCommunitiesService> GetCommunitiesService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetCommunitiesService>(new GetCommunitiesService);
-  return *instance;
+  return sharedInstance<GetCommunitiesService>([] { return new GetCommunitiesService; });
 }
 
 GetCommunitiesService::GetCommunitiesService() { CommunityArticle::registerClass(); }

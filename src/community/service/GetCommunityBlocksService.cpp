@@ -11,10 +11,7 @@
 namespace kelvo {
 
 std::shared_ptr<GetCommunityBlocksService> GetCommunityBlocksService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetCommunityBlocksService>(new GetCommunityBlocksService);
-  return *instance;
+  return sharedInstance<GetCommunityBlocksService>([] { return new GetCommunityBlocksService; });
 }
 
 GetCommunityBlocksService::GetCommunityBlocksService() { CommunityBlock::registerClass(); }

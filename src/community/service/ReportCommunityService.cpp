@@ -13,10 +13,7 @@
 namespace kelvo {
 
 std::shared_ptr<ReportCommunityService> ReportCommunityService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<ReportCommunityService>(new ReportCommunityService);
-  return *instance;
+  return sharedInstance<ReportCommunityService>([] { return new ReportCommunityService; });
 }
 
 ReportCommunityService::ReportCommunityService() = default;

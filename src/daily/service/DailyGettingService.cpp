@@ -15,10 +15,7 @@
 namespace kelvo {
 
 std::shared_ptr<DailyGettingService> DailyGettingService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<DailyGettingService>(new DailyGettingService);
-  return *instance;
+  return sharedInstance<DailyGettingService>([] { return new DailyGettingService; });
 }
 
 DailyGettingService::DailyGettingService() { DailyPaper::registerClass(); }

@@ -11,10 +11,7 @@
 namespace kelvo {
 
 std::shared_ptr<RankGettingService> RankGettingService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<RankGettingService>(new RankGettingService);
-  return *instance;
+  return sharedInstance<RankGettingService>([] { return new RankGettingService; });
 }
 
 RankGettingService::RankGettingService() = default;

@@ -16,10 +16,7 @@
 namespace kelvo {
 
 std::shared_ptr<DailyTaskService> DailyTaskService::getInstance() {
-  // Never destroyed: a hint may still stop its request during exit, after
-  // the statics have gone.
-  static const auto* const instance = new std::shared_ptr<DailyTaskService>(new DailyTaskService);
-  return *instance;
+  return sharedInstance<DailyTaskService>([] { return new DailyTaskService; });
 }
 
 DailyTaskService::DailyTaskService() = default;

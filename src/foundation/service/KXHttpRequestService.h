@@ -30,6 +30,15 @@ class KXHttpRequestService : public CommonHttpRequestService {
   void startHttpTask(const std::shared_ptr<HttpRequestTask>& task) override;
 
  protected:
+  // The shared instance of a service class, made by `make` on first use and
+  // never destroyed: screens standing at exit still stop their requests
+  // through it while the process's statics go. For getInstance().
+  template <typename Service, typename Make>
+  static const std::shared_ptr<Service>& sharedInstance(Make make) {
+    static const auto* instance = new std::shared_ptr<Service>(make());
+    return *instance;
+  }
+
   // The site base URL, "/", `path`.
   static std::string getRequestUrl(const std::string& path);
   // The upload base URL, "/", `path`.

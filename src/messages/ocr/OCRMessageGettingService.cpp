@@ -29,10 +29,7 @@ std::vector<std::shared_ptr<OCRMessage>> OCRMessageGettingService::messagesWithJ
 }
 
 std::shared_ptr<OCRMessageGettingService> OCRMessageGettingService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<OCRMessageGettingService>(new OCRMessageGettingService);
-  return *instance;
+  return sharedInstance<OCRMessageGettingService>([] { return new OCRMessageGettingService; });
 }
 
 OCRMessageGettingService::OCRMessageGettingService() = default;

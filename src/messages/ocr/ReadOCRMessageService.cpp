@@ -9,10 +9,7 @@
 namespace kelvo {
 
 std::shared_ptr<ReadOCRMessageService> ReadOCRMessageService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<ReadOCRMessageService>(new ReadOCRMessageService);
-  return *instance;
+  return sharedInstance<ReadOCRMessageService>([] { return new ReadOCRMessageService; });
 }
 
 ReadOCRMessageService::ReadOCRMessageService() = default;

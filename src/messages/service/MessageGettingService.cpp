@@ -96,10 +96,7 @@ template std::vector<std::shared_ptr<CommunityMessage>> MessageGettingService::m
                                                                                              std::int64_t);
 
 std::shared_ptr<MessageGettingService> MessageGettingService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<MessageGettingService>(new MessageGettingService);
-  return *instance;
+  return sharedInstance<MessageGettingService>([] { return new MessageGettingService; });
 }
 
 MessageGettingService::MessageGettingService() = default;

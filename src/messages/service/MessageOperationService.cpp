@@ -10,10 +10,7 @@
 namespace kelvo {
 
 std::shared_ptr<MessageOperationService> MessageOperationService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<MessageOperationService>(new MessageOperationService);
-  return *instance;
+  return sharedInstance<MessageOperationService>([] { return new MessageOperationService; });
 }
 
 MessageOperationService::MessageOperationService() = default;

@@ -22,10 +22,7 @@
 namespace kelvo {
 
 std::shared_ptr<MessagePollingService> MessagePollingService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<MessagePollingService>(new MessagePollingService);
-  return *instance;
+  return sharedInstance<MessagePollingService>([] { return new MessagePollingService; });
 }
 
 MessagePollingService::MessagePollingService() { ModuleMessage::registerClasses(); }

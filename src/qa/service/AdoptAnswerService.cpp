@@ -13,10 +13,7 @@
 namespace kelvo {
 
 std::shared_ptr<AdoptAnswerService> AdoptAnswerService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<AdoptAnswerService>(new AdoptAnswerService);
-  return *instance;
+  return sharedInstance<AdoptAnswerService>([] { return new AdoptAnswerService; });
 }
 
 AdoptAnswerService::AdoptAnswerService() = default;

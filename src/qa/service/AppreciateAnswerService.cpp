@@ -13,10 +13,7 @@
 namespace kelvo {
 
 std::shared_ptr<AppreciateAnswerService> AppreciateAnswerService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<AppreciateAnswerService>(new AppreciateAnswerService);
-  return *instance;
+  return sharedInstance<AppreciateAnswerService>([] { return new AppreciateAnswerService; });
 }
 
 AppreciateAnswerService::AppreciateAnswerService() = default;

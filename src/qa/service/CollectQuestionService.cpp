@@ -29,10 +29,7 @@ bool hasId(const std::shared_ptr<UserQuestion>& question) {
 }  // namespace
 
 std::shared_ptr<CollectQuestionService> CollectQuestionService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<CollectQuestionService>(new CollectQuestionService);
-  return *instance;
+  return sharedInstance<CollectQuestionService>([] { return new CollectQuestionService; });
 }
 
 CollectQuestionService::CollectQuestionService() = default;

@@ -10,10 +10,7 @@
 namespace kelvo {
 
 std::shared_ptr<DeleteQuestionService> DeleteQuestionService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<DeleteQuestionService>(new DeleteQuestionService);
-  return *instance;
+  return sharedInstance<DeleteQuestionService>([] { return new DeleteQuestionService; });
 }
 
 DeleteQuestionService::DeleteQuestionService() = default;

@@ -10,10 +10,7 @@
 namespace kelvo {
 
 std::shared_ptr<EvaluateOcrAnswerService> EvaluateOcrAnswerService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<EvaluateOcrAnswerService>(new EvaluateOcrAnswerService);
-  return *instance;
+  return sharedInstance<EvaluateOcrAnswerService>([] { return new EvaluateOcrAnswerService; });
 }
 
 EvaluateOcrAnswerService::EvaluateOcrAnswerService() = default;

@@ -18,10 +18,7 @@
 namespace kelvo {
 
 std::shared_ptr<FilterUserQuestionsService> FilterUserQuestionsService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<FilterUserQuestionsService>(new FilterUserQuestionsService);
-  return *instance;
+  return sharedInstance<FilterUserQuestionsService>([] { return new FilterUserQuestionsService; });
 }
 
 FilterUserQuestionsService::FilterUserQuestionsService() = default;

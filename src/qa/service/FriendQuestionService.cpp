@@ -15,10 +15,7 @@
 namespace kelvo {
 
 std::shared_ptr<FriendQuestionService> FriendQuestionService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<FriendQuestionService>(new FriendQuestionService);
-  return *instance;
+  return sharedInstance<FriendQuestionService>([] { return new FriendQuestionService; });
 }
 
 FriendQuestionService::FriendQuestionService() : unreadCntKeyObject_(std::make_shared<int>(0)) {}

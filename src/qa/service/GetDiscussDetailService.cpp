@@ -36,10 +36,7 @@ JsonMappedValue discussArguments(const std::shared_ptr<UserAnswer>& answer) {
 }  // namespace
 
 std::shared_ptr<GetDiscussDetailService> GetDiscussDetailService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetDiscussDetailService>(new GetDiscussDetailService);
-  return *instance;
+  return sharedInstance<GetDiscussDetailService>([] { return new GetDiscussDetailService; });
 }
 
 GetDiscussDetailService::GetDiscussDetailService() = default;

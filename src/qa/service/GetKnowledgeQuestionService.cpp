@@ -12,10 +12,7 @@
 namespace kelvo {
 
 std::shared_ptr<GetKnowledgeQuestionService> GetKnowledgeQuestionService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetKnowledgeQuestionService>(new GetKnowledgeQuestionService);
-  return *instance;
+  return sharedInstance<GetKnowledgeQuestionService>([] { return new GetKnowledgeQuestionService; });
 }
 
 GetKnowledgeQuestionService::GetKnowledgeQuestionService() = default;

@@ -12,10 +12,7 @@
 namespace kelvo {
 
 std::shared_ptr<GetOcrQuestionsService> GetOcrQuestionsService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetOcrQuestionsService>(new GetOcrQuestionsService);
-  return *instance;
+  return sharedInstance<GetOcrQuestionsService>([] { return new GetOcrQuestionsService; });
 }
 
 GetOcrQuestionsService::GetOcrQuestionsService() = default;

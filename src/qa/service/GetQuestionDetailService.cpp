@@ -13,10 +13,7 @@
 namespace kelvo {
 
 std::shared_ptr<GetQuestionDetailService> GetQuestionDetailService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetQuestionDetailService>(new GetQuestionDetailService);
-  return *instance;
+  return sharedInstance<GetQuestionDetailService>([] { return new GetQuestionDetailService; });
 }
 
 GetQuestionDetailService::GetQuestionDetailService() = default;

@@ -22,10 +22,7 @@ GetUserAnswersService::Answers answersOf(const ServiceReply& reply, bool succeed
 }  // namespace
 
 std::shared_ptr<GetUserAnswersService> GetUserAnswersService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetUserAnswersService>(new GetUserAnswersService);
-  return *instance;
+  return sharedInstance<GetUserAnswersService>([] { return new GetUserAnswersService; });
 }
 
 GetUserAnswersService::GetUserAnswersService() = default;

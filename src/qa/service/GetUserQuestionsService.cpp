@@ -14,10 +14,7 @@
 namespace kelvo {
 
 std::shared_ptr<GetUserQuestionsService> GetUserQuestionsService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetUserQuestionsService>(new GetUserQuestionsService);
-  return *instance;
+  return sharedInstance<GetUserQuestionsService>([] { return new GetUserQuestionsService; });
 }
 
 GetUserQuestionsService::GetUserQuestionsService() = default;

@@ -78,10 +78,7 @@ OCRAboutAnswersService::RecordCloser& recordCloser() {
 void OCRAboutAnswersService::setRecordCloser(RecordCloser closer) { recordCloser() = std::move(closer); }
 
 std::shared_ptr<OCRAboutAnswersService> OCRAboutAnswersService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<OCRAboutAnswersService>(new OCRAboutAnswersService);
-  return *instance;
+  return sharedInstance<OCRAboutAnswersService>([] { return new OCRAboutAnswersService; });
 }
 
 OCRAboutAnswersService::OCRAboutAnswersService() = default;

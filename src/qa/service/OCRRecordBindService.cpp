@@ -12,10 +12,7 @@
 namespace kelvo {
 
 std::shared_ptr<OCRRecordBindService> OCRRecordBindService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<OCRRecordBindService>(new OCRRecordBindService);
-  return *instance;
+  return sharedInstance<OCRRecordBindService>([] { return new OCRRecordBindService; });
 }
 
 OCRRecordBindService::OCRRecordBindService() = default;

@@ -11,10 +11,7 @@
 namespace kelvo {
 
 std::shared_ptr<RecommendAnswerService> RecommendAnswerService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<RecommendAnswerService>(new RecommendAnswerService);
-  return *instance;
+  return sharedInstance<RecommendAnswerService>([] { return new RecommendAnswerService; });
 }
 
 RecommendAnswerService::RecommendAnswerService() = default;

@@ -23,10 +23,7 @@ std::optional<SearchInputLabelsService::Labels> labelsIn(const Value* list) {
 }  // namespace
 
 std::shared_ptr<SearchInputLabelsService> SearchInputLabelsService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<SearchInputLabelsService>(new SearchInputLabelsService);
-  return *instance;
+  return sharedInstance<SearchInputLabelsService>([] { return new SearchInputLabelsService; });
 }
 
 SearchInputLabelsService::SearchInputLabelsService() = default;

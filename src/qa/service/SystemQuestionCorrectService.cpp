@@ -9,10 +9,7 @@
 namespace kelvo {
 
 std::shared_ptr<SystemQuestionCorrectService> SystemQuestionCorrectService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<SystemQuestionCorrectService>(new SystemQuestionCorrectService);
-  return *instance;
+  return sharedInstance<SystemQuestionCorrectService>([] { return new SystemQuestionCorrectService; });
 }
 
 SystemQuestionCorrectService::SystemQuestionCorrectService() = default;

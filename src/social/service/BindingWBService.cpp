@@ -11,10 +11,7 @@
 namespace kelvo {
 
 std::shared_ptr<BindingWBService> BindingWBService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<BindingWBService>(new BindingWBService);
-  return *instance;
+  return sharedInstance<BindingWBService>([] { return new BindingWBService; });
 }
 
 BindingWBService::BindingWBService() = default;

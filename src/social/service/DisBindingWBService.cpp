@@ -11,10 +11,7 @@
 namespace kelvo {
 
 std::shared_ptr<DisBindingWBService> DisBindingWBService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<DisBindingWBService>(new DisBindingWBService);
-  return *instance;
+  return sharedInstance<DisBindingWBService>([] { return new DisBindingWBService; });
 }
 
 DisBindingWBService::DisBindingWBService() = default;

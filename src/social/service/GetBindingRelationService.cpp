@@ -49,10 +49,7 @@ void bindFirstMatch(const Value& record, const GetBindingRelationService::Friend
 }  // namespace
 
 std::shared_ptr<GetBindingRelationService> GetBindingRelationService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetBindingRelationService>(new GetBindingRelationService);
-  return *instance;
+  return sharedInstance<GetBindingRelationService>([] { return new GetBindingRelationService; });
 }
 
 GetBindingRelationService::GetBindingRelationService() = default;

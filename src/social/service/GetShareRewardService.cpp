@@ -8,10 +8,7 @@
 namespace kelvo {
 
 std::shared_ptr<GetShareRewardService> GetShareRewardService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetShareRewardService>(new GetShareRewardService);
-  return *instance;
+  return sharedInstance<GetShareRewardService>([] { return new GetShareRewardService; });
 }
 
 GetShareRewardService::GetShareRewardService() = default;

@@ -8,10 +8,7 @@
 namespace kelvo {
 
 std::shared_ptr<GetWeiboTopicService> GetWeiboTopicService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<GetWeiboTopicService>(new GetWeiboTopicService);
-  return *instance;
+  return sharedInstance<GetWeiboTopicService>([] { return new GetWeiboTopicService; });
 }
 
 GetWeiboTopicService::GetWeiboTopicService() = default;

@@ -10,10 +10,7 @@
 namespace kelvo {
 
 std::shared_ptr<InviteWeiboFriendsService> InviteWeiboFriendsService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<InviteWeiboFriendsService>(new InviteWeiboFriendsService);
-  return *instance;
+  return sharedInstance<InviteWeiboFriendsService>([] { return new InviteWeiboFriendsService; });
 }
 
 InviteWeiboFriendsService::InviteWeiboFriendsService() = default;

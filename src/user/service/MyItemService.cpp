@@ -29,10 +29,7 @@ std::vector<std::shared_ptr<T>> mapBag(const Value& json, const char* mapping) {
 }  // namespace
 
 std::shared_ptr<MyItemService> MyItemService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<MyItemService>(new MyItemService);
-  return *instance;
+  return sharedInstance<MyItemService>([] { return new MyItemService; });
 }
 
 MyItemService::MyItemService() = default;

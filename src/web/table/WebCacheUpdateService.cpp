@@ -41,10 +41,7 @@ std::vector<std::shared_ptr<T>> mapped(const Value& json, const char* mapping) {
 }  // namespace
 
 std::shared_ptr<WebCacheUpdateService> WebCacheUpdateService::getInstance() {
-  // Never destroyed: screens standing at exit still stop their requests
-  // through it while the process's statics go.
-  static const auto* instance = new std::shared_ptr<WebCacheUpdateService>(new WebCacheUpdateService);
-  return *instance;
+  return sharedInstance<WebCacheUpdateService>([] { return new WebCacheUpdateService; });
 }
 
 WebCacheUpdateService::WebCacheUpdateService() = default;
