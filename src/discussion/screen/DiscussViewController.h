@@ -129,6 +129,9 @@ class DiscussViewController : public BaseViewController,
   // composer is empty.
   void changeGuide();
   void protextChange(const Notification& notification);
+  // The guide follows the composer's view wherever it moves (the keyboard
+  // lifts it, folding drops it).
+  void observeComposerView();
   bool isAsker() const;
 
   std::shared_ptr<UserAnswer> userAnswer_;
@@ -138,6 +141,7 @@ class DiscussViewController : public BaseViewController,
   std::shared_ptr<DiscussViewAudioHandler> audioHandler_;
   std::shared_ptr<KXActionSheet> magicSheet_;
   std::shared_ptr<DiscussLeadView> leadView_;
+  std::weak_ptr<UIView> observedComposerView_;
   std::shared_ptr<DiscussMoreMenuHandler> discussMoreMenuHandler_;
   WaitingForLogin toLogIn_ = WaitingForLogin::kNothing;
 };

@@ -6,7 +6,10 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
@@ -57,6 +60,51 @@ struct ClassRegistry::Table {
     }
     return nullptr;
   }
+
+  // The property as the object's class has it: the class it names first,
+  // then the registered C++ bases of its dynamic type, nearest first. A view
+  // of an unregistered subclass thus answers for the keys its registered
+  // base class declares, as an instance of a subclass does on the platform.
+  const Accessors* findProperty(const KVCObject& object, const std::string& key) {
+    if (const Accessors* accessors = findProperty(object.className(), key)) return accessors;
+    for (const std::string& name : registeredAncestors(typeid(object))) {
+      if (const Accessors* accessors = findProperty(name, key)) return accessors;
+    }
+    return nullptr;
+  }
+
+ private:
+  // Registered classes among the C++ bases of `type` (itself included),
+  // breadth first; remembered per type until the table changes. Guarded:
+  // the mapper reads models by key off the main thread.
+  std::vector<std::string> registeredAncestors(const std::type_info& type) {
+    std::lock_guard<std::mutex> lock(ancestorsMutex_);
+    const std::uint64_t current = generation.load();
+    if (ancestorsGeneration_ != current) {
+      ancestors_.clear();
+      ancestorsGeneration_ = current;
+    }
+    auto [it, inserted] = ancestors_.try_emplace(std::type_index(type));
+    if (!inserted) return it->second;
+    std::deque<const std::type_info*> pending{&type};
+    std::unordered_set<std::type_index> seen;
+    while (!pending.empty()) {
+      const std::type_info* next = pending.front();
+      pending.pop_front();
+      if (!seen.insert(*next).second) continue;
+      if (auto name = names.find(*next); name != names.end()) it->second.push_back(name->second);
+      if (auto* single = dynamic_cast<const abi::__si_class_type_info*>(next)) {
+        pending.push_back(single->__base_type);
+      } else if (auto* multiple = dynamic_cast<const abi::__vmi_class_type_info*>(next)) {
+        for (unsigned i = 0; i < multiple->__base_count; ++i) pending.push_back(multiple->__base_info[i].__base_type);
+      }
+    }
+    return it->second;
+  }
+
+  std::mutex ancestorsMutex_;
+  std::uint64_t ancestorsGeneration_ = 0;
+  std::unordered_map<std::type_index, std::vector<std::string>> ancestors_;
 };
 
 namespace {
@@ -235,7 +283,7 @@ void ClassRegistry::changeNotifying(KVCObject& object, const std::string& key, c
 }
 
 void ClassRegistry::setValueForKey(KVCObject& object, const std::string& key, const Value& value) {
-  const Accessors* accessors = Table::shared().findProperty(object.className(), key);
+  const Accessors* accessors = Table::shared().findProperty(object, key);
   if (!accessors) throwUndefinedKey(object, key, true);
   switch (accessors->kind) {
     case PropertyKind::Object:
@@ -261,7 +309,7 @@ void ClassRegistry::setValueForKey(KVCObject& object, const std::string& key, co
 }
 
 Value ClassRegistry::valueForKey(const KVCObject& object, const std::string& key) {
-  const Accessors* accessors = Table::shared().findProperty(object.className(), key);
+  const Accessors* accessors = Table::shared().findProperty(object, key);
   if (!accessors) throwUndefinedKey(object, key, false);
   std::vector<const KVCObject*> stack{&object};
   Value out;
@@ -325,28 +373,28 @@ namespace {
 }  // namespace
 
 void ClassRegistry::setObjectForKey(KVCObject& object, const std::string& key, std::shared_ptr<KVCObject> value) {
-  const Accessors* accessors = Table::shared().findProperty(object.className(), key);
+  const Accessors* accessors = Table::shared().findProperty(object, key);
   if (!accessors) throwUndefinedKey(object, key, true);
   if (accessors->kind != PropertyKind::Object) throwWrongKind(object, key, accessors->kind, "an object");
   changeNotifying(object, key, [&] { accessors->setObject(object, std::move(value)); });
 }
 
 std::shared_ptr<KVCObject> ClassRegistry::objectForKey(const KVCObject& object, const std::string& key) {
-  const Accessors* accessors = Table::shared().findProperty(object.className(), key);
+  const Accessors* accessors = Table::shared().findProperty(object, key);
   if (!accessors) throwUndefinedKey(object, key, false);
   if (accessors->kind != PropertyKind::Object) throwWrongKind(object, key, accessors->kind, "an object");
   return accessors->getObject(object);
 }
 
 void ClassRegistry::setObjectsForKey(KVCObject& object, const std::string& key, ObjectArray values) {
-  const Accessors* accessors = Table::shared().findProperty(object.className(), key);
+  const Accessors* accessors = Table::shared().findProperty(object, key);
   if (!accessors) throwUndefinedKey(object, key, true);
   if (accessors->kind != PropertyKind::ObjectArray) throwWrongKind(object, key, accessors->kind, "an object array");
   changeNotifying(object, key, [&] { accessors->setObjects(object, std::move(values)); });
 }
 
 ObjectArray ClassRegistry::objectsForKey(const KVCObject& object, const std::string& key) {
-  const Accessors* accessors = Table::shared().findProperty(object.className(), key);
+  const Accessors* accessors = Table::shared().findProperty(object, key);
   if (!accessors) throwUndefinedKey(object, key, false);
   if (accessors->kind != PropertyKind::ObjectArray) throwWrongKind(object, key, accessors->kind, "an object array");
   return accessors->getObjects(object);
@@ -448,7 +496,7 @@ Value ClassRegistry::valueForKeyPath(const KVCObject& object, const std::string&
 
 void ClassRegistry::addObserver(KVCObject& object, const void* observer, const std::string& key, const void* context,
                                 KeyValueObserverBlock block) {
-  if (!Table::shared().findProperty(object.className(), key)) throwUndefinedKey(object, key, false);
+  if (!Table::shared().findProperty(object, key)) throwUndefinedKey(object, key, false);
   object.addObserver(observer, key, context, std::move(block));
 }
 

@@ -43,6 +43,7 @@ void registerScrollViewClass() {
   static std::once_flag once;
   std::call_once(once, [] {
     ClassRegistry::define<UIScrollView>(kScrollViewClassName)
+        .superclass<UIView>()
         .factory([] { return UIScrollView::create(); })
         .property(UIScrollView::kContentSizeKey, &UIScrollView::contentSizeValue);
   });

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <string>
 #include <utility>
 
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/NSLayoutConstraint.h"
@@ -107,9 +110,35 @@ void autoresizeAxis(CGFloat& leading, CGFloat& size, CGFloat& trailing, bool fle
   }
 }
 
+// The keys' strings, made once: the setters announce on every change.
+const std::string& viewFrameKey() {
+  static const std::string key = UIView::kFrameKey;
+  return key;
+}
+
+const std::string& viewCenterKey() {
+  static const std::string key = UIView::kCenterKey;
+  return key;
+}
+
+// Registered with the first view: nothing reads a view by key before one
+// exists.
+void registerViewClass() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ClassRegistry::define<UIView>("UIView")
+        .factory([] { return UIView::create(); })
+        .property(UIView::kFrameKey, &UIView::frameValue)
+        .property(UIView::kCenterKey, &UIView::centerValue);
+  });
+}
+
 }  // namespace
 
-UIView::UIView() : layer_(CALayer::layer()) { needsLayout_ = true; }
+UIView::UIView() : layer_(CALayer::layer()) {
+  registerViewClass();
+  needsLayout_ = true;
+}
 
 UIView::~UIView() {
   for (auto& subview : subviews_) subview->superview_.reset();
@@ -128,6 +157,7 @@ void UIView::initWithFrame(CGRect frame) { setFrame(frame); }
 CGRect UIView::frame() const { return layer_->frame(); }
 
 void UIView::setFrame(CGRect frame) {
+  willChangeValueForKey(viewFrameKey());
   frame = CGRectStandardize(frame);
   const CGRect oldBounds = layer_->bounds();
   const CGPoint oldPosition = layer_->position();
@@ -141,6 +171,7 @@ void UIView::setFrame(CGRect frame) {
   recordAnimatedChange("position", oldPosition, newPosition);
   recordAnimatedChange("bounds", oldBounds, newBounds);
   if (oldBounds.size != newBounds.size) boundsSizeDidChange(oldBounds.size);
+  didChangeValueForKey(viewFrameKey());
 }
 
 CGRect UIView::bounds() const { return layer_->bounds(); }
@@ -155,9 +186,21 @@ void UIView::setBounds(CGRect bounds) {
 CGPoint UIView::center() const { return layer_->position(); }
 
 void UIView::setCenter(CGPoint center) {
+  willChangeValueForKey(viewCenterKey());
   const CGPoint old = layer_->position();
   layer_->setPositionFromView(center);
   recordAnimatedChange("position", old, center);
+  didChangeValueForKey(viewCenterKey());
+}
+
+Value UIView::frameValue() const {
+  const CGRect f = frame();
+  return Value{{"x", f.origin.x}, {"y", f.origin.y}, {"width", f.size.width}, {"height", f.size.height}};
+}
+
+Value UIView::centerValue() const {
+  const CGPoint c = center();
+  return Value{{"x", c.x}, {"y", c.y}};
 }
 
 CGAffineTransform UIView::transform() const { return layer_->affineTransform(); }

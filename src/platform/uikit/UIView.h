@@ -118,6 +118,14 @@ class UIView : public UIResponder {
   virtual void setTransform(CGAffineTransform transform);
   double contentScaleFactor() const;
 
+  // "frame" and "center" are observable (ClassRegistry::addObserver): their
+  // setters announce each change of their own key, as {"x", "y", "width",
+  // "height"} and {"x", "y"}.
+  static constexpr const char* kFrameKey = "frame";
+  static constexpr const char* kCenterKey = "center";
+  Value frameValue() const;
+  Value centerValue() const;
+
   CGPoint convertPointToView(CGPoint point, const std::shared_ptr<UIView>& view) const;
   CGPoint convertPointFromView(CGPoint point, const std::shared_ptr<UIView>& view) const;
   CGRect convertRectToView(CGRect rect, const std::shared_ptr<UIView>& view) const;

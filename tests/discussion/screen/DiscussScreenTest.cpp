@@ -91,6 +91,23 @@ TEST_F(DiscussScreen, AskersGuidePanelHidesWhileTypingAndReturnsWhenTheTextIsDel
   EXPECT_TRUE(text->isFirstResponder());
 }
 
+TEST_F(DiscussScreen, AskersGuidePanelStaysDirectlyAboveTheComposerWhereverItMoves) {
+  auto screen = open();
+  const auto lead = screen->leadView();
+  ASSERT_NE(lead, nullptr);
+  const auto composerView = screen->audioHandler()->proposeViewController()->view();
+  const auto panelBottom = [&] { return lead->frame().origin.y + lead->frame().size.height; };
+
+  CGRect lifted = composerView->frame();
+  lifted.origin.y -= 216;
+  composerView->setFrame(lifted);
+  EXPECT_DOUBLE_EQ(panelBottom(), lifted.origin.y) << "moved by its frame";
+  EXPECT_DOUBLE_EQ(lead->frame().origin.x, 0);
+
+  composerView->setCenter(CGPointMake(composerView->center().x, composerView->center().y + 100));
+  EXPECT_DOUBLE_EQ(panelBottom(), composerView->frame().origin.y) << "moved by its center";
+}
+
 TEST_F(DiscussScreen, BothAdoptButtonsAskTheSameQuestion) {
   auto screen = open();
   ASSERT_FALSE(screen->buttonDoAdopt->isHidden());

@@ -207,6 +207,36 @@ TEST_F(ClassRegistryTest, SubclassInheritsTheSuperclassProperties) {
   EXPECT_THROW(ClassRegistry::setValueForKey(*person, "age", 3), Exception);
 }
 
+// A C++ subclass nobody registered (a screen's own view, say) is still an
+// instance of its registered base: it answers for the base's keys and can be
+// observed through them, while naming its own type in errors.
+class UnregisteredUser : public User {};
+
+TEST_F(ClassRegistryTest, AnUnregisteredSubclassAnswersForItsRegisteredBase) {
+  auto user = std::make_shared<UnregisteredUser>();
+  EXPECT_EQ(user->className(), "");
+  ClassRegistry::setValueForKey(*user, "name", "Bo");
+  ClassRegistry::setValueForKey(*user, "age", 9);
+  EXPECT_EQ(user->name, "Bo");
+  EXPECT_EQ(ClassRegistry::valueForKey(*user, "age"), 9);
+
+  std::vector<Value> heard;
+  int observer = 0;
+  ClassRegistry::addObserver(*user, &observer, "nickname", nullptr,
+                             [&](const KeyValueChange& change) { heard.push_back(change.newValue); });
+  user->setNickname("b");
+  EXPECT_EQ(heard, (std::vector<Value>{"b"}));
+  ClassRegistry::removeObserver(*user, &observer, "nickname");
+
+  try {
+    ClassRegistry::valueForKey(*user, "shoeSize");
+    ADD_FAILURE() << "an unknown key must raise";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.name(), kUndefinedKeyException);
+    EXPECT_NE(e.reason().find("UnregisteredUser"), std::string::npos) << e.reason();
+  }
+}
+
 TEST_F(ClassRegistryTest, DescribesPropertyKindsAndElementClasses) {
   struct Row {
     const char* key;

@@ -4,9 +4,14 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/Json.h"
 #include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UITableView.h"
 
 namespace kelvo {
 namespace {
@@ -306,6 +311,32 @@ TEST(UIView, UnhandledTouchesGoUpTheResponderChain) {
   child->touchesBegan({}, nullptr);
   EXPECT_EQ(owner->began, 1);
   EXPECT_EQ(parent->began, 1);
+}
+
+// Views of every class announce their own "frame" and "center" changes, each
+// under its own key, with the old and the new value.
+TEST(ViewGeometryObservation, FrameAndCenterObserversHearTheirOwnSetter) {
+  for (auto view : {UIView::create(CGRectMake(0, 0, 10, 20)),
+                    std::static_pointer_cast<UIView>(UILabel::create(CGRectMake(0, 0, 10, 20))),
+                    std::static_pointer_cast<UIView>(UITableView::create(CGRectMake(0, 0, 10, 20)))}) {
+    std::vector<std::pair<std::string, Value>> heard;
+    int observer = 0;
+    for (const char* key : {UIView::kFrameKey, UIView::kCenterKey}) {
+      ClassRegistry::addObserver(*view, &observer, key, nullptr, [&](const KeyValueChange& change) {
+        heard.emplace_back(change.key, change.newValue);
+        if (change.key == UIView::kFrameKey) {
+          EXPECT_EQ(change.oldValue, (Value{{"x", 0.0}, {"y", 0.0}, {"width", 10.0}, {"height", 20.0}}));
+        }
+      });
+    }
+    view->setFrame(CGRectMake(5, 6, 10, 20));
+    view->setCenter(CGPointMake(50, 60));
+    for (const char* key : {UIView::kFrameKey, UIView::kCenterKey}) ClassRegistry::removeObserver(*view, &observer, key);
+    view->setFrame(CGRectZero);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], (std::pair<std::string, Value>{"frame", {{"x", 5.0}, {"y", 6.0}, {"width", 10.0}, {"height", 20.0}}}));
+    EXPECT_EQ(heard[1], (std::pair<std::string, Value>{"center", {{"x", 50.0}, {"y", 60.0}}}));
+  }
 }
 
 }  // namespace
