@@ -11,6 +11,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
@@ -34,6 +35,8 @@ struct TeacherCellBuilder {
     cell->contentView()->addSubview(cell->labelGradeCourse);
     cell->labelSubmitTime = UILabel::create(CGRectMake(w / 2, 12, w / 2 - 15, 16));
     cell->labelSubmitTime->setTextAlignment(NSTextAlignment::Right);
+    cell->labelSubmitTime->setFont(UIFont::systemFontOfSize(11));
+    cell->labelSubmitTime->setTextColor(UIColor::colorWithWhite(0.6, 1));
     cell->contentView()->addSubview(cell->labelSubmitTime);
     cell->viewImageContent = UIView::create(CGRectMake(15, 45, 86, TeacherQuestionCell::kPictureHeight));
     cell->viewImageContent->setClipsToBounds(true);

@@ -38,6 +38,7 @@ NibObjects buildWaitingCell(const std::shared_ptr<KVCObject>&) {
   const CGFloat w = UIScreen::mainScreen()->bounds().size.width;
   auto cell = UIView::make<TeacherWaitingCell>(CGRectMake(0, 0, w, TeacherWaitingCell::kHeight));
   cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+  cell->setBackgroundColor(UIColor::clearColor());
   auto panel = UIView::create(CGRectMake(10, 10, w - 20, TeacherWaitingCell::kHeight - 15));
   panel->setBackgroundColor(UIColor::whiteColor());
   panel->layer()->setCornerRadius(6);
