@@ -120,6 +120,8 @@ struct TeacherInfoInterfaceBuilder {
     screen->imageViewTeacherBackground->setBackgroundColor(UIColor::colorWithRed(69 / 255.0, 189 / 255.0, 168 / 255.0, 1));
     content->addSubview(screen->imageViewTeacherBackground);
     screen->imageViewUserHeadBackground = UIImageView::create(CGRectMake((w - 72) / 2, 10, 72, 72));
+    screen->imageViewUserHeadBackground->layer()->setCornerRadius(36);
+    screen->imageViewUserHeadBackground->setClipsToBounds(true);
     content->addSubview(screen->imageViewUserHeadBackground);
     screen->imageViewHead = KXImageView::create(CGRectMake((w - 64) / 2, 14, 64, 64));
     screen->imageViewHead->layer()->setCornerRadius(32);
