@@ -272,6 +272,8 @@ void TeacherAnswerViewController::didGetVipQSDetailsSuccess(const DiscussList& r
       NotificationCenter::defaultCenter()->addObserver(sharedFromThisAs<TeacherAnswerViewController>(),
                                                        &TeacherAnswerViewController::didGetTeacherAnswer,
                                                        WaitingViewManager::kGetTeacherAnswerNotification);
+      // A layout above may already have made the waiting row.
+      if (teacherWaitingCell) waitingManager_->registerWaitingView(teacherWaitingCell, userQuestion_);
     }
   }
   const std::uint64_t generation = generation_;

@@ -16,6 +16,7 @@
 #include "qa/model/UserTalking.h"
 #include "question/audio/AnswerViewAudioHandler.h"
 #include "question/screen/AnswerViewController.h"
+#include "shell/base/ScreenTable.h"
 #include "shell/hall/LoadMoreTableView.h"
 #include "account/manager/TipsEventManager.h"
 #include "discussion/teacher/TeacherAnswerCell.h"
@@ -128,6 +129,19 @@ TEST_F(TeacherAnswerScreen, OrdinaryQuestionSwitchesToTheAnswerScreenOnlyWhileOn
   RunLoop::main().advance(1);
   EXPECT_EQ(nav->topViewController(), over);
   EXPECT_EQ(nav->viewControllers().size(), 3u);
+}
+
+TEST_F(TeacherAnswerScreen, TheCommandRouterNamesTheQuestionInItsArguments) {
+  server.route("GET", kTeacherDetail, Reply::json(teacherDetail(true, repliesJson(1))));
+  auto screen = std::dynamic_pointer_cast<TeacherAnswerViewController>(
+      ScreenTable::create(TeacherAnswerViewController::kName));
+  ASSERT_TRUE(screen);
+  screen->setInputArguments(Value{{"key_question_id", kQuestionId}});
+  nav->pushViewController(screen, false);
+  EXPECT_TRUE(waitFor([&] { return server.requestsTo(kTeacherDetail).size() == 1; }));
+  settle();
+  EXPECT_EQ(server.requestsTo(kTeacherDetail)[0].queryParam("wenTiId"), kQuestionId);
+  EXPECT_EQ(screen->teacherTableView->numberOfRowsInSection(0), 3);
 }
 
 TEST_F(TeacherAnswerScreen, DeletedQuestionAndFailedPage) {

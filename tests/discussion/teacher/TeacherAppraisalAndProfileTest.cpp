@@ -10,6 +10,8 @@
 #include "discussion/screen/TeacherInfoViewController.h"
 #include "discussion/screen/VipAppraiseViewController.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIKeyboard.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UITextView.h"
 
 namespace kelvo::testing {
@@ -75,6 +77,23 @@ TEST_F(TeacherAppraisal, ReasonLengthCountsGb18030BytesAndDropsSpaces) {
       EXPECT_EQ(form->errorStr(), "评价不能超过1000个字符哦");
     }
   }
+}
+
+TEST_F(TeacherAppraisal, PlaceholderAndBackgroundTapFollowEditingAndTheKeyboard) {
+  auto form = openForm();
+  EXPECT_EQ(form->myTextView->tag(), VipAppraiseViewController::kTagPlaceholder);
+  EXPECT_FALSE(form->tapGesture->isEnabled());
+  NotificationCenter::defaultCenter()->post(UIKeyboardDidShowNotification);
+  EXPECT_TRUE(form->tapGesture->isEnabled());
+  NotificationCenter::defaultCenter()->post(UIKeyboardWillHideNotification);
+  EXPECT_FALSE(form->tapGesture->isEnabled());
+  form->textViewDidBeginEditing(*form->myTextView);
+  EXPECT_EQ(form->myTextView->text(), "");
+  EXPECT_EQ(form->myTextView->tag(), VipAppraiseViewController::kTagWriting);
+  // Left empty, the placeholder comes back.
+  form->textViewDidEndEditing(*form->myTextView);
+  EXPECT_EQ(form->myTextView->tag(), VipAppraiseViewController::kTagPlaceholder);
+  EXPECT_EQ(form->myTextView->text(), VipAppraiseViewController::kPlaceholder);
 }
 
 TEST_F(TeacherAppraisal, FailureKeepsTheTextAndTheForm) {
