@@ -105,6 +105,20 @@ TEST_F(TeacherAnswerScreen, AnotherUsersQuestionShowsNoComposerButtonPanelOrTip)
   EXPECT_EQ(mine->teacherTableView->tableFooterView(), mine->appraiseTips);
 }
 
+TEST_F(TeacherAnswerScreen, AGuideTextGoesIntoTheComposer) {
+  server.route("GET", kTeacherDetail, Reply::json(teacherDetail(true, repliesJson(1))));
+  auto screen = open();
+  ASSERT_TRUE(screen->leadView());
+  const auto& composer = screen->answerViewAudioHandler()->proposeViewController();
+  // The panel sits right above the composer.
+  EXPECT_DOUBLE_EQ(CGRectGetMaxY(screen->leadView()->frame()), composer->view()->frame().origin.y);
+  screen->leadView()->setHidden(false);
+  screen->discussLeadViewDidSelectedText(*screen->leadView(), "老师，能再讲一遍吗？", 0);
+  EXPECT_TRUE(screen->leadView()->isHidden());
+  EXPECT_EQ(composer->proposeTextView()->text(), "老师，能再讲一遍吗？");
+  EXPECT_TRUE(composer->proposeTextView()->isFirstResponder());
+}
+
 TEST_F(TeacherAnswerScreen, OrdinaryQuestionSwitchesToTheAnswerScreenOnlyWhileOnTop) {
   server.route("GET", kTeacherDetail, Reply::json(failure(-547, "这是一个普通提问")));
   // Opened without letting the clock run: the switch waits 0.8 s on it.
