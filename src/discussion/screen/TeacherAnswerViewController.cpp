@@ -112,7 +112,7 @@ struct TeacherAnswerInterfaceBuilder {
     screen->appraiseTips = UIView::create(CGRectMake(0, 0, w, kAppraiseTipsHeight));
     auto tips = UILabel::create(CGRectMake(15, 8, w - 30, 20));
     tips->setFont(UIFont::systemFontOfSize(12));
-    tips->setTextColor(UIColor::colorWithWhite(0.55, 1));
+    tips->setTextColor(UIColor::colorWithWhite(0.45, 1));
     tips->setTextAlignment(NSTextAlignment::Center);
     tips->setText("对老师的解答满意吗？点右上角“评价”告诉老师吧");
     screen->appraiseTips->addSubview(tips);

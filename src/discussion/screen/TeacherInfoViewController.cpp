@@ -11,6 +11,7 @@
 #include "kit/modal/KXToast.h"
 #include "platform/uikit/NSStringDrawing.h"
 #include "platform/uikit/UIButton.h"
+#include "foundation/style/ColorStyle.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImage.h"
@@ -61,7 +62,7 @@ void buildCard(const std::shared_ptr<UIScrollView>& scroll, CGFloat y, const std
   content->setAutoresizingMask(UIViewAutoresizingFlexibleHeight);
   auto heading = UILabel::create(CGRectMake(10, 8, w - 40, 18));
   heading->setFont(UIFont::boldSystemFontOfSize(15));
-  heading->setTextColor(UIColor::colorWithRed(69 / 255.0, 189 / 255.0, 168 / 255.0, 1));
+  heading->setTextColor(ColorStyle::readableGreenColor());
   heading->setText(title);
   content->addSubview(heading);
   card->addSubview(content);
@@ -117,7 +118,7 @@ struct TeacherInfoInterfaceBuilder {
     screen->buttonBack->addTarget(screen, &TeacherInfoViewController::onButtonBack, UIControlEventTouchUpInside);
     auto& content = frame.content;
     screen->imageViewTeacherBackground = UIImageView::create(CGRectMake(0, 0, w, kOverviewHeight));
-    screen->imageViewTeacherBackground->setBackgroundColor(UIColor::colorWithRed(69 / 255.0, 189 / 255.0, 168 / 255.0, 1));
+    screen->imageViewTeacherBackground->setBackgroundColor(ColorStyle::readableGreenColor());
     content->addSubview(screen->imageViewTeacherBackground);
     screen->imageViewUserHeadBackground = UIImageView::create(CGRectMake((w - 72) / 2, 10, 72, 72));
     screen->imageViewUserHeadBackground->layer()->setCornerRadius(36);

@@ -63,12 +63,12 @@ NibObjects buildAnswerCell(const std::shared_ptr<KVCObject>&) {
   cell->imageViewAvatar->setAccessibilityLabel("老师头像");
   cell->viewTeacherInfo->addSubview(cell->imageViewAvatar);
   cell->labelTeacherName = headerLabel(cell->viewTeacherInfo, CGRectMake(53, 6, w * 0.7 - 60, 16), 13, 0.2);
-  cell->labelTeacherIdentity = headerLabel(cell->viewTeacherInfo, CGRectMake(53, 23, w * 0.7 - 60, 14), 11, 0.55);
+  cell->labelTeacherIdentity = headerLabel(cell->viewTeacherInfo, CGRectMake(53, 23, w * 0.7 - 60, 14), 11, 0.45);
   cell->contentView()->addSubview(cell->viewTeacherInfo);
   cell->viewUserInfo = UIView::create(CGRectMake(0, 0, w * 0.7, kHeaderHeight));
   cell->labelUserReplyTip = headerLabel(cell->viewUserInfo, CGRectMake(15, 14, w * 0.7 - 20, 16), 13, 0.35);
   cell->contentView()->addSubview(cell->viewUserInfo);
-  cell->labelSubmitTime = headerLabel(cell->contentView(), CGRectMake(w * 0.7, 14, w * 0.3 - 15, 14), 11, 0.6);
+  cell->labelSubmitTime = headerLabel(cell->contentView(), CGRectMake(w * 0.7, 14, w * 0.3 - 15, 14), 11, 0.45);
   cell->labelSubmitTime->setTextAlignment(NSTextAlignment::Right);
   cell->viewImageContent = UIView::create(CGRectMake(15, 50, 86, TeacherAnswerCell::kPictureHeight));
   cell->viewImageContent->setClipsToBounds(true);

@@ -36,7 +36,7 @@ struct TeacherCellBuilder {
     cell->labelSubmitTime = UILabel::create(CGRectMake(w / 2, 12, w / 2 - 15, 16));
     cell->labelSubmitTime->setTextAlignment(NSTextAlignment::Right);
     cell->labelSubmitTime->setFont(UIFont::systemFontOfSize(11));
-    cell->labelSubmitTime->setTextColor(UIColor::colorWithWhite(0.6, 1));
+    cell->labelSubmitTime->setTextColor(UIColor::colorWithWhite(0.45, 1));
     cell->contentView()->addSubview(cell->labelSubmitTime);
     cell->viewImageContent = UIView::create(CGRectMake(15, 45, 86, TeacherQuestionCell::kPictureHeight));
     cell->viewImageContent->setClipsToBounds(true);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/style/ColorStyle.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImage.h"
@@ -50,7 +51,7 @@ NibObjects buildWaitingCell(const std::shared_ptr<KVCObject>&) {
   panel->addSubview(cell->imageViewWaitingIcon);
   cell->labelWaitingTitle = UILabel::create(CGRectMake(96, 24, w - 130, 20));
   cell->labelWaitingTitle->setFont(UIFont::boldSystemFontOfSize(16));
-  cell->labelWaitingTitle->setTextColor(UIColor::colorWithRed(69 / 255.0, 189 / 255.0, 168 / 255.0, 1));
+  cell->labelWaitingTitle->setTextColor(ColorStyle::readableGreenColor());
   panel->addSubview(cell->labelWaitingTitle);
   cell->labelWaitingContent = UILabel::create(CGRectMake(96, 52, 170, 13));
   cell->labelWaitingContent->setFont(UIFont::systemFontOfSize(12));
