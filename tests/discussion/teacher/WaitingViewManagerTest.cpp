@@ -7,6 +7,7 @@
 
 #include "TeacherTestSupport.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/UIImage.h"
 
 namespace kelvo::testing {
 namespace {
@@ -70,6 +71,45 @@ TEST_F(WaitingStatus, DisplayStateFromStatusTimeAndExpiry) {
                                                        *askedQuestion(row.answers)),
               row.display);
   }
+}
+
+TEST_F(WaitingStatus, TheCellDrawsEachDisplayState) {
+  struct Row {
+    int state;
+    const char* title;
+    const char* icon;
+    int fullSlots;  // -1: the bar hidden
+    bool ring;
+    CGSize text;
+  };
+  const Row rows[] = {
+      {1, "审核中", "image_teacher_waiting_verify", 1, true, CGSizeMake(170, 13)},
+      {2, "分析中", "image_teacher_waiting_analyze", 2, true, CGSizeMake(170, 13)},
+      {3, "匹配中", "image_teacher_waiting_match", 3, true, CGSizeMake(170, 13)},
+      {4, "解答中", "image_teacher_waiting_solving", 4, true, CGSizeMake(170, 13)},
+      {5, "你击败了老师们", "image_teacher_waiting_unknown", -1, false, CGSizeMake(160, 30)},
+      {6, "解答中", "image_teacher_waiting_solving", 4, true, CGSizeMake(170, 13)},
+  };
+  auto drawn = makeWaitingCell();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.state);
+    drawn->setWaitingDisplayStatus(row.state);
+    EXPECT_EQ(drawn->labelWaitingTitle->text(), row.title);
+    ASSERT_TRUE(drawn->imageViewWaitingIcon->image());
+    EXPECT_EQ(drawn->imageViewWaitingIcon->image()->name(), row.icon);
+    EXPECT_EQ(drawn->imageViewWaitingCircle->isHidden(), !row.ring);
+    EXPECT_EQ(drawn->viewProgress->isHidden(), row.fullSlots < 0);
+    for (int slot = 0; slot < 4 && row.fullSlots > 0; ++slot) {
+      EXPECT_EQ(drawn->imageViewProgress[static_cast<std::size_t>(slot)]->image()->name(),
+                slot < row.fullSlots ? TeacherWaitingCell::kProgressFull : TeacherWaitingCell::kProgressEmpty);
+    }
+    EXPECT_EQ(drawn->labelWaitingContent->frame().size.width, row.text.width);
+    EXPECT_EQ(drawn->labelWaitingContent->frame().size.height, row.text.height);
+  }
+  // Other values change nothing.
+  drawn->setWaitingDisplayStatus(0);
+  drawn->setWaitingDisplayStatus(7);
+  EXPECT_EQ(drawn->labelWaitingTitle->text(), "解答中");
 }
 
 TEST_F(WaitingStatus, FirstPollBringsTheRealExpiryAndStopsAtIt) {
