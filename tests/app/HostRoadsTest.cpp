@@ -366,6 +366,24 @@ TEST_F(HostRoad, TheAnswerScreenScriptShowsTheQuestionItsAnswersAndReportsOne) {
   EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
 }
 
+TEST_F(HostRoad, TheTeacherQuestionScriptShowsTheAnswerTheProfileTheAppraisalAndAWaitingQuestion) {
+  const RoadRun ran = run(demoRoad("teacher-answer.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const auto opened = ran.out.find("vc=TeacherAnswerViewController");
+  ASSERT_NE(opened, std::string::npos) << ran.out;
+  const std::string road = ran.out.substr(opened);
+  for (const char* text : {"周老师", "高级语文教师", "我的回复：", "vc=TeacherInfoViewController", "1288", "96%",
+                           "320小时", "vc=VipAppraiseViewController", "讲得太快了没看懂为什么是动词", "已评价",
+                           "分析中"}) {
+    EXPECT_NE(road.find(text), std::string::npos) << text;
+  }
+  const auto appraised = server->requestsTo("/mobile/appraise.json");
+  ASSERT_EQ(appraised.size(), 1u);
+  EXPECT_EQ(appraised[0].formField("appraise"), "2");
+  EXPECT_EQ(appraised[0].formField("appraiseContent"), "讲得太快了没看懂为什么是动词");
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+}
+
 TEST_F(HostRoad, TheReducedScreenOpensByItsCommandLinkReadOnly) {
   const RoadRun ran = run(demoRoad("reduced-answer-screen.script"));
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;

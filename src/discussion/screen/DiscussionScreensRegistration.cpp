@@ -15,6 +15,7 @@
 #include "discussion/screen/bubble/RightFlexoCell.h"
 #include "discussion/screen/TeacherAnswerViewController.h"
 #include "discussion/screen/TeacherInfoViewController.h"
+#include "discussion/screen/VipAppraiseViewController.h"
 
 namespace kelvo {
 
@@ -33,6 +34,7 @@ void registerDiscussionScreens() {
   DiscussViewController::registerClass();
   TeacherAnswerViewController::registerClass();
   TeacherInfoViewController::registerClass();
+  VipAppraiseViewController::registerClass();
 }
 
 }  // namespace kelvo
