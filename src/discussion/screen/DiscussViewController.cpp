@@ -8,8 +8,8 @@
 #include "discussion/screen/DiscussVcProxy.h"
 #include "discussion/screen/DiscussViewAudioHandler.h"
 #include "discussion/screen/InquiryPlayerManager.h"
+#include "discussion/screen/ViewMoveObservation.h"
 #include "foundation/util/StringStyle.h"
-#include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/ValueConversion.h"
 #include "kit/control/KXSimpleTextSpaceView.h"
@@ -137,10 +137,6 @@ std::shared_ptr<UserAnswer> DiscussViewController::answerFromArguments(const Val
 
 DiscussViewController::~DiscussViewController() {
   NotificationCenter::defaultCenter()->removeObserver(static_cast<const void*>(this));
-  if (auto composerView = observedComposerView_.lock()) {
-    ClassRegistry::removeObserver(*composerView, this, UIView::kFrameKey);
-    ClassRegistry::removeObserver(*composerView, this, UIView::kCenterKey);
-  }
   if (leadView_) leadView_->setDelegate(nullptr);
   if (proxy_) proxy_->setDiscussController(nullptr);
   if (adapter_) {
@@ -210,24 +206,17 @@ void DiscussViewController::addProposeView() {
   audioHandler_ = DiscussViewAudioHandler::create();
   resetProposeViewController();
   adapter_->setPlayerManager(std::dynamic_pointer_cast<InquiryPlayerManager>(audioHandler_->audioPlayerManager()));
-  observeComposerView();
+  if (const auto& composer = audioHandler_->proposeViewController()) {
+    std::weak_ptr<DiscussViewController> weakSelf = self;
+    composerMoves_ = std::make_unique<ViewMoveObservation>(composer->view(), [weakSelf] {
+      if (auto screen = weakSelf.lock()) screen->changeGuide();
+    });
+  }
   NotificationCenter::defaultCenter()->addObserver(self, &DiscussViewController::protextChange,
                                                    BaseProposeViewController::kTextChangeNotification);
   changeGuide();
 }
 
-void DiscussViewController::observeComposerView() {
-  const auto& composer = audioHandler_->proposeViewController();
-  if (!composer || !composer->view() || observedComposerView_.lock() == composer->view()) return;
-  std::weak_ptr<DiscussViewController> weakSelf = sharedFromThisAs<DiscussViewController>();
-  auto follow = [weakSelf](const KeyValueChange&) {
-    if (auto self = weakSelf.lock()) self->changeGuide();
-  };
-  UIView& composerView = *composer->view();
-  ClassRegistry::addObserver(composerView, this, UIView::kFrameKey, nullptr, follow);
-  ClassRegistry::addObserver(composerView, this, UIView::kCenterKey, nullptr, follow);
-  observedComposerView_ = composer->view();
-}
 
 bool DiscussViewController::isAsker() const {
   const auto center = UserCenter::myUserCenter();

@@ -31,6 +31,7 @@ class KXImageView;
 class UIButton;
 class UILabel;
 class UITableView;
+class ViewMoveObservation;
 class User;
 class UserAnswer;
 
@@ -129,9 +130,6 @@ class DiscussViewController : public BaseViewController,
   // composer is empty.
   void changeGuide();
   void protextChange(const Notification& notification);
-  // The guide follows the composer's view wherever it moves (the keyboard
-  // lifts it, folding drops it).
-  void observeComposerView();
   bool isAsker() const;
 
   std::shared_ptr<UserAnswer> userAnswer_;
@@ -141,7 +139,8 @@ class DiscussViewController : public BaseViewController,
   std::shared_ptr<DiscussViewAudioHandler> audioHandler_;
   std::shared_ptr<KXActionSheet> magicSheet_;
   std::shared_ptr<DiscussLeadView> leadView_;
-  std::weak_ptr<UIView> observedComposerView_;
+  // The guide follows the composer wherever it moves.
+  std::unique_ptr<ViewMoveObservation> composerMoves_;
   std::shared_ptr<DiscussMoreMenuHandler> discussMoreMenuHandler_;
   WaitingForLogin toLogIn_ = WaitingForLogin::kNothing;
 };

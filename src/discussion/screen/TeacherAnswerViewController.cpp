@@ -11,6 +11,7 @@
 #include "capture/voice/AudioPlayerManager.h"
 #include "discussion/screen/TeacherInfoViewController.h"
 #include "discussion/screen/TeacherInterface.h"
+#include "discussion/screen/ViewMoveObservation.h"
 #include "discussion/screen/VipAppraiseViewController.h"
 #include "discussion/teacher/TeacherAnswerCell.h"
 #include "discussion/teacher/TeacherQuestionCell.h"
@@ -38,7 +39,6 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImage.h"
-#include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINib.h"
@@ -375,9 +375,12 @@ void TeacherAnswerViewController::makeComposerArea() {
   auto center = NotificationCenter::defaultCenter();
   center->addObserver(self, &TeacherAnswerViewController::protextChange,
                       BaseProposeViewController::kTextChangeNotification);
-  // The composer moves with the keyboard; the panel follows it there.
-  center->addObserver(self, &TeacherAnswerViewController::protextChange, UIKeyboardDidShowNotification);
-  center->addObserver(self, &TeacherAnswerViewController::protextChange, UIKeyboardDidHideNotification);
+  if (const auto& composer = answerViewAudioHandler_->proposeViewController()) {
+    std::weak_ptr<TeacherAnswerViewController> weakSelf = self;
+    composerMoves_ = std::make_unique<ViewMoveObservation>(composer->view(), [weakSelf] {
+      if (auto screen = weakSelf.lock()) screen->changeGuide();
+    });
+  }
 }
 
 void TeacherAnswerViewController::placeLeadView() {

@@ -40,6 +40,7 @@ class UIControl;
 class UILabel;
 class UserAnswer;
 class UserQuestion;
+class ViewMoveObservation;
 class VipTeacherTipView;
 class WaitingViewManager;
 
@@ -202,6 +203,8 @@ class TeacherAnswerViewController : public BaseViewController,
   std::shared_ptr<WaitingViewManager> waitingManager_;
   std::shared_ptr<AnswerViewAudioHandler> answerViewAudioHandler_;
   std::shared_ptr<DiscussLeadView> leadView_;
+  // The guide follows the composer wherever it moves.
+  std::unique_ptr<ViewMoveObservation> composerMoves_;
   std::shared_ptr<KXLoadingView> loadingDialog_;
   std::shared_ptr<FirstLoadView> firstLoadView_;
   std::shared_ptr<LoadMoreTableView> loadMoreView_;

@@ -112,6 +112,13 @@ TEST_F(TeacherAnswerScreen, AGuideTextGoesIntoTheComposer) {
   const auto& composer = screen->answerViewAudioHandler()->proposeViewController();
   // The panel sits right above the composer.
   EXPECT_DOUBLE_EQ(CGRectGetMaxY(screen->leadView()->frame()), composer->view()->frame().origin.y);
+  // ... and stays there when the composer moves, by its frame or its center.
+  CGRect lifted = composer->view()->frame();
+  lifted.origin.y -= 216;
+  composer->view()->setFrame(lifted);
+  EXPECT_DOUBLE_EQ(CGRectGetMaxY(screen->leadView()->frame()), lifted.origin.y);
+  composer->view()->setCenter(CGPointMake(composer->view()->center().x, composer->view()->center().y + 100));
+  EXPECT_DOUBLE_EQ(CGRectGetMaxY(screen->leadView()->frame()), composer->view()->frame().origin.y);
   screen->leadView()->setHidden(false);
   screen->discussLeadViewDidSelectedText(*screen->leadView(), "老师，能再讲一遍吗？", 0);
   EXPECT_TRUE(screen->leadView()->isHidden());
