@@ -67,6 +67,7 @@ std::shared_ptr<UIView> UserTabPagerViewController::buildPagerInterface(
           ->addTarget(screen, &UserTabPagerViewController::onButtonItem, UIControlEventTouchUpInside);
     }
     screen->buttonBack = back;
+    screen->titleLabel = titleLabel;
     screen->scrollView = pager;
     screen->viewGreenBar = underline;
     screen->alphaView = dim;

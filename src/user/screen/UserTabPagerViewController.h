@@ -17,6 +17,7 @@ namespace kelvo {
 
 class UIButton;
 class UIControl;
+class UILabel;
 
 class UserTabPagerViewController : public BaseViewController, public UIScrollViewDelegate {
  public:
@@ -45,6 +46,7 @@ class UserTabPagerViewController : public BaseViewController, public UIScrollVie
 
   // Outlets.
   std::shared_ptr<UIButton> buttonBack;
+  std::shared_ptr<UILabel> titleLabel;
   std::shared_ptr<UIScrollView> scrollView;
   std::shared_ptr<UIView> viewGreenBar, alphaView;
 

@@ -61,7 +61,7 @@
 #include "shell/hall/ViewQuestionsProvider.h"
 #include "support/GoldenPicture.h"
 #include "support/PixelTesting.h"
-#include "user/screen/OtherUserViewController.h"
+#include "user/other/OtherUserViewController.h"
 #include "user/screen/UserScreensRegistration.h"
 #include "web/screen/WebScreensRegistration.h"
 #include "web/screen/WebStoreViewController.h"
