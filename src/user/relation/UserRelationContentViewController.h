@@ -92,11 +92,14 @@ class UserRelationContentViewController : public UIViewController,
   std::shared_ptr<UIView> viewTips;
   std::shared_ptr<UILabel> labelTips;
 
+ protected:
+  // The header's and the footer's begin blocks.
+  void requestNormalPageData();
+  void requestMoreData();
+
  private:
   using PageBlock = std::function<void(const Users& users, const std::shared_ptr<ServiceResultObject>& result)>;
   void requestFirstPageData();
-  void requestNormalPageData();
-  void requestMoreData();
   // Sends the page request at dataOffset. A reply whose request started
   // before the latest first-page load or refresh is dropped (the refresh
   // still ends): a slow load-more would otherwise append an old page to the

@@ -14,6 +14,7 @@
 #include "UserScreensOverLoopback.h"
 #include "account/model/User.h"
 #include "account/model/UserRelation.h"
+#include "community/model/CommunityArticle.h"
 #include "community/screen/CommunityDetailViewController.h"
 #include "community/screen/CommunityScreensRegistration.h"
 #include "foundation/legacy/Page.h"
@@ -39,7 +40,7 @@ namespace {
 using testing::openAlertTitles;
 using testing::Reply;
 
-constexpr const char* kDetailPath = "/mobile/oneinfo.json";
+constexpr const char* kOneInfoPath = "/mobile/oneinfo.json";
 constexpr const char* kQuestionsPath = "/mobile/onesWenTi.json";
 constexpr const char* kAnswersPath = "/mobile/onesDaAn.json";
 constexpr const char* kPostsPath = "/mobile/u/onesForumCenter.json";
@@ -85,12 +86,16 @@ class OtherUserScreen : public testing::UserScreensOverLoopback {
   // Routes every list empty and the detail of `kOtherId`, unless a test
   // routed them already.
   void routeQuietly() {
-    server.route("GET", kDetailPath, Reply::json(detail(kOtherId, "学霸小王", 90030000123LL, 3)));
+    server.route("GET", kOneInfoPath, Reply::json(detail(kOtherId, "学霸小王", 90030000123LL, 3)));
     server.route("GET", kAnswersPath, Reply::json(envelope(0, {{"daAns", Value::array()}})));
     server.route("GET", kPostsPath, Reply::json(envelope(0, {{"topics", Value::array()}})));
   }
+  // Pushes the profile and lets its header's detail come (the detail goes
+  // through the response cache's worker before it is sent).
   std::shared_ptr<OtherUserViewController> open(const std::shared_ptr<User>& user) {
+    const std::size_t asked = server.requestsTo(kOneInfoPath).size();
     auto screen = show(std::make_shared<OtherUserViewController>(user));
+    EXPECT_TRUE(waitFor([&] { return server.requestsTo(kOneInfoPath).size() > asked; }));
     settle();
     return screen;
   }
@@ -125,22 +130,24 @@ TEST_F(OtherUserScreen, TheHeaderShowsTheNameRuleTheBadgeAndTheCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    server.route("GET", kDetailPath, Reply::json(detail(kOtherId, "学霸小王", c.talletId, c.starType)));
+    server.route("GET", kOneInfoPath, Reply::json(detail(kOtherId, "学霸小王", c.talletId, c.starType)));
     routeQuietly();
-    server.route("GET", kDetailPath, Reply::json(detail(kOtherId, "学霸小王", c.talletId, c.starType)));
+    server.route("GET", kOneInfoPath, Reply::json(detail(kOtherId, "学霸小王", c.talletId, c.starType)));
     server.route("GET", kQuestionsPath, Reply::json(questions(1, 0)));
     auto screen = open(userWithId(kOtherId));
     auto header = screen->detailController;
     EXPECT_EQ(header->usernameLabel->text(), c.shown);
     EXPECT_EQ(header->masterImageView->isHidden(), c.badge == nullptr);
-    if (c.badge) EXPECT_EQ(header->masterImageView->image(), UIImage::imageNamed(c.badge));
+    if (c.badge) {
+      EXPECT_EQ(header->masterImageView->image(), UIImage::imageNamed(c.badge));
+    }
     EXPECT_EQ(header->adoptCountLabel->text(), "12");
     EXPECT_EQ(header->agreeCountLabel->text(), "34");
     EXPECT_EQ(header->niceFriendsNum->text(), "12");
     EXPECT_FALSE(header->followButton->isHidden());
     EXPECT_TRUE(header->followButton->isEnabled());
     EXPECT_EQ(screen->labelHeadTitle->text(), "学霸小王");
-    EXPECT_EQ(server.requestsTo(kDetailPath).back().queryParam("userIdString"), kOtherId);
+    EXPECT_EQ(server.requestsTo(kOneInfoPath).back().queryParam("userIdString"), kOtherId);
     navigation->popViewControllerAnimated(false);
     RunLoop::main().advance(0.5);
   }
@@ -149,7 +156,7 @@ TEST_F(OtherUserScreen, TheHeaderShowsTheNameRuleTheBadgeAndTheCounts) {
 TEST_F(OtherUserScreen, FollowingOnOneHeaderMovesEveryOpenHeader) {
   routeQuietly();
   server.route("GET", kQuestionsPath, Reply::json(questions(1, 0)));
-  server.route("GET", kDetailPath, [](const testing::RecordedRequest& request) {
+  server.route("GET", kOneInfoPath, [](const testing::RecordedRequest& request) {
     return request.queryParam("userIdString") == kOtherId ? Reply::json(detail(kOtherId, "学霸小王", "", 0))
                                                           : Reply::json(detail(kUserId, "我自己", "", 0));
   });
@@ -160,7 +167,7 @@ TEST_F(OtherUserScreen, FollowingOnOneHeaderMovesEveryOpenHeader) {
   EXPECT_TRUE(mine->detailController->followButton->isHidden());
   auto other = open(userWithId(kOtherId));
   auto header = other->detailController;
-  ASSERT_TRUE(testing::UIScreenProbe::tapView(header->followButton));
+  ASSERT_TRUE(UIScreenProbe::tapView(header->followButton));
   settle();
   EXPECT_EQ(server.requestsTo(kFollowPath).size(), 1u);
   EXPECT_EQ(header->niceFriendsNum->text(), "13");
@@ -171,7 +178,7 @@ TEST_F(OtherUserScreen, FollowingOnOneHeaderMovesEveryOpenHeader) {
   EXPECT_TRUE(header->followButton->isEnabled());
 
   // Unfollowing asks first; "是的" sends it.
-  ASSERT_TRUE(testing::UIScreenProbe::tapView(header->followButton));
+  ASSERT_TRUE(UIScreenProbe::tapView(header->followButton));
   RunLoop::main().advance(0.5);
   EXPECT_EQ(openAlertTitles(), std::vector<std::string>{"真的要取消关注学霸小王吗？"});
   ASSERT_TRUE(testing::answerAlert(1));
@@ -187,7 +194,7 @@ TEST_F(OtherUserScreen, ALoggedOutFollowMeetsTheLoginGateAndSendsNothing) {
   server.route("GET", kQuestionsPath, Reply::json(questions(1, 0)));
   UserCenter::myUserCenter()->setMyUserForTesting(nullptr);
   auto screen = open(userWithId(kOtherId));
-  ASSERT_TRUE(testing::UIScreenProbe::tapView(screen->detailController->followButton));
+  ASSERT_TRUE(UIScreenProbe::tapView(screen->detailController->followButton));
   RunLoop::main().advance(0.5);
   EXPECT_EQ(openAlertTitles(), std::vector<std::string>{"你还没有登录，请先登录哦~"});
   ASSERT_TRUE(testing::answerAlert(0));
@@ -233,27 +240,29 @@ TEST_F(OtherUserScreen, EmptyAndFailedFirstPagesShowTheirOwnLooks) {
   // Failed: the retry footer, no empty text, not complete.
   EXPECT_TRUE(adapter->error);
   EXPECT_FALSE(adapter->noMoreData);
+  EXPECT_TRUE(screen->loadQuestionsProxy->data().empty());
   EXPECT_EQ(screen->tableView->tableFooterView(), adapter->loadMoreDataView);
   EXPECT_EQ(adapter->loadMoreDataButton->titleForState(UIControlStateNormal), "点击重试");
   EXPECT_TRUE(screen->showMessageLabel->isHidden());
 
-  // The posts tab answers nothing: its empty text, no footer.
-  ASSERT_TRUE(testing::UIScreenProbe::tapView(screen->switchController->cellCommunitiesButton));
+  // The retry asks again from the start.
+  server.route("GET", kQuestionsPath, Reply::json(questions(1, 3)));
+  screen->tableView->layoutIfNeeded();
+  ASSERT_TRUE(UIScreenProbe::tapView(adapter->loadMoreDataButton));
+  settle();
+  EXPECT_EQ(server.requestsTo(kQuestionsPath).back().queryParam("offset"), "0");
+  EXPECT_EQ(screen->loadQuestionsProxy->data().size(), 3u);
+  EXPECT_FALSE(adapter->error);
+  EXPECT_TRUE(adapter->noMoreData);
+  EXPECT_EQ(screen->tableView->tableFooterView(), nullptr);
+
+  // The posts tab answers nothing: its empty text and picture, no footer.
+  ASSERT_TRUE(UIScreenProbe::tapView(screen->switchController->cellCommunitiesButton));
   settle();
   EXPECT_TRUE(screen->showCommunitiesAdapter->noMoreData);
   EXPECT_FALSE(screen->showMessageLabel->isHidden());
   EXPECT_EQ(screen->showMessageLabel->text(), "TA还没有发过帖哦~");
   EXPECT_FALSE(screen->showEmptyTipImage->isHidden());
-  EXPECT_EQ(screen->tableView->tableFooterView(), nullptr);
-
-  // The retry on the questions tab asks again.
-  server.route("GET", kQuestionsPath, Reply::json(questions(1, 3)));
-  ASSERT_TRUE(testing::UIScreenProbe::tapView(screen->switchController->topQuestionsButton));
-  settle();
-  ASSERT_TRUE(testing::UIScreenProbe::tapView(adapter->loadMoreDataButton));
-  settle();
-  EXPECT_EQ(screen->loadQuestionsProxy->data().size(), 3u);
-  EXPECT_FALSE(adapter->error);
   EXPECT_EQ(screen->tableView->tableFooterView(), nullptr);
 }
 
@@ -265,7 +274,10 @@ TEST_F(OtherUserScreen, TabsDisableTheirButtonsInBothStripsAndRowsOpenTheirScree
   auto strip = screen->switchController;
   EXPECT_FALSE(strip->cellQuestionsButton->isEnabled());
   EXPECT_FALSE(strip->topQuestionsButton->isEnabled());
-  ASSERT_TRUE(testing::UIScreenProbe::tapView(strip->topCommunitiesButton));
+  // The floating copy, once the header is out of sight.
+  screen->tableView->setContentOffset(CGPointMake(0, screen->detailController->getCellHeight()), false);
+  ASSERT_FALSE(screen->topSwitchBackground->isHidden());
+  ASSERT_TRUE(UIScreenProbe::tapView(strip->topCommunitiesButton));
   settle();
   EXPECT_FALSE(strip->cellCommunitiesButton->isEnabled());
   EXPECT_FALSE(strip->topCommunitiesButton->isEnabled());
@@ -310,14 +322,14 @@ TEST_F(OtherUserScreen, APullPastTheThresholdReloadsTheHeaderAtOnceAndTheListLat
   // Not far enough: nothing.
   releaseAt(screen, -(phaseOne - 1));
   settle();
-  EXPECT_EQ(server.requestsTo(kDetailPath).size(), 1u);
+  EXPECT_EQ(server.requestsTo(kOneInfoPath).size(), 1u);
 
   // A failing header reload: the button comes back usable.
-  server.route("GET", kDetailPath, Reply::json(envelope(9, Value::object())));
+  server.route("GET", kOneInfoPath, Reply::json(envelope(9, Value::object())));
   releaseAt(screen, -(phaseOne + 1));
   EXPECT_TRUE(screen->updateView->is_updating());
   EXPECT_EQ(server.requestsTo(kQuestionsPath).size(), 1u);
-  ASSERT_TRUE(waitFor([&] { return server.requestsTo(kDetailPath).size() == 2; }));
+  ASSERT_TRUE(waitFor([&] { return server.requestsTo(kOneInfoPath).size() == 2; }));
   RunLoop::main().advance(0.4);
   EXPECT_EQ(server.requestsTo(kQuestionsPath).size(), 1u);
   RunLoop::main().advance(0.2);
@@ -328,7 +340,7 @@ TEST_F(OtherUserScreen, APullPastTheThresholdReloadsTheHeaderAtOnceAndTheListLat
   EXPECT_FALSE(screen->detailController->followButton->isHidden());
   EXPECT_TRUE(screen->detailController->followButton->isEnabled());
   // The unselected lists reload from 0 when next chosen.
-  ASSERT_TRUE(testing::UIScreenProbe::tapView(screen->switchController->cellAnswersButton));
+  ASSERT_TRUE(UIScreenProbe::tapView(screen->switchController->cellAnswersButton));
   settle();
   EXPECT_EQ(server.requestsTo(kAnswersPath).back().queryParam("offset"), "0");
 }
@@ -338,7 +350,7 @@ TEST_F(OtherUserScreen, TheFriendCountOpensThatUsersRelationsWithoutFollowElemen
   server.route("GET", kQuestionsPath, Reply::json(questions(1, 0)));
   server.route("GET", "/mobile/selectFollowing.json", Reply::json(envelope(0, {{"userRelationShips", Value::array()}})));
   auto screen = open(userWithId(kOtherId));
-  ASSERT_TRUE(testing::UIScreenProbe::tapView(screen->detailController->buttonFriendNum));
+  ASSERT_TRUE(UIScreenProbe::tapView(screen->detailController->buttonFriendNum));
   RunLoop::main().advance(0.5);
   auto relations = std::dynamic_pointer_cast<MyRelationViewController>(navigation->topViewController());
   ASSERT_TRUE(relations);
