@@ -98,7 +98,8 @@ NibObjects buildProfileInterface(const std::shared_ptr<KVCObject>& owner) {
   screen->mainLoadingView = spinner;
   screen->showEmptyTipImage = emptyImage;
   screen->showMessageLabel = message;
-  screen->labelHeadTitle = unavTitle;
+  // The name shows once the header has scrolled under the opaque bar.
+  screen->labelHeadTitle = navTitle;
   screen->updateView = UpdatingView::create(CGRectMake(0, 0, kProfileUpdateSide, kProfileUpdateSide));
   screen->refreshUpdateView = KXRefreshLoadingView::create(CGRectMake(0, 0, w, kProfileRefreshHeight));
 
@@ -150,7 +151,7 @@ NibObjects buildProfileInterface(const std::shared_ptr<KVCObject>& owner) {
   }
   ButtonBackSetter::getInstance()->setButtonBack(*unavBack, *screen);
   ButtonBackSetter::getInstance()->setButtonBack(*navBack, *screen);
-  navTitle->setText(std::string());
+  unavTitle->setText(std::string());
   return {root};
 }
 

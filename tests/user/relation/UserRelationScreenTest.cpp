@@ -153,6 +153,7 @@ TEST_F(RelationScreen, TwentyUsersKeepPagingOpenAndAnEmptyPageShowsTheTip) {
     EXPECT_EQ(page->datas().size(), static_cast<std::size_t>(c.count));
     EXPECT_EQ(page->dataOffset(), c.count);
     EXPECT_EQ(page->isAllLoaded(), c.allLoaded);
+    EXPECT_TRUE(page->refreshManager());
     EXPECT_EQ(page->viewTips->isHidden(), !c.tip);
     if (c.tip) {
       EXPECT_EQ(page->labelTips->text(), "关注你感兴趣的人，可以快速查看他最近的动态哦。");
