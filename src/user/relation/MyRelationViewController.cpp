@@ -99,19 +99,7 @@ void MyRelationViewController::viewWillAppear(bool animated) {
 
 void MyRelationViewController::updateGreenBar(std::int64_t index) {
   setType(index == 0 ? kRelationFollowingType : kRelationFansType);
-  std::weak_ptr<MyRelationViewController> weak = sharedFromThisAs<MyRelationViewController>();
-  UIView::animateWithDuration(
-      kUnderlineMoveSeconds,
-      [weak, index] {
-        auto me = weak.lock();
-        if (!me) return;
-        CGRect frame = me->viewGreenBar->frame();
-        frame.origin.x = static_cast<CGFloat>(index) * frame.size.width;
-        me->viewGreenBar->setFrame(frame);
-      },
-      [weak, index](bool) {
-        if (auto me = weak.lock()) me->finishPageChange(index);
-      });
+  slideGreenBar(index, kUnderlineMoveSeconds);
 }
 
 void MyRelationViewController::loadFirstPageOfPage(std::int64_t index) {
@@ -132,13 +120,7 @@ void MyRelationViewController::updateViewElement() {
   alphaView->setHidden(currentIndex() != 0);
 }
 
-void MyRelationViewController::scrollViewDidScroll(UIScrollView& pager) {
-  const CGFloat contentWidth = pager.contentSize().width;
-  if (contentWidth <= 0) return;
-  CGRect frame = viewGreenBar->frame();
-  frame.origin.x = pager.contentOffset().x / contentWidth * view()->frame().size.width;
-  viewGreenBar->setFrame(frame);
-}
+void MyRelationViewController::scrollViewDidScroll(UIScrollView& pager) { followPagerWithGreenBar(pager); }
 
 void MyRelationViewController::onAddFriend(UIControl&) {
   auto navigation = navigationController();

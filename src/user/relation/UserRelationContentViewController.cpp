@@ -167,15 +167,7 @@ void UserRelationContentViewController::requestFirstPageData() {
     }
     showTips(false);
     isAllLoaded_ = static_cast<std::int64_t>(users.size()) < kPageSize;
-    std::weak_ptr<UserRelationContentViewController> weak = self();
-    dispatchMainAsync([weak, users] {
-      auto me = weak.lock();
-      if (!me) return;
-      me->datas_.insert(me->datas_.end(), users.begin(), users.end());
-      me->dataOffset_ = static_cast<std::int64_t>(me->datas_.size());
-      me->contentTableView->reloadData();
-      if (me->refreshManager_) me->refreshManager_->endRefresh();
-    });
+    showPageLater(users, false);
   });
 }
 
@@ -195,15 +187,7 @@ void UserRelationContentViewController::requestNormalPageData() {
       showTips(false);
       isAllLoaded_ = static_cast<std::int64_t>(users.size()) < kPageSize;
     }
-    std::weak_ptr<UserRelationContentViewController> weak = self();
-    dispatchMainAsync([weak, users] {
-      auto me = weak.lock();
-      if (!me) return;
-      me->datas_ = users;
-      me->dataOffset_ = static_cast<std::int64_t>(me->datas_.size());
-      me->contentTableView->reloadData();
-      if (me->refreshManager_) me->refreshManager_->endRefresh();
-    });
+    showPageLater(users, true);
   });
 }
 
@@ -215,15 +199,20 @@ void UserRelationContentViewController::requestMoreData() {
       return;
     }
     isAllLoaded_ = static_cast<std::int64_t>(users.size()) < kPageSize;
-    std::weak_ptr<UserRelationContentViewController> weak = self();
-    dispatchMainAsync([weak, users] {
-      auto me = weak.lock();
-      if (!me) return;
-      me->datas_.insert(me->datas_.end(), users.begin(), users.end());
-      me->dataOffset_ = static_cast<std::int64_t>(me->datas_.size());
-      me->contentTableView->reloadData();
-      if (me->refreshManager_) me->refreshManager_->endRefresh();
-    });
+    showPageLater(users, false);
+  });
+}
+
+void UserRelationContentViewController::showPageLater(const Users& users, bool replacing) {
+  std::weak_ptr<UserRelationContentViewController> weak = self();
+  dispatchMainAsync([weak, users, replacing] {
+    auto me = weak.lock();
+    if (!me) return;
+    if (replacing) me->datas_.clear();
+    me->datas_.insert(me->datas_.end(), users.begin(), users.end());
+    me->dataOffset_ = static_cast<std::int64_t>(me->datas_.size());
+    me->contentTableView->reloadData();
+    if (me->refreshManager_) me->refreshManager_->endRefresh();
   });
 }
 

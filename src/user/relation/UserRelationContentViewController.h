@@ -105,6 +105,10 @@ class UserRelationContentViewController : public UIViewController,
   // still ends): a slow load-more would otherwise append an old page to the
   // refreshed list.
   void requestData(PageBlock block);
+  // In a later turn of the main queue: the page appended (or in place of
+  // the list), the offset at the list's length, the table reloaded and the
+  // refresh ended.
+  void showPageLater(const Users& users, bool replacing);
   void deFriendOther(const std::shared_ptr<User>& user);
   void openProfile(const std::shared_ptr<User>& user);
   void showTips(bool show);

@@ -122,6 +122,30 @@ void UserTabPagerViewController::finishPageChange(std::int64_t index) {
   if (index >= 0 && index < kPageCount) loadFirstPageOfPage(index);
 }
 
+void UserTabPagerViewController::slideGreenBar(std::int64_t index, double seconds) {
+  std::weak_ptr<UserTabPagerViewController> weak = sharedFromThisAs<UserTabPagerViewController>();
+  UIView::animateWithDuration(
+      seconds,
+      [weak, index] {
+        auto me = weak.lock();
+        if (!me) return;
+        CGRect frame = me->viewGreenBar->frame();
+        frame.origin.x = static_cast<CGFloat>(index) * frame.size.width;
+        me->viewGreenBar->setFrame(frame);
+      },
+      [weak, index](bool) {
+        if (auto me = weak.lock()) me->finishPageChange(index);
+      });
+}
+
+void UserTabPagerViewController::followPagerWithGreenBar(const UIScrollView& pager) {
+  const CGFloat contentWidth = pager.contentSize().width;
+  if (contentWidth <= 0) return;
+  CGRect frame = viewGreenBar->frame();
+  frame.origin.x = pager.contentOffset().x / contentWidth * view()->frame().size.width;
+  viewGreenBar->setFrame(frame);
+}
+
 void UserTabPagerViewController::scrollViewDidEndDecelerating(UIScrollView& pager) {
   const CGFloat width = pager.frame().size.width;
   if (width <= 0) return;

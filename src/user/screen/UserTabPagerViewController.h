@@ -61,6 +61,12 @@ class UserTabPagerViewController : public BaseViewController, public UIScrollVie
   void finishPageChange(std::int64_t index);
   // The page at `index` loads its first page (once).
   virtual void loadFirstPageOfPage(std::int64_t index) = 0;
+  // The underline slides under tab `index` over `seconds`, then the page
+  // change finishes.
+  void slideGreenBar(std::int64_t index, double seconds);
+  // The underline follows the finger: the pager's offset over its content
+  // width, unrounded, of the screen's width.
+  void followPagerWithGreenBar(const UIScrollView& pager);
 
  private:
   std::int64_t currentIndex_ = 0;
