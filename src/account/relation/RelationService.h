@@ -37,6 +37,7 @@ class RelationService : public RelationServiceNetImplDelegate, public std::enabl
 
   // Delegates, one per operation; not retained. The caller that set one
   // last hears its results.
+  std::shared_ptr<FollowUserDelegate> followUserDelegate() const { return followUserDelegate_.lock(); }
   void setFollowUserDelegate(const std::shared_ptr<FollowUserDelegate>& d) { followUserDelegate_ = d; }
   void setDefriendUserDelegate(const std::shared_ptr<DefriendUserDelegate>& d) { defriendUserDelegate_ = d; }
   void setGetMyFansDelegate(const std::shared_ptr<GetMyFansDelegate>& d) { getMyFansDelegate_ = d; }
@@ -50,6 +51,11 @@ class RelationService : public RelationServiceNetImplDelegate, public std::enabl
   void setInviteAddressBookFriendsDelegate(const std::shared_ptr<InviteAddressBookFriendsDelegate>& d) {
     inviteAddressBookFriendsDelegate_ = d;
   }
+
+  // Empties the follow slot only while it still holds `holder`, and says
+  // whether it did: a follower going away must neither deafen nor cancel
+  // the one that came after it.
+  bool clearFollowUserDelegateIfHeldBy(const FollowUserDelegate* holder);
 
   // Requires: a user with an id (else kelvo::Exception).
   void startFollowUser(const std::shared_ptr<User>& user);

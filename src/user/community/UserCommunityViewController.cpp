@@ -55,19 +55,7 @@ void UserCommunityViewController::viewWillAppear(bool animated) {
 
 void UserCommunityViewController::updateGreenBar(std::int64_t index) {
   setCurrentIndex(index);
-  std::weak_ptr<UserCommunityViewController> weak = sharedFromThisAs<UserCommunityViewController>();
-  UIView::animateWithDuration(
-      kUnderlineMoveSeconds,
-      [weak, index] {
-        auto me = weak.lock();
-        if (!me) return;
-        CGRect frame = me->viewGreenBar->frame();
-        frame.origin.x = static_cast<CGFloat>(index) * frame.size.width;
-        me->viewGreenBar->setFrame(frame);
-      },
-      [weak, index](bool) {
-        if (auto me = weak.lock()) me->finishPageChange(index);
-      });
+  slideGreenBar(index, kUnderlineMoveSeconds);
 }
 
 void UserCommunityViewController::loadFirstPageOfPage(std::int64_t index) {
@@ -76,12 +64,6 @@ void UserCommunityViewController::loadFirstPageOfPage(std::int64_t index) {
   }
 }
 
-void UserCommunityViewController::scrollViewDidScroll(UIScrollView& pager) {
-  const CGFloat contentWidth = pager.contentSize().width;
-  if (contentWidth <= 0) return;
-  CGRect frame = viewGreenBar->frame();
-  frame.origin.x = pager.contentOffset().x / contentWidth * view()->frame().size.width;
-  viewGreenBar->setFrame(frame);
-}
+void UserCommunityViewController::scrollViewDidScroll(UIScrollView& pager) { followPagerWithGreenBar(pager); }
 
 }  // namespace kelvo

@@ -10,7 +10,8 @@
 #include "user/lists/UserBaseViewController.h"
 #include "user/lists/UserQuestionCell.h"
 #include "user/lists/UserQuestionsViewController.h"
-#include "user/screen/OtherUserViewController.h"
+#include "user/other/OtherUserViewController.h"
+#include "user/relation/MyRelationViewController.h"
 #include "user/screen/UserCollectionsViewController.h"
 
 namespace kelvo {
@@ -28,6 +29,7 @@ void registerUserScreens() {
   SystemCollectionsContentViewController::registerClass();
   UserCollectionsViewController::registerClass();
   UserCommunityViewController::registerClass();
+  MyRelationViewController::registerClass();
 }
 
 }  // namespace kelvo

@@ -67,6 +67,7 @@ std::shared_ptr<UIView> UserTabPagerViewController::buildPagerInterface(
           ->addTarget(screen, &UserTabPagerViewController::onButtonItem, UIControlEventTouchUpInside);
     }
     screen->buttonBack = back;
+    screen->titleLabel = titleLabel;
     screen->scrollView = pager;
     screen->viewGreenBar = underline;
     screen->alphaView = dim;
@@ -119,6 +120,30 @@ void UserTabPagerViewController::setResutnState() { alphaView->setHidden(current
 void UserTabPagerViewController::finishPageChange(std::int64_t index) {
   setResutnState();
   if (index >= 0 && index < kPageCount) loadFirstPageOfPage(index);
+}
+
+void UserTabPagerViewController::slideGreenBar(std::int64_t index, double seconds) {
+  std::weak_ptr<UserTabPagerViewController> weak = sharedFromThisAs<UserTabPagerViewController>();
+  UIView::animateWithDuration(
+      seconds,
+      [weak, index] {
+        auto me = weak.lock();
+        if (!me) return;
+        CGRect frame = me->viewGreenBar->frame();
+        frame.origin.x = static_cast<CGFloat>(index) * frame.size.width;
+        me->viewGreenBar->setFrame(frame);
+      },
+      [weak, index](bool) {
+        if (auto me = weak.lock()) me->finishPageChange(index);
+      });
+}
+
+void UserTabPagerViewController::followPagerWithGreenBar(const UIScrollView& pager) {
+  const CGFloat contentWidth = pager.contentSize().width;
+  if (contentWidth <= 0) return;
+  CGRect frame = viewGreenBar->frame();
+  frame.origin.x = pager.contentOffset().x / contentWidth * view()->frame().size.width;
+  viewGreenBar->setFrame(frame);
 }
 
 void UserTabPagerViewController::scrollViewDidEndDecelerating(UIScrollView& pager) {

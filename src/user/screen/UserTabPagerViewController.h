@@ -17,6 +17,7 @@ namespace kelvo {
 
 class UIButton;
 class UIControl;
+class UILabel;
 
 class UserTabPagerViewController : public BaseViewController, public UIScrollViewDelegate {
  public:
@@ -45,6 +46,7 @@ class UserTabPagerViewController : public BaseViewController, public UIScrollVie
 
   // Outlets.
   std::shared_ptr<UIButton> buttonBack;
+  std::shared_ptr<UILabel> titleLabel;
   std::shared_ptr<UIScrollView> scrollView;
   std::shared_ptr<UIView> viewGreenBar, alphaView;
 
@@ -59,6 +61,12 @@ class UserTabPagerViewController : public BaseViewController, public UIScrollVie
   void finishPageChange(std::int64_t index);
   // The page at `index` loads its first page (once).
   virtual void loadFirstPageOfPage(std::int64_t index) = 0;
+  // The underline slides under tab `index` over `seconds`, then the page
+  // change finishes.
+  void slideGreenBar(std::int64_t index, double seconds);
+  // The underline follows the finger: the pager's offset over its content
+  // width, unrounded, of the screen's width.
+  void followPagerWithGreenBar(const UIScrollView& pager);
 
  private:
   std::int64_t currentIndex_ = 0;

@@ -46,7 +46,7 @@
 #include "social/UserShareObject.h"
 #include "support/Reply.h"
 #include "support/SettleNetwork.h"
-#include "user/screen/OtherUserViewController.h"
+#include "user/other/OtherUserViewController.h"
 
 namespace kelvo {
 namespace {

@@ -40,7 +40,7 @@
 #include "shell/base/ShellBaseRegistration.h"
 #include "support/Reply.h"
 #include "support/SettleNetwork.h"
-#include "user/screen/OtherUserViewController.h"
+#include "user/other/OtherUserViewController.h"
 
 namespace kelvo {
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "shell/base/ScreenTable.h"
-#include "user/screen/OtherUserViewController.h"
+#include "user/other/OtherUserViewController.h"
 #include "user/screen/UserScreensRegistration.h"
 #include "daily/screen/DailyScreenFixture.h"
 

@@ -61,7 +61,7 @@
 #include "shell/hall/ViewQuestionsProvider.h"
 #include "support/GoldenPicture.h"
 #include "support/PixelTesting.h"
-#include "user/screen/OtherUserViewController.h"
+#include "user/other/OtherUserViewController.h"
 #include "user/screen/UserScreensRegistration.h"
 #include "web/screen/WebScreensRegistration.h"
 #include "web/screen/WebStoreViewController.h"
@@ -338,7 +338,11 @@ TEST_F(HallScreen, ThePictureAndTheAskerOpenTheirScreens) {
   auto profile = std::dynamic_pointer_cast<OtherUserViewController>(navigation->viewControllers().back());
   ASSERT_NE(profile, nullptr);
   EXPECT_EQ(profile->otherUser(), list().questionArr()[0]->userQuestion->proposer);
-  EXPECT_EQ(KXUMSAgent::getInstance()->events().back().eventId, "1206");
+  // The profile logs its first tab once it shows, after the hall's event.
+  const auto& events = KXUMSAgent::getInstance()->events();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2].eventId, "1206");
+  EXPECT_EQ(events.back().eventId, "3801");
 }
 
 TEST_F(HallScreen, ALoadMoreOfKnownQuestionsSaysThereIsNothingNew) {
