@@ -12,6 +12,12 @@
 #include "user/lists/UserQuestionsViewController.h"
 #include "user/screen/OtherUserViewController.h"
 #include "user/screen/UserCollectionsViewController.h"
+#include "user/screen/DailyTasksViewController.h"
+#include "user/screen/LevelDetailViewController.h"
+#include "user/screen/UserViewController.h"
+#include "user/screen/VerificaitonCodeViewController.h"
+#include "user/view/UserOperationListCell.h"
+#include "user/view/VistorInfoCell.h"
 
 namespace kelvo {
 
@@ -28,6 +34,12 @@ void registerUserScreens() {
   SystemCollectionsContentViewController::registerClass();
   UserCollectionsViewController::registerClass();
   UserCommunityViewController::registerClass();
+  UserOperationListCell::registerNib();
+  VistorInfoCell::registerNib();
+  UserViewController::registerClass();
+  LevelDetailViewController::registerClass();
+  DailyTasksViewController::registerClass();
+  VerificaitonCodeViewController::registerClass();
 }
 
 }  // namespace kelvo
