@@ -29,7 +29,7 @@ namespace {
 
 constexpr CGFloat kAvatarSide = 70;
 constexpr CGFloat kAvatarRingSide = 78;
-constexpr CGFloat kAvatarTop = 40;
+constexpr CGFloat kAvatarTop = 18;
 
 std::shared_ptr<UILabel> headerLabel(CGRect frame, CGFloat size, UIColor color) {
   auto label = UILabel::create(frame);
