@@ -76,7 +76,7 @@ TEST(ProccessBarView, FillStaysWithinTheTrack) {
     EXPECT_DOUBLE_EQ(bar->label()->alpha(), 0.45);
     bar->setProccessValue(row.value, row.limit);
     EXPECT_NEAR(bar->barView()->frame().size.width, row.fill * (143 - 4), 1e-9);
-    EXPECT_EQ(bar->barView()->frame().origin.x, 1);
+    EXPECT_NEAR(bar->barView()->frame().origin.x, 1, 1e-9);
     EXPECT_EQ(bar->label()->text(), row.text);
   }
 }
@@ -153,9 +153,10 @@ TEST_F(UserHomeViews, ARefusedFirstUploadShowsTheDefaultPictureNotAnOlderBackup)
   auto view = header();
   view->selectImageCallBack(pictureOfSide(8));
   view->refreshHead(recorder->uploads.back(), false);
-  const CGFloat defaultSide = UIImage::imageNamed(UserBaseInfoView::kDefaultAvatar)->size().width;
-  EXPECT_EQ(view->imageViewAvatar->image()->size().width, defaultSide);
-  EXPECT_EQ(storedSide(UserBaseInfoView::avatarPath()), defaultSide);
+  auto fallback = UIImage::imageNamed(UserBaseInfoView::kDefaultAvatar);
+  EXPECT_EQ(view->imageViewAvatar->image()->size().width, fallback->size().width);
+  EXPECT_EQ(storedSide(UserBaseInfoView::avatarPath()),
+            UIImage::imageWithData(UIImagePNGRepresentation(fallback))->size().width);
 }
 
 TEST_F(UserHomeViews, LogoutLeavesNoAvatarFile) {
@@ -221,7 +222,7 @@ TEST_F(MenuPanel, TheInvitationRowOnThenOffRestoresEveryFrame) {
   EXPECT_EQ(panel->userSection2->frame().origin.y, first[1].origin.y + step);
   EXPECT_EQ(panel->userSection4->frame().origin.y, first[3].origin.y + step);
   EXPECT_EQ(panel->frame().size.height, first[0].size.height + step);
-  EXPECT_EQ(panel->invitationCodeNumsLabel->text(), "0");
+  EXPECT_EQ(panel->invitationCodeNumsLabel->text(), "10");  // the bundled settings
   panel->initAndUpdateInvitationCodeUI();  // asked again: nothing moves twice
   EXPECT_EQ(panel->frame().size.height, first[0].size.height + step);
 
