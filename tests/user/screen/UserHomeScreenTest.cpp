@@ -214,6 +214,48 @@ TEST_F(UserHomeScreen, AFailedRefreshStopsTheIndicatorAndSaysSo) {
   EXPECT_FALSE(UserCenter::myUserCenter()->myUser()->status->isFirstEnterUserCenter);
 }
 
+TEST_F(UserHomeScreen, AProfileUpdateThatBringsNoUserSaysSo) {
+  open();
+  ASSERT_TRUE(waitFor([&] { return myInfoRequests() == 1 && !home->is_loading(); }));
+  RunLoop::main().advance(2);
+  auto kept = UserCenter::myUserCenter()->myUser();
+  UserCenter::myUserCenter()->setMyUserForTesting(nullptr);
+  UserCenter::myUserCenter()->notifyIfNeed();
+  UserCenter::myUserCenter()->setMyUserForTesting(kept);
+  RunLoop::main().advance(0.1);
+  EXPECT_EQ(shownToastTexts(), (std::vector<std::string>{UserViewController::kUpdateFailedToast}));
+  // The stored user stays on screen.
+  EXPECT_EQ(home->currentUser(), kept);
+}
+
+TEST_F(UserHomeScreen, TheNameIsCentredAndTheBadgeFollowsTheExpertType) {
+  open();
+  auto user = std::make_shared<User>();
+  user->setUsername("一个名字非常非常长的同学啊啊啊");
+  struct Row {
+    bool isMaster;
+    std::int64_t type;
+    const char* badge;  // null: hidden
+  };
+  const Row rows[] = {{false, 1, nullptr}, {true, 0, nullptr},
+                      {true, 1, "image_master_1_mini.png"}, {true, 2, "image_master_2_mini.png"},
+                      {true, 3, "image_master_3_mini.png"}, {true, 4, "image_master_3_mini.png"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.type);
+    user->isMaster = row.isMaster;
+    user->masterType = row.type;
+    home->setUserInfo(user);
+    const CGRect name = home->userName->frame();
+    EXPECT_LE(name.size.width, UserViewController::kNameMaxWidth);
+    EXPECT_DOUBLE_EQ(name.origin.x, (UIScreen::mainScreen()->bounds().size.width - name.size.width) / 2);
+    EXPECT_EQ(home->navUserName->text(), user->username());
+    EXPECT_EQ(home->starImageView->isHidden(), row.badge == nullptr);
+    if (row.badge) {
+      EXPECT_EQ(home->starImageView->image()->name(), row.badge);
+    }
+  }
+}
+
 TEST_F(UserHomeScreen, TheTitleCrossFadesBetweenEightyAndOneSixtySix) {
   open();
   struct Row {
