@@ -173,7 +173,7 @@ TEST_F(UserHomeScreen, APullPastTheTriggerStartsOneRefresh) {
   EXPECT_EQ(myInfoRequests(), 1u);
 
   Reply slow = Reply::json(boundInfo());
-  slow.delaySeconds = 2;
+  slow.delaySeconds = 5;  // long enough to pull again while it is in flight
   server.route("GET", kMyInfoPath, slow);
   drag(300);
   EXPECT_TRUE(home->updateView->is_updating());
