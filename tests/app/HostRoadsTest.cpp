@@ -429,6 +429,19 @@ TEST_F(OwnListRoad, MyCommunityPosts) {
   expectScript("my-community.script", "UserCommunityViewController", {"text=\"我\"", "英语角", "5202分钟前"});
 }
 
+TEST_F(OwnListRoad, UncollectingAQuestionByALongPress) {
+  expectScript("collections-uncollect.script", "AnswerViewController", {"浮力的大小和什么有关？"});
+  const auto uncollects = server->requestsTo("/mobile/delMarkWenTi.json");
+  ASSERT_EQ(uncollects.size(), 1u);
+  EXPECT_EQ(valueOf(uncollects[0], "wenTiId"), "7201");
+}
+
+TEST_F(OwnListRoad, AnOwnThreadsMenuThenTheRepliesAndOneOfTheirThreads) {
+  expectScript("community-own-menu.script", "CommunityDetailViewController", {"老师讲解：勾股定理的逆定理"});
+  EXPECT_TRUE(server->requestsTo("/mobile/deleteTopic.json").empty()) << "the menu was cancelled";
+  EXPECT_EQ(server->requestsTo("/mobile/myCommentedTopics.json").size(), 1u);
+}
+
 TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
   const RoadRun ran = run("tap 没有这个按钮\n");
   EXPECT_EQ(ran.code, 1);

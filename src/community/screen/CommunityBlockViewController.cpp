@@ -403,12 +403,17 @@ void CommunityBlockViewController::communityListCellDidTouchImage(CommunityListC
 void CommunityBlockViewController::communityListCellDidLongPress(CommunityListCell& cell) {
   const auto& article = cell.article();
   if (!article || !article->user() || !UserCenter::myUserCenter()->isMyself(*article->user())) return;
-  auto container = containerController_.lock();
-  auto host = container ? container->parentViewController() : nullptr;
-  if (!host) return;
-  moreMenuHandler_ = CommunityListMoreMenuHandler::handlerWithArticle(article, host->view());
+  auto anchor = moreMenuAnchorView();
+  if (!anchor) return;
+  moreMenuHandler_ = CommunityListMoreMenuHandler::handlerWithArticle(article, anchor);
   moreMenuHandler_->setDelegate(self());
   moreMenuHandler_->show();
+}
+
+std::shared_ptr<UIView> CommunityBlockViewController::moreMenuAnchorView() const {
+  auto container = containerController_.lock();
+  auto host = container ? container->parentViewController() : nullptr;
+  return host ? host->view() : nullptr;
 }
 
 void CommunityBlockViewController::communityListMoreMenuHandlerDidDeleteCommunityArticle(

@@ -135,6 +135,9 @@ class CommunityBlockViewController : public BaseViewController,
   // The interface file and reuse name of the topic rows.
   virtual const char* topicRowNibName() const { return CommunityListCell::kName; }
   virtual const char* topicRowReuseIdentifier() const { return CommunityListCell::kReuseIdentifier; }
+  // The view the own-topic menu shows in: the container's parent screen's
+  // view; null opens no menu.
+  virtual std::shared_ptr<UIView> moreMenuAnchorView() const;
   // A topic row filled for the topic, the screen its delegate.
   std::shared_ptr<CommunityListCell> topicRow(UITableView& tableView, const std::shared_ptr<CommunityArticle>& article);
   // Logs the row's event and posts "ArticleSelected".

@@ -24,6 +24,7 @@ CGRect bankTextFrame() { return CGRectMake(10, SystemCollectionCell::kTextTop, b
 
 std::shared_ptr<KXRemixView> makeBankTextView() {
   auto view = KXRemixView::create(bankTextFrame());
+  view->setContentMode(UIViewContentMode::Center);
   view->setFont(UIFont::systemFontOfSize(SystemCollectionCell::kFontSize));
   view->setTextColor(UIColor::colorWithWhite(22.0 / 255.0, 1));
   view->setBackgroundColor(UIColor::clearColor());
@@ -50,14 +51,14 @@ void SystemCollectionCell::registerNib() {
     card->setBackgroundColor(UIColor::whiteColor());
     card->setAutoresizingMask(UIViewAutoresizingFlexibleHeight);
     cell->contentView()->addSubview(card);
-    cell->backgroundView = card;
+    cell->contentBackView = card;
     cell->imageViewBackground = UIImageView::create(card->bounds());
     cell->imageViewBackground->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     card->addSubview(cell->imageViewBackground);
-    cell->labelSubject = UILabel::create(CGRectMake(10, 8, 200, 17));
-    cell->labelSubject->setFont(UIFont::systemFontOfSize(13));
-    cell->labelSubject->setTextColor(UIColor::colorWithRed(0.24, 0.55, 0.8, 1));
-    card->addSubview(cell->labelSubject);
+    cell->subjectLabel = UILabel::create(CGRectMake(10, 8, 200, 17));
+    cell->subjectLabel->setFont(UIFont::systemFontOfSize(13));
+    cell->subjectLabel->setTextColor(UIColor::colorWithRed(0.24, 0.55, 0.8, 1));
+    card->addSubview(cell->subjectLabel);
     cell->buttonMore = UIButton::create(CGRectMake(w - 2 * kBankCardInset - 40, 0, 40, 30));
     cell->buttonMore->setTitle(std::string("▼"), UIControlStateNormal);
     cell->buttonMore->setTitleColor(UIColor::lightGrayColor(), UIControlStateNormal);
@@ -70,26 +71,27 @@ void SystemCollectionCell::registerNib() {
 void SystemCollectionCell::awakeFromNib() {
   KXCommonCell::awakeFromNib();
   auto self = std::static_pointer_cast<SystemCollectionCell>(this->self());
-  labelContent = makeBankTextView();
-  backgroundView->addSubview(labelContent);
+  remixQuestionContent = makeBankTextView();
+  contentBackView->addSubview(remixQuestionContent);
   buttonMore->addTarget(self, &SystemCollectionCell::onClickButtonMore, UIControlEventTouchUpInside);
   auto longPress = UILongPressGestureRecognizer::create();
   longPress->addTarget(self, &SystemCollectionCell::handleLongPress);
   contentView()->addGestureRecognizer(longPress);
+  setExclusiveTouch(true);
 }
 
 void SystemCollectionCell::setCellData(const std::shared_ptr<SystemQuestion>& question) {
   question_ = question;
   const auto& subject = question ? question->subject : nullptr;
-  labelSubject->setText(subject ? subject->gradeName + subject->courseName : std::string());
-  labelContent->setFrame(bankTextFrame());
-  labelContent->setText(question ? question->question : std::nullopt);
+  subjectLabel->setText(subject ? subject->gradeName + subject->courseName : std::string());
+  remixQuestionContent->setFrame(bankTextFrame());
+  remixQuestionContent->setText(question ? question->question : std::nullopt);
   CGRect r = frame();
-  r.size.height = bankRowHeight(labelContent->frame().size.height);
+  r.size.height = bankRowHeight(remixQuestionContent->frame().size.height);
   setFrame(r);
-  CGRect card = backgroundView->frame();
+  CGRect card = contentBackView->frame();
   card.size.height = r.size.height - 2 * kBankCardInset;
-  backgroundView->setFrame(card);
+  contentBackView->setFrame(card);
 }
 
 void SystemCollectionCell::handleLongPress(UIGestureRecognizer& recognizer) {

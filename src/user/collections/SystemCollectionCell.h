@@ -51,10 +51,10 @@ class SystemCollectionCell : public KXCommonCell {
   const std::shared_ptr<SystemQuestion>& question() const { return question_; }
   void setDelegate(const std::shared_ptr<SystemCollectionCellDelegate>& delegate) { delegate_ = delegate; }
 
-  // Outlets (labelContent is made in awakeFromNib).
-  std::shared_ptr<UIView> backgroundView;
-  std::shared_ptr<UILabel> labelSubject;
-  std::shared_ptr<KXRemixView> labelContent;
+  // Outlets (remixQuestionContent is made in awakeFromNib).
+  std::shared_ptr<UIView> contentBackView;
+  std::shared_ptr<UILabel> subjectLabel;
+  std::shared_ptr<KXRemixView> remixQuestionContent;
   std::shared_ptr<UIButton> buttonMore;
 
  private:

@@ -67,6 +67,11 @@ const char* UserCommunityContentViewController::topicRowReuseIdentifier() const 
   return UserArticleCell::kReuseIdentifier;
 }
 
+std::shared_ptr<UIView> UserCommunityContentViewController::moreMenuAnchorView() const {
+  auto container = containerController();
+  return container ? container->view() : nullptr;
+}
+
 void UserCommunityContentViewController::viewDidLoad() {
   CommunityBlockViewController::viewDidLoad();
   labelTips->setText(std::string(isMine_ ? kMineTip : kRepliedTip));

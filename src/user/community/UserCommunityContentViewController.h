@@ -56,6 +56,8 @@ class UserCommunityContentViewController : public CommunityBlockViewController {
   bool showsBanner() const override { return false; }
   const char* topicRowNibName() const override;
   const char* topicRowReuseIdentifier() const override;
+  // The holding screen's own view.
+  std::shared_ptr<UIView> moreMenuAnchorView() const override;
 
  private:
   bool isMine_;

@@ -150,7 +150,7 @@ void UserBaseViewController::requestFirstPageData() {
       me->refreshManager_->endRefresh();
       return;
     }
-    if (!page.empty()) me->setTipsState(true);
+    me->setTipsState(!page.empty());
     me->firstLoadView_->loadSuccess();
     me->isAllLoaded_ = isLastPage(page);
     dispatchMainAsync([weak, page] {

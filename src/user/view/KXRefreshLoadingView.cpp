@@ -106,19 +106,10 @@ void KXRefreshLoadingView::loadingAnimate() {
 }
 
 void KXRefreshLoadingView::finishedLoadingAnimate() {
-  pauseLayer(pictureLayer());
   std::weak_ptr<KXRefreshLoadingView> weak = sharedFromThisAs<KXRefreshLoadingView>();
-  UIView::animateWithDuration(
-      kFinishSeconds,
-      [weak] {
-        if (auto me = weak.lock()) me->setFrame(me->originalFrame_);
-      },
-      [weak](bool) {
-        auto me = weak.lock();
-        if (!me) return;
-        me->changeStateTo(kStatePull);
-        me->resumLayer(me->pictureLayer());
-      });
+  slideBackFrozen(self(), originalFrame_, kFinishSeconds, rotationView_, [weak] {
+    if (auto me = weak.lock()) me->changeStateTo(kStatePull);
+  });
 }
 
 void KXRefreshLoadingView::pauseLayer(const std::shared_ptr<CALayer>& layer) { kelvo::pauseLayer(layer); }

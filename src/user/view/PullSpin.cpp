@@ -40,6 +40,24 @@ void pauseLayer(const std::shared_ptr<CALayer>& layer) {
   layer->setTimeOffset(pausedTime);
 }
 
+void slideBackFrozen(const std::shared_ptr<UIView>& view, CGRect rest, double seconds,
+                     const std::shared_ptr<UIView>& picture, std::function<void()> then) {
+  std::shared_ptr<CALayer> layer = picture ? picture->layer() : nullptr;
+  pauseLayer(layer);
+  std::weak_ptr<UIView> weak = view;
+  UIView::animateWithDuration(
+      seconds,
+      [weak, rest] {
+        if (auto v = weak.lock()) v->setFrame(rest);
+      },
+      [weak, layer, then = std::move(then)](bool) {
+        if (!weak.lock()) return;
+        if (layer) layer->removeAnimationForKey(kPullSpinAnimationKey);
+        if (then) then();
+        resumLayer(layer);
+      });
+}
+
 void resumLayer(const std::shared_ptr<CALayer>& layer) {
   if (!layer) return;
   const double pausedTime = layer->timeOffset();

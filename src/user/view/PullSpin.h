@@ -5,7 +5,10 @@
 // back. Free functions over the picture's view and layer; main thread.
 #pragma once
 
+#include <functional>
 #include <memory>
+
+#include "platform/uikit/Geometry.h"
 
 namespace kelvo {
 
@@ -30,5 +33,12 @@ void addPullSpin(const std::shared_ptr<CALayer>& layer);
 void pauseLayer(const std::shared_ptr<CALayer>& layer);
 // Restarts the layer's clock from where pauseLayer stopped it.
 void resumLayer(const std::shared_ptr<CALayer>& layer);
+
+// The end of a spin: `picture` freezes where it is, `view` slides to `rest`
+// over `seconds`, and when the slide is over (or replaced) the spin leaves
+// the picture, `then` runs and the picture's clock restarts. Nothing runs
+// for a view that is gone by then.
+void slideBackFrozen(const std::shared_ptr<UIView>& view, CGRect rest, double seconds,
+                     const std::shared_ptr<UIView>& picture, std::function<void()> then);
 
 }  // namespace kelvo

@@ -47,21 +47,10 @@ void UpdatingView::finishedAnimate(bool immediately) {
     isUpdating_ = false;
     return;
   }
-  pauseLayer(pictureLayer());
   std::weak_ptr<UpdatingView> weak = sharedFromThisAs<UpdatingView>();
-  UIView::animateWithDuration(
-      kReturnSeconds,
-      [weak] {
-        if (auto me = weak.lock()) me->setFrame(me->originalFrame_);
-      },
-      [weak](bool) {
-        auto me = weak.lock();
-        if (!me) return;
-        auto layer = me->pictureLayer();
-        if (layer) layer->removeAnimationForKey(kPullSpinAnimationKey);
-        me->resumLayer(layer);
-        me->isUpdating_ = false;
-      });
+  slideBackFrozen(self(), originalFrame_, kReturnSeconds, rotationView_, [weak] {
+    if (auto me = weak.lock()) me->isUpdating_ = false;
+  });
 }
 
 void UpdatingView::pauseLayer(const std::shared_ptr<CALayer>& layer) { kelvo::pauseLayer(layer); }

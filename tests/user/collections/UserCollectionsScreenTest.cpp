@@ -3,8 +3,10 @@
 // pages of ten merge by id while the offset grows by the page, the header
 // starts nothing during a load-more, a web page's last mark report decides
 // a removal on return, an uncollect removes its row once and a failed one
-// keeps it, the last removal shows the tip, and a pending reload mark is
-// taken back with a refresh.
+// keeps it, the last removal shows the tip, a pending reload mark is
+// taken back with one refresh, a collected question uncollected by long
+// press (or already gone by notification) leaves the list once, a row opens
+// the question, and a long bank question is cut at three lines.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,6 +20,13 @@
 #include "qa/model/SystemQuestion.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/service/CollectQuestionService.h"
+#include "kit/text/KXRemixView.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/uikit/UILabel.h"
+#include "qa/subject/Subject.h"
+#include "user/collections/UserCollectionCell.h"
+#include "shell/base/ScreenTable.h"
+#include "user/lists/UserListRows.h"
 #include "support/Reply.h"
 #include "user/collections/SystemCollectionCell.h"
 #include "user/collections/SystemCollectionsContentViewController.h"
@@ -34,6 +43,7 @@ using testing::shownToastTexts;
 constexpr const char* kUserPath = "/mobile/myMarkWenTi.json";
 constexpr const char* kBankPath = "/mobile/showBookMark.json";
 constexpr const char* kUncollectBankPath = "/mobile/delMark.json";
+constexpr const char* kUncollectUserPath = "/mobile/delMarkWenTi.json";
 
 class UserCollectionsScreen : public testing::UserScreensOverLoopback {
  protected:
@@ -87,6 +97,23 @@ class UserCollectionsScreen : public testing::UserScreensOverLoopback {
     RunLoop::main().advance(0.5);
     navigation->popViewControllerAnimated(false);
     RunLoop::main().advance(0.5);
+  }
+  template <typename Row>
+  static std::shared_ptr<Row> rowOf(const std::shared_ptr<MyCollectionsBaseViewController>& page, int index) {
+    page->collectionTableView->layoutIfNeeded();
+    return std::dynamic_pointer_cast<Row>(
+        page->collectionTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index, 0)));
+  }
+  // The user page's row `index` held down until its sheet shows.
+  void longPressUserRow(const std::shared_ptr<UserCollectionsViewController>& screen, int index) {
+    auto row = rowOf<UserCollectionCell>(screen->viewControllers()[0], index);
+    ASSERT_TRUE(row);
+    const CGRect r = row->convertRectToView(row->bounds(), window);
+    UIEventSimulator::longPress(window, CGPointMake(r.origin.x + r.size.width / 2, r.origin.y + 20));
+    RunLoop::main().advance(0.5);
+    ASSERT_TRUE(sheetIn(screen->view()));
+    EXPECT_EQ(sheetIn(screen->view())->arguments(),
+              std::vector<std::string>{UserCollectionsContentViewController::kUncollectTitle});
   }
   static void markReport(const Value& data) {
     KXCDVDataBus::shareDataBus()->sendData(data, kDataTransferTargetSysQaMarkStatus);
@@ -233,10 +260,135 @@ TEST_F(UserCollectionsScreen, APendingReloadMarkIsTakenBackWithOneRefreshOnAppea
   EXPECT_EQ(server.requestsTo(kUserPath).back().queryParam("offset"), "0");
   EXPECT_EQ(ids<UserQuestion>(*user), (std::vector<std::string>{"u5", "u1", "u2"}));
   EXPECT_EQ(user->offset(), 3);
-  // The mark is taken once: the page not yet shown asks nothing.
+  // The mark is taken once: the page not yet shown asks nothing, and a
+  // second return without a new collect reloads nothing.
+  RunLoop::main().advance(1);
+  coverAndReturn();
   RunLoop::main().advance(1);
   EXPECT_EQ(server.requestsTo(kUserPath).size(), 2u);
   EXPECT_TRUE(server.requestsTo(kBankPath).empty());
+}
+
+TEST_F(UserCollectionsScreen, UncollectingTheLastQuestionByLongPressEmptiesTheTable) {
+  server.route("GET", kUserPath, Reply::json(userPage({1})));
+  Reply slow = Reply::json(envelope(0));
+  slow.delaySeconds = 0.3;
+  server.route("GET", kUncollectUserPath, slow);
+  auto screen = show(std::make_shared<UserCollectionsViewController>());
+  auto user = screen->viewControllers()[0];
+  ASSERT_TRUE(settle(user));
+  longPressUserRow(screen, 0);
+  tapSheet(screen->view(), 1);
+  EXPECT_TRUE(showsText(UserCollectionsContentViewController::kUncollectingTitle));
+  ASSERT_TRUE(waitFor([&] { return user->collections().empty(); }));
+  RunLoop::main().advance(0.5);
+  EXPECT_FALSE(showsText(UserCollectionsContentViewController::kUncollectingTitle));
+  EXPECT_EQ(server.requestsTo(kUncollectUserPath).at(0).queryParam("wenTiId"), "u1");
+  EXPECT_EQ(user->collectionTableView->numberOfRowsInSection(0), 0);
+  EXPECT_EQ(user->offset(), 0);
+}
+
+TEST_F(UserCollectionsScreen, AQuestionGoneByNotificationWhileItsSheetIsOpenLeavesTheListAsItIs) {
+  server.route("GET", kUserPath, Reply::json(userPage({1, 2})));
+  server.route("GET", kUncollectUserPath, Reply::json(envelope(0)));
+  auto screen = show(std::make_shared<UserCollectionsViewController>());
+  auto user = screen->viewControllers()[0];
+  ASSERT_TRUE(settle(user));
+  longPressUserRow(screen, 0);
+  // Uncollected on another screen meanwhile.
+  auto gone = std::make_shared<UserQuestion>();
+  gone->questionId = "u1";
+  Notification notification;
+  notification.name = CollectQuestionService::kDeleteDisCollectQuestionNotification;
+  notification.object = gone;
+  NotificationCenter::defaultCenter()->post(notification);
+  EXPECT_EQ(ids<UserQuestion>(*user), std::vector<std::string>{"u2"});
+  EXPECT_EQ(user->offset(), 1);
+
+  tapSheet(screen->view(), 1);
+  ASSERT_TRUE(waitFor([&] { return server.requestsTo(kUncollectUserPath).size() == 1; }));
+  ASSERT_TRUE(testing::settleNetwork());
+  RunLoop::main().advance(0.5);
+  EXPECT_EQ(ids<UserQuestion>(*user), std::vector<std::string>{"u2"});
+  EXPECT_EQ(user->offset(), 1) << "the row went once";
+  EXPECT_EQ(user->collectionTableView->numberOfRowsInSection(0), 1);
+}
+
+// Stand-ins for the question screens, which this program does not link:
+// they keep the question they were opened with.
+class OpenedQuestionScreen : public BaseViewController {
+ public:
+  std::shared_ptr<KVCObject> question;
+};
+class StandInAnswerScreen : public OpenedQuestionScreen {};
+class StandInTeacherScreen : public OpenedQuestionScreen {};
+
+TEST_F(UserCollectionsScreen, ARowOpensTheScreenOfItsQuestionsKind) {
+  const auto opener = [](auto made) {
+    return [made](std::shared_ptr<KVCObject> question) {
+      auto screen = made();
+      screen->question = std::move(question);
+      return screen;
+    };
+  };
+  ScreenTable::define<StandInAnswerScreen, BaseViewController>("AnswerViewController")
+      .initializer("initWithQuestion:", opener([] { return std::make_shared<StandInAnswerScreen>(); }));
+  ScreenTable::define<StandInTeacherScreen, BaseViewController>("TeacherAnswerViewController")
+      .initializer("initFromQuestion:", opener([] { return std::make_shared<StandInTeacherScreen>(); }));
+  Value page = userPage({1, 2});
+  page["result"]["value"]["wenTis"][1]["type"] = 2;
+  server.route("GET", kUserPath, Reply::json(page));
+  auto screen = show(std::make_shared<UserCollectionsViewController>());
+  auto user = screen->viewControllers()[0];
+  ASSERT_TRUE(settle(user));
+  struct Case {
+    const char* name;
+    int row;
+    const char* screenName;
+  };
+  const Case cases[] = {{"an ordinary question", 0, "AnswerViewController"},
+                        {"a teacher question", 1, "TeacherAnswerViewController"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto row = rowOf<UserCollectionCell>(user, c.row);
+    ASSERT_TRUE(row);
+    const CGRect r = row->convertRectToView(row->bounds(), window);
+    UIEventSimulator::tapAtPoint(window, CGPointMake(r.origin.x + r.size.width / 2, r.origin.y + 20));
+    RunLoop::main().advance(1);
+    auto opened = std::dynamic_pointer_cast<OpenedQuestionScreen>(navigation->topViewController());
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(ScreenTable::isKindOf(*opened, c.screenName));
+    EXPECT_EQ(opened->question, user->collections()[static_cast<std::size_t>(c.row)]);
+    navigation->popViewControllerAnimated(false);
+    RunLoop::main().advance(0.5);
+  }
+}
+
+TEST_F(UserCollectionsScreen, ALongBankQuestionIsCutAtThreeLines) {
+  std::string longText;
+  for (int i = 0; i < 12; ++i) longText += "已知二次函数的图像经过三点，求它的解析式并写出顶点坐标。";
+  const auto bankQuestion = [](std::string text) {
+    auto q = std::make_shared<SystemQuestion>();
+    q->questionId = "s1";
+    q->question = std::move(text);
+    q->subject = std::make_shared<Subject>(2, "数学", 8, "初二");
+    return q;
+  };
+  const auto longer = bankQuestion(longText + longText);
+  const auto cut = bankQuestion(longText);
+  const auto oneLine = bankQuestion("求解析式");
+  // Three lines at most: a longer text measures the same.
+  EXPECT_EQ(SystemCollectionCell::getCellHeight(*longer), SystemCollectionCell::getCellHeight(*cut));
+  EXPECT_GT(SystemCollectionCell::getCellHeight(*cut) - 60, 2.5 * (SystemCollectionCell::getCellHeight(*oneLine) - 60));
+
+  auto row = user_list_rows::loadRow<SystemCollectionCell>(SystemCollectionCell::kName, nullptr);
+  ASSERT_TRUE(row);
+  row->setCellData(cut);
+  EXPECT_EQ(row->subjectLabel->text(), "初二数学");
+  EXPECT_EQ(row->frame().size.height, SystemCollectionCell::getCellHeight(*cut));
+  EXPECT_EQ(row->remixQuestionContent->frame().origin, CGPointMake(10, 40));
+  EXPECT_EQ(row->remixQuestionContent->frame().size.height, SystemCollectionCell::getCellHeight(*cut) - 60);
+  EXPECT_EQ(row->contentBackView->frame().size.height, row->frame().size.height - 10);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The my-community screen against the loopback server: each page asks for
 // its threads only when first shown, the underline follows the pager in
 // full, the thread row names the user "我", falls back to the thread's own
-// board name and to the posting time, and answers a long press with nothing
-// but its more button with the delete menu.
+// board name and to the posting time, answers a long press with nothing
+// but its more button with the delete menu over the holding screen, and a
+// thread deleted on its thread screen leaves the offset while one deleted
+// through the menu lowers it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "CaptureTestSupport.h"
+#include "analytics/KXUMSAgent.h"
 #include "account/model/User.h"
 #include "community/model/CommunityArticle.h"
 #include "community/screen/CommunityDetailViewController.h"
@@ -87,8 +90,19 @@ class UserCommunityScreen : public testing::CommunityOverLoopback {
     return std::dynamic_pointer_cast<UserArticleCell>(
         page->contentTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index, 0)));
   }
-  std::shared_ptr<KXActionSheet> openSheet() const {
-    for (const auto& view : navigation->view()->subviews()) {
+  // Taps the sheet's button `index` (0 cancels) and lets it slide away.
+  static void tapSheetButton(const std::shared_ptr<KXActionSheet>& sheet, std::int64_t index) {
+    for (const auto& sub : sheet->contentView()->subviews()) {
+      auto button = std::dynamic_pointer_cast<UIButton>(sub);
+      if (button && button->tag() == index) {
+        ASSERT_TRUE(UIEventSimulator::tapView(button));
+      }
+    }
+    RunLoop::main().advance(0.5);
+  }
+  // The sheet shown over the holding screen.
+  static std::shared_ptr<KXActionSheet> openSheet(const std::shared_ptr<UserCommunityViewController>& screen) {
+    for (const auto& view : screen->view()->subviews()) {
       if (auto sheet = std::dynamic_pointer_cast<KXActionSheet>(view)) return sheet;
     }
     return nullptr;
@@ -219,15 +233,17 @@ TEST_F(UserCommunityScreen, ALongPressDoesNothingAndTheMoreButtonOpensTheMenu) {
   UIEventSimulator::longPress(window, CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame)));
   RunLoop::main().advance(0.5);
   EXPECT_FALSE(mine->moreMenuHandler());
-  EXPECT_FALSE(openSheet());
+  EXPECT_FALSE(openSheet(screen));
 
   ASSERT_TRUE(UIEventSimulator::tapView(own->buttonMore));
   RunLoop::main().advance(0.5);
   ASSERT_TRUE(mine->moreMenuHandler());
   EXPECT_EQ(mine->moreMenuHandler()->article(), mine->articles()[1]);
-  auto sheet = openSheet();
+  auto sheet = openSheet(screen);
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->arguments(), std::vector<std::string>{"删除"});
+  tapSheetButton(sheet, 0);
+  EXPECT_FALSE(openSheet(screen));
 
   // Replies cannot be deleted: no more button, and a press reported all
   // the same only toasts.
@@ -258,6 +274,8 @@ TEST_F(UserCommunityScreen, ARowOpensItsThreadAndAnEmptyPageShowsItsTip) {
   auto thread = std::dynamic_pointer_cast<CommunityDetailViewController>(navigation->topViewController());
   ASSERT_TRUE(thread);
   EXPECT_EQ(thread->article(), mine->articles()[1]);
+  ASSERT_FALSE(KXUMSAgent::getInstance()->events().empty());
+  EXPECT_EQ(KXUMSAgent::getInstance()->events().back().eventId, UserCommunityContentViewController::kMineRowEvent);
   navigation->popViewControllerAnimated(false);
   RunLoop::main().advance(0.5);
 
@@ -278,6 +296,41 @@ TEST_F(UserCommunityScreen, ARowOpensItsThreadAndAnEmptyPageShowsItsTip) {
   EXPECT_TRUE(mine->articles().empty());
   EXPECT_FALSE(mine->viewTips->isHidden());
   EXPECT_EQ(mine->labelTips->text(), UserCommunityContentViewController::kMineTip);
+}
+
+TEST_F(UserCommunityScreen, ADeleteOnTheThreadScreenKeepsTheOffsetAndOneThroughTheMenuLowersIt) {
+  server.route("GET", kMinePath,
+               Reply::json(topics({topicRecord(1, kMyUserId), topicRecord(2, kMyUserId), topicRecord(3, kMyUserId)})));
+  server.route("GET", "/mobile/deleteTopic.json", Reply::json(envelope(0)));
+  server.route("POST", "/mobile/deleteTopic.json", Reply::json(envelope(0)));
+  auto screen = show();
+  auto mine = screen->viewControllers()[0];
+  ASSERT_TRUE(settle(mine));
+  ASSERT_EQ(mine->offset(), 3);
+
+  // The thread screen says this very topic went; an equal copy is not it.
+  auto copy = std::make_shared<CommunityArticle>(*mine->articles()[1]);
+  for (const auto& deleted : {copy, mine->articles()[0]}) {
+    Notification note;
+    note.name = CommunityDetailViewController::kDeletedNotification;
+    note.userInfoObjects[CommunityDetailViewController::kDeletedArticleKey] = deleted;
+    NotificationCenter::defaultCenter()->post(note);
+  }
+  ASSERT_EQ(mine->articles().size(), 2u);
+  EXPECT_EQ(mine->articles()[0]->articleID(), 2);
+  EXPECT_EQ(mine->offset(), 3);
+
+  auto own = row(mine, 0);
+  ASSERT_TRUE(own);
+  ASSERT_TRUE(UIEventSimulator::tapView(own->buttonMore));
+  RunLoop::main().advance(0.5);
+  auto sheet = openSheet(screen);
+  ASSERT_TRUE(sheet) << "the menu shows over the holding screen";
+  tapSheetButton(sheet, 1);
+  ASSERT_TRUE(testing::answerAlert(1));
+  ASSERT_TRUE(waitFor([&] { return mine->articles().size() == 1; }));
+  EXPECT_EQ(mine->articles()[0]->articleID(), 3);
+  EXPECT_EQ(mine->offset(), 2);
 }
 
 }  // namespace

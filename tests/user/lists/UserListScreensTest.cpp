@@ -1,5 +1,7 @@
 // The own questions and answers lists against the loopback server: the
-// question menu's delete (the event before the confirmation, cancel sending
+// paged base (pages of ten keep paging open, shorter ones end it, the empty
+// tip, repeats merged with the offset counting rows, failed pulls keeping
+// what they must), the question menu's delete (the event before the confirmation, cancel sending
 // nothing, the row alone leaving an overflowing list, a refill when the
 // rest fits, a failure kept with its toast, no menu without an id), and the
 // answers' merge by id and delete by id after a refresh.
@@ -42,6 +44,13 @@ constexpr const char* kDeleteAnswerPath = "/mobile/deleteDaAn.json";
 class PagedAnswers : public UserAnswersViewController {
  public:
   using UserBaseViewController::requestMorePageData;
+};
+
+// The questions list with both pulls at hand.
+class PagedQuestions : public UserQuestionsViewController {
+ public:
+  using UserBaseViewController::requestMorePageData;
+  using UserBaseViewController::requestNormalPageData;
 };
 
 class UserListScreens : public testing::UserScreensOverLoopback {
@@ -111,6 +120,98 @@ class UserListScreens : public testing::UserScreensOverLoopback {
   }
 
 };
+
+TEST_F(UserListScreens, AFirstPageOfTenKeepsPagingOpenAndAShorterOneEndsIt) {
+  struct Case {
+    const char* name;
+    int count;
+    bool allLoaded;
+    bool tip;
+  };
+  const Case cases[] = {
+      {"a full page", 10, false, false},
+      {"nine", 9, true, false},
+      {"nothing", 0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.route("GET", kQuestionsPath, Reply::json(questions(1, c.count)));
+    server.clearRecords();
+    auto screen = show(std::make_shared<PagedQuestions>());
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kQuestionsPath).size() == 1; }));
+    ASSERT_TRUE(testing::settleNetwork());
+    RunLoop::main().advance(0.5);
+    EXPECT_EQ(screen->contentArray().size(), static_cast<std::size_t>(c.count));
+    EXPECT_EQ(screen->dataOffset(), c.count);
+    EXPECT_EQ(screen->isAllLoaded(), c.allLoaded);
+    EXPECT_EQ(!screen->viewTips->isHidden(), c.tip);
+    EXPECT_TRUE(screen->firstLoadView()->isHidden());
+    navigation->popViewControllerAnimated(false);
+    RunLoop::main().advance(1);
+  }
+}
+
+TEST_F(UserListScreens, PullsMergeRepeatsCountRowsAndKeepTheOffsetAFailureLeaves) {
+  server.route("GET", kQuestionsPath,
+               std::vector<Reply>{Reply::json(questions(1, 5)),
+                                  // Pull-down: a full page again opens paging.
+                                  Reply::json(questions(1, 10)),
+                                  // The server's list moved by two: two repeats.
+                                  Reply::json(questions(9, 10)),
+                                  Reply::json(failure(3, "加载失败")),
+                                  Reply::json(questions(19, 10)),
+                                  Reply::json(failure(3, "刷新失败")),
+                                  Reply::json(questions(1, 10))});
+  auto screen = show(std::make_shared<PagedQuestions>());
+  ASSERT_TRUE(settleRows(screen, 5));
+  EXPECT_TRUE(screen->isAllLoaded());
+
+  screen->requestNormalPageData();
+  ASSERT_TRUE(settleRows(screen, 10));
+  EXPECT_FALSE(screen->isAllLoaded()) << "a full pull-down reopens paging";
+
+  screen->requestMorePageData();
+  ASSERT_TRUE(settleRows(screen, 18));
+  EXPECT_EQ(screen->dataOffset(), 18) << "the offset counts rows held, not items received";
+  EXPECT_EQ(questionIds(*screen).back(), "18");
+
+  screen->requestMorePageData();
+  ASSERT_TRUE(waitFor([&] { return shownToastTexts() == std::vector<std::string>{"加载失败"}; }));
+  RunLoop::main().advance(0.5);
+  EXPECT_EQ(screen->dataOffset(), 18);
+  screen->requestMorePageData();
+  ASSERT_TRUE(settleRows(screen, 28));
+  const auto pages = server.requestsTo(kQuestionsPath);
+  EXPECT_EQ(pages[3].queryParam("offset"), "18");
+  EXPECT_EQ(pages[4].queryParam("offset"), "18") << "the failed page is asked again";
+
+  screen->requestNormalPageData();
+  ASSERT_TRUE(waitFor([&] { return server.requestsTo(kQuestionsPath).size() == 6; }));
+  ASSERT_TRUE(testing::settleNetwork());
+  RunLoop::main().advance(0.5);
+  EXPECT_EQ(screen->contentArray().size(), 28u) << "a failed pull-down keeps the rows";
+  EXPECT_EQ(screen->dataOffset(), 0);
+  screen->requestMorePageData();
+  ASSERT_TRUE(waitFor([&] { return server.requestsTo(kQuestionsPath).size() == 7; }));
+  ASSERT_TRUE(testing::settleNetwork());
+  RunLoop::main().advance(0.5);
+  EXPECT_EQ(server.requestsTo(kQuestionsPath).back().queryParam("offset"), "0");
+  EXPECT_EQ(screen->dataOffset(), 28) << "the refetched first page adds nothing already held";
+  EXPECT_EQ(screen->tableViewContent->numberOfRowsInSection(0), 28);
+}
+
+TEST_F(UserListScreens, AFailedFirstPageWaitsInThePlaceholderForATap) {
+  server.route("GET", kQuestionsPath,
+               std::vector<Reply>{Reply::json(failure(5, "服务器开小差了")), Reply::json(questions(1, 2))});
+  auto screen = show(std::make_shared<PagedQuestions>());
+  ASSERT_TRUE(waitFor([&] { return screen->firstLoadView()->loadState() == FirstLoadView::kStateFailed; }));
+  EXPECT_EQ(screen->firstLoadView()->labelError()->text(), "服务器开小差了");
+  EXPECT_EQ(screen->firstLoadView()->frame().size, CGSizeMake(320, 504));
+  screen->firstLoadView()->tapToReload();
+  ASSERT_TRUE(settleRows(screen, 2));
+  EXPECT_TRUE(screen->firstLoadView()->isHidden());
+  EXPECT_EQ(server.requestsTo(kQuestionsPath).back().queryParam("offset"), "0");
+}
 
 TEST_F(UserListScreens, AQuestionsDeleteLogsItsEventBeforeAskingAndCancelSendsNothing) {
   server.route("GET", kQuestionsPath, Reply::json(questions(1, 3)));

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 
+#include "PictureAngle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/UIImageView.h"
@@ -17,10 +17,7 @@ namespace {
 
 constexpr const char* kSpinKey = "autor_rotation_animation";
 
-double angleOf(const UIView& view) {
-  const CGAffineTransform t = view.transform();
-  return std::atan2(t.b, t.a);
-}
+using testing::angleOf;
 
 class KXRefreshLoadingViewTest : public ::testing::Test {
  protected:

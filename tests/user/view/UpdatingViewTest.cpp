@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
+#include "PictureAngle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CABasicAnimation.h"
@@ -15,10 +15,7 @@ namespace {
 
 constexpr const char* kSpinKey = "autor_rotation_animation";
 
-double angleOf(const UIView& view) {
-  const CGAffineTransform t = view.transform();
-  return std::atan2(t.b, t.a);
-}
+using testing::angleOf;
 
 class UpdatingViewTest : public ::testing::Test {
  protected:
