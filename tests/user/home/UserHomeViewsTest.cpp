@@ -117,8 +117,17 @@ TEST_F(UserHomeViews, TheAvatarLoadsOnlyForANewAddressAndWritesTheDefaultFirst) 
   view->setUserInfo(me);
   // No custom picture yet: the default becomes one before the address loads.
   EXPECT_TRUE(Files::exists(UserBaseInfoView::avatarPath()));
-  ASSERT_TRUE(waitFor([&] { return server.requestsTo("/head.png").size() == 1 && view->imageViewAvatar->image() &&
-                                   view->imageViewAvatar->image()->size().width == 6; }));
+  // The picture arrives over the network and is shown on a later turn of
+  // the run loop, which the manual clock drives.
+  const auto shown = [&] {
+    return server.requestsTo("/head.png").size() == 1 && view->imageViewAvatar->image() &&
+           view->imageViewAvatar->image()->size().width == 6;
+  };
+  for (int turn = 0; turn < 100 && !shown(); ++turn) {
+    RunLoop::main().runUntil(shown, 0.1);
+    RunLoop::main().advance(0.1);
+  }
+  ASSERT_TRUE(shown());
   view->setUserInfo(me);
   me->headURL.clear();
   view->setUserInfo(me);
