@@ -11,6 +11,8 @@
 
 #include "UserScreensOverLoopback.h"
 #include "account/manager/DailyMarkManager.h"
+#include "account/master/MasterInfoManager.h"
+#include "account/model/StarData.h"
 #include "account/model/User.h"
 #include "account/model/UserGrade.h"
 #include "account/model/UserMoney.h"
@@ -260,6 +262,36 @@ TEST_F(MenuPanel, CountsAndTheExpertRoadOfAUserFarFromTheTarget) {
   // Not near the next stage: grey, and no mark whatever the reminder says.
   EXPECT_EQ(panel->masterTarget->textColor(), UIColor::colorWithWhite(140 / 255.0, 1));
   EXPECT_TRUE(panel->masterMask->isHidden());
+}
+
+TEST_F(MenuPanel, NearTheNextStageTheRoadIsRedAndMarkedOnlyForAWaitingNote) {
+  // The bundled settings' bronze stage: 20 counted, answers up to 50 and
+  // adoptions up to 10.
+  ASSERT_TRUE(MasterInfoManager::sharedManager()->tryGetMasterConfigInfo());
+  me->isMaster = true;
+  me->masterTypeNW = 0;
+  for (auto [id, value] : {std::pair{1, 15}, std::pair{2, 10}}) {
+    auto item = std::make_shared<StarData>();
+    item->valueId = id;
+    item->value = value;
+    me->userMasterInfos.push_back(item);
+  }
+  me->reminding = std::make_shared<UserReminding>();
+  struct Row {
+    std::int64_t remind;
+    bool note;
+    bool marked;
+  };
+  for (const Row row : {Row{1, true, false}, Row{2, false, false}, Row{2, true, true}}) {
+    SCOPED_TRACE(row.remind);
+    me->reminding->lvlupRemind = row.remind;
+    me->reminding->hasNote = row.note;
+    auto panel = UserOperationOptionsView::create();
+    panel->setDelegate(asker);
+    panel->setUserInfo(me);
+    EXPECT_EQ(panel->masterTarget->textColor(), UIColor::colorWithRed(242 / 255.0, 96 / 255.0, 62 / 255.0, 1));
+    EXPECT_EQ(!panel->masterMask->isHidden(), row.marked);
+  }
 }
 
 TEST_F(MenuPanel, TheTasksRowSendsSixThenHidesItsMarkForToday) {
