@@ -13,6 +13,12 @@
 #include "user/other/OtherUserViewController.h"
 #include "user/relation/MyRelationViewController.h"
 #include "user/screen/UserCollectionsViewController.h"
+#include "user/screen/DailyTasksViewController.h"
+#include "user/screen/LevelDetailViewController.h"
+#include "user/screen/UserViewController.h"
+#include "user/screen/VerificaitonCodeViewController.h"
+#include "user/view/UserOperationListCell.h"
+#include "user/view/VistorInfoCell.h"
 
 namespace kelvo {
 
@@ -30,6 +36,12 @@ void registerUserScreens() {
   UserCollectionsViewController::registerClass();
   UserCommunityViewController::registerClass();
   MyRelationViewController::registerClass();
+  UserOperationListCell::registerNib();
+  VistorInfoCell::registerNib();
+  UserViewController::registerClass();
+  LevelDetailViewController::registerClass();
+  DailyTasksViewController::registerClass();
+  VerificaitonCodeViewController::registerClass();
 }
 
 }  // namespace kelvo
