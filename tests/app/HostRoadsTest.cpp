@@ -366,6 +366,52 @@ TEST_F(HostRoad, TheAnswerScreenScriptShowsTheQuestionItsAnswersAndReportsOne) {
   EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
 }
 
+TEST_F(HostRoad, TheMessagesScriptOpensTheCentreAndEveryListWithItsMessages) {
+  const RoadRun ran = run(demoRoad("messages.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  struct Shown {
+    const char* screen;
+    const char* text;
+  };
+  for (const Shown& shown : {Shown{"vc=MessageViewController", "回复我的"},
+                             Shown{"vc=ReplyViewController", "数学小达人   回复你"},
+                             Shown{"vc=AdoptViewController", "好好答题，天天赚Pibbet!"},
+                             Shown{"vc=DisMsgViewController", "小红   回复你"},
+                             Shown{"vc=CommunityMsgViewController", "回复我的帖子:这道几何题怎么做？"},
+                             Shown{"vc=AskHelpViewController", "小红向我请教了一个初二数学问题"},
+                             Shown{"vc=BestViewController", "你的回答被评为最佳答案"},
+                             Shown{"vc=SystemMsgViewController", "拍照搜题挑战赛开始啦"}}) {
+    SCOPED_TRACE(shown.screen);
+    const auto at = ran.out.find(shown.screen);
+    ASSERT_NE(at, std::string::npos) << ran.out;
+    EXPECT_NE(ran.out.find(shown.text, at), std::string::npos) << shown.text;
+  }
+  std::vector<std::string> modules;
+  for (const auto& request : server->requestsTo("/mobile/msgBox.json")) modules.push_back(valueOf(request, "moduleId"));
+  for (const char* module : {"1", "3", "4", "5", "6", "7", "8"}) {
+    EXPECT_NE(std::find(modules.begin(), modules.end(), module), modules.end()) << module;
+  }
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+}
+
+TEST_F(HostRoad, MessageScriptsOpenARecommendationANoticesQuestionAndAPushedList) {
+  struct Road {
+    const char* script;
+    const char* screen;
+    const char* text;
+  };
+  for (const Road& road : {Road{"message-recommendation.script", "vc=AnswerViewController", "满意，采纳这个答案"},
+                           Road{"message-notice.script", "vc=TeacherAnswerViewController", nullptr},
+                           Road{"message-push.script", "vc=DisMsgViewController", "为什么第三边不是7呢？"}}) {
+    SCOPED_TRACE(road.script);
+    const RoadRun ran = run(demoRoad(road.script));
+    ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+    const std::string screen = lastScreen(ran);
+    EXPECT_NE(screen.find(road.screen), std::string::npos) << screen;
+    if (road.text) EXPECT_NE(screen.find(road.text), std::string::npos) << screen;
+  }
+}
+
 TEST_F(HostRoad, TheReducedScreenOpensByItsCommandLinkReadOnly) {
   const RoadRun ran = run(demoRoad("reduced-answer-screen.script"));
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
