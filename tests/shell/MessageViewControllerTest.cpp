@@ -117,7 +117,9 @@ TEST_F(MessageCentre, BadgesHideAtZeroCountAndCutAtAHundred) {
     auto badge = centre->badgeLabel(kReplyModule);
     ASSERT_TRUE(badge);
     EXPECT_EQ(!badge->superview()->isHidden(), row.shown);
-    if (row.shown) EXPECT_EQ(badge->text(), row.text);
+    if (row.shown) {
+      EXPECT_EQ(badge->text(), row.text);
+    }
   }
   // Requests for help have a badge but no entry.
   EXPECT_TRUE(centre->badgeLabel(kAskHelpModule));

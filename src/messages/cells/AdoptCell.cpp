@@ -92,7 +92,7 @@ NibObjects buildAdoptCell(bool best) {
   cell->labelAward = adoptLabel(*content, CGRectMake(w - 60, 20, 36, 20), 15, UIColor::colorWithRed(0.96, 0.6, 0.1, 1));
   auto thumb = KXImageView::create(CGRectMake(10, kContentTop, 64, 64));
   // What the file shows in the thumbnail: the row loads no picture into it.
-  thumb->setImage(UIImage::imageNamed("image_answer_photo_hint"));
+  thumb->setImage(UIImage::imageNamed("image_question_placeholder"));
   thumb->setContentMode(UIViewContentMode::ScaleAspectFill);
   thumb->setClipsToBounds(true);
   thumb->setBackgroundColor(UIColor::colorWithWhite(0.88, 1));

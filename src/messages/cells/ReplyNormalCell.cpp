@@ -82,7 +82,7 @@ void ReplyNormalCell::buildInterface(ReplyNormalCell& cell) {
   cell.labelDate = date;
   // What the file shows in the thumbnail: the row loads no picture into it.
   auto thumb = KXImageView::create(CGRectMake(10, kTextTop, 70, 70));
-  thumb->setImage(UIImage::imageNamed("image_answer_photo_hint"));
+  thumb->setImage(UIImage::imageNamed("image_question_placeholder"));
   thumb->setContentMode(UIViewContentMode::ScaleAspectFill);
   thumb->setClipsToBounds(true);
   thumb->setBackgroundColor(UIColor::colorWithWhite(0.88, 1));

@@ -96,7 +96,7 @@ NibObjects buildMessageListInterface(const std::shared_ptr<KVCObject>& owner) {
   // The banner: a tip above the first row, shown by the reply list.
   auto banner = UIView::create(CGRectMake(0, 0, w, 80));
   banner->setBackgroundColor(UIColor::colorWithRed(0.93, 0.98, 0.96, 1));
-  auto bannerText = UILabel::create(CGRectMake(12, 44, w - 24, 30));
+  auto bannerText = UILabel::create(CGRectMake(12, 25, w - 24, 30));
   bannerText->setFont(UIFont::systemFontOfSize(12));
   bannerText->setTextColor(UIColor::colorWithWhite(0.4, 1));
   bannerText->setText("满意的回答记得采纳哦，采纳后回答者会得到奖励");
@@ -126,10 +126,10 @@ NibObjects buildMessageListInterface(const std::shared_ptr<KVCObject>& owner) {
 
 }  // namespace
 
-// Every list shares one interface file, also when opened by a command link
-// that names no file.
-BaseMessageViewController::BaseMessageViewController(std::string nibName)
-    : BaseViewController(nibName.empty() ? std::string(kNibName) : std::move(nibName)) {}
+// Every list has the one interface file, whatever name its opener gives (a
+// command link names the class).
+BaseMessageViewController::BaseMessageViewController(std::string)
+    : BaseViewController(kNibName) {}
 
 BaseMessageViewController::~BaseMessageViewController() {
   MessageGettingService::getInstance()->stopGetMessages(static_cast<const KVCObject*>(this));

@@ -50,7 +50,7 @@ class BaseMessageViewController : public BaseViewController,
   // the page counts only for code 0.
   using PageBlock = std::function<void(const Messages& messages, const std::shared_ptr<ServiceResultObject>& result)>;
 
-  // initWithNibName:bundle:; every list is made with kNibName.
+  // initWithNibName:bundle:; every list loads kNibName, whatever the name.
   explicit BaseMessageViewController(std::string nibName = kNibName);
   ~BaseMessageViewController() override;
   // Registers the interface file (the lists register themselves, by name).
