@@ -275,6 +275,12 @@ void BaseMessageViewController::setData(const Messages& page) {
 void BaseMessageViewController::megerData(Messages& list, const Messages& page) {
   for (const auto& message : page) {
     const std::int64_t id = messageIdOf(message);
+    // Requests for help and adoptions are decoded without an id: all of
+    // them would count as one message and all but the first be lost.
+    if (id == 0) {
+      list.push_back(message);
+      continue;
+    }
     bool held = false;
     for (const auto& kept : list) {
       if (messageIdOf(kept) == id) {

@@ -108,7 +108,8 @@ class BaseMessageViewController : public BaseViewController,
   static bool acceptsPage(const ServiceResultObject& result);
 
   // The merge: appends each message of `page` whose messageId no message
-  // of `list` has (those appended from this page included).
+  // of `list` has (those appended from this page included). A message
+  // without an id (0) is never a repeat.
   static void megerData(Messages& list, const Messages& page);
 
  protected:

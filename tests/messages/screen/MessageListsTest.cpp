@@ -145,6 +145,17 @@ TEST_F(MessageLists, RepeatedMessagesAreDroppedWithinAPageAndAcrossPages) {
   EXPECT_FALSE(list->isAllLoaded());
 }
 
+// Adoptions come without ids: each is its own message, none a repeat.
+TEST_F(MessageLists, MessagesWithoutIdsAreAllKept) {
+  Value items = Value::array();
+  for (long long aId : {1, 2, 3}) items.push_back(messageItem(900 + aId, 7, {{"qId", "q"}, {"aId", aId}, {"content", "答"}}));
+  server.route("GET", kBoxPath, Reply::json({{"result", {{"resultCode", {{"code", 0}}}, {"value", {{"msgMms", items}}}}}}));
+  auto list = open<AdoptViewController>("AdoptViewController");
+  ASSERT_TRUE(waitForRows(*list, 3));
+  EXPECT_EQ(list->messageAt<AdoptMessage>(2)->aId, 3);
+  EXPECT_EQ(list->tableViewContent->numberOfRowsInSection(0), 4);
+}
+
 TEST_F(MessageLists, ARefreshReplacesTheWholeListWithItsPage) {
   serveBest({bestPage(range(1, 10)), bestPage(range(11, 10)), bestPage(range(21, 5)), bestPage({100, 101, 102})});
   auto list = open<BestViewController>("BestViewController");
