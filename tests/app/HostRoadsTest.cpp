@@ -408,7 +408,9 @@ TEST_F(HostRoad, MessageScriptsOpenARecommendationANoticesQuestionAndAPushedList
     ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
     const std::string screen = lastScreen(ran);
     EXPECT_NE(screen.find(road.screen), std::string::npos) << screen;
-    if (road.text) EXPECT_NE(screen.find(road.text), std::string::npos) << screen;
+    if (road.text) {
+      EXPECT_NE(screen.find(road.text), std::string::npos) << screen;
+    }
   }
 }
 

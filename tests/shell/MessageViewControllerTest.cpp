@@ -39,6 +39,7 @@ class MessageCentre : public AppFixture {
   MessageCentre() {
     // Nobody logged in: no stored login for the launch to use.
     UserDefaults::standardUserDefaults()->removeObjectForKey(UserDefaultKeys::kLoginUserID);
+    UserCenter::myUserCenter()->setMyUserForTesting(nullptr);
     HomePageViewController::registerClass();
     launch();
     nav = QKControllerManager::sharedManager()->mainNavigationController();
