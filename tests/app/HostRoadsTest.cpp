@@ -375,7 +375,7 @@ TEST_F(HostRoad, TheMessagesScriptOpensTheCentreAndEveryListWithItsMessages) {
   };
   for (const Shown& shown : {Shown{"vc=MessageViewController", "回复我的"},
                              Shown{"vc=ReplyViewController", "数学小达人   回复你"},
-                             Shown{"vc=AdoptViewController", "好好答题，天天赚Pibbet!"},
+                             Shown{"vc=AdoptViewController", "你的回答被采纳了"},
                              Shown{"vc=DisMsgViewController", "小红   回复你"},
                              Shown{"vc=CommunityMsgViewController", "回复我的帖子:这道几何题怎么做？"},
                              Shown{"vc=AskHelpViewController", "小红向我请教了一个初二数学问题"},
@@ -394,24 +394,27 @@ TEST_F(HostRoad, TheMessagesScriptOpensTheCentreAndEveryListWithItsMessages) {
   EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
 }
 
-TEST_F(HostRoad, MessageScriptsOpenARecommendationANoticesQuestionAndAPushedList) {
-  struct Road {
-    const char* script;
-    const char* screen;
-    const char* text;
-  };
-  for (const Road& road : {Road{"message-recommendation.script", "vc=AnswerViewController", "满意，采纳这个答案"},
-                           Road{"message-notice.script", "vc=TeacherAnswerViewController", nullptr},
-                           Road{"message-push.script", "vc=DisMsgViewController", "为什么第三边不是7呢？"}}) {
-    SCOPED_TRACE(road.script);
-    const RoadRun ran = run(demoRoad(road.script));
-    ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
-    const std::string screen = lastScreen(ran);
-    EXPECT_NE(screen.find(road.screen), std::string::npos) << screen;
-    if (road.text) {
-      EXPECT_NE(screen.find(road.text), std::string::npos) << screen;
-    }
+// The last screen of a message script: `screen` showing `text` (when given).
+void expectMessageRoadEndsOn(const RoadRun& ran, const char* screen, const char* text) {
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const auto last = ran.out.rfind("\n> ");
+  const std::string shown = last == std::string::npos ? ran.out : ran.out.substr(last);
+  EXPECT_NE(shown.find(screen), std::string::npos) << shown;
+  if (text) {
+    EXPECT_NE(shown.find(text), std::string::npos) << shown;
   }
+}
+
+TEST_F(HostRoad, AReplysRecommendationOpensThePhotoSearchModeWithItsAdoptBar) {
+  expectMessageRoadEndsOn(run(demoRoad("message-recommendation.script")), "vc=AnswerViewController", "满意，采纳这个答案");
+}
+
+TEST_F(HostRoad, ANoticeOfAPaidQuestionOpensTheTeachersAnswer) {
+  expectMessageRoadEndsOn(run(demoRoad("message-notice.script")), "vc=TeacherAnswerViewController", nullptr);
+}
+
+TEST_F(HostRoad, ADiscussionPushOpensTheDiscussionList) {
+  expectMessageRoadEndsOn(run(demoRoad("message-push.script")), "vc=DisMsgViewController", "为什么第三边不是7呢？");
 }
 
 TEST_F(HostRoad, TheReducedScreenOpensByItsCommandLinkReadOnly) {
