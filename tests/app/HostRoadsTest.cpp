@@ -384,6 +384,57 @@ TEST_F(HostRoad, TheTeacherQuestionScriptShowsTheAnswerTheProfileTheAppraisalAnd
   EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
 }
 
+TEST_F(HostRoad, TheMessagesScriptOpensTheCentreAndEveryListWithItsMessages) {
+  const RoadRun ran = run(demoRoad("messages.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  struct Shown {
+    const char* screen;
+    const char* text;
+  };
+  for (const Shown& shown : {Shown{"vc=MessageViewController", "回复我的"},
+                             Shown{"vc=ReplyViewController", "数学小达人   回复你"},
+                             Shown{"vc=AdoptViewController", "你的回答被采纳了"},
+                             Shown{"vc=DisMsgViewController", "小红   回复你"},
+                             Shown{"vc=CommunityMsgViewController", "回复我的帖子:这道几何题怎么做？"},
+                             Shown{"vc=AskHelpViewController", "小红向我请教了一个初二数学问题"},
+                             Shown{"vc=BestViewController", "你的回答被评为最佳答案"},
+                             Shown{"vc=SystemMsgViewController", "拍照搜题挑战赛开始啦"}}) {
+    SCOPED_TRACE(shown.screen);
+    const auto at = ran.out.find(shown.screen);
+    ASSERT_NE(at, std::string::npos) << ran.out;
+    EXPECT_NE(ran.out.find(shown.text, at), std::string::npos) << shown.text;
+  }
+  std::vector<std::string> modules;
+  for (const auto& request : server->requestsTo("/mobile/msgBox.json")) modules.push_back(valueOf(request, "moduleId"));
+  for (const char* module : {"1", "3", "4", "5", "6", "7", "8"}) {
+    EXPECT_NE(std::find(modules.begin(), modules.end(), module), modules.end()) << module;
+  }
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+}
+
+// The last screen of a message script: `screen` showing `text` (when given).
+void expectMessageRoadEndsOn(const RoadRun& ran, const char* screen, const char* text) {
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const auto last = ran.out.rfind("\n> ");
+  const std::string shown = last == std::string::npos ? ran.out : ran.out.substr(last);
+  EXPECT_NE(shown.find(screen), std::string::npos) << shown;
+  if (text) {
+    EXPECT_NE(shown.find(text), std::string::npos) << shown;
+  }
+}
+
+TEST_F(HostRoad, AReplysRecommendationOpensThePhotoSearchModeWithItsAdoptBar) {
+  expectMessageRoadEndsOn(run(demoRoad("message-recommendation.script")), "vc=AnswerViewController", "满意，采纳这个答案");
+}
+
+TEST_F(HostRoad, ANoticeOfAPaidQuestionOpensTheTeachersAnswer) {
+  expectMessageRoadEndsOn(run(demoRoad("message-notice.script")), "vc=TeacherAnswerViewController", nullptr);
+}
+
+TEST_F(HostRoad, ADiscussionPushOpensTheDiscussionList) {
+  expectMessageRoadEndsOn(run(demoRoad("message-push.script")), "vc=DisMsgViewController", "为什么第三边不是7呢？");
+}
+
 TEST_F(HostRoad, TheReducedScreenOpensByItsCommandLinkReadOnly) {
   const RoadRun ran = run(demoRoad("reduced-answer-screen.script"));
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;

@@ -1,7 +1,8 @@
 // The message centre opened from the home page: entries open their module
 // lists made with the lists' shared interface file; an entry that needs a
 // login shows the login flow first and opens its list once the login
-// succeeds.
+// succeeds; the badges follow the counts; the login prompt's login opens
+// only a list an earlier cancelled login left behind.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,9 +13,13 @@
 #include "account/model/User.h"
 #include "account/session/UserCenter.h"
 #include "analytics/KXUMSAgent.h"
+#include "messages/count/UserMessageManager.h"
+#include "messages/model/MessageCnt.h"
+#include "messages/model/ModuleMessage.h"
 #include "messages/screen/BaseMessageViewController.h"
 #include "messages/screen/MessageViewController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/uikit/UIButton.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "shell/base/BaseNavigationViewController.h"
@@ -34,6 +39,7 @@ class MessageCentre : public AppFixture {
   MessageCentre() {
     // Nobody logged in: no stored login for the launch to use.
     UserDefaults::standardUserDefaults()->removeObjectForKey(UserDefaultKeys::kLoginUserID);
+    UserCenter::myUserCenter()->setMyUserForTesting(nullptr);
     HomePageViewController::registerClass();
     launch();
     nav = QKControllerManager::sharedManager()->mainNavigationController();
@@ -53,7 +59,7 @@ TEST_F(MessageCentre, TheHomePagesMessageButtonOpensItAndAnEntryForEverybodyOpen
   auto list = std::dynamic_pointer_cast<BaseMessageViewController>(nav->topViewController());
   ASSERT_TRUE(list);
   EXPECT_EQ(UIScreenProbe::classNameOf(*list), "SystemMsgViewController");
-  EXPECT_EQ(list->labelTitle()->text(), "系统消息");
+  EXPECT_EQ(list->labelTitle->text(), "系统消息");
   bool logged = false;
   for (const auto& event : KXUMSAgent::getInstance()->events()) logged = logged || event.eventId == "1112";
   EXPECT_TRUE(logged);
@@ -86,13 +92,76 @@ TEST_F(MessageCentre, AnEntryThatNeedsALoginOpensItsListAfterTheLoginOnly) {
   EXPECT_FALSE(centre->loginMessageClassName());
 }
 
-TEST_F(MessageCentre, AnEntryWhoseListIsNotBuiltOpensNothing) {
+TEST_F(MessageCentre, ThePhotoSearchResultsOpenForEverybody) {
   ASSERT_TRUE(centre);
-  const std::size_t depth = nav->viewControllers().size();
   ASSERT_TRUE(UIScreenProbe::tapViewWithText("搜题结果"));
   settle();
-  EXPECT_EQ(nav->viewControllers().size(), depth);
+  EXPECT_TRUE(ScreenTable::isKindOf(*nav->topViewController(), "OCRMessageViewController"));
   EXPECT_FALSE(nav->presentedViewController());
+}
+
+TEST_F(MessageCentre, BadgesHideAtZeroCountAndCutAtAHundred) {
+  ASSERT_TRUE(centre);
+  UserCenter::myUserCenter()->setMyUserForTesting(std::make_shared<User>());
+  struct Case {
+    std::int64_t count;
+    bool shown;
+    const char* text;
+  };
+  for (const Case& row : {Case{0, false, ""}, Case{99, true, "99"}, Case{100, true, "..."}}) {
+    SCOPED_TRACE(row.count);
+    auto counts = std::make_shared<MessageCnt>();
+    counts->questionMsgCnt = row.count;
+    counts->askHelpMsgCnt = row.count;
+    UserMessageManager::sharedManager()->didGetUserMessageSuccess(counts);
+    centre->updateMessageCount();
+    auto badge = centre->badgeLabel(kReplyModule);
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(!badge->superview()->isHidden(), row.shown);
+    if (row.shown) {
+      EXPECT_EQ(badge->text(), row.text);
+    }
+  }
+  // Requests for help have a badge but no entry.
+  EXPECT_TRUE(centre->badgeLabel(kAskHelpModule));
+  UserCenter::myUserCenter()->setMyUserForTesting(nullptr);
+}
+
+TEST_F(MessageCentre, TheLoginPromptOpensTheEntryThatACancelledLoginLeftBehind) {
+  ASSERT_TRUE(centre);
+  ASSERT_TRUE(centre->outlets().viewLogin);
+  EXPECT_FALSE(centre->outlets().viewLogin->isHidden());
+  const std::size_t depth = nav->viewControllers().size();
+
+  // A login from the prompt alone opens no list.
+  ASSERT_TRUE(UIScreenProbe::tapView(centre->outlets().buttonLogin));
+  settle();
+  auto login = std::dynamic_pointer_cast<LoginNavigationController>(nav->presentedViewController());
+  ASSERT_TRUE(login);
+  EXPECT_FALSE(centre->loginMessageClassName());
+  UserCenter::myUserCenter()->setMyUserForTesting(std::make_shared<User>());
+  login->dismissViewControllerAnimated(false);
+  settle();
+  EXPECT_EQ(nav->viewControllers().size(), depth);
+  UserCenter::myUserCenter()->setMyUserForTesting(nullptr);
+
+  // An entry's login cancelled, then the prompt's login: the entry's list.
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("采纳"));
+  settle();
+  login = std::dynamic_pointer_cast<LoginNavigationController>(nav->presentedViewController());
+  ASSERT_TRUE(login);
+  login->dismissViewControllerAnimated(false);
+  settle();
+  ASSERT_TRUE(UIScreenProbe::tapView(centre->outlets().buttonLogin));
+  settle();
+  login = std::dynamic_pointer_cast<LoginNavigationController>(nav->presentedViewController());
+  ASSERT_TRUE(login);
+  UserCenter::myUserCenter()->setMyUserForTesting(std::make_shared<User>());
+  login->dismissViewControllerAnimated(false);
+  settle();
+  ASSERT_EQ(nav->viewControllers().size(), depth + 1);
+  EXPECT_TRUE(ScreenTable::isKindOf(*nav->topViewController(), "AdoptViewController"));
+  UserCenter::myUserCenter()->setMyUserForTesting(nullptr);
 }
 
 }  // namespace

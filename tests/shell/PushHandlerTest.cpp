@@ -224,9 +224,9 @@ TEST_F(Push, AMessagePushOpenedFromOutsideShowsThatModulesListWithItsOwnTexts) {
   auto list = std::dynamic_pointer_cast<BaseMessageViewController>(mainNavigation()->topViewController());
   ASSERT_TRUE(list);
   EXPECT_EQ(UIScreenProbe::classNameOf(*list), "SystemMsgViewController");
-  ASSERT_TRUE(list->labelTitle());
-  EXPECT_EQ(list->labelTitle()->text(), "系统消息");
-  EXPECT_EQ(list->labelTips()->text(), "暂时没有系统消息");
+  ASSERT_TRUE(list->labelTitle);
+  EXPECT_EQ(list->labelTitle->text(), "系统消息");
+  EXPECT_EQ(list->labelTips->text(), "暂时没有系统消息");
 }
 
 TEST_F(Push, AnActivityPushWaitsForTheNextActivationAndSurvivesARestart) {

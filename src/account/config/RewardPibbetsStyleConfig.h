@@ -18,6 +18,15 @@ class RewardPibbetsStyleConfig : public KVCObject {
 
   std::int64_t firstLevelMaxRewardNums = 0;
   std::int64_t secondLevelMaxRewardNums = 0;
+
+  // The icon of a reward and its width in points.
+  struct Icon {
+    const char* imageName;
+    double width;
+  };
+  // The icon of `reward` under the section "rewardPibbetsStyleConfig" of the
+  // unified settings; the first icon while the section is missing.
+  static Icon iconForReward(std::int64_t reward);
 };
 
 }  // namespace kelvo

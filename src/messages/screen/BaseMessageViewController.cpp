@@ -1,51 +1,358 @@
 #include "messages/screen/BaseMessageViewController.h"
 
+#include <utility>
+
+#include "foundation/data/StringExtension.h"
+#include "foundation/service/ServiceResultObject.h"
+#include "foundation/util/CommonUtil.h"
+#include "foundation/util/StringStyle.h"
+#include "kit/image/ImagePreView.h"
+#include "kit/image/KXImageView.h"
+#include "kit/control/KXTableView.h"
+#include "kit/modal/KXToast.h"
+#include "kit/refresh/KXRefreshViewManager.h"
+#include "kit/view/FirstLoadView.h"
+#include "messages/model/ModuleMessage.h"
+#include "messages/service/MessageGettingService.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/KVCObject.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
-#include "platform/uikit/UIView.h"
-#include "shell/base/TitledInterface.h"
+#include "platform/uikit/UITableViewCell.h"
+#include "shell/base/ScreenTable.h"
+#include "shell/base/titles/ButtonBackSetter.h"
 #include "shell/base/titles/MessageLabelSetter.h"
 
 namespace kelvo {
 namespace {
 
-constexpr CGFloat kTipsTop = 200;
-constexpr CGFloat kTipsHeight = 44;
+std::string pageDetail(const std::shared_ptr<ServiceResultObject>& result) {
+  return result && result->detail ? *result->detail : std::string();
+}
 
-NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
-  std::shared_ptr<UILabel> title;
-  auto view = buildTitledView("", title);
-  const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
-  auto tips = UIView::create(CGRectMake(0, kTipsTop, width, kTipsHeight));
-  auto tipsLabel = UILabel::create(CGRectMake(0, 0, width, kTipsHeight));
+bool isLastMessagePage(const BaseMessageViewController::Messages& page) {
+  return static_cast<std::int64_t>(page.size()) < BaseMessageViewController::kPageSize;
+}
+
+std::int64_t messageIdOf(const std::shared_ptr<KVCObject>& object) {
+  auto message = std::dynamic_pointer_cast<ModuleMessage>(object);
+  return message ? message->messageId : 0;
+}
+
+// The title bar with the back button and the clean button; under it the
+// content with the table, the empty-list panel and the banner a list may
+// put over its table.
+NibObjects buildMessageListInterface(const std::shared_ptr<KVCObject>& owner) {
+  const CGRect bounds = UIScreen::mainScreen()->bounds();
+  const CGFloat w = bounds.size.width;
+  const CGFloat bar = BaseMessageViewController::kTitleBarHeight;
+  auto root = UIView::create(bounds);
+  root->setBackgroundColor(UIColor::colorWithRed(233 / 255.0, 236 / 255.0, 238 / 255.0, 1));
+  auto titleBar = UIView::create(CGRectMake(0, 0, w, bar));
+  titleBar->setBackgroundColor(UIColor::colorWithRed(0.16, 0.69, 0.45, 1));
+  root->addSubview(titleBar);
+  auto back = UIButton::create(CGRectMake(5, 27, 60, 30));
+  back->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+  titleBar->addSubview(back);
+  auto title = UILabel::create(CGRectMake(70, 20, w - 140, 44));
+  title->setTextAlignment(NSTextAlignment::Center);
+  title->setFont(UIFont::boldSystemFontOfSize(18));
+  title->setTextColor(UIColor::whiteColor());
+  titleBar->addSubview(title);
+  auto clean = UIButton::create(CGRectMake(w - 75, 27, 70, 30));
+  clean->setTitle("全部已读", UIControlStateNormal);
+  clean->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+  clean->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+  clean->setHidden(true);
+  titleBar->addSubview(clean);
+
+  auto content = UIView::create(CGRectMake(0, bar, w, bounds.size.height - bar));
+  content->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+  root->addSubview(content);
+  auto table = KXTableView::create(content->bounds());
+  table->setBackgroundColor(UIColor::clearColor());
+  table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+  table->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+  content->addSubview(table);
+  auto tips = UIView::create(CGRectMake(0, 100, w, 120));
+  tips->setHidden(true);
+  content->addSubview(tips);
+  auto tipImage = UIImageView::create(CGRectMake((w - 60) / 2, 0, 60, 60));
+  tipImage->setImage(UIImage::imageNamed("image_answer_num_bg"));
+  tips->addSubview(tipImage);
+  auto tipsLabel = UILabel::create(CGRectMake(20, 70, w - 40, 40));
   tipsLabel->setTextAlignment(NSTextAlignment::Center);
+  tipsLabel->setNumberOfLines(2);
+  tipsLabel->setFont(UIFont::systemFontOfSize(14));
+  tipsLabel->setTextColor(UIColor::grayColor());
   tips->addSubview(tipsLabel);
-  view->addSubview(tips);
+  // The banner: a tip above the first row, shown by the reply list.
+  auto banner = UIView::create(CGRectMake(0, 0, w, 80));
+  banner->setBackgroundColor(UIColor::colorWithRed(0.93, 0.98, 0.96, 1));
+  auto bannerText = UILabel::create(CGRectMake(12, 25, w - 24, 30));
+  bannerText->setFont(UIFont::systemFontOfSize(12));
+  bannerText->setTextColor(UIColor::colorWithWhite(0.4, 1));
+  bannerText->setText("满意的回答记得采纳哦，采纳后回答者会得到奖励");
+  banner->addSubview(bannerText);
+
+  auto screen = std::dynamic_pointer_cast<BaseMessageViewController>(owner);
+  if (screen) {
+    screen->buttonBack = back;
+    screen->labelTitle = title;
+    screen->buttonClean = clean;
+    screen->tableViewContent = table;
+    screen->viewTips = tips;
+    screen->labelTips = tipsLabel;
+    screen->tipImage = tipImage;
+    screen->viewAdoptTips = banner;
+    screen->viewContent = content;
+    std::weak_ptr<BaseMessageViewController> weak = screen;
+    back->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
+      if (auto s = weak.lock()) s->pushBackView();
+    }, UIControlEventTouchUpInside);
+    clean->addTarget(screen, &BaseMessageViewController::onButtonClean, UIControlEventTouchUpInside);
+  }
   // Any screen that loads this file gets its view; the outlets only a list.
-  if (auto list = std::dynamic_pointer_cast<BaseMessageViewController>(owner)) list->setOutlets(title, tips, tipsLabel);
-  if (auto controller = std::dynamic_pointer_cast<UIViewController>(owner)) controller->setView(view);
-  return {view};
+  if (auto controller = std::dynamic_pointer_cast<UIViewController>(owner)) controller->setView(root);
+  return {root};
 }
 
 }  // namespace
 
-BaseMessageViewController::BaseMessageViewController(std::string nibName) : BaseViewController(std::move(nibName)) {}
+// Every list has the one interface file, whatever name its opener gives (a
+// command link names the class).
+BaseMessageViewController::BaseMessageViewController(std::string)
+    : BaseViewController(kNibName) {}
 
-void BaseMessageViewController::registerNib() { UINib::registerBuilder(kNibName, buildInterface); }
-
-void BaseMessageViewController::setOutlets(std::shared_ptr<UILabel> labelTitle, std::shared_ptr<UIView> viewTips,
-                                           std::shared_ptr<UILabel> labelTips) {
-  labelTitle_ = std::move(labelTitle);
-  viewTips_ = std::move(viewTips);
-  labelTips_ = std::move(labelTips);
+BaseMessageViewController::~BaseMessageViewController() {
+  MessageGettingService::getInstance()->stopGetMessages(static_cast<const KVCObject*>(this));
+  if (firstLoadView_) firstLoadView_->setDelegate(std::weak_ptr<FirstLoadViewDelegate>());
+  if (tableViewContent) {
+    tableViewContent->setDataSource(nullptr);
+    tableViewContent->setDelegate(nullptr);
+  }
 }
+
+void BaseMessageViewController::registerNib() { UINib::registerBuilder(kNibName, buildMessageListInterface); }
 
 void BaseMessageViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
+  auto self = sharedFromThisAs<BaseMessageViewController>();
+  tableViewContent->setDataSource(self);
+  tableViewContent->setDelegate(self);
+  tableViewContent->setContentInset(UIEdgeInsetsMake(0, 0, 10, 0));
   auto setter = MessageLabelSetter::getInstance();
-  if (labelTitle_) setter->setTitleText(*labelTitle_, *this);
-  if (labelTips_) setter->setTipsText(*labelTips_, *this);
+  setter->setTitleText(*labelTitle, *this);
+  setter->setTipsText(*labelTips, *this);
+  messageArray_.clear();
+  isAllLoaded_ = false;
+  dataOffset_ = 0;
+  refreshManager_ = KXRefreshViewManager::initWithScrollView(tableViewContent, KXRefreshViewManager::kStyleBoth);
+  std::weak_ptr<BaseMessageViewController> weak = self;
+  refreshManager_->setHeaderBeginBlock([weak](KXRefreshViewManager&) {
+    if (auto me = weak.lock()) me->requestNormalPageData();
+  });
+  refreshManager_->setFooterBeginBlock([weak](KXRefreshViewManager&) {
+    if (auto me = weak.lock()) me->requestMorePageData();
+  });
+  refreshManager_->setIsAllLoadedBlock([weak](KXRefreshViewManager&) {
+    auto me = weak.lock();
+    return me && me->isAllLoaded_;
+  });
+  ButtonBackSetter::getInstance()->setButtonBack(*buttonBack, *this);
+  requestFirstPageData();
+}
+
+void BaseMessageViewController::reloadData(FirstLoadView&) { requestFirstPageData(); }
+
+void BaseMessageViewController::requestFirstPageData() {
+  auto self = sharedFromThisAs<BaseMessageViewController>();
+  if (!firstLoadView_) {
+    firstLoadView_ = FirstLoadView::initWithLoadingText("", CommonUtil::getRealFitRectx(0, 0, 320, 504));
+    viewContent->addSubview(firstLoadView_);
+    firstLoadView_->setDelegate(std::weak_ptr<FirstLoadViewDelegate>(self));
+  }
+  firstLoadView_->startLoading();
+  dataOffset_ = 0;
+  std::weak_ptr<BaseMessageViewController> weak = self;
+  requestData(true, [weak](const Messages& messages, const std::shared_ptr<ServiceResultObject>& result) {
+    auto me = weak.lock();
+    if (!me) return;
+    if (!result) {
+      me->showLocalMessages(messages);
+      me->setTipsState(static_cast<std::int64_t>(messages.size()));
+      me->firstLoadView_->loadSuccess();
+      return;
+    }
+    if (!acceptsPage(*result)) {
+      me->firstLoadView_->loadFailWithDetail(pageDetail(result));
+      me->refreshManager_->endRefresh();
+      return;
+    }
+    me->setTipsState(static_cast<std::int64_t>(messages.size()));
+    me->firstLoadView_->loadSuccess();
+    if (isLastMessagePage(messages)) me->isAllLoaded_ = true;
+    dispatchMainAsync([weak, messages] {
+      if (auto again = weak.lock()) again->setData(messages);
+    });
+  });
+}
+
+void BaseMessageViewController::requestNormalPageData() {
+  dataOffset_ = 0;
+  std::weak_ptr<BaseMessageViewController> weak = sharedFromThisAs<BaseMessageViewController>();
+  requestData(false, [weak](const Messages& messages, const std::shared_ptr<ServiceResultObject>& result) {
+    auto me = weak.lock();
+    if (!me) return;
+    if (!result) {
+      me->showLocalMessages(messages);
+      me->setTipsState(static_cast<std::int64_t>(messages.size()));
+      return;
+    }
+    if (!acceptsPage(*result)) {
+      me->failToast(result);
+      return;
+    }
+    me->setTipsState(static_cast<std::int64_t>(messages.size()));
+    me->isAllLoaded_ = isLastMessagePage(messages);
+    dispatchMainAsync([weak, messages] {
+      auto again = weak.lock();
+      if (!again) return;
+      again->messageArray_.clear();
+      again->setData(messages);
+    });
+  });
+}
+
+void BaseMessageViewController::requestMorePageData() {
+  std::weak_ptr<BaseMessageViewController> weak = sharedFromThisAs<BaseMessageViewController>();
+  requestData(false, [weak](const Messages& messages, const std::shared_ptr<ServiceResultObject>& result) {
+    auto me = weak.lock();
+    if (!me) return;
+    if (!result) {
+      me->showLocalMessages(messages);
+      return;
+    }
+    if (!acceptsPage(*result)) {
+      me->failToast(result);
+      return;
+    }
+    me->isAllLoaded_ = isLastMessagePage(messages);
+    dispatchMainAsync([weak, messages] {
+      if (auto again = weak.lock()) again->setData(messages);
+    });
+  });
+}
+
+void BaseMessageViewController::showLocalMessages(const Messages& messages) {
+  messageArray_ = messages;
+  isAllLoaded_ = true;
+  tableViewContent->reloadData();
+  refreshManager_->endRefresh();
+}
+
+void BaseMessageViewController::failToast(const std::shared_ptr<ServiceResultObject>& result) {
+  KXToast::makeToast(pageDetail(result), 0);
+  refreshManager_->endRefresh();
+}
+
+void BaseMessageViewController::setTipsState(std::int64_t count) { viewTips->setHidden(count > 0); }
+
+void BaseMessageViewController::setData(const Messages& page) {
+  megerData(messageArray_, page);
+  dataOffset_ = static_cast<std::int64_t>(messageArray_.size());
+  tableViewContent->reloadData();
+  refreshManager_->endRefresh();
+}
+
+void BaseMessageViewController::megerData(Messages& list, const Messages& page) {
+  for (const auto& message : page) {
+    const std::int64_t id = messageIdOf(message);
+    // Requests for help and adoptions are decoded without an id: all of
+    // them would count as one message and all but the first be lost.
+    if (id == 0) {
+      list.push_back(message);
+      continue;
+    }
+    bool held = false;
+    for (const auto& kept : list) {
+      if (messageIdOf(kept) == id) {
+        held = true;
+        break;
+      }
+    }
+    if (!held) list.push_back(message);
+  }
+}
+
+void BaseMessageViewController::requestData(bool, PageBlock) {}
+
+bool BaseMessageViewController::acceptsPage(const ServiceResultObject& result) { return result.code == 0; }
+
+std::int64_t BaseMessageViewController::tableViewNumberOfRowsInSection(UITableView&, std::int64_t) {
+  return static_cast<std::int64_t>(messageArray_.size());
+}
+
+std::shared_ptr<UITableViewCell> BaseMessageViewController::tableViewCellForRowAtIndexPath(UITableView&,
+                                                                                           const NSIndexPath&) {
+  return std::make_shared<UITableViewCell>();
+}
+
+void BaseMessageViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
+  tableView.deselectRowAtIndexPath(indexPath, false);
+}
+
+void BaseMessageViewController::onButtonClean(UIControl&) {}
+
+void BaseMessageViewController::fillCell(UITableViewCell&, std::int64_t) {}
+
+void BaseMessageViewController::markRowRead(UITableView& tableView, const NSIndexPath& indexPath,
+                                            ModuleMessage& message) {
+  message.unReadNum = 0;
+  if (auto cell = tableView.cellForRowAtIndexPath(indexPath)) fillCell(*cell, indexPath.row);
+}
+
+void BaseMessageViewController::previewPicture(const KXImageView& picture) {
+  const auto url = picture.imageURL() ? std::optional<std::string>(StringStyle::getOringinURLString(*picture.imageURL()))
+                                      : std::nullopt;
+  auto preview = ImagePreView::imagePreViewWithImageURL(url, sharedFromThisAs<UIViewController>(), picture.image());
+  if (preview) preview->showRealImage();
+}
+
+bool BaseMessageViewController::messageGotoWapIfNeed(const ModuleMessage& message) {
+  if (!message.wapURL || message.wapURL->empty()) return false;
+  pushScreen(ScreenTable::create("WapBrowserViewController", "initWithTargetURL:", {*message.wapURL}));
+  return true;
+}
+
+std::shared_ptr<UITableViewCell> BaseMessageViewController::loadCell(const std::string& nibName) {
+  const auto objects = loadNibNamed(nibName, sharedFromThisAs<KVCObject>());
+  return objects.empty() ? nullptr : std::dynamic_pointer_cast<UITableViewCell>(objects.front());
+}
+
+void BaseMessageViewController::pushScreen(const std::shared_ptr<UIViewController>& screen) {
+  auto navigation = navigationController();
+  if (screen && navigation) navigation->pushViewController(screen, true);
+}
+
+void BaseMessageViewController::scrollViewDidScroll(UIScrollView&) {
+  if (refreshManager_) refreshManager_->scrollViewDidScroll();
+}
+
+void BaseMessageViewController::scrollViewDidEndDragging(UIScrollView&, bool) {
+  if (refreshManager_) refreshManager_->scrollViewDidEndDragging();
+}
+
+void BaseMessageViewController::scrollViewWillEndDragging(UIScrollView&, CGPoint velocity,
+                                                          CGPoint& targetContentOffset) {
+  if (refreshManager_) refreshManager_->scrollViewWillEndDraggingWithVelocity(velocity, targetContentOffset);
 }
 
 }  // namespace kelvo

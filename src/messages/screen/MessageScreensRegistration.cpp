@@ -1,5 +1,6 @@
 #include "messages/screen/MessageScreensRegistration.h"
 
+#include "messages/cells/MessageCellsRegistration.h"
 #include "messages/screen/BaseMessageViewController.h"
 #include "messages/screen/MessageViewController.h"
 #include "messages/screen/ModuleMessageLists.h"
@@ -8,6 +9,7 @@
 namespace kelvo {
 
 void registerMessageScreens() {
+  registerMessageCells();
   BaseMessageViewController::registerNib();
   ScreenTable::define<BaseMessageViewController, BaseViewController>("BaseMessageViewController");
   ScreenTable::define<ReplyViewController, BaseMessageViewController>("ReplyViewController");
@@ -16,6 +18,8 @@ void registerMessageScreens() {
   ScreenTable::define<DisMsgViewController, BaseMessageViewController>("DisMsgViewController");
   ScreenTable::define<AskHelpViewController, BaseMessageViewController>("AskHelpViewController");
   ScreenTable::define<AdoptViewController, BaseMessageViewController>("AdoptViewController");
+  ScreenTable::define<CommunityMsgViewController, BaseMessageViewController>("CommunityMsgViewController");
+  ScreenTable::define<OCRMessageViewController, BaseMessageViewController>("OCRMessageViewController");
   MessageViewController::registerClass();
 }
 

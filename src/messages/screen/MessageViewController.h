@@ -1,11 +1,13 @@
-// The message box's entry screen: one entry per module list, each with its
-// unread badge, kept in step with MessageManager through
-// "notify_update_message_count" and refreshed each time the screen shows.
-// The replies, adoptions, discussions and community entries ask for a login
-// first and open their list once it succeeds; system notices and
-// photo-search results open for everybody. A list whose class is not
-// registered opens nothing. Made from its interface file
-// "MessageViewController" and pushed. Main thread.
+// The message box's entry screen: a scrolling panel with one entry per
+// module list and the unread badges of eight modules (requests for help and
+// best answers have a badge but no entry), kept in step with MessageManager
+// through "notify_update_message_count" and refreshed each time the screen
+// shows. The replies, adoptions, discussions and community entries ask for a
+// login first and open their list once it succeeds; system notices and
+// photo-search results open for everybody. While nobody is logged in a login
+// prompt heads the panel. A list whose class is not registered opens
+// nothing. Made from its interface file "MessageViewController" and pushed.
+// Main thread.
 #pragma once
 
 #include <array>
@@ -23,6 +25,9 @@ namespace kelvo {
 class UIButton;
 class UIControl;
 class UILabel;
+class UINavigationController;
+class UIScrollView;
+class UIView;
 
 class MessageViewController : public BaseViewController, public LoginNavigationControllerDelegate {
  public:
@@ -39,6 +44,10 @@ class MessageViewController : public BaseViewController, public LoginNavigationC
     bool needLogin;
   };
   static const std::array<Entry, 6>& entries();
+  // The badges' modules, in the order they are refreshed: replies,
+  // requests for help, adoptions, best answers, discussions, system
+  // notices, community replies, photo-search results.
+  static const std::array<std::int64_t, 8>& badgeModules();
 
   MessageViewController();
   ~MessageViewController() override;
@@ -49,6 +58,9 @@ class MessageViewController : public BaseViewController, public LoginNavigationC
 
   // Refreshes every badge from MessageManager.
   void updateMessageCount();
+  // The login prompt's action: the login flow from the tab bar's navigation
+  // controller; the remembered list (if any) is left as it is.
+  void onButtonLogin(UIControl& sender);
   // The entry action: logs the entry's event, then pushMessageClass.
   void openEntry(const Entry& entry);
   // Opens the list `name` made with the lists' interface file, or, when
@@ -56,21 +68,31 @@ class MessageViewController : public BaseViewController, public LoginNavigationC
   // flow first. A name that is no screen opens nothing.
   void pushMessageClass(const std::string& name, bool needLogin);
   const std::optional<std::string>& loginMessageClassName() const { return loginMessageClassName_; }
-  // The badge label of an entry, by its index in entries().
-  std::shared_ptr<UILabel> badgeLabel(std::size_t index) const;
+  // The badge label of a module; null for a module without a badge.
+  std::shared_ptr<UILabel> badgeLabel(std::int64_t module) const;
 
   // The login flow is closing: after a login, the remembered list opens.
   void loginNavigationControllerWillDismiss(LoginNavigationController& controller) override;
 
   struct Outlets {
+    std::shared_ptr<UIScrollView> scrollView;
+    std::shared_ptr<UIView> viewContent;
+    std::shared_ptr<UIView> viewLogin;
+    std::shared_ptr<UIButton> buttonLogin;
+    std::shared_ptr<UIButton> buttonBack;
+    // By entry, as entries().
     std::array<std::shared_ptr<UIButton>, 6> buttons;
-    std::array<std::shared_ptr<UILabel>, 6> badges;
+    // By module, as badgeModules(): the badge and its number.
+    std::array<std::shared_ptr<UIView>, 8> tips;
+    std::array<std::shared_ptr<UILabel>, 8> badges;
   };
+  const Outlets& outlets() const { return outlets_; }
   void setOutlets(Outlets outlets) { outlets_ = std::move(outlets); }
 
  private:
   void entryPressed(UIControl& sender);
   void presentLoginNavigation();
+  void presentLogin(const std::shared_ptr<UINavigationController>& navigation);
 
   Outlets outlets_;
   std::optional<std::string> loginMessageClassName_;

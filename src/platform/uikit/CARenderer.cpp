@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/uikit/CALayer.h"
+#include "platform/uikit/CALayerDelegate.h"
 #include "platform/uikit/CATextLayer.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/UIGraphics.h"
@@ -109,7 +110,11 @@ void drawBody(const CALayer& layer, const std::shared_ptr<CGContext>& context) {
     UIGraphicsPopContext();
     c.restoreGState();
   }
-  for (const auto& sublayer : layer.sublayers()) drawPlaced(*sublayer, context);
+  for (const auto& sublayer : layer.sublayers()) {
+    // A delegate's drawing is made the first time the layer is drawn.
+    if (auto* drawn = dynamic_cast<CADelegateLayer*>(sublayer.get())) drawn->display();
+    drawPlaced(*sublayer, context);
+  }
   if (view) {
     for (const auto& subview : view->subviews()) drawPlaced(*subview->layer(), context);
   }

@@ -300,6 +300,51 @@ void CGContext::addArc(CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle,
   }
 }
 
+void CGContext::addArcToPoint(CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat radius) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  if (!(radius >= 0) || !std::isfinite(radius)) return;
+  if (!cairo_has_current_point(cr_)) {
+    cairo_move_to(cr_, x1, y1);
+    return;
+  }
+  double x0 = 0;
+  double y0 = 0;
+  cairo_get_current_point(cr_, &x0, &y0);
+  // Unit vectors from the corner (x1, y1) to either neighbour.
+  const double ax = x0 - x1, ay = y0 - y1;
+  const double bx = x2 - x1, by = y2 - y1;
+  const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+  const double cross = ax * by - ay * bx;
+  if (radius == 0 || la == 0 || lb == 0 || std::abs(cross) <= 1e-12 * la * lb) {
+    cairo_line_to(cr_, x1, y1);
+    return;
+  }
+  const double ux = ax / la, uy = ay / la;
+  const double vx = bx / lb, vy = by / lb;
+  const double angle = std::acos(std::clamp(ux * vx + uy * vy, -1.0, 1.0));
+  // The tangent points lie this far from the corner; the centre on the
+  // bisector.
+  const double along = radius / std::tan(angle / 2);
+  const double toCentre = radius / std::sin(angle / 2);
+  const double sx = ux + vx, sy = uy + vy;
+  const double ls = std::hypot(sx, sy);
+  const double cx = x1 + sx / ls * toCentre, cy = y1 + sy / ls * toCentre;
+  const double t1x = x1 + ux * along, t1y = y1 + uy * along;
+  const double t2x = x1 + vx * along, t2y = y1 + vy * along;
+  const double start = std::atan2(t1y - cy, t1x - cx);
+  const double end = std::atan2(t2y - cy, t2x - cx);
+  cairo_line_to(cr_, t1x, t1y);
+  // The arc between the tangent points is always the shorter one.
+  double sweep = end - start;
+  while (sweep > std::numbers::pi) sweep -= 2 * std::numbers::pi;
+  while (sweep <= -std::numbers::pi) sweep += 2 * std::numbers::pi;
+  if (sweep >= 0) {
+    cairo_arc(cr_, cx, cy, radius, start, start + sweep);
+  } else {
+    cairo_arc_negative(cr_, cx, cy, radius, start, start + sweep);
+  }
+}
+
 void CGContext::closePath() { cairo_close_path(cr_); }
 
 void CGContext::fillPath() {

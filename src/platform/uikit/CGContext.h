@@ -100,6 +100,12 @@ class CGContext {
   // Angles in radians from the x axis; on the y-down canvas `clockwise`
   // means turning with increasing angle as seen on screen.
   void addArc(CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle, CGFloat endAngle, bool clockwise);
+  // A line from the current point to where a circle of `radius` touches the
+  // line towards (x1, y1), then the shorter arc of that circle to where it
+  // touches the line from (x1, y1) to (x2, y2). Without a current point it
+  // starts at (x1, y1); with the three points on one line (or a radius of
+  // 0) it is a line to (x1, y1).
+  void addArcToPoint(CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat radius);
   void closePath();
   // Each consumes the current path.
   void fillPath();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "account/config/RewardPibbetsStyleConfig.h"
-#include "account/config/UnifyConfigManager.h"
 #include "account/model/User.h"
 #include "foundation/style/LabelRefresh.h"
 #include "foundation/util/KXImageCompressor.h"
@@ -270,18 +269,11 @@ void QuestionContentCell::placeSupplyButton(CGFloat supplies) {
 }
 
 void QuestionContentCell::setPibbetImageWithPibbetCount(std::int64_t count) {
-  std::string name = "image_pibbets_icon_one22x36";
-  CGFloat width = 11;
-  const auto config =
-      UnifyConfigManager::sharedManager()->getConfigWithName<RewardPibbetsStyleConfig>("rewardPibbetsStyleConfig");
-  if (config && count > config->firstLevelMaxRewardNums) {
-    width = 16;
-    name = count <= config->secondLevelMaxRewardNums ? "image_pibbets_icon_two32x36" : "image_pibbets_icon_three32x36";
-  }
-  imageViewPibbet->setImage(UIImage::imageNamed(name));
+  const auto reward = RewardPibbetsStyleConfig::iconForReward(count);
+  imageViewPibbet->setImage(UIImage::imageNamed(reward.imageName));
   const CGRect icon = imageViewPibbet->frame();
   imageViewPibbet->setFrame(
-      CGRectMake(viewContent->frame().size.width - 10 - width, icon.origin.y, width, icon.size.height));
+      CGRectMake(viewContent->frame().size.width - 10 - reward.width, icon.origin.y, reward.width, icon.size.height));
 }
 
 void QuestionContentCell::setPibbetLabelWithPibbetCount(std::int64_t count) {
