@@ -14,7 +14,11 @@
 #include "daily/screen/DailyScreenFixture.h"
 #include "daily/view/DailyCachedWebView.h"
 #include "daily/view/DailyCachedWebViewController.h"
+#include "kit/view/KXAnimatedLoadingView.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "kit/view/KXProgressView.h"
+#include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/NSURLRequest.h"
 #include "platform/uikit/UIButton.h"
 #include "shell/base/login/LoginNavigationController.h"
@@ -43,9 +47,19 @@ class CachedArticle : public testing::DailyScreenFixture {
     if (screen) navigation->popToRootViewControllerAnimated(false);
     settle();
     screen.reset();
+    // The pages' load time-outs run out with nothing left to stop.
+    RunLoop::main().advance(61);
+    RunLoop::main().drain();
   }
 
-  static void installBundledPages() {
+  // As a first launch does, with the site answering the bundle's own page
+  // table and package list (nothing newer).
+  void installBundledPages() {
+    for (const auto& [path, name] : {std::pair{"/mbweb/vjv.jsp", "vjv"}, std::pair{"/mbweb/version.jsp", "WebCacheVersion"}}) {
+      auto text = Files::readText(Bundle::mainBundle()->pathForResource(name, "json"));
+      ASSERT_TRUE(text.ok());
+      server.route("GET", path, Reply::text(*text, "application/json"));
+    }
     auto facade = KXWebLocalCacheManager::shareManager();
     auto table = MyWebCacheManager::shareManager();
     facade->setDataSource(table);
@@ -106,7 +120,7 @@ TEST_F(CachedArticle, ThePageShowsTheArticleOfItsIdAndSendsItsShareData) {
   EXPECT_TRUE(pageShows("第一段"));
   const auto asked = server.requestsTo(kArticleData);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].param("dailyId"), "5");
+  EXPECT_EQ(asked[0].queryParam("dailyId").value_or(asked[0].formField("dailyId").value_or("")), "5");
   EXPECT_NE(screen->webView()->request().URL.find("?id=5"), std::string::npos);
   EXPECT_EQ(screen->dailyID(), 5);
   EXPECT_EQ(screen->dailyTitle(), "读书的乐趣");
@@ -183,10 +197,10 @@ TEST_F(CachedArticle, ALoginItAskedForTellsThePage) {
   EXPECT_EQ(server.requestsTo(kArticleData).size(), 1u);
   screen->dismissViewControllerAnimated(false);
   settle();
-  logIn();
+  logIn();  // forgets the requests so far
   screen->loginNavigationControllerWillDismiss(*login);
   // The page's loginSuccessCallback() loads the article again.
-  EXPECT_TRUE(waitFor([&] { return server.requestsTo(kArticleData).size() == 2; }));
+  EXPECT_TRUE(waitFor([&] { return server.requestsTo(kArticleData).size() == 1; }));
 }
 
 TEST_F(CachedArticle, DailyLinksShareGoBackOrOpenTheLinksCategory) {
@@ -226,7 +240,7 @@ TEST_F(CachedArticle, AFailedLoadIsLoggedAndTheReloadLoadsTheSameRequest) {
   EXPECT_TRUE(logged("9026"));
   const auto& reload = screen->webViewController->reloadView();
   ASSERT_FALSE(reload->isHidden());
-  reload->gestureRecognizers().front()->sendActions();
+  ASSERT_TRUE(UIEventSimulator::tapView(reload));
   EXPECT_TRUE(waitFor([&] { return server.requestsTo(kArticleData).size() == 2; }));
   EXPECT_EQ(screen->webView()->request().URL, article);
 }
