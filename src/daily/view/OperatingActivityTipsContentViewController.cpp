@@ -24,7 +24,7 @@ namespace kelvo {
 namespace {
 
 constexpr CGFloat kTipsPanelWidth = 270;
-constexpr CGFloat kTipsPanelHeight = 300;
+constexpr CGFloat kTipsPanelHeight = 230;
 constexpr CGFloat kTipsButtonHeight = 44;
 constexpr const char* kActivityScreen = "ActivityViewController";
 constexpr const char* kEventConfirmed = "9704";
