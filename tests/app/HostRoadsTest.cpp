@@ -429,6 +429,33 @@ TEST_F(OwnListRoad, MyCommunityPosts) {
   expectScript("my-community.script", "UserCommunityViewController", {"text=\"我\"", "英语角", "5202分钟前"});
 }
 
+// The daily article opened from the daily home as the cached web page: the
+// page's share data shows Share, its second part holds one back tap (the
+// screen stays), and a comment is posted on the article.
+TEST_F(HostRoad, TheCachedDailyArticleHoldsOneBackTapAndTakesAComment) {
+  const RoadRun ran = run(demoRoad("daily-web-article.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_EQ(server->requestsTo("/mbweb/daily/article.json").size(), 1u) << ran.out;
+  const auto posted = server->requestsTo("/mobile/addDpPingLun.json");
+  ASSERT_EQ(posted.size(), 1u) << ran.out;
+  const std::string screen = lastScreen(ran);
+  EXPECT_NE(screen.find("vc=WebDailyDetailViewController"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("text=\"分享\""), std::string::npos) << screen;
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+}
+
+// An operating-activity push shows the tips window at the next activation;
+// its button opens the activity page on the main navigation.
+TEST_F(HostRoad, AnActivityPushShowsTheTipsWhoseButtonOpensTheActivityPage) {
+  const RoadRun ran = run(demoRoad("activity-tips.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_EQ(server->requestsTo("/mobile/i/operating/config/operatingActivityTips.json").size(), 1u) << ran.out;
+  const std::string screen = lastScreen(ran);
+  EXPECT_NE(screen.find("vc=ActivityViewController"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("OperatingActivityTipsView"), std::string::npos) << screen;
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+}
+
 TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
   const RoadRun ran = run("tap 没有这个按钮\n");
   EXPECT_EQ(ran.code, 1);

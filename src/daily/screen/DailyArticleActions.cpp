@@ -7,6 +7,7 @@
 #include "analytics/KXUMSAgent.h"
 #include "daily/screen/DailyCommentViewController.h"
 #include "daily/screen/DailyRecommendViewController.h"
+#include "platform/foundation/NumberRange.h"
 #include "platform/uikit/NSURLRequest.h"
 #include "platform/uikit/UINavigationController.h"
 #include "shell/base/ScreenTable.h"
@@ -26,6 +27,22 @@ constexpr std::int64_t kPlainLink = -1;
 constexpr std::int64_t kShareLink = -3333;
 
 }  // namespace
+
+std::int64_t dailyIntegerOf(const Value& record, const char* key, std::int64_t fallback) {
+  auto it = record.find(key);
+  if (it == record.end()) return fallback;
+  // A real past the range has no integer: a plain cast would be undefined.
+  if (it->is_number()) return NumberRange::integerInRange(*it).value_or(fallback);
+  if (it->is_string()) {
+    try {
+      return std::stoll(it->get<std::string>());
+    } catch (...) {
+      return fallback;
+    }
+  }
+  if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
+  return fallback;
+}
 
 UserShareObject dailySharePayload(const DailyShareFields& article, std::int32_t shareType) {
   UserShareObject share(1, 1, shareType, std::to_string(article.dailyID));

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Value.h"
 #include "social/UserShareObject.h"
 
 namespace kelvo {
@@ -26,6 +27,10 @@ struct DailyShareFields {
   std::string title;
   std::string imageUrl;
 };
+
+// The integer under `key` of a reply or page record (a number, a decimal
+// text or a bool); `fallback` when it is missing or unreadable.
+std::int64_t dailyIntegerOf(const Value& record, const char* key, std::int64_t fallback);
 
 // Source 1, category 1, key the id in decimal, the article's address with
 // the share parameters, its picture, and the title and text of

@@ -45,21 +45,6 @@ UIColor spitColor() { return UIColor::colorWithRed(0x97 / 255.0, 0xC6 / 255.0, 0
 
 void logEvent(const char* id) { KXUMSAgent::getInstance()->logEvent(id, id); }
 
-std::int64_t integerOf(const Value& record, const char* key, std::int64_t fallback) {
-  auto it = record.find(key);
-  if (it == record.end()) return fallback;
-  if (it->is_number()) return it->get<std::int64_t>();
-  if (it->is_string()) {
-    try {
-      return std::stoll(it->get<std::string>());
-    } catch (...) {
-      return fallback;
-    }
-  }
-  if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
-  return fallback;
-}
-
 std::string textOf(const Value& record, const char* key) {
   auto it = record.find(key);
   if (it == record.end() || it->is_null()) return {};
@@ -269,16 +254,16 @@ void DailyDetailViewController::handleDetail(const std::optional<Value>& detail,
   dailyURL_ = textOf(record, "linkUrl");
   dailyTitle_ = textOf(record, "title");
   dailyImageUrl_ = textOf(record, "imgUrl");
-  praiseCounter_ = integerOf(record, "zanNum", 0);
-  spitCounter_ = integerOf(record, "tucaoNum", 0);
-  commentCounter_ = integerOf(record, "pinglunNum", 0);
-  preDailyID_ = integerOf(record, "preId", kNoNeighbour);
-  nextDailyID_ = integerOf(record, "nextId", kNoNeighbour);
-  cateID_ = integerOf(record, "cateId", 0);
+  praiseCounter_ = dailyIntegerOf(record, "zanNum", 0);
+  spitCounter_ = dailyIntegerOf(record, "tucaoNum", 0);
+  commentCounter_ = dailyIntegerOf(record, "pinglunNum", 0);
+  preDailyID_ = dailyIntegerOf(record, "preId", kNoNeighbour);
+  nextDailyID_ = dailyIntegerOf(record, "nextId", kNoNeighbour);
+  cateID_ = dailyIntegerOf(record, "cateId", 0);
   cateTitle_ = textOf(record, "cateName");
   isPraiseEnable_ = isSpitEnable_ = true;
-  const bool canComment = integerOf(record, "canComment", 1) != 0;
-  switch (integerOf(record, "commentType", 0)) {
+  const bool canComment = dailyIntegerOf(record, "canComment", 1) != 0;
+  switch (dailyIntegerOf(record, "commentType", 0)) {
     case 1:
       isPraiseEnable_ = canComment;
       break;
@@ -445,8 +430,8 @@ void DailyDetailViewController::onButtonSpit(UIControl&) {
 void DailyDetailViewController::handleDailyNumberIncrease(const Notification& notification) {
   const Value& info = notification.userInfo();
   if (!info.is_object()) return;
-  if (integerOf(info, DailyCommentDailyIDUserInfoKey, kNoNeighbour) != dailyID_) return;
-  commentCounter_ += integerOf(info, DailyCommentIncreaseNumberUserInfoKey, 0);
+  if (dailyIntegerOf(info, DailyCommentDailyIDUserInfoKey, kNoNeighbour) != dailyID_) return;
+  commentCounter_ += dailyIntegerOf(info, DailyCommentIncreaseNumberUserInfoKey, 0);
   updateBottomBar();
 }
 

@@ -38,22 +38,6 @@ std::string pageText(const Value& data, const char* key) {
   return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// The page's "dailyId", a number or a decimal text; 0 otherwise.
-std::int64_t pageDailyID(const Value& data) {
-  auto it = data.find("dailyId");
-  if (it == data.end()) return 0;
-  if (it->is_number_integer()) return it->get<std::int64_t>();
-  if (it->is_number()) return static_cast<std::int64_t>(it->get<double>());
-  if (it->is_string()) {
-    try {
-      return std::stoll(it->get<std::string>());
-    } catch (...) {
-      return 0;
-    }
-  }
-  return 0;
-}
-
 NibObjects buildWebDailyScreen(const std::shared_ptr<KVCObject>& ownerObject) {
   auto ui = WebScreenInterface::withTitleBar("分享", true);
   ui.labelTitle->setText(WebDailyDetailViewController::kTitle);
@@ -189,7 +173,7 @@ void WebDailyDetailViewController::handleDailyShareData(const Notification& noti
     dailyTitle_.clear();
     dailyImageUrl_.clear();
   } else {
-    dailyID_ = pageDailyID(data);
+    dailyID_ = dailyIntegerOf(data, "dailyId", 0);
     dailyURL_ = pageText(data, "url");
     dailyTitle_ = pageText(data, "title");
     dailyImageUrl_ = pageText(data, "imgUrl");
@@ -206,7 +190,7 @@ void WebDailyDetailViewController::getShareDataFromJS() {
   if (!webView_) return;
   const Value data = Value::parse(webView_->stringByEvaluatingJavaScriptFromString(kShareDataScript), nullptr, false);
   if (!data.is_object()) return;
-  dailyID_ = pageDailyID(data);
+  dailyID_ = dailyIntegerOf(data, "dailyId", 0);
   dailyURL_ = pageText(data, "url");
   dailyTitle_ = pageText(data, "title");
   dailyImageUrl_ = pageText(data, "imgUrl");

@@ -153,6 +153,10 @@ TEST_F(CachedArticle, ASecondAppearanceListensAgainWithoutLoadingAgain) {
   EXPECT_TRUE(screen->buttonShare->isHidden());
   send({{"dailyId", 8}, {"url", "u"}, {"title", "t"}, {"imgUrl", ""}});
   EXPECT_TRUE(screen->buttonShare->isHidden());
+  // An id no integer holds is none.
+  send({{"dailyId", 1e300}, {"url", "u"}, {"title", "t"}, {"imgUrl", "i"}});
+  EXPECT_TRUE(screen->buttonShare->isHidden());
+  EXPECT_EQ(screen->dailyID(), 0);
   send({{"dailyId", 8}, {"url", "u"}, {"title", "t"}, {"imgUrl", "i"}});
   EXPECT_FALSE(screen->buttonShare->isHidden());
 }
