@@ -68,8 +68,8 @@ NibObjects buildWebDailyScreen(const std::shared_ptr<KVCObject>& ownerObject) {
                                                     ui.bar, NSLayoutAttribute::Bottom, 1, 0);
   ui.view->addConstraint(top);
 
+  if (auto screen = std::dynamic_pointer_cast<UIViewController>(ownerObject)) screen->setView(ui.view);
   if (!owner) return {ui.view};
-  owner->setView(ui.view);
   owner->buttonBack = ui.buttonBack;
   owner->buttonShare = ui.buttonRight;
   owner->buttonComment = comment;
