@@ -46,6 +46,17 @@ Result<std::unique_ptr<testing::FixtureServer>> startDemoServer(int port, const 
   const std::string settingsPath = Bundle::mainBundle()->pathForResource("UnifyConfig", "json");
   if (auto text = Files::readText(settingsPath); text) {
     if (auto settings = JsonText::parse(*text); settings.ok()) {
+      // With one full-screen advert of its own (to the ranking), which a
+      // second launch on one sandbox shows once its picture is fetched.
+      Value& adverts = (*settings)["result"]["value"]["fullScreenAdConfig"]["fullScreenAds"];
+      adverts = Value::array();
+      adverts.push_back({{"imgUrl", demo->url("/demo/operating/advert.png")},
+                         {"startTime", "2020-01-01"},
+                         {"endTime", "2099-12-31"},
+                         {"durationPerTime", 5000},
+                         {"showTimesPerUser", 100},
+                         {"showTimesPerDay", 10},
+                         {"destinationKey", 3}});
       demo->route(testing::FixtureServer::kAnyMethod, "/m/s/setting.json", testing::Reply::json(*settings));
     }
   }

@@ -509,6 +509,31 @@ TEST_F(OwnListRoad, AnOwnThreadsMenuThenTheRepliesAndOneOfTheirThreads) {
   expectScript("community-own-menu.script", "CommunityDetailViewController", {"老师讲解：勾股定理的逆定理"});
   EXPECT_TRUE(server->requestsTo("/mobile/deleteTopic.json").empty()) << "the menu was cancelled";
   EXPECT_EQ(server->requestsTo("/mobile/myCommentedTopics.json").size(), 1u);
+// The daily article opened from the daily home as the cached web page: the
+// page's share data shows Share, its second part holds one back tap (the
+// screen stays), and a comment is posted on the article.
+TEST_F(HostRoad, TheCachedDailyArticleHoldsOneBackTapAndTakesAComment) {
+  const RoadRun ran = run(demoRoad("daily-web-article.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_EQ(server->requestsTo("/mbweb/daily/article.json").size(), 1u) << ran.out;
+  const auto posted = server->requestsTo("/mobile/addDpPingLun.json");
+  ASSERT_EQ(posted.size(), 1u) << ran.out;
+  const std::string screen = lastScreen(ran);
+  EXPECT_NE(screen.find("vc=WebDailyDetailViewController"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("text=\"分享\""), std::string::npos) << screen;
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+}
+
+// An operating-activity push shows the tips window at the next activation;
+// its button opens the activity page on the main navigation.
+TEST_F(HostRoad, AnActivityPushShowsTheTipsWhoseButtonOpensTheActivityPage) {
+  const RoadRun ran = run(demoRoad("activity-tips.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_EQ(server->requestsTo("/mobile/i/operating/config/operatingActivityTips.json").size(), 1u) << ran.out;
+  const std::string screen = lastScreen(ran);
+  EXPECT_NE(screen.find("vc=ActivityViewController"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("OperatingActivityTipsView"), std::string::npos) << screen;
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
 }
 
 TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {

@@ -1,13 +1,12 @@
 #include "daily/screen/DailyDetailViewController.h"
 
-#include <any>
 #include <utility>
 
 #include "account/session/UserCenter.h"
 #include "analytics/KXUMSAgent.h"
 #include "daily/feed/DailyManager.h"
+#include "daily/screen/DailyArticleActions.h"
 #include "daily/screen/DailyCommentViewController.h"
-#include "daily/screen/DailyRecommendViewController.h"
 #include "daily/service/DailyGettingService.h"
 #include "daily/service/DailyService.h"
 #include "foundation/service/ServiceResultObject.h"
@@ -34,40 +33,17 @@ namespace kelvo {
 namespace {
 
 constexpr double kBarHeight = 49;
-constexpr const char* kShareScreen = "SoftwareShareViewController";
-constexpr const char* kShareSignature = "分享自#Kelvo日报#";
-constexpr const char* kShareTitle = "Kelvo日报";
-constexpr const char* kEventShare = "3201";
 constexpr const char* kEventPraise = "3202";
 constexpr const char* kEventSpit = "3203";
-constexpr const char* kEventComments = "3204";
 constexpr const char* kEventPageFailed = "9026";
 constexpr std::int64_t kRequestFailed = -2;
 constexpr long kCancelledLoad = -999;
-// Answers of the daily link classifier besides a category.
-constexpr std::int64_t kPlainLink = -1;
-constexpr std::int64_t kShareLink = -3333;
 
 UIColor greyCountColor() { return UIColor::colorWithWhite(184.0 / 255, 1); }
 UIColor praiseColor() { return UIColor::colorWithRed(0xE7 / 255.0, 0x6B / 255.0, 0x2E / 255.0, 1); }
 UIColor spitColor() { return UIColor::colorWithRed(0x97 / 255.0, 0xC6 / 255.0, 0xE1 / 255.0, 1); }
 
 void logEvent(const char* id) { KXUMSAgent::getInstance()->logEvent(id, id); }
-
-std::int64_t integerOf(const Value& record, const char* key, std::int64_t fallback) {
-  auto it = record.find(key);
-  if (it == record.end()) return fallback;
-  if (it->is_number()) return it->get<std::int64_t>();
-  if (it->is_string()) {
-    try {
-      return std::stoll(it->get<std::string>());
-    } catch (...) {
-      return fallback;
-    }
-  }
-  if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
-  return fallback;
-}
 
 std::string textOf(const Value& record, const char* key) {
   auto it = record.find(key);
@@ -278,16 +254,16 @@ void DailyDetailViewController::handleDetail(const std::optional<Value>& detail,
   dailyURL_ = textOf(record, "linkUrl");
   dailyTitle_ = textOf(record, "title");
   dailyImageUrl_ = textOf(record, "imgUrl");
-  praiseCounter_ = integerOf(record, "zanNum", 0);
-  spitCounter_ = integerOf(record, "tucaoNum", 0);
-  commentCounter_ = integerOf(record, "pinglunNum", 0);
-  preDailyID_ = integerOf(record, "preId", kNoNeighbour);
-  nextDailyID_ = integerOf(record, "nextId", kNoNeighbour);
-  cateID_ = integerOf(record, "cateId", 0);
+  praiseCounter_ = dailyIntegerOf(record, "zanNum", 0);
+  spitCounter_ = dailyIntegerOf(record, "tucaoNum", 0);
+  commentCounter_ = dailyIntegerOf(record, "pinglunNum", 0);
+  preDailyID_ = dailyIntegerOf(record, "preId", kNoNeighbour);
+  nextDailyID_ = dailyIntegerOf(record, "nextId", kNoNeighbour);
+  cateID_ = dailyIntegerOf(record, "cateId", 0);
   cateTitle_ = textOf(record, "cateName");
   isPraiseEnable_ = isSpitEnable_ = true;
-  const bool canComment = integerOf(record, "canComment", 1) != 0;
-  switch (integerOf(record, "commentType", 0)) {
+  const bool canComment = dailyIntegerOf(record, "canComment", 1) != 0;
+  switch (dailyIntegerOf(record, "commentType", 0)) {
     case 1:
       isPraiseEnable_ = canComment;
       break;
@@ -352,20 +328,10 @@ void DailyDetailViewController::webView(UIWebView&, const Error& error) {
 }
 
 bool DailyDetailViewController::webView(UIWebView&, const NSURLRequest& request, UIWebViewNavigationType) {
-  const std::int64_t answer = WebViewManager::handleKxDailyRequest(request);
-  if (answer == kPlainLink) return true;
-  if (answer == kShareLink) {
-    buttonShare->sendActionsForControlEvents(UIControlEventTouchUpInside);
-    return false;
-  }
-  auto navigation = navigationController();
-  if (!navigation) return false;
-  if (jumpBack_) {
-    navigation->popViewControllerAnimated(true);
-  } else {
-    navigation->pushViewController(std::make_shared<DailyRecommendViewController>(cateTitle_, cateID_), true);
-  }
-  return false;
+  auto share = buttonShare;
+  return followDailyLink(
+      request, navigationController(), jumpBack_,
+      [share] { share->sendActionsForControlEvents(UIControlEventTouchUpInside); }, cateTitle_, cateID_);
 }
 
 // ---- The bar ----
@@ -429,11 +395,7 @@ void DailyDetailViewController::makeSpitAnimation() {
   pulse(imageViewSpitState, buttonPraise);
 }
 
-void DailyDetailViewController::presentLogin() {
-  auto login = LoginNavigationController::initAccordingToLoginRecord();
-  login->setLoginNavigationDelegate(self());
-  presentViewController(login, true);
-}
+void DailyDetailViewController::presentLogin() { presentDailyLogin(*this, self()); }
 
 void DailyDetailViewController::onButtonPraise(UIControl&) {
   if (!UserCenter::myUserCenter()->isLoggedIn()) return presentLogin();
@@ -468,18 +430,12 @@ void DailyDetailViewController::onButtonSpit(UIControl&) {
 void DailyDetailViewController::handleDailyNumberIncrease(const Notification& notification) {
   const Value& info = notification.userInfo();
   if (!info.is_object()) return;
-  if (integerOf(info, DailyCommentDailyIDUserInfoKey, kNoNeighbour) != dailyID_) return;
-  commentCounter_ += integerOf(info, DailyCommentIncreaseNumberUserInfoKey, 0);
+  if (dailyIntegerOf(info, DailyCommentDailyIDUserInfoKey, kNoNeighbour) != dailyID_) return;
+  commentCounter_ += dailyIntegerOf(info, DailyCommentIncreaseNumberUserInfoKey, 0);
   updateBottomBar();
 }
 
-void DailyDetailViewController::onButtonComment(UIControl&) {
-  if (!UserCenter::myUserCenter()->isLoggedIn()) return presentLogin();
-  logEvent(kEventComments);
-  auto comments = std::make_shared<DailyCommentViewController>();
-  comments->setDailyID(dailyID_);
-  if (auto navigation = navigationController()) navigation->pushViewController(comments, true);
-}
+void DailyDetailViewController::onButtonComment(UIControl&) { openDailyComments(*this, dailyID_, self()); }
 
 void DailyDetailViewController::onButtonBack(UIControl&) {
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
@@ -488,44 +444,17 @@ void DailyDetailViewController::onButtonBack(UIControl&) {
 // ---- Share ----
 
 UserShareObject DailyDetailViewController::sharePayload(std::int32_t shareType) const {
-  UserShareObject share(1, 1, shareType, std::to_string(dailyID_));
-  share.shareUrl = share.linkWithShareParameters(dailyURL_);
-  share.imageUrl = dailyImageUrl_;
-  const std::string signature = kShareSignature;
-  switch (shareType) {
-    case 0:
-      share.shareTitle = dailyTitle_;
-      share.shareText = signature;
-      break;
-    case 4:
-      share.shareTitle = dailyTitle_ + "(" + signature + ")";
-      share.shareText = share.shareTitle;
-      break;
-    case 3:
-    case 6:
-      share.shareTitle = kShareTitle;
-      share.shareText = dailyTitle_;
-      break;
-    default:
-      share.shareTitle = kShareTitle;
-      share.shareText = "忍不住分享了这篇文章《" + dailyTitle_ + "》，估计你也会hold不住的~~请戳" + share.shareUrl +
-                        " （" + signature + "）";
-      break;
-  }
-  return share;
+  return dailySharePayload({dailyID_, dailyURL_, dailyTitle_, dailyImageUrl_}, shareType);
 }
 
 void DailyDetailViewController::onButtonShare(UIControl&) {
-  logEvent(kEventShare);
   std::weak_ptr<DailyDetailViewController> weak = self();
-  SoftwareShareDataBlock block = [weak](std::int32_t shareType) -> std::shared_ptr<UserShareObject> {
+  presentDailySharePanel(navigationController(), [weak]() -> std::shared_ptr<DailyShareFields> {
     auto me = weak.lock();
-    return me ? std::make_shared<UserShareObject>(me->sharePayload(shareType)) : nullptr;
-  };
-  auto panel = ScreenTable::create(kShareScreen, "initWithDefaultNibName",
-                                   {std::any(std::make_shared<SoftwareShareDataBlock>(std::move(block)))});
-  auto navigation = navigationController();
-  if (panel && navigation) navigation->presentViewController(panel, false);
+    if (!me) return nullptr;
+    return std::make_shared<DailyShareFields>(
+        DailyShareFields{me->dailyID_, me->dailyURL_, me->dailyTitle_, me->dailyImageUrl_});
+  });
 }
 
 void DailyDetailViewController::setScrollEnabled(bool enabled) {

@@ -1,7 +1,12 @@
 // The full-screen launch advert: its picture over the whole screen right
 // after launch, leaving by itself (back to the tab bar) after its duration.
-// The shell opens it by name with initWithImage:destinationKey:duration:
-// and pushes it over the tab bar. Main thread.
+// A tap leaves at once for the destination of its key (a tab page, the ask
+// screen, the ranking, the practice, the app share panel, the store, my
+// items, the login flow; any other key just closes it), the new screen shown
+// right above the tab bar. A key that opens nothing (12, or 13 to 15 signed
+// out) leaves the advert up with its timed return still running. The shell
+// opens it by name with initWithImage:destinationKey:duration: and pushes it
+// over the tab bar. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -33,16 +38,26 @@ class OperatingFullScreenAdViewController : public BaseViewController {
   double duration() const { return duration_; }
   void setDuration(double seconds) { duration_ = seconds; }
 
-  // Shows the picture and schedules dismissToHome after the duration.
+  // Shows the picture, takes taps, and schedules dismissToHome after the
+  // duration.
   void viewDidLoad() override;
   // Pops the navigation controller to its root without animation.
   void dismissToHome();
+  // The tap: the timed return is cancelled when the key leads somewhere,
+  // then dismissAndRedirect and "9701".
+  void actionTap();
+  // Leaves for the destination of the key.
+  void dismissAndRedirect();
+  // Whether a tap now would open something (and so close the advert).
+  bool tapLeaves() const;
+  bool timedReturnPending() const { return timedReturnPending_; }
 
  private:
   std::shared_ptr<UIImageView> imageView_;
   std::shared_ptr<UIImage> image_;
   std::int64_t destinationKey_ = 0;
   double duration_ = 0;
+  bool timedReturnPending_ = false;
 };
 
 }  // namespace kelvo

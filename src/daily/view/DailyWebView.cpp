@@ -79,13 +79,17 @@ void DailyWebView::scrollViewDidEndDragging(UIScrollView& scrollView, bool) {
 }
 
 void DailyWebView::scrollViewWillBeginDecelerating(UIScrollView& scrollView) {
-  if (!dragSwitchEnable_) return;
+  if (dragSwitchEnable_) snapToEdges(scrollView, frame().size.height);
+}
+
+void DailyWebView::snapToEdges(UIScrollView& scrollView, CGFloat frameHeight) {
   const CGFloat y = scrollView.contentOffset().y;
+  const CGFloat bottom = scrollView.contentSize().height - frameHeight;
   if (y < 0) {
     scrollView.setContentOffset({0, 0}, true);
-  } else if (y > bottomEdge()) {
+  } else if (y > bottom) {
     // A page shorter than the view rests at its top, not above it.
-    scrollView.setContentOffset({0, std::max<CGFloat>(0, bottomEdge())}, true);
+    scrollView.setContentOffset({0, std::max<CGFloat>(0, bottom)}, true);
   }
 }
 

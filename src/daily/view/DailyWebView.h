@@ -58,6 +58,10 @@ class DailyWebView : public UIWebView, public UIScrollViewDelegate {
   void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
   void scrollViewWillBeginDecelerating(UIScrollView& scrollView) override;
 
+  // The snap as a pull past an edge decelerates: back to the top above it,
+  // back to the end (the top for a page shorter than the view) below it.
+  static void snapToEdges(UIScrollView& scrollView, CGFloat frameHeight);
+
  private:
   void contentSizeChanged();
   // The largest offset at which the page's end is still in view.

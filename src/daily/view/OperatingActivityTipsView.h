@@ -1,26 +1,23 @@
-// The activity tips pop-up: a panel in a window of its own at the alert
-// level, over the main navigation controller, with a close button ("关闭").
-// Its window is kept by the class while it shows (so the pop-up keeps
-// itself alive); it tells its delegate (not retained) when it closes. Main
-// thread.
+// The activity tips pop-up's window: a window of its own over the whole
+// screen (at the alert level) whose root is a bar-less navigation controller
+// around the pop-up controller, so that the login flow can be presented
+// from the pop-up. It keeps itself alive from show until dismiss, and tells
+// its delegate (not retained) when it goes. Made with create (the app's
+// main navigation controller, where the activity page opens). Main thread.
 #pragma once
 
 #include <memory>
 
-#include "platform/uikit/UIView.h"
+#include "daily/view/OperatingActivityTipsContentViewController.h"
+#include "platform/uikit/UIWindow.h"
 
 namespace kelvo {
 
 class OperatingActivityTipsViewDelegate;
-class UIControl;
 class UINavigationController;
-class UIWindow;
 
-class OperatingActivityTipsView : public UIView {
+class OperatingActivityTipsView : public UIWindow, public OperatingActivityTipsContentViewControllerDelegate {
  public:
-  static constexpr const char* kCloseTitle = "关闭";
-  static constexpr const char* kTitle = "活动";
-
   // initWithNavigationController:.
   static std::shared_ptr<OperatingActivityTipsView> create(
       const std::shared_ptr<UINavigationController>& navigationController);
@@ -28,20 +25,31 @@ class OperatingActivityTipsView : public UIView {
   void setOperatingDelegate(const std::shared_ptr<OperatingActivityTipsViewDelegate>& delegate) {
     operatingDelegate_ = delegate;
   }
-  std::shared_ptr<UINavigationController> navigationController() const { return navigationController_.lock(); }
+  std::shared_ptr<UINavigationController> globalNavigationController() const {
+    return globalNavigationController_.lock();
+  }
+  const std::shared_ptr<OperatingActivityTipsContentViewController>& controller() const { return controller_; }
 
-  // Opens the pop-up's window; a second call while shown does nothing.
+  // Shows the window, key, and starts the pop-up; a second call while shown
+  // does nothing.
   void show();
-  // Closes it and tells the delegate.
+  // Hides the window, tells the delegate, clears the root and lets go.
   void dismiss();
-  bool isShowing() const { return !window_.expired(); }
+  bool isShowing() const { return selfHold_ != nullptr; }
+
+  void operatingActivityTipsContentViewControllerShouldDismiss(OperatingActivityTipsContentViewController&) override {
+    dismiss();
+  }
+
+  // The window always takes the main screen's bounds.
+  void initWithFrame(CGRect frame) override;
 
  private:
-  void onClose(UIControl& sender);
-
-  std::weak_ptr<UINavigationController> navigationController_;
+  std::shared_ptr<OperatingActivityTipsContentViewController> controller_;
+  std::weak_ptr<UINavigationController> globalNavigationController_;
   std::weak_ptr<OperatingActivityTipsViewDelegate> operatingDelegate_;
-  std::weak_ptr<UIWindow> window_;
+  // Held from show to dismiss.
+  std::shared_ptr<OperatingActivityTipsView> selfHold_;
 };
 
 }  // namespace kelvo

@@ -190,7 +190,10 @@ TEST_F(DailyHome, ATapOpensTheArticleWithoutJumpBack) {
     jumpBack = web->jumpBack();
   }
   EXPECT_EQ(opened, 42);
-  EXPECT_FALSE(jumpBack);
+  EXPECT_FALSE(jumpBack);  // The article's page load time-out runs out with nothing left to stop.
+  navigation->popToRootViewControllerAnimated(false);
+  RunLoop::main().advance(61);
+  RunLoop::main().drain();
 }
 
 TEST_F(DailyHome, AFailedFirstPageWithNothingShownOffersReload) {

@@ -134,7 +134,7 @@ TEST_F(BundledPages, EachPageLoadsItsDataThroughTheBridge) {
     Value title;
   };
   const Row rows[] = {
-      {"daily/index.html?dailyId=7", "/mbweb/daily/article.json", {{"dailyId", "7"}},
+      {"daily/index.html?id=7", "/mbweb/daily/article.json", {{"dailyId", "7"}},
        {{"title", "读书"}, {"date", "周一"}, {"parts", {"第一段"}}}, "第一段", {"读书", "周一"}},
       {"search/index.html?kw=%E6%96%B9%E7%A8%8B&type=1", "/mbweb/search/list.json", {{"kw", "方程"}, {"type", "1"}},
        {{"list", {{{"title", "解方程"}, {"subject", "数学"}}}}}, "解方程", {"作文搜索", "方程"}},
