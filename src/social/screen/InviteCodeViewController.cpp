@@ -29,6 +29,8 @@ constexpr CGFloat kInviteButtonSide = 56;
 
 UIColor inviteGrey() { return UIColor::colorWithRed(102 / 255.0, 102 / 255.0, 102 / 255.0, 1); }
 UIColor inviteTeal() { return UIColor::colorWithRed(82 / 255.0, 204 / 255.0, 182 / 255.0, 1); }
+// The buttons' plate: a deeper teal that white titles read on.
+UIColor inviteButtonTeal() { return UIColor::colorWithRed(47 / 255.0, 143 / 255.0, 126 / 255.0, 1); }
 
 struct InviteTarget {
   const char* title;
@@ -74,7 +76,7 @@ NibObjects buildInviteCodePage(const std::shared_ptr<KVCObject>& owner) {
     button->setTitle(std::string(targets[i].title), UIControlStateNormal);
     button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     button->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-    button->setBackgroundColor(inviteTeal());
+    button->setBackgroundColor(inviteButtonTeal());
     button->layer()->setCornerRadius(kInviteButtonSide / 2);
     root->addSubview(button);
     if (screen) button->addTarget(screen, targets[i].action, UIControlEventTouchUpInside);
