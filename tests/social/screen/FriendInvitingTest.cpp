@@ -21,6 +21,7 @@
 #include "social/SdkManager.h"
 #include "social/WeiboAccount.h"
 #include "social/WeiboManager.h"
+#include "settings/screen/profile/BindingSinaViewController.h"
 #include "social/screen/AddressBookInviteViewController.h"
 #include "social/screen/AddressBookNotUserCell.h"
 #include "social/screen/AddressBookViewController.h"
@@ -295,6 +296,32 @@ TEST_F(FriendInviting, ARefusedBindingLeavesNoAccountAndALaterBindingShowsTheFri
   EXPECT_FALSE(tab->isBindPromptShown());
   // The friends are asked for (the token of the authorization is valid).
   EXPECT_TRUE(settleUntil([] { return KXLoadingViewManager::shareManager()->keyLoadingView() == nullptr; }));
+}
+
+TEST_F(FriendInviting, UnbindingAsksFirstAndGoesToTheServerEvenWithAnExpiredToken) {
+  server.route("GET", "/mobile/disBinding.json", Reply::json(envelope(0)));
+  WeiboManager::sharedManager()->setSinaAccount(
+      WeiboAccount::weiboAccountWithType(WeiboAccount::kSinaWeibo, "1900000001"));
+  // No valid token on the device (an earlier sign-on in this process gone).
+  SdkManager::sharedManager()->logoutOauth(SdkManager::kSinaWeibo);
+  ASSERT_FALSE(SdkManager::sharedManager()->isValid(SdkManager::kSinaWeibo));
+  auto screen = push<BindingSinaViewController>(BindingSinaViewController::kName);
+  ASSERT_NE(screen, nullptr);
+
+  screen->onButtonDisBind(*screen->buttonDisBind);
+  settle();
+  EXPECT_EQ(alertTitle(), BindingSinaViewController::kQuestion);
+  KXAlertViewManager::shareManager()->keyAlertView()->dismissWithButtonIndex(0);
+  settle();
+  EXPECT_TRUE(server.requestsTo("/mobile/disBinding.json").empty());
+  EXPECT_NE(WeiboManager::sharedManager()->sinaAccount(), nullptr);
+
+  screen->onButtonDisBind(*screen->buttonDisBind);
+  settle();
+  KXAlertViewManager::shareManager()->keyAlertView()->dismissWithButtonIndex(1);
+  ASSERT_TRUE(settleUntil([&] { return nav->topViewController() != screen; }));
+  EXPECT_EQ(server.requestsTo("/mobile/disBinding.json").size(), 1u);
+  EXPECT_EQ(WeiboManager::sharedManager()->sinaAccount(), nullptr);
 }
 
 }  // namespace
