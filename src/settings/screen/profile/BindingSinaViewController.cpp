@@ -36,7 +36,7 @@ NibObjects buildBindingSina(const std::shared_ptr<KVCObject>& owner) {
   auto root = buildTitledView(BindingSinaViewController::kTitle, title);
   const CGFloat w = root->bounds().size.width;
   auto back = UIButton::create(CGRectMake(0, 20, 80, 44));
-  back->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
+  back->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
   root->addSubview(back);
   auto binding = UIView::create(CGRectMake(0, 84, w, 60));
   binding->setBackgroundColor(UIColor::colorWithWhite(0.96, 1));
