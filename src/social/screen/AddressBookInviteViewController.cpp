@@ -49,28 +49,8 @@ std::string reward(std::int64_t kind) {
   return std::to_string(NumericalManager::sharedManager()->getNumericalValueWithType(kind));
 }
 
-std::shared_ptr<UIButton> addButton(const std::shared_ptr<UIView>& parent, CGRect frame, const std::string& title,
-                                    UIColor background) {
-  auto button = UIButton::create(frame);
-  button->setTitle(title, UIControlStateNormal);
-  button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  button->titleLabel()->setFont(UIFont::systemFontOfSize(15));
-  button->setBackgroundColor(background);
-  parent->addSubview(button);
-  return button;
-}
-
-std::shared_ptr<UILabel> addLabel(const std::shared_ptr<UIView>& parent, CGRect frame, const std::string& text,
-                                  CGFloat size, UIColor color) {
-  auto label = UILabel::create(frame);
-  label->setText(text);
-  label->setFont(UIFont::systemFontOfSize(size));
-  label->setTextColor(color);
-  label->setNumberOfLines(0);
-  label->setTextAlignment(NSTextAlignment::Center);
-  parent->addSubview(label);
-  return label;
-}
+using inviting::addButton;
+using inviting::addLabel;
 
 // The interface file: the not-allowed view with its open and bind-phone
 // buttons; the allowed view holding the container of the list, the bind tip

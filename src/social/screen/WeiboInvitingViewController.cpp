@@ -46,17 +46,10 @@ std::shared_ptr<UIView> promptView(CGRect frame, std::shared_ptr<UILabel>& label
                                    const std::string& buttonTitle) {
   auto prompt = UIView::create(frame);
   prompt->setBackgroundColor(UIColor::whiteColor());
-  label = UILabel::create(CGRectMake(30, 90, frame.size.width - 60, 44));
-  label->setNumberOfLines(0);
-  label->setTextAlignment(NSTextAlignment::Center);
-  label->setFont(UIFont::systemFontOfSize(15));
-  label->setTextColor(UIColor::colorWithWhite(0.35, 1));
-  prompt->addSubview(label);
-  button = UIButton::create(CGRectMake(frame.size.width / 2 - 90, 170, 180, 42));
-  button->setTitle(buttonTitle, UIControlStateNormal);
-  button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  button->setBackgroundColor(UIColor::colorWithRed(0.85, 0.26, 0.2, 1));
-  prompt->addSubview(button);
+  label = inviting::addLabel(prompt, CGRectMake(30, 90, frame.size.width - 60, 44), "", 15,
+                             UIColor::colorWithWhite(0.35, 1));
+  button = inviting::addButton(prompt, CGRectMake(frame.size.width / 2 - 90, 170, 180, 42), buttonTitle,
+                               UIColor::colorWithRed(0.85, 0.26, 0.2, 1));
   return prompt;
 }
 
