@@ -284,7 +284,8 @@ TEST_F(FriendInviting, ARefusedBindingLeavesNoAccountAndALaterBindingShowsTheFri
   ASSERT_TRUE(url.has_value());
   WeiboSDK::handleOpenURL(*url, SdkManager::sharedManager());
   ASSERT_TRUE(settleUntil([&] { return !server.requestsTo("/mobile/binding.json").empty(); }));
-  settle(1);
+  // The refusal has come back once the binding's waiting view is gone.
+  ASSERT_TRUE(settleUntil([] { return KXLoadingViewManager::shareManager()->keyLoadingView() == nullptr; }));
   EXPECT_EQ(WeiboManager::sharedManager()->sinaAccount(), nullptr);
   EXPECT_TRUE(tab->isBindPromptShown());
 
