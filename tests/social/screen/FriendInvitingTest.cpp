@@ -14,6 +14,8 @@
 #include "platform/device/AddressBookStore.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/SocialShareStandIn.h"
+#include "platform/sdk/WBHttpRequest.h"
+#include "platform/sdk/WeiboSDK.h"
 #include "platform/uikit/MFMessageComposeViewController.h"
 #include "platform/uikit/UIAlertView.h"
 #include "platform/uikit/UIButton.h"
@@ -26,7 +28,9 @@
 #include "social/screen/AddressBookNotUserCell.h"
 #include "social/screen/AddressBookViewController.h"
 #include "social/screen/InviteCodeShareDataSource.h"
+#include "social/model/SelectSinaFriend.h"
 #include "social/screen/SelectContacts.h"
+#include "social/screen/SinaCell.h"
 #include "social/screen/SinaInvitingViewController.h"
 #include "social/screen/SocialScreensRegistration.h"
 #include "support/TestSandbox.h"
@@ -297,6 +301,51 @@ TEST_F(FriendInviting, ARefusedBindingLeavesNoAccountAndALaterBindingShowsTheFri
   EXPECT_FALSE(tab->isBindPromptShown());
   // The friends are asked for (the token of the authorization is valid).
   EXPECT_TRUE(settleUntil([] { return KXLoadingViewManager::shareManager()->keyLoadingView() == nullptr; }));
+}
+
+TEST_F(FriendInviting, FortyFiveFriendsArePagedFromOneToFiveAndASixthSelectionIsRefused) {
+  WBHttpRequest::setOpenAPIBaseURL(server.baseUrl());
+  Value users = Value::array();
+  for (int i = 0; i < 20; ++i) {
+    users.push_back({{"idstr", "19" + std::to_string(i)}, {"screen_name", "友" + std::to_string(i)},
+                     {"profile_image_url", ""}});
+  }
+  server.route("GET", "/2/friendships/friends/bilateral.json", Reply::json({{"users", users}, {"total_number", 45}}));
+  server.route("POST", "/mobile/getBindingRelationShips.json",
+               Reply::json(envelope(0, {{"bindingRelationShips", Value::array()}})));
+  // A bound account with a valid token.
+  SdkManager::sharedManager()->sinaWeiboOauth();
+  const auto url = SocialShareStandIn::answerPendingRequest(SocialShareOutcome::kSuccess);
+  ASSERT_TRUE(url.has_value());
+  WeiboSDK::handleOpenURL(*url, SdkManager::sharedManager());
+  WeiboManager::sharedManager()->setSinaAccount(
+      WeiboAccount::weiboAccountWithType(WeiboAccount::kSinaWeibo, "1900000001"));
+
+  auto tab = weiboTab(*open({{"tag", 1}}));
+  ASSERT_TRUE(settleUntil([&] { return tab->weiboArray().size() == 20; }));
+  while (!tab->isAllLoaded()) {
+    const auto had = tab->weiboArray().size();
+    tab->loadMoreTabelDataSource(*tab->loadMoreView);
+    ASSERT_TRUE(settleUntil([&] { return tab->weiboArray().size() > had; }));
+  }
+  EXPECT_EQ(server.requestsTo("/2/friendships/friends/bilateral.json").size(), 5u);
+  EXPECT_EQ(tab->dataOffset(), 5);
+
+  for (std::int64_t row = 1; row <= 6; ++row) {
+    auto cell = std::dynamic_pointer_cast<SinaCell>(
+        tab->weiboTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+    ASSERT_NE(cell, nullptr);
+    cell->buttonInvite->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  }
+  settle(0.1);
+  EXPECT_EQ(tab->selectNumber(), 5);
+  EXPECT_FALSE(tab->weiboArray()[5]->isSelected);
+  EXPECT_TRUE(tab->isInviteViewShow());
+  const auto shown = toasts();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), std::string(SinaCell::kMaxSelectionToast)), shown.end());
+  WBHttpRequest::setOpenAPIBaseURL(std::nullopt);
+  // The stored tokens are written out before the test ends.
+  settle(1);
 }
 
 TEST_F(FriendInviting, UnbindingAsksFirstAndGoesToTheServerEvenWithAnExpiredToken) {
