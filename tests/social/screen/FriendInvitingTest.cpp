@@ -118,7 +118,12 @@ TEST_F(FriendInviting, TheTagChoosesTheFirstTabAndOnlyTheShownTabLoads) {
     EXPECT_EQ(screen->contentScrollView->contentOffset().x,
               static_cast<double>(row.page + 1) * screen->contentScrollView->bounds().size.width);
     EXPECT_EQ(screen->alphaView->isHidden(), row.page != -1);
-    EXPECT_EQ(server.requestsTo("/mobile/getPhoneBookFriend.json").size() > before, row.bookAsked);
+    // The request is on its way once the tab loaded: wait for it to arrive.
+    const bool asked = row.bookAsked ? settleUntil([&] {
+      return server.requestsTo("/mobile/getPhoneBookFriend.json").size() > before;
+    })
+                                     : server.requestsTo("/mobile/getPhoneBookFriend.json").size() > before;
+    EXPECT_EQ(asked, row.bookAsked);
     EXPECT_EQ(weiboTab(*screen)->isBindPromptShown(), row.bindPrompt);
     nav->popToRootViewControllerAnimated(false);
     settle();
