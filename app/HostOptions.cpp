@@ -57,6 +57,7 @@ const char* hostUsage() {
       "usage: kelvo [--sandbox DIR] [--site-url URL] [--upload-url URL] [--stats-url URL]\n"
       "             [--demo-port PORT] [--script FILE] [--screenshot FILE.png] [--screenshots DIR]\n"
       "             [--photo FILE] [--speech FILE] [--voice FILE] [--location LAT,LON]\n"
+      "             [--contacts FILE]\n"
       "             [--logged-out] [--native-daily] [--verbose]\n"
       "\n"
       "Runs the Kelvo client headless: the application launches (start-up, the main\n"
@@ -78,6 +79,7 @@ const char* hostUsage() {
       "  --screenshots DIR   a PNG after each start-up and script step\n"
       "  --photo FILE        the picture (JPEG or PNG) the camera takes and the photo\n"
       "                      album returns\n"
+      "  --contacts FILE     the phone's contacts: a vCard 3.0 file (names, numbers)\n"
       "  --speech FILE       the sound (a PCM WAV file) the microphone hears when\n"
       "                      dictation listens; English is recognised\n"
       "  --voice FILE        the microphone: a WAV file (16-bit PCM) that recordings\n"
@@ -161,6 +163,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     else if (arg == "--script") target = &options.script;
     else if (arg == "--photo") target = &options.photo;
     else if (arg == "--speech") target = &options.speech;
+    else if (arg == "--contacts") target = &options.contacts;
     else if (arg == "--voice") target = &options.voice;
     else if (arg == "--demo-port") target = &demoPort;
     else if (arg == "--location") target = &location;

@@ -26,6 +26,8 @@ struct HostOptions {
   // What the phone's camera photographs and its photo album returns: a
   // JPEG or PNG file.
   std::optional<std::string> photo;
+  // The phone's contacts: a vCard 3.0 file.
+  std::optional<std::string> contacts;
   // What the phone's microphone hears when dictation listens: a PCM WAV file.
   std::optional<std::string> speech;
   // The phone's microphone: a WAV file of 16-bit PCM that recordings are

@@ -16,6 +16,7 @@
 #include "platform/media/CMMotionManager.h"
 #include "platform/net/HttpRequestManager.h"
 #include "platform/sdk/SocialShareStandIn.h"
+#include "platform/uikit/MFMessageComposeViewController.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIImagePickerController.h"
@@ -368,12 +369,23 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
     }
   } else if (step.command == "url") {
     application->simulateOpenURL(step.argument, "", Value());
+  } else if (step.command == "answer" &&
+             (step.argument == "sent" || step.argument == "cancelled" || step.argument == "failed")) {
+    // The SMS composer on screen: the phone sent, the user cancelled, or the
+    // network failed.
+    const MessageComposeResult result = step.argument == "sent"        ? MessageComposeResult::Sent
+                                        : step.argument == "cancelled" ? MessageComposeResult::Cancelled
+                                                                       : MessageComposeResult::Failed;
+    if (!MFMessageComposeViewController::answerPendingComposer(result)) {
+      return stepError(step, "no SMS composer shows");
+    }
+    loop.runFor(kAnimationSeconds);
   } else if (step.command == "answer") {
     const std::optional<SocialShareOutcome> outcome = step.argument == "success"   ? SocialShareOutcome::kSuccess
                                                       : step.argument == "cancel"  ? SocialShareOutcome::kCancel
                                                       : step.argument == "failure" ? SocialShareOutcome::kFailure
                                                                                    : std::optional<SocialShareOutcome>();
-    if (!outcome) return stepError(step, "answer needs success, cancel or failure");
+    if (!outcome) return stepError(step, "answer needs success, cancel or failure (a client), or sent, cancelled or failed (the SMS composer)");
     const auto url = SocialShareStandIn::answerPendingRequest(*outcome);
     if (!url) return stepError(step, "no social client waits for an answer");
     application->simulateOpenURL(*url, "", Value());

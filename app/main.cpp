@@ -20,6 +20,7 @@
 #include "HostScreenshot.h"
 #include "HostScript.h"
 #include "HostStartup.h"
+#include "platform/device/AddressBookStore.h"
 #include "platform/device/CLLocationManager.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
@@ -112,6 +113,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     host::usePhoto(*options.photo);
+  }
+  if (options.contacts) {
+    auto loaded = AddressBookStore::sharedStore()->loadPeopleFromVCardFile(*options.contacts);
+    if (!loaded.ok()) {
+      std::cerr << "kelvo: cannot use the contacts " << *options.contacts << ": " << loaded.error().description
+                << "\n";
+      return 1;
+    }
   }
   if (options.speech) {
     if (!Files::exists(*options.speech)) {

@@ -15,6 +15,7 @@
 #include "platform/sdk/SdkCallLog.h"
 #include "platform/sdk/WXApi.h"
 #include "platform/sdk/WeiboSDK.h"
+#include "platform/uikit/MFMessageComposeViewController.h"
 #include "platform/uikit/UIImage.h"
 #include "social/SdkManager.h"
 #include "social/ShareHelper.h"
@@ -31,6 +32,7 @@ constexpr const char* kSharingTitle = "正在分享...";
 constexpr const char* kDownloadFailed = "加载分享图片失败";
 constexpr const char* kRewardTitle = "获取分享奖励中...";
 constexpr const char* kShareFailedTitle = "分享失败";
+constexpr const char* kSmsAlertButton = "好的";
 constexpr const char* kQQDefaultText =
     "我发现了一款叫#Kelvo#的应用，专门解答各种作业问题。解答详细，还有知识点剖析和例题巩固，赶快试一下吧。"
     "各大应用市场均有下载。";
@@ -63,6 +65,34 @@ Bytes previewOf(const Bytes& imageData) {
 }
 
 std::shared_ptr<UIImage> shareIcon() { return UIImage::imageNamed(ShareCenter::kShareIconName); }
+
+// The hub's side of the SMS composer: the outcome goes to the screen that
+// asked, then the composer leaves; a failure keeps it open for another try.
+class SmsComposerDelegate : public MFMessageComposeViewControllerDelegate {
+ public:
+  explicit SmsComposerDelegate(ShareCenter& center) : center_(center) {}
+
+  void messageComposeViewControllerDidFinishWithResult(MFMessageComposeViewController& controller,
+                                                       MessageComposeResult result) override {
+    auto delegate = center_.sendSMSDelegate();
+    switch (result) {
+      case MessageComposeResult::Cancelled:
+        if (delegate) delegate->shareCenterSendSMSCanceled(center_);
+        break;
+      case MessageComposeResult::Sent:
+        if (delegate) delegate->shareCenterSendSMSSuccess(center_);
+        break;
+      case MessageComposeResult::Failed:
+        if (presenter().showAlert) presenter().showAlert("短信发送失败，请重试~", "", kSmsAlertButton);
+        return;
+    }
+    controller.dismissViewControllerAnimated(true);
+  }
+
+ private:
+  // The hub lives for the process.
+  ShareCenter& center_;
+};
 
 }  // namespace
 
@@ -314,6 +344,20 @@ void ShareCenter::notifyShareResult(std::uint32_t status) {
              {kShareStatusKey, status}};
   wapShareParam_ = 0;
   NotificationCenter::defaultCenter()->post(kShareNotification, nullptr, info);
+}
+
+void ShareCenter::sendSMS(const std::string& body, const std::vector<std::string>& receivers,
+                          const std::shared_ptr<UIViewController>& from) {
+  if (!MFMessageComposeViewController::canSendText()) {
+    if (presenter().showAlert) presenter().showAlert("设备不支持短信发送。", "", kSmsAlertButton);
+    return;
+  }
+  if (!composerDelegate_) composerDelegate_ = std::make_shared<SmsComposerDelegate>(*this);
+  auto composer = MFMessageComposeViewController::create();
+  composer->setMessageComposeDelegate(composerDelegate_);
+  composer->setBody(body);
+  composer->setRecipients(receivers);
+  if (from) from->presentViewController(composer, true);
 }
 
 void ShareCenter::initNotification() {

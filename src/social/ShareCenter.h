@@ -3,6 +3,8 @@
 // turns the client's answer ("sh$qq", "sh$wb", "sh$wx" from SdkManager) into
 // a toast, asks the server for the share reward, and tells a web page that
 // asked for the share its outcome ("WebViewNotificationNameShare").
+// It opens the system SMS composer for the address-book invitations and
+// tells the screen that asked (sendSMSDelegate) how the sending ended.
 // It also keeps the daily asking gate in user defaults: "FirstShareDate"
 // (the midnight of the first day the hub ran, the base of the day numbers),
 // "Share_qs" ({"Days": day number, "TodayTimes": questions asked that day})
@@ -24,10 +26,24 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
+#include "platform/foundation/WeakOwner.h"
 
 namespace kelvo {
 
+class MFMessageComposeViewControllerDelegate;
+class ShareCenter;
+class UIViewController;
 class UserShareObject;
+
+// Hears how an SMS sending ended. Held weakly; each call is optional.
+class ShareCenterSendSMSDelegate {
+ public:
+  virtual ~ShareCenterSendSMSDelegate() = default;
+  virtual void shareCenterSendSMSSuccess(ShareCenter& center) { (void)center; }
+  // Never called: a failed sending leaves the composer open for another try.
+  virtual void shareCenterSendSMSFailed(ShareCenter& center) { (void)center; }
+  virtual void shareCenterSendSMSCanceled(ShareCenter& center) { (void)center; }
+};
 
 class ShareCenter : public std::enable_shared_from_this<ShareCenter> {
  public:
@@ -89,6 +105,24 @@ class ShareCenter : public std::enable_shared_from_this<ShareCenter> {
   // id or callback empty, or no target bits).
   void notifyShareResult(std::uint32_t status);
 
+  // The screen told how the next SMS sending ends; set it before sendSMS.
+  std::shared_ptr<ShareCenterSendSMSDelegate> sendSMSDelegate() const { return sendSMSDelegate_.lock(); }
+  void setSendSMSDelegate(const std::shared_ptr<ShareCenterSendSMSDelegate>& delegate) {
+    sendSMSDelegate_ = delegate;
+  }
+  // Whether `delegate` is still the one told (by owner: a screen going away
+  // may ask about itself).
+  bool holdsSendSMSDelegate(const std::weak_ptr<ShareCenterSendSMSDelegate>& delegate) const {
+    return sameWeakOwner(delegate, sendSMSDelegate_);
+  }
+  // Presents the SMS composer with `body` and `receivers` from `from`,
+  // animated. A phone that cannot send text gets the alert
+  // "设备不支持短信发送。" instead. Sent and cancelled tell sendSMSDelegate,
+  // then dismiss the composer; failed alerts "短信发送失败，请重试~" and leaves
+  // it open for another try, telling nobody.
+  void sendSMS(const std::string& body, const std::vector<std::string>& receivers,
+               const std::shared_ptr<UIViewController>& from);
+
   // The text when its GB18030 length is within `maxLength` bytes, else its
   // first maxLength / 2 - 1 UTF-16 units (one fewer when the cut would split
   // a surrogate pair).
@@ -131,6 +165,9 @@ class ShareCenter : public std::enable_shared_from_this<ShareCenter> {
   static void showAlert(const std::string& title, const std::string& message);
 
   std::optional<double> firstDate_;
+  std::weak_ptr<ShareCenterSendSMSDelegate> sendSMSDelegate_;
+  // Made on the first SMS sending; the composers hold it weakly.
+  std::shared_ptr<MFMessageComposeViewControllerDelegate> composerDelegate_;
   std::vector<ObserverToken> observers_;
   std::string wapOperatorId_;
   std::int32_t wapShareParam_ = 0;

@@ -24,7 +24,9 @@
 #include "platform/sdk/SocialShareStandIn.h"
 #include "platform/sdk/WXApi.h"
 #include "platform/sdk/WeiboSDK.h"
+#include "platform/uikit/MFMessageComposeViewController.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIWindow.h"
 #include "social/SdkManager.h"
 #include "social/ShareHelper.h"
 #include "social/UserShareObject.h"
@@ -451,6 +453,87 @@ TEST_F(ShareCenterTest, AskingClosesAtTheFourthQuestionOfADayUnlessSharedToday) 
   }
   // The settings' save, due at the end of the turn, runs with the test.
   testing::settleMainQueue(0);
+}
+
+// The screen that asked for an SMS sending, as the address-book tab is.
+struct SmsAsker : ShareCenterSendSMSDelegate {
+  void shareCenterSendSMSSuccess(ShareCenter&) override { heard.push_back("sent"); }
+  void shareCenterSendSMSFailed(ShareCenter&) override { heard.push_back("failed"); }
+  void shareCenterSendSMSCanceled(ShareCenter&) override { heard.push_back("cancelled"); }
+  std::vector<std::string> heard;
+};
+
+class ShareCenterSms : public ShareCenterTest {
+ protected:
+  ShareCenterSms() {
+    MFMessageComposeViewController::resetForTesting();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    center->setSendSMSDelegate(asker);
+  }
+  ~ShareCenterSms() override {
+    if (root->presentedViewController()) root->dismissViewControllerAnimated(false);
+    window->setHidden(true);
+    MFMessageComposeViewController::resetForTesting();
+  }
+
+  void send() {
+    center->sendSMS("来做作业", {"13800000001", "13800000002"}, root);
+    RunLoop::main().runFor(UIViewController::kPresentationDuration + 0.1);
+  }
+  void answerComposer(MessageComposeResult result) {
+    ASSERT_TRUE(MFMessageComposeViewController::answerPendingComposer(result));
+    RunLoop::main().runFor(UIViewController::kPresentationDuration + 0.1);
+  }
+
+  std::shared_ptr<UIWindow> window = UIWindow::create();
+  std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
+  std::shared_ptr<SmsAsker> asker = std::make_shared<SmsAsker>();
+};
+
+TEST_F(ShareCenterSms, APhoneThatCannotSendTextAlertsAndShowsNoComposer) {
+  MFMessageComposeViewController::setCanSendText(false);
+  send();
+  EXPECT_EQ(shown, std::vector<std::string>{"alert 设备不支持短信发送。//好的"});
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  EXPECT_TRUE(asker->heard.empty());
+}
+
+TEST_F(ShareCenterSms, SentAndCancelledTellTheAskerAndCloseTheComposer) {
+  for (const auto result : {MessageComposeResult::Sent, MessageComposeResult::Cancelled}) {
+    SCOPED_TRACE(static_cast<int>(result));
+    asker->heard.clear();
+    send();
+    auto composer = std::dynamic_pointer_cast<MFMessageComposeViewController>(root->presentedViewController());
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(composer->body(), "来做作业");
+    EXPECT_EQ(composer->recipients(), (std::vector<std::string>{"13800000001", "13800000002"}));
+    answerComposer(result);
+    EXPECT_EQ(asker->heard, std::vector<std::string>{result == MessageComposeResult::Sent ? "sent" : "cancelled"});
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(MFMessageComposeViewController::pendingComposer(), nullptr);
+  }
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(MFMessageComposeViewController::composed().size(), 2u);
+}
+
+TEST_F(ShareCenterSms, AFailureAlertsAndLeavesTheComposerOpenForAnotherTry) {
+  send();
+  answerComposer(MessageComposeResult::Failed);
+  EXPECT_EQ(shown, std::vector<std::string>{"alert 短信发送失败，请重试~//好的"});
+  EXPECT_TRUE(asker->heard.empty());
+  ASSERT_NE(root->presentedViewController(), nullptr);
+  // The user tries again, and this time it goes.
+  answerComposer(MessageComposeResult::Sent);
+  EXPECT_EQ(asker->heard, std::vector<std::string>{"sent"});
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(ShareCenterSms, AnAskerThatWentAwayHearsNothingAndTheComposerStillCloses) {
+  send();
+  asker.reset();
+  answerComposer(MessageComposeResult::Sent);
+  EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
 TEST(ShareCenterText, CutsByGb18030BytesToHalfTheLimitLessOne) {

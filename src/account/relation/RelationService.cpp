@@ -31,15 +31,6 @@ RelationService::RelationService() : netImpl_(RelationServiceNetImpl::getInstanc
 RelationService::~RelationService() = default;
 
 void RelationService::startFollowUser(const std::shared_ptr<User>& user) { netImpl_->startFollowUser(user); }
-bool RelationService::clearFollowUserDelegateIfHeldBy(const FollowUserDelegate* holder) {
-  // An emptied slot counts as held: a holder being destroyed no longer
-  // shows in it, and a dead holder's request has nobody left to tell.
-  auto held = followUserDelegate_.lock();
-  if (held && held.get() != holder) return false;
-  followUserDelegate_.reset();
-  return true;
-}
-
 void RelationService::cancelFollowUser() { netImpl_->cancelFollowUser(); }
 void RelationService::startDefriendUser(const std::shared_ptr<User>& user) { netImpl_->startDefriendUser(user); }
 void RelationService::cancelDefriendUser() { netImpl_->cancelDefriendUser(); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "account/relation/RelationServiceNetImplDelegate.h"
+#include "platform/foundation/WeakOwner.h"
 
 namespace kelvo {
 
@@ -52,10 +53,21 @@ class RelationService : public RelationServiceNetImplDelegate, public std::enabl
     inviteAddressBookFriendsDelegate_ = d;
   }
 
-  // Empties the follow slot only while it still holds `holder`, and says
-  // whether it did: a follower going away must neither deafen nor cancel
-  // the one that came after it.
-  bool clearFollowUserDelegateIfHeldBy(const FollowUserDelegate* holder);
+  // Whether the operation's slot still holds `d` (compared by owner, so a
+  // caller going away can ask about itself): a caller clears a slot and
+  // cancels only while it is the one that started the operation.
+  bool holdsFollowUserDelegate(const std::weak_ptr<FollowUserDelegate>& d) const {
+    return sameWeakOwner(d, followUserDelegate_);
+  }
+  bool holdsDefriendUserDelegate(const std::weak_ptr<DefriendUserDelegate>& d) const {
+    return sameWeakOwner(d, defriendUserDelegate_);
+  }
+  bool holdsGetAddressBookFriendsDelegate(const std::weak_ptr<GetAddressBookFriendsDelegate>& d) const {
+    return sameWeakOwner(d, getAddressBookFriendsDelegate_);
+  }
+  bool holdsInviteAddressBookFriendsDelegate(const std::weak_ptr<InviteAddressBookFriendsDelegate>& d) const {
+    return sameWeakOwner(d, inviteAddressBookFriendsDelegate_);
+  }
 
   // Requires: a user with an id (else kelvo::Exception).
   void startFollowUser(const std::shared_ptr<User>& user);

@@ -38,6 +38,16 @@ class AddressBookStore {
   // A missing, damaged or mistyped list is an error and changes nothing.
   Result<void> loadPeopleFromFile(const std::string& path);
 
+  // Replaces the people with those of a vCard 3.0 file: one person per
+  // BEGIN:VCARD ... END:VCARD, the name parts from N (family; given;
+  // additional) or, when N names nobody, FN as the given name, and every TEL
+  // line as a phone labelled by its TYPE (CELL mobile, HOME, WORK, else
+  // main). Folded lines (a line starting with a space or tab continues the
+  // one before) are joined and the text escapes (\, \; \, \n) undone.
+  // A missing file, a card that never ends or a line outside any card is an
+  // error and changes nothing.
+  Result<void> loadPeopleFromVCardFile(const std::string& path);
+
   // NotDetermined until the first access request is answered.
   ABAuthorizationStatus authorizationStatus() const;
   void setAuthorizationStatus(ABAuthorizationStatus status);

@@ -19,6 +19,7 @@
 #include "settings/screen/profile/ModifyNameViewController.h"
 #include "settings/screen/profile/ModifySchoolViewController.h"
 #include "settings/screen/profile/ModifyUserInfoViewController.h"
+#include "settings/screen/profile/BindingSinaViewController.h"
 #include "settings/screen/recommend/RecommandViewController.h"
 #include "settings/screen/register/NormalRegisterViewController.h"
 #include "settings/screen/register/PhoneRegisterViewController.h"
@@ -37,6 +38,7 @@ void registerSettingsScreens() {
   FindPasswordViewController::registerClass();
   ResetPasswordViewController::registerClass();
   RecommandViewController::registerClass();
+  BindingSinaViewController::registerClass();
   SoftwareShareViewController::registerClass();
   QRcodeShareViewController::registerClass();
   FeedbackViewController::registerClass();

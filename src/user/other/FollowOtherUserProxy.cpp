@@ -11,6 +11,7 @@ std::shared_ptr<FollowOtherUserProxy> FollowOtherUserProxy::create() {
   auto proxy = std::make_shared<FollowOtherUserProxy>();
   auto service = RelationService::getInstance();
   proxy->followService_ = service;
+  proxy->asFollower_ = proxy;
   service->setFollowUserDelegate(proxy);
   return proxy;
 }
@@ -18,7 +19,11 @@ std::shared_ptr<FollowOtherUserProxy> FollowOtherUserProxy::create() {
 FollowOtherUserProxy::~FollowOtherUserProxy() {
   callback_ = nullptr;
   auto service = followService_.lock();
-  if (service && service->clearFollowUserDelegateIfHeldBy(this)) service->cancelFollowUser();
+  // A follower that came after this one keeps its slot and its request.
+  if (service && service->holdsFollowUserDelegate(asFollower_)) {
+    service->setFollowUserDelegate(nullptr);
+    service->cancelFollowUser();
+  }
 }
 
 void FollowOtherUserProxy::startFollowUser(const std::shared_ptr<User>& user) {
@@ -32,7 +37,7 @@ void FollowOtherUserProxy::startFollowUser(const std::shared_ptr<User>& user) {
 void FollowOtherUserProxy::stopFollowUser(const std::shared_ptr<User>&) {
   // Another follower's request is not ours to cancel.
   auto service = followService_.lock();
-  if (service && service->followUserDelegate().get() == this) service->cancelFollowUser();
+  if (service && service->holdsFollowUserDelegate(asFollower_)) service->cancelFollowUser();
 }
 
 void FollowOtherUserProxy::didFollowUserSuccess(const std::shared_ptr<User>&) {

@@ -37,6 +37,9 @@ class FollowOtherUserProxy : public KVCObject, public FollowUserDelegate {
 
  private:
   std::weak_ptr<RelationService> followService_;
+  // Itself as the service knows it, for asking whether the slot still holds
+  // it while it is being destroyed.
+  std::weak_ptr<FollowUserDelegate> asFollower_;
   Callback callback_;
 };
 

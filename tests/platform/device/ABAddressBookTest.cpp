@@ -141,5 +141,45 @@ TEST(AddressBookStore, ABadFixtureListIsAnErrorAndKeepsThePeople) {
   }
 }
 
+TEST(AddressBookStore, ReadsPeopleFromAVCardFile) {
+  AddressBookStore store;
+  ASSERT_TRUE(store.loadPeopleFromVCardFile(testing::fixturePath("device/contacts.vcf")).ok());
+  const auto people = store.people();
+  ASSERT_EQ(people.size(), 4u);
+
+  EXPECT_EQ(people[0].copyValue(kABPersonLastNameProperty), "张");
+  EXPECT_EQ(people[0].copyValue(kABPersonFirstNameProperty), "三");
+  auto phones = people[0].copyPhoneValue();
+  ASSERT_TRUE(phones.has_value());
+  ASSERT_EQ(phones->count(), 3u);
+  EXPECT_EQ(phones->copyValueAtIndex(0), "+86 138-0013-8000");
+  EXPECT_EQ(phones->copyLabelAtIndex(0), kABPersonPhoneMobileLabel);
+  EXPECT_EQ(phones->copyLabelAtIndex(1), kABHomeLabel);
+  // A grouped line is still a number.
+  EXPECT_EQ(phones->copyValueAtIndex(2), "13900000003");
+  EXPECT_EQ(phones->copyLabelAtIndex(2), kABWorkLabel);
+
+  // N names nobody: the formatted name, its folded line joined.
+  EXPECT_EQ(people[1].copyValue(kABPersonFirstNameProperty), "Ann Lee");
+  EXPECT_EQ(people[1].copyValue(kABPersonLastNameProperty), std::nullopt);
+  // An escaped ";" stays inside its name part.
+  EXPECT_EQ(people[2].copyValue(kABPersonLastNameProperty), "O;Brien");
+  EXPECT_EQ(people[2].copyValue(kABPersonMiddleNameProperty), "B.");
+  EXPECT_FALSE(people[2].copyPhoneValue().has_value());
+  // No name at all: a number only.
+  EXPECT_EQ(people[3].copyValue(kABPersonFirstNameProperty), std::nullopt);
+  EXPECT_TRUE(people[3].copyPhoneValue().has_value());
+}
+
+TEST(AddressBookStore, ABadVCardFileIsAnErrorAndKeepsThePeople) {
+  for (const char* file : {"device/contacts-unended.vcf", "device/contacts-outside.vcf", "device/no-such.vcf"}) {
+    SCOPED_TRACE(file);
+    AddressBookStore store;
+    store.addPerson(person("李", "四", "13900000001"));
+    EXPECT_FALSE(store.loadPeopleFromVCardFile(testing::fixturePath(file)).ok());
+    ASSERT_EQ(store.people().size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace kelvo
