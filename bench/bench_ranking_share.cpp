@@ -3,8 +3,14 @@
 // JPEG of quality 0.7 (what the screen hands the share panel), next to bare
 // libjpeg-turbo encoding a bitmap of the same size at quality 70. The target
 // is the card's path within 1.5 times the bare encoding: compare the times.
+// The bare encoding reuses one bitmap made before its loop and draws
+// nothing, while the card must be drawn into a new picture every time; so
+// "BareCairoCardAndLibjpeg" beside it also draws a fresh bitmap of the
+// card's size with cairo (the backgrounds, the plate and a line of text)
+// and encodes it from the surface, the least any share picture costs.
 #include <benchmark/benchmark.h>
 
+#include <cairo.h>
 #include <jpeglib.h>
 
 #include <cstdint>
@@ -98,6 +104,63 @@ void BM_BareLibjpegOfTheCardsSize(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLibjpegOfTheCardsSize)->Unit(benchmark::kMillisecond);
 
+
+void BM_BareCairoCardAndLibjpeg(benchmark::State& state) {
+  const double scale = UIScreen::mainScreen()->scale();
+  const int width = static_cast<int>(RankShareView::kWidth * scale);
+  const int height = static_cast<int>(RankShareView::kHeight * scale);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+  for (auto _ : state) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_rgb(cr, 0.25, 0.82, 0.68);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, 12, 12, RankShareView::kWidth - 24, RankShareView::kHeight - 24);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.93, 0.45, 0.2);
+    cairo_set_font_size(cr, 17);
+    cairo_move_to(cr, 90, 196);
+    cairo_show_text(cr, "No. 2 1868");
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = static_cast<JDIMENSION>(width);
+    c.image_height = static_cast<JDIMENSION>(height);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 70, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+      const std::size_t offset = static_cast<std::size_t>(c.next_scanline) * static_cast<std::size_t>(stride);
+      const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + offset);
+      for (int x = 0; x < width; ++x) {
+        row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(pixels[x] >> 16);
+        row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(pixels[x] >> 8);
+        row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(pixels[x]);
+      }
+      JSAMPROW rows = row.data();
+      jpeg_write_scanlines(&c, &rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    benchmark::DoNotOptimize(size);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    cairo_surface_destroy(surface);
+  }
+}
+BENCHMARK(BM_BareCairoCardAndLibjpeg)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvo

@@ -207,14 +207,19 @@ void setSupplyQuestionLabel(UILabel& label, const std::string& text, CGFloat wid
 }
 
 CGFloat setContentLabelWithNumberOfLines(UILabel& label, const std::string& text, int maxLines) {
-  label.setNumberOfLines(0);
   const CGRect old = label.frame();
-  CGFloat height = measureAtWidth(label, text, old.size.width).height;
+  // Laid out only as far as the limit, in the label's own font and wrapped
+  // by words as a measurement at the label's width is: whether lines were
+  // left over is all that matters beyond it, and a table sizes every row
+  // this way.
+  const TextLayout layout = TextMetrics::layout(text, label.font(), old.size.width, std::max(maxLines, 0),
+                                                NSLineBreakMode::ByWordWrapping);
+  CGFloat height = layout.size.height;
   // One line of text in the label's font is as tall as the font's line;
   // taken from the font so that an empty text still has a line height.
   const CGFloat lineHeight = label.font().lineHeight();
   const int needed = static_cast<int>(height / lineHeight + 0.5);
-  if (needed > maxLines) {
+  if (layout.truncated) {
     label.setNumberOfLines(maxLines);
     height = maxLines * lineHeight;
   } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,13 +26,68 @@ constexpr double kStampRed = 0.6, kStampGreen = 0.1, kStampBlue = 0.6;
 
 // ---- Scaling ----
 
+// `image` averaged down by the whole factor `k`, straight from its pixels:
+// each pixel the mean of its k × k block (the blocks at the right and bottom
+// edges may be smaller), colours weighted by their alpha so that clear
+// pixels lend no colour. A photo many times the size of its thumbnail never
+// needs a drawable copy of all its pixels this way.
+std::shared_ptr<UIImage> averagedDown(const UIImage& image, std::size_t k) {
+  const CGImageRef& source = image.CGImage();
+  const std::size_t width = source->width(), height = source->height();
+  const std::size_t outWidth = (width + k - 1) / k, outHeight = (height + k - 1) / k;
+  const Bytes& in = source->bytes();
+  Bytes out(outWidth * outHeight * 4);
+  std::vector<std::uint64_t> sums(outWidth * 4);
+  std::vector<std::uint32_t> counts(outWidth);
+  for (std::size_t oy = 0; oy < outHeight; ++oy) {
+    std::fill(sums.begin(), sums.end(), 0);
+    std::fill(counts.begin(), counts.end(), 0);
+    const std::size_t y1 = std::min(height, (oy + 1) * k);
+    for (std::size_t y = oy * k; y < y1; ++y) {
+      const std::uint8_t* p = in.data() + y * width * 4;
+      for (std::size_t ox = 0; ox < outWidth; ++ox) {
+        const std::size_t x1 = std::min(width, (ox + 1) * k);
+        std::uint32_t r = 0, g = 0, b = 0, alpha = 0;
+        for (std::size_t x = ox * k; x < x1; ++x, p += 4) {
+          const std::uint32_t a = p[3];
+          r += p[0] * a;
+          g += p[1] * a;
+          b += p[2] * a;
+          alpha += a;
+        }
+        std::uint64_t* sum = &sums[ox * 4];
+        sum[0] += r;
+        sum[1] += g;
+        sum[2] += b;
+        sum[3] += alpha;
+        counts[ox] += static_cast<std::uint32_t>(x1 - ox * k);
+      }
+    }
+    std::uint8_t* o = out.data() + oy * outWidth * 4;
+    for (std::size_t ox = 0; ox < outWidth; ++ox, o += 4) {
+      const std::uint64_t* sum = &sums[ox * 4];
+      const std::uint64_t alpha = sum[3];
+      for (int c = 0; c < 3; ++c) o[c] = alpha == 0 ? 0 : static_cast<std::uint8_t>((sum[c] + alpha / 2) / alpha);
+      o[3] = static_cast<std::uint8_t>((alpha + counts[ox] / 2) / counts[ox]);
+    }
+  }
+  return UIImage::imageWithCGImage(CGImage::create(outWidth, outHeight, std::move(out)),
+                                   image.scale() / static_cast<CGFloat>(k), image.imageOrientation());
+}
+
 std::shared_ptr<UIImage> fitInto(const std::shared_ptr<UIImage>& image, CGSize target) {
   if (!image) return nullptr;
   const CGSize size = image->size();
   const double factor = std::min({1.0, target.width / size.width, target.height / size.height});
   const CGSize fitted{size.width * factor, size.height * factor};
+  // Shrunk to a quarter or less: first averaged down by the largest whole
+  // factor that keeps at least the fitted size, the draw then scales the
+  // rest.
+  std::shared_ptr<UIImage> drawn = image;
+  const auto k = static_cast<std::size_t>(1 / factor);
+  if (k >= 4 && image->CGImage()) drawn = averagedDown(*image, k);
   UIGraphicsBeginImageContextWithOptions(fitted, false, 1.0);
-  image->drawInRect(CGRectMake(0, 0, fitted.width, fitted.height));
+  drawn->drawInRect(CGRectMake(0, 0, fitted.width, fitted.height));
   auto result = UIGraphicsGetImageFromCurrentImageContext();
   UIGraphicsEndImageContext();
   return result;

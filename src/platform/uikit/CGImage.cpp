@@ -40,16 +40,22 @@ bool CGImage::isOpaque() const {
 
 const std::uint8_t* CGImage::premultipliedPixels() const {
   std::call_once(premultipliedOnce_, [this] {
-    premultiplied_.resize(width_ * height_);
+    const std::size_t count = width_ * height_;
+    premultiplied_.reset(new std::uint32_t[count]);
     const std::uint8_t* p = rgba_.data();
-    for (std::uint32_t& out : premultiplied_) {
+    std::uint32_t* out = premultiplied_.get();
+    for (std::size_t i = 0; i < count; ++i, p += 4) {
       const std::uint32_t a = p[3];
+      if (a == 255) {
+        // Opaque (every pixel of a photo): the colour as it is.
+        out[i] = 0xff000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        continue;
+      }
       const auto times = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-      out = (a << 24) | (times(p[0]) << 16) | (times(p[1]) << 8) | times(p[2]);
-      p += 4;
+      out[i] = (a << 24) | (times(p[0]) << 16) | (times(p[1]) << 8) | times(p[2]);
     }
   });
-  return reinterpret_cast<const std::uint8_t*>(premultiplied_.data());
+  return reinterpret_cast<const std::uint8_t*>(premultiplied_.get());
 }
 
 CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect) {

@@ -53,7 +53,9 @@ class CGImage {
   std::size_t height_;
   Bytes rgba_;
   mutable std::once_flag premultipliedOnce_;
-  mutable std::vector<std::uint32_t> premultiplied_;
+  // Left uninitialised until filled: zeroing a photo's worth of words only
+  // to overwrite them costs as much as the conversion.
+  mutable std::unique_ptr<std::uint32_t[]> premultiplied_;
 };
 
 // The part of `image` inside `rect`, in pixels with the origin at the top left.

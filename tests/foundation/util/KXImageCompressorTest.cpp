@@ -134,6 +134,48 @@ TEST(KXImageCompressor, FittedImageStandsUpright) {
   expectNear(fitted->CGImage()->pixelAt(75, 180), kBlue);
 }
 
+TEST(KXImageCompressor, FarShrunkPictureStandsUprightAndClearPixelsLendNoColour) {
+  // Stored 800 x 600, left half red, shown turned (600 x 800): a tenth of
+  // its size still has the red half on top.
+  {
+    Bytes rgba(800 * 600 * 4);
+    for (std::size_t i = 0; i < 800 * 600; ++i) {
+      const bool left = i % 800 < 400;
+      rgba[i * 4] = left ? 255 : 0;
+      rgba[i * 4 + 2] = left ? 0 : 255;
+      rgba[i * 4 + 3] = 255;
+    }
+    const auto image =
+        UIImage::imageWithCGImage(CGImage::create(800, 600, std::move(rgba)), 1, UIImageOrientation::Right);
+    const auto fitted = KXImageCompressor::compressImage(image, {60, 80});
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_EQ(fitted->size(), CGSizeMake(60, 80));
+    expectNear(fitted->CGImage()->pixelAt(30, 10), kRed);
+    expectNear(fitted->CGImage()->pixelAt(30, 70), kBlue);
+  }
+  // Clear, with a red square from 210 to 590 each way: at a twentieth the
+  // middle is red, a corner clear, and the square's edge half covered but
+  // still red (the clear pixels' black does not darken it).
+  Bytes rgba(800 * 800 * 4);
+  for (std::size_t y = 210; y < 590; ++y) {
+    for (std::size_t x = 210; x < 590; ++x) {
+      rgba[(y * 800 + x) * 4] = 255;
+      rgba[(y * 800 + x) * 4 + 3] = 255;
+    }
+  }
+  const auto square = UIImage::imageWithCGImage(CGImage::create(800, 800, std::move(rgba)));
+  const auto fitted = KXImageCompressor::compressImage(square, {40, 40});
+  ASSERT_NE(fitted, nullptr);
+  EXPECT_EQ(fitted->size(), CGSizeMake(40, 40));
+  expectNear(fitted->CGImage()->pixelAt(20, 20), kRed);
+  EXPECT_EQ(fitted->CGImage()->pixelAt(2, 2).a, 0);
+  const CGPixel edge = fitted->CGImage()->pixelAt(10, 20);
+  EXPECT_NEAR(edge.a, 128, 3);
+  EXPECT_GE(edge.r, 250);
+  EXPECT_LE(edge.g, 3);
+  EXPECT_LE(edge.b, 3);
+}
+
 TEST(KXImageCompressor, JpegDataIsTheFittedImageAtTheQuality) {
   UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, 568));
   UIScreen::mainScreen()->setScale(2);
