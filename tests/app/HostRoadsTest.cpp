@@ -509,6 +509,8 @@ TEST_F(OwnListRoad, AnOwnThreadsMenuThenTheRepliesAndOneOfTheirThreads) {
   expectScript("community-own-menu.script", "CommunityDetailViewController", {"老师讲解：勾股定理的逆定理"});
   EXPECT_TRUE(server->requestsTo("/mobile/deleteTopic.json").empty()) << "the menu was cancelled";
   EXPECT_EQ(server->requestsTo("/mobile/myCommentedTopics.json").size(), 1u);
+}
+
 // The daily article opened from the daily home as the cached web page: the
 // page's share data shows Share, its second part holds one back tap (the
 // screen stays), and a comment is posted on the article.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/NSLayoutConstraint.h"
