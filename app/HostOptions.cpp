@@ -43,7 +43,8 @@ constexpr const char* kScriptCommands =
     "                       client's own pages do\n"
     "  answer HOW           the social client holding the latest share or sign-in\n"
     "                       answers it (success, cancel or failure) and hands the\n"
-    "                       application its URL\n"
+    "                       application its URL; the SMS composer on screen is\n"
+    "                       answered with sent, cancelled or failed\n"
     "  turn HOW             how the phone is held: portrait, upside-down,\n"
     "                       landscape-left, landscape-right or flat\n"
     "  dump                 writes the visible screen\n";

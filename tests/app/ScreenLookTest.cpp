@@ -113,6 +113,8 @@ class ScreenLook : public ::testing::Test {
     for (const char* tab : {"问答", "知识", "发现", "我"}) {
       if (!UIScreenProbe::findViewWithText(tab)) continue;
       walk(std::string("tap ") + tab);
+      // The user home asks once to bind a phone; its answer is looked at too.
+      if (UIScreenProbe::findViewWithText("下次再说")) walk("tap 下次再说");
     }
     goHome();
     checkContrast(screenName());

@@ -7,12 +7,14 @@
 namespace kelvo {
 
 std::shared_ptr<OperatingService> OperatingService::getInstance() {
-  static const std::shared_ptr<OperatingService> instance = [] {
+  // Never destroyed: screens and windows that outlive main (the tips window
+  // a singleton holds) still clear their slots on it while statics go.
+  static const auto* instance = new std::shared_ptr<OperatingService>([] {
     std::shared_ptr<OperatingService> made(new OperatingService);
     made->netImpl_->delegate = made;
     return made;
-  }();
-  return instance;
+  }());
+  return *instance;
 }
 
 OperatingService::OperatingService() : netImpl_(OperatingServiceNetImpl::getInstance()) {}

@@ -69,7 +69,6 @@ class UserHomeScreen : public testing::UserScreensOverLoopback {
  protected:
   UserHomeScreen() {
     ScreenTable::define<Elsewhere<0>, BaseViewController>("MasterRoadViewController");
-    ScreenTable::define<Elsewhere<1>, BaseViewController>("MyRelationViewController");
     ScreenTable::define<Elsewhere<2>, BaseViewController>("BindingPhoneViewController");
     ScreenTable::define<Elsewhere<3>, BaseViewController>("AddressBookViewController");
     ScreenTable::define<LoginStandIn, BaseViewController>("LoginNavigationController");
