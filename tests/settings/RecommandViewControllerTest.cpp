@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/view/KXProgressView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ServerConfig.h"
@@ -176,10 +177,12 @@ TEST_F(RecommendedAppsPage, OnlyAFailureOfTheRememberedPageShowsTheReloadView) {
 TEST_F(RecommendedAppsPage, AStoppedLoadLeavesThePageUp) {
   ASSERT_TRUE(waitForPage("apps"));
   click("slow");
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return screen->currentUrl() == server.url(kSlow); }, kLoadSeconds));
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return screen->currentUrl() == server.url(kSlow) && screen->progressView->isLoading(); }, kLoadSeconds));
   web().stopLoading();
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !web().isLoading(); }, kLoadSeconds));
-  RunLoop::main().drain();
+  // The stopped load's failure comes before the next page.
+  click("detail");
+  ASSERT_TRUE(waitForPage("detail"));
   EXPECT_TRUE(screen->reloadView->isHidden());
   EXPECT_FALSE(web().isHidden());
 }
