@@ -6,11 +6,9 @@
 #include "kit/view/KXProgressView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/UIButton.h"
-#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINib.h"
-#include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UIWebView.h"
 #include "shell/base/ScreenTable.h"
@@ -21,38 +19,17 @@
 namespace kelvo {
 namespace {
 
-constexpr long kCancelledLoad = -999;
-
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // The interface file: the web screens' title bar with a refresh button, and
 // in the page area the web view with the reload view over it.
 NibObjects buildActivityScreen(const std::shared_ptr<KVCObject>& owner) {
   auto screen = std::dynamic_pointer_cast<ActivityViewController>(owner);
   WebScreenInterface ui = WebScreenInterface::withTitleBar(ActivityViewController::kRefreshTitle, false);
-  auto web = UIWebView::create(ui.pageArea->bounds());
-  web->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-  ui.pageArea->addSubview(web);
-  auto reload = UIView::create(ui.pageArea->bounds());
-  reload->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-  reload->setBackgroundColor(UIColor::colorWithWhite(0.94, 1));
-  auto hint = UILabel::create(reload->bounds());
-  hint->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-  hint->setTextAlignment(NSTextAlignment::Center);
-  hint->setTextColor(UIColor::darkGrayColor());
-  hint->setText(ActivityViewController::kReloadText);
-  reload->addSubview(hint);
-  reload->setHidden(true);
-  ui.pageArea->addSubview(reload);
+  ReloadableWebPage::Views page = ReloadableWebPage::addTo(*ui.pageArea);
   if (screen) {
     screen->setView(ui.view);
     screen->labelActivityTitle = ui.labelTitle;
-    screen->activityWebView = web;
-    screen->reloadView = reload;
+    screen->activityWebView = page.webView;
+    screen->reloadView = page.reloadView;
     screen->buttonBack = ui.buttonBack;
     screen->buttonRefresh = ui.buttonRight;
     screen->titleConstraintTop = ui.constraintTitleTop;
@@ -60,7 +37,7 @@ NibObjects buildActivityScreen(const std::shared_ptr<KVCObject>& owner) {
     ui.buttonRight->addTarget(screen, &ActivityViewController::onButtonRefresh, UIControlEventTouchUpInside);
     auto tap = UITapGestureRecognizer::create();
     tap->addTarget(screen, &ActivityViewController::onViewReload);
-    reload->addGestureRecognizer(tap);
+    page.reloadView->addGestureRecognizer(tap);
   }
   return {ui.view};
 }
@@ -70,11 +47,8 @@ NibObjects buildActivityScreen(const std::shared_ptr<KVCObject>& owner) {
 ActivityViewController::ActivityViewController(std::string activityUrl, std::optional<std::string> title)
     : BaseViewController(kName), activityUrl_(std::move(activityUrl)), actTitle_(std::move(title)) {}
 
-ActivityViewController::~ActivityViewController() {
-  NotificationCenter::defaultCenter()->removeObserver(this);
-  WebViewManager::sharedManager()->clearRequestParams();
-  if (activityWebView) activityWebView->setDelegate(nullptr);
-}
+// The page forgets itself at the page URL handler as it goes.
+ActivityViewController::~ActivityViewController() { NotificationCenter::defaultCenter()->removeObserver(this); }
 
 void ActivityViewController::registerClass() {
   UINib::registerBuilder(kName, buildActivityScreen);
@@ -87,14 +61,9 @@ void ActivityViewController::registerClass() {
 
 void ActivityViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  activityWebView->loadRequest(WebViewManager::getCustomURLRequestWithURLString(activityUrl_));
+  progressView = page_.start({activityWebView, reloadView}, *view(), std::static_pointer_cast<UIWebViewDelegate>(self()),
+                             activityUrl_);
   initNotification();
-  // The page scrolls only once it has loaded (or failed).
-  setScrollEnabled(false);
-  setDecelerationRate(kDecelerationRate);
-  activityWebView->setDelegate(std::static_pointer_cast<UIWebViewDelegate>(self()));
-  progressView = KXProgressView::defaultProgresView();
-  view()->addSubview(progressView);
   labelActivityTitle->setText(actTitle_.value_or(kDefaultTitle));
   initializeShowHtml();
 }
@@ -125,40 +94,21 @@ void ActivityViewController::onShowHtml(UIGestureRecognizer&) {
   activityWebView->evaluateWithoutResult(WapBrowserViewController::kShowHtmlScript);
 }
 
-void ActivityViewController::setScrollEnabled(bool enabled) {
-  if (activityWebView && activityWebView->scrollView()) activityWebView->scrollView()->setScrollEnabled(enabled);
-}
+void ActivityViewController::setScrollEnabled(bool enabled) { page_.setScrollEnabled(enabled); }
 
-void ActivityViewController::setDecelerationRate(double rate) { decelerationRate_ = rate; }
+void ActivityViewController::setDecelerationRate(double rate) { page_.setDecelerationRate(rate); }
 
 // ---- Page events ----
 
-bool ActivityViewController::isPageAddress(const std::string& url) {
-  return !url.empty() && url != "about:blank" && !startsWith(url, "intent:") && !startsWith(url, "share:") &&
-         !startsWith(url, "kx://") && !endsWith(url, ".apk");
-}
-
 bool ActivityViewController::webView(UIWebView&, const NSURLRequest& request, UIWebViewNavigationType) {
-  if (isPageAddress(request.URL)) currentUrl_ = request.URL;
-  return WebViewManager::sharedManager()->handleRequestUrl(request, activityWebView, selfController());
+  return page_.shouldStart(request, selfController());
 }
 
-void ActivityViewController::webViewDidStartLoad(UIWebView&) { progressView->didStartLoad(); }
+void ActivityViewController::webViewDidStartLoad(UIWebView&) { page_.didStart(); }
 
-void ActivityViewController::webViewDidFinishLoad(UIWebView&) {
-  progressView->didFinishLoad();
-  setScrollEnabled(true);
-}
+void ActivityViewController::webViewDidFinishLoad(UIWebView&) { page_.didFinish(); }
 
-void ActivityViewController::webView(UIWebView& webView, const Error& error) {
-  // The failing address is the request the view was loading.
-  const std::string& failing = webView.request().URL;
-  if (!currentUrl_ || failing != *currentUrl_ || error.code == kCancelledLoad) return;
-  progressView->didFinishLoad();
-  setScrollEnabled(true);
-  activityWebView->setHidden(true);
-  reloadView->setHidden(false);
-}
+void ActivityViewController::webView(UIWebView& webView, const Error& error) { page_.didFail(webView, error); }
 
 // ---- Actions ----
 
@@ -166,22 +116,10 @@ void ActivityViewController::onButtonRefresh(UIControl&) { reloadWebContent(); }
 
 void ActivityViewController::onViewReload(UIGestureRecognizer&) { reloadWebContent(); }
 
-void ActivityViewController::reloadWebContent() {
-  if (!currentUrl_ || currentUrl_->empty()) {
-    activityWebView->reload();
-  } else {
-    activityWebView->loadRequest(WebViewManager::getCustomURLRequestWithURLString(*currentUrl_));
-  }
-  activityWebView->setHidden(false);
-  reloadView->setHidden(true);
-}
+void ActivityViewController::reloadWebContent() { page_.reload(); }
 
 void ActivityViewController::onButtonBack(UIControl&) {
-  if (activityWebView->canGoBack()) {
-    activityWebView->goBack();
-    currentUrl_.reset();
-    return;
-  }
+  if (page_.goBack()) return;
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/uikit/UIWebViewDelegate.h"
 #include "shell/base/BaseViewController.h"
+#include "web/screen/ReloadableWebPage.h"
 
 namespace kelvo {
 
@@ -30,8 +31,8 @@ class ActivityViewController : public BaseViewController, public UIWebViewDelega
   static constexpr const char* kName = "ActivityViewController";
   static constexpr const char* kDefaultTitle = "活动";
   static constexpr const char* kRefreshTitle = "刷新";
-  static constexpr const char* kReloadText = "加载失败，点击重新加载";
-  static constexpr double kDecelerationRate = 2.0;
+  static constexpr const char* kReloadText = ReloadableWebPage::kReloadText;
+  static constexpr double kDecelerationRate = ReloadableWebPage::kDecelerationRate;
 
   // initWithActivityUrl:title:; without a title the bar shows kDefaultTitle.
   ActivityViewController(std::string activityUrl, std::optional<std::string> title);
@@ -42,8 +43,8 @@ class ActivityViewController : public BaseViewController, public UIWebViewDelega
   const std::string& activityUrl() const { return activityUrl_; }
   const std::optional<std::string>& activityTitle() const { return actTitle_; }
   // The last page address that is not a command, share or download link.
-  const std::optional<std::string>& currentUrl() const { return currentUrl_; }
-  double decelerationRate() const { return decelerationRate_; }
+  const std::optional<std::string>& currentUrl() const { return page_.currentUrl(); }
+  double decelerationRate() const { return page_.decelerationRate(); }
 
   void viewDidLoad() override;
 
@@ -64,9 +65,6 @@ class ActivityViewController : public BaseViewController, public UIWebViewDelega
   void webViewDidFinishLoad(UIWebView& webView) override;
   void webView(UIWebView& webView, const Error& error) override;
 
-  // Whether an address counts as a page to return to.
-  static bool isPageAddress(const std::string& url);
-
   // Outlets.
   std::shared_ptr<UILabel> labelActivityTitle;
   std::shared_ptr<UIWebView> activityWebView;
@@ -81,10 +79,9 @@ class ActivityViewController : public BaseViewController, public UIWebViewDelega
   void initializeShowHtml();
   void fireLoginEvent(int state);
 
-  std::optional<std::string> currentUrl_;
   std::string activityUrl_;
   std::optional<std::string> actTitle_;
-  double decelerationRate_ = 0;
+  ReloadableWebPage page_;
 };
 
 }  // namespace kelvo
