@@ -23,6 +23,10 @@
 namespace kelvo {
 namespace {
 
+// The adoption's teal, deepened from 27CFAD so that it reads on the white
+// and the pale unread rows (4:1 and more).
+const UIColor kAdoptTeal = UIColor::colorWithRed(0x13 / 255.0, 0x8A / 255.0, 0x73 / 255.0, 1);
+
 constexpr CGFloat kContentTop = 60;
 constexpr CGFloat kAdoptTextHeight = 16;
 constexpr CGFloat kAdoptFontSize = 14;
@@ -61,7 +65,7 @@ NibObjects buildAdoptCell(bool best) {
   content->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   cell->contentView()->addSubview(content);
   cell->viewContent = content;
-  const UIColor grey = UIColor::colorWithWhite(0.6, 1);
+  const UIColor grey = UIColor::colorWithWhite(0.46, 1);
   if (best) {
     auto head = UIView::create(CGRectMake(10, 10, w - 20, 40));
     auto picture = KXImageView::create(CGRectMake(0, 2, 36, 36));
@@ -69,12 +73,12 @@ NibObjects buildAdoptCell(bool best) {
     picture->setUserInteractionEnabled(true);
     head->addSubview(picture);
     cell->imageHead = picture;
-    cell->userName = adoptLabel(*head, CGRectMake(44, 2, w - 74, 18), 13, ColorExtension::colorWithHex(0x27CFAD, 1));
+    cell->userName = adoptLabel(*head, CGRectMake(44, 2, w - 74, 18), 13, kAdoptTeal);
     adoptLabel(*head, CGRectMake(44, 21, w - 74, 16), 12, grey)->setText("推荐了你的回答为最佳答案");
     content->addSubview(head);
     cell->viewHead = head;
     auto noHead = UIView::create(CGRectMake(10, 10, w - 20, 40));
-    adoptLabel(*noHead, CGRectMake(0, 10, w - 20, 20), 14, ColorExtension::colorWithHex(0x27CFAD, 1))
+    adoptLabel(*noHead, CGRectMake(0, 10, w - 20, 20), 14, kAdoptTeal)
         ->setText("你的回答被评为最佳答案");
     content->addSubview(noHead);
     cell->viewNotHead = noHead;
@@ -83,13 +87,13 @@ NibObjects buildAdoptCell(bool best) {
       if (auto me = weak.lock()) me->tapUserHead(r);
     }));
   } else {
-    adoptLabel(*content, CGRectMake(10, 20, w - 120, 20), 15, ColorExtension::colorWithHex(0x27CFAD, 1))
+    adoptLabel(*content, CGRectMake(10, 20, w - 120, 20), 15, kAdoptTeal)
         ->setText("你的回答被采纳了");
   }
   auto icon = UIImageView::create(CGRectMake(w - 21, 21, 11, 18));
   content->addSubview(icon);
   cell->imageViewPibbet = icon;
-  cell->labelAward = adoptLabel(*content, CGRectMake(w - 60, 20, 36, 20), 15, UIColor::colorWithRed(0.96, 0.6, 0.1, 1));
+  cell->labelAward = adoptLabel(*content, CGRectMake(w - 60, 20, 36, 20), 15, UIColor::colorWithRed(0.79, 0.42, 0, 1));
   auto thumb = KXImageView::create(CGRectMake(10, kContentTop, 64, 64));
   // What the file shows in the thumbnail: the row loads no picture into it.
   thumb->setImage(UIImage::imageNamed("image_question_placeholder"));
@@ -103,7 +107,7 @@ NibObjects buildAdoptCell(bool best) {
   thumb->addGestureRecognizer(UITapGestureRecognizer::create(cell.get(), [weak](UIGestureRecognizer& r) {
     if (auto me = weak.lock()) me->tapImage(r);
   }));
-  cell->labelAudio = adoptLabel(*content, CGRectMake(10, 0, 80, kAudioHeight), 12, ColorExtension::colorWithHex(0x27CFAD, 1));
+  cell->labelAudio = adoptLabel(*content, CGRectMake(10, 0, 80, kAudioHeight), 12, kAdoptTeal);
   cell->labelAudio->setText("[语音]");
   cell->labelTime = adoptLabel(*content, CGRectMake(10, 0, w - 20, kTimeHeight), 11, grey);
   cell->awakeFromNib();

@@ -5,6 +5,7 @@
 #include "foundation/data/StringExtension.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
+#include "foundation/style/ColorStyle.h"
 #include "foundation/util/StringStyle.h"
 #include "kit/image/ImagePreView.h"
 #include "kit/image/KXImageView.h"
@@ -56,7 +57,7 @@ NibObjects buildMessageListInterface(const std::shared_ptr<KVCObject>& owner) {
   auto root = UIView::create(bounds);
   root->setBackgroundColor(UIColor::colorWithRed(233 / 255.0, 236 / 255.0, 238 / 255.0, 1));
   auto titleBar = UIView::create(CGRectMake(0, 0, w, bar));
-  titleBar->setBackgroundColor(UIColor::colorWithRed(0.16, 0.69, 0.45, 1));
+  titleBar->setBackgroundColor(ColorStyle::readableGreenColor());
   root->addSubview(titleBar);
   auto back = UIButton::create(CGRectMake(5, 27, 60, 30));
   back->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
