@@ -10,6 +10,7 @@
 #include "kit/image/ImagePreView.h"
 #include "kit/image/KXImageView.h"
 #include "kit/control/KXTableView.h"
+#include "kit/view/TitledListInterface.h"
 #include "kit/modal/KXToast.h"
 #include "kit/refresh/KXRefreshViewManager.h"
 #include "kit/view/FirstLoadView.h"
@@ -51,49 +52,14 @@ std::int64_t messageIdOf(const std::shared_ptr<KVCObject>& object) {
 // content with the table, the empty-list panel and the banner a list may
 // put over its table.
 NibObjects buildMessageListInterface(const std::shared_ptr<KVCObject>& owner) {
-  const CGRect bounds = UIScreen::mainScreen()->bounds();
-  const CGFloat w = bounds.size.width;
-  const CGFloat bar = BaseMessageViewController::kTitleBarHeight;
-  auto root = UIView::create(bounds);
-  root->setBackgroundColor(UIColor::colorWithRed(233 / 255.0, 236 / 255.0, 238 / 255.0, 1));
-  auto titleBar = UIView::create(CGRectMake(0, 0, w, bar));
-  titleBar->setBackgroundColor(ColorStyle::readableGreenColor());
-  root->addSubview(titleBar);
-  auto back = UIButton::create(CGRectMake(5, 27, 60, 30));
-  back->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  titleBar->addSubview(back);
-  auto title = UILabel::create(CGRectMake(70, 20, w - 140, 44));
-  title->setTextAlignment(NSTextAlignment::Center);
-  title->setFont(UIFont::boldSystemFontOfSize(18));
-  title->setTextColor(UIColor::whiteColor());
-  titleBar->addSubview(title);
+  auto list = TitledListInterface::make(BaseMessageViewController::kTitleBarHeight, 100);
+  const CGFloat w = list.root->bounds().size.width;
   auto clean = UIButton::create(CGRectMake(w - 75, 27, 70, 30));
   clean->setTitle("全部已读", UIControlStateNormal);
   clean->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
   clean->titleLabel()->setFont(UIFont::systemFontOfSize(14));
   clean->setHidden(true);
-  titleBar->addSubview(clean);
-
-  auto content = UIView::create(CGRectMake(0, bar, w, bounds.size.height - bar));
-  content->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-  root->addSubview(content);
-  auto table = KXTableView::create(content->bounds());
-  table->setBackgroundColor(UIColor::clearColor());
-  table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-  table->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-  content->addSubview(table);
-  auto tips = UIView::create(CGRectMake(0, 100, w, 120));
-  tips->setHidden(true);
-  content->addSubview(tips);
-  auto tipImage = UIImageView::create(CGRectMake((w - 60) / 2, 0, 60, 60));
-  tipImage->setImage(UIImage::imageNamed("image_answer_num_bg"));
-  tips->addSubview(tipImage);
-  auto tipsLabel = UILabel::create(CGRectMake(20, 70, w - 40, 40));
-  tipsLabel->setTextAlignment(NSTextAlignment::Center);
-  tipsLabel->setNumberOfLines(2);
-  tipsLabel->setFont(UIFont::systemFontOfSize(14));
-  tipsLabel->setTextColor(UIColor::grayColor());
-  tips->addSubview(tipsLabel);
+  list.titleBar->addSubview(clean);
   // The banner: a tip above the first row, shown by the reply list.
   auto banner = UIView::create(CGRectMake(0, 0, w, 80));
   banner->setBackgroundColor(UIColor::colorWithRed(0.93, 0.98, 0.96, 1));
@@ -105,24 +71,24 @@ NibObjects buildMessageListInterface(const std::shared_ptr<KVCObject>& owner) {
 
   auto screen = std::dynamic_pointer_cast<BaseMessageViewController>(owner);
   if (screen) {
-    screen->buttonBack = back;
-    screen->labelTitle = title;
+    screen->buttonBack = list.back;
+    screen->labelTitle = list.title;
     screen->buttonClean = clean;
-    screen->tableViewContent = table;
-    screen->viewTips = tips;
-    screen->labelTips = tipsLabel;
-    screen->tipImage = tipImage;
+    screen->tableViewContent = list.table;
+    screen->viewTips = list.tips;
+    screen->labelTips = list.tipLabel;
+    screen->tipImage = list.tipImage;
     screen->viewAdoptTips = banner;
-    screen->viewContent = content;
+    screen->viewContent = list.content;
     std::weak_ptr<BaseMessageViewController> weak = screen;
-    back->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
+    list.back->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
       if (auto s = weak.lock()) s->pushBackView();
     }, UIControlEventTouchUpInside);
     clean->addTarget(screen, &BaseMessageViewController::onButtonClean, UIControlEventTouchUpInside);
   }
   // Any screen that loads this file gets its view; the outlets only a list.
-  if (auto controller = std::dynamic_pointer_cast<UIViewController>(owner)) controller->setView(root);
-  return {root};
+  if (auto controller = std::dynamic_pointer_cast<UIViewController>(owner)) controller->setView(list.root);
+  return {list.root};
 }
 
 }  // namespace

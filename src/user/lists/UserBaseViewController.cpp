@@ -5,6 +5,7 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
 #include "kit/control/KXTableView.h"
+#include "kit/view/TitledListInterface.h"
 #include "kit/modal/KXToast.h"
 #include "kit/refresh/KXRefreshViewManager.h"
 #include "kit/view/FirstLoadView.h"
@@ -37,59 +38,22 @@ bool isLastPage(const UserBaseViewController::Items& page) {
 // The interface file: the title bar with the back button, and under it the
 // content holding the table and the empty-list tip.
 NibObjects buildListInterface(const std::shared_ptr<KVCObject>& owner) {
-  const CGRect bounds = UIScreen::mainScreen()->bounds();
-  const CGFloat w = bounds.size.width;
-  const CGFloat barHeight = UserBaseViewController::kTitleBarHeight;
-  auto root = UIView::create(bounds);
-  root->setBackgroundColor(UIColor::colorWithRed(233 / 255.0, 236 / 255.0, 238 / 255.0, 1));
-  auto bar = UIView::create(CGRectMake(0, 0, w, barHeight));
-  bar->setBackgroundColor(UIColor::colorWithRed(0.16, 0.69, 0.45, 1));
-  root->addSubview(bar);
-  auto back = UIButton::create(CGRectMake(5, 27, 60, 30));
-  back->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  bar->addSubview(back);
-  auto title = UILabel::create(CGRectMake(70, 20, w - 140, 44));
-  title->setTextAlignment(NSTextAlignment::Center);
-  title->setFont(UIFont::boldSystemFontOfSize(18));
-  title->setTextColor(UIColor::whiteColor());
-  bar->addSubview(title);
-
-  auto content = UIView::create(CGRectMake(0, barHeight, w, bounds.size.height - barHeight));
-  content->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-  root->addSubview(content);
-  auto table = KXTableView::create(content->bounds());
-  table->setBackgroundColor(UIColor::clearColor());
-  table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-  table->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-  content->addSubview(table);
-  auto tips = UIView::create(CGRectMake(0, 80, w, 120));
-  tips->setHidden(true);
-  content->addSubview(tips);
-  auto emptyTip = UIImageView::create(CGRectMake((w - 60) / 2, 0, 60, 60));
-  emptyTip->setImage(UIImage::imageNamed("image_answer_num_bg"));
-  tips->addSubview(emptyTip);
-  auto tipLabel = UILabel::create(CGRectMake(20, 70, w - 40, 40));
-  tipLabel->setTextAlignment(NSTextAlignment::Center);
-  tipLabel->setNumberOfLines(2);
-  tipLabel->setFont(UIFont::systemFontOfSize(14));
-  tipLabel->setTextColor(UIColor::grayColor());
-  tips->addSubview(tipLabel);
-
+  auto list = TitledListInterface::make(UserBaseViewController::kTitleBarHeight, 80);
   if (auto screen = std::dynamic_pointer_cast<UserBaseViewController>(owner)) {
-    screen->buttonBack = back;
-    screen->labelTitle = title;
-    screen->viewContent = content;
-    screen->tableViewContent = table;
-    screen->viewTips = tips;
-    screen->labelTips = tipLabel;
-    screen->emptyTip = emptyTip;
+    screen->buttonBack = list.back;
+    screen->labelTitle = list.title;
+    screen->viewContent = list.content;
+    screen->tableViewContent = list.table;
+    screen->viewTips = list.tips;
+    screen->labelTips = list.tipLabel;
+    screen->emptyTip = list.tipImage;
     std::weak_ptr<UserBaseViewController> weak = screen;
-    back->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
+    list.back->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
       if (auto s = weak.lock()) s->pushBackView();
     }, UIControlEventTouchUpInside);
-    screen->setView(root);
+    screen->setView(list.root);
   }
-  return {root};
+  return {list.root};
 }
 
 }  // namespace
