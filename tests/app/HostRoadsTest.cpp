@@ -511,6 +511,22 @@ TEST_F(OwnListRoad, AnOwnThreadsMenuThenTheRepliesAndOneOfTheirThreads) {
   EXPECT_EQ(server->requestsTo("/mobile/myCommentedTopics.json").size(), 1u);
 }
 
+// The newcomer tasks page by its name on the command road: the site's live
+// page, though the demo's page table serves the tasks page from the cache.
+TEST_F(HostRoad, TheNewcomerTasksPageOpensByItsNameOnTheSitesLivePage) {
+  const RoadRun ran = run(demoRoad("newbie-tasks.script"));
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const std::string screen = lastScreen(ran);
+  EXPECT_NE(screen.find("vc=DailyTasksViewController"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("text=\"新手任务\""), std::string::npos) << screen;
+  const auto pages = server->requestsTo("/mobile/xinshou");
+  ASSERT_EQ(pages.size(), 1u) << screen;
+  EXPECT_EQ(pages[0].queryParam("platform"), "ios");
+  EXPECT_TRUE(pages[0].header("KX-UA"));
+  EXPECT_TRUE(server->requestsTo("/mbweb/task/index.html").empty());
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+}
+
 // The daily article opened from the daily home as the cached web page: the
 // page's share data shows Share, its second part holds one back tap (the
 // screen stays), and a comment is posted on the article.

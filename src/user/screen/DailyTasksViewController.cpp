@@ -1,5 +1,7 @@
 #include "user/screen/DailyTasksViewController.h"
 
+#include <memory>
+
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/UILabel.h"
 #include "shell/base/ScreenTable.h"
@@ -9,30 +11,38 @@
 namespace kelvo {
 
 bool DailyTasksViewController::servedFromCache() {
-  auto cache = MyWebCacheManager::shareManager();
-  return cache->isPageUsingCache(WebCacheTasksPageKey) && !cache->pageURLForKey(WebCacheTasksPageKey).value_or("").empty();
+  return MyWebCacheManager::shareManager()->hasCachedPage(WebCacheTasksPageKey);
 }
 
-DailyTasksViewController::DailyTasksViewController(std::string)
-    : CachedWapBrowserViewControler(WebCacheTasksPageKey,
-                                    servedFromCache() ? "CachedWapBrowserViewControler" : "WapBrowserViewController") {}
+DailyTasksViewController::DailyTasksViewController(std::string, Page page)
+    : CachedWapBrowserViewControler(page == Page::Tasks ? WebCacheTasksPageKey : "",
+                                    page == Page::Tasks && servedFromCache() ? "CachedWapBrowserViewControler"
+                                                                              : "WapBrowserViewController"),
+      page_(page) {}
 
 void DailyTasksViewController::registerClass() {
   // One class under two names; the last defined is the name it reports.
-  ScreenTable::define<DailyTasksViewController, CachedWapBrowserViewControler>(kNewbieName);
+  // Whatever initialiser the newcomer name is opened with, it makes the
+  // newcomer page.
+  const auto newbie = [] { return std::make_shared<DailyTasksViewController>(std::string(), Page::Newbie); };
+  ScreenTable::define<DailyTasksViewController, CachedWapBrowserViewControler>(kNewbieName)
+      .initializer(ScreenTable::kInitWithNibName, [newbie](std::string) { return newbie(); })
+      .initializer(ScreenTable::kInit, newbie);
   ScreenTable::define<DailyTasksViewController, CachedWapBrowserViewControler>(kName);
 }
+
+bool DailyTasksViewController::fromCache() const { return page_ == Page::Tasks && servedFromCache(); }
 
 void DailyTasksViewController::viewDidLoad() {
   setTargetURL(ServerConfig::shared()->siteURL() + kTargetPath);
   CachedWapBrowserViewControler::viewDidLoad();
-  if (labelTitle()) labelTitle()->setText(kTitle);
-  if (webViewController()) webViewController()->setProgressBarEnabled(!servedFromCache());
+  if (labelTitle()) labelTitle()->setText(page_ == Page::Newbie ? kNewbieTitle : kTitle);
+  if (webViewController()) webViewController()->setProgressBarEnabled(!fromCache());
 }
 
 void DailyTasksViewController::loadFirstWebPage() {
   auto cache = MyWebCacheManager::shareManager();
-  const std::string address = cache->pageURLForKey(WebCacheTasksPageKey).value_or("");
+  const std::string address = page_ == Page::Tasks ? cache->pageURLForKey(WebCacheTasksPageKey).value_or("") : "";
   if (!address.empty()) {
     if (cache->isPageUsingCache(WebCacheTasksPageKey)) {
       CachedWapBrowserViewControler::loadFirstWebPage();
@@ -41,6 +51,7 @@ void DailyTasksViewController::loadFirstWebPage() {
     }
     return;
   }
+  // The site's newcomer page, with the client identity header.
   if (webViewController()) webViewController()->loadURLString(targetURL());
 }
 

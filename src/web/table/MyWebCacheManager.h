@@ -60,6 +60,8 @@ class MyWebCacheManager : public KXWebLocalCacheDataSource,
 
   bool isPageUsingCache(const std::string& pageKey) const;
   std::optional<std::string> pageURLForKey(const std::string& pageKey) const;
+  // Whether `pageKey` uses the cache and has a non-empty address.
+  bool hasCachedPage(const std::string& pageKey) const;
   // Puts the service's entries into the table; failures change nothing.
   void updateVjvConfig();
   // Writes the table; false (and a log line) when it cannot.
@@ -106,8 +108,6 @@ class MyWebCacheManager : public KXWebLocalCacheDataSource,
 
  private:
   MyWebCacheManager(std::shared_ptr<Bundle> bundle, std::string tablePath);
-  // Whether `pageKey` uses the cache and has a non-empty address.
-  bool hasCachedPage(const std::string& pageKey) const;
   void loadTable();
   void loadBundledTable();
   void putEntries(const std::vector<std::shared_ptr<VjvObject>>& objects);

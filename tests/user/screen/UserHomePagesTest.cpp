@@ -13,6 +13,7 @@
 #include "UserScreensOverLoopback.h"
 #include "account/model/User.h"
 #include "account/model/UserGrade.h"
+#include "foundation/app/UserAgentProvider.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
@@ -29,6 +30,7 @@
 #include "user/screen/DailyTasksViewController.h"
 #include "user/screen/LevelDetailViewController.h"
 #include "user/screen/VerificaitonCodeViewController.h"
+#include "web/WebViewManager.h"
 #include "web/cache/MyWebCacheConfig.h"
 #include "web/hybrid/KXHybridViewController.h"
 #include "web/hybrid/WebRegistration.h"
@@ -158,11 +160,36 @@ TEST_F(TasksPage, WithoutTheCacheButWithAnAddressItLoadsLiveWithTheBar) {
 
 TEST_F(TasksPage, WithoutAnAddressItLoadsTheNewcomerPage) {
   writeTaskEntry("", true);
-  auto page = open(DailyTasksViewController::kNewbieName);
+  auto page = open();
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->className(), DailyTasksViewController::kName);
   EXPECT_TRUE(page->webViewController()->progressBarEnabled());
   EXPECT_TRUE(waitFor([&] { return loadedURL(page) == server.url("/mobile/xinshou?platform=ios"); }));
+}
+
+// By its second name the page is the newcomer page, live from the site with
+// the client identity, even where the table serves "TASK" from the cache,
+// and whichever initialiser the command road uses.
+TEST_F(TasksPage, ByItsSecondNameItLoadsTheNewcomerPageLive) {
+  writeTaskEntry(server.url("/task.html"), true);
+  for (const char* selector : {ScreenTable::kInitWithNibName, ScreenTable::kInit}) {
+    SCOPED_TRACE(selector);
+    auto page = std::dynamic_pointer_cast<DailyTasksViewController>(
+        ScreenTable::create(DailyTasksViewController::kNewbieName, selector));
+    ASSERT_TRUE(page);
+    show(page);
+    EXPECT_EQ(page->className(), DailyTasksViewController::kName);
+    EXPECT_EQ(page->nibName(), "WapBrowserViewController");
+    EXPECT_EQ(page->labelTitle()->text(), DailyTasksViewController::kNewbieTitle);
+    EXPECT_TRUE(page->webViewController()->progressBarEnabled());
+    ASSERT_TRUE(waitFor([&] { return !server.requestsTo("/mobile/xinshou").empty(); }));
+    const auto request = server.requestsTo("/mobile/xinshou").back();
+    EXPECT_EQ(request.query, "platform=ios");
+    EXPECT_EQ(request.header(WebViewManager::kIdentityHeader), UserAgentProvider::getUserAgent());
+    EXPECT_TRUE(server.requestsTo("/task.html").empty());
+    navigation->popToRootViewControllerAnimated(false);
+    RunLoop::main().advance(0.5);
+    server.clearRecords();
+  }
 }
 
 TEST_F(TasksPage, ServedFromTheCacheItShowsNoBar) {
