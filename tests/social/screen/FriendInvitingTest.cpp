@@ -29,7 +29,7 @@
 #include "social/screen/AddressBookViewController.h"
 #include "social/screen/InviteCodeShareDataSource.h"
 #include "social/model/SelectSinaFriend.h"
-#include "social/screen/SelectContacts.h"
+#include "social/model/SelectContacts.h"
 #include "social/screen/SinaCell.h"
 #include "social/screen/SinaInvitingViewController.h"
 #include "social/screen/SocialScreensRegistration.h"
