@@ -1,6 +1,8 @@
 #include "account/relation/RelationEntryReader.h"
 
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "account/model/Contacts.h"
@@ -76,6 +78,13 @@ bool RelationEntryReader::hasRequiredAskingHelpFields(const Value& entry) {
 RelationEntryReader::Users RelationEntryReader::friendsFromEntries(const Value& list, const ContactList& contacts) {
   Users friends;
   if (!list.is_array() || contacts.empty()) return friends;
+  // The first contact of each number, looked up instead of searched for
+  // every entry of a long reply.
+  std::unordered_map<std::string_view, const std::shared_ptr<Contacts>*> byPhone;
+  byPhone.reserve(contacts.size());
+  for (const auto& contact : contacts) {
+    if (contact) byPhone.emplace(contact->phone, &contact);
+  }
   for (const Value& entry : list) {
     std::optional<std::string> userName = DataServiceTool::stringFromJsonObject(entry, "userName");
     std::optional<std::string> picUrl = DataServiceTool::stringFromJsonObject(entry, "picUrl");
@@ -84,19 +93,16 @@ RelationEntryReader::Users RelationEntryReader::friendsFromEntries(const Value& 
         !DataServiceTool::numberFromJsonObject(entry, "phoneNumber")) {
       continue;
     }
-    const std::string phone = decimalTextAt(entry, "phoneNumber");
-    for (const auto& contact : contacts) {
-      if (!contact || contact->phone != phone) continue;
-      auto user = std::make_shared<User>();
-      user->userId = *userId;
-      user->setUsername(*userName);
-      user->headURL = *picUrl;
-      user->contactsMsg = contact;
-      user->relation = std::make_shared<UserRelation>();
-      user->relation->isFollowing = DataServiceTool::booleanFromJsonObject(entry, "following");
-      friends.push_back(std::move(user));
-      break;
-    }
+    const auto contact = byPhone.find(decimalTextAt(entry, "phoneNumber"));
+    if (contact == byPhone.end()) continue;
+    auto user = std::make_shared<User>();
+    user->userId = *userId;
+    user->setUsername(*userName);
+    user->headURL = *picUrl;
+    user->contactsMsg = *contact->second;
+    user->relation = std::make_shared<UserRelation>();
+    user->relation->isFollowing = DataServiceTool::booleanFromJsonObject(entry, "following");
+    friends.push_back(std::move(user));
   }
   return friends;
 }

@@ -1,5 +1,7 @@
 #include "platform/foundation/Text.h"
 
+#include "platform/foundation/ChineseSortKey.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -470,6 +472,25 @@ int compareChinese(std::string_view a, std::string_view b) {
   return byteOrder < 0 ? -1 : (byteOrder > 0 ? 1 : 0);
 }
 
+std::string chineseSortKey(std::string_view text) {
+  if (icu::Collator* collator = chineseCollator()) {
+    const icu::UnicodeString unicode = toUnicode(text);
+    std::string key(64, '\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const std::int32_t length =
+          collator->getSortKey(unicode, reinterpret_cast<std::uint8_t*>(key.data()), static_cast<std::int32_t>(key.size()));
+      if (length <= 0) break;
+      if (static_cast<std::size_t>(length) <= key.size()) {
+        // Without the key's closing zero byte.
+        key.resize(static_cast<std::size_t>(length) - 1);
+        return key;
+      }
+      key.assign(static_cast<std::size_t>(length), '\0');
+    }
+  }
+  return std::string(text);
+}
+
 void sortChinese(std::vector<std::string>& texts) {
   std::stable_sort(texts.begin(), texts.end(),
                    [](const std::string& a, const std::string& b) { return compareChinese(a, b) < 0; });
@@ -627,6 +648,15 @@ std::string lowercase(std::string_view text) {
 }
 
 std::string uppercase(std::string_view text) {
+  // ASCII text (codes, names of fields) upper-cases letter by letter, as the
+  // root locale does, without the trip through UTF-16.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string upper(text);
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+  }
   icu::UnicodeString u = toUnicode(text);
   return toUtf8(u.toUpper(icu::Locale::getRoot()));
 }
