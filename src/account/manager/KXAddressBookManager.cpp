@@ -149,13 +149,30 @@ std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::quer
       contacts.push_back(Contacts::contactsWithName(name, std::move(*phone)));
     }
   }
-  // Each name's collation key is made once; the keys order as the names
-  // compare, and equal names keep their order.
-  std::vector<std::pair<std::string, std::shared_ptr<Contacts>>> keyed;
-  keyed.reserve(contacts.size());
-  for (auto& contact : contacts) keyed.emplace_back(Text::chineseSortKey(contact->name), std::move(contact));
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < keyed.size(); ++i) contacts[i] = std::move(keyed[i].second);
+  // Each name's collation key is made once, all in one buffer; the keys
+  // order as the names compare, and equal names keep their order.
+  struct Keyed {
+    std::size_t offset;
+    std::size_t length;
+    std::size_t index;
+  };
+  std::string keys;
+  std::vector<Keyed> order;
+  order.reserve(contacts.size());
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    const std::size_t offset = keys.size();
+    Text::appendChineseSortKey(contacts[i]->name, keys);
+    order.push_back({offset, keys.size() - offset, i});
+  }
+  const std::string_view allKeys(keys);
+  std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
+    const int compared = allKeys.substr(a.offset, a.length).compare(allKeys.substr(b.offset, b.length));
+    return compared != 0 ? compared < 0 : a.index < b.index;
+  });
+  std::vector<std::shared_ptr<Contacts>> sorted;
+  sorted.reserve(contacts.size());
+  for (const Keyed& entry : order) sorted.push_back(std::move(contacts[entry.index]));
+  contacts = std::move(sorted);
   return contacts;
 }
 

@@ -86,7 +86,9 @@ class UnfoldedLines {
 
 // A text value's components split at unescaped `separator`, escapes undone.
 std::vector<std::string> vCardComponents(std::string_view value, char separator) {
-  std::vector<std::string> parts(1);
+  std::vector<std::string> parts;
+  parts.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), separator)) + 1);
+  parts.emplace_back();
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
     if (c == '\\' && i + 1 < value.size()) {
@@ -99,6 +101,17 @@ std::vector<std::string> vCardComponents(std::string_view value, char separator)
     }
   }
   return parts;
+}
+
+// Whether `text` upper-cases to `upper` (upper-case ASCII) as Text::uppercase
+// has it; ASCII text is compared letter by letter, without making the copy.
+bool upperCasesTo(std::string_view text, std::string_view upper) {
+  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    return Text::uppercase(text) == upper;
+  }
+  return std::equal(text.begin(), text.end(), upper.begin(), upper.end(), [](char c, char u) {
+    return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == u;
+  });
 }
 
 const char* phoneLabelForTypes(std::string_view parameters) {
@@ -192,20 +205,19 @@ Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) 
     }
     // A group prefix ("item1.TEL") names no other property.
     if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
-    const std::string property = Text::uppercase(name);
-    if (property == "BEGIN" && Text::uppercase(value) == "VCARD") {
+    if (upperCasesTo(name, "BEGIN") && upperCasesTo(value, "VCARD")) {
       if (card) return malformed(path + ": line " + std::to_string(number) + " begins a card inside a card");
       card.emplace();
     } else if (!card) {
       return malformed(path + ": line " + std::to_string(number) + " is outside any card");
-    } else if (property == "END" && Text::uppercase(value) == "VCARD") {
+    } else if (upperCasesTo(name, "END") && upperCasesTo(value, "VCARD")) {
       people.push_back(std::move(*card).record());
       card.reset();
-    } else if (property == "N") {
+    } else if (upperCasesTo(name, "N")) {
       card->name = vCardComponents(value, ';');
-    } else if (property == "FN") {
+    } else if (upperCasesTo(name, "FN")) {
       card->formattedName = vCardComponents(value, '\0').front();
-    } else if (property == "TEL") {
+    } else if (upperCasesTo(name, "TEL")) {
       card->phones.emplace_back(phoneLabelForTypes(parameters), value);
     }
   }

@@ -12,5 +12,7 @@
 namespace kelvo::Text {
 
 std::string chineseSortKey(std::string_view text);
+// Appends that key to `keys`, so that a list's keys share one buffer.
+void appendChineseSortKey(std::string_view text, std::string& keys);
 
 }  // namespace kelvo::Text

@@ -472,23 +472,34 @@ int compareChinese(std::string_view a, std::string_view b) {
   return byteOrder < 0 ? -1 : (byteOrder > 0 ? 1 : 0);
 }
 
-std::string chineseSortKey(std::string_view text) {
+void appendChineseSortKey(std::string_view text, std::string& keys) {
   if (icu::Collator* collator = chineseCollator()) {
     const icu::UnicodeString unicode = toUnicode(text);
-    std::string key(64, '\0');
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      const std::int32_t length =
-          collator->getSortKey(unicode, reinterpret_cast<std::uint8_t*>(key.data()), static_cast<std::int32_t>(key.size()));
-      if (length <= 0) break;
-      if (static_cast<std::size_t>(length) <= key.size()) {
-        // Without the key's closing zero byte.
-        key.resize(static_cast<std::size_t>(length) - 1);
-        return key;
+    // A name's key fits the buffer; a longer text's is made again at its size.
+    std::array<std::uint8_t, 128> buffer;
+    const std::int32_t length = collator->getSortKey(unicode, buffer.data(), static_cast<std::int32_t>(buffer.size()));
+    if (length > 0 && static_cast<std::size_t>(length) <= buffer.size()) {
+      // Without the key's closing zero byte.
+      keys.append(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(length) - 1);
+      return;
+    }
+    if (length > 0) {
+      const std::size_t start = keys.size();
+      keys.resize(start + static_cast<std::size_t>(length));
+      if (collator->getSortKey(unicode, reinterpret_cast<std::uint8_t*>(keys.data() + start), length) == length) {
+        keys.pop_back();
+        return;
       }
-      key.assign(static_cast<std::size_t>(length), '\0');
+      keys.resize(start);
     }
   }
-  return std::string(text);
+  keys.append(text);
+}
+
+std::string chineseSortKey(std::string_view text) {
+  std::string key;
+  appendChineseSortKey(text, key);
+  return key;
 }
 
 void sortChinese(std::vector<std::string>& texts) {
