@@ -326,6 +326,15 @@ TEST_F(FriendInviting, AFailedSmsOrARefusedRecordKeepsTheTicksAndTheBar) {
     EXPECT_EQ(tab->selectedNum(), 2);
     EXPECT_TRUE(tab->isInviteViewShowed());
     EXPECT_EQ(tab->inviteView->frame().origin.y, barTop);
+    // A failed SMS leaves the composer open for another try: the user
+    // cancels it here.
+    EXPECT_EQ(MFMessageComposeViewController::pendingComposer() != nullptr, row.records == 0);
+    for (const auto& alert : UIAlertView::visibleAlertViews()) alert->dismissWithClickedButtonIndex(0, false);
+    if (row.records == 0) {
+      ASSERT_TRUE(MFMessageComposeViewController::answerPendingComposer(MessageComposeResult::Cancelled));
+    }
+    settle(1);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
     nav->popToRootViewControllerAnimated(false);
     settle();
   }
