@@ -23,6 +23,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/sdk/WBHttpRequest.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIWebView.h"
 #include "shell/base/BaseNavigationViewController.h"
@@ -551,6 +552,28 @@ TEST_F(HostRoad, AnActivityPushShowsTheTipsWhoseButtonOpensTheActivityPage) {
   const std::string screen = lastScreen(ran);
   EXPECT_NE(screen.find("vc=ActivityViewController"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("OperatingActivityTipsView"), std::string::npos) << screen;
+  EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
+}
+
+// The Weibo tab: bound through the Sina client's sign-in and the server,
+// then the 45 friends over the demo's three pages, scrolled in.
+TEST_F(HostRoad, TheWeiboTabBindsAndListsTheFriendsPageByPage) {
+  // The demo site plays the open interface, as the host sets it up.
+  WBHttpRequest::setOpenAPIBaseURL(server->baseUrl());
+  const RoadRun ran = run(demoRoad("weibo-friends.script"));
+  WBHttpRequest::setOpenAPIBaseURL(std::nullopt);
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_EQ(server->requestsTo("/mobile/binding.json").size(), 1u) << ran.out;
+  std::vector<std::string> pages;
+  for (const auto& request : server->requestsTo("/2/friendships/friends/bilateral.json")) {
+    pages.push_back(valueOf(request, "page"));
+  }
+  // Pages 4 and 5 come empty: the paging rule counts ten friends a page.
+  EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3", "4", "5"})) << ran.out;
+  EXPECT_NE(ran.out.find("Kelvo昵称：小红"), std::string::npos) << ran.out;
+  const std::string screen = lastScreen(ran);
+  EXPECT_NE(screen.find("作文达人"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Kelvo昵称：数学课代表"), std::string::npos) << screen;
   EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
 }
 

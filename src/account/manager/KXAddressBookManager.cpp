@@ -1,14 +1,18 @@
 #include "account/manager/KXAddressBookManager.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "account/manager/UserDefaultKeys.h"
 #include "account/model/Contacts.h"
 #include "foundation/log/KXLog.h"
 #include "platform/device/ABAddressBook.h"
+#include "platform/foundation/ChineseSortKey.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/UIAlertView.h"
@@ -21,6 +25,37 @@ namespace {
 constexpr const char* kPhoneNoisePattern = "^\\+86|^086|[\\s\\+\\-\\(\\)A-Za-z]";
 // What a bare leading "86" may leave behind to count as a country prefix.
 constexpr const char* kMobileNumberPattern = "1[0-9]{10}";
+
+// Which ASCII characters the noise pattern takes out wherever they stand,
+// asked of the pattern itself once: a number in ASCII (nearly every one) is
+// then cleaned without running the pattern, with the same result.
+const std::array<bool, 128>& asciiNoise() {
+  static const std::array<bool, 128> table = [] {
+    std::array<bool, 128> noise{};
+    for (std::size_t c = 0; c < noise.size(); ++c) {
+      auto cleaned = Text::replaceAll(std::string(1, static_cast<char>(c)), kPhoneNoisePattern, "");
+      noise[c] = cleaned.ok() && cleaned->empty();
+    }
+    return noise;
+  }();
+  return table;
+}
+
+// The number without its noise when it is all ASCII; nullopt otherwise.
+std::optional<std::string> asciiWithoutNoise(std::string_view phone) {
+  const auto& noise = asciiNoise();
+  for (const char c : phone) {
+    if (static_cast<unsigned char>(c) >= noise.size()) return std::nullopt;
+  }
+  // The pattern's prefixes, tried at the start only.
+  if (phone.starts_with("+86") || phone.starts_with("086")) phone.remove_prefix(3);
+  std::string digits;
+  digits.reserve(phone.size());
+  for (const char c : phone) {
+    if (!noise[static_cast<unsigned char>(c)]) digits.push_back(c);
+  }
+  return digits;
+}
 
 // The person's name: last, middle and first name, each when present, with
 // no separators.
@@ -48,12 +83,17 @@ std::shared_ptr<KXAddressBookManager> KXAddressBookManager::defaultManager() {
 
 std::optional<std::string> KXAddressBookManager::formatPhoneNumber(const std::optional<std::string>& phone) {
   if (!phone || phone->empty()) return phone;
-  auto cleaned = Text::replaceAll(*phone, kPhoneNoisePattern, "");
-  if (!cleaned.ok()) {
-    KXLog("KXAddressBookManager: %s", cleaned.error().description.c_str());
-    return phone;
+  std::string digits;
+  if (auto ascii = asciiWithoutNoise(*phone)) {
+    digits = std::move(*ascii);
+  } else {
+    auto cleaned = Text::replaceAll(*phone, kPhoneNoisePattern, "");
+    if (!cleaned.ok()) {
+      KXLog("KXAddressBookManager: %s", cleaned.error().description.c_str());
+      return phone;
+    }
+    digits = std::move(*cleaned);
   }
-  std::string digits = std::move(*cleaned);
   // A bare "86" at the start is a country prefix only when a mobile number
   // follows; a local number that happens to begin with 86 keeps its digits.
   if (phone->starts_with("86") && digits.starts_with("86")) {
@@ -95,6 +135,9 @@ std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::quer
   if (!people) return contacts;
 
   const std::size_t count = std::min(addressBook->getPersonCount(), people->size());
+  // As mergeContacts does, a number met again is left out; a set keeps a
+  // big book from comparing every number with every other.
+  std::unordered_set<std::string> listed;
   for (std::size_t i = 0; i < count; ++i) {
     const ABRecord& person = (*people)[i];
     const std::string name = fullName(person);
@@ -102,12 +145,34 @@ std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::quer
     if (!phones || name.empty()) continue;
     for (std::size_t j = 0; j < phones->count(); ++j) {
       auto phone = formatPhoneNumber(phones->copyValueAtIndex(j));
-      if (!phone || phone->empty()) continue;
-      mergeContacts(Contacts::contactsWithName(name, *phone), contacts);
+      if (!phone || phone->empty() || !listed.insert(*phone).second) continue;
+      contacts.push_back(Contacts::contactsWithName(name, std::move(*phone)));
     }
   }
-  std::stable_sort(contacts.begin(), contacts.end(),
-                   [](const auto& a, const auto& b) { return Text::compareChinese(a->name, b->name) < 0; });
+  // Each name's collation key is made once, all in one buffer; the keys
+  // order as the names compare, and equal names keep their order.
+  struct Keyed {
+    std::size_t offset;
+    std::size_t length;
+    std::size_t index;
+  };
+  std::string keys;
+  std::vector<Keyed> order;
+  order.reserve(contacts.size());
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    const std::size_t offset = keys.size();
+    Text::appendChineseSortKey(contacts[i]->name, keys);
+    order.push_back({offset, keys.size() - offset, i});
+  }
+  const std::string_view allKeys(keys);
+  std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
+    const int compared = allKeys.substr(a.offset, a.length).compare(allKeys.substr(b.offset, b.length));
+    return compared != 0 ? compared < 0 : a.index < b.index;
+  });
+  std::vector<std::shared_ptr<Contacts>> sorted;
+  sorted.reserve(contacts.size());
+  for (const Keyed& entry : order) sorted.push_back(std::move(contacts[entry.index]));
+  contacts = std::move(sorted);
   return contacts;
 }
 

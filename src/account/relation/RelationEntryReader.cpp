@@ -1,7 +1,10 @@
 #include "account/relation/RelationEntryReader.h"
 
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "account/model/Contacts.h"
 #include "account/model/User.h"
@@ -76,27 +79,41 @@ bool RelationEntryReader::hasRequiredAskingHelpFields(const Value& entry) {
 RelationEntryReader::Users RelationEntryReader::friendsFromEntries(const Value& list, const ContactList& contacts) {
   Users friends;
   if (!list.is_array() || contacts.empty()) return friends;
+  // The complete entries and their numbers; then, in one pass over the long
+  // contact list, the first contact of each of those numbers.
+  struct Entry {
+    const Value* entry;
+    std::string phone;
+  };
+  std::vector<Entry> complete;
+  complete.reserve(list.size());
+  std::unordered_map<std::string_view, const std::shared_ptr<Contacts>*> firstContact;
+  firstContact.reserve(list.size());
   for (const Value& entry : list) {
-    std::optional<std::string> userName = DataServiceTool::stringFromJsonObject(entry, "userName");
-    std::optional<std::string> picUrl = DataServiceTool::stringFromJsonObject(entry, "picUrl");
-    std::optional<std::string> userId = DataServiceTool::stringFromJsonObject(entry, "userId");
-    if (!userName || !picUrl || !userId || !DataServiceTool::numberFromJsonObject(entry, "following") ||
+    if (!DataServiceTool::stringFromJsonObject(entry, "userName") || !DataServiceTool::stringFromJsonObject(entry, "picUrl") ||
+        !DataServiceTool::stringFromJsonObject(entry, "userId") || !DataServiceTool::numberFromJsonObject(entry, "following") ||
         !DataServiceTool::numberFromJsonObject(entry, "phoneNumber")) {
       continue;
     }
-    const std::string phone = decimalTextAt(entry, "phoneNumber");
-    for (const auto& contact : contacts) {
-      if (!contact || contact->phone != phone) continue;
-      auto user = std::make_shared<User>();
-      user->userId = *userId;
-      user->setUsername(*userName);
-      user->headURL = *picUrl;
-      user->contactsMsg = contact;
-      user->relation = std::make_shared<UserRelation>();
-      user->relation->isFollowing = DataServiceTool::booleanFromJsonObject(entry, "following");
-      friends.push_back(std::move(user));
-      break;
-    }
+    complete.push_back({&entry, decimalTextAt(entry, "phoneNumber")});
+  }
+  for (const auto& entry : complete) firstContact.emplace(entry.phone, nullptr);
+  for (const auto& contact : contacts) {
+    if (!contact) continue;
+    const auto found = firstContact.find(contact->phone);
+    if (found != firstContact.end() && !found->second) found->second = &contact;
+  }
+  for (const auto& [entry, phone] : complete) {
+    const std::shared_ptr<Contacts>* contact = firstContact.at(phone);
+    if (!contact) continue;
+    auto user = std::make_shared<User>();
+    user->userId = DataServiceTool::stringFromJsonObject(*entry, "userId").value_or("");
+    user->setUsername(DataServiceTool::stringFromJsonObject(*entry, "userName").value_or(""));
+    user->headURL = DataServiceTool::stringFromJsonObject(*entry, "picUrl").value_or("");
+    user->contactsMsg = *contact;
+    user->relation = std::make_shared<UserRelation>();
+    user->relation->isFollowing = DataServiceTool::booleanFromJsonObject(*entry, "following");
+    friends.push_back(std::move(user));
   }
   return friends;
 }

@@ -36,7 +36,7 @@ std::optional<std::vector<ABRecord>> ABAddressBook::copyArrayOfAllPeople() const
 
 std::size_t ABAddressBook::getPersonCount() const {
   if (store_->authorizationStatus() != ABAuthorizationStatus::Authorized) return 0;
-  return store_->people().size();
+  return store_->personCount();
 }
 
 }  // namespace kelvo

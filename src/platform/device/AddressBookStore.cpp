@@ -1,6 +1,8 @@
 #include "platform/device/AddressBookStore.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,29 +49,46 @@ std::optional<ABRecord> readPerson(const Value& person) {
   return record;
 }
 
-// The lines of a vCard text with folded lines joined (RFC 2425: a line
-// break followed by one space or tab is no break).
-std::vector<std::string> unfoldedLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
-      lines.back() += line.substr(1);
-    } else {
-      lines.push_back(std::move(line));
-    }
-    start = end + 1;
+// The lines of a vCard text one at a time, folded lines joined (RFC 2425:
+// a line break followed by one space or tab is no break), each without its
+// line break. A line is a view into the text, or into the reader's own copy
+// when it had to be joined; it lasts until the next call.
+class UnfoldedLines {
+ public:
+  explicit UnfoldedLines(std::string_view text) : text_(text) {}
+
+  bool next(std::string_view& line) {
+    if (start_ > text_.size()) return false;
+    line = physicalLine();
+    if (!continues()) return true;
+    joined_.assign(line);
+    while (continues()) joined_.append(physicalLine().substr(1));
+    line = joined_;
+    return true;
   }
-  return lines;
-}
+
+ private:
+  std::string_view physicalLine() {
+    std::size_t end = text_.find('\n', start_);
+    if (end == std::string_view::npos) end = text_.size();
+    std::string_view line = text_.substr(start_, end - start_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    start_ = end + 1;
+    return line;
+  }
+  // Whether the next line continues the one read.
+  bool continues() const { return start_ < text_.size() && (text_[start_] == ' ' || text_[start_] == '\t'); }
+
+  std::string_view text_;
+  std::size_t start_ = 0;
+  std::string joined_;
+};
 
 // A text value's components split at unescaped `separator`, escapes undone.
-std::vector<std::string> vCardComponents(const std::string& value, char separator) {
-  std::vector<std::string> parts(1);
+std::vector<std::string> vCardComponents(std::string_view value, char separator) {
+  std::vector<std::string> parts;
+  parts.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), separator)) + 1);
+  parts.emplace_back();
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
     if (c == '\\' && i + 1 < value.size()) {
@@ -84,7 +103,18 @@ std::vector<std::string> vCardComponents(const std::string& value, char separato
   return parts;
 }
 
-const char* phoneLabelForTypes(const std::string& parameters) {
+// Whether `text` upper-cases to `upper` (upper-case ASCII) as Text::uppercase
+// has it; ASCII text is compared letter by letter, without making the copy.
+bool upperCasesTo(std::string_view text, std::string_view upper) {
+  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    return Text::uppercase(text) == upper;
+  }
+  return std::equal(text.begin(), text.end(), upper.begin(), upper.end(), [](char c, char u) {
+    return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == u;
+  });
+}
+
+const char* phoneLabelForTypes(std::string_view parameters) {
   const std::string types = Text::uppercase(parameters);
   if (types.find("CELL") != std::string::npos) return kABPersonPhoneMobileLabel;
   if (types.find("HOME") != std::string::npos) return kABHomeLabel;
@@ -97,18 +127,17 @@ struct VCardPerson {
   std::string formattedName;
   std::vector<std::pair<std::string, std::string>> phones;
 
-  ABRecord record() const {
+  ABRecord record() && {
     ABRecord person;
-    const auto part = [&](std::size_t i) { return i < name.size() ? name[i] : std::string(); };
-    const bool named = !part(0).empty() || !part(1).empty() || !part(2).empty();
-    if (named) {
-      if (!part(0).empty()) person.setValue(kABPersonLastNameProperty, part(0));
-      if (!part(1).empty()) person.setValue(kABPersonFirstNameProperty, part(1));
-      if (!part(2).empty()) person.setValue(kABPersonMiddleNameProperty, part(2));
+    name.resize(std::max<std::size_t>(name.size(), 3));
+    if (!name[0].empty() || !name[1].empty() || !name[2].empty()) {
+      if (!name[0].empty()) person.setValue(kABPersonLastNameProperty, std::move(name[0]));
+      if (!name[1].empty()) person.setValue(kABPersonFirstNameProperty, std::move(name[1]));
+      if (!name[2].empty()) person.setValue(kABPersonMiddleNameProperty, std::move(name[2]));
     } else if (!formattedName.empty()) {
-      person.setValue(kABPersonFirstNameProperty, formattedName);
+      person.setValue(kABPersonFirstNameProperty, std::move(formattedName));
     }
-    for (const auto& [label, number] : phones) person.addPhone(label, number);
+    for (auto& [label, number] : phones) person.addPhone(std::move(label), std::move(number));
     return person;
   }
 };
@@ -135,6 +164,11 @@ std::vector<ABRecord> AddressBookStore::people() const {
   return people_;
 }
 
+std::size_t AddressBookStore::personCount() const {
+  std::lock_guard lock(mutex_);
+  return people_.size();
+}
+
 Result<void> AddressBookStore::loadPeopleFromFile(const std::string& path) {
   auto list = PropertyList::readFile(path);
   if (!list.ok()) return list.error();
@@ -156,34 +190,34 @@ Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) 
   std::vector<ABRecord> people;
   std::optional<VCardPerson> card;
   std::size_t number = 0;
-  for (const auto& line : unfoldedLines(std::string(bytes->begin(), bytes->end()))) {
+  UnfoldedLines lines(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  for (std::string_view line; lines.next(line);) {
     ++number;
     if (line.empty()) continue;
     const auto colon = line.find(':');
-    if (colon == std::string::npos) return malformed(path + ": line " + std::to_string(number) + " has no value");
-    std::string property = line.substr(0, colon);
-    const std::string value = line.substr(colon + 1);
-    std::string parameters;
-    if (const auto semicolon = property.find(';'); semicolon != std::string::npos) {
-      parameters = property.substr(semicolon + 1);
-      property.resize(semicolon);
+    if (colon == std::string_view::npos) return malformed(path + ": line " + std::to_string(number) + " has no value");
+    std::string_view name = line.substr(0, colon);
+    const std::string_view value = line.substr(colon + 1);
+    std::string_view parameters;
+    if (const auto semicolon = name.find(';'); semicolon != std::string_view::npos) {
+      parameters = name.substr(semicolon + 1);
+      name = name.substr(0, semicolon);
     }
     // A group prefix ("item1.TEL") names no other property.
-    if (const auto dot = property.rfind('.'); dot != std::string::npos) property.erase(0, dot + 1);
-    property = Text::uppercase(property);
-    if (property == "BEGIN" && Text::uppercase(value) == "VCARD") {
+    if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+    if (upperCasesTo(name, "BEGIN") && upperCasesTo(value, "VCARD")) {
       if (card) return malformed(path + ": line " + std::to_string(number) + " begins a card inside a card");
       card.emplace();
     } else if (!card) {
       return malformed(path + ": line " + std::to_string(number) + " is outside any card");
-    } else if (property == "END" && Text::uppercase(value) == "VCARD") {
-      people.push_back(card->record());
+    } else if (upperCasesTo(name, "END") && upperCasesTo(value, "VCARD")) {
+      people.push_back(std::move(*card).record());
       card.reset();
-    } else if (property == "N") {
+    } else if (upperCasesTo(name, "N")) {
       card->name = vCardComponents(value, ';');
-    } else if (property == "FN") {
+    } else if (upperCasesTo(name, "FN")) {
       card->formattedName = vCardComponents(value, '\0').front();
-    } else if (property == "TEL") {
+    } else if (upperCasesTo(name, "TEL")) {
       card->phones.emplace_back(phoneLabelForTypes(parameters), value);
     }
   }

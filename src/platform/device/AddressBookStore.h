@@ -6,6 +6,7 @@
 // on the platform's own queue.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +32,7 @@ class AddressBookStore {
   void addPerson(ABRecord person);
   void removeAllPeople();
   std::vector<ABRecord> people() const;
+  std::size_t personCount() const;
 
   // Replaces the people with those of a property list (XML or binary): an
   // array of dictionaries with optional texts "firstName", "middleName",

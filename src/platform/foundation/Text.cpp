@@ -1,5 +1,7 @@
 #include "platform/foundation/Text.h"
 
+#include "platform/foundation/ChineseSortKey.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -470,6 +472,36 @@ int compareChinese(std::string_view a, std::string_view b) {
   return byteOrder < 0 ? -1 : (byteOrder > 0 ? 1 : 0);
 }
 
+void appendChineseSortKey(std::string_view text, std::string& keys) {
+  if (icu::Collator* collator = chineseCollator()) {
+    const icu::UnicodeString unicode = toUnicode(text);
+    // A name's key fits the buffer; a longer text's is made again at its size.
+    std::array<std::uint8_t, 128> buffer;
+    const std::int32_t length = collator->getSortKey(unicode, buffer.data(), static_cast<std::int32_t>(buffer.size()));
+    if (length > 0 && static_cast<std::size_t>(length) <= buffer.size()) {
+      // Without the key's closing zero byte.
+      keys.append(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(length) - 1);
+      return;
+    }
+    if (length > 0) {
+      const std::size_t start = keys.size();
+      keys.resize(start + static_cast<std::size_t>(length));
+      if (collator->getSortKey(unicode, reinterpret_cast<std::uint8_t*>(keys.data() + start), length) == length) {
+        keys.pop_back();
+        return;
+      }
+      keys.resize(start);
+    }
+  }
+  keys.append(text);
+}
+
+std::string chineseSortKey(std::string_view text) {
+  std::string key;
+  appendChineseSortKey(text, key);
+  return key;
+}
+
 void sortChinese(std::vector<std::string>& texts) {
   std::stable_sort(texts.begin(), texts.end(),
                    [](const std::string& a, const std::string& b) { return compareChinese(a, b) < 0; });
@@ -627,6 +659,15 @@ std::string lowercase(std::string_view text) {
 }
 
 std::string uppercase(std::string_view text) {
+  // ASCII text (codes, names of fields) upper-cases letter by letter, as the
+  // root locale does, without the trip through UTF-16.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string upper(text);
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+  }
   icu::UnicodeString u = toUnicode(text);
   return toUtf8(u.toUpper(icu::Locale::getRoot()));
 }

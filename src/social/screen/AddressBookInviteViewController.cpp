@@ -1,6 +1,5 @@
 #include "social/screen/AddressBookInviteViewController.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "account/config/NumericalManager.h"
@@ -29,7 +28,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "shell/base/ScreenTable.h"
-#include "social/screen/SelectContacts.h"
+#include "social/model/SelectContacts.h"
 
 namespace kelvo {
 namespace {
@@ -246,60 +245,34 @@ void AddressBookInviteViewController::startGetUserContacts() {
   inviteFriendsViewAllow->setHidden(false);
   removeBindingPhoneTips();
   initializeBindingPhoneTips();
-  arrayContacts_ = *contacts;
-  if (arrayContacts_.empty()) {
+  if (contacts->empty()) {
     KXToast::makeToast("通讯录为空", 0);
     updateFloatingView();
     tableViewAddressBook->reloadData();
     return;
   }
   const auto& me = UserCenter::myUserCenter()->myUser();
-  if (hasBoundPhone(me)) {
-    // The user's own number is nobody to invite.
-    const std::string& myPhone = me->contactsMsg->phone;
-    auto mine = std::find_if(arrayContacts_.begin(), arrayContacts_.end(),
-                             [&](const auto& contact) { return contact->phone == myPhone; });
-    if (mine != arrayContacts_.end()) arrayContacts_.erase(mine);
-  }
+  sections_.setContacts(std::move(*contacts), hasBoundPhone(me) ? me->contactsMsg->phone : std::string());
   auto relations = RelationService::getInstance();
   auto me_ = self();
   asFriendsAsker_ = std::static_pointer_cast<GetAddressBookFriendsDelegate>(me_);
   relations->setGetAddressBookFriendsDelegate(me_);
-  relations->startGetAddressBookFriends(arrayContacts_);
+  relations->startGetAddressBookFriends(sections_.contacts());
   showLoading("加载中");
 }
 
 void AddressBookInviteViewController::didGetAddressBookFriendsSuccess(const std::vector<std::shared_ptr<User>>& friends) {
-  mergeContacts(friends);
-  initSelectContactsArray();
+  auto center = UserCenter::myUserCenter();
+  sections_.addUsers(friends, [&center](const User& user) { return center->isMyself(user); });
   tableViewAddressBook->reloadData();
   updateFloatingView();
   dismissLoading();
 }
 
 void AddressBookInviteViewController::didGetAddressBookFriendsFail(const std::shared_ptr<ServiceResultObject>&) {
-  initSelectContactsArray();
+  sections_.rebuildOthers();
   tableViewAddressBook->reloadData();
   dismissLoading();
-}
-
-void AddressBookInviteViewController::mergeContacts(const std::vector<std::shared_ptr<User>>& users) {
-  auto center = UserCenter::myUserCenter();
-  for (const auto& user : users) {
-    if (user && !center->isMyself(*user)) arrayContactsAlreadyUser_.push_back(user);
-  }
-}
-
-void AddressBookInviteViewController::initSelectContactsArray() {
-  arraySelectContacts_.clear();
-  for (const auto& contact : arrayContacts_) {
-    const bool matched = std::any_of(arrayContactsAlreadyUser_.begin(), arrayContactsAlreadyUser_.end(),
-                                     [&](const auto& user) {
-                                       return user->contactsMsg == contact ||
-                                              (user->contactsMsg && user->contactsMsg->phone == contact->phone);
-                                     });
-    if (!matched) arraySelectContacts_.push_back(std::make_shared<SelectContacts>(contact, false));
-  }
 }
 
 // ---- The list ----
@@ -307,8 +280,8 @@ void AddressBookInviteViewController::initSelectContactsArray() {
 std::int64_t AddressBookInviteViewController::numberOfSectionsInTableView(UITableView&) { return 2; }
 
 std::int64_t AddressBookInviteViewController::tableViewNumberOfRowsInSection(UITableView&, std::int64_t section) {
-  if (section == 0) return static_cast<std::int64_t>(arrayContactsAlreadyUser_.size());
-  return static_cast<std::int64_t>(arraySelectContacts_.size()) + 1;
+  if (section == 0) return static_cast<std::int64_t>(sections_.users().size());
+  return static_cast<std::int64_t>(sections_.others().size()) + 1;
 }
 
 std::shared_ptr<UITableViewCell> AddressBookInviteViewController::hintCell(UITableView& tableView) {
@@ -340,8 +313,8 @@ std::shared_ptr<UITableViewCell> AddressBookInviteViewController::tableViewCellF
           UINib::nibWithNibName(AddressBookAlreadyUserCell::kName)->instantiateWithOwner(nullptr).front());
     }
     cell->setDelegate(self());
-    cell->setContactsInfo(arrayContactsAlreadyUser_[static_cast<std::size_t>(indexPath.row)]);
-    cell->imageViewCutLine->setHidden(indexPath.row + 1 == static_cast<std::int64_t>(arrayContactsAlreadyUser_.size()));
+    cell->setContactsInfo(sections_.users()[static_cast<std::size_t>(indexPath.row)]);
+    cell->imageViewCutLine->setHidden(indexPath.row + 1 == static_cast<std::int64_t>(sections_.users().size()));
     return cell;
   }
   if (indexPath.row == 0) return hintCell(tableView);
@@ -352,7 +325,7 @@ std::shared_ptr<UITableViewCell> AddressBookInviteViewController::tableViewCellF
         UINib::nibWithNibName(AddressBookNotUserCell::kName)->instantiateWithOwner(nullptr).front());
   }
   cell->setDelegate(self());
-  cell->setContactsInfo(arraySelectContacts_[static_cast<std::size_t>(indexPath.row - 1)]);
+  cell->setContactsInfo(sections_.others()[static_cast<std::size_t>(indexPath.row - 1)]);
   return cell;
 }
 
@@ -361,13 +334,13 @@ CGFloat AddressBookInviteViewController::tableViewHeightForRowAtIndexPath(UITabl
 }
 
 CGFloat AddressBookInviteViewController::tableViewHeightForHeaderInSection(UITableView&, std::int64_t section) {
-  const bool hasEntries = section == 0 ? !arrayContactsAlreadyUser_.empty() : !arraySelectContacts_.empty();
+  const bool hasEntries = section == 0 ? !sections_.users().empty() : !sections_.others().empty();
   return hasEntries ? kHeaderHeight : 0;
 }
 
 std::shared_ptr<UIView> AddressBookInviteViewController::tableViewViewForHeaderInSection(UITableView&,
                                                                                       std::int64_t section) {
-  const bool hasEntries = section == 0 ? !arrayContactsAlreadyUser_.empty() : !arraySelectContacts_.empty();
+  const bool hasEntries = section == 0 ? !sections_.users().empty() : !sections_.others().empty();
   if (!hasEntries) return nullptr;
   auto header = UIView::create(CGRectMake(0, 0, 320, kHeaderHeight));
   header->setBackgroundColor(UIColor::colorWithRed(180 / 255.0, 194 / 255.0, 202 / 255.0, 1));
@@ -391,7 +364,7 @@ void AddressBookInviteViewController::scrollViewDidScroll(UIScrollView&) { updat
 void AddressBookInviteViewController::updateFloatingView() {
   const CGFloat listHeight = tableViewAddressBook->bounds().size.height;
   const CGFloat footPosition =
-      (static_cast<CGFloat>(arrayContactsAlreadyUser_.size()) * kRowHeight + kHeaderHeight) - listHeight + kHeaderHeight;
+      (static_cast<CGFloat>(sections_.users().size()) * kRowHeight + kHeaderHeight) - listHeight + kHeaderHeight;
   footView->setHidden(!(tableViewAddressBook->contentOffset().y < footPosition));
 }
 
@@ -445,7 +418,7 @@ void AddressBookInviteViewController::onButtonInvite(UIControl&) {
   KXUMSAgent::getInstance()->logEvent("3302", "3302");
   arrayInvitingContacts_.clear();
   selectedPhone_.clear();
-  for (const auto& entry : arraySelectContacts_) {
+  for (const auto& entry : sections_.others()) {
     if (!entry->isSelected || !entry->contacts) continue;
     arrayInvitingContacts_.push_back(entry->contacts);
     selectedPhone_.push_back(entry->contacts->phone);

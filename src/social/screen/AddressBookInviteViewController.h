@@ -17,6 +17,7 @@
 #include "platform/uikit/UITableView.h"
 #include "shell/base/BaseViewController.h"
 #include "social/ShareCenter.h"
+#include "social/model/AddressBookSections.h"
 #include "social/screen/AddressBookAlreadyUserCell.h"
 #include "social/screen/AddressBookNotUserCell.h"
 #include "social/screen/FriendInvitingPage.h"
@@ -79,8 +80,8 @@ class AddressBookInviteViewController : public BaseViewController,
 
   // The lists as shown: matched users (section 0) and the other contacts
   // (section 1, after the hint row).
-  const std::vector<std::shared_ptr<User>>& arrayContactsAlreadyUser() const { return arrayContactsAlreadyUser_; }
-  const std::vector<std::shared_ptr<SelectContacts>>& arraySelectContacts() const { return arraySelectContacts_; }
+  const std::vector<std::shared_ptr<User>>& arrayContactsAlreadyUser() const { return sections_.users(); }
+  const std::vector<std::shared_ptr<SelectContacts>>& arraySelectContacts() const { return sections_.others(); }
   bool isInviteViewShowed() const { return isInviteViewShowed_; }
   bool isBindingPhoneTipsShown() const;
 
@@ -136,8 +137,6 @@ class AddressBookInviteViewController : public BaseViewController,
   void startGetUserContacts();
   void updateFloatingView();
   void initTipsView();
-  void initSelectContactsArray();
-  void mergeContacts(const std::vector<std::shared_ptr<User>>& users);
   void initializeBindingPhoneTips();
   void addBindingPhoneTips();
   void removeBindingPhoneTips();
@@ -149,9 +148,7 @@ class AddressBookInviteViewController : public BaseViewController,
 
   std::weak_ptr<UIViewController> ownerViewController_;
   std::int64_t selectedNum_ = 0;
-  std::vector<std::shared_ptr<Contacts>> arrayContacts_;
-  std::vector<std::shared_ptr<User>> arrayContactsAlreadyUser_;
-  std::vector<std::shared_ptr<SelectContacts>> arraySelectContacts_;
+  AddressBookSections sections_;
   std::vector<std::shared_ptr<Contacts>> arrayInvitingContacts_;
   std::vector<std::string> selectedPhone_;
   bool isInviteViewShowed_ = false;

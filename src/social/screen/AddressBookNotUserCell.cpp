@@ -11,7 +11,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
-#include "social/screen/SelectContacts.h"
+#include "social/model/SelectContacts.h"
 
 namespace kelvo {
 namespace {

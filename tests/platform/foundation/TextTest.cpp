@@ -1,4 +1,5 @@
 #include "platform/foundation/Text.h"
+#include "platform/foundation/ChineseSortKey.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,17 @@ TEST(Text, ChineseSortFollowsPinyinWithHanBeforeLatin) {
   EXPECT_LT(Text::compareChinese("阿", "张"), 0);
   EXPECT_GT(Text::compareChinese("张", "阿"), 0);
   EXPECT_EQ(Text::compareChinese("中文", "中文"), 0);
+
+  // The collation keys order as their texts compare.
+  mixed.insert(mixed.end(), {"张三", "", "張三", "alice "});
+  for (const auto& a : mixed) {
+    for (const auto& b : mixed) {
+      SCOPED_TRACE(a + " / " + b);
+      const std::string keyA = Text::chineseSortKey(a);
+      const std::string keyB = Text::chineseSortKey(b);
+      EXPECT_EQ(keyA < keyB ? -1 : (keyB < keyA ? 1 : 0), Text::compareChinese(a, b));
+    }
+  }
 }
 
 TEST(Text, PercentEncodeEscapesAllButTheSetAndDecodesBack) {
@@ -328,6 +340,7 @@ TEST(Text, TrimRemovesUnicodeWhitespaceAndNewlinesAtBothEnds) {
 TEST(Text, CaseMappingIsFullUnicode) {
   EXPECT_EQ(Text::lowercase("ÀÉÎ ABC 中文"), "àéî abc 中文");
   EXPECT_EQ(Text::uppercase("straße"), "STRASSE");
+  EXPECT_EQ(Text::uppercase("item1.tel;type=cell:+86 (138)"), "ITEM1.TEL;TYPE=CELL:+86 (138)");
   EXPECT_EQ(Text::lowercase("I"), "i");  // not the Turkish dotless i
 }
 

@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "account/config/UnifyConfigManager.h"
+#include "account/config/UnifyConfigService.h"
 #include "account/manager/KXAddressBookManager.h"
 #include "account/model/Contacts.h"
 #include "platform/device/AddressBookStore.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/SocialShareStandIn.h"
 #include "platform/sdk/WBHttpRequest.h"
@@ -28,8 +33,10 @@
 #include "social/screen/AddressBookNotUserCell.h"
 #include "social/screen/AddressBookViewController.h"
 #include "social/screen/InviteCodeShareDataSource.h"
+#include "social/screen/InviteCodeViewController.h"
 #include "social/model/SelectSinaFriend.h"
-#include "social/screen/SelectContacts.h"
+#include "social/model/SinaFriend.h"
+#include "social/model/SelectContacts.h"
 #include "social/screen/SinaCell.h"
 #include "social/screen/SinaInvitingViewController.h"
 #include "social/screen/SocialScreensRegistration.h"
@@ -56,6 +63,7 @@ class FriendInviting : public testing::ProfileFixture {
   ~FriendInviting() override {
     AddressBookStore::sharedStore()->removeAllPeople();
     WeiboManager::sharedManager()->setSinaAccount(nullptr);
+    WBHttpRequest::setOpenAPIBaseURL(std::nullopt);
     MFMessageComposeViewController::resetForTesting();
     SocialShareStandIn::reset();
   }
@@ -84,6 +92,41 @@ class FriendInviting : public testing::ProfileFixture {
         table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 1)));
     ASSERT_NE(cell, nullptr);
     cell->buttonSelectInvite->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  }
+
+  // A bound Sina account whose token is valid, its friends from the loopback
+  // site as the open interface.
+  void bindSina() {
+    WBHttpRequest::setOpenAPIBaseURL(server.baseUrl());
+    SdkManager::sharedManager()->sinaWeiboOauth();
+    const auto url = SocialShareStandIn::answerPendingRequest(SocialShareOutcome::kSuccess);
+    ASSERT_TRUE(url.has_value());
+    WeiboSDK::handleOpenURL(*url, SdkManager::sharedManager());
+    WeiboManager::sharedManager()->setSinaAccount(
+        WeiboAccount::weiboAccountWithType(WeiboAccount::kSinaWeibo, "1900000001"));
+  }
+  // A page of `count` Weibo friends, "190", "191", ... named "友0", "友1", ...
+  void routeWeiboFriends(int count, std::int64_t total) {
+    Value users = Value::array();
+    for (int i = 0; i < count; ++i) {
+      users.push_back({{"idstr", "19" + std::to_string(i)}, {"screen_name", "友" + std::to_string(i)},
+                       {"profile_image_url", ""}});
+    }
+    server.route("GET", "/2/friendships/friends/bilateral.json", Reply::json({{"users", users}, {"total_number", total}}));
+  }
+  void routeRelations(Value relations) {
+    server.route("POST", "/mobile/getBindingRelationShips.json",
+                 Reply::json(envelope(0, {{"bindingRelationShips", std::move(relations)}})));
+  }
+  // The settings fetched anew from the site: `settings` as the reply.
+  bool fetchSettings(const Value& settings) {
+    server.route("GET", "/m/s/setting.json", Reply::json(settings));
+    UnifyConfigManager::sharedManager()->getUnifyConfigData();
+    return settleUntil([] { return UnifyConfigService::getInstance()->observables().empty(); });
+  }
+  static std::shared_ptr<SinaCell> weiboRow(const SinaInvitingViewController& tab, std::int64_t row) {
+    return std::dynamic_pointer_cast<SinaCell>(
+        tab.weiboTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
   }
 
   // 王五 is on the app; so is the user himself (his own bound number is
@@ -241,6 +284,62 @@ TEST_F(FriendInviting, TicksSlideTheBarOnceAndTheSmsThenTheRecordGoInListOrder) 
   EXPECT_EQ(tab->inviteView->frame().origin.y, barTop);
 }
 
+// An SMS the composer could not send, or one sent whose record the server
+// refused, leaves the ticks and the bar as they were.
+TEST_F(FriendInviting, AFailedSmsOrARefusedRecordKeepsTheTicksAndTheBar) {
+  struct Row {
+    const char* name;
+    MessageComposeResult answer;
+    long long recordCode;
+    std::size_t records;
+  };
+  const Row rows[] = {
+      {"the SMS failed", MessageComposeResult::Failed, 0, 0},
+      {"the record refused", MessageComposeResult::Sent, 7, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    server.clearRecords();
+    server.route("POST", "/mobile/invitePhoneBoolFriend.json", Reply::json(envelope(row.recordCode)));
+    auto tab = bookTab(*open({{"tag", 0}}));
+    ASSERT_TRUE(settleUntil([&] { return !tab->arraySelectContacts().empty(); }));
+    tick(*tab, 1);
+    tick(*tab, 3);
+    settle(1);
+    const double barTop = tab->inviteView->frame().origin.y;
+
+    tab->onButtonInvite(*tab->buttonBindPhone);
+    settle(1);
+    ASSERT_TRUE(MFMessageComposeViewController::answerPendingComposer(row.answer));
+    if (row.records > 0) {
+      ASSERT_TRUE(settleUntil([&] { return !server.requestsTo("/mobile/invitePhoneBoolFriend.json").empty(); }));
+      ASSERT_TRUE(settleUntil([] { return KXLoadingViewManager::shareManager()->keyLoadingView() == nullptr; }));
+    }
+    settle(1);
+    EXPECT_EQ(server.requestsTo("/mobile/invitePhoneBoolFriend.json").size(), row.records);
+    std::vector<bool> ticks;
+    for (const auto& entry : tab->arraySelectContacts()) ticks.push_back(entry->isSelected);
+    std::vector<bool> ticked(ticks.size(), false);
+    ticked.at(0) = true;
+    ticked.at(2) = true;
+    EXPECT_EQ(ticks, ticked);
+    EXPECT_EQ(tab->selectedNum(), 2);
+    EXPECT_TRUE(tab->isInviteViewShowed());
+    EXPECT_EQ(tab->inviteView->frame().origin.y, barTop);
+    // A failed SMS leaves the composer open for another try: the user
+    // cancels it here.
+    EXPECT_EQ(MFMessageComposeViewController::pendingComposer() != nullptr, row.records == 0);
+    for (const auto& alert : UIAlertView::visibleAlertViews()) alert->dismissWithClickedButtonIndex(0, false);
+    if (row.records == 0) {
+      ASSERT_TRUE(MFMessageComposeViewController::answerPendingComposer(MessageComposeResult::Cancelled));
+    }
+    settle(1);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+  }
+}
+
 TEST_F(FriendInviting, ARefusedBookShowsTheNotAllowedView) {
   // A bound phone: no bind alert over the permission one.
   me->contactsMsg = Contacts::contactsWithName("我", "13800000009");
@@ -269,6 +368,55 @@ TEST_F(FriendInviting, InviteCodePayloadsByTarget) {
       << weibo->shareText;
   EXPECT_EQ(weibo->shareUrl, server.baseUrl() + "/appdownload/app_weixin_share?s=5_1_0&k=kelvo");
   EXPECT_FALSE(weibo->imageData.empty());
+}
+
+// The share and code rewards in teal inside grey text and the daily maximum
+// in grey, each number as the settings give it.
+TEST_F(FriendInviting, TheInviteCodeTabShowsTheSettingsRewardsInTheirColours) {
+  auto bundled = Files::readText(Bundle::mainBundle()->pathForResource("UnifyConfig", "json"));
+  ASSERT_TRUE(bundled.ok());
+  const Value original = Value::parse(*bundled);
+  Value settings = original;
+  auto& numbers = settings["result"]["value"]["numericalConfig"];
+  numbers["everyDayShareGetPibbetNum"] = 5;
+  numbers["shareInviteCode"] = 10;
+  numbers["shareInviteCodeMax"] = 50;
+  ASSERT_TRUE(fetchSettings(settings));
+  me->talletId = "90012";
+  auto screen = open(nullptr);
+  auto tab = std::dynamic_pointer_cast<InviteCodeViewController>(screen->viewControllers().at(0));
+  ASSERT_NE(tab, nullptr);
+
+  const UIColor grey = UIColor::colorWithRed(102 / 255.0, 102 / 255.0, 102 / 255.0, 1);
+  const UIColor teal = UIColor::colorWithRed(82 / 255.0, 204 / 255.0, 182 / 255.0, 1);
+  struct Row {
+    std::shared_ptr<UILabel> label;
+    std::string lead;  // the text just before
+    std::string part;
+    UIColor color;
+  };
+  const Row rows[] = {
+      {tab->labelMyInviteCode, "", "你的邀请码:", grey},
+      {tab->labelMyInviteCode, "你的邀请码:", "90012", teal},
+      {tab->labelInviteReward, "", "每天首次分享即得", grey},
+      {tab->labelInviteReward, "即得", "5Pibbet", teal},
+      {tab->labelInviteReward, "Pibbet\n", "好友下载Kelvo", grey},
+      {tab->labelInviteReward, "再得", "10Pibbet", teal},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.part);
+    ASSERT_TRUE(row.label->attributedText().has_value());
+    const NSAttributedString& text = *row.label->attributedText();
+    const auto at = text.string().find(row.lead + row.part);
+    ASSERT_NE(at, std::string::npos) << text.string();
+    const std::size_t first = Text::utf16Length(text.string().substr(0, at + row.lead.size()));
+    const std::size_t last = first + Text::utf16Length(row.part) - 1;
+    EXPECT_EQ(text.attributesAtIndex(first).foregroundColor, row.color);
+    EXPECT_EQ(text.attributesAtIndex(last).foregroundColor, row.color);
+  }
+  EXPECT_EQ(tab->labelMaxReward->text(), "每日通过邀请码邀请好友最多可获得50Pibbet哦");
+  EXPECT_EQ(tab->labelMaxReward->textColor(), grey);
+  EXPECT_TRUE(fetchSettings(original));
 }
 
 TEST_F(FriendInviting, TheContainersShareCarriesTheLongTextOnlyToMoments) {
@@ -309,22 +457,9 @@ TEST_F(FriendInviting, ARefusedBindingLeavesNoAccountAndALaterBindingShowsTheFri
 }
 
 TEST_F(FriendInviting, FortyFiveFriendsArePagedFromOneToFiveAndASixthSelectionIsRefused) {
-  WBHttpRequest::setOpenAPIBaseURL(server.baseUrl());
-  Value users = Value::array();
-  for (int i = 0; i < 20; ++i) {
-    users.push_back({{"idstr", "19" + std::to_string(i)}, {"screen_name", "友" + std::to_string(i)},
-                     {"profile_image_url", ""}});
-  }
-  server.route("GET", "/2/friendships/friends/bilateral.json", Reply::json({{"users", users}, {"total_number", 45}}));
-  server.route("POST", "/mobile/getBindingRelationShips.json",
-               Reply::json(envelope(0, {{"bindingRelationShips", Value::array()}})));
-  // A bound account with a valid token.
-  SdkManager::sharedManager()->sinaWeiboOauth();
-  const auto url = SocialShareStandIn::answerPendingRequest(SocialShareOutcome::kSuccess);
-  ASSERT_TRUE(url.has_value());
-  WeiboSDK::handleOpenURL(*url, SdkManager::sharedManager());
-  WeiboManager::sharedManager()->setSinaAccount(
-      WeiboAccount::weiboAccountWithType(WeiboAccount::kSinaWeibo, "1900000001"));
+  routeWeiboFriends(20, 45);
+  routeRelations(Value::array());
+  bindSina();
 
   auto tab = weiboTab(*open({{"tag", 1}}));
   ASSERT_TRUE(settleUntil([&] { return tab->weiboArray().size() == 20; }));
@@ -337,8 +472,7 @@ TEST_F(FriendInviting, FortyFiveFriendsArePagedFromOneToFiveAndASixthSelectionIs
   EXPECT_EQ(tab->dataOffset(), 5);
 
   for (std::int64_t row = 1; row <= 6; ++row) {
-    auto cell = std::dynamic_pointer_cast<SinaCell>(
-        tab->weiboTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+    auto cell = weiboRow(*tab, row);
     ASSERT_NE(cell, nullptr);
     cell->buttonInvite->sendActionsForControlEvents(UIControlEventTouchUpInside);
   }
@@ -348,9 +482,68 @@ TEST_F(FriendInviting, FortyFiveFriendsArePagedFromOneToFiveAndASixthSelectionIs
   EXPECT_TRUE(tab->isInviteViewShow());
   const auto shown = toasts();
   EXPECT_NE(std::find(shown.begin(), shown.end(), std::string(SinaCell::kMaxSelectionToast)), shown.end());
-  WBHttpRequest::setOpenAPIBaseURL(std::nullopt);
   // The stored tokens are written out before the test ends.
   settle(1);
+}
+
+TEST_F(FriendInviting, ARegisteredWeiboFriendShowsHisKelvoNameAndTheFollowButtonInsteadOfTheTick) {
+  routeWeiboFriends(3, 3);
+  routeRelations(Value::array({Value{{"account", "191"}, {"userName", "五哥"}, {"userId", "31"}, {"following", 1}}}));
+  bindSina();
+  auto tab = weiboTab(*open({{"tag", 1}}));
+  ASSERT_TRUE(settleUntil([&] { return tab->weiboArray().size() == 3; }));
+  struct Row {
+    std::int64_t row;
+    const char* kelvoName;
+    bool registered;
+  };
+  const Row rows[] = {{1, "", false}, {2, "Kelvo昵称：五哥", true}, {3, "", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.row);
+    auto cell = weiboRow(*tab, row.row);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->labelSinaName->text(), "友" + std::to_string(row.row - 1));
+    EXPECT_EQ(cell->localName->text(), row.kelvoName);
+    EXPECT_EQ(cell->buttonFollow->isHidden(), !row.registered);
+    EXPECT_EQ(cell->buttonInvite->isHidden(), row.registered);
+  }
+  EXPECT_EQ(weiboRow(*tab, 2)->buttonFollow->currentTitle(), "取消关注");
+  settle(1);
+}
+
+// The status has gone out before the server records the invitation: a
+// refused record leaves the friends selected and the bar up, to try again.
+TEST_F(FriendInviting, ARefusedWeiboInvitationKeepsTheFriendsSelected) {
+  routeWeiboFriends(4, 4);
+  routeRelations(Value::array());
+  server.route("POST", "/2/statuses/update.json", Reply::json({{"id", 1}}));
+  server.route("POST", "/mobile/inviteFriendsBinding.json", Reply::json(envelope(7)));
+  bindSina();
+  auto tab = weiboTab(*open({{"tag", 1}}));
+  ASSERT_TRUE(settleUntil([&] { return tab->weiboArray().size() == 4; }));
+  for (std::int64_t row : {2, 4}) weiboRow(*tab, row)->buttonInvite->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  settle(1);
+  ASSERT_TRUE(tab->isInviteViewShow());
+  const double barTop = tab->inviteView->frame().origin.y;
+
+  tab->onButtonInvite(*tab->bindButton);
+  ASSERT_TRUE(settleUntil([&] { return !server.requestsTo("/mobile/inviteFriendsBinding.json").empty(); }));
+  ASSERT_TRUE(settleUntil([] { return KXLoadingViewManager::shareManager()->keyLoadingView() == nullptr; }));
+  EXPECT_TRUE(settleUntil([] { return WBHttpRequest::runningCountForTesting() == 0; }));
+  const auto statuses = server.requestsTo("/2/statuses/update.json");
+  ASSERT_EQ(statuses.size(), 1u);
+  const std::string status = statuses[0].formField("status").value_or("");
+  EXPECT_NE(status.find("@友1 @友3 "), std::string::npos) << status;
+  const auto shown = toasts();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), std::string("d")), shown.end());
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), std::string(WeiboInvitingViewController::kInvitedToast)), shown.end());
+  EXPECT_EQ(tab->selectNumber(), 2);
+  std::vector<bool> selected;
+  for (const auto& entry : tab->weiboArray()) selected.push_back(entry->isSelected);
+  EXPECT_EQ(selected, (std::vector<bool>{false, true, false, true}));
+  EXPECT_TRUE(tab->isInviteViewShow());
+  settle(1);
+  EXPECT_EQ(tab->inviteView->frame().origin.y, barTop);
 }
 
 TEST_F(FriendInviting, UnbindingAsksFirstAndGoesToTheServerEvenWithAnExpiredToken) {
