@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/RunLoopTesting.h"
 #include "platform/foundation/Sandbox.h"
@@ -20,6 +22,19 @@ namespace {
 std::vector<LeftoverProbe>& probes() {
   static std::vector<LeftoverProbe> list;
   return list;
+}
+
+std::vector<StateReset>& resets() {
+  static std::vector<StateReset> list;
+  return list;
+}
+
+// A test that set the clock by hand leaves the next one the clock of a new
+// process (whose waits on real time would otherwise never end).
+void useRealClock() {
+  if (!systemClock().isManual()) return;
+  static const auto real = std::make_shared<RealClock>();
+  installClock(real);
 }
 
 void collectTimers(std::vector<Leftover>& found) {
@@ -77,6 +92,8 @@ std::vector<std::string> addedPendingItems(std::vector<std::string> before) {
 
 void addLeftoverProbe(LeftoverProbe probe) { probes().push_back(std::move(probe)); }
 
+void addStateReset(StateReset reset) { resets().push_back(std::move(reset)); }
+
 void LeftoverCheck::noteStart() {
   before_.clear();
   const auto scan = scanAll();
@@ -114,6 +131,8 @@ std::vector<std::string> LeftoverCheck::leftoversSinceStart() const {
 }
 
 void LeftoverCheck::OnTestStart(const ::testing::TestInfo&) {
+  useRealClock();
+  for (const auto& reset : resets()) reset();
   bundleRootAtStart_ = Sandbox::bundleRoot();
   noteStart();
 }

@@ -3,6 +3,9 @@
 // action sheet, a modal, a running timer, a pending main-queue job or a live
 // screen behind fails, naming what it left. What was already there when the
 // test started is not counted against it (an earlier test was failed for it).
+// Before each test it also puts the process's shared settings (the clock,
+// the screen) back as a new process has them, so that a test meets the
+// process as it would alone.
 #pragma once
 
 #include <functional>
@@ -32,6 +35,11 @@ struct LeftoverScan {
 // the UI kit, so that programs without it need not link it).
 using LeftoverProbe = std::function<void(LeftoverScan&)>;
 void addLeftoverProbe(LeftoverProbe probe);
+
+// Puts one shared setting back as a new process has it; every reset runs
+// before each test (a layer adds its own, as with the probes).
+using StateReset = std::function<void()>;
+void addStateReset(StateReset reset);
 
 // What is left now that was not there at the last `noteStart`, one line each.
 class LeftoverCheck : public ::testing::EmptyTestEventListener {
