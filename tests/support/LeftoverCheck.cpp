@@ -14,6 +14,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/TimerTesting.h"
+#include "support/TestSandbox.h"
 
 namespace kelvo::testing {
 
@@ -131,6 +132,9 @@ std::vector<std::string> LeftoverCheck::leftoversSinceStart() const {
 }
 
 void LeftoverCheck::OnTestStart(const ::testing::TestInfo&) {
+  // The first test has the sandbox TestMain made; each later one a new
+  // installation's, as if it ran alone.
+  if (testsStarted_++ > 0) createSandbox();
   useRealClock();
   for (const auto& reset : resets()) reset();
   bundleRootAtStart_ = Sandbox::bundleRoot();
@@ -142,6 +146,10 @@ void LeftoverCheck::OnTestEnd(const ::testing::TestInfo& test) {
   // test of the process the bundle the process began with.
   Sandbox::setBundleRoot(bundleRootAtStart_);
   if (test.result() == nullptr || test.result()->Skipped()) return;
+  // The turn the test ended in runs to its end (the stop calls of the
+  // animations its teardown cut short, the defaults' write of the turn):
+  // what it posts for later, or leaves up, is the test's.
+  RunLoop::main().drain();
   const auto left = leftoversSinceStart();
   if (left.empty()) return;
   std::string message = "The test left behind (after its teardown):";

@@ -1,11 +1,13 @@
 // The screens' part of the leftover check: windows, the system's alerts
 // and action sheets, modals and live view controllers; and before each
-// test, the screen's size put back and no touch left down. Linked into
+// test, the screen's size and the phone's facts put back and no touch left
+// down. Linked into
 // every test program that has the UI kit; it adds its probe and its reset
 // as the program starts.
 #include <algorithm>
 #include <memory>
 
+#include "platform/device/DeviceFacts.h"
 #include "platform/foundation/ObjectName.h"
 #include "platform/uikit/UIActionSheet.h"
 #include "platform/uikit/UIAlertView.h"
@@ -93,11 +95,12 @@ void collectScreenLeftovers(LeftoverScan& scan) {
   if (layoutPassPendingForTesting()) ++scan.housekeepingJobs;
 }
 
-// A test that sized the screen for its layout leaves the next one the
-// phone's own, and one that ended with a finger down or a gesture under
-// way leaves it none.
+// A test that sized the screen for its layout or gave the phone another
+// system leaves the next one the phone's own, and one that ended with a
+// finger down or a gesture under way leaves it none.
 void resetScreenAndTouches() {
   *UIScreen::mainScreen() = UIScreen();
+  DeviceFacts::sharedFacts()->resetForTesting();
   UIEventSimulator::resetForTesting();
 }
 
