@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/RunLoopTesting.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/TimerTesting.h"
+#include "support/TestSandbox.h"
 
 namespace kelvo::testing {
 
@@ -20,6 +23,19 @@ namespace {
 std::vector<LeftoverProbe>& probes() {
   static std::vector<LeftoverProbe> list;
   return list;
+}
+
+std::vector<StateReset>& resets() {
+  static std::vector<StateReset> list;
+  return list;
+}
+
+// A test that set the clock by hand leaves the next one the clock of a new
+// process (whose waits on real time would otherwise never end).
+void useRealClock() {
+  if (!systemClock().isManual()) return;
+  static const auto real = std::make_shared<RealClock>();
+  installClock(real);
 }
 
 void collectTimers(std::vector<Leftover>& found) {
@@ -77,6 +93,8 @@ std::vector<std::string> addedPendingItems(std::vector<std::string> before) {
 
 void addLeftoverProbe(LeftoverProbe probe) { probes().push_back(std::move(probe)); }
 
+void addStateReset(StateReset reset) { resets().push_back(std::move(reset)); }
+
 void LeftoverCheck::noteStart() {
   before_.clear();
   const auto scan = scanAll();
@@ -114,6 +132,11 @@ std::vector<std::string> LeftoverCheck::leftoversSinceStart() const {
 }
 
 void LeftoverCheck::OnTestStart(const ::testing::TestInfo&) {
+  // The first test has the sandbox TestMain made; each later one a new
+  // installation's, as if it ran alone.
+  if (testsStarted_++ > 0) createSandbox();
+  useRealClock();
+  for (const auto& reset : resets()) reset();
   bundleRootAtStart_ = Sandbox::bundleRoot();
   noteStart();
 }
@@ -123,6 +146,10 @@ void LeftoverCheck::OnTestEnd(const ::testing::TestInfo& test) {
   // test of the process the bundle the process began with.
   Sandbox::setBundleRoot(bundleRootAtStart_);
   if (test.result() == nullptr || test.result()->Skipped()) return;
+  // The turn the test ended in runs to its end (the stop calls of the
+  // animations its teardown cut short, the defaults' write of the turn):
+  // what it posts for later, or leaves up, is the test's.
+  RunLoop::main().drain();
   const auto left = leftoversSinceStart();
   if (left.empty()) return;
   std::string message = "The test left behind (after its teardown):";

@@ -3,6 +3,9 @@
 // action sheet, a modal, a running timer, a pending main-queue job or a live
 // screen behind fails, naming what it left. What was already there when the
 // test started is not counted against it (an earlier test was failed for it).
+// Before each test it also gives it a fresh sandbox and puts the process's
+// shared settings (the clock, the screen) back as a new process has them,
+// so that a test meets the process as it would alone.
 #pragma once
 
 #include <functional>
@@ -33,6 +36,11 @@ struct LeftoverScan {
 using LeftoverProbe = std::function<void(LeftoverScan&)>;
 void addLeftoverProbe(LeftoverProbe probe);
 
+// Puts one shared setting back as a new process has it; every reset runs
+// before each test (a layer adds its own, as with the probes).
+using StateReset = std::function<void()>;
+void addStateReset(StateReset reset);
+
 // What is left now that was not there at the last `noteStart`, one line each.
 class LeftoverCheck : public ::testing::EmptyTestEventListener {
  public:
@@ -45,6 +53,7 @@ class LeftoverCheck : public ::testing::EmptyTestEventListener {
   std::vector<std::string> leftoversSinceStart() const;
 
  private:
+  int testsStarted_ = 0;
   std::string bundleRootAtStart_;
   std::vector<const void*> before_;
   std::size_t jobsBefore_ = 0;

@@ -1,15 +1,21 @@
 // The screens' part of the leftover check: windows, the system's alerts
-// and action sheets, modals and live view controllers. Linked into every
-// test program that has the UI kit; it adds its probe as the program starts.
+// and action sheets, modals and live view controllers; and before each
+// test, the screen's size and the phone's facts put back and no touch left
+// down. Linked into
+// every test program that has the UI kit; it adds its probe and its reset
+// as the program starts.
 #include <algorithm>
 #include <memory>
 
+#include "platform/device/DeviceFacts.h"
 #include "platform/foundation/ObjectName.h"
 #include "platform/uikit/UIActionSheet.h"
 #include "platform/uikit/UIAlertView.h"
 #include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIKitTesting.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UISystemOverlay.h"
 #include "platform/uikit/UIViewController.h"
@@ -89,7 +95,17 @@ void collectScreenLeftovers(LeftoverScan& scan) {
   if (layoutPassPendingForTesting()) ++scan.housekeepingJobs;
 }
 
-[[maybe_unused]] const bool added = (addLeftoverProbe(collectScreenLeftovers), true);
+// A test that sized the screen for its layout or gave the phone another
+// system leaves the next one the phone's own, and one that ended with a
+// finger down or a gesture under way leaves it none.
+void resetScreenAndTouches() {
+  *UIScreen::mainScreen() = UIScreen();
+  DeviceFacts::sharedFacts()->resetForTesting();
+  UIEventSimulator::resetForTesting();
+}
+
+[[maybe_unused]] const bool added =
+    (addLeftoverProbe(collectScreenLeftovers), addStateReset(resetScreenAndTouches), true);
 
 }  // namespace
 

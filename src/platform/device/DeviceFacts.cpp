@@ -102,6 +102,22 @@ DeviceFacts::DeviceFacts(std::string vendorIdentifierPath)
           {"en0", InterfaceAddress::Family::IPv4, "192.168.1.23", false},
       } {}
 
+void DeviceFacts::resetForTesting() {
+  const DeviceFacts fresh(vendorIdentifierPath_);
+  std::lock_guard lock(mutex_);
+  systemName_ = fresh.systemName_;
+  systemVersion_ = fresh.systemVersion_;
+  model_ = fresh.model_;
+  machine_ = fresh.machine_;
+  vendorIdentifierSet_ = false;
+  identifierForVendor_.reset();
+  advertisingTrackingEnabled_ = fresh.advertisingTrackingEnabled_;
+  advertisingIdentifier_ = fresh.advertisingIdentifier_;
+  carrier_ = fresh.carrier_;
+  interfaceAddresses_ = fresh.interfaceAddresses_;
+  playedSounds_.clear();
+}
+
 std::string DeviceFacts::systemName() const {
   std::lock_guard lock(mutex_);
   return systemName_;

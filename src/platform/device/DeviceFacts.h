@@ -86,6 +86,9 @@ class DeviceFacts {
   // Plays a system sound; there is no speaker or motor, so it is recorded.
   void playSystemSound(std::uint32_t soundId);
   std::vector<std::uint32_t> playedSystemSoundsForTesting() const;
+  // Every fact back at its fixture default, the vendor identifier to be
+  // read again from its file (between tests, as a new process has them).
+  void resetForTesting();
 
  private:
   explicit DeviceFacts(std::string vendorIdentifierPath);

@@ -42,6 +42,7 @@
 #include "shell/base/ShellBaseRegistration.h"
 #include "support/FixtureServer.h"
 #include "support/GoldenPicture.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -99,6 +100,8 @@ class ImagePreViewOverAScreen : public ::testing::Test {
     PhotoAlbum::shared()->setFailureForTesting(std::nullopt);
     UIEventSimulator::resetForTesting();
     ServerConfig::shared()->setSiteURL(std::nullopt);
+    // The tips' fading runs out with the test.
+    testing::settleMainQueue();
   }
   static void advance(double seconds) { RunLoop::main().advance(seconds); }
   static bool runUntil(const std::function<bool()>& done) { return RunLoop::main().runUntil(done, 20); }

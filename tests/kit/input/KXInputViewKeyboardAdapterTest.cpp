@@ -16,6 +16,7 @@
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UITextView.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -51,7 +52,14 @@ class KeyboardAdapterOnScreen : public ::testing::Test {
     parent_->addGestureRecognizer(adapter_->backgroundRecognizer());
     adapter_->startAdapter();
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The keyboard goes down and its notifications are heard with the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    low_->resignFirstResponder();
+    high_->resignFirstResponder();
+    UIKeyboard::shared()->setHeight(216);
+    testing::settleMainQueue();
+  }
 
   CGFloat bottomOnScreen(const std::shared_ptr<UIView>& view) const {
     parent_->layoutIfNeeded();

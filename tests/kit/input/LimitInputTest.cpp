@@ -19,6 +19,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITextView.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -61,6 +62,8 @@ class LimitInputOnScreen : public ::testing::Test {
     }
     LimitInput::resetForTesting();
     UIEventSimulator::resetForTesting();
+    view_->resignFirstResponder();
+    testing::settleMainQueue();
   }
 
   static std::vector<std::string> alertTitles() {

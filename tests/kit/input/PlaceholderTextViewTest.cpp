@@ -8,6 +8,7 @@
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -22,7 +23,12 @@ class PlaceholderTextViewOnScreen : public ::testing::Test {
     window_->addSubview(view_);
     view_->setPlaceholder("说点什么吧");
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The keyboard goes down and its notifications are heard with the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    view_->resignFirstResponder();
+    testing::settleMainQueue();
+  }
 
   bool greyPlaceholderShown() const {
     return view_->isShowingPlaceholder() && view_->UITextView::text() == "说点什么吧" &&

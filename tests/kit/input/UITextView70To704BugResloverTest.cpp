@@ -12,6 +12,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITextView.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -42,6 +43,8 @@ TEST(UITextView70To704BugReslover, KeepsTheCaretInSightOnSevenOnly) {
     } else {
       EXPECT_EQ(view->contentOffset().y, 0);
     }
+    view->resignFirstResponder();
+    testing::settleMainQueue();
     UITextView70To704BugReslover::resetForTesting();
     UIEventSimulator::resetForTesting();
   }

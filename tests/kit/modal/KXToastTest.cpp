@@ -19,6 +19,7 @@
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -26,6 +27,12 @@ namespace {
 class KXToastOnScreen : public ::testing::Test {
  protected:
   void SetUp() override { installManualClock(); }
+  // The toasts a test left showing leave at once, and their windows with
+  // them once their animations have stopped.
+  void TearDown() override {
+    KXToast::dismissAllToast();
+    testing::settleMainQueue(KXToast::kLongVisibleSeconds + 3 * KXToast::kAnimationSeconds);
+  }
   static void advance(double seconds) { RunLoop::main().advance(seconds); }
 
   // Every living window at status-bar level, back to front.

@@ -15,6 +15,7 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScrollView.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -31,7 +32,12 @@ void useBundleWithTips(const Value* tips) {
 
 class HeaderTest : public ::testing::Test {
  protected:
-  void TearDown() override { setRandomSourceForTesting(nullptr); }
+  // The header's animations run out with the test.
+  void TearDown() override {
+    setRandomSourceForTesting(nullptr);
+    testing::settleMainQueue();
+  }
+  std::shared_ptr<ManualClock> clock = installManualClock();
   std::shared_ptr<UIScrollView> scrollView = UIScrollView::create(CGRectMake(0, 0, 320, 480));
 };
 

@@ -12,6 +12,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -38,13 +39,16 @@ class Forwarder : public UIScrollViewDelegate {
 class RefreshOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    installManualClock();
     window->makeKeyAndVisible();
     window->addSubview(scrollView);
     scrollView->setContentSize(CGSizeMake(320, 1000));
     scrollView->setDelegate(forwarder);
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The header's and footer's slides run out with the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    testing::settleMainQueue();
+  }
 
   void useManager(int style = KXRefreshViewManager::kStyleBoth) {
     manager = KXRefreshViewManager::initWithScrollView(scrollView, style);
@@ -74,6 +78,8 @@ class RefreshOnScreen : public ::testing::Test {
     drag(-pull, whileHeld);
   }
 
+  // Set before the views are made: their first layout's animations are timed on it.
+  std::shared_ptr<ManualClock> clock = installManualClock();
   std::shared_ptr<UIWindow> window = UIWindow::create();
   std::shared_ptr<UIScrollView> scrollView = UIScrollView::create(CGRectMake(0, 0, 320, kHeight));
   std::shared_ptr<Forwarder> forwarder = std::make_shared<Forwarder>();

@@ -60,6 +60,9 @@ TEST(KXReusableObjectStore, AViewFromAFileIsFiledUnderItsOwnSubclass) {
 TEST(KXReusableObjectStore, AMemoryWarningDropsIdleViewsOnly) {
   registerViews();
   auto store = KXReusableObjectStore::shareStore();
+  // The shared store may already lend badges to an earlier test's views.
+  const auto& lent = store->beingUsedViews();
+  const std::size_t lentBefore = lent.count("BadgeView") ? lent.at("BadgeView").size() : 0;
   auto idle = store->dequeueReusableView("BadgeView");
   const auto used = store->dequeueReusableView("BadgeView");
   store->recycleReusableView(idle);
@@ -70,8 +73,8 @@ TEST(KXReusableObjectStore, AMemoryWarningDropsIdleViewsOnly) {
   EXPECT_TRUE(gone.expired()) << "the store let go of its idle view";
   const auto fresh = store->dequeueReusableView("BadgeView");
   EXPECT_NE(fresh, nullptr);
-  EXPECT_EQ(store->beingUsedViews().at("BadgeView").size(), 2u);
-  EXPECT_EQ(store->beingUsedViews().at("BadgeView").front(), used);
+  ASSERT_EQ(store->beingUsedViews().at("BadgeView").size(), lentBefore + 2);
+  EXPECT_EQ(store->beingUsedViews().at("BadgeView").at(lentBefore), used);
 }
 
 }  // namespace
