@@ -80,7 +80,7 @@ void BM_EvaluationRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_EvaluationRoundTrip)->Unit(benchmark::kMicrosecond);
 
 struct Done : Base64EncoderDelegate {
-  void didEncodeFinish(const std::string& text, const std::string&) override { size = text.size(); }
+  void didEncodeFinish(std::string text, const std::string&) override { size = text.size(); }
   std::size_t size = 0;
 };
 

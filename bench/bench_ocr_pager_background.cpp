@@ -1,7 +1,8 @@
-// The background of the full-screen answer pager: a snapshot of the whole
-// result screen (375 × 667 points at scale 2, 750 × 1334 pixels) and its
-// blur (radius 2, clear tint, saturation 1.8, no mask), next to the
-// snapshot alone. The screen is built once: a title bar and the answers
+// The background of the full-screen answer pager as the pager makes it (a
+// snapshot of the whole result screen, 375 × 667 points, drawn at the
+// pager's background scale, and its blur: radius 2, clear tint, saturation
+// 1.8, no mask), next to the screen's snapshot alone at the screen's scale
+// 2 (750 × 1334 pixels). The screen is built once: a title bar and the answers
 // cell with its page indicator and buttons, holding either three cards of
 // text drawn as labels, or (the "WithPages" pair, which needs an X server
 // for the web engine) the real answer list with three answer pages loaded.
@@ -14,6 +15,7 @@
 #include "foundation/util/KXImageCompressor.h"
 #include "photosearch/result/OCRAnswerDetailContentView.h"
 #include "photosearch/result/OCRAnswersCell.h"
+#include "photosearch/result/OCRDetailFullScreenShowController.h"
 #include "photosearch/result/OCRResultPreviewListController.h"
 #include "photosearch/result/OCRResultPreviewListView.h"
 #include "photosearch/result/PhotoSearchResultRegistration.h"
@@ -108,8 +110,8 @@ BENCHMARK(BM_ResultScreenSnapshot)->Unit(benchmark::kMillisecond);
 void BM_ResultScreenSnapshotAndBlur(benchmark::State& state) {
   const auto screen = resultScreen();
   for (auto _ : state) {
-    auto image = KXImageCompressor::imageFromView(screen);
-    auto blurred = image->applyBlurWithRadius(2, UIColor::clearColor(), 1.8, nullptr);
+    auto image = OCRDetailFullScreenShowController::backgroundSnapshot(screen);
+    auto blurred = OCRDetailFullScreenShowController::blurredBackground(*image);
     benchmark::DoNotOptimize(blurred);
   }
 }
@@ -127,8 +129,8 @@ BENCHMARK(BM_ResultScreenWithPagesSnapshot)->Unit(benchmark::kMillisecond);
 void BM_ResultScreenWithPagesSnapshotAndBlur(benchmark::State& state) {
   const auto screen = resultScreen(true);
   for (auto _ : state) {
-    auto image = KXImageCompressor::imageFromView(screen);
-    auto blurred = image->applyBlurWithRadius(2, UIColor::clearColor(), 1.8, nullptr);
+    auto image = OCRDetailFullScreenShowController::backgroundSnapshot(screen);
+    auto blurred = OCRDetailFullScreenShowController::blurredBackground(*image);
     benchmark::DoNotOptimize(blurred);
   }
 }

@@ -2,8 +2,11 @@
 // frame's page world. KxBridge.exec(success, failure, service, action, args)
 // hands the call, as JSON text, to a relay in a world of its own through an
 // event dispatched on this window: the relay hears it before exec returns and
-// passes it to the native side, so a call takes one hop. Results come back
-// through KxBridge.callback.
+// passes it to the native side, so a call takes one hop. Results the native
+// side sends while it handles the call come back with its answer, which the
+// relay hands back through an event as JSON text of
+// [[id, status, message, keep], ...]; later results come through
+// KxBridge.callback.
 (function () {
   if (window.KxBridge) return;
   var callbacks = {};
@@ -11,8 +14,12 @@
   // Ids differ from one document to the next: an answer meant for a page
   // that has gone never reaches a callback of the page that followed it.
   var documentTag = Math.random().toString(36).slice(2, 10) + Date.now().toString(36);
-  // Taken now, so that page scripts replacing them later cannot stop calls.
+  // Taken now, so that page scripts replacing them later cannot stop calls
+  // or answers.
   var dispatch = EventTarget.prototype.dispatchEvent;
+  var listen = EventTarget.prototype.addEventListener;
+  var parse = JSON.parse;
+  var later = window.setTimeout;
   var CallEvent = window.CustomEvent;
   var bridge = {
     exec: function (success, failure, service, action, args) {
@@ -37,5 +44,25 @@
       document.dispatchEvent(e);
     }
   };
+  listen.call(window, 'kxbridgeresults', function (e) {
+    if (typeof e.detail !== 'string') return;
+    var results;
+    try {
+      results = parse(e.detail);
+    } catch (error) {
+      return;
+    }
+    if (!Array.isArray(results)) return;
+    for (var i = 0; i < results.length; i++) {
+      var r = results[i];
+      // Each callback on its own, as an evaluated one runs: one that throws
+      // keeps none of the others from their results.
+      try {
+        bridge.callback(r[0], r[1], r[2], r[3]);
+      } catch (error) {
+        later.call(window, function () { throw error; });
+      }
+    }
+  }, true);
   Object.defineProperty(window, 'KxBridge', {value: Object.freeze(bridge), writable: false, configurable: false});
 })();

@@ -146,8 +146,12 @@ std::shared_ptr<UIImage> KXImageCompressor::addTextToImage(const std::shared_ptr
 }
 
 std::shared_ptr<UIImage> KXImageCompressor::imageFromView(const std::shared_ptr<UIView>& view) {
+  return imageFromViewAtScale(view, UIScreen::mainScreen()->scale());
+}
+
+std::shared_ptr<UIImage> KXImageCompressor::imageFromViewAtScale(const std::shared_ptr<UIView>& view, CGFloat scale) {
   if (!view) return nullptr;
-  UIGraphicsBeginImageContextWithOptions(view->bounds().size, view->isOpaque(), UIScreen::mainScreen()->scale());
+  UIGraphicsBeginImageContextWithOptions(view->bounds().size, view->isOpaque(), scale);
   if (const auto context = UIGraphicsGetCurrentContext()) view->layer()->renderInContext(context);
   auto snapshot = UIGraphicsGetImageFromCurrentImageContext();
   UIGraphicsEndImageContext();

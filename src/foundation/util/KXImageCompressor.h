@@ -53,6 +53,9 @@ class KXImageCompressor {
   // main screen's scale, opaque (black under clear parts) when the view is
   // opaque. Null for a null view or an empty size.
   static std::shared_ptr<UIImage> imageFromView(const std::shared_ptr<UIView>& view);
+  // The same at `scale` pixels per point: drawn straight at that size, never
+  // drawn large and shrunk.
+  static std::shared_ptr<UIImage> imageFromViewAtScale(const std::shared_ptr<UIView>& view, CGFloat scale);
   // The part of that snapshot inside `rect` (points, view coordinates from
   // its top left), at the snapshot's scale. Null when the rectangle misses it.
   static std::shared_ptr<UIImage> imageFromView(const std::shared_ptr<UIView>& view, CGRect rect);

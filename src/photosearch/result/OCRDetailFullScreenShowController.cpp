@@ -145,19 +145,26 @@ void OCRDetailFullScreenShowController::viewDidLoad() {
       });
 }
 
+std::shared_ptr<UIImage> OCRDetailFullScreenShowController::backgroundSnapshot(const std::shared_ptr<UIView>& screen) {
+  return KXImageCompressor::imageFromViewAtScale(screen, kBackgroundScale);
+}
+
+std::shared_ptr<UIImage> OCRDetailFullScreenShowController::blurredBackground(const UIImage& snapshot) {
+  // The radius is in points: the effect spreads it over the image's pixels.
+  return snapshot.applyBlurWithRadius(kBlurRadius, UIColor::clearColor(), kBlurSaturation, nullptr);
+}
+
 void OCRDetailFullScreenShowController::setBackgroundImage(std::shared_ptr<UIImage> image) {
   backgroundImage_ = std::move(image);
   if (!backgroundView_) return;
-  backgroundView_->setImage(backgroundImage_ ? backgroundImage_->applyBlurWithRadius(kBlurRadius, UIColor::clearColor(),
-                                                                                     kBlurSaturation, nullptr)
-                                             : nullptr);
+  backgroundView_->setImage(backgroundImage_ ? blurredBackground(*backgroundImage_) : nullptr);
 }
 
 void OCRDetailFullScreenShowController::showDetailViewWithPage(std::int64_t page) {
   auto root = view();
   // The result screen as it was: the pager's own bars stay out of it.
   root->setHidden(true);
-  auto screen = KXImageCompressor::imageFromView(root->superview());
+  auto screen = backgroundSnapshot(root->superview());
   root->setHidden(false);
   setBackgroundImage(std::move(screen));
   backgroundView_->setAlpha(0);

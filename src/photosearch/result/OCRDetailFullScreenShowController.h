@@ -46,6 +46,11 @@ class OCRDetailFullScreenShowController : public UIViewController,
   static constexpr CGFloat kBottomBarHeight = 60;
   static constexpr CGFloat kBlurRadius = 2;
   static constexpr CGFloat kBlurSaturation = 1.8;
+  // Pixels per point of the snapshot behind the pager. The blur keeps no
+  // detail finer than a few points, so the screen is drawn straight at this
+  // small scale: the snapshot holds all the blur keeps, in a fraction of the
+  // screen's pixels, and the blur works on that fraction.
+  static constexpr CGFloat kBackgroundScale = 1;
   static constexpr const char* kCollectTitle = "收藏";
   static constexpr const char* kUncollectTitle = "取消收藏";
   static constexpr const char* kAdoptTitle = "采纳答案";
@@ -109,6 +114,10 @@ class OCRDetailFullScreenShowController : public UIViewController,
   const std::shared_ptr<UIImage>& backgroundImage() const { return backgroundImage_; }
   // Keeps the snapshot and shows its blurred version behind the pager.
   void setBackgroundImage(std::shared_ptr<UIImage> image);
+  // The two steps of the background: the snapshot of the screen under the
+  // pager (at kBackgroundScale), and its blurred version.
+  static std::shared_ptr<UIImage> backgroundSnapshot(const std::shared_ptr<UIView>& screen);
+  static std::shared_ptr<UIImage> blurredBackground(const UIImage& snapshot);
   const std::shared_ptr<UIButton>& rightButton() const { return rightButton_; }
   const std::shared_ptr<UIButton>& shareButton() const { return shareButton_; }
   const std::shared_ptr<OCRDetailFullScreenContentView>& contentView() const { return contentView_; }

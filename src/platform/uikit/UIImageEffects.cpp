@@ -2,9 +2,11 @@
 // worked on premultiplied, as a bitmap context holds them, so that a blur
 // never bleeds the colour of transparent pixels into their neighbours.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,91 +37,98 @@ struct BoxDivider {
 // the edges. Bands of kBand rows are turned so that the same column of the
 // band's rows lies side by side: the running sums then move along a column
 // of kBand pixels at a time, which vectorises, and the band stays in cache
-// for the three passes.
+// for the three passes, going back and forth between two padded copies.
 void boxRowsThreeTimes(std::uint8_t* data, std::size_t width, std::size_t height, std::size_t r,
                        const BoxDivider& divide) {
   constexpr std::size_t kBand = 16;
   constexpr std::size_t kLane = kBand * 4;
-  const std::size_t paddedWidth = width + 2 * (r + 1);
-  std::vector<std::uint8_t> padded(paddedWidth * kLane);
-  std::vector<std::uint8_t> turned(width * kLane);
+  const std::size_t pad = r + 1;
+  const std::size_t paddedWidth = width + 2 * pad;
+  std::vector<std::uint8_t> one(paddedWidth * kLane), other(paddedWidth * kLane);
   std::uint32_t sum[kLane];
   const std::uint32_t multiplier = divide.multiplier;
+  // Column x of the band is lane block x + pad; the box of x spans blocks
+  // x + 1 .. x + 2r + 1.
+  const auto lanes = [](std::vector<std::uint8_t>& b, std::size_t block) { return b.data() + block * kLane; };
+  const auto padEdges = [&](std::vector<std::uint8_t>& b) {
+    for (std::size_t i = 0; i < pad; ++i) {
+      std::copy(lanes(b, pad), lanes(b, pad) + kLane, lanes(b, i));
+      std::copy(lanes(b, pad + width - 1), lanes(b, pad + width - 1) + kLane, lanes(b, pad + width + i));
+    }
+  };
   for (std::size_t y0 = 0; y0 < height; y0 += kBand) {
     const std::size_t rows = std::min(kBand, height - y0);
-    // turned[x][row][channel] from the band's rows.
+    // Pixel (x, row) of the band to lanes [row * 4, row * 4 + 4) of block x.
     for (std::size_t row = 0; row < rows; ++row) {
       const std::uint8_t* in = data + (y0 + row) * width * 4;
-      for (std::size_t x = 0; x < width; ++x) std::copy(in + x * 4, in + x * 4 + 4, &turned[x * kLane + row * 4]);
+      for (std::size_t x = 0; x < width; ++x) std::memcpy(lanes(one, pad + x) + row * 4, in + x * 4, 4);
     }
+    std::vector<std::uint8_t>* from = &one;
+    std::vector<std::uint8_t>* to = &other;
     for (int pass = 0; pass < 3; ++pass) {
-      // Column x of the band is padded[x + r + 1]; the box of x spans
-      // padded[x + 1 .. x + 2r + 1].
-      for (std::size_t i = 0; i <= r; ++i) {
-        std::copy(&turned[0], &turned[0] + kLane, &padded[i * kLane]);
-        std::copy(&turned[(width - 1) * kLane], &turned[(width - 1) * kLane] + kLane,
-                  &padded[(r + 1 + width + i) * kLane]);
-      }
-      std::copy(turned.begin(), turned.end(), padded.begin() + static_cast<std::ptrdiff_t>((r + 1) * kLane));
+      padEdges(*from);
       std::fill(sum, sum + kLane, 0);
       for (std::size_t i = 1; i <= 2 * r + 1; ++i) {
-        const std::uint8_t* p = &padded[i * kLane];
+        const std::uint8_t* p = lanes(*from, i);
         for (std::size_t j = 0; j < kLane; ++j) sum[j] += p[j];
       }
       for (std::size_t x = 0; x < width; ++x) {
-        std::uint8_t* o = &turned[x * kLane];
-        const std::uint8_t* enter = &padded[(x + 2 * r + 2) * kLane];
-        const std::uint8_t* leave = &padded[(x + 1) * kLane];
+        std::uint8_t* o = lanes(*to, pad + x);
+        const std::uint8_t* enter = lanes(*from, x + 2 * r + 2);
+        const std::uint8_t* leave = lanes(*from, x + 1);
         for (std::size_t j = 0; j < kLane; ++j) {
           const std::uint32_t v = (sum[j] * multiplier + (1u << 15)) >> 16;
           o[j] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
           sum[j] = sum[j] + enter[j] - leave[j];
         }
       }
+      std::swap(from, to);
     }
     for (std::size_t row = 0; row < rows; ++row) {
       std::uint8_t* out = data + (y0 + row) * width * 4;
-      for (std::size_t x = 0; x < width; ++x)
-        std::copy(&turned[x * kLane + row * 4], &turned[x * kLane + row * 4] + 4, out + x * 4);
+      for (std::size_t x = 0; x < width; ++x) std::memcpy(out + x * 4, lanes(*from, pad + x) + row * 4, 4);
     }
   }
 }
 
-// One box pass along the columns, in place, a whole row of running sums at
-// a time so that memory is read in order (and the inner loop vectorises).
-// The rows already written are kept as they were in `ring` (the last r + 1
-// of them) for the sums to drop: one picture-sized buffer is all the blur
-// allocates, fresh memory being costly to fault in.
-void boxColumnsInPlace(std::uint8_t* data, std::size_t width, std::size_t height, std::size_t r,
-                       const BoxDivider& divide, std::vector<std::uint32_t>& sums, std::vector<std::uint8_t>& ring) {
+// One box pass along the columns from `in` into `out` (not the same), a
+// whole row of running sums at a time so that memory is read in order and
+// the inner loops vectorise.
+void boxColumns(const std::uint8_t* in, std::uint8_t* out, std::size_t width, std::size_t height, std::size_t r,
+                const BoxDivider& divide, std::vector<std::uint32_t>& sums) {
   const std::size_t stride = width * 4;
   const auto last = static_cast<std::ptrdiff_t>(height) - 1;
-  const auto clampRow = [last](std::ptrdiff_t y) {
-    return static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(y, 0, last));
-  };
+  const auto row = [&](std::ptrdiff_t y) { return in + static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(y, 0, last)) * stride; };
   const auto radius = static_cast<std::ptrdiff_t>(r);
-  ring.resize(stride * (r + 1));
   sums.assign(stride, 0);
   std::uint32_t* sum = sums.data();
   for (std::ptrdiff_t y = -radius; y <= radius; ++y) {
-    const std::uint8_t* p = data + clampRow(y) * stride;
+    const std::uint8_t* p = row(y);
     for (std::size_t i = 0; i < stride; ++i) sum[i] += p[i];
   }
   const std::uint32_t multiplier = divide.multiplier;
   for (std::ptrdiff_t y = 0; y <= last; ++y) {
-    std::uint8_t* o = data + static_cast<std::size_t>(y) * stride;
-    std::copy(o, o + stride, ring.data() + (static_cast<std::size_t>(y) % (r + 1)) * stride);
+    std::uint8_t* o = out + static_cast<std::size_t>(y) * stride;
+    const std::uint8_t* enter = row(y + radius + 1);
+    const std::uint8_t* leave = row(y - radius);
     for (std::size_t i = 0; i < stride; ++i) {
       const std::uint32_t v = (sum[i] * multiplier + (1u << 15)) >> 16;
       o[i] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+      sum[i] = sum[i] + enter[i] - leave[i];
     }
-    // Rows after y are still as they were; rows up to y are in the ring.
-    const std::size_t entering = clampRow(y + radius + 1);
-    const std::uint8_t* enter =
-        entering > static_cast<std::size_t>(y) ? data + entering * stride : ring.data() + (entering % (r + 1)) * stride;
-    const std::uint8_t* leave = ring.data() + (clampRow(y - radius) % (r + 1)) * stride;
-    for (std::size_t i = 0; i < stride; ++i) sum[i] = sum[i] + enter[i] - leave[i];
   }
+}
+
+// The buffers the blur passes go through, kept from one blur to the next
+// on each thread: a picture's worth of fresh memory costs more to fault in
+// than the passes cost.
+struct BlurScratch {
+  std::vector<std::uint8_t> pixels;
+  std::vector<std::uint32_t> sums;
+};
+BlurScratch& blurScratch() {
+  thread_local BlurScratch scratch;
+  return scratch;
 }
 
 // The box width whose three passes come closest to a Gaussian of standard
@@ -145,56 +154,60 @@ std::shared_ptr<UIImage> UIImage::applyBlurWithRadius(CGFloat blurRadius, std::o
   const std::size_t height = source->height();
   const std::size_t count = width * height * 4;
 
-  const Bytes& straight = source->bytes();
-  // An opaque picture (a snapshot of a screen) is its own premultiplied form.
-  const bool opaque = source->isOpaque();
-  std::vector<std::uint8_t> effect(straight.begin(), straight.end());
-  if (!opaque) {
-    for (std::size_t i = 0; i < count; i += 4) {
-      const unsigned a = straight[i + 3];
-      for (int c = 0; c < 3; ++c) effect[i + c] = static_cast<std::uint8_t>((straight[i + c] * a + 127) / 255);
-    }
+  // The work is done on the premultiplied words drawing uses (bytes blue,
+  // green, red, alpha in memory), which a drawn picture holds already.
+  const std::uint8_t* original = source->premultipliedPixels();
+  Bytes effect(count);
+  std::size_t box = blurRadius > kEpsilon ? boxSizeForRadius(blurRadius * scale_) : 1;
+  if (box > 1) {
+    // Columns first, the first pass straight from the picture: three passes
+    // between the effect and the scratch end in the effect, which the row
+    // passes then work in place.
+    const std::size_t r = box / 2;
+    const BoxDivider divide(static_cast<std::uint32_t>(box));
+    BlurScratch& scratch = blurScratch();
+    if (scratch.pixels.size() < count) scratch.pixels.resize(count);
+    boxColumns(original, effect.data(), width, height, r, divide, scratch.sums);
+    boxColumns(effect.data(), scratch.pixels.data(), width, height, r, divide, scratch.sums);
+    boxColumns(scratch.pixels.data(), effect.data(), width, height, r, divide, scratch.sums);
+    boxRowsThreeTimes(effect.data(), width, height, r, divide);
+  } else {
+    std::memcpy(effect.data(), original, count);
   }
 
-  if (blurRadius > kEpsilon) {
-    const std::size_t box = boxSizeForRadius(blurRadius * scale_);
-    if (box > 1) {
-      const std::size_t r = box / 2;
-      const BoxDivider divide(static_cast<std::uint32_t>(box));
-      boxRowsThreeTimes(effect.data(), width, height, r, divide);
-      std::vector<std::uint32_t> sums;
-      std::vector<std::uint8_t> ring;
-      for (int pass = 0; pass < 3; ++pass) boxColumnsInPlace(effect.data(), width, height, r, divide, sums, ring);
-    }
-  }
-
+  // A native-endian word of alpha, red, green, blue lies in memory as below.
+  static_assert(std::endian::native == std::endian::little);
+  constexpr int kBlue = 0, kGreen = 1, kRed = 2, kAlpha = 3;
   if (std::fabs(saturationDeltaFactor - 1) > kEpsilon) {
     // Each colour moved from its luminance (Rec. 709 weights, in 1/256) by
     // the factor (in 1/256); premultiplied values stay at most their alpha.
     const auto factor = static_cast<std::int32_t>(std::lround(saturationDeltaFactor * 256));
     for (std::size_t i = 0; i < count; i += 4) {
-      const std::int32_t luminance = (54 * effect[i] + 183 * effect[i + 1] + 19 * effect[i + 2] + 128) >> 8;
-      const std::int32_t alpha = effect[i + 3];
-      for (int c = 0; c < 3; ++c) {
-        const std::int32_t v = luminance + ((factor * (effect[i + c] - luminance) + 128) >> 8);
-        effect[i + c] = static_cast<std::uint8_t>(std::clamp(v, 0, alpha));
+      std::uint8_t* p = &effect[i];
+      const std::int32_t luminance = (54 * p[kRed] + 183 * p[kGreen] + 19 * p[kBlue] + 128) >> 8;
+      const std::int32_t alpha = p[kAlpha];
+      for (int c : {kBlue, kGreen, kRed}) {
+        const std::int32_t v = luminance + ((factor * (p[c] - luminance) + 128) >> 8);
+        p[c] = static_cast<std::uint8_t>(std::clamp(v, 0, alpha));
       }
     }
   }
 
   if (tintColor && tintColor->alpha() > 0) {
     const double ta = tintColor->alpha();
-    const double tint[3] = {tintColor->red() * ta * 255, tintColor->green() * ta * 255, tintColor->blue() * ta * 255};
+    double tint[4] = {};
+    tint[kRed] = tintColor->red() * ta * 255;
+    tint[kGreen] = tintColor->green() * ta * 255;
+    tint[kBlue] = tintColor->blue() * ta * 255;
+    tint[kAlpha] = ta * 255;
     for (std::size_t i = 0; i < count; i += 4) {
-      for (int c = 0; c < 3; ++c)
-        effect[i + c] = static_cast<std::uint8_t>(std::lround(tint[c] + effect[i + c] * (1 - ta)));
-      effect[i + 3] = static_cast<std::uint8_t>(std::lround(ta * 255 + effect[i + 3] * (1 - ta)));
+      for (int c = 0; c < 4; ++c) effect[i + c] = static_cast<std::uint8_t>(std::lround(tint[c] + effect[i + c] * (1 - ta)));
     }
   }
 
   if (maskImage) {
     // The mask's alpha, stretched over the image, chooses between the
-    // effect and the original (premultiplied) pixel.
+    // effect and the original pixel.
     const CGImageRef mask = maskImage->CGImage();
     for (std::size_t y = 0; y < height; ++y) {
       const std::size_t my = std::min(mask->height() - 1, y * mask->height() / height);
@@ -202,24 +215,27 @@ std::shared_ptr<UIImage> UIImage::applyBlurWithRadius(CGFloat blurRadius, std::o
         const std::size_t mx = std::min(mask->width() - 1, x * mask->width() / width);
         const unsigned m = mask->pixelAt(mx, my).a;
         const std::size_t i = (y * width + x) * 4;
-        const unsigned a = straight[i + 3];
         for (int c = 0; c < 4; ++c) {
-          const unsigned original = c == 3 ? a : (straight[i + c] * a + 127) / 255;
-          effect[i + c] = static_cast<std::uint8_t>((effect[i + c] * m + original * (255 - m) + 127) / 255);
+          effect[i + c] = static_cast<std::uint8_t>((effect[i + c] * m + original[i + c] * (255 - m) + 127) / 255);
         }
       }
     }
   }
 
-  Bytes out(std::move(effect));
+  // Back to straight RGBA.
   for (std::size_t i = 0; i < count; i += 4) {
-    const unsigned a = out[i + 3];
-    if (a == 255) continue;
-    for (int c = 0; c < 3; ++c) {
-      out[i + c] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (out[i + c] * 255u + a / 2) / a));
-    }
+    std::uint8_t* p = &effect[i];
+    const unsigned a = p[kAlpha];
+    const auto straight = [a](unsigned c) {
+      return a == 255 ? c : a == 0 ? 0u : std::min(255u, (c * 255u + a / 2) / a);
+    };
+    const std::uint8_t red = static_cast<std::uint8_t>(straight(p[kRed]));
+    const std::uint8_t blue = static_cast<std::uint8_t>(straight(p[kBlue]));
+    p[1] = static_cast<std::uint8_t>(straight(p[kGreen]));
+    p[0] = red;
+    p[2] = blue;
   }
-  auto result = imageWithCGImage(CGImage::create(width, height, std::move(out)), scale_);
+  auto result = imageWithCGImage(CGImage::create(width, height, std::move(effect)), scale_);
   if (result) result->name_ = name_;
   return result;
 }

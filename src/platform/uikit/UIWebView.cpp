@@ -74,8 +74,12 @@ class UIWebView::Client final : public webengine::PageClient {
       }
     });
   }
-  void scriptMessage(const std::string& handler, const std::string& message, const std::string& topUrl) override {
-    post([handler, message, topUrl](UIWebView& v) { v.onMessage(handler, message, topUrl); });
+  void scriptMessage(const std::string& handler, std::string message, const std::string& topUrl,
+                     std::shared_ptr<webengine::ScriptReply> reply) override {
+    // The text moves along: a page may post megabytes.
+    post([handler, message = std::move(message), topUrl, reply = std::move(reply)](UIWebView& v) {
+      v.onMessage(handler, message, topUrl, reply.get());
+    });
   }
   void alertShown(const std::string& text) override {
     post([text](UIWebView&) { UIAlertView::create("", text, nullptr, std::string("OK"))->show(); });
@@ -139,7 +143,7 @@ void UIWebView::ensurePage() {
     return;
   }
   page_ = engine->createPage(client_.get());
-  page_->addMessageHandler(kScrollHandler);
+  page_->addMessageHandler(kScrollHandler, false);
   page_->addUserScript(kScrollScript, true);
   page_->setOpaque(isOpaque());
   sizePage();
@@ -399,7 +403,7 @@ void UIWebView::setScriptMessageHandler(const std::string& name, const std::stri
   ensurePage();
   messageHandlers_[name] = std::move(handler);
   if (!page_) return;
-  page_->addMessageHandler(name);
+  page_->addMessageHandler(name, true);
   page_->addUserScript(script, true);
 }
 
@@ -481,7 +485,8 @@ void UIWebView::failLoad(long code, const std::string& message) {
   if (auto d = delegate()) d->webView(*this, Error{URLError::kDomain, code, message});
 }
 
-void UIWebView::onMessage(const std::string& handler, const std::string& message, const std::string& topURL) {
+void UIWebView::onMessage(const std::string& handler, const std::string& message, const std::string& topURL,
+                          webengine::ScriptReply* reply) {
   if (handler == kScrollHandler) {
     auto parsed = JsonText::parse(message);
     if (!parsed.ok() || !parsed->is_array() || parsed->size() != 4 || !scrollView_) return;
@@ -497,7 +502,8 @@ void UIWebView::onMessage(const std::string& handler, const std::string& message
   auto it = messageHandlers_.find(handler);
   if (it == messageHandlers_.end() || !it->second) return;
   auto keep = it->second;  // the handler may replace itself
-  keep(message, WebEngineLoader::clientURL(topURL));
+  const std::string answer = keep(message, WebEngineLoader::clientURL(topURL));
+  if (reply && !answer.empty()) reply->send(answer);
 }
 
 void UIWebView::scrollPageTo(CGPoint offset) {

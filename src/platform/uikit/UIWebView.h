@@ -27,6 +27,7 @@ class UIScrollView;
 class UITouch;
 namespace webengine {
 class Page;
+class ScriptReply;
 }
 
 // Bits of dataDetectorTypes.
@@ -45,8 +46,9 @@ class UIWebView : public UIView {
   static constexpr double kEvaluationTimeoutSeconds = 10;
 
   // Receives each message a page posts to its bridge handler, with the top
-  // document's address at the time (file:// for bundle pages).
-  using MessageHandler = std::function<void(const std::string& message, const std::string& topURL)>;
+  // document's address at the time (file:// for bundle pages), and answers
+  // it: the text the page's postMessage promise resolves to ("" for none).
+  using MessageHandler = std::function<std::string(const std::string& message, const std::string& topURL)>;
 
   UIWebView();
   ~UIWebView() override;
@@ -93,7 +95,8 @@ class UIWebView : public UIView {
   void setCustomUserAgent(std::string userAgent);
   // Installs the page-side bridge: `script` runs at document start in the
   // top frame, in a world of its own that holds handler `name`; messages
-  // reach `handler` through the run loop, in order.
+  // reach `handler` through the run loop, in order, and its answer goes back
+  // with the message's own round trip.
   void setScriptMessageHandler(const std::string& name, const std::string& script, MessageHandler handler);
   // A script run at document start in the top frame's page world.
   void addUserScript(const std::string& source);
@@ -144,7 +147,8 @@ class UIWebView : public UIView {
   void onStarted();
   void onFinished(const std::string& url);
   void onFailed(int code, const std::string& message);
-  void onMessage(const std::string& handler, const std::string& message, const std::string& topURL);
+  void onMessage(const std::string& handler, const std::string& message, const std::string& topURL,
+                 webengine::ScriptReply* reply);
   void scrollPageTo(CGPoint offset);
   // The finger that dragged the page lifted.
   void endFingerDrag();

@@ -40,9 +40,9 @@ struct Base64Encoder::Worker {
         if (!worker->running) break;
         std::string text = job.data ? Digest::base64Encode(*job.data) : std::string();
         if (!worker->running) break;
-        dispatchMainAsync([worker, text = std::move(text), key = std::move(job.key), delegate = job.delegate] {
+        dispatchMainAsync([worker, text = std::move(text), key = std::move(job.key), delegate = job.delegate]() mutable {
           if (!worker->running) return;
-          if (auto d = delegate.lock()) d->didEncodeFinish(text, key);
+          if (auto d = delegate.lock()) d->didEncodeFinish(std::move(text), key);
         });
       }
     }

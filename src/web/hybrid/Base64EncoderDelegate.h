@@ -9,8 +9,9 @@ namespace kelvo {
 class Base64EncoderDelegate {
  public:
   virtual ~Base64EncoderDelegate() = default;
-  // didEncodeFinish:forKey:.
-  virtual void didEncodeFinish(const std::string& text, const std::string& key) = 0;
+  // didEncodeFinish:forKey:. The text is the receiver's to keep: a raw
+  // reply's Base64 runs to megabytes, and it moves on without a copy.
+  virtual void didEncodeFinish(std::string text, const std::string& key) = 0;
 };
 
 }  // namespace kelvo

@@ -1,5 +1,7 @@
 #include "web/hybrid/CDVHttpClient.h"
 
+#include <utility>
+
 #include "foundation/http/HttpRequestObservable.h"
 #include "foundation/http/HttpRequestOption.h"
 #include "foundation/http/HttpRequestSource.h"
@@ -130,9 +132,9 @@ void CDVHttpClient::request(const CDVInvokedUrlCommand& command) {
   httpService_->startHttpTask(task);
 }
 
-void CDVHttpClient::didEncodeFinish(const std::string& text, const std::string& key) {
+void CDVHttpClient::didEncodeFinish(std::string text, const std::string& key) {
   if (auto d = commandDelegate()) {
-    d->sendPluginResult(CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, text), key);
+    d->sendPluginResult(CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, std::move(text)), key);
   }
 }
 

@@ -39,7 +39,7 @@ class CDVHttpClient : public CDVPlugin, public Base64EncoderDelegate {
 
   // 0: target URL, 1: values, 2: options (see the keys above).
   void request(const CDVInvokedUrlCommand& command);
-  void didEncodeFinish(const std::string& text, const std::string& key) override;
+  void didEncodeFinish(std::string text, const std::string& key) override;
 
   const std::shared_ptr<Base64Encoder>& base64Encoder() const { return base64Encoder_; }
 

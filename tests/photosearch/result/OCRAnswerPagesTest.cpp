@@ -549,8 +549,13 @@ TEST_F(AnswerPages, OverTheBlurredScreenTheCardsShowTheirAnswers) {
   openByTap(0);
   const auto background = pager().backgroundView()->image();
   ASSERT_NE(background, nullptr);
+  // Drawn at the background's own (smaller) scale, it covers the screen.
+  EXPECT_EQ(background->size(), screenController->view()->bounds().size);
   const CGImageRef blurred = background->CGImage();
-  ASSERT_EQ(blurred->width(), screenShot->width());
+  const CGFloat scale = background->scale();
+  const auto atPoint = [&](CGFloat x, CGFloat y) {
+    return blurred->pixelAt(static_cast<std::size_t>(x * scale), static_cast<std::size_t>(y * scale));
+  };
   // The mean colour (its brightness: the saturation factor moves the
   // channels apart) is kept; the edge under the blue block is softened.
   auto mean = [](const CGImageRef& image) {
@@ -566,7 +571,7 @@ TEST_F(AnswerPages, OverTheBlurredScreenTheCardsShowTheirAnswers) {
   EXPECT_NEAR(mean(blurred), mean(screenShot), 4);
   const std::size_t edge = static_cast<std::size_t>(kListTop * 2);
   EXPECT_EQ(screenShot->pixelAt(20, edge - 1).r, screenShot->pixelAt(20, edge - 8).r);  // sharp before
-  const int above = blurred->pixelAt(20, edge - 2).r, below = blurred->pixelAt(20, edge + 1).r;
+  const int above = atPoint(10, kListTop - 1.5).r, below = atPoint(10, kListTop + 1.5).r;
   EXPECT_GT(below - above, 10);
   EXPECT_LT(below - above, 200);
 

@@ -268,23 +268,38 @@ TEST_F(WebViewTest, StoppingALoadFailsItAsCancelled) {
   EXPECT_EQ(recorder->errors[0].code, -999);
 }
 
-TEST_F(WebViewTest, BridgeMessagesOfOneScriptTurnArriveInOrder) {
+TEST_F(WebViewTest, BridgeMessagesArriveInOrderAndTheirAnswersComeBack) {
   std::vector<std::string> messages;
   std::string top;
+  // Every third message is answered; the relay hands what it gets back to
+  // the page in an event.
   view->setScriptMessageHandler(
       "testBridge",
       "window.addEventListener('message', function (e) {"
-      "  if (e.source === window && typeof e.data === 'string') window.webkit.messageHandlers.testBridge.postMessage(e.data);"
+      "  if (e.source !== window || typeof e.data !== 'string') return;"
+      "  window.webkit.messageHandlers.testBridge.postMessage(e.data).then(function (a) {"
+      "    window.dispatchEvent(new CustomEvent('answered', {detail: typeof a === 'string' ? a : '-'}));"
+      "  });"
       "});",
       [&](const std::string& message, const std::string& topUrl) {
         messages.push_back(message);
         top = topUrl;
+        return messages.size() % 3 == 1 ? "a" + message : std::string();
       });
-  showHtml("<script>for (var i = 0; i < 200; i++) window.postMessage('m' + i, '*');</script>");
+  showHtml("<script>var answers = []; addEventListener('answered', function (e) { answers.push(e.detail); });"
+           "for (var i = 0; i < 200; i++) window.postMessage('m' + i, '*');</script>");
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return messages.size() >= 200; }, kFirstLoadSeconds));
   ASSERT_EQ(messages.size(), 200u);
   for (int i = 0; i < 200; ++i) ASSERT_EQ(messages[static_cast<std::size_t>(i)], "m" + std::to_string(i));
   EXPECT_EQ(top, "http://127.0.0.1/");
+  std::string answers;
+  for (int i = 0; i < 200; ++i) answers += (i % 3 == 0 ? "am" + std::to_string(i) : std::string("-")) + " ";
+  answers.pop_back();
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return view->stringByEvaluatingJavaScriptFromString("answers.length") == "200"; }, kFirstLoadSeconds))
+      << view->stringByEvaluatingJavaScriptFromString("answers.join(' ')");
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("answers.join(' ')"), answers)
+      << "answers in order; an unanswered message resolves to undefined";
   // The handler lives in a world of its own: the page cannot reach it.
   EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString(
                 "typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.testBridge)"),

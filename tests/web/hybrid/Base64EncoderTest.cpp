@@ -15,7 +15,7 @@ namespace kelvo {
 namespace {
 
 struct Received : Base64EncoderDelegate {
-  void didEncodeFinish(const std::string& text, const std::string& key) override { texts.emplace_back(key, text); }
+  void didEncodeFinish(std::string text, const std::string& key) override { texts.emplace_back(key, std::move(text)); }
   std::vector<std::pair<std::string, std::string>> texts;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sdk/hybrid/CDVCommandDelegate.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/foundation/Json.h"
 #include "platform/sdk/hybrid/CDVPluginResult.h"
@@ -16,6 +17,22 @@ void appendJson(std::string& out, const Value& value) {
   writer.dump(value, false, false, 0);
 }
 
+// The page callback's arguments, `id,status,message,keep`, appended to
+// `out`. Every part goes in as JSON text: ids and messages from anywhere
+// cannot break out of the call. The message is written once, straight into
+// the text (a page may be sent megabytes of text).
+void appendCallbackArguments(std::string& out, const CDVPluginResult& result, const std::string& callbackId) {
+  const Value& message = result.message();
+  out.reserve(out.size() + 48 + callbackId.size() +
+              (message.is_string() ? message.get_ref<const std::string&>().size() + 16 : 0));
+  appendJson(out, Value(callbackId));
+  out += ',';
+  out += std::to_string(static_cast<int>(result.status()));
+  out += ',';
+  appendJson(out, message);
+  out += result.keepCallback() ? ",true" : ",false";
+}
+
 }  // namespace
 
 void CDVCommandDelegate::evalJs(const std::string& script) {
@@ -27,20 +44,28 @@ void CDVCommandDelegate::evalJs(const std::string& script) {
 void CDVCommandDelegate::sendPluginResult(const std::shared_ptr<CDVPluginResult>& result,
                                           const std::string& callbackId) {
   if (!result || callbackId.empty()) return;
-  // Every part goes in as JSON text: ids and messages from anywhere cannot
-  // break out of the call. The message is written once, straight into the
-  // script (a page may be sent megabytes of text).
-  const Value& message = result->message();
-  std::string script;
-  script.reserve(64 + callbackId.size() + (message.is_string() ? message.get_ref<const std::string&>().size() + 16 : 0));
-  script += "window.KxBridge&&KxBridge.callback(";
-  appendJson(script, Value(callbackId));
-  script += ',';
-  script += std::to_string(static_cast<int>(result->status()));
-  script += ',';
-  appendJson(script, message);
-  script += result->keepCallback() ? ",true)" : ",false)";
+  if (gathering_ && gathering_->callbackId == callbackId) {
+    std::string& answer = gathering_->answer;
+    answer += answer.empty() ? "[[" : ",[";
+    appendCallbackArguments(answer, *result, callbackId);
+    answer += ']';
+    return;
+  }
+  std::string script = "window.KxBridge&&KxBridge.callback(";
+  appendCallbackArguments(script, *result, callbackId);
+  script += ')';
   evalJs(script);
+}
+
+std::optional<CDVCommandDelegate::Gathering> CDVCommandDelegate::beginGathering(std::string callbackId) {
+  return std::exchange(gathering_, Gathering{std::move(callbackId), {}});
+}
+
+std::string CDVCommandDelegate::endGathering(std::optional<Gathering> interrupted) {
+  std::optional<Gathering> ended = std::exchange(gathering_, std::move(interrupted));
+  if (!ended || ended->answer.empty()) return {};
+  ended->answer += ']';
+  return std::move(ended->answer);
 }
 
 }  // namespace kelvo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kelvo {
@@ -22,8 +23,25 @@ class CDVCommandDelegate {
   // callback of `callbackId` with the result's message.
   void sendPluginResult(const std::shared_ptr<CDVPluginResult>& result, const std::string& callbackId);
 
+  // While the runtime handles a page's call, the results sent to that call's
+  // own callback are gathered rather than evaluated: they go back as the
+  // answer to the call's message, so a call answered at once takes one hop
+  // each way. A call handled inside another one gathers its own.
+  struct Gathering {
+    std::string callbackId;
+    // The page side's answer text: a JSON array of
+    // [callbackId, status, message, keep] entries, "" while empty.
+    std::string answer;
+  };
+  // Starts gathering for `callbackId`; gives the gathering it interrupts.
+  std::optional<Gathering> beginGathering(std::string callbackId);
+  // Ends the current gathering, resumes `interrupted`, and gives the answer
+  // text ("" when nothing was sent).
+  std::string endGathering(std::optional<Gathering> interrupted);
+
  private:
   std::weak_ptr<CDVViewController> controller_;
+  std::optional<Gathering> gathering_;
 };
 
 }  // namespace kelvo

@@ -1,15 +1,17 @@
 #include "platform/sdk/hybrid/CDVInvokedUrlCommand.h"
 
+#include <utility>
+
 #include "platform/foundation/Json.h"
 
 namespace kelvo {
 
 CDVInvokedUrlCommand::CDVInvokedUrlCommand(std::string callbackId, std::string className, std::string methodName,
-                                           const Value& arguments)
+                                           Value arguments)
     : callbackId_(std::move(callbackId)),
       className_(std::move(className)),
       methodName_(std::move(methodName)),
-      arguments_(std::make_shared<Value>(arguments.is_array() ? arguments : Value::array())) {}
+      arguments_(std::make_shared<Value>(arguments.is_array() ? std::move(arguments) : Value::array())) {}
 
 std::size_t CDVInvokedUrlCommand::count() const { return arguments_->size(); }
 

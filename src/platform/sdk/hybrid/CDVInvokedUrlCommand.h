@@ -13,7 +13,7 @@ namespace kelvo {
 
 class CDVInvokedUrlCommand {
  public:
-  CDVInvokedUrlCommand(std::string callbackId, std::string className, std::string methodName, const Value& arguments);
+  CDVInvokedUrlCommand(std::string callbackId, std::string className, std::string methodName, Value arguments);
 
   const std::string& callbackId() const { return callbackId_; }
   const std::string& className() const { return className_; }

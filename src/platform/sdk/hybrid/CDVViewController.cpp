@@ -79,31 +79,34 @@ void CDVViewController::sendError(const std::string& callbackId, const std::stri
   commandDelegate()->sendPluginResult(CDVPluginResult::resultWithStatus(CDVCommandStatus::Error, text), callbackId);
 }
 
-void CDVViewController::handleBridgeMessage(const std::string& message, const std::string& topURL) {
+std::string CDVViewController::handleBridgeMessage(const std::string& message, const std::string& topURL) {
   auto parsed = JsonText::parse(message);
-  if (!parsed.ok() || !parsed->is_array() || parsed->size() < 3) return;
-  const Value& call = *parsed;
-  if (!call[0].is_string() || !call[1].is_string() || !call[2].is_string()) return;
-  const std::string callbackId = call[0].get<std::string>();
+  if (!parsed.ok() || !parsed->is_array() || parsed->size() < 3) return {};
+  Value& call = *parsed;
+  if (!call[0].is_string() || !call[1].is_string() || !call[2].is_string()) return {};
+  std::string callbackId = call[0].get<std::string>();
   const std::string service = call[1].get<std::string>();
   const std::string action = call[2].get<std::string>();
+  // Keeps the delegate (and what it gathers) alive through the call.
+  const std::shared_ptr<CDVCommandDelegate> delegate = commandDelegate();
+  auto interrupted = delegate->beginGathering(callbackId);
   if (!isBridgeAllowed(topURL)) {
     sendError(callbackId, "this page may not use native services");
-    return;
-  }
-  auto plugin = getCommandInstance(service);
-  if (!plugin) {
+  } else if (auto plugin = getCommandInstance(service); !plugin) {
     sendError(callbackId, "unknown service: " + service);
-    return;
+  } else {
+    // The arguments move into the command: a page may pass megabytes.
+    CDVInvokedUrlCommand command(callbackId, service, action,
+                                 call.size() > 3 ? std::move(call[3]) : Value::array());
+    // A page's call never takes the run loop down with it.
+    try {
+      if (!plugin->execute(action, command)) sendError(callbackId, "unknown action: " + service + "." + action);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "%s.%s: %s\n", service.c_str(), action.c_str(), error.what());
+      sendError(callbackId, "native error in " + service + "." + action);
+    }
   }
-  CDVInvokedUrlCommand command(callbackId, service, action, call.size() > 3 ? call[3] : Value::array());
-  // A page's call never takes the run loop down with it.
-  try {
-    if (!plugin->execute(action, command)) sendError(callbackId, "unknown action: " + service + "." + action);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s.%s: %s\n", service.c_str(), action.c_str(), error.what());
-    sendError(callbackId, "native error in " + service + "." + action);
-  }
+  return delegate->endGathering(std::move(interrupted));
 }
 
 void CDVViewController::viewDidLoad() {
@@ -120,7 +123,9 @@ void CDVViewController::viewDidLoad() {
   webView_->addUserScript(bundleText(kBridgeScriptFile));
   webView_->setScriptMessageHandler(kBridgeHandler, bundleText(kBridgeRelayFile),
                                     [weak](const std::string& message, const std::string& topURL) {
-                                      if (auto controller = weak.lock()) controller->handleBridgeMessage(message, topURL);
+                                      auto controller = weak.lock();
+                                      return controller ? controller->handleBridgeMessage(message, topURL)
+                                                        : std::string();
                                     });
   configureWebView(*webView_);
   if (!startPage_.empty()) webView_->loadRequest(NSURLRequest::requestWithURL(startPageURL(startPage_)));

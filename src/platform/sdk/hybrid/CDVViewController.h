@@ -7,7 +7,9 @@
 // Page side: a script injected at document start into the top frame defines
 // `KxBridge.exec(success, failure, service, action, args)`; calls travel by
 // postMessage to a relay in a script world of its own (other frames cannot
-// reach the native handler), in order. Held by std::shared_ptr; main thread.
+// reach the native handler), in order. Results sent while a call is handled
+// ride back on the answer to its message; later ones reach
+// `KxBridge.callback` by evaluation. Held by std::shared_ptr; main thread.
 #pragma once
 
 #include <functional>
@@ -64,8 +66,10 @@ class CDVViewController : public UIViewController, public UIWebViewDelegate {
   void fireDocumentEvent(const std::string& name);
 
   // Handles one message of the page-side bridge (for the web view's handler
-  // and for tests): [callbackId, service, action, args].
-  void handleBridgeMessage(const std::string& message, const std::string& topURL);
+  // and for tests): [callbackId, service, action, args]. Answers the results
+  // sent to the call's callback while it ran, as the page side takes them
+  // back with the message ("" for none); later ones are evaluated.
+  std::string handleBridgeMessage(const std::string& message, const std::string& topURL);
 
   void viewDidLoad() override;
 

@@ -18,7 +18,7 @@
 namespace kelvo::webengine {
 
 // Bumped whenever a type below changes, so that a stale module is refused.
-inline constexpr int kInterfaceVersion = 2;
+inline constexpr int kInterfaceVersion = 3;
 
 struct EngineConfig {
   // Pixels per point of the screen the pages are drawn for.
@@ -52,6 +52,15 @@ class EngineHost {
 // Navigation types as the platform numbers them.
 enum class NavigationType { LinkClicked = 0, FormSubmitted = 1, BackForward = 2, Reload = 3, FormResubmitted = 4, Other = 5 };
 
+// The answer to one message of a handler that answers: the text the page's
+// postMessage promise resolves to. Given at most once; one dropped unanswered
+// resolves it to undefined (the page's promise never hangs).
+class ScriptReply {
+ public:
+  virtual ~ScriptReply() = default;
+  virtual void send(const std::string& text) = 0;
+};
+
 // What a page tells its owner. Each call arrives from inside the engine's
 // event dispatch; implementations post to the run loop.
 class PageClient {
@@ -67,8 +76,10 @@ class PageClient {
   // The web process ended while showing the page.
   virtual void processCrashed() = 0;
   // A text posted to message handler `handler` and the top document's
-  // address at the time. Messages that are not text are dropped.
-  virtual void scriptMessage(const std::string& handler, const std::string& message, const std::string& topUrl) = 0;
+  // address at the time; `reply` answers it (null for a handler that does
+  // not answer). Messages that are not text are dropped.
+  virtual void scriptMessage(const std::string& handler, std::string message, const std::string& topUrl,
+                             std::shared_ptr<ScriptReply> reply) = 0;
   // alert(); confirm() and prompt() are answered false and null at once.
   virtual void alertShown(const std::string& text) = 0;
   // The engine's cookies changed.
@@ -90,8 +101,10 @@ class Page {
   // handler lives and which other frames and the page's scripts cannot reach.
   virtual void addUserScript(const std::string& source, bool ownWorld) = 0;
   // Messages posted to window.webkit.messageHandlers[name] in the own world
-  // reach PageClient::scriptMessage.
-  virtual void addMessageHandler(const std::string& name) = 0;
+  // reach PageClient::scriptMessage. With `answers`, the page's postMessage
+  // gives a promise of the owner's reply: an answer goes back on the
+  // message's own round trip, with no script evaluated for it.
+  virtual void addMessageHandler(const std::string& name, bool answers) = 0;
   // A GET of `url` with extra headers.
   virtual void load(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers) = 0;
   // Shows `body` as if it came from `baseUrl`.

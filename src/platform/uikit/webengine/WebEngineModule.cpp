@@ -217,8 +217,14 @@ class GtkPage final : public Page {
     webkit_user_content_manager_add_script(content_, script);
     webkit_user_script_unref(script);
   }
-  void addMessageHandler(const std::string& name) override {
+  void addMessageHandler(const std::string& name, bool answers) override {
     if (name.empty() || !handlers_.insert(name).second) return;
+    if (answers) {
+      webkit_user_content_manager_register_script_message_handler_with_reply(content_, name.c_str(), kOwnWorld);
+      std::string signal = "script-message-with-reply-received::" + name;
+      g_signal_connect(content_, signal.c_str(), G_CALLBACK(&GtkPage::onScriptMessageWithReply), this);
+      return;
+    }
     webkit_user_content_manager_register_script_message_handler_in_world(content_, name.c_str(), kOwnWorld);
     std::string signal = "script-message-received::" + name;
     g_signal_connect(content_, signal.c_str(), G_CALLBACK(&GtkPage::onScriptMessage), this);
@@ -296,6 +302,11 @@ class GtkPage final : public Page {
   static void onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   static gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
   static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+  static gboolean onScriptMessageWithReply(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                           gpointer self);
+  // The handler's name (the signal's detail) and the message's text; false
+  // for a message that is not text.
+  bool readScriptMessage(JSCValue* value, const char*& handler, std::string& text) const;
 
   GtkEngine& engine_;
   PageClient* client_;
@@ -672,16 +683,61 @@ gboolean GtkPage::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpo
   return TRUE;
 }
 
+bool GtkPage::readScriptMessage(JSCValue* value, const char*& handler, std::string& text) const {
+  const GSignalInvocationHint* hint = g_signal_get_invocation_hint(content_);
+  handler = hint && hint->detail ? g_quark_to_string(hint->detail) : "";
+  if (!jsc_value_is_string(value)) return false;
+  char* chars = jsc_value_to_string(value);
+  if (chars) text = chars;
+  g_free(chars);
+  return true;
+}
+
 void GtkPage::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
   auto* page = static_cast<GtkPage*>(self);
-  // The handler's name is the signal's detail.
-  const GSignalInvocationHint* hint = g_signal_get_invocation_hint(page->content_);
-  const char* handler = hint && hint->detail ? g_quark_to_string(hint->detail) : "";
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_string(value)) return;
-  char* text = jsc_value_to_string(value);
-  page->client_->scriptMessage(handler, text ? text : "", page->url());
-  g_free(text);
+  const char* handler = nullptr;
+  std::string text;
+  if (!page->readScriptMessage(webkit_javascript_result_get_js_value(result), handler, text)) return;
+  page->client_->scriptMessage(handler, std::move(text), page->url(), nullptr);
+}
+
+// Answers a page's message through the engine's reply: the text travels
+// back with the message's own round trip.
+class GtkScriptReply final : public ScriptReply {
+ public:
+  GtkScriptReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  // Unanswered, the engine answers undefined when the last reference goes.
+  ~GtkScriptReply() override {
+    if (reply_) webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
+  void send(const std::string& text) override {
+    if (!reply_) return;
+    // Text from the host is JSON or empty: no NUL inside it.
+    JSCValue* value = jsc_value_new_string(context_, text.c_str());
+    webkit_script_message_reply_return_value(reply_, value);
+    g_object_unref(value);
+    webkit_script_message_reply_unref(reply_);
+    reply_ = nullptr;
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+gboolean GtkPage::onScriptMessageWithReply(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                           gpointer self) {
+  auto* page = static_cast<GtkPage*>(self);
+  auto answer = std::make_shared<GtkScriptReply>(reply, jsc_value_get_context(value));
+  const char* handler = nullptr;
+  std::string text;
+  // A message that is not text gets no answer.
+  if (page->readScriptMessage(value, handler, text)) {
+    page->client_->scriptMessage(handler, std::move(text), page->url(), std::move(answer));
+  }
+  return TRUE;
 }
 
 std::string GtkPage::evaluate(const std::string& script, double timeoutSeconds) {

@@ -30,6 +30,7 @@ class EchoPlugin : public CDVPlugin {
     addAction("echo", &EchoPlugin::echo);
     addAction("many", &EchoPlugin::many);
     addAction("throw", &EchoPlugin::fail);
+    addAction("nowAndLater", &EchoPlugin::nowAndLater);
   }
   void fail(const CDVInvokedUrlCommand&) { throw std::runtime_error("broken"); }
   void pluginInitialize() override { ++initialized; }
@@ -50,6 +51,15 @@ class EchoPlugin : public CDVPlugin {
       result->setKeepCallbackAsBool(true);
       commandDelegate()->sendPluginResult(result, command.callbackId());
     }
+  }
+  // A kept result at once, the last one on a later turn.
+  void nowAndLater(const CDVInvokedUrlCommand& command) {
+    auto first = CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, std::string("now"));
+    first->setKeepCallbackAsBool(true);
+    commandDelegate()->sendPluginResult(first, command.callbackId());
+    RunLoop::main().post([delegate = commandDelegate(), id = command.callbackId()] {
+      delegate->sendPluginResult(CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, std::string("later")), id);
+    });
   }
   static inline int echoed = 0;
   static inline int initialized = 0;
@@ -137,6 +147,18 @@ TEST_F(HybridRuntimeTest, ActionThatThrowsAnswersAnErrorAndThePageGoesOn) {
 TEST_F(HybridRuntimeTest, KeptCallbackHearsEveryResult) {
   EXPECT_EQ(run(std::string(kCallbacks) + "KxBridge.exec(ok, bad, 'Alert', 'many', [])", 3),
             R"([["ok",0],["ok",1],["ok",2]])");
+}
+
+TEST_F(HybridRuntimeTest, ResultsSentAtOnceAndLaterArriveInOrder) {
+  EXPECT_EQ(run(std::string(kCallbacks) + "KxBridge.exec(ok, bad, 'Alert', 'nowAndLater', [])", 2),
+            R"([["ok","now"],["ok","later"]])");
+}
+
+TEST_F(HybridRuntimeTest, ACallbackThatThrowsKeepsNoneOfTheOthersFromTheirResults) {
+  EXPECT_EQ(run("KxBridge.exec(function (m) { log.push(m); if (m === 0) throw new Error('page fault'); }, null,"
+                "'Alert', 'many', [])",
+                3),
+            "[0,1,2]");
 }
 
 TEST_F(HybridRuntimeTest, DocumentEventsReachThePage) {
