@@ -1,46 +1,142 @@
-# Unity builds: a library compiles its sources in batches of
-# KELVO_UNITY_BATCH_SIZE, one unit per batch, which spares parsing the same
-# headers once per file (most of a cold build). The batch files include the
-# sources by their path under src/ (not CMake's own unity files, which name
-# them by absolute path), so that ccache still serves a fresh clone in
-# another folder. A source with its own compile definitions or options, or
-# marked SKIP_UNITY_BUILD_INCLUSION, is compiled alone.
-# Batched are the libraries in KELVO_UNITY_LIBRARIES: a library joins once
-# its sources share a unit without clashing (two helpers or constants of one
-# name in unnamed namespaces are the usual clash: rename or share them).
-option(KELVO_UNITY_BUILD "Compile the listed libraries' sources in batches" ON)
-set(KELVO_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
-set(KELVO_UNITY_LIBRARIES
-  analytics
-  capture_dictation
-  capture_screens
-  community
-  daily
-  discussion
-  discussion_screens
-  message_counts
-  messages
-  photosearch
-  photosearch_bank
-  photosearch_propose
-  photosearch_result
-  platform_device
-  platform_foundation
-  platform_hybrid
-  platform_media
-  platform_net
-  platform_sdk
-  platform_speech
-  platform_uikit
-  question_screens
-  shell_base
-  social
-  social_screens
-  user
-  user_screens
-  web
-  web_cache
-  web_table
+# Unity builds: every library compiles its sources in batches of
+# KELVO_UNITY_BATCH_SIZE, and every test program its tests in batches of
+# KELVO_UNITY_TEST_BATCH_SIZE, one unit per batch, which spares parsing the
+# same headers and instantiating the same templates once per file (most of a
+# cold build). The batch files include the sources by their path under src/
+# or tests/ (not CMake's own unity files, which name them by absolute path),
+# so that ccache still serves a fresh clone in another folder. A source with
+# its own compile definitions or options, marked SKIP_UNITY_BUILD_INCLUSION,
+# or named in KELVO_UNITY_ALONE, is compiled alone.
+option(KELVO_UNITY_BUILD "Compile the libraries' and test programs' sources in batches" ON)
+set(KELVO_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch of a library")
+set(KELVO_UNITY_TEST_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a test program")
+# Sources compiled alone, by their path in the project: each declares a
+# helper, constant or alias of a name another source of its target declares
+# too (in an unnamed namespace, or a namespace-scope alias that hides a
+# library type), which clash in one unit. A source leaves the list once its
+# names are its own.
+set(KELVO_UNITY_ALONE
+  src/account/AccountRegistration.cpp
+  src/account/CookieManager.cpp
+  src/account/activity/OperatingServiceNetImpl.cpp
+  src/account/app/AppServiceNetImpl.cpp
+  src/account/banner/BannerCenter.cpp
+  src/account/binding/GetBindPhoneInfoService.cpp
+  src/account/common/CommonService.cpp
+  src/account/common/CommonServiceNetImpl.cpp
+  src/account/operating/KXOperatingResourceManager.cpp
+  src/account/relation/UserRelationService.cpp
+  src/account/user/UserService.cpp
+  src/account/user/UserServiceNetImpl.cpp
+  src/capture/model/EmptyPhotoSource.cpp
+  src/capture/photo/PhotoManager.cpp
+  src/capture/quality/imgOper.cpp
+  src/capture/voice/RecordAudioViewController.cpp
+  src/daily/screen/MasterRoadViewController.cpp
+  src/daily/screen/OperatingFullScreenAdViewController.cpp
+  src/daily/screen/PracticeViewController.cpp
+  src/daily/screen/RankingViewController.cpp
+  src/daily/screen/WebDailyDetailViewController.cpp
+  src/daily/view/PracticeOptionView.cpp
+  src/daily/view/PracticeQuestionView.cpp
+  src/foundation/log/LogUnfoldViewCell.cpp
+  src/foundation/log/LogUnfoldViewController.cpp
+  src/kit/input/KeyboardLift.cpp
+  src/kit/input/UITextView70To704BugReslover.cpp
+  src/kit/modal/KXStoreDialog.cpp
+  src/kit/refresh/KXRefreshHeaderView.cpp
+  src/photosearch/ask/QuestionViewController.cpp
+  src/photosearch/search/SearchViewController.cpp
+  src/photosearch/search/WebSearchViewController.cpp
+  src/qa/legacy/QuestionService.cpp
+  src/qa/legacy/QuestionServiceNetImpl.cpp
+  src/settings/screen/notification/NotificationSettingViewController.cpp
+  src/shell/app/AppDelegatePush.cpp
+  src/shell/home/HomePageMessageView.cpp
+  src/shell/home/HomePageViewController.cpp
+  src/shell/main/FeatureViewController.cpp
+  src/web/screen/KXWapBaseViewController.cpp
+  src/web/screen/WapBrowserViewController.cpp
+  src/web/screen/WapFullScreenViewController.cpp
+  src/web/screen/WapTabBarViewController.cpp
+  src/web/screen/WebStoreViewController.cpp
+  src/web/screen/WebStoreWithoutCacheViewController.cpp
+  tests/account/activity/ActivityManagerTest.cpp
+  tests/account/activity/ActivityServiceTest.cpp
+  tests/account/activity/GetActivityServiceTest.cpp
+  tests/account/activity/OperatingServiceTest.cpp
+  tests/account/app/AppManagerTest.cpp
+  tests/account/banner/CommunityBlockTypeManagerTest.cpp
+  tests/account/common/ClientPropsServiceTest.cpp
+  tests/account/common/CommonInfoGettingServiceTest.cpp
+  tests/account/common/CommonServiceTest.cpp
+  tests/account/common/FeedbackServiceTest.cpp
+  tests/account/common/LogWindowPropsTest.cpp
+  tests/account/config/GetMagicStickConfigServiceTest.cpp
+  tests/account/config/UnifyConfigManagerTest.cpp
+  tests/account/operating/KXOperatingResourceManagerTest.cpp
+  tests/capture/audio/AudioRecorderClientTest.cpp
+  tests/capture/crop/KXImageCropViewTest.cpp
+  tests/capture/service/DownloadPhotoServiceTest.cpp
+  tests/capture/service/HttpUploadServiceTest.cpp
+  tests/capture/service/UploadAudioRecorderServiceTest.cpp
+  tests/capture/service/UploadPhotoServiceTest.cpp
+  tests/capture/voice/VoiceRoundTripTest.cpp
+  tests/community/screen/CommunityHomeTest.cpp
+  tests/community/service/CommunityActionServicesTest.cpp
+  tests/community/service/CommunityDecodersTest.cpp
+  tests/community/service/CommunityDemoRepliesTest.cpp
+  tests/community/service/CommunityGettingServiceTest.cpp
+  tests/community/service/CommunityPostingServiceTest.cpp
+  tests/community/view/CommunityListRowsTest.cpp
+  tests/community/view/CommunityThreadRowsTest.cpp
+  tests/daily/view/RankViewsTest.cpp
+  tests/foundation/data/CollectionExtensionTest.cpp
+  tests/foundation/data/DictionaryExtensionTest.cpp
+  tests/foundation/data/ImageWebpTest.cpp
+  tests/foundation/http/HttpCacheManagerTest.cpp
+  tests/foundation/http/HttpRequestServiceLoopbackTest.cpp
+  tests/foundation/http/HttpRequestServiceTest.cpp
+  tests/foundation/legacy/FileCacheManagerTest.cpp
+  tests/foundation/net/ReachablityManagerTest.cpp
+  tests/foundation/util/KXDateUtilTest.cpp
+  tests/kit/image/KXImageViewTest.cpp
+  tests/kit/modal/KXActionSheetTest.cpp
+  tests/kit/modal/KXStoreDialogTest.cpp
+  tests/kit/modal/KXUpdateAlertViewTest.cpp
+  tests/messages/service/MessageBoxTest.cpp
+  tests/messages/service/MessageOperationsTest.cpp
+  tests/photosearch/propose/AudioProposeViewControllerTest.cpp
+  tests/photosearch/record/QKOCRMessageManagerTest.cpp
+  tests/photosearch/record/RecordIDsFileTest.cpp
+  tests/photosearch/record/RecordIDsKillTest.cpp
+  tests/photosearch/result/OCRSearchHandlerTest.cpp
+  tests/photosearch/search/SearchInputViewControllerTest.cpp
+  tests/platform/foundation/DateFormatterTest.cpp
+  tests/platform/foundation/NSKeyedArchiverTest.cpp
+  tests/platform/net/URLContentsTest.cpp
+  tests/platform/uikit/GoldenScreensTest.cpp
+  tests/platform/uikit/UIScrollViewTest.cpp
+  tests/qa/history/SearchHistoryHandlerTest.cpp
+  tests/qa/legacy/QuestionReplyParserTest.cpp
+  tests/qa/legacy/QuestionServiceTest.cpp
+  tests/qa/service/AnswerActionServicesTest.cpp
+  tests/qa/service/MappingConfigurationTest.cpp
+  tests/qa/service/PhotoSearchServicesTest.cpp
+  tests/qa/service/PostingServicesTest.cpp
+  tests/qa/service/QuestionDetailServicesTest.cpp
+  tests/question/cells/QuestionContentCellTest.cpp
+  tests/question/cells/WebAnswerTableViewCellTest.cpp
+  tests/question/hints/NoneAnswerHintHandlerTest.cpp
+  tests/settings/RegistrationTest.cpp
+  tests/shell/PushHandlerTest.cpp
+  tests/user/other/OtherUserScreenTest.cpp
+  tests/user/purchase/PurchaseViewTest.cpp
+  tests/user/view/UpdatingViewTest.cpp
+  tests/web/cache/KXWCDatabaseManagerTest.cpp
+  tests/web/cache/KXWebLocalCacheManagerTest.cpp
+  tests/web/hybrid/KXHybridViewControllerTest.cpp
+  tests/web/table/WebCacheUpdateServiceTest.cpp
 )
 
 # kelvo_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
@@ -51,15 +147,22 @@ function(kelvo_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE kelvo_warnings ${ARG_PRIVATE_LIBS})
-  if(KELVO_UNITY_BUILD AND name IN_LIST KELVO_UNITY_LIBRARIES)
+  if(KELVO_UNITY_BUILD)
     # At the end of the folder, once its per-source properties are set.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL kelvo_unity_batches ${name})")
   endif()
 endfunction()
 
-# kelvo_unity_batches(target)
-# Replaces the target's C++ sources under src/ by batch files (see above).
+# kelvo_unity_batches(target [root batchSize])
+# Replaces the target's C++ sources under root (src/ unless given) by batch
+# files of batchSize sources (see above).
 function(kelvo_unity_batches name)
+  set(root "${PROJECT_SOURCE_DIR}/src")
+  set(batchSize ${KELVO_UNITY_BATCH_SIZE})
+  if(ARGC GREATER 1)
+    set(root "${ARGV1}")
+    set(batchSize ${ARGV2})
+  endif()
   get_target_property(sources ${name} SOURCES)
   set(batched "")
   foreach(source IN LISTS sources)
@@ -67,7 +170,7 @@ function(kelvo_unity_batches name)
       continue()
     endif()
     get_filename_component(path "${source}" ABSOLUTE)
-    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}/src" "${path}")
+    file(RELATIVE_PATH relative "${root}" "${path}")
     if(relative MATCHES "^\\.\\./")
       continue()
     endif()
@@ -78,6 +181,10 @@ function(kelvo_unity_batches name)
         set(alone TRUE)
       endif()
     endforeach()
+    file(RELATIVE_PATH fromRoot "${PROJECT_SOURCE_DIR}" "${path}")
+    if(fromRoot IN_LIST KELVO_UNITY_ALONE)
+      set(alone TRUE)
+    endif()
     if(NOT alone)
       list(APPEND batched "${source}|${relative}")
     endif()
@@ -97,7 +204,7 @@ function(kelvo_unity_batches name)
     string(APPEND content "#include \"${relative}\"\n")
     set_source_files_properties("${source}" PROPERTIES HEADER_FILE_ONLY ON)
     math(EXPR inBatch "${inBatch} + 1")
-    if(inBatch EQUAL KELVO_UNITY_BATCH_SIZE)
+    if(inBatch EQUAL batchSize)
       set(file "${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_${index}.cpp")
       file(CONFIGURE OUTPUT "${file}" CONTENT "${content}" @ONLY)
       list(APPEND batchFiles "${file}")
@@ -160,6 +267,9 @@ set(KELVO_GROUPED_TEST_PROGRAMS
 function(kelvo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(KELVO_UNITY_BUILD)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL kelvo_unity_batches ${name} \"${PROJECT_SOURCE_DIR}/tests\" ${KELVO_UNITY_TEST_BATCH_SIZE})")
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kelvo_test_support kelvo_warnings GTest::gmock)
   if(TARGET kelvo_test_screen_leftovers)
     target_link_libraries(${name} PRIVATE kelvo_test_screen_leftovers)
