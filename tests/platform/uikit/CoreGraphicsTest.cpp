@@ -332,6 +332,24 @@ TEST(CoreGraphics, ASnapshotDrawnBackIntoItsContextDrawsAsTaken) {
   EXPECT_EQ(lettersOfImage(snapshot), "RG..");
 }
 
+TEST(CoreGraphics, AJpegOfADrawnImageIsTheJpegOfItsPixels) {
+  // A drawn image goes to the encoder as the context's words; the same
+  // pixels as straight RGBA make the same file.
+  for (const bool opaque : {false, true}) {
+    const auto context = CGContext::createBitmap(40, 24, 1, opaque);
+    context->setFillColor({0.2, 0.8, 0.6, 1});
+    context->fillRect(CGRectMake(0, 0, 30, 24));
+    context->setFillColor({1, 0, 0, 0.5});
+    context->fillEllipseInRect(CGRectMake(10, 4, 24, 16));
+    const CGImageRef drawn = context->makeImage();
+    ASSERT_TRUE(drawn->holdsPremultipliedPixels());
+    const CGImageRef straight = CGImage::create(40, 24, drawn->bytes());
+    EXPECT_EQ(UIImageJPEGRepresentation(UIImage::imageWithCGImage(drawn), 0.7),
+              UIImageJPEGRepresentation(UIImage::imageWithCGImage(straight), 0.7))
+        << opaque;
+  }
+}
+
 TEST(CoreGraphics, ATransparencyLayerCompositesItsDrawingOnceAtItsAlpha) {
   // Two overlapping fills inside the layer: the overlap is no darker.
   const auto context = CGContext::createBitmap(3, 1, 1, true);
