@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <numbers>
 #include <utility>
 
@@ -62,37 +64,64 @@ struct ImagePattern {
   cairo_pattern_t* pattern = nullptr;
 };
 
-}  // namespace
+// Pixel memory for `count` premultiplied words, zeroed when `cleared`;
+// null when there is not enough.
+std::shared_ptr<std::uint32_t> allocatePixels(std::size_t count, bool cleared) {
+  void* memory = cleared ? std::calloc(count, sizeof(std::uint32_t)) : std::malloc(count * sizeof(std::uint32_t));
+  if (memory == nullptr) return nullptr;
+  return std::shared_ptr<std::uint32_t>(static_cast<std::uint32_t*>(memory), [](std::uint32_t* p) { std::free(p); });
+}
 
-CGContext::CGContext(std::size_t width, std::size_t height, CGFloat scale, bool opaque, bool cleared)
-    : width_(width), height_(height), scale_(scale), opaque_(opaque) {
+// A surface drawing into `pixels`: one word per pixel, rows without padding
+// (what CGImage's premultiplied pixels are); its alpha byte is ignored when
+// opaque. An empty surface without pixels.
+cairo_surface_t* createSurface(std::uint32_t* pixels, std::size_t width, std::size_t height, bool opaque) {
   const cairo_format_t format = opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
-  const int stride = cairo_format_stride_for_width(format, static_cast<int>(width));
-  const std::size_t bytes = static_cast<std::size_t>(stride) * height;
-  // A bitmap about to be covered whole is not cleared first; fresh memory
-  // from calloc is clear already, without a pass over it.
-  pixels_ = static_cast<unsigned char*>(cleared ? std::calloc(bytes, 1) : std::malloc(bytes));
-  surface_ = pixels_ ? cairo_image_surface_create_for_data(pixels_, format, static_cast<int>(width),
-                                                           static_cast<int>(height), stride)
-                     : cairo_image_surface_create(format, 0, 0);
-  cr_ = cairo_create(surface_);
-  cairo_scale(cr_, scale, scale);
-  cairo_set_line_width(cr_, 1);
+  if (pixels == nullptr) return cairo_image_surface_create(format, 0, 0);
+  return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels), format,
+                                             static_cast<int>(width), static_cast<int>(height),
+                                             static_cast<int>(width * 4));
+}
+
+void useTextOptions(cairo_t* cr) {
   cairo_font_options_t* options = cairo_font_options_create();
   // Glyph outlines as designed, so that the same text draws the same pixels
   // whatever the hinting settings of the machine are.
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_set_font_options(cr_, options);
+  cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
+}
+
+// The clip in pixels, as whole-pixel rectangles; an error list when it is
+// not made of them.
+cairo_rectangle_list_t* clipInPixels(cairo_t* cr) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+  cairo_restore(cr);
+  return clip;
+}
+
+}  // namespace
+
+CGContext::CGContext(std::size_t width, std::size_t height, CGFloat scale, bool opaque, bool cleared)
+    : width_(width), height_(height), scale_(scale), opaque_(opaque) {
+  // A bitmap about to be covered whole is not cleared first; fresh memory
+  // from calloc is clear already, without a pass over it.
+  pixels_ = allocatePixels(width * height, cleared);
+  surface_ = createSurface(pixels_.get(), width, height, opaque);
+  cr_ = cairo_create(surface_);
+  cairo_scale(cr_, scale, scale);
+  cairo_set_line_width(cr_, 1);
+  useTextOptions(cr_);
 }
 
 CGContext::~CGContext() {
   cairo_destroy(cr_);
   cairo_surface_finish(surface_);
   cairo_surface_destroy(surface_);
-  std::free(pixels_);
 }
 
 std::shared_ptr<CGContext> CGContext::makeBitmap(std::size_t widthPx, std::size_t heightPx, CGFloat scale,
@@ -137,22 +166,73 @@ std::shared_ptr<CGContext> CGContext::createBitmapWithImage(std::size_t widthPx,
   return context;
 }
 
+// ---- Moving off shared pixels ----
+
+bool CGContext::drawingMovable() const {
+  if (!saved_.empty() || !layers_.empty()) return false;
+  cairo_rectangle_list_t* clip = clipInPixels(cr_);
+  const bool wholePixels = clip->status == CAIRO_STATUS_SUCCESS;
+  cairo_rectangle_list_destroy(clip);
+  return wholePixels;
+}
+
+cairo_t* CGContext::cr() {
+  if (pixels_.use_count() <= 1) return cr_;
+  // A snapshot still holds the pixels: go on drawing on a copy of them. The
+  // snapshot was taken with nothing saved and no layer open (see makeImage),
+  // and every change since begins here, so what drawing goes on with is the
+  // transform, line width, anti-aliasing, a clip of whole pixels and the
+  // path being built; colours, operators and fill rules are set per call.
+  auto pixels = allocatePixels(width_ * height_, false);
+  if (!pixels) throw std::bad_alloc();
+  std::memcpy(pixels.get(), pixels_.get(), width_ * height_ * 4);
+  cairo_surface_t* surface = createSurface(pixels.get(), width_, height_, opaque_);
+  cairo_t* next = cairo_create(surface);
+  useTextOptions(next);
+  cairo_set_line_width(next, cairo_get_line_width(cr_));
+  cairo_set_antialias(next, cairo_get_antialias(cr_));
+  cairo_rectangle_list_t* clip = clipInPixels(cr_);
+  if (clip->status == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = clip->rectangles[i];
+      cairo_rectangle(next, r.x, r.y, r.width, r.height);
+    }
+    if (clip->num_rectangles == 0) cairo_rectangle(next, 0, 0, 0, 0);
+    cairo_clip(next);
+  }
+  cairo_rectangle_list_destroy(clip);
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr_, &matrix);
+  cairo_identity_matrix(cr_);
+  cairo_path_t* path = cairo_copy_path(cr_);
+  if (path->status == CAIRO_STATUS_SUCCESS) cairo_append_path(next, path);
+  cairo_path_destroy(path);
+  cairo_set_matrix(next, &matrix);
+  cairo_destroy(cr_);
+  cairo_surface_finish(surface_);
+  cairo_surface_destroy(surface_);
+  cr_ = next;
+  surface_ = surface;
+  pixels_ = std::move(pixels);
+  return cr_;
+}
+
 // ---- State ----
 
 void CGContext::setFillColor(CGColorRGBA color) { state_.fill = clampColor(color); }
 void CGContext::setStrokeColor(CGColorRGBA color) { state_.stroke = clampColor(color); }
 CGColorRGBA CGContext::fillColor() const { return state_.fill; }
 void CGContext::setLineWidth(CGFloat width) {
-  if (std::isfinite(width) && width >= 0) cairo_set_line_width(cr_, width);
+  if (std::isfinite(width) && width >= 0) cairo_set_line_width(cr(), width);
 }
 void CGContext::setAlpha(CGFloat alpha) { state_.alpha = clampUnit(alpha); }
 CGFloat CGContext::alpha() const { return state_.alpha; }
 void CGContext::setInterpolationQuality(CGInterpolationQuality quality) { state_.interpolation = quality; }
 void CGContext::setShouldAntialias(bool antialias) {
-  cairo_set_antialias(cr_, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  cairo_set_antialias(cr(), antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
-void CGContext::useColor(const CGColorRGBA& c) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * state_.alpha); }
+void CGContext::useColor(const CGColorRGBA& c) { cairo_set_source_rgba(cr(), c.r, c.g, c.b, c.a * state_.alpha); }
 
 bool CGContext::finiteRect(CGRect r) const {
   return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
@@ -160,13 +240,13 @@ bool CGContext::finiteRect(CGRect r) const {
 }
 
 void CGContext::saveGState() {
-  cairo_save(cr_);
+  cairo_save(cr());
   saved_.push_back(state_);
 }
 
 void CGContext::restoreGState() {
   if (saved_.empty()) return;
-  cairo_restore(cr_);
+  cairo_restore(cr());
   state_ = saved_.back();
   saved_.pop_back();
 }
@@ -175,15 +255,15 @@ void CGContext::beginTransparencyLayer() {
   saveGState();
   layers_.push_back(state_);
   state_.alpha = 1;
-  cairo_push_group(cr_);
+  cairo_push_group(cr());
 }
 
 void CGContext::endTransparencyLayer() {
   if (layers_.empty()) return;
   const GState outer = layers_.back();
   layers_.pop_back();
-  cairo_pop_group_to_source(cr_);
-  cairo_paint_with_alpha(cr_, outer.alpha);
+  cairo_pop_group_to_source(cr());
+  cairo_paint_with_alpha(cr(), outer.alpha);
   restoreGState();
 }
 
@@ -199,12 +279,12 @@ void CGContext::concatCTM(CGAffineTransform t) {
       !std::isfinite(t.tx) || !std::isfinite(t.ty) || cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS) {
     // A transform that flattens space: nothing drawn from here on shows (the
     // drawing library would otherwise stop drawing for good).
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, 0, 0, 0, 0);
-    cairo_clip(cr_);
+    cairo_new_path(cr());
+    cairo_rectangle(cr(), 0, 0, 0, 0);
+    cairo_clip(cr());
     return;
   }
-  cairo_transform(cr_, &m);
+  cairo_transform(cr(), &m);
 }
 
 CGAffineTransform CGContext::getCTM() const {
@@ -216,13 +296,13 @@ CGAffineTransform CGContext::getCTM() const {
 // ---- Rectangles and paths ----
 
 void CGContext::fillRect(CGRect rect) {
-  cairo_new_path(cr_);
+  cairo_new_path(cr());
   addRect(rect);
   fillPath();
 }
 
 void CGContext::strokeRect(CGRect rect) {
-  cairo_new_path(cr_);
+  cairo_new_path(cr());
   addRect(rect);
   strokePath();
 }
@@ -230,34 +310,34 @@ void CGContext::strokeRect(CGRect rect) {
 void CGContext::clearRect(CGRect rect) {
   rect = CGRectStandardize(rect);
   if (!finiteRect(rect) || CGRectIsEmpty(rect)) return;
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-  cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
-  cairo_fill(cr_);
-  cairo_restore(cr_);
+  cairo_save(cr());
+  cairo_new_path(cr());
+  cairo_rectangle(cr(), rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+  cairo_set_operator(cr(), CAIRO_OPERATOR_CLEAR);
+  cairo_fill(cr());
+  cairo_restore(cr());
 }
 
 void CGContext::fillEllipseInRect(CGRect rect) {
-  cairo_new_path(cr_);
+  cairo_new_path(cr());
   addEllipseInRect(rect);
   fillPath();
 }
 
-void CGContext::beginPath() { cairo_new_path(cr_); }
-void CGContext::moveToPoint(CGFloat x, CGFloat y) { cairo_move_to(cr_, x, y); }
+void CGContext::beginPath() { cairo_new_path(cr()); }
+void CGContext::moveToPoint(CGFloat x, CGFloat y) { cairo_move_to(cr(), x, y); }
 void CGContext::addLineToPoint(CGFloat x, CGFloat y) {
-  if (cairo_has_current_point(cr_)) {
-    cairo_line_to(cr_, x, y);
+  if (cairo_has_current_point(cr())) {
+    cairo_line_to(cr(), x, y);
   } else {
-    cairo_move_to(cr_, x, y);
+    cairo_move_to(cr(), x, y);
   }
 }
 
 void CGContext::addRect(CGRect rect) {
   rect = CGRectStandardize(rect);
   if (!finiteRect(rect)) return;
-  cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+  cairo_rectangle(cr(), rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
 }
 
 void CGContext::addRoundedRect(CGRect rect, CGFloat radius) {
@@ -271,52 +351,52 @@ void CGContext::addRoundedRect(CGRect rect, CGFloat radius) {
   const double x0 = rect.origin.x, y0 = rect.origin.y;
   const double x1 = x0 + rect.size.width, y1 = y0 + rect.size.height;
   constexpr double pi = std::numbers::pi;
-  cairo_new_sub_path(cr_);
-  cairo_arc(cr_, x1 - radius, y0 + radius, radius, -pi / 2, 0);
-  cairo_arc(cr_, x1 - radius, y1 - radius, radius, 0, pi / 2);
-  cairo_arc(cr_, x0 + radius, y1 - radius, radius, pi / 2, pi);
-  cairo_arc(cr_, x0 + radius, y0 + radius, radius, pi, 3 * pi / 2);
-  cairo_close_path(cr_);
+  cairo_new_sub_path(cr());
+  cairo_arc(cr(), x1 - radius, y0 + radius, radius, -pi / 2, 0);
+  cairo_arc(cr(), x1 - radius, y1 - radius, radius, 0, pi / 2);
+  cairo_arc(cr(), x0 + radius, y1 - radius, radius, pi / 2, pi);
+  cairo_arc(cr(), x0 + radius, y0 + radius, radius, pi, 3 * pi / 2);
+  cairo_close_path(cr());
 }
 
 void CGContext::addEllipseInRect(CGRect rect) {
   rect = CGRectStandardize(rect);
   if (!finiteRect(rect) || CGRectIsEmpty(rect)) return;
-  cairo_save(cr_);
-  cairo_translate(cr_, rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2);
-  cairo_scale(cr_, rect.size.width / 2, rect.size.height / 2);
-  cairo_new_sub_path(cr_);
-  cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
-  cairo_close_path(cr_);
-  cairo_restore(cr_);
+  cairo_save(cr());
+  cairo_translate(cr(), rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2);
+  cairo_scale(cr(), rect.size.width / 2, rect.size.height / 2);
+  cairo_new_sub_path(cr());
+  cairo_arc(cr(), 0, 0, 1, 0, 2 * std::numbers::pi);
+  cairo_close_path(cr());
+  cairo_restore(cr());
 }
 
 void CGContext::addArc(CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle, CGFloat endAngle, bool clockwise) {
   if (!(radius >= 0) || !std::isfinite(radius)) return;
   if (clockwise) {
-    cairo_arc(cr_, x, y, radius, startAngle, endAngle);
+    cairo_arc(cr(), x, y, radius, startAngle, endAngle);
   } else {
-    cairo_arc_negative(cr_, x, y, radius, startAngle, endAngle);
+    cairo_arc_negative(cr(), x, y, radius, startAngle, endAngle);
   }
 }
 
 void CGContext::addArcToPoint(CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat radius) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
   if (!(radius >= 0) || !std::isfinite(radius)) return;
-  if (!cairo_has_current_point(cr_)) {
-    cairo_move_to(cr_, x1, y1);
+  if (!cairo_has_current_point(cr())) {
+    cairo_move_to(cr(), x1, y1);
     return;
   }
   double x0 = 0;
   double y0 = 0;
-  cairo_get_current_point(cr_, &x0, &y0);
+  cairo_get_current_point(cr(), &x0, &y0);
   // Unit vectors from the corner (x1, y1) to either neighbour.
   const double ax = x0 - x1, ay = y0 - y1;
   const double bx = x2 - x1, by = y2 - y1;
   const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
   const double cross = ax * by - ay * bx;
   if (radius == 0 || la == 0 || lb == 0 || std::abs(cross) <= 1e-12 * la * lb) {
-    cairo_line_to(cr_, x1, y1);
+    cairo_line_to(cr(), x1, y1);
     return;
   }
   const double ux = ax / la, uy = ay / la;
@@ -333,49 +413,49 @@ void CGContext::addArcToPoint(CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CG
   const double t2x = x1 + vx * along, t2y = y1 + vy * along;
   const double start = std::atan2(t1y - cy, t1x - cx);
   const double end = std::atan2(t2y - cy, t2x - cx);
-  cairo_line_to(cr_, t1x, t1y);
+  cairo_line_to(cr(), t1x, t1y);
   // The arc between the tangent points is always the shorter one.
   double sweep = end - start;
   while (sweep > std::numbers::pi) sweep -= 2 * std::numbers::pi;
   while (sweep <= -std::numbers::pi) sweep += 2 * std::numbers::pi;
   if (sweep >= 0) {
-    cairo_arc(cr_, cx, cy, radius, start, start + sweep);
+    cairo_arc(cr(), cx, cy, radius, start, start + sweep);
   } else {
-    cairo_arc_negative(cr_, cx, cy, radius, start, start + sweep);
+    cairo_arc_negative(cr(), cx, cy, radius, start, start + sweep);
   }
 }
 
-void CGContext::closePath() { cairo_close_path(cr_); }
+void CGContext::closePath() { cairo_close_path(cr()); }
 
 void CGContext::fillPath() {
-  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  cairo_set_fill_rule(cr(), CAIRO_FILL_RULE_WINDING);
   useColor(state_.fill);
-  cairo_fill(cr_);
+  cairo_fill(cr());
 }
 
 void CGContext::eoFillPath() {
-  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_fill_rule(cr(), CAIRO_FILL_RULE_EVEN_ODD);
   useColor(state_.fill);
-  cairo_fill(cr_);
-  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  cairo_fill(cr());
+  cairo_set_fill_rule(cr(), CAIRO_FILL_RULE_WINDING);
 }
 
 void CGContext::strokePath() {
   useColor(state_.stroke);
-  cairo_stroke(cr_);
+  cairo_stroke(cr());
 }
 
 void CGContext::clip() {
-  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
-  cairo_clip(cr_);
+  cairo_set_fill_rule(cr(), CAIRO_FILL_RULE_WINDING);
+  cairo_clip(cr());
 }
 
 void CGContext::clipToRect(CGRect rect) {
   rect = CGRectStandardize(rect);
   if (!finiteRect(rect)) rect = CGRectZero;
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-  cairo_clip(cr_);
+  cairo_new_path(cr());
+  cairo_rectangle(cr(), rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+  cairo_clip(cr());
 }
 
 // ---- Images ----
@@ -396,17 +476,17 @@ void CGContext::drawImage(CGRect rect, const CGImageRef& image, CGRect sourceRec
   ImagePattern source(rect, *image, sourceRect, CAIRO_EXTEND_PAD,
                       state_.interpolation == CGInterpolationQuality::None ? CAIRO_FILTER_NEAREST
                                                                            : CAIRO_FILTER_BILINEAR);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-  cairo_set_source(cr_, source.pattern);
+  cairo_new_path(cr());
+  cairo_rectangle(cr(), rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+  cairo_set_source(cr(), source.pattern);
   if (state_.alpha < 1) {
-    cairo_save(cr_);
-    cairo_clip(cr_);
-    cairo_paint_with_alpha(cr_, state_.alpha);
-    cairo_restore(cr_);
-    cairo_new_path(cr_);
+    cairo_save(cr());
+    cairo_clip(cr());
+    cairo_paint_with_alpha(cr(), state_.alpha);
+    cairo_restore(cr());
+    cairo_new_path(cr());
   } else {
-    cairo_fill(cr_);
+    cairo_fill(cr());
   }
 }
 
@@ -418,8 +498,8 @@ CGFloat CGContext::showTextAtPoint(CGFloat x, CGFloat y, std::string_view text, 
   if (!typeface || !(size > 0) || !std::isfinite(size)) return x + TextMetrics::widthOfString(text, font);
   CGFloat width = 0;
   const std::vector<TextGlyph> glyphs = TextMetrics::glyphRun(text, font, &width);
-  cairo_save(cr_);
-  cairo_set_font_face(cr_, typeface->cairoFace(font.isBold()));
+  cairo_save(cr());
+  cairo_set_font_face(cr(), typeface->cairoFace(font.isBold()));
   useColor(state_.fill);
   // Glyphs of equal squeeze go out together; a run ends where it changes.
   std::vector<cairo_glyph_t> run;
@@ -428,9 +508,9 @@ CGFloat CGContext::showTextAtPoint(CGFloat x, CGFloat y, std::string_view text, 
     if (run.empty()) return;
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, size * runSqueeze, 0, font.isItalic() ? -kItalicSlant * size : 0, size, 0, 0);
-    cairo_set_font_matrix(cr_, &matrix);
+    cairo_set_font_matrix(cr(), &matrix);
     // Glyph positions are in user space, independent of the font matrix.
-    cairo_show_glyphs(cr_, run.data(), static_cast<int>(run.size()));
+    cairo_show_glyphs(cr(), run.data(), static_cast<int>(run.size()));
     run.clear();
   };
   for (const TextGlyph& glyph : glyphs) {
@@ -441,7 +521,7 @@ CGFloat CGContext::showTextAtPoint(CGFloat x, CGFloat y, std::string_view text, 
     run.push_back({glyph.index, x + glyph.x, y + glyph.y});
   }
   flush();
-  cairo_restore(cr_);
+  cairo_restore(cr());
   return x + width;
 }
 
@@ -449,43 +529,22 @@ CGFloat CGContext::showTextAtPoint(CGFloat x, CGFloat y, std::string_view text, 
 
 CGImageRef CGContext::makeImage() const {
   cairo_surface_flush(surface_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  Bytes rgba(width_ * height_ * 4);
-  std::uint8_t* out = rgba.data();
+  const std::size_t count = width_ * height_;
+  // Snapshots taken since the last change share the pixels already (their
+  // alpha bytes set).
+  if (pixels_.use_count() > 1) return CGImage::createWithPremultipliedPixels(width_, height_, pixels_);
+  std::shared_ptr<std::uint32_t> pixels = pixels_;
+  if (!drawingMovable()) {
+    pixels = allocatePixels(count, false);
+    if (!pixels) throw std::bad_alloc();
+    std::memcpy(pixels.get(), pixels_.get(), count * 4);
+  }
   if (opaque_) {
-    // No alpha to divide by: a plain reordering of bytes, which vectorises.
-    for (std::size_t y = 0; y < height_; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * static_cast<std::size_t>(stride));
-      for (std::size_t x = 0; x < width_; ++x, out += 4) {
-        const std::uint32_t p = row[x];
-        out[0] = static_cast<std::uint8_t>(p >> 16);
-        out[1] = static_cast<std::uint8_t>(p >> 8);
-        out[2] = static_cast<std::uint8_t>(p);
-        out[3] = 255;
-      }
-    }
-    return CGImage::create(width_, height_, std::move(rgba));
+    // The surface leaves the alpha byte of an opaque bitmap undefined.
+    std::uint32_t* words = pixels.get();
+    for (std::size_t i = 0; i < count; ++i) words[i] |= 0xff000000u;
   }
-  for (std::size_t y = 0; y < height_; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * static_cast<std::size_t>(stride));
-    for (std::size_t x = 0; x < width_; ++x, out += 4) {
-      const std::uint32_t p = row[x];
-      const std::uint32_t a = p >> 24;
-      const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-      if (a == 255) {
-        out[0] = static_cast<std::uint8_t>(r);
-        out[1] = static_cast<std::uint8_t>(g);
-        out[2] = static_cast<std::uint8_t>(b);
-      } else if (a != 0) {
-        out[0] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (r * 255 + a / 2) / a));
-        out[1] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (g * 255 + a / 2) / a));
-        out[2] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (b * 255 + a / 2) / a));
-      }
-      out[3] = static_cast<std::uint8_t>(a);
-    }
-  }
-  return CGImage::create(width_, height_, std::move(rgba));
+  return CGImage::createWithPremultipliedPixels(width_, height_, std::move(pixels));
 }
 
 }  // namespace kelvo

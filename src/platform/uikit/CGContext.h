@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -154,7 +155,11 @@ class CGContext {
   void beginTransparencyLayer();
   void endTransparencyLayer();
 
-  // A snapshot of the pixels.
+  // A snapshot of the pixels. It shares them rather than copying them: the
+  // context draws on a copy of its own from the next change on, and only
+  // while the snapshot is still held (as the platform's copy-on-write). A
+  // snapshot taken inside saved states, a transparency layer or a clip that
+  // is no set of whole pixels copies them at once instead.
   CGImageRef makeImage() const;
 
  private:
@@ -168,6 +173,12 @@ class CGContext {
   CGContext(std::size_t width, std::size_t height, CGFloat scale, bool opaque, bool cleared);
   static std::shared_ptr<CGContext> makeBitmap(std::size_t widthPx, std::size_t heightPx, CGFloat scale, bool opaque,
                                                bool cleared);
+  // The drawing state, to draw with; first moves the drawing onto pixels of
+  // its own when a snapshot holds the present ones.
+  _cairo* cr();
+  // Whether the drawing can move to other pixels without losing state:
+  // nothing saved, no layer open, a clip of whole pixels.
+  bool drawingMovable() const;
   // Sets the cairo source to `color` with the state's alpha.
   void useColor(const CGColorRGBA& color);
   bool finiteRect(CGRect rect) const;
@@ -176,8 +187,9 @@ class CGContext {
   std::size_t height_;
   CGFloat scale_;
   bool opaque_;
-  // The pixels, owned here (malloc'd), drawn by the surface.
-  unsigned char* pixels_ = nullptr;
+  // The pixels (malloc'd premultiplied words), drawn by the surface and
+  // shared with the snapshots taken since the last change.
+  std::shared_ptr<std::uint32_t> pixels_;
   _cairo_surface* surface_ = nullptr;
   _cairo* cr_ = nullptr;
   GState state_;

@@ -33,10 +33,20 @@ class CGImage {
   // Requires: width and height above zero and `rgba` exactly width × height × 4
   // bytes; otherwise throws kelvo::Exception (NSInvalidArgumentException).
   static CGImageRef create(std::size_t width, std::size_t height, Bytes rgba);
+  // The pixels a drawing context hands over without copying them: width ×
+  // height premultiplied words as premultipliedPixels() gives them, no row
+  // padding, shared with the giver, which changes them no more while any
+  // image holds them. The straight RGBA bytes are made on first use.
+  // Requires: width and height above zero and pixels not null (throws
+  // NSInvalidArgumentException otherwise).
+  static CGImageRef createWithPremultipliedPixels(std::size_t width, std::size_t height,
+                                                  std::shared_ptr<const std::uint32_t> pixels);
 
   std::size_t width() const { return width_; }
   std::size_t height() const { return height_; }
-  const Bytes& bytes() const { return rgba_; }
+  // Made from the premultiplied pixels on first use when the image was made
+  // from them; safe from any thread.
+  const Bytes& bytes() const;
   // Requires: x < width(), y < height() (throws NSRangeException otherwise).
   CGPixel pixelAt(std::size_t x, std::size_t y) const;
   // Every pixel has alpha 255.
@@ -45,17 +55,22 @@ class CGImage {
   // word per pixel (alpha in the top byte, then red, green, blue). Made on
   // first use and kept with the image; safe from any thread.
   const std::uint8_t* premultipliedPixels() const;
+  // The image was made from premultiplied pixels (a drawn context's), so
+  // premultipliedPixels() costs nothing and bytes() would cost a conversion.
+  bool holdsPremultipliedPixels() const { return drawn_; }
 
  private:
-  CGImage(std::size_t width, std::size_t height, Bytes rgba);
+  CGImage(std::size_t width, std::size_t height, Bytes rgba, std::shared_ptr<const std::uint32_t> premultiplied);
 
   std::size_t width_;
   std::size_t height_;
-  Bytes rgba_;
-  mutable std::once_flag premultipliedOnce_;
+  bool drawn_;
+  // Whichever of the two the image was not made from is made on first use.
+  mutable std::once_flag madeOnce_;
+  mutable Bytes rgba_;
   // Left uninitialised until filled: zeroing a photo's worth of words only
   // to overwrite them costs as much as the conversion.
-  mutable std::unique_ptr<std::uint32_t[]> premultiplied_;
+  mutable std::shared_ptr<const std::uint32_t> premultiplied_;
 };
 
 // The part of `image` inside `rect`, in pixels with the origin at the top left.

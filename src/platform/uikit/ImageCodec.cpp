@@ -1,6 +1,7 @@
 #include "platform/uikit/ImageCodec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -238,8 +239,13 @@ Result<Bytes> encodeJpeg(const CGImage& image, double quality, int exifOrientati
   cinfo->dest = &state->destination;
   cinfo->image_width = static_cast<JDIMENSION>(image.width());
   cinfo->image_height = static_cast<JDIMENSION>(image.height());
-  cinfo->input_components = 3;
-  cinfo->in_color_space = JCS_RGB;
+  // libjpeg takes four-byte pixels and skips the fourth: rows of a drawn
+  // image go in as they are (premultiplied words, alpha the skipped byte),
+  // and so do the opaque rows of straight RGBA; only rows with alpha are
+  // premultiplied into a row of their own first.
+  const bool drawn = image.holdsPremultipliedPixels();
+  cinfo->input_components = 4;
+  cinfo->in_color_space = !drawn ? JCS_EXT_RGBX : std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
   jpeg_set_defaults(cinfo);
   const double q = std::isnan(quality) ? 0.0 : std::clamp(quality, 0.0, 1.0);
   jpeg_set_quality(cinfo, static_cast<int>(std::lround(q * 100)), TRUE);
@@ -248,17 +254,24 @@ Result<Bytes> encodeJpeg(const CGImage& image, double quality, int exifOrientati
     const Bytes exif = exifSegment(exifOrientation);
     jpeg_write_marker(cinfo, JPEG_APP0 + 1, exif.data(), static_cast<unsigned int>(exif.size()));
   }
-  const std::size_t width = image.width();
-  state->row.resize(width * 3);
-  const std::uint8_t* in = image.bytes().data();
+  const std::size_t rowBytes = image.width() * 4;
+  // libjpeg only reads the rows it is given.
+  auto* in = const_cast<std::uint8_t*>(drawn ? image.premultipliedPixels() : image.bytes().data());
   while (cinfo->next_scanline < cinfo->image_height) {
-    const std::uint8_t* src = in + static_cast<std::size_t>(cinfo->next_scanline) * width * 4;
-    std::uint8_t* dst = state->row.data();
-    for (std::size_t x = 0; x < width; ++x, src += 4, dst += 3) {
-      const unsigned a = src[3];
-      for (int c = 0; c < 3; ++c) dst[c] = static_cast<std::uint8_t>((src[c] * a + 127) / 255);
+    JSAMPROW row = in + static_cast<std::size_t>(cinfo->next_scanline) * rowBytes;
+    if (!drawn) {
+      std::size_t x = 3;
+      while (x < rowBytes && row[x] == 255) x += 4;
+      if (x < rowBytes) {
+        state->row.resize(rowBytes);
+        std::uint8_t* dst = state->row.data();
+        for (const std::uint8_t* src = row; src < row + rowBytes; src += 4, dst += 4) {
+          const unsigned a = src[3];
+          for (int c = 0; c < 3; ++c) dst[c] = static_cast<std::uint8_t>((src[c] * a + 127) / 255);
+        }
+        row = state->row.data();
+      }
     }
-    JSAMPROW row = state->row.data();
     jpeg_write_scanlines(cinfo, &row, 1);
   }
   jpeg_finish_compress(cinfo);

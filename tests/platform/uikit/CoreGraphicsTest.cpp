@@ -81,10 +81,14 @@ TEST(CoreGraphics, CropGrowsToWholePixelsAndClipsToTheImage) {
       {"wholly outside", CGRectMake(5, 5, 1, 1), "(null)"},
       {"empty", CGRectMake(0, 0, 0, 0), "(null)"},
   };
-  const CGImageRef pattern = imageOfLetters(kPattern);
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(lettersOfImage(CGImageCreateWithImageInRect(pattern, row.rect)), row.expected);
+  // Straight RGBA, and drawn (the premultiplied pixels of a context).
+  const CGImageRef drawn = patternImage()->imageByRedrawingUpright()->CGImage();
+  ASSERT_TRUE(drawn->holdsPremultipliedPixels());
+  for (const CGImageRef& pattern : {imageOfLetters(kPattern), drawn}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      EXPECT_EQ(lettersOfImage(CGImageCreateWithImageInRect(pattern, row.rect)), row.expected);
+    }
   }
 }
 
@@ -258,6 +262,92 @@ TEST(CoreGraphics, ClipsLastUntilTheStateIsRestored) {
   EXPECT_EQ(lettersOfImage(context->makeImage()), ".RR.");
   context->fillRect(CGRectMake(3, 0, 1, 1));
   EXPECT_EQ(lettersOfImage(context->makeImage()), ".RRR") << "the clip is gone";
+}
+
+TEST(CoreGraphics, ASnapshotStaysAsTakenWhileTheContextDrawsOn) {
+  // The context goes on with its transform, clip and the path it was
+  // building when the snapshot was taken.
+  struct Row {
+    const char* name;
+    bool opaque;
+    bool throughTheStack;
+  };
+  for (const Row& row : {Row{"transparent", false, false}, Row{"opaque", true, false},
+                         Row{"the image context", false, true}}) {
+    SCOPED_TRACE(row.name);
+    std::shared_ptr<CGContext> context;
+    if (row.throughTheStack) {
+      UIGraphicsBeginImageContextWithOptions(CGSizeMake(2, 1), row.opaque, 2);
+      context = UIGraphicsGetCurrentContext();
+    } else {
+      context = CGContext::createBitmap(4, 2, 2, row.opaque);
+    }
+    ASSERT_NE(context, nullptr);
+    context->translateCTM(1, 0);
+    context->clipToRect(CGRectMake(-1, 0, 2, 0.5));
+    context->setFillColor({1, 0, 0, 1});
+    context->fillRect(CGRectMake(-1, 0, 1, 1));
+    context->beginPath();
+    context->addRect(CGRectMake(0, 0, 1, 1));
+    const CGImageRef first = row.throughTheStack ? UIGraphicsGetImageFromCurrentImageContext()->CGImage()
+                                                 : context->makeImage();
+    const CGImageRef again = context->makeImage();
+    context->setFillColor({0, 0, 1, 1});
+    context->fillPath();
+    const std::string empty = row.opaque ? "KK" : "..";
+    EXPECT_EQ(lettersOfImage(first), "RR" + empty + "/" + empty + empty);
+    EXPECT_EQ(lettersOfImage(again), lettersOfImage(first));
+    EXPECT_EQ(lettersOfImage(context->makeImage()), "RRBB/" + empty + empty) << "clipped to the top row";
+    if (row.throughTheStack) UIGraphicsEndImageContext();
+  }
+}
+
+TEST(CoreGraphics, ASnapshotTakenInsideASavedStateStaysAsTaken) {
+  const auto context = CGContext::createBitmap(3, 1, 1, false);
+  context->saveGState();
+  context->clipToRect(CGRectMake(0, 0, 1.5, 1));
+  context->setFillColor({0, 1, 0, 1});
+  context->fillRect(CGRectMake(0, 0, 1, 1));
+  const CGImageRef inside = context->makeImage();
+  context->fillRect(CGRectMake(0, 0, 3, 1));
+  context->restoreGState();
+  context->setFillColor({0, 0, 1, 1});
+  context->fillRect(CGRectMake(2, 0, 1, 1));
+  EXPECT_EQ(lettersOfImage(inside), "G..");
+  const CGImageRef after = context->makeImage();
+  EXPECT_EQ(after->pixelAt(0, 0), (CGPixel{0, 255, 0, 255}));
+  EXPECT_TRUE(pixelNear(after->pixelAt(1, 0), {0, 255, 0, 128}, 3)) << "the half-pixel clip held";
+  EXPECT_EQ(after->pixelAt(2, 0), (CGPixel{0, 0, 255, 255}));
+}
+
+TEST(CoreGraphics, ASnapshotDrawnBackIntoItsContextDrawsAsTaken) {
+  const auto context = CGContext::createBitmap(4, 1, 1, false);
+  context->setFillColor({1, 0, 0, 1});
+  context->fillRect(CGRectMake(0, 0, 1, 1));
+  context->setFillColor({0, 1, 0, 1});
+  context->fillRect(CGRectMake(1, 0, 1, 1));
+  const CGImageRef snapshot = context->makeImage();
+  context->drawImage(CGRectMake(2, 0, 2, 1), snapshot, CGRectMake(0, 0, 2, 1));
+  EXPECT_EQ(lettersOfImage(context->makeImage()), "RGRG");
+  EXPECT_EQ(lettersOfImage(snapshot), "RG..");
+}
+
+TEST(CoreGraphics, AJpegOfADrawnImageIsTheJpegOfItsPixels) {
+  // A drawn image goes to the encoder as the context's words; the same
+  // pixels as straight RGBA make the same file.
+  for (const bool opaque : {false, true}) {
+    const auto context = CGContext::createBitmap(40, 24, 1, opaque);
+    context->setFillColor({0.2, 0.8, 0.6, 1});
+    context->fillRect(CGRectMake(0, 0, 30, 24));
+    context->setFillColor({1, 0, 0, 0.5});
+    context->fillEllipseInRect(CGRectMake(10, 4, 24, 16));
+    const CGImageRef drawn = context->makeImage();
+    ASSERT_TRUE(drawn->holdsPremultipliedPixels());
+    const CGImageRef straight = CGImage::create(40, 24, drawn->bytes());
+    EXPECT_EQ(UIImageJPEGRepresentation(UIImage::imageWithCGImage(drawn), 0.7),
+              UIImageJPEGRepresentation(UIImage::imageWithCGImage(straight), 0.7))
+        << opaque;
+  }
 }
 
 TEST(CoreGraphics, ATransparencyLayerCompositesItsDrawingOnceAtItsAlpha) {
