@@ -80,8 +80,14 @@ void RankShareView::setRankShareView(const std::shared_ptr<User>& entry, std::in
   userName->setText(entry->username());
   const std::string placeText = std::to_string(static_cast<int>(place));
   rankingPosition->setText("第" + placeText + "名，快来膜拜吧！");
-  std::shared_ptr<UIImage> head = headImage ? UIImage::imageWithData(*headImage) : nullptr;
-  userAvatar->setImage(head ? head : UIImage::imageNamed("image_user_default"));
+  if (!headImage) {
+    headBytes_.clear();
+    headImage_ = nullptr;
+  } else if (!headImage_ || headBytes_ != *headImage) {
+    headBytes_ = *headImage;
+    headImage_ = UIImage::imageWithData(headBytes_);
+  }
+  userAvatar->setImage(headImage_ ? headImage_ : UIImage::imageNamed("image_user_default"));
   sharedText = "我在#Kelvo#上答题无数，跻身" + rankingType->text() + "第" + placeText +
                "名，快来膜拜吧!作业答疑神器，Kelvo下载地址： " + downloadPageAddress();
 }

@@ -49,6 +49,12 @@ class RankShareView : public UIView {
 
  protected:
   void initWithFrame(CGRect frame) override;
+
+ private:
+  // The last head picture's bytes and their decoded image: sharing again
+  // with the same head does not decode it again.
+  Bytes headBytes_;
+  std::shared_ptr<UIImage> headImage_;
 };
 
 }  // namespace kelvo

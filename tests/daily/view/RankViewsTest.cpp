@@ -15,6 +15,7 @@
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
@@ -188,6 +189,29 @@ TEST_F(RankViews, ShareCardCrownsTheTopThreeAndKeepsItsText) {
   placeless->rank = nullptr;
   card->setRankShareView(placeless, 1, nullptr);
   EXPECT_EQ(card->rankingType->text(), "排行榜");
+}
+
+TEST_F(RankViews, ShareCardShowsTheHeadItIsGivenEachTime) {
+  const auto headOfSide = [](CGFloat side) {
+    UIGraphicsBeginImageContext(CGSizeMake(side, side));
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return UIImagePNGRepresentation(image);
+  };
+  const Bytes small = headOfSide(4);
+  const Bytes large = headOfSide(9);
+  auto card = RankShareView::create();
+  const auto shownSide = [&] { return card->userAvatar->image()->size().width; };
+  card->setRankShareView(entry("me", 4), 2, &small);
+  EXPECT_EQ(shownSide(), 4);
+  card->setRankShareView(entry("me", 4), 2, &small);
+  EXPECT_EQ(shownSide(), 4);
+  card->setRankShareView(entry("me", 4), 2, &large);
+  EXPECT_EQ(shownSide(), 9);
+  card->setRankShareView(entry("me", 4), 2, nullptr);
+  EXPECT_EQ(imageName(*card->userAvatar), "image_user_default");
+  card->setRankShareView(entry("me", 4), 2, &large);
+  EXPECT_EQ(shownSide(), 9);
 }
 
 }  // namespace
