@@ -5,6 +5,7 @@
 
 #include "account/config/RewardPibbetsStyleConfig.h"
 #include "account/model/User.h"
+#include "foundation/style/ColorStyle.h"
 #include "foundation/style/LabelRefresh.h"
 #include "foundation/util/KXImageCompressor.h"
 #include "foundation/util/StringStyle.h"
@@ -74,7 +75,8 @@ NibObjects buildQuestionRow(const std::shared_ptr<KVCObject>& owner) {
   auto button = UIButton::create(CGRectMake(0, 5, w - 30, 40));
   button->setTitle(QuestionContentCell::kSupplyButtonTitle, UIControlStateNormal);
   button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  button->setBackgroundColor(UIColor::colorWithRed(80 / 255.0, 204 / 255.0, 181 / 255.0, 1));
+  // White reads on the readable green (4:1), not on a paler teal.
+  button->setBackgroundColor(ColorStyle::readableGreenColor());
   button->layer()->setCornerRadius(4);
   button->addTarget(cell, &QuestionContentCell::onButtonSupply, UIControlEventTouchUpInside);
   group->addSubview(button);
