@@ -52,6 +52,13 @@ NibObjects buildQuestionRow(const std::shared_ptr<KVCObject>& owner) {
   cell->imageViewShade->setBackgroundColor(UIColor::whiteColor());
   cell->imageViewShade->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   content->addSubview(cell->imageViewShade);
+  // The header's band, a dark plate in the shade (which keeps the content's
+  // subviews in place): the grade's and the time's light greys and the
+  // reward's yellow read on it.
+  auto band = UIView::create(CGRectMake(0, 0, w - 10, QuestionContentCell::kTextTop - 7));
+  band->setBackgroundColor(ColorStyle::readablePlateColor());
+  band->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+  cell->imageViewShade->addSubview(band);
   cell->labelCategory = CellLabel::add(content, CGRectMake(15, 12, 60, 14), 10, UIColor::whiteColor());
   cell->labelTime = CellLabel::add(content, CGRectMake(85, 11, 80, 16), 12, UIColor::colorWithWhite(0.6, 1));
 
