@@ -86,7 +86,15 @@ PixelRect textPixels(const UILabel& label, double scale, const CGImage& screen) 
   CGRect text = label.textRectForBounds(label.bounds(), label.numberOfLines());
   auto window = label.window();
   if (!window) return {};
-  const CGRect inWindow = label.convertRectToView(text, window);
+  CGRect inWindow = label.convertRectToView(text, window);
+  // What a clipping ancestor cuts off (a list's header pulled out of sight)
+  // is not the label's place: another label may show there.
+  for (auto ancestor = label.superview(); ancestor && ancestor != window; ancestor = ancestor->superview()) {
+    if (ancestor->clipsToBounds()) {
+      inWindow = CGRectIntersection(inWindow, ancestor->convertRectToView(ancestor->bounds(), window));
+    }
+  }
+  if (CGRectIsEmpty(inWindow)) return {};
   const CGPoint origin = window->convertPointToWindow(inWindow.origin, nullptr);
   PixelRect r;
   r.left = std::max(0L, std::lround(origin.x * scale));

@@ -1,7 +1,8 @@
 // How the client looks to a person, over the shipped bundle and the demo
 // replies: the launch, every tab, every screen of the screen table that
 // opens with the demo data, and the screens reached by tapping (search
-// input, dictation, the filter, the camera and its crop, an alert). Every
+// input, dictation, the filter, the camera and its crop, the answer screen
+// with its answer's menu and its reduced twin, an alert). Every
 // picture they ask the bundle for is there, and every label's text stands
 // out from what is drawn behind its letters by a contrast ratio of at least
 // 3:1 (WCAG's formula).
@@ -44,6 +45,9 @@ using testing::measureLabelContrast;
 
 constexpr double kMinimumContrast = 3;
 constexpr double kSettleSeconds = 10;
+// The demo hall's first question and its first answer.
+constexpr const char* kHallQuestion = "一个三角形的三个内角分别是40°、60°和多少度？";
+constexpr const char* kHallAnswer = "三角形的内角和是180°，所以第三个角是 180° − 40° − 60° = 80°。看图：";
 
 TEST(ScreenContrast, FollowsTheWcagFormula) {
   const CGPixel white{255, 255, 255, 255}, black{0, 0, 0, 255};
@@ -153,6 +157,21 @@ class ScreenLook : public ::testing::Test {
     returnToTabs();
   }
 
+  // The hall's first question on its answer screen, its answer's menu and
+  // the report reasons, and another user's question on the reduced screen
+  // (opened by its link, as his profile does).
+  void visitAnswerScreens() {
+    walk(std::string("tap 问答\ntap ") + kHallQuestion + "\nwait 3");
+    walk(std::string("long-press ") + kHallAnswer);
+    walk("tap 举报");
+    walk("tap 取消");
+    returnToTabs();
+    goHome();
+    walk(std::string("command KXCommand://Switch?className=AnswerLessOperationViewController&type=0&args=") +
+         R"({"key_question_id":"7003"})" + "\nwait 3");
+    returnToTabs();
+  }
+
   void showAlert() {
     auto alert = KXAlertView::initWithTitle("提示", "确定要放弃这次提问吗？", "取消", "确定", nullptr);
     alert->show();
@@ -181,6 +200,7 @@ TEST_F(ScreenLook, EveryPictureIsInTheBundleAndEveryLabelStandsOut) {
     checkContrast(screenName());
     visitTabs();
     visitTappedScreens();
+    visitAnswerScreens();
     showAlert();
     visitTableScreens();
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/CALayerDelegate.h"
@@ -40,6 +41,17 @@ CGRect contentsRect(const CALayer& layer, const UIImage& image, CGRect bounds) {
 }
 
 void drawBody(const CALayer& layer, const std::shared_ptr<CGContext>& context);
+
+// Sublayers in drawing order: by z position, those of equal z in the order
+// they were added (a higher z draws over a lower one added after it).
+std::vector<CALayer*> backToFront(const std::vector<std::shared_ptr<CALayer>>& sublayers) {
+  std::vector<CALayer*> order;
+  order.reserve(sublayers.size());
+  for (const auto& sublayer : sublayers) order.push_back(sublayer.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const CALayer* a, const CALayer* b) { return a->zPosition() < b->zPosition(); });
+  return order;
+}
 
 // From the superlayer's space into the layer's own: its anchor point at its
 // position, its transform about it, its bounds origin at the top left.
@@ -110,9 +122,9 @@ void drawBody(const CALayer& layer, const std::shared_ptr<CGContext>& context) {
     UIGraphicsPopContext();
     c.restoreGState();
   }
-  for (const auto& sublayer : layer.sublayers()) {
+  for (CALayer* sublayer : backToFront(layer.sublayers())) {
     // A delegate's drawing is made the first time the layer is drawn.
-    if (auto* drawn = dynamic_cast<CADelegateLayer*>(sublayer.get())) drawn->display();
+    if (auto* drawn = dynamic_cast<CADelegateLayer*>(sublayer)) drawn->display();
     drawPlaced(*sublayer, context);
   }
   if (view) {

@@ -4,7 +4,8 @@
 // copy of its background shape, not blurred), background colour (rounded
 // by the corner radius), contents image (placed by its gravity), the view's
 // own drawing (drawRect, with the context current), its stand-alone
-// sublayers, its subviews' layers, then its border on top. masksToBounds
+// sublayers (by z position, those of equal z in the order they were
+// added), its subviews' layers, then its border on top. masksToBounds
 // (clipsToBounds) clips the contents, drawing and sublayers to the rounded
 // bounds. Hidden layers and layers under 0.01 opacity draw nothing; a layer
 // of lower opacity is composited as one picture. Stateless; main thread (it

@@ -46,15 +46,18 @@ Style styleOf(const NSTextAttributes& a, const NSTextAttributes& defaults) {
   return s;
 }
 
-void drawStyledRun(CGContext& context, std::string_view text, const Style& style, double x, double baseline) {
-  const double width = TextMetrics::widthOfString(text, style.font);
+// Draws the run and returns its width (measured once: by the text drawing
+// unless a background goes under it first).
+double drawStyledRun(CGContext& context, std::string_view text, const Style& style, double x, double baseline) {
   const double size = style.font.pointSize();
+  double width = 0;
   if (style.background) {
+    width = TextMetrics::widthOfString(text, style.font);
     context.setFillColor(rgba(*style.background));
     context.fillRect(CGRectMake(x, baseline - style.font.ascender(), width, style.font.lineHeight()));
   }
   context.setFillColor(rgba(style.color));
-  context.showTextAtPoint(x, baseline, text, style.font);
+  width = context.showTextAtPoint(x, baseline, text, style.font) - x;
   const double thickness = std::max(size * kLineThickness, 0.5);
   if (style.underline != 0) {
     const double lines = style.underline == NSUnderlineStyleDouble ? 2 : 1;
@@ -66,15 +69,14 @@ void drawStyledRun(CGContext& context, std::string_view text, const Style& style
   if (style.strikethrough != 0) {
     context.fillRect(CGRectMake(x, baseline + size * kStrikeOffset, width, thickness));
   }
+  return width;
 }
 
 }  // namespace
 
 CGFloat TextDrawing::drawRun(CGContext& context, std::string_view text, const NSTextAttributes& attributes,
                              const NSTextAttributes& defaults, CGFloat x, CGFloat baseline) {
-  const Style style = styleOf(attributes, defaults);
-  drawStyledRun(context, text, style, x, baseline);
-  return x + TextMetrics::widthOfString(text, style.font);
+  return x + drawStyledRun(context, text, styleOf(attributes, defaults), x, baseline);
 }
 
 void TextDrawing::drawLayout(CGContext& context, const TextLayout& layout, CGRect box, NSTextAlignment alignment,
@@ -109,8 +111,7 @@ void TextDrawing::drawLayout(CGContext& context, const TextLayout& layout, CGRec
                                     defaults);
         if (open && !(style == runStyle)) {
           const std::string_view run = std::string_view(line.text).substr(runStart, at - runStart);
-          drawStyledRun(context, run, runStyle, x, baseline);
-          x += TextMetrics::widthOfString(run, runStyle.font);
+          x += drawStyledRun(context, run, runStyle, x, baseline);
           runStart = at;
         }
         runStyle = style;

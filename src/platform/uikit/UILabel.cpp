@@ -98,13 +98,18 @@ void UILabel::drawRect(CGRect rect) {
   // lines centres the ones it keeps.
   const TextLayout shown = layoutInBounds();
   const CGFloat h = std::min(roundUp(shown.size.height), own.size.height);
+  // Laid out once a drawing: drawTextInRect takes these lines.
+  shownLayout_ = &shown;
   drawTextInRect(CGRectMake(own.origin.x, own.origin.y + (own.size.height - h) / 2, own.size.width, h));
+  shownLayout_ = nullptr;
 }
 
 void UILabel::drawTextInRect(CGRect rect) {
   const auto context = UIGraphicsGetCurrentContext();
   if (!context || text_.empty()) return;
-  const TextLayout layout = layoutInBounds();
+  std::optional<TextLayout> own;
+  if (!shownLayout_) own = layoutInBounds();
+  const TextLayout& layout = shownLayout_ ? *shownLayout_ : *own;
   NSTextAttributes defaults;
   defaults.font = font_;
   defaults.foregroundColor = highlighted_ && highlightedTextColor_ ? *highlightedTextColor_ : textColor_;

@@ -105,6 +105,8 @@ class UILabel : public UIView {
   bool enabled_ = true;
   bool adjustsFontSizeToFitWidth_ = false;
   CGFloat minimumScaleFactor_ = 0;
+  // The lines drawRect laid out, while it draws them.
+  const TextLayout* shownLayout_ = nullptr;
 };
 
 }  // namespace kelvo

@@ -15,6 +15,7 @@
 #include "kit/modal/KXToast.h"
 #include "kit/text/KXRemixImage.h"
 #include "kit/text/KXRemixView.h"
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
@@ -100,10 +101,14 @@ void AnswerTableViewCell::buildInterface(const std::shared_ptr<AnswerTableViewCe
   cell->viewAudioPlayerBackground = UIView::create(CGRectMake(40, 0, 200, AnswerTableViewCell::kVoiceHeight));
   main->addSubview(cell->viewAudioPlayerBackground);
   cell->viewAudioPlayer = UIView::create(CGRectMake(0, 5, 200, 40));
+  cell->viewAudioPlayer->layer()->setCornerRadius(4);
   cell->viewAudioPlayerBackground->addSubview(cell->viewAudioPlayer);
 
   cell->labelTime = CellLabel::add(main, CGRectMake(40, 0, 150, AnswerTableViewCell::kTimeHeight), 11,
                                 ColorStyle::answerViewDateGrayColor());
+  // The time's light grey reads on a dark plate, not on the white card.
+  cell->labelTime->setBackgroundColor(ColorStyle::readablePlateColor());
+  cell->labelTime->layer()->setCornerRadius(3);
   cell->viewSendFail = UIView::create(CGRectMake(40, 0, w - 55, AnswerTableViewCell::kTimeHeight));
   main->addSubview(cell->viewSendFail);
   const UIColor red = ColorStyle::answerViewPraiseRedColor();
@@ -276,6 +281,7 @@ CGFloat AnswerTableViewCell::layoutBelow(const std::shared_ptr<UIView>& above, b
   }
 
   for (const auto& old : std::vector<std::shared_ptr<UIView>>(viewAudioPlayer->subviews())) old->removeFromSuperview();
+  viewAudioPlayer->setBackgroundColor(std::nullopt);
   const CGFloat imageBottom = CGRectGetMaxY(viewAnswerImage->frame());
   const auto audio = answer && answer->content ? answer->content->audio : nullptr;
   CGRect voice = viewAudioPlayerBackground->frame();
@@ -298,6 +304,8 @@ CGFloat AnswerTableViewCell::layoutBelow(const std::shared_ptr<UIView>& above, b
       note->setFont(UIFont::systemFontOfSize(15));
       note->setTextAlignment(NSTextAlignment::Center);
       note->setBackgroundColor(UIColor::clearColor());
+      // The note's blue reads on a dark plate, not on the white card.
+      viewAudioPlayer->setBackgroundColor(ColorStyle::readablePlateColor());
       viewAudioPlayer->addSubview(note);
     }
   } else {

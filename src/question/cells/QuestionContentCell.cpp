@@ -5,6 +5,7 @@
 
 #include "account/config/RewardPibbetsStyleConfig.h"
 #include "account/model/User.h"
+#include "foundation/style/ColorStyle.h"
 #include "foundation/style/LabelRefresh.h"
 #include "foundation/util/KXImageCompressor.h"
 #include "foundation/util/StringStyle.h"
@@ -51,6 +52,13 @@ NibObjects buildQuestionRow(const std::shared_ptr<KVCObject>& owner) {
   cell->imageViewShade->setBackgroundColor(UIColor::whiteColor());
   cell->imageViewShade->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   content->addSubview(cell->imageViewShade);
+  // The header's band, a dark plate in the shade (which keeps the content's
+  // subviews in place): the grade's and the time's light greys and the
+  // reward's yellow read on it.
+  auto band = UIView::create(CGRectMake(0, 0, w - 10, QuestionContentCell::kTextTop - 7));
+  band->setBackgroundColor(ColorStyle::readablePlateColor());
+  band->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+  cell->imageViewShade->addSubview(band);
   cell->labelCategory = CellLabel::add(content, CGRectMake(15, 12, 60, 14), 10, UIColor::whiteColor());
   cell->labelTime = CellLabel::add(content, CGRectMake(85, 11, 80, 16), 12, UIColor::colorWithWhite(0.6, 1));
 
@@ -74,7 +82,8 @@ NibObjects buildQuestionRow(const std::shared_ptr<KVCObject>& owner) {
   auto button = UIButton::create(CGRectMake(0, 5, w - 30, 40));
   button->setTitle(QuestionContentCell::kSupplyButtonTitle, UIControlStateNormal);
   button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  button->setBackgroundColor(UIColor::colorWithRed(80 / 255.0, 204 / 255.0, 181 / 255.0, 1));
+  // White reads on the readable green (4:1), not on a paler teal.
+  button->setBackgroundColor(ColorStyle::readableGreenColor());
   button->layer()->setCornerRadius(4);
   button->addTarget(cell, &QuestionContentCell::onButtonSupply, UIControlEventTouchUpInside);
   group->addSubview(button);

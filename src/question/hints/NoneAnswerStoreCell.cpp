@@ -1,6 +1,7 @@
 #include "question/hints/NoneAnswerStoreCell.h"
 
 #include "analytics/KXUMSAgent.h"
+#include "foundation/style/ColorStyle.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UILabel.h"
@@ -17,7 +18,9 @@ std::shared_ptr<UIButton> storeCellButton(const std::shared_ptr<UIView>& parent,
   auto button = UIButton::create(frame);
   button->setTitle(title, UIControlStateNormal);
   button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  button->setBackgroundColor(UIColor::colorWithRed(80 / 255.0, 204 / 255.0, 181 / 255.0, 1));
+  // The readable green: white titles read on it at 4:1 (the paler teal
+  // gave them 2:1).
+  button->setBackgroundColor(ColorStyle::readableGreenColor());
   button->layer()->setCornerRadius(4);
   parent->addSubview(button);
   return button;

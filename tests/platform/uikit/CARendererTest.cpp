@@ -310,5 +310,26 @@ TEST(CARenderer, AViewsOwnDrawingGoesOverItsBackgroundAndUnderItsSubviews) {
   EXPECT_TRUE(pixelNear(pixels->pixelAt(9, 9), kRed)) << "the subview covers the cross";
 }
 
+// A higher z position draws over a lower one added after it; equal ones keep
+// the order they were added in.
+TEST(CARenderer, SublayersDrawBackToFrontByTheirZPosition) {
+  const auto root = box(CGRectMake(0, 0, 20, 10), UIColor::whiteColor());
+  const auto square = [&](CGFloat x, const UIColor& colour, double z) {
+    auto layer = CALayer::layer();
+    layer->setFrame(CGRectMake(x, 0, 10, 10));
+    layer->setBackgroundColor(colour);
+    layer->setZPosition(z);
+    root->layer()->addSublayer(layer);
+  };
+  square(0, UIColor::redColor(), 4);
+  square(0, UIColor::blueColor(), 2);
+  square(10, UIColor::blueColor(), 0);
+  square(10, UIColor::redColor(), 0);
+  const CGImageRef pixels = render(root);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_TRUE(isColour(pixels->pixelAt(5, 5), kRed)) << "the higher layer, added first";
+  EXPECT_TRUE(isColour(pixels->pixelAt(15, 5), kRed)) << "the later of two equal layers";
+}
+
 }  // namespace
 }  // namespace kelvo
