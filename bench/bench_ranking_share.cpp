@@ -62,6 +62,34 @@ void BM_RankShareCard(benchmark::State& state) {
 }
 BENCHMARK(BM_RankShareCard)->Unit(benchmark::kMillisecond);
 
+// Encodes a width x height RGB picture at JPEG quality 70, asking rowAt(y)
+// for each row's packed RGB bytes; returns the file's size.
+template <typename RowAt>
+unsigned long encodeJpeg70(int width, int height, RowAt rowAt) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(width);
+  c.image_height = static_cast<JDIMENSION>(height);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 70, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = rowAt(static_cast<int>(c.next_scanline));
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::free(out);
+  return size;
+}
+
 void BM_BareLibjpegOfTheCardsSize(benchmark::State& state) {
   const double scale = UIScreen::mainScreen()->scale();
   const int width = static_cast<int>(RankShareView::kWidth * scale);
@@ -78,28 +106,9 @@ void BM_BareLibjpegOfTheCardsSize(benchmark::State& state) {
     }
   }
   for (auto _ : state) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = static_cast<JDIMENSION>(width);
-    c.image_height = static_cast<JDIMENSION>(height);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 70, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-      JSAMPROW row = &rgb[static_cast<std::size_t>(c.next_scanline) * width * 3];
-      jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
+    const unsigned long size =
+        encodeJpeg70(width, height, [&](int y) { return &rgb[static_cast<std::size_t>(y) * width * 3]; });
     benchmark::DoNotOptimize(size);
-    jpeg_destroy_compress(&c);
-    std::free(out);
   }
 }
 BENCHMARK(BM_BareLibjpegOfTheCardsSize)->Unit(benchmark::kMillisecond);
@@ -128,35 +137,16 @@ void BM_BareCairoCardAndLibjpeg(benchmark::State& state) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
 
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = static_cast<JDIMENSION>(width);
-    c.image_height = static_cast<JDIMENSION>(height);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 70, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-      const std::size_t offset = static_cast<std::size_t>(c.next_scanline) * static_cast<std::size_t>(stride);
-      const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + offset);
+    const unsigned long size = encodeJpeg70(width, height, [&](int y) {
+      const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
       for (int x = 0; x < width; ++x) {
         row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(pixels[x] >> 16);
         row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(pixels[x] >> 8);
         row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(pixels[x]);
       }
-      JSAMPROW rows = row.data();
-      jpeg_write_scanlines(&c, &rows, 1);
-    }
-    jpeg_finish_compress(&c);
+      return row.data();
+    });
     benchmark::DoNotOptimize(size);
-    jpeg_destroy_compress(&c);
-    std::free(out);
     cairo_surface_destroy(surface);
   }
 }
