@@ -5,11 +5,16 @@
 // passes it to the native side, so a call takes one hop. Results the native
 // side sends while it handles the call come back with its answer, which the
 // relay hands back through an event as JSON text of
-// [[id, status, message, keep], ...]; later results come through
-// KxBridge.callback.
+// [[id, status, message, keep], ...] ([[id]] when it sent none); later
+// results come through KxBridge.callback. The engine may run such an
+// evaluation before it hands the page the answer that came first, so the
+// results evaluated for a call are held until its answer is in.
 (function () {
   if (window.KxBridge) return;
   var callbacks = {};
+  // Calls whose answer is not in yet, each with the results evaluated for
+  // it meanwhile, in the order sent.
+  var awaiting = Object.create(null);
   var next = 1;
   // Ids differ from one document to the next: an answer meant for a page
   // that has gone never reaches a callback of the page that followed it.
@@ -26,17 +31,19 @@
       var id = String(service) + documentTag + '_' + next++;
       if (typeof success === 'function' || typeof failure === 'function') {
         callbacks[id] = {success: success, failure: failure};
+        awaiting[id] = [];
       }
       var text = JSON.stringify([id, String(service), String(action), args === undefined ? [] : args]);
       dispatch.call(window, new CallEvent('kxbridgecall', {detail: text}));
       return id;
     },
     callback: function (id, status, message, keep) {
-      var c = callbacks[id];
-      if (!c) return;
-      if (!keep) delete callbacks[id];
-      var f = status === 1 ? c.success : c.failure;
-      if (typeof f === 'function') f(message);
+      var held = awaiting[id];
+      if (held) {
+        held.push([status, message, keep]);
+        return;
+      }
+      deliver(id, status, message, keep);
     },
     fireDocumentEvent: function (name) {
       var e = document.createEvent('Events');
@@ -44,6 +51,22 @@
       document.dispatchEvent(e);
     }
   };
+  function deliver(id, status, message, keep) {
+    var c = callbacks[id];
+    if (!c) return;
+    if (!keep) delete callbacks[id];
+    var f = status === 1 ? c.success : c.failure;
+    if (typeof f === 'function') f(message);
+  }
+  // Each callback on its own, as an evaluated one runs: one that throws
+  // keeps none of the others from their results.
+  function deliverApart(id, status, message, keep) {
+    try {
+      deliver(id, status, message, keep);
+    } catch (error) {
+      later.call(window, function () { throw error; });
+    }
+  }
   listen.call(window, 'kxbridgeresults', function (e) {
     if (typeof e.detail !== 'string') return;
     var results;
@@ -53,15 +76,18 @@
       return;
     }
     if (!Array.isArray(results)) return;
+    var answered = [];
     for (var i = 0; i < results.length; i++) {
       var r = results[i];
-      // Each callback on its own, as an evaluated one runs: one that throws
-      // keeps none of the others from their results.
-      try {
-        bridge.callback(r[0], r[1], r[2], r[3]);
-      } catch (error) {
-        later.call(window, function () { throw error; });
-      }
+      if (!Array.isArray(r) || typeof r[0] !== 'string') continue;
+      if (answered.indexOf(r[0]) < 0) answered.push(r[0]);
+      if (r.length > 1) deliverApart(r[0], r[1], r[2], r[3]);
+    }
+    for (var j = 0; j < answered.length; j++) {
+      var held = awaiting[answered[j]];
+      if (!held) continue;
+      delete awaiting[answered[j]];
+      for (var k = 0; k < held.length; k++) deliverApart(answered[j], held[k][0], held[k][1], held[k][2]);
     }
   }, true);
   Object.defineProperty(window, 'KxBridge', {value: Object.freeze(bridge), writable: false, configurable: false});

@@ -63,7 +63,13 @@ std::optional<CDVCommandDelegate::Gathering> CDVCommandDelegate::beginGathering(
 
 std::string CDVCommandDelegate::endGathering(std::optional<Gathering> interrupted) {
   std::optional<Gathering> ended = std::exchange(gathering_, std::move(interrupted));
-  if (!ended || ended->answer.empty()) return {};
+  if (!ended) return {};
+  if (ended->answer.empty()) {
+    std::string answer = "[[";
+    appendJson(answer, Value(ended->callbackId));
+    answer += "]]";
+    return answer;
+  }
   ended->answer += ']';
   return std::move(ended->answer);
 }

@@ -36,7 +36,10 @@ class CDVCommandDelegate {
   // Starts gathering for `callbackId`; gives the gathering it interrupts.
   std::optional<Gathering> beginGathering(std::string callbackId);
   // Ends the current gathering, resumes `interrupted`, and gives the answer
-  // text ("" when nothing was sent).
+  // text. A call that sent nothing while handled is answered [[callbackId]]:
+  // the page holds the results evaluated for a call until its answer is in
+  // (the engine may run an evaluation before it hands the page an earlier
+  // answer), so every call is answered.
   std::string endGathering(std::optional<Gathering> interrupted);
 
  private:

@@ -31,6 +31,7 @@ class EchoPlugin : public CDVPlugin {
     addAction("many", &EchoPlugin::many);
     addAction("throw", &EchoPlugin::fail);
     addAction("nowAndLater", &EchoPlugin::nowAndLater);
+    addAction("onlyLater", &EchoPlugin::onlyLater);
   }
   void fail(const CDVInvokedUrlCommand&) { throw std::runtime_error("broken"); }
   void pluginInitialize() override { ++initialized; }
@@ -57,6 +58,12 @@ class EchoPlugin : public CDVPlugin {
     auto first = CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, std::string("now"));
     first->setKeepCallbackAsBool(true);
     commandDelegate()->sendPluginResult(first, command.callbackId());
+    RunLoop::main().post([delegate = commandDelegate(), id = command.callbackId()] {
+      delegate->sendPluginResult(CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, std::string("later")), id);
+    });
+  }
+  // Nothing at once; the one result on a later turn.
+  void onlyLater(const CDVInvokedUrlCommand& command) {
     RunLoop::main().post([delegate = commandDelegate(), id = command.callbackId()] {
       delegate->sendPluginResult(CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, std::string("later")), id);
     });
@@ -152,6 +159,29 @@ TEST_F(HybridRuntimeTest, KeptCallbackHearsEveryResult) {
 TEST_F(HybridRuntimeTest, ResultsSentAtOnceAndLaterArriveInOrder) {
   EXPECT_EQ(run(std::string(kCallbacks) + "KxBridge.exec(ok, bad, 'Alert', 'nowAndLater', [])", 2),
             R"([["ok","now"],["ok","later"]])");
+}
+
+// The engine may run a result's evaluation before it hands the page the
+// call's answer that was sent first. The page's own evaluation of a kept
+// result, made before the answer can be in, stands for that overtaking one:
+// it must wait for the answer, and the results keep the order they were sent.
+TEST_F(HybridRuntimeTest, AResultThatOvertakesItsCallsAnswerWaitsForIt) {
+  struct Row {
+    const char* action;
+    int count;
+    const char* expected;
+  } rows[] = {
+      {"nowAndLater", 3, R"([["ok","now"],["ok","overtaking"],["ok","later"]])"},
+      {"onlyLater", 2, R"([["ok","overtaking"],["ok","later"]])"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.action);
+    page->webView()->stringByEvaluatingJavaScriptFromString("log = []");
+    EXPECT_EQ(run(std::string(kCallbacks) + "var id = KxBridge.exec(ok, bad, 'Alert', '" + row.action +
+                      "', []); KxBridge.callback(id, 1, 'overtaking', true)",
+                  row.count),
+              row.expected);
+  }
 }
 
 TEST_F(HybridRuntimeTest, ACallbackThatThrowsKeepsNoneOfTheOthersFromTheirResults) {
