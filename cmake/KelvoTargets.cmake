@@ -243,7 +243,14 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   app_tests
   capture_dictation_tests
   capture_tests
+  community_tests
+  daily_tests
+  daily_view_tests
   fixture_server_tests
+  message_cells_tests
+  message_counts_tests
+  message_screens_tests
+  messages_tests
   photosearch_result_tests
   photosearch_search_tests
   platform_device_tests
@@ -255,8 +262,10 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   qa_service_tests
   qa_tests
   quality_kit_tests
+  settings_share_tests
   shell_base_tests
   social_tests
+  user_tests
   web_table_tests
 )
 
