@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "BareJpeg.h"
 #include "account/model/User.h"
 #include "account/model/UserRank.h"
 #include "daily/view/RankShareView.h"
@@ -62,34 +63,6 @@ void BM_RankShareCard(benchmark::State& state) {
 }
 BENCHMARK(BM_RankShareCard)->Unit(benchmark::kMillisecond);
 
-// Encodes a width x height RGB picture at JPEG quality 70, asking rowAt(y)
-// for each row's packed RGB bytes; returns the file's size.
-template <typename RowAt>
-unsigned long encodeJpeg70(int width, int height, RowAt rowAt) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(width);
-  c.image_height = static_cast<JDIMENSION>(height);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 70, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = rowAt(static_cast<int>(c.next_scanline));
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::free(out);
-  return size;
-}
-
 void BM_BareLibjpegOfTheCardsSize(benchmark::State& state) {
   const double scale = UIScreen::mainScreen()->scale();
   const int width = static_cast<int>(RankShareView::kWidth * scale);
@@ -107,7 +80,7 @@ void BM_BareLibjpegOfTheCardsSize(benchmark::State& state) {
   }
   for (auto _ : state) {
     const unsigned long size =
-        encodeJpeg70(width, height, [&](int y) { return &rgb[static_cast<std::size_t>(y) * width * 3]; });
+        bench::encodeRgbJpeg(width, height, 70, [&](int y) { return &rgb[static_cast<std::size_t>(y) * width * 3]; }).size;
     benchmark::DoNotOptimize(size);
   }
 }
@@ -137,7 +110,7 @@ void BM_BareCairoCardAndLibjpeg(benchmark::State& state) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
 
-    const unsigned long size = encodeJpeg70(width, height, [&](int y) {
+    const unsigned long size = bench::encodeRgbJpeg(width, height, 70, [&](int y) {
       const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
       for (int x = 0; x < width; ++x) {
         row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(pixels[x] >> 16);
@@ -145,7 +118,7 @@ void BM_BareCairoCardAndLibjpeg(benchmark::State& state) {
         row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(pixels[x]);
       }
       return row.data();
-    });
+    }).size;
     benchmark::DoNotOptimize(size);
     cairo_surface_destroy(surface);
   }

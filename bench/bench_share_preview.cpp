@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BareJpeg.h"
 #include "foundation/util/KXImageCompressor.h"
 #include "platform/uikit/UIImage.h"
 
@@ -37,29 +38,9 @@ const Bytes& photo() {
         p[2] = static_cast<std::uint8_t>(((x + y) * 127 / (kWidth + kHeight) + (noise >> 26)) & 0xff);
       }
     }
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = kWidth;
-    c.image_height = kHeight;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-      JSAMPROW row = &rgb[static_cast<std::size_t>(c.next_scanline) * kWidth * 3];
-      jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes bytes(out, out + size);
-    jpeg_destroy_compress(&c);
-    std::free(out);
-    return bytes;
+    const auto file = bench::encodeRgbJpeg(
+        kWidth, kHeight, 90, [&](int y) { return &rgb[static_cast<std::size_t>(y) * kWidth * 3]; });
+    return Bytes(file.data.get(), file.data.get() + file.size);
   }();
   return encoded;
 }
@@ -119,28 +100,9 @@ void BM_BareLibjpegPreview(benchmark::State& state) {
       }
     }
 
-    jpeg_compress_struct c{};
-    jpeg_error_mgr cerr{};
-    c.err = jpeg_std_error(&cerr);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = static_cast<JDIMENSION>(tw);
-    c.image_height = static_cast<JDIMENSION>(th);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 40, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-      JSAMPROW row = &small[static_cast<std::size_t>(c.next_scanline) * tw * 3];
-      jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    benchmark::DoNotOptimize(out);
-    std::free(out);
+    const auto file = bench::encodeRgbJpeg(
+        tw, th, 40, [&](int y) { return &small[static_cast<std::size_t>(y) * tw * 3]; });
+    benchmark::DoNotOptimize(file.data.get());
   }
 }
 BENCHMARK(BM_BareLibjpegPreview)->Unit(benchmark::kMillisecond);
