@@ -24,6 +24,7 @@
 #include <utility>
 
 #include <curl/curl.h>
+#include <sys/resource.h>
 
 #include "foundation/http/AFHttpRequestClient.h"
 #include "foundation/http/HttpRequestObservable.h"
@@ -101,12 +102,24 @@ KeepAliveServer& server() {
   return *instance;
 }
 
-// Items are GETs; "time_per_get" is the mean time of one.
-void reportPerGet(benchmark::State& state, std::int64_t count) {
+// Context switches of the whole process so far, both kinds: every wake-up
+// of a sleeping thread (client, network thread or server) costs at least one.
+long processSwitches() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+// Items are GETs; "time_per_get" is the mean time of one, "switches_per_get"
+// the context switches each cost since `switchesBefore` (taken just before
+// the timed loop).
+void reportPerGet(benchmark::State& state, std::int64_t count, long switchesBefore) {
+  const auto gets = static_cast<double>(state.iterations() * count);
   state.SetItemsProcessed(state.iterations() * count);
-  state.counters["time_per_get"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+  state.counters["time_per_get"] = benchmark::Counter(gets, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                                                     benchmark::Counter::OneK::kIs1000);
+  state.counters["switches_per_get"] =
+      benchmark::Counter(gets > 0 ? static_cast<double>(processSwitches() - switchesBefore) / gets : 0);
 }
 
 void BM_PipelineGet(benchmark::State& state) {
@@ -117,6 +130,7 @@ void BM_PipelineGet(benchmark::State& state) {
   const std::string url = server().url(kPath);
   const auto count = state.range(0);
   std::size_t bytes = 0;
+  const long switchesBefore = processSwitches();
   for (auto _ : state) {
     for (std::int64_t i = 0; i < count; ++i) {
       bool done = false;
@@ -135,7 +149,7 @@ void BM_PipelineGet(benchmark::State& state) {
       }
     }
   }
-  reportPerGet(state, count);
+  reportPerGet(state, count, switchesBefore);
   benchmark::DoNotOptimize(bytes);
 }
 
@@ -160,6 +174,7 @@ void BM_BareCurlGet(benchmark::State& state) {
   CURL* easy = bareEasy(body, 10000L);
   const std::string base = server().url(kPath);
   const auto count = state.range(0);
+  const long switchesBefore = processSwitches();
   for (auto _ : state) {
     for (std::int64_t i = 0; i < count; ++i) {
       body.clear();
@@ -175,7 +190,7 @@ void BM_BareCurlGet(benchmark::State& state) {
       benchmark::DoNotOptimize(body.data());
     }
   }
-  reportPerGet(state, count);
+  reportPerGet(state, count, switchesBefore);
   curl_easy_cleanup(easy);
 }
 
@@ -236,6 +251,7 @@ void BM_BareCurlGetHandedOver(benchmark::State& state) {
   BareTransferThread transfers;
   const std::string base = server().url(kPath);
   const auto count = state.range(0);
+  const long switchesBefore = processSwitches();
   for (auto _ : state) {
     for (std::int64_t i = 0; i < count; ++i) {
       bool done = false;
@@ -250,7 +266,7 @@ void BM_BareCurlGetHandedOver(benchmark::State& state) {
       }
     }
   }
-  reportPerGet(state, count);
+  reportPerGet(state, count, switchesBefore);
 }
 
 // Each large-reply benchmark first fetches one reply outside the timing and
