@@ -8,10 +8,11 @@
 // the main run loop (one wake-up each way, as the pipeline has).
 // The "LargeReply" pair does the same with one 16 MB reply per iteration:
 // there the body's way to the main thread is what costs.
-// The server keeps connections alive, matches paths exactly and records
-// nothing, so the time is the clients' and not the server's.
+// The server keeps connections alive, matches paths exactly, compresses and
+// records nothing, so the time is the clients' and not the server's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <utility>
 
 #include <curl/curl.h>
+#include <sys/resource.h>
 
 #include "foundation/http/AFHttpRequestClient.h"
 #include "foundation/http/HttpRequestObservable.h"
@@ -44,19 +46,40 @@ constexpr const char* kPath = "/mobile/bench.json";
 constexpr const char* kLargePath = "/mobile/large.txt";
 constexpr std::size_t kLargeBytes = 16 << 20;
 
+// The large reply: mostly one letter, with a changing one every 61 bytes,
+// so a body that is cut, shifted or repeated in part does not compare equal.
+std::string largeBody() {
+  std::string large(kLargeBytes, 'x');
+  for (std::size_t i = 0; i < large.size(); i += 61) large[i] = static_cast<char>('a' + i % 26);
+  return large;
+}
+
 class KeepAliveServer {
  public:
   KeepAliveServer() {
     const std::string json = Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "ok"}}},
                                               {"value", {{"id", 42}, {"name", "bench"}}}}}}
                                  .dump();
-    std::string large(kLargeBytes, 'x');
-    for (std::size_t i = 0; i < large.size(); i += 61) large[i] = static_cast<char>('a' + i % 26);
+    auto large = std::make_shared<const std::string>(largeBody());
+    // httplib would gzip every text or JSON reply for a client that accepts
+    // it, on the server's thread: 16 MB compressed per reply would be the
+    // server's time in both clients' figures. The clients still ask for
+    // gzip; the server just never takes it up.
+    server_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+      // The request object is httplib's own, handed here as const before it
+      // decides on the reply's encoding.
+      const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
     server_.Get(kPath, [json](const httplib::Request&, httplib::Response& res) {
       res.set_content(json, "application/json");
     });
-    server_.Get(kLargePath, [large = std::move(large)](const httplib::Request&, httplib::Response& res) {
-      res.set_content(large, "text/plain");
+    // Sent straight from the one copy, not copied into each reply.
+    server_.Get(kLargePath, [large](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(large->size(), "text/plain",
+                               [large](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 return sink.write(large->data() + offset, length);
+                               });
     });
     server_.set_keep_alive_max_count(1000000);
     server_.set_tcp_nodelay(true);  // headers and body go out as they are written
@@ -79,12 +102,24 @@ KeepAliveServer& server() {
   return *instance;
 }
 
-// Items are GETs; "time_per_get" is the mean time of one.
-void reportPerGet(benchmark::State& state, std::int64_t count) {
+// Context switches of the whole process so far, both kinds: every wake-up
+// of a sleeping thread (client, network thread or server) costs at least one.
+long processSwitches() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+// Items are GETs; "time_per_get" is the mean time of one, "switches_per_get"
+// the context switches each cost since `switchesBefore` (taken just before
+// the timed loop).
+void reportPerGet(benchmark::State& state, std::int64_t count, long switchesBefore) {
+  const auto gets = static_cast<double>(state.iterations() * count);
   state.SetItemsProcessed(state.iterations() * count);
-  state.counters["time_per_get"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+  state.counters["time_per_get"] = benchmark::Counter(gets, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                                                     benchmark::Counter::OneK::kIs1000);
+  state.counters["switches_per_get"] =
+      benchmark::Counter(gets > 0 ? static_cast<double>(processSwitches() - switchesBefore) / gets : 0);
 }
 
 void BM_PipelineGet(benchmark::State& state) {
@@ -95,6 +130,7 @@ void BM_PipelineGet(benchmark::State& state) {
   const std::string url = server().url(kPath);
   const auto count = state.range(0);
   std::size_t bytes = 0;
+  const long switchesBefore = processSwitches();
   for (auto _ : state) {
     for (std::int64_t i = 0; i < count; ++i) {
       bool done = false;
@@ -113,7 +149,7 @@ void BM_PipelineGet(benchmark::State& state) {
       }
     }
   }
-  reportPerGet(state, count);
+  reportPerGet(state, count, switchesBefore);
   benchmark::DoNotOptimize(bytes);
 }
 
@@ -138,6 +174,7 @@ void BM_BareCurlGet(benchmark::State& state) {
   CURL* easy = bareEasy(body, 10000L);
   const std::string base = server().url(kPath);
   const auto count = state.range(0);
+  const long switchesBefore = processSwitches();
   for (auto _ : state) {
     for (std::int64_t i = 0; i < count; ++i) {
       body.clear();
@@ -153,7 +190,7 @@ void BM_BareCurlGet(benchmark::State& state) {
       benchmark::DoNotOptimize(body.data());
     }
   }
-  reportPerGet(state, count);
+  reportPerGet(state, count, switchesBefore);
   curl_easy_cleanup(easy);
 }
 
@@ -214,6 +251,7 @@ void BM_BareCurlGetHandedOver(benchmark::State& state) {
   BareTransferThread transfers;
   const std::string base = server().url(kPath);
   const auto count = state.range(0);
+  const long switchesBefore = processSwitches();
   for (auto _ : state) {
     for (std::int64_t i = 0; i < count; ++i) {
       bool done = false;
@@ -228,9 +266,12 @@ void BM_BareCurlGetHandedOver(benchmark::State& state) {
       }
     }
   }
-  reportPerGet(state, count);
+  reportPerGet(state, count, switchesBefore);
 }
 
+// Each large-reply benchmark first fetches one reply outside the timing and
+// compares it with the served body byte for byte: a client that mangles the
+// body has no figure to show.
 void BM_PipelineLargeReply(benchmark::State& state) {
   // Services accept a few MiB by default; this reply is larger on purpose.
   ServerConfig::shared()->setMaxReplyBytes(std::int64_t{64} << 20);
@@ -239,18 +280,30 @@ void BM_PipelineLargeReply(benchmark::State& state) {
   service->setHttpClient(client);
   auto caller = std::make_shared<int>(0);
   const std::string url = server().url(kLargePath);
-  std::size_t bytes = 0;
-  for (auto _ : state) {
+  const std::string served = largeBody();
+  bool compare = true;
+  auto fetch = [&] {
     bool done = false;
+    bool whole = false;
     auto task = HttpRequestTask::task();
     task->target = url;
     task->setObject(caller);
     task->handler = [&](const std::shared_ptr<HttpRequestObservable>& observable) {
-      bytes = observable->source->receiveData.size();
-      done = observable->source->requestState == HttpRequestSource::kDone;
+      const Bytes& body = observable->source->receiveData;
+      whole = observable->source->requestState == HttpRequestSource::kDone && body.size() == served.size() &&
+              (!compare || std::equal(body.begin(), body.end(), served.begin()));
+      done = true;
     };
     service->startHttpTask(task);
-    if (!RunLoop::main().runUntil([&] { return done; }, 60) || bytes != kLargeBytes) {
+    return RunLoop::main().runUntil([&] { return done; }, 60) && whole;
+  };
+  if (!fetch()) {
+    state.SkipWithError("the large reply did not arrive whole");
+    return;
+  }
+  compare = false;
+  for (auto _ : state) {
+    if (!fetch()) {
       state.SkipWithError("the large reply did not arrive whole");
       return;
     }
@@ -258,30 +311,72 @@ void BM_PipelineLargeReply(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kLargeBytes));
 }
 
-void BM_BareCurlLargeReply(benchmark::State& state) {
-  std::string body;
-  CURL* easy = bareEasy(body, 60000L);
+// The body of a bare large reply. `sized`: room is made for the declared
+// length before the first bytes go in, as the pipeline does; otherwise the
+// body grows as the bytes arrive.
+struct BareBody {
+  CURL* easy = nullptr;
+  bool sized = false;
+  std::string bytes;
+};
+
+std::size_t collectBare(char* data, std::size_t size, std::size_t count, void* out) {
+  auto* body = static_cast<BareBody*>(out);
+  curl_off_t declared = -1;
+  if (body->sized && body->bytes.empty() &&
+      curl_easy_getinfo(body->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared) == CURLE_OK && declared > 0) {
+    body->bytes.reserve(static_cast<std::size_t>(declared));
+  }
+  body->bytes.append(data, size * count);
+  return size * count;
+}
+
+void bareLargeReply(benchmark::State& state, bool sized) {
+  BareBody body;
+  body.sized = sized;
+  std::string ignored;
+  CURL* easy = bareEasy(ignored, 60000L);
+  body.easy = easy;
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collectBare);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
   const std::string url = server().url(kLargePath);
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  for (auto _ : state) {
-    body.clear();
-    body.shrink_to_fit();  // as the pipeline, start each reply with no buffer
+  auto fetch = [&] {
+    body.bytes.clear();
+    body.bytes.shrink_to_fit();  // as the pipeline, start each reply with no buffer
     long status = 0;
-    if (curl_easy_perform(easy) != CURLE_OK || curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
-        status != 200 || body.size() != kLargeBytes) {
-      state.SkipWithError("the large reply failed");
-      break;
+    return curl_easy_perform(easy) == CURLE_OK &&
+           curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200 &&
+           body.bytes.size() == kLargeBytes;
+  };
+  if (!fetch() || body.bytes != largeBody()) {
+    state.SkipWithError("the large reply failed");
+  } else {
+    for (auto _ : state) {
+      if (!fetch()) {
+        state.SkipWithError("the large reply failed");
+        break;
+      }
+      benchmark::DoNotOptimize(body.bytes.data());
     }
-    benchmark::DoNotOptimize(body.data());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kLargeBytes));
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kLargeBytes));
   curl_easy_cleanup(easy);
 }
+
+// Grows the body as it arrives: each reply pays for copies on the way and,
+// as its buffers outgrow what the allocator keeps, for fresh pages.
+void BM_BareCurlLargeReply(benchmark::State& state) { bareLargeReply(state, false); }
+
+// The fair peer of the pipeline, which makes room for the declared length
+// once: the same here, so the two do the same work per byte.
+void BM_BareCurlLargeReplySized(benchmark::State& state) { bareLargeReply(state, true); }
 
 BENCHMARK(BM_BareCurlGet)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareCurlGetHandedOver)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PipelineGet)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareCurlLargeReply)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareCurlLargeReplySized)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PipelineLargeReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -60,8 +61,8 @@ std::string maker(const RunLoop::Task& task) {
 
 struct RunLoop::Impl {
   mutable std::mutex mutex;
-  // Written (under `mutex`) only while the loop sleeps, so a busy loop costs
-  // its posters no system call.
+  // Written only while the loop sleeps (`sleeping` says so, under `mutex`),
+  // so a busy loop costs its posters no system call.
   int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   bool sleeping = false;  // guarded by mutex
   ~Impl() { ::close(wakeFd); }
@@ -87,10 +88,11 @@ struct RunLoop::Impl {
     if (took > longestStall) longestStall = took;
   }
 
-  // Requires mutex.
-  void wakeIfSleeping() {
-    if (!sleeping) return;
-    sleeping = false;
+  // Requires mutex. Whether the loop sleeps and must be woken (by wake(),
+  // once the lock is released: a loop woken under the lock would at once
+  // wait for it again).
+  bool takeSleeping() { return std::exchange(sleeping, false); }
+  void wake() {
     const std::uint64_t one = 1;
     [[maybe_unused]] auto n = ::write(wakeFd, &one, sizeof one);
   }
@@ -191,11 +193,13 @@ RunLoop& RunLoop::main() {
 }
 
 void RunLoop::post(Task task) {
+  bool wake = false;
   {
     std::lock_guard g(impl_->mutex);
     impl_->immediate.push_back(std::move(task));
-    impl_->wakeIfSleeping();
+    wake = impl_->takeSleeping();
   }
+  if (wake) impl_->wake();
 }
 
 void RunLoop::postAfter(double delay, Task task) {
@@ -204,14 +208,16 @@ void RunLoop::postAfter(double delay, Task task) {
 
 std::uint64_t RunLoop::schedule(double due, bool commonModes, Task task) {
   std::uint64_t id;
+  bool wake = false;
   {
     std::lock_guard g(impl_->mutex);
     id = impl_->nextSeq++;
     TimedKey key{due, id};
     impl_->timed.emplace(key, TimedItem{commonModes, std::move(task)});
     impl_->keyOfId.emplace(id, key);
-    impl_->wakeIfSleeping();
+    wake = impl_->takeSleeping();
   }
+  if (wake) impl_->wake();
   return id;
 }
 
@@ -292,11 +298,13 @@ void RunLoop::run() {
 }
 
 void RunLoop::stop() {
+  bool wake = false;
   {
     std::lock_guard g(impl_->mutex);
     impl_->stopRequested = true;
-    impl_->wakeIfSleeping();
+    wake = impl_->takeSleeping();
   }
+  if (wake) impl_->wake();
 }
 
 void RunLoop::advance(double seconds) {
@@ -314,11 +322,13 @@ void RunLoop::advance(double seconds) {
 }
 
 void RunLoop::setMode(RunLoopMode mode) {
+  bool wake = false;
   {
     std::lock_guard g(impl_->mutex);
     impl_->mode = mode;
-    impl_->wakeIfSleeping();
+    wake = impl_->takeSleeping();
   }
+  if (wake) impl_->wake();
 }
 
 RunLoopMode RunLoop::mode() const {

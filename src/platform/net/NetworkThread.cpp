@@ -11,6 +11,8 @@
 #include <variant>
 
 #include <curl/curl.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "platform/foundation/Exception.h"
 #include "platform/net/URLError.h"
@@ -302,6 +304,13 @@ struct NetworkThread::Impl {
 
   std::mutex mutex;
   std::vector<Command> commands;  // guarded by mutex
+  // The thread waits on this beside its transfers' sockets. It is written
+  // only while the thread sleeps (`sleeping`, guarded by mutex), and after
+  // the lock is released: a command that comes while the thread is busy
+  // costs no system call and no wake-up, and a woken thread never finds the
+  // lock still held by the one who woke it.
+  int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  bool sleeping = false;
 
   // Network thread only.
   std::unordered_map<std::uint64_t, std::unique_ptr<Job>> jobs;
@@ -329,11 +338,36 @@ struct NetworkThread::Impl {
   }
 
   void post(Command command) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex);
       commands.push_back(std::move(command));
+      wake = std::exchange(sleeping, false);
     }
-    curl_multi_wakeup(multi);
+    if (wake) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] auto written = ::write(wakeFd, &one, sizeof one);
+    }
+  }
+
+  // Sleeps until a transfer's socket or timer needs the thread or a command
+  // comes; returns at once when a command is already waiting.
+  void sleep() {
+    {
+      std::lock_guard lock(mutex);
+      if (!commands.empty()) return;
+      sleeping = true;
+    }
+    curl_waitfd wake{wakeFd, CURL_WAIT_POLLIN, 0};
+    curl_multi_poll(multi, &wake, 1, 1000, nullptr);
+    {
+      std::lock_guard lock(mutex);
+      sleeping = false;
+    }
+    if (wake.revents & CURL_WAIT_POLLIN) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] auto read = ::read(wakeFd, &count, sizeof count);
+    }
   }
 
   void run() {
@@ -361,7 +395,7 @@ struct NetworkThread::Impl {
         finish(*job, message->data.result);
       }
       for (auto& [id, job] : jobs) job->flush();
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      sleep();
     }
   }
 
@@ -429,6 +463,7 @@ NetworkThread::NetworkThread() : impl_(std::make_unique<Impl>()) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   impl_->multi = curl_multi_init();
   if (!impl_->multi) throw Exception(kInternalInconsistencyException, "libcurl multi handle could not be created");
+  if (impl_->wakeFd < 0) throw Exception(kInternalInconsistencyException, "the network thread's wake-up could not be created");
   std::thread([impl = impl_.get()] { impl->run(); }).detach();
 }
 

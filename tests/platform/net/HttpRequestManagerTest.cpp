@@ -312,6 +312,37 @@ TEST_F(HttpRequestManagerTest, GzipRepliesAreDecodedAndCountedDecoded) {
   EXPECT_EQ(last.expected, -1);
 }
 
+// A reply of many megabytes takes many turns of the network thread and is
+// handed over at the end: it must arrive whole, in order and unchanged, and
+// its progress reports must add up to it, plain or compressed.
+TEST_F(HttpRequestManagerTest, LargeRepliesArriveByteForByte) {
+  std::string body(6 << 20, '\0');
+  std::uint32_t state = 12345;
+  for (char& c : body) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>(state >> 24);
+  }
+  for (const bool gzip : {false, true}) {
+    SCOPED_TRACE(gzip ? "gzip" : "plain");
+    Reply reply = Reply::text(body, "application/octet-stream");
+    reply.gzip = gzip;
+    server_.route("GET", "/bulk", reply);
+    auto transfer = manager_->GET(server_.url("/bulk"));
+    std::shared_ptr<Log> log;
+    ASSERT_TRUE(finish(transfer, log));
+    ASSERT_EQ(transfer->state(), HttpTransfer::State::Finished);
+    ASSERT_EQ(transfer->body().size(), body.size());
+    EXPECT_TRUE(text(transfer->body()) == body) << "the body differs from what was sent";
+    std::int64_t downloaded = 0;
+    for (const auto& r : log->reports) {
+      if (r.kind != Report::Kind::Download) continue;
+      downloaded += r.count;
+      EXPECT_EQ(r.total, downloaded);
+    }
+    EXPECT_EQ(downloaded, static_cast<std::int64_t>(body.size()));
+  }
+}
+
 TEST_F(HttpRequestManagerTest, ProgressComesBeforeTheCompletion) {
   const std::string replyBody(300 * 1024, 'r');
   server_.route("POST", "/big", Reply::text(replyBody));
