@@ -18,7 +18,12 @@ namespace kelvo {
 namespace {
 
 std::string joined(const RelationEntryReader::ContactList& contacts, std::string Contacts::*field) {
+  std::size_t length = 0;
+  for (const auto& contact : contacts) {
+    if (contact) length += ((*contact).*field).size() + 1;
+  }
   std::string text;
+  text.reserve(length);
   bool first = true;
   for (const auto& contact : contacts) {
     if (!contact) continue;

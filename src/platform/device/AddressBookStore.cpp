@@ -1,7 +1,9 @@
 #include "platform/device/AddressBookStore.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -84,23 +86,23 @@ class UnfoldedLines {
   std::string joined_;
 };
 
-// A text value's components split at unescaped `separator`, escapes undone.
-std::vector<std::string> vCardComponents(std::string_view value, char separator) {
-  std::vector<std::string> parts;
-  parts.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), separator)) + 1);
-  parts.emplace_back();
+// A text value's components split at unescaped `separator`, escapes undone,
+// into `parts` in order; components past the last part are dropped.
+void readVCardComponents(std::string_view value, char separator, std::span<std::string> parts) {
+  std::size_t part = 0;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
+    if (c == separator) {
+      if (++part == parts.size()) return;
+      continue;
+    }
+    char unescaped = c;
     if (c == '\\' && i + 1 < value.size()) {
       const char next = value[++i];
-      parts.back() += next == 'n' || next == 'N' ? '\n' : next;
-    } else if (c == separator) {
-      parts.emplace_back();
-    } else {
-      parts.back() += c;
+      unescaped = next == 'n' || next == 'N' ? '\n' : next;
     }
+    parts[part] += unescaped;
   }
-  return parts;
 }
 
 // Whether `text` upper-cases to `upper` (upper-case ASCII) as Text::uppercase
@@ -122,14 +124,14 @@ const char* phoneLabelForTypes(std::string_view parameters) {
   return kABPersonPhoneMainLabel;
 }
 
+// One card as it is read: the numbers go straight into its record, the
+// names wait for the card's end (N wins over FN wherever they stand).
 struct VCardPerson {
-  std::vector<std::string> name;  // N: family; given; additional
+  std::array<std::string, 3> name;  // N: family; given; additional
   std::string formattedName;
-  std::vector<std::pair<std::string, std::string>> phones;
+  ABRecord person;
 
   ABRecord record() && {
-    ABRecord person;
-    name.resize(std::max<std::size_t>(name.size(), 3));
     if (!name[0].empty() || !name[1].empty() || !name[2].empty()) {
       if (!name[0].empty()) person.setValue(kABPersonLastNameProperty, std::move(name[0]));
       if (!name[1].empty()) person.setValue(kABPersonFirstNameProperty, std::move(name[1]));
@@ -137,8 +139,7 @@ struct VCardPerson {
     } else if (!formattedName.empty()) {
       person.setValue(kABPersonFirstNameProperty, std::move(formattedName));
     }
-    for (auto& [label, number] : phones) person.addPhone(std::move(label), std::move(number));
-    return person;
+    return std::move(person);
   }
 };
 
@@ -151,22 +152,25 @@ std::shared_ptr<AddressBookStore> AddressBookStore::sharedStore() {
 
 void AddressBookStore::addPerson(ABRecord person) {
   std::lock_guard lock(mutex_);
-  people_.push_back(std::move(person));
+  // Lists are handed out only under the lock, so a list nobody else holds
+  // now stays unshared while it changes.
+  if (people_.use_count() > 1) people_ = std::make_shared<std::vector<ABRecord>>(*people_);
+  people_->push_back(std::move(person));
 }
 
 void AddressBookStore::removeAllPeople() {
   std::lock_guard lock(mutex_);
-  people_.clear();
+  people_ = std::make_shared<std::vector<ABRecord>>();
 }
 
-std::vector<ABRecord> AddressBookStore::people() const {
+AddressBookPeople AddressBookStore::people() const {
   std::lock_guard lock(mutex_);
-  return people_;
+  return AddressBookPeople(people_);
 }
 
 std::size_t AddressBookStore::personCount() const {
   std::lock_guard lock(mutex_);
-  return people_.size();
+  return people_->size();
 }
 
 Result<void> AddressBookStore::loadPeopleFromFile(const std::string& path) {
@@ -179,8 +183,10 @@ Result<void> AddressBookStore::loadPeopleFromFile(const std::string& path) {
     if (!person) return malformed(path + ": person " + std::to_string(i) + " is malformed");
     people.push_back(std::move(*person));
   }
+  auto loaded = std::make_shared<std::vector<ABRecord>>(std::move(people));
   std::lock_guard lock(mutex_);
-  people_ = std::move(people);
+  // The people replaced go with `loaded`, after the lock.
+  people_.swap(loaded);
   return {};
 }
 
@@ -214,16 +220,20 @@ Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) 
       people.push_back(std::move(*card).record());
       card.reset();
     } else if (upperCasesTo(name, "N")) {
-      card->name = vCardComponents(value, ';');
+      card->name = {};
+      readVCardComponents(value, ';', card->name);
     } else if (upperCasesTo(name, "FN")) {
-      card->formattedName = vCardComponents(value, '\0').front();
+      card->formattedName.clear();
+      readVCardComponents(value, '\0', std::span(&card->formattedName, 1));
     } else if (upperCasesTo(name, "TEL")) {
-      card->phones.emplace_back(phoneLabelForTypes(parameters), value);
+      card->person.addPhone(phoneLabelForTypes(parameters), std::string(value));
     }
   }
   if (card) return malformed(path + ": the last card never ends");
+  auto loaded = std::make_shared<std::vector<ABRecord>>(std::move(people));
   std::lock_guard lock(mutex_);
-  people_ = std::move(people);
+  // The people replaced go with `loaded`, after the lock.
+  people_.swap(loaded);
   return {};
 }
 

@@ -93,6 +93,23 @@ TEST(ABAddressBook, NoHandleWhileTheDatabaseCannotBeOpenedButAccessIsStillAnswer
   EXPECT_TRUE(requestAccess()->granted);
 }
 
+TEST(AddressBookStore, PeopleHandedOutHoldStillWhileTheStoreChanges) {
+  AddressBookStore store;
+  store.addPerson(person("张", "三", "13800138000"));
+  const auto before = store.people();
+
+  store.addPerson(person("李", "四", "13900000001"));
+  const auto added = store.people();
+  store.removeAllPeople();
+  ASSERT_TRUE(store.loadPeopleFromVCardFile(testing::fixturePath("device/contacts.vcf")).ok());
+
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_EQ(before[0].copyValue(kABPersonFirstNameProperty), "三");
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(added[1].copyValue(kABPersonFirstNameProperty), "四");
+  EXPECT_EQ(store.people().size(), 4u);
+}
+
 TEST(AddressBookStore, LoadsPeopleFromAFixtureListInOrder) {
   AddressBookStore store;
   ASSERT_TRUE(store.loadPeopleFromFile(testing::fixturePath("device/contacts.plist")).ok());
