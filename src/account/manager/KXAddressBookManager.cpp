@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string_view>
 #include <unordered_set>
@@ -152,6 +153,9 @@ std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::quer
     std::size_t offset;
     std::size_t length;
     std::size_t index;
+    // The key's first eight bytes as one number (zeros past its end): two
+    // keys whose first bytes differ are ordered by one comparison.
+    std::uint64_t head;
   };
   std::string keys;
   std::vector<Keyed> order;
@@ -172,15 +176,21 @@ std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::quer
       if (!key) {
         const std::size_t offset = keys.size();
         Text::appendChineseSortKey(name, keys);
-        key = Keyed{offset, keys.size() - offset, 0};
+        const std::size_t length = keys.size() - offset;
+        std::uint64_t head = 0;
+        for (std::size_t b = 0; b < 8; ++b) {
+          head = head << 8 | (b < length ? static_cast<unsigned char>(keys[offset + b]) : 0u);
+        }
+        key = Keyed{offset, length, 0, head};
       }
-      order.push_back({key->offset, key->length, contacts.size()});
+      order.push_back({key->offset, key->length, contacts.size(), key->head});
       contacts.push_back(Contacts::contactsWithName(name, std::move(phone)));
       listed.insert(contacts.back()->phone);
     }
   }
   const std::string_view allKeys(keys);
   std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.head != b.head) return a.head < b.head;
     const int compared = allKeys.substr(a.offset, a.length).compare(allKeys.substr(b.offset, b.length));
     return compared != 0 ? compared < 0 : a.index < b.index;
   });

@@ -90,48 +90,62 @@ class UnfoldedLines {
 // into `parts` in order; components past the last part are dropped.
 void readVCardComponents(std::string_view value, char separator, std::span<std::string> parts) {
   std::size_t part = 0;
+  std::size_t run = 0;  // where the text not yet appended starts
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
     if (c == separator) {
+      parts[part].append(value.substr(run, i - run));
+      run = i + 1;
       if (++part == parts.size()) return;
-      continue;
-    }
-    char unescaped = c;
-    if (c == '\\' && i + 1 < value.size()) {
+    } else if (c == '\\' && i + 1 < value.size()) {
+      parts[part].append(value.substr(run, i - run));
       const char next = value[++i];
-      unescaped = next == 'n' || next == 'N' ? '\n' : next;
+      parts[part] += next == 'n' || next == 'N' ? '\n' : next;
+      run = i + 1;
     }
-    parts[part] += unescaped;
   }
+  parts[part].append(value.substr(run));
 }
 
+bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Whether `text` upper-cases to `upper` (upper-case ASCII) as Text::uppercase
-// has it; ASCII text is compared letter by letter, without making the copy.
+// has it. ASCII is compared letter by letter, without making the copy: while
+// every letter before is ASCII, the first that differs settles it. Only text
+// with other letters goes through the full upper-casing.
 bool upperCasesTo(std::string_view text, std::string_view upper) {
-  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    return Text::uppercase(text) == upper;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!isAscii(text[i])) return Text::uppercase(text) == upper;
+    if (i == upper.size() || asciiUpper(text[i]) != upper[i]) return false;
   }
-  return std::equal(text.begin(), text.end(), upper.begin(), upper.end(), [](char c, char u) {
-    return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == u;
-  });
+  return text.size() == upper.size();
 }
 
 const char* phoneLabelForTypes(std::string_view parameters) {
-  const std::string types = Text::uppercase(parameters);
-  if (types.find("CELL") != std::string::npos) return kABPersonPhoneMobileLabel;
-  if (types.find("HOME") != std::string::npos) return kABHomeLabel;
-  if (types.find("WORK") != std::string::npos) return kABWorkLabel;
+  std::string nonAscii;
+  if (!std::all_of(parameters.begin(), parameters.end(), isAscii)) {
+    nonAscii = Text::uppercase(parameters);
+    parameters = nonAscii;
+  }
+  // Whether the (upper-cased) parameters hold `word`.
+  const auto holds = [&](std::string_view word) {
+    return std::search(parameters.begin(), parameters.end(), word.begin(), word.end(),
+                       [](char c, char w) { return asciiUpper(c) == w; }) != parameters.end();
+  };
+  if (holds("CELL")) return kABPersonPhoneMobileLabel;
+  if (holds("HOME")) return kABHomeLabel;
+  if (holds("WORK")) return kABWorkLabel;
   return kABPersonPhoneMainLabel;
 }
 
-// One card as it is read: the numbers go straight into its record, the
-// names wait for the card's end (N wins over FN wherever they stand).
-struct VCardPerson {
+// The names of the card being read, until its end gives them to its record
+// (N wins over FN wherever they stand).
+struct VCardNames {
   std::array<std::string, 3> name;  // N: family; given; additional
   std::string formattedName;
-  ABRecord person;
 
-  ABRecord record() && {
+  void moveInto(ABRecord& person) && {
     if (!name[0].empty() || !name[1].empty() || !name[2].empty()) {
       if (!name[0].empty()) person.setValue(kABPersonLastNameProperty, std::move(name[0]));
       if (!name[1].empty()) person.setValue(kABPersonFirstNameProperty, std::move(name[1]));
@@ -139,7 +153,6 @@ struct VCardPerson {
     } else if (!formattedName.empty()) {
       person.setValue(kABPersonFirstNameProperty, std::move(formattedName));
     }
-    return std::move(person);
   }
 };
 
@@ -194,7 +207,7 @@ Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) 
   auto bytes = Files::read(path);
   if (!bytes.ok()) return bytes.error();
   std::vector<ABRecord> people;
-  std::optional<VCardPerson> card;
+  std::optional<VCardNames> card;
   std::size_t number = 0;
   UnfoldedLines lines(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   for (std::string_view line; lines.next(line);) {
@@ -213,11 +226,13 @@ Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) 
     if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
     if (upperCasesTo(name, "BEGIN") && upperCasesTo(value, "VCARD")) {
       if (card) return malformed(path + ": line " + std::to_string(number) + " begins a card inside a card");
+      // The card's record is made in place; its numbers go straight in.
       card.emplace();
+      people.emplace_back();
     } else if (!card) {
       return malformed(path + ": line " + std::to_string(number) + " is outside any card");
     } else if (upperCasesTo(name, "END") && upperCasesTo(value, "VCARD")) {
-      people.push_back(std::move(*card).record());
+      std::move(*card).moveInto(people.back());
       card.reset();
     } else if (upperCasesTo(name, "N")) {
       card->name = {};
@@ -226,7 +241,7 @@ Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) 
       card->formattedName.clear();
       readVCardComponents(value, '\0', std::span(&card->formattedName, 1));
     } else if (upperCasesTo(name, "TEL")) {
-      card->person.addPhone(phoneLabelForTypes(parameters), std::string(value));
+      people.back().addPhone(phoneLabelForTypes(parameters), std::string(value));
     }
   }
   if (card) return malformed(path + ": the last card never ends");
