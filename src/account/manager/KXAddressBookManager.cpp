@@ -45,16 +45,24 @@ const std::array<bool, 128>& asciiNoise() {
 // The number without its noise when it is all ASCII; nullopt otherwise.
 std::optional<std::string> asciiWithoutNoise(std::string_view phone) {
   const auto& noise = asciiNoise();
-  for (const char c : phone) {
-    if (static_cast<unsigned char>(c) >= noise.size()) return std::nullopt;
-  }
   // The pattern's prefixes, tried at the start only.
   if (phone.starts_with("+86") || phone.starts_with("086")) phone.remove_prefix(3);
+  // Gathered on the stack, so that the text made holds just the digits
+  // (a short number needs no allocation at all).
+  std::array<char, 32> kept;
+  std::size_t length = 0;
   std::string digits;
-  digits.reserve(phone.size());
   for (const char c : phone) {
-    if (!noise[static_cast<unsigned char>(c)]) digits.push_back(c);
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= noise.size()) return std::nullopt;
+    if (noise[code]) continue;
+    if (length == kept.size()) {
+      digits.append(kept.data(), length);
+      length = 0;
+    }
+    kept[length++] = c;
   }
+  digits.append(kept.data(), length);
   return digits;
 }
 

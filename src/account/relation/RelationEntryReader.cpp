@@ -34,6 +34,13 @@ std::string joined(const RelationEntryReader::ContactList& contacts, std::string
   return text;
 }
 
+// Whether `key` holds a text (as stringFromJsonObject reads it), without
+// copying it out.
+bool hasText(const Value& entry, std::string_view key) {
+  const Value* value = DataServiceTool::idFromJsonObject(entry, key);
+  return value && value->is_string();
+}
+
 }  // namespace
 
 std::int64_t RelationEntryReader::integerAt(const Value& json, const char* key) {
@@ -95,8 +102,8 @@ RelationEntryReader::Users RelationEntryReader::friendsFromEntries(const Value& 
   std::unordered_map<std::string_view, const std::shared_ptr<Contacts>*> firstContact;
   firstContact.reserve(list.size());
   for (const Value& entry : list) {
-    if (!DataServiceTool::stringFromJsonObject(entry, "userName") || !DataServiceTool::stringFromJsonObject(entry, "picUrl") ||
-        !DataServiceTool::stringFromJsonObject(entry, "userId") || !DataServiceTool::numberFromJsonObject(entry, "following") ||
+    if (!hasText(entry, "userName") || !hasText(entry, "picUrl") || !hasText(entry, "userId") ||
+        !DataServiceTool::numberFromJsonObject(entry, "following") ||
         !DataServiceTool::numberFromJsonObject(entry, "phoneNumber")) {
       continue;
     }

@@ -206,10 +206,16 @@ Result<void> AddressBookStore::loadPeopleFromFile(const std::string& path) {
 Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) {
   auto bytes = Files::read(path);
   if (!bytes.ok()) return bytes.error();
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   std::vector<ABRecord> people;
+  // Room for the cards as most files write them, so that the records are
+  // not moved while the list grows.
+  std::size_t cards = 0;
+  for (auto at = text.find("BEGIN:VCARD"); at != std::string_view::npos; at = text.find("BEGIN:VCARD", at + 1)) ++cards;
+  people.reserve(cards);
   std::optional<VCardNames> card;
   std::size_t number = 0;
-  UnfoldedLines lines(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  UnfoldedLines lines(text);
   for (std::string_view line; lines.next(line);) {
     ++number;
     if (line.empty()) continue;
