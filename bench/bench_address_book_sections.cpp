@@ -4,7 +4,8 @@
 // name), the request's numbers joined, a reply naming 500 of the numbers
 // read and matched back, and both sections built, side by side with a bare
 // ICU collation sort of the same 3000 names. The target is the whole within
-// 2 times the bare sort.
+// 2 times the bare sort. A second baseline adds to that sort the two
+// readings the bare one skips and no tab can (the file, the reply's JSON).
 #include <benchmark/benchmark.h>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -167,27 +168,62 @@ void BM_BookIntoBothSections(benchmark::State& state) {
 }
 BENCHMARK(BM_BookIntoBothSections)->Unit(benchmark::kMillisecond);
 
-void BM_BareCollationSortOfTheNames(benchmark::State& state) {
-  const Book& data = book();
+std::unique_ptr<icu::Collator> chineseCollator() {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale("zh"), status));
-  if (U_FAILURE(status) || !collator) {
+  if (U_FAILURE(status)) collator.reset();
+  return collator;
+}
+
+void sortNames(const icu::Collator& collator, std::vector<std::string>& names) {
+  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    UErrorCode compared = U_ZERO_ERROR;
+    return collator.compareUTF8(icu::StringPiece(a.data(), static_cast<std::int32_t>(a.size())),
+                                icu::StringPiece(b.data(), static_cast<std::int32_t>(b.size())),
+                                compared) == UCOL_LESS;
+  });
+}
+
+void BM_BareCollationSortOfTheNames(benchmark::State& state) {
+  const Book& data = book();
+  const auto collator = chineseCollator();
+  if (!collator) {
     state.SkipWithError("no collator");
     return;
   }
   for (auto _ : state) {
     std::vector<std::string> names = data.names;
-    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-      UErrorCode compared = U_ZERO_ERROR;
-      return collator->compareUTF8(icu::StringPiece(a.data(), static_cast<std::int32_t>(a.size())),
-                                   icu::StringPiece(b.data(), static_cast<std::int32_t>(b.size())),
-                                   compared) == UCOL_LESS;
-    });
+    sortNames(*collator, names);
     benchmark::DoNotOptimize(names.data());
   }
   state.counters["names"] = static_cast<double>(data.names.size());
 }
 BENCHMARK(BM_BareCollationSortOfTheNames)->Unit(benchmark::kMillisecond);
+
+// The bare sort plus the two readings the tab cannot do without and the
+// bare sort leaves out: the book file's bytes and the reply's JSON.
+void BM_ReadingsAndCollationSortOfTheNames(benchmark::State& state) {
+  const Book& data = book();
+  const auto collator = chineseCollator();
+  if (!collator) {
+    state.SkipWithError("no collator");
+    return;
+  }
+  for (auto _ : state) {
+    auto bytes = Files::read(data.file);
+    const auto reply = JsonText::parse(data.reply);
+    if (!bytes.ok() || !reply) {
+      state.SkipWithError("the book or the reply cannot be read");
+      return;
+    }
+    std::vector<std::string> names = data.names;
+    sortNames(*collator, names);
+    benchmark::DoNotOptimize(names.data());
+    benchmark::DoNotOptimize(bytes->data());
+  }
+  state.counters["names"] = static_cast<double>(data.names.size());
+}
+BENCHMARK(BM_ReadingsAndCollationSortOfTheNames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvo

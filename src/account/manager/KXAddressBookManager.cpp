@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string_view>
 #include <unordered_set>
@@ -44,27 +45,57 @@ const std::array<bool, 128>& asciiNoise() {
 // The number without its noise when it is all ASCII; nullopt otherwise.
 std::optional<std::string> asciiWithoutNoise(std::string_view phone) {
   const auto& noise = asciiNoise();
-  for (const char c : phone) {
-    if (static_cast<unsigned char>(c) >= noise.size()) return std::nullopt;
-  }
   // The pattern's prefixes, tried at the start only.
   if (phone.starts_with("+86") || phone.starts_with("086")) phone.remove_prefix(3);
+  // Gathered on the stack, so that the text made holds just the digits
+  // (a short number needs no allocation at all).
+  std::array<char, 32> kept;
+  std::size_t length = 0;
   std::string digits;
-  digits.reserve(phone.size());
   for (const char c : phone) {
-    if (!noise[static_cast<unsigned char>(c)]) digits.push_back(c);
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= noise.size()) return std::nullopt;
+    if (noise[code]) continue;
+    if (length == kept.size()) {
+      digits.append(kept.data(), length);
+      length = 0;
+    }
+    kept[length++] = c;
+  }
+  digits.append(kept.data(), length);
+  return digits;
+}
+
+// The number without its noise (see formatPhoneNumber); a number the
+// pattern cannot clean is kept as it is.
+std::string normalisedPhone(std::string_view phone) {
+  std::string digits;
+  if (auto ascii = asciiWithoutNoise(phone)) {
+    digits = std::move(*ascii);
+  } else {
+    auto cleaned = Text::replaceAll(phone, kPhoneNoisePattern, "");
+    if (!cleaned.ok()) {
+      KXLog("KXAddressBookManager: %s", cleaned.error().description.c_str());
+      return std::string(phone);
+    }
+    digits = std::move(*cleaned);
+  }
+  // A bare "86" at the start is a country prefix only when a mobile number
+  // follows; a local number that happens to begin with 86 keeps its digits.
+  if (phone.starts_with("86") && digits.starts_with("86")) {
+    auto mobile = Text::matches(std::string_view(digits).substr(2), kMobileNumberPattern);
+    if (mobile.ok() && *mobile) digits.erase(0, 2);
   }
   return digits;
 }
 
-// The person's name: last, middle and first name, each when present, with
-// no separators.
-std::string fullName(const ABRecord& person) {
-  std::string name;
+// The person's name into `name`: last, middle and first name, each when
+// present, with no separators.
+void readFullName(const ABRecord& person, std::string& name) {
+  name.clear();
   for (ABPropertyID part : {kABPersonLastNameProperty, kABPersonMiddleNameProperty, kABPersonFirstNameProperty}) {
-    if (auto value = person.copyValue(part)) name += *value;
+    if (const std::string* value = person.value(part)) name += *value;
   }
-  return name;
 }
 
 // The access answer, handed from the platform's queue to the waiting caller.
@@ -83,24 +114,7 @@ std::shared_ptr<KXAddressBookManager> KXAddressBookManager::defaultManager() {
 
 std::optional<std::string> KXAddressBookManager::formatPhoneNumber(const std::optional<std::string>& phone) {
   if (!phone || phone->empty()) return phone;
-  std::string digits;
-  if (auto ascii = asciiWithoutNoise(*phone)) {
-    digits = std::move(*ascii);
-  } else {
-    auto cleaned = Text::replaceAll(*phone, kPhoneNoisePattern, "");
-    if (!cleaned.ok()) {
-      KXLog("KXAddressBookManager: %s", cleaned.error().description.c_str());
-      return phone;
-    }
-    digits = std::move(*cleaned);
-  }
-  // A bare "86" at the start is a country prefix only when a mobile number
-  // follows; a local number that happens to begin with 86 keeps its digits.
-  if (phone->starts_with("86") && digits.starts_with("86")) {
-    auto mobile = Text::matches(std::string_view(digits).substr(2), kMobileNumberPattern);
-    if (mobile.ok() && *mobile) digits.erase(0, 2);
-  }
-  return digits;
+  return normalisedPhone(*phone);
 }
 
 std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::queryAllAddressBookContacts() {
@@ -135,37 +149,56 @@ std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::quer
   if (!people) return contacts;
 
   const std::size_t count = std::min(addressBook->getPersonCount(), people->size());
-  // As mergeContacts does, a number met again is left out; a set keeps a
-  // big book from comparing every number with every other.
-  std::unordered_set<std::string> listed;
-  for (std::size_t i = 0; i < count; ++i) {
-    const ABRecord& person = (*people)[i];
-    const std::string name = fullName(person);
-    auto phones = person.copyPhoneValue();
-    if (!phones || name.empty()) continue;
-    for (std::size_t j = 0; j < phones->count(); ++j) {
-      auto phone = formatPhoneNumber(phones->copyValueAtIndex(j));
-      if (!phone || phone->empty() || !listed.insert(*phone).second) continue;
-      contacts.push_back(Contacts::contactsWithName(name, std::move(*phone)));
-    }
-  }
-  // Each name's collation key is made once, all in one buffer; the keys
-  // order as the names compare, and equal names keep their order.
+  // As mergeContacts does, a number met again is left out; a set (of views
+  // of the contacts' own numbers) keeps a big book from comparing every
+  // number with every other. Each name's collation key is made once, all in
+  // one buffer, and serves every number of its person; the keys order as the
+  // names compare, and equal names keep their order.
+  std::unordered_set<std::string_view> listed;
+  listed.reserve(count * 2);
+  contacts.reserve(count);
   struct Keyed {
     std::size_t offset;
     std::size_t length;
     std::size_t index;
+    // The key's first eight bytes as one number (zeros past its end): two
+    // keys whose first bytes differ are ordered by one comparison.
+    std::uint64_t head;
   };
   std::string keys;
   std::vector<Keyed> order;
-  order.reserve(contacts.size());
-  for (std::size_t i = 0; i < contacts.size(); ++i) {
-    const std::size_t offset = keys.size();
-    Text::appendChineseSortKey(contacts[i]->name, keys);
-    order.push_back({offset, keys.size() - offset, i});
+  order.reserve(count);
+  std::string name;
+  for (std::size_t i = 0; i < count; ++i) {
+    const ABRecord& person = (*people)[i];
+    const ABMultiValue* phones = person.phoneValue();
+    if (!phones) continue;
+    readFullName(person, name);
+    if (name.empty()) continue;
+    std::optional<Keyed> key;
+    for (std::size_t j = 0; j < phones->count(); ++j) {
+      const std::string& written = phones->copyValueAtIndex(j);
+      if (written.empty()) continue;
+      std::string phone = normalisedPhone(written);
+      if (phone.empty() || listed.contains(phone)) continue;
+      if (!key) {
+        const std::size_t offset = keys.size();
+        Text::appendChineseSortKey(name, keys);
+        const std::size_t length = keys.size() - offset;
+        std::uint64_t head = 0;
+        for (std::size_t b = 0; b < 8; ++b) {
+          head = head << 8 | (b < length ? static_cast<unsigned char>(keys[offset + b]) : 0u);
+        }
+        key = Keyed{offset, length, 0, head};
+      }
+      order.push_back({key->offset, key->length, contacts.size(), key->head});
+      contacts.push_back(Contacts::contactsWithName(name, std::move(phone)));
+      listed.insert(contacts.back()->phone);
+    }
   }
   const std::string_view allKeys(keys);
   std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.head != b.head) return a.head < b.head;
     const int compared = allKeys.substr(a.offset, a.length).compare(allKeys.substr(b.offset, b.length));
     return compared != 0 ? compared < 0 : a.index < b.index;
   });

@@ -18,7 +18,12 @@ namespace kelvo {
 namespace {
 
 std::string joined(const RelationEntryReader::ContactList& contacts, std::string Contacts::*field) {
+  std::size_t length = 0;
+  for (const auto& contact : contacts) {
+    if (contact) length += ((*contact).*field).size() + 1;
+  }
   std::string text;
+  text.reserve(length);
   bool first = true;
   for (const auto& contact : contacts) {
     if (!contact) continue;
@@ -27,6 +32,13 @@ std::string joined(const RelationEntryReader::ContactList& contacts, std::string
     first = false;
   }
   return text;
+}
+
+// Whether `key` holds a text (as stringFromJsonObject reads it), without
+// copying it out.
+bool hasText(const Value& entry, std::string_view key) {
+  const Value* value = DataServiceTool::idFromJsonObject(entry, key);
+  return value && value->is_string();
 }
 
 }  // namespace
@@ -90,8 +102,8 @@ RelationEntryReader::Users RelationEntryReader::friendsFromEntries(const Value& 
   std::unordered_map<std::string_view, const std::shared_ptr<Contacts>*> firstContact;
   firstContact.reserve(list.size());
   for (const Value& entry : list) {
-    if (!DataServiceTool::stringFromJsonObject(entry, "userName") || !DataServiceTool::stringFromJsonObject(entry, "picUrl") ||
-        !DataServiceTool::stringFromJsonObject(entry, "userId") || !DataServiceTool::numberFromJsonObject(entry, "following") ||
+    if (!hasText(entry, "userName") || !hasText(entry, "picUrl") || !hasText(entry, "userId") ||
+        !DataServiceTool::numberFromJsonObject(entry, "following") ||
         !DataServiceTool::numberFromJsonObject(entry, "phoneNumber")) {
       continue;
     }

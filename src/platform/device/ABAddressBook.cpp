@@ -29,7 +29,7 @@ void ABAddressBook::requestAccessWithCompletion(const std::shared_ptr<ABAddressB
   });
 }
 
-std::optional<std::vector<ABRecord>> ABAddressBook::copyArrayOfAllPeople() const {
+std::optional<AddressBookPeople> ABAddressBook::copyArrayOfAllPeople() const {
   if (store_->authorizationStatus() != ABAuthorizationStatus::Authorized) return std::nullopt;
   return store_->people();
 }

@@ -1,6 +1,6 @@
 // A handle on the phone's contacts (the address-book framework's
 // ABAddressBookRef): created by the client for one reading, it asks for
-// access and copies the people out of AddressBookStore::sharedStore(). The
+// access and reads the people of AddressBookStore::sharedStore(). The
 // access answer comes on a global dispatch queue, never on the caller's
 // thread, so a caller may block waiting for it. Held by std::shared_ptr;
 // any thread.
@@ -35,8 +35,9 @@ class ABAddressBook {
                                           AccessCompletion completion);
 
   // ABAddressBookCopyArrayOfAllPeople: the people now in the store, in their
-  // order; nullopt while access is not granted.
-  std::optional<std::vector<ABRecord>> copyArrayOfAllPeople() const;
+  // order (the store's list, shared, not copied); nullopt while access is not
+  // granted.
+  std::optional<AddressBookPeople> copyArrayOfAllPeople() const;
   // ABAddressBookGetPersonCount: the number of people now in the store (0
   // while access is not granted).
   std::size_t getPersonCount() const;

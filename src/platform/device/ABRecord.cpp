@@ -25,20 +25,31 @@ ABRecord& ABRecord::addPhone(std::string label, std::string number) {
 }
 
 std::optional<std::string> ABRecord::copyValue(ABPropertyID property) const {
-  switch (property) {
-    case ABPropertyID::FirstName:
-      return firstName_;
-    case ABPropertyID::MiddleName:
-      return middleName_;
-    case ABPropertyID::LastName:
-      return lastName_;
-  }
-  return std::nullopt;
+  const std::string* part = value(property);
+  return part ? std::optional<std::string>(*part) : std::nullopt;
 }
 
 std::optional<ABMultiValue> ABRecord::copyPhoneValue() const {
-  if (phones_.count() == 0) return std::nullopt;
-  return phones_;
+  const ABMultiValue* phones = phoneValue();
+  return phones ? std::optional<ABMultiValue>(*phones) : std::nullopt;
 }
+
+const std::string* ABRecord::value(ABPropertyID property) const {
+  const std::optional<std::string>* part = nullptr;
+  switch (property) {
+    case ABPropertyID::FirstName:
+      part = &firstName_;
+      break;
+    case ABPropertyID::MiddleName:
+      part = &middleName_;
+      break;
+    case ABPropertyID::LastName:
+      part = &lastName_;
+      break;
+  }
+  return part && *part ? &**part : nullptr;
+}
+
+const ABMultiValue* ABRecord::phoneValue() const { return phones_.count() == 0 ? nullptr : &phones_; }
 
 }  // namespace kelvo

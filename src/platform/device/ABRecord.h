@@ -1,6 +1,6 @@
 // One person of the phone's contacts, as the address-book framework hands it
 // out: the name parts and the labelled phone numbers. A value: the store
-// keeps its own copy and hands out copies. Built by the host or a test
+// keeps its own and hands out lists it no longer changes. Built by the host or a test
 // (setValue, addPhone) to feed AddressBookStore. Any thread.
 #pragma once
 
@@ -30,6 +30,11 @@ class ABRecord {
   // ABRecordCopyValue(kABPersonPhoneProperty): nullopt when the person has no
   // phone number at all.
   std::optional<ABMultiValue> copyPhoneValue() const;
+  // The same without the copies, for a reader going through many people:
+  // null when the person has no such name part, or no phone number at all.
+  // Valid while the record is.
+  const std::string* value(ABPropertyID property) const;
+  const ABMultiValue* phoneValue() const;
 
  private:
   std::optional<std::string> firstName_;

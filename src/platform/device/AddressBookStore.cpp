@@ -1,7 +1,9 @@
 #include "platform/device/AddressBookStore.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -84,52 +86,66 @@ class UnfoldedLines {
   std::string joined_;
 };
 
-// A text value's components split at unescaped `separator`, escapes undone.
-std::vector<std::string> vCardComponents(std::string_view value, char separator) {
-  std::vector<std::string> parts;
-  parts.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), separator)) + 1);
-  parts.emplace_back();
+// A text value's components split at unescaped `separator`, escapes undone,
+// into `parts` in order; components past the last part are dropped.
+void readVCardComponents(std::string_view value, char separator, std::span<std::string> parts) {
+  std::size_t part = 0;
+  std::size_t run = 0;  // where the text not yet appended starts
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
-    if (c == '\\' && i + 1 < value.size()) {
+    if (c == separator) {
+      parts[part].append(value.substr(run, i - run));
+      run = i + 1;
+      if (++part == parts.size()) return;
+    } else if (c == '\\' && i + 1 < value.size()) {
+      parts[part].append(value.substr(run, i - run));
       const char next = value[++i];
-      parts.back() += next == 'n' || next == 'N' ? '\n' : next;
-    } else if (c == separator) {
-      parts.emplace_back();
-    } else {
-      parts.back() += c;
+      parts[part] += next == 'n' || next == 'N' ? '\n' : next;
+      run = i + 1;
     }
   }
-  return parts;
+  parts[part].append(value.substr(run));
 }
 
+bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Whether `text` upper-cases to `upper` (upper-case ASCII) as Text::uppercase
-// has it; ASCII text is compared letter by letter, without making the copy.
+// has it. ASCII is compared letter by letter, without making the copy: while
+// every letter before is ASCII, the first that differs settles it. Only text
+// with other letters goes through the full upper-casing.
 bool upperCasesTo(std::string_view text, std::string_view upper) {
-  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    return Text::uppercase(text) == upper;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!isAscii(text[i])) return Text::uppercase(text) == upper;
+    if (i == upper.size() || asciiUpper(text[i]) != upper[i]) return false;
   }
-  return std::equal(text.begin(), text.end(), upper.begin(), upper.end(), [](char c, char u) {
-    return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == u;
-  });
+  return text.size() == upper.size();
 }
 
 const char* phoneLabelForTypes(std::string_view parameters) {
-  const std::string types = Text::uppercase(parameters);
-  if (types.find("CELL") != std::string::npos) return kABPersonPhoneMobileLabel;
-  if (types.find("HOME") != std::string::npos) return kABHomeLabel;
-  if (types.find("WORK") != std::string::npos) return kABWorkLabel;
+  std::string nonAscii;
+  if (!std::all_of(parameters.begin(), parameters.end(), isAscii)) {
+    nonAscii = Text::uppercase(parameters);
+    parameters = nonAscii;
+  }
+  // Whether the (upper-cased) parameters hold `word`.
+  const auto holds = [&](std::string_view word) {
+    return std::search(parameters.begin(), parameters.end(), word.begin(), word.end(),
+                       [](char c, char w) { return asciiUpper(c) == w; }) != parameters.end();
+  };
+  if (holds("CELL")) return kABPersonPhoneMobileLabel;
+  if (holds("HOME")) return kABHomeLabel;
+  if (holds("WORK")) return kABWorkLabel;
   return kABPersonPhoneMainLabel;
 }
 
-struct VCardPerson {
-  std::vector<std::string> name;  // N: family; given; additional
+// The names of the card being read, until its end gives them to its record
+// (N wins over FN wherever they stand).
+struct VCardNames {
+  std::array<std::string, 3> name;  // N: family; given; additional
   std::string formattedName;
-  std::vector<std::pair<std::string, std::string>> phones;
 
-  ABRecord record() && {
-    ABRecord person;
-    name.resize(std::max<std::size_t>(name.size(), 3));
+  void moveInto(ABRecord& person) && {
     if (!name[0].empty() || !name[1].empty() || !name[2].empty()) {
       if (!name[0].empty()) person.setValue(kABPersonLastNameProperty, std::move(name[0]));
       if (!name[1].empty()) person.setValue(kABPersonFirstNameProperty, std::move(name[1]));
@@ -137,8 +153,6 @@ struct VCardPerson {
     } else if (!formattedName.empty()) {
       person.setValue(kABPersonFirstNameProperty, std::move(formattedName));
     }
-    for (auto& [label, number] : phones) person.addPhone(std::move(label), std::move(number));
-    return person;
   }
 };
 
@@ -151,22 +165,25 @@ std::shared_ptr<AddressBookStore> AddressBookStore::sharedStore() {
 
 void AddressBookStore::addPerson(ABRecord person) {
   std::lock_guard lock(mutex_);
-  people_.push_back(std::move(person));
+  // Lists are handed out only under the lock, so a list nobody else holds
+  // now stays unshared while it changes.
+  if (people_.use_count() > 1) people_ = std::make_shared<std::vector<ABRecord>>(*people_);
+  people_->push_back(std::move(person));
 }
 
 void AddressBookStore::removeAllPeople() {
   std::lock_guard lock(mutex_);
-  people_.clear();
+  people_ = std::make_shared<std::vector<ABRecord>>();
 }
 
-std::vector<ABRecord> AddressBookStore::people() const {
+AddressBookPeople AddressBookStore::people() const {
   std::lock_guard lock(mutex_);
-  return people_;
+  return AddressBookPeople(people_);
 }
 
 std::size_t AddressBookStore::personCount() const {
   std::lock_guard lock(mutex_);
-  return people_.size();
+  return people_->size();
 }
 
 Result<void> AddressBookStore::loadPeopleFromFile(const std::string& path) {
@@ -179,18 +196,26 @@ Result<void> AddressBookStore::loadPeopleFromFile(const std::string& path) {
     if (!person) return malformed(path + ": person " + std::to_string(i) + " is malformed");
     people.push_back(std::move(*person));
   }
+  auto loaded = std::make_shared<std::vector<ABRecord>>(std::move(people));
   std::lock_guard lock(mutex_);
-  people_ = std::move(people);
+  // The people replaced go with `loaded`, after the lock.
+  people_.swap(loaded);
   return {};
 }
 
 Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) {
   auto bytes = Files::read(path);
   if (!bytes.ok()) return bytes.error();
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   std::vector<ABRecord> people;
-  std::optional<VCardPerson> card;
+  // Room for the cards as most files write them, so that the records are
+  // not moved while the list grows.
+  std::size_t cards = 0;
+  for (auto at = text.find("BEGIN:VCARD"); at != std::string_view::npos; at = text.find("BEGIN:VCARD", at + 1)) ++cards;
+  people.reserve(cards);
+  std::optional<VCardNames> card;
   std::size_t number = 0;
-  UnfoldedLines lines(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  UnfoldedLines lines(text);
   for (std::string_view line; lines.next(line);) {
     ++number;
     if (line.empty()) continue;
@@ -207,23 +232,29 @@ Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) 
     if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
     if (upperCasesTo(name, "BEGIN") && upperCasesTo(value, "VCARD")) {
       if (card) return malformed(path + ": line " + std::to_string(number) + " begins a card inside a card");
+      // The card's record is made in place; its numbers go straight in.
       card.emplace();
+      people.emplace_back();
     } else if (!card) {
       return malformed(path + ": line " + std::to_string(number) + " is outside any card");
     } else if (upperCasesTo(name, "END") && upperCasesTo(value, "VCARD")) {
-      people.push_back(std::move(*card).record());
+      std::move(*card).moveInto(people.back());
       card.reset();
     } else if (upperCasesTo(name, "N")) {
-      card->name = vCardComponents(value, ';');
+      card->name = {};
+      readVCardComponents(value, ';', card->name);
     } else if (upperCasesTo(name, "FN")) {
-      card->formattedName = vCardComponents(value, '\0').front();
+      card->formattedName.clear();
+      readVCardComponents(value, '\0', std::span(&card->formattedName, 1));
     } else if (upperCasesTo(name, "TEL")) {
-      card->phones.emplace_back(phoneLabelForTypes(parameters), value);
+      people.back().addPhone(phoneLabelForTypes(parameters), std::string(value));
     }
   }
   if (card) return malformed(path + ": the last card never ends");
+  auto loaded = std::make_shared<std::vector<ABRecord>>(std::move(people));
   std::lock_guard lock(mutex_);
-  people_ = std::move(people);
+  // The people replaced go with `loaded`, after the lock.
+  people_.swap(loaded);
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/device/ABRecord.h"
@@ -19,6 +20,26 @@ namespace kelvo {
 
 // The app's standing with the contacts privacy setting.
 enum class ABAuthorizationStatus { NotDetermined, Restricted, Denied, Authorized };
+
+// The store's people as they were when handed out, shared with the store
+// instead of copied: the store never changes a list it has handed out (a
+// later change makes it a list of its own), so a reader keeps a list that
+// holds still however long it reads. A value; any thread.
+class AddressBookPeople {
+ public:
+  AddressBookPeople() = default;
+  explicit AddressBookPeople(std::shared_ptr<const std::vector<ABRecord>> people) : people_(std::move(people)) {}
+
+  std::size_t size() const { return people_ ? people_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  // Requires: index < size().
+  const ABRecord& operator[](std::size_t index) const { return (*people_)[index]; }
+  const ABRecord* begin() const { return people_ ? people_->data() : nullptr; }
+  const ABRecord* end() const { return people_ ? people_->data() + people_->size() : nullptr; }
+
+ private:
+  std::shared_ptr<const std::vector<ABRecord>> people_;
+};
 
 class AddressBookStore {
  public:
@@ -31,7 +52,7 @@ class AddressBookStore {
   // The people in the order they were added (the address book's order).
   void addPerson(ABRecord person);
   void removeAllPeople();
-  std::vector<ABRecord> people() const;
+  AddressBookPeople people() const;
   std::size_t personCount() const;
 
   // Replaces the people with those of a property list (XML or binary): an
@@ -70,7 +91,8 @@ class AddressBookStore {
  private:
   mutable std::mutex mutex_;
   // Every field below is guarded by mutex_.
-  std::vector<ABRecord> people_;
+  // Shared with the lists handed out; copied before a change while any is.
+  std::shared_ptr<std::vector<ABRecord>> people_ = std::make_shared<std::vector<ABRecord>>();
   ABAuthorizationStatus status_ = ABAuthorizationStatus::NotDetermined;
   bool userGrants_ = true;
   bool handlesAvailable_ = true;

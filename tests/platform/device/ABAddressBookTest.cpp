@@ -11,7 +11,9 @@
 
 #include "platform/device/AddressBookStore.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "support/TestSandbox.h"
 
 namespace kelvo {
@@ -93,6 +95,23 @@ TEST(ABAddressBook, NoHandleWhileTheDatabaseCannotBeOpenedButAccessIsStillAnswer
   EXPECT_TRUE(requestAccess()->granted);
 }
 
+TEST(AddressBookStore, PeopleHandedOutHoldStillWhileTheStoreChanges) {
+  AddressBookStore store;
+  store.addPerson(person("张", "三", "13800138000"));
+  const auto before = store.people();
+
+  store.addPerson(person("李", "四", "13900000001"));
+  const auto added = store.people();
+  store.removeAllPeople();
+  ASSERT_TRUE(store.loadPeopleFromVCardFile(testing::fixturePath("device/contacts.vcf")).ok());
+
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_EQ(before[0].copyValue(kABPersonFirstNameProperty), "三");
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(added[1].copyValue(kABPersonFirstNameProperty), "四");
+  EXPECT_EQ(store.people().size(), 4u);
+}
+
 TEST(AddressBookStore, LoadsPeopleFromAFixtureListInOrder) {
   AddressBookStore store;
   ASSERT_TRUE(store.loadPeopleFromFile(testing::fixturePath("device/contacts.plist")).ok());
@@ -169,6 +188,26 @@ TEST(AddressBookStore, ReadsPeopleFromAVCardFile) {
   // No name at all: a number only.
   EXPECT_EQ(people[3].copyValue(kABPersonFirstNameProperty), std::nullopt);
   EXPECT_TRUE(people[3].copyPhoneValue().has_value());
+}
+
+TEST(AddressBookStore, VCardPropertyNamesAreReadInAnyCase) {
+  const std::string path = Sandbox::root() + "/lower.vcf";
+  ASSERT_TRUE(Files::writeAtomically(path,
+                                     "begin:vcard\r\nn:王;芳;;;\r\ntel;type=cell:13800000001\r\n"
+                                     "Tel;Type=Work:13800000002\r\n"
+                                     // Not a number: a name only like TEL.
+                                     "TÉL:13800000003\r\nTELX:13800000004\r\nEnd:VCard\r\n")
+                  .ok());
+  AddressBookStore store;
+  ASSERT_TRUE(store.loadPeopleFromVCardFile(path).ok());
+  const auto people = store.people();
+  ASSERT_EQ(people.size(), 1u);
+  EXPECT_EQ(people[0].copyValue(kABPersonLastNameProperty), "王");
+  auto phones = people[0].copyPhoneValue();
+  ASSERT_TRUE(phones.has_value());
+  ASSERT_EQ(phones->count(), 2u);
+  EXPECT_EQ(phones->copyLabelAtIndex(0), kABPersonPhoneMobileLabel);
+  EXPECT_EQ(phones->copyLabelAtIndex(1), kABWorkLabel);
 }
 
 TEST(AddressBookStore, ABadVCardFileIsAnErrorAndKeepsThePeople) {
