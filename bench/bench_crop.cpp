@@ -36,7 +36,11 @@ void BM_CroppedImageTurned(benchmark::State& state) {
     view->setImage(photo());
     view->rotateImage(0.3);
     auto cut = view->croppedImage();
-    if (!cut) state.SkipWithError("nothing was cut");
+    if (!cut) {
+      state.SkipWithError("nothing was cut");
+      break;
+    }
+    state.counters["cutPixels"] = static_cast<double>(cut->CGImage()->width() * cut->CGImage()->height());
     benchmark::DoNotOptimize(cut);
   }
 }
