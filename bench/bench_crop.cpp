@@ -2,7 +2,10 @@
 // tests/fixtures/quality): croppedImage of the photo turned by 0.3 rad with
 // the rectangle as the crop view starts it, next to one plain draw of the
 // photo into a context of its size. The target is the cut within 3 times
-// the draw: compare the times.
+// the draw: compare the times. Run it both ways: as it is, where the
+// allocator hands the freed bitmaps' memory back, and with
+// GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072, where every bitmap
+// lands on fresh pages whose first touch the draws pay for.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
