@@ -2,7 +2,10 @@
 // tests/fixtures/quality): croppedImage of the photo turned by 0.3 rad with
 // the rectangle as the crop view starts it, next to one plain draw of the
 // photo into a context of its size. The target is the cut within 3 times
-// the draw: compare the times.
+// the draw: compare the times. Run it both ways: as it is, where the
+// allocator hands the freed bitmaps' memory back, and with
+// GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072, where every bitmap
+// lands on fresh pages whose first touch the draws pay for.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -36,7 +39,11 @@ void BM_CroppedImageTurned(benchmark::State& state) {
     view->setImage(photo());
     view->rotateImage(0.3);
     auto cut = view->croppedImage();
-    if (!cut) state.SkipWithError("nothing was cut");
+    if (!cut) {
+      state.SkipWithError("nothing was cut");
+      break;
+    }
+    state.counters["cutPixels"] = static_cast<double>(cut->CGImage()->width() * cut->CGImage()->height());
     benchmark::DoNotOptimize(cut);
   }
 }

@@ -104,6 +104,145 @@ cairo_rectangle_list_t* clipInPixels(cairo_t* cr) {
   return clip;
 }
 
+// ---- The turned draw of createBitmapWithImage ----
+
+// Four channels of two neighbouring pixels, widened to 16 bits each.
+using PairLanes = std::uint16_t __attribute__((vector_size(16)));
+using PairBytes = std::uint8_t __attribute__((vector_size(8)));
+using PixelLanes = std::uint16_t __attribute__((vector_size(8)));
+using PixelBytes = std::uint8_t __attribute__((vector_size(4)));
+
+// Bilinear weights of 7 bits, as the drawing library samples images.
+constexpr int kWeightBits = 7;
+constexpr std::uint16_t kWeightOne = 1 << kWeightBits;
+// Pixel positions in fixed point with this many bits of fraction.
+constexpr int kPositionBits = 16;
+// A source pixel farther than this from the origin is never sampled: the
+// fixed-point walk along a row stays far from overflowing.
+constexpr double kFarthestPosition = 1 << 24;
+
+PairLanes widenPair(const std::uint32_t* pixels) {
+  PairBytes bytes;
+  std::memcpy(&bytes, pixels, sizeof bytes);
+  return __builtin_convertvector(bytes, PairLanes);
+}
+
+PairLanes widenPair(std::uint32_t left, std::uint32_t right) {
+  const std::uint32_t words[2] = {left, right};
+  return widenPair(words);
+}
+
+// The bilinear mix of a pixel's 2 × 2 neighbourhood (`top` and `bottom`
+// rows of pixel pairs, premultiplied) at fractions fx, fy of kWeightOne.
+std::uint32_t mixBilinear(PairLanes top, PairLanes bottom, std::uint16_t fx, std::uint16_t fy) {
+  const PairLanes rows = (top * static_cast<std::uint16_t>(kWeightOne - fy) + bottom * fy + 64) >> kWeightBits;
+  const PixelLanes left = {rows[0], rows[1], rows[2], rows[3]};
+  const PixelLanes right = {rows[4], rows[5], rows[6], rows[7]};
+  const PixelLanes mixed = (left * static_cast<std::uint16_t>(kWeightOne - fx) + right * fx + 64) >> kWeightBits;
+  const PixelBytes bytes = __builtin_convertvector(mixed, PixelBytes);
+  std::uint32_t word;
+  std::memcpy(&word, &bytes, sizeof word);
+  return word;
+}
+
+// Fills `out` (width × height words) with `source` (premultiplied words,
+// sourceWidth × sourceHeight) sampled bilinearly where `toSource` (pixel
+// space to the source's pixels, the drawing library's matrix) sends each
+// pixel's centre; beyond the source's edges transparent black, which the
+// edge pixels fade into. Every pixel is written once; `alpha` is or-ed into
+// each (0xff000000 for an opaque bitmap). False, with nothing written, when
+// the mapping reaches too far for the fixed-point walk.
+bool drawTurned(std::uint32_t* out, std::size_t width, std::size_t height, const std::uint32_t* source,
+                std::size_t sourceWidth, std::size_t sourceHeight, const cairo_matrix_t& toSource,
+                std::uint32_t alpha) {
+  const double corners[4][2] = {{0, 0}, {static_cast<double>(width), 0}, {0, static_cast<double>(height)},
+                                {static_cast<double>(width), static_cast<double>(height)}};
+  for (const auto& corner : corners) {
+    double x = corner[0], y = corner[1];
+    cairo_matrix_transform_point(&toSource, &x, &y);
+    if (!(std::abs(x) < kFarthestPosition) || !(std::abs(y) < kFarthestPosition)) return false;
+  }
+  const auto fixed = [](double v) { return static_cast<std::int64_t>(std::llround(v * (1 << kPositionBits))); };
+  const std::int64_t stepX = fixed(toSource.xx), stepY = fixed(toSource.yx);
+  const auto lastX = static_cast<std::int64_t>(sourceWidth) - 1, lastY = static_cast<std::int64_t>(sourceHeight) - 1;
+  const auto at = [&](std::int64_t x, std::int64_t y) -> std::uint32_t {
+    return x >= 0 && x <= lastX && y >= 0 && y <= lastY
+               ? source[static_cast<std::size_t>(y) * sourceWidth + static_cast<std::size_t>(x)]
+               : 0;
+  };
+  // Each row's first sample, and the columns whose 2 × 2 neighbourhood lies
+  // inside the source: along a row both coordinates move steadily, so they
+  // are one run.
+  struct Row {
+    std::int64_t x, y;
+    std::size_t begin, end;
+  };
+  std::vector<Row> rows(height);
+  const auto weightX = [](std::int64_t x) {
+    return static_cast<std::uint16_t>((x >> (kPositionBits - kWeightBits)) & (kWeightOne - 1));
+  };
+  for (std::size_t r = 0; r < height; ++r) {
+    // The first pixel's centre, less half a pixel: samples sit on the
+    // source's pixel centres.
+    double startX = 0.5, startY = static_cast<double>(r) + 0.5;
+    cairo_matrix_transform_point(&toSource, &startX, &startY);
+    Row& row = rows[r];
+    row.x = fixed(startX - 0.5);
+    row.y = fixed(startY - 0.5);
+    const auto inside = [&](std::size_t column) {
+      const auto c = static_cast<std::int64_t>(column);
+      const std::int64_t left = (row.x + c * stepX) >> kPositionBits, top = (row.y + c * stepY) >> kPositionBits;
+      return left >= 0 && left < lastX && top >= 0 && top < lastY;
+    };
+    row.begin = 0;
+    while (row.begin < width && !inside(row.begin)) ++row.begin;
+    row.end = width;
+    while (row.end > row.begin && !inside(row.end - 1)) --row.end;
+    // The pixels beside the run: at the source's edges or beyond them.
+    std::uint32_t* line = out + r * width;
+    for (std::size_t column = 0; column < width; ++column) {
+      if (column == row.begin) column = row.end;
+      if (column >= width) break;
+      const auto c = static_cast<std::int64_t>(column);
+      const std::int64_t x = row.x + c * stepX, y = row.y + c * stepY;
+      const std::int64_t left = x >> kPositionBits, top = y >> kPositionBits;
+      std::uint32_t pixel = 0;
+      if (left >= -1 && left <= lastX && top >= -1 && top <= lastY) {
+        pixel = mixBilinear(widenPair(at(left, top), at(left + 1, top)),
+                            widenPair(at(left, top + 1), at(left + 1, top + 1)), weightX(x), weightX(y));
+      }
+      line[column] = pixel | alpha;
+    }
+  }
+  // The runs, in bands of columns, so that the part of the source a band
+  // reads stays in the cache from one row to the next.
+  constexpr std::size_t kBand = 64;
+  // A turned walk defeats the processor's own prefetching: each sample asks
+  // for the source a few rows further down the band, well before it is read.
+  constexpr double kRowsAhead = 4;
+  const std::uintptr_t ahead =
+      static_cast<std::uintptr_t>(std::llround(kRowsAhead * toSource.yy) * static_cast<std::int64_t>(sourceWidth) +
+                                  std::llround(kRowsAhead * toSource.xy)) *
+      sizeof(std::uint32_t);
+  for (std::size_t band = 0; band < width; band += kBand) {
+    for (std::size_t r = 0; r < height; ++r) {
+      const Row& row = rows[r];
+      const std::size_t begin = std::max(row.begin, band), end = std::min(row.end, band + kBand);
+      if (begin >= end) continue;
+      std::uint32_t* line = out + r * width;
+      std::int64_t x = row.x + static_cast<std::int64_t>(begin) * stepX;
+      std::int64_t y = row.y + static_cast<std::int64_t>(begin) * stepY;
+      for (std::size_t column = begin; column < end; ++column, x += stepX, y += stepY) {
+        const std::uint32_t* near =
+            source + static_cast<std::size_t>(y >> kPositionBits) * sourceWidth + static_cast<std::size_t>(x >> kPositionBits);
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(near) + ahead));
+        line[column] = mixBilinear(widenPair(near), widenPair(near + sourceWidth), weightX(x), weightX(y)) | alpha;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 CGContext::CGContext(std::size_t width, std::size_t height, CGFloat scale, bool opaque, bool cleared)
@@ -153,6 +292,26 @@ std::shared_ptr<CGContext> CGContext::createBitmapWithImage(std::size_t widthPx,
                         cairo_matrix_invert(&check) == CAIRO_STATUS_SUCCESS;
   auto context = makeBitmap(widthPx, heightPx, scale, opaque, !drawable);
   if (!context || !drawable) return context;
+  // Pixel space to the image's pixels: the inverse of the base scale and
+  // `transform`, then the stretch of `rect` over the image.
+  cairo_matrix_t toSource;
+  cairo_matrix_init_scale(&toSource, 1 / context->scale_, 1 / context->scale_);
+  cairo_matrix_t fromUser = m;
+  cairo_matrix_invert(&fromUser);
+  cairo_matrix_multiply(&toSource, &toSource, &fromUser);
+  cairo_matrix_t stretch;
+  cairo_matrix_init_scale(&stretch, static_cast<double>(image->width()) / rect.size.width,
+                          static_cast<double>(image->height()) / rect.size.height);
+  cairo_matrix_translate(&stretch, -rect.origin.x, -rect.origin.y);
+  cairo_matrix_multiply(&toSource, &toSource, &stretch);
+  if (drawTurned(context->pixels_.get(), widthPx, heightPx,
+                 reinterpret_cast<const std::uint32_t*>(image->premultipliedPixels()), image->width(),
+                 image->height(), toSource, opaque ? 0xff000000u : 0)) {
+    cairo_surface_mark_dirty(context->surface_);
+    context->alphaSet_ = opaque;
+    return context;
+  }
+  // Too far out for the walk above: the drawing library samples it.
   cairo_t* cr = context->cr_;
   cairo_save(cr);
   cairo_transform(cr, &m);
@@ -177,6 +336,8 @@ bool CGContext::drawingMovable() const {
 }
 
 cairo_t* CGContext::cr() {
+  // Whatever draws next may leave the alpha bytes of an opaque bitmap unset.
+  alphaSet_ = false;
   if (pixels_.use_count() <= 1) return cr_;
   // A snapshot still holds the pixels: go on drawing on a copy of them. The
   // snapshot was taken with nothing saved and no layer open (see makeImage),
@@ -539,7 +700,7 @@ CGImageRef CGContext::makeImage() const {
     if (!pixels) throw std::bad_alloc();
     std::memcpy(pixels.get(), pixels_.get(), count * 4);
   }
-  if (opaque_) {
+  if (opaque_ && !alphaSet_) {
     // The surface leaves the alpha byte of an opaque bitmap undefined.
     std::uint32_t* words = pixels.get();
     for (std::size_t i = 0; i < count; ++i) words[i] |= 0xff000000u;

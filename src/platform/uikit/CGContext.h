@@ -190,6 +190,9 @@ class CGContext {
   // The pixels (malloc'd premultiplied words), drawn by the surface and
   // shared with the snapshots taken since the last change.
   std::shared_ptr<std::uint32_t> pixels_;
+  // Every alpha byte of the opaque bitmap's pixels is 255 already: nothing
+  // has drawn on them since createBitmapWithImage wrote them.
+  bool alphaSet_ = false;
   _cairo_surface* surface_ = nullptr;
   _cairo* cr_ = nullptr;
   GState state_;
