@@ -11,7 +11,7 @@
 #include "account/activity/OperatingActivityTipsConfig.h"
 #include "account/activity/OperatingFullScreenAdConfigKeys.h"
 #include "account/activity/OperatingServiceDelegates.h"
-#include "account/activity/ActivityTestSupport.h"
+#include "account/common/SiteOverLoopback.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/DateFormatter.h"
 
@@ -19,7 +19,6 @@ namespace kelvo {
 namespace {
 
 namespace Keys = OperatingFullScreenAdConfigKeys;
-using testing::envelope;
 using testing::Reply;
 
 constexpr const char* kAdsPath = "/mobile/i/operating/config/fullScreenAd4i10.json";
@@ -79,7 +78,7 @@ class OperatingServiceOverLoopback : public testing::SiteOverLoopback {
 
 TEST_F(OperatingServiceOverLoopback, AdvertDaysStartAtDeviceMidnight) {
   server.route("GET", kAdsPath,
-               Reply::json(envelope(Value{advert("2024-03-01", "2024-03-31"), advert("soon", "2024-04-01")})));
+               Reply::json(envelope(0, Value{advert("2024-03-01", "2024-03-31"), advert("soon", "2024-04-01")})));
   service->startGetFullScreenAdConfig();
   ASSERT_TRUE(waitForCall());
 
@@ -103,7 +102,7 @@ TEST_F(OperatingServiceOverLoopback, AdvertDaysStartAtDeviceMidnight) {
 TEST_F(OperatingServiceOverLoopback, AdvertMissingAFieldFailsTheList) {
   Value broken = advert("2024-03-01", "2024-03-31");
   broken.erase("dailyShowTime");
-  server.route("GET", kAdsPath, Reply::json(envelope(Value{advert("2024-03-01", "2024-03-31"), broken})));
+  server.route("GET", kAdsPath, Reply::json(envelope(0, Value{advert("2024-03-01", "2024-03-31"), broken})));
   service->startGetFullScreenAdConfig();
   ASSERT_TRUE(waitForCall());
 
@@ -112,7 +111,7 @@ TEST_F(OperatingServiceOverLoopback, AdvertMissingAFieldFailsTheList) {
 }
 
 TEST_F(OperatingServiceOverLoopback, ReplyWithoutAdvertListSucceedsWithNone) {
-  server.route("GET", kAdsPath, Reply::json(envelope(std::nullopt)));
+  server.route("GET", kAdsPath, Reply::json(envelopeWithoutValue(0)));
   service->startGetFullScreenAdConfig();
   ASSERT_TRUE(waitForCall());
 
@@ -121,7 +120,7 @@ TEST_F(OperatingServiceOverLoopback, ReplyWithoutAdvertListSucceedsWithNone) {
 }
 
 TEST_F(OperatingServiceOverLoopback, TipsColoursComeFromTheirHexNumbers) {
-  server.route("GET", kTipsPath, Reply::json(envelope(tipsValue())));
+  server.route("GET", kTipsPath, Reply::json(envelope(0, tipsValue())));
   service->startGetActivityTipsConfig();
   ASSERT_TRUE(waitForCall());
 
@@ -159,7 +158,7 @@ TEST_F(OperatingServiceOverLoopback, TipsMissingAFieldFail) {
     } else {
       value.erase(c.outer);
     }
-    server.route("GET", kTipsPath, Reply::json(envelope(value)));
+    server.route("GET", kTipsPath, Reply::json(envelope(0, value)));
     service->startGetActivityTipsConfig();
     ASSERT_TRUE(waitForCall());
     ASSERT_TRUE(recorder->failure);
@@ -169,7 +168,7 @@ TEST_F(OperatingServiceOverLoopback, TipsMissingAFieldFail) {
 }
 
 TEST_F(OperatingServiceOverLoopback, ServerCodeReachesTheFailure) {
-  server.route("GET", kTipsPath, Reply::json(envelope(tipsValue(), -80)));
+  server.route("GET", kTipsPath, Reply::json(envelope(-80, tipsValue())));
   service->startGetActivityTipsConfig();
   ASSERT_TRUE(waitForCall());
 
