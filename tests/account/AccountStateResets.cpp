@@ -15,6 +15,7 @@
 #include "account/manager/TipsEventManager.h"
 #include "account/model/UserGrade.h"
 #include "account/operating/KXOperatingResourceManager.h"
+#include "foundation/util/CommonUtil.h"
 #include "support/LeftoverCheck.h"
 
 namespace kelvo::testing {
@@ -33,6 +34,8 @@ void resetAccount() {
   UnifyConfigManager::resetForTesting();
   // The level table read again, from the main bundle.
   UserGrade::setBundleForTesting(nullptr);
+  // The account's day turns and cookie expiries go by the server's clock.
+  CommonUtil::resetServerTimeForTesting();
 }
 
 [[maybe_unused]] const bool accountResetAdded = (addStateReset(resetAccount), true);
