@@ -16,6 +16,7 @@
 #include "account/model/UserGrade.h"
 #include "account/operating/KXOperatingResourceManager.h"
 #include "foundation/util/CommonUtil.h"
+#include "platform/device/AddressBookStore.h"
 #include "support/LeftoverCheck.h"
 
 namespace kelvo::testing {
@@ -36,6 +37,13 @@ void resetAccount() {
   UserGrade::setBundleForTesting(nullptr);
   // The account's day turns and cookie expiries go by the server's clock.
   CommonUtil::resetServerTimeForTesting();
+  // The phone's address book empty and not yet asked for, as the address
+  // book manager's tests expect it.
+  auto addressBook = AddressBookStore::sharedStore();
+  addressBook->removeAllPeople();
+  addressBook->setAuthorizationStatus(ABAuthorizationStatus::NotDetermined);
+  addressBook->setUserAnswer(true);
+  addressBook->setHandlesAvailable(true);
 }
 
 [[maybe_unused]] const bool accountResetAdded = (addStateReset(resetAccount), true);

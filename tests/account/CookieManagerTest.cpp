@@ -161,8 +161,13 @@ TEST_F(CookieManagerWithClock, ASessionCookieExpiringIn2100IsSavedForTheNextLaun
 
 class SessionCookiesOverLoopback : public testing::SessionOverLoopback {
  protected:
-  // A server clock more than a day off shows the clock alert.
+  // A test that logged in logs out (its session's heart beat stops); a
+  // server clock more than a day off shows the clock alert.
   void TearDown() override {
+    if (UserCenter::myUserCenter()->isLoggedIn()) {
+      routeLogout();
+      UserCenter::myUserCenter()->logout([](const std::shared_ptr<ServiceResultObject>&) {});
+    }
     testing::closeOpenAlerts();
     testing::settleMainQueue();
   }
