@@ -13,7 +13,9 @@
 #include "account/activity/OperatingServiceDelegates.h"
 #include "account/common/SiteOverLoopback.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "kit/modal/KXToast.h"
 #include "platform/foundation/DateFormatter.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -51,6 +53,11 @@ class Recorder : public GetFullScreenAdConfigDelegate, public GetActivityTipsCon
 
 class OperatingServiceOverLoopback : public testing::SiteOverLoopback {
  protected:
+  // A failure's toast (shown once the kit is registered) goes with the test.
+  void TearDown() override {
+    KXToast::dismissAllToast();
+    testing::settleMainQueue(KXToast::kLongVisibleSeconds + 3 * KXToast::kAnimationSeconds);
+  }
   OperatingServiceOverLoopback() {
     service->getFullScreenAdConfigDelegate = recorder;
     service->getActivityTipsConfigDelegate = recorder;
