@@ -18,7 +18,9 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpResponse.h"
+#include "support/CloseAlerts.h"
 #include "support/FileReplacements.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -49,6 +51,11 @@ std::optional<HTTPCookie> storedCookie(const std::string& name) {
 class CookieManagerWithClock : public ::testing::Test {
  protected:
   void SetUp() override { installManualClock(); }
+  // A server clock more than a day off shows the clock alert.
+  void TearDown() override {
+    testing::closeOpenAlerts();
+    testing::settleMainQueue();
+  }
 };
 
 TEST_F(CookieManagerWithClock, ReplyCookiesAreStoredWithTheirExpiryOnThePhonesClock) {
@@ -154,6 +161,16 @@ TEST_F(CookieManagerWithClock, ASessionCookieExpiringIn2100IsSavedForTheNextLaun
 
 class SessionCookiesOverLoopback : public testing::SessionOverLoopback {
  protected:
+  // A test that logged in logs out (its session's heart beat stops); a
+  // server clock more than a day off shows the clock alert.
+  void TearDown() override {
+    if (UserCenter::myUserCenter()->isLoggedIn()) {
+      routeLogout();
+      UserCenter::myUserCenter()->logout([](const std::shared_ptr<ServiceResultObject>&) {});
+    }
+    testing::closeOpenAlerts();
+    testing::settleMainQueue();
+  }
   void logIn() {
     routeLogin();
     routeMyInfo();

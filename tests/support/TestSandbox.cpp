@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -33,6 +34,8 @@ void createSandbox() {
   // The defaults an earlier test kept are written to its own sandbox; the
   // next use reads the new one's (none: a fresh installation).
   UserDefaults::resetStandardUserDefaultsForTesting();
+  // The cookie store likewise.
+  CookieStorage::resetSharedHTTPCookieStorageForTesting();
 }
 
 void removeSandbox() {

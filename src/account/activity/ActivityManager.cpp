@@ -23,15 +23,23 @@ ActivityManager::ActivityConfigReader& configReader() {
   return reader;
 }
 
+std::shared_ptr<ActivityManager>& activityManagerSlot() {
+  static std::shared_ptr<ActivityManager> instance;
+  return instance;
+}
+
 }  // namespace
 
 std::shared_ptr<ActivityManager> ActivityManager::sharedManager() {
-  static const std::shared_ptr<ActivityManager> instance = [] {
+  auto& instance = activityManagerSlot();
+  if (!instance) {
     registerClass();
-    return std::make_shared<ActivityManager>();
-  }();
+    instance = std::make_shared<ActivityManager>();
+  }
   return instance;
 }
+
+void ActivityManager::resetForTesting() { activityManagerSlot().reset(); }
 
 void ActivityManager::registerClass() {
   static std::once_flag once;

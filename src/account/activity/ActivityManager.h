@@ -32,6 +32,8 @@ class ActivityManager : public KVCObject {
   using ActivityConfigReader = std::function<std::shared_ptr<ActivityBean>()>;
 
   static std::shared_ptr<ActivityManager> sharedManager();
+  // Drops the shared manager; the next sharedManager() makes a new one.
+  static void resetForTesting();
   static void registerClass();
   ActivityManager();
   ~ActivityManager() override;

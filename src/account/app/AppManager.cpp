@@ -15,16 +15,23 @@ namespace {
 
 std::shared_ptr<UserDefaults> defaults() { return UserDefaults::standardUserDefaults(); }
 
+std::shared_ptr<AppManager>& appManagerSlot() {
+  static std::shared_ptr<AppManager> instance;
+  return instance;
+}
+
 }  // namespace
 
 std::shared_ptr<AppManager> AppManager::sharedManager() {
-  static const std::shared_ptr<AppManager> instance = [] {
-    std::shared_ptr<AppManager> manager(new AppManager);
-    manager->init();
-    return manager;
-  }();
+  auto& instance = appManagerSlot();
+  if (!instance) {
+    instance.reset(new AppManager);
+    instance->init();
+  }
   return instance;
 }
+
+void AppManager::resetForTesting() { appManagerSlot().reset(); }
 
 AppManager::~AppManager() { NotificationCenter::defaultCenter()->removeObserver(this); }
 

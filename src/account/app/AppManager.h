@@ -21,6 +21,9 @@ class AppManager : public GetVerifyVersionDelegate,
                    public std::enable_shared_from_this<AppManager> {
  public:
   static std::shared_ptr<AppManager> sharedManager();
+  // Drops the shared manager (a request under way ends unheard); the next
+  // sharedManager() makes a new one.
+  static void resetForTesting();
   ~AppManager() override;
 
   // YES once stored; otherwise asks the server (unless a request is already

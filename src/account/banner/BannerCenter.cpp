@@ -33,6 +33,11 @@ std::optional<BannerCenter::Banners> settingsBanners() {
   return banners;
 }
 
+std::shared_ptr<BannerCenter>& bannerCenterSlot() {
+  static std::shared_ptr<BannerCenter> instance;
+  return instance;
+}
+
 // A recorded day as an integer; anything else reads as 0 (never closed).
 std::int64_t dayOf(const Value& entry) {
   return NumberRange::integerInRange(entry).value_or(0);
@@ -41,9 +46,12 @@ std::int64_t dayOf(const Value& entry) {
 }  // namespace
 
 std::shared_ptr<BannerCenter> BannerCenter::defaultBannerCenter() {
-  static const std::shared_ptr<BannerCenter> instance(new BannerCenter);
+  auto& instance = bannerCenterSlot();
+  if (!instance) instance.reset(new BannerCenter);
   return instance;
 }
+
+void BannerCenter::resetForTesting() { bannerCenterSlot().reset(); }
 
 BannerCenter::BannerCenter() {
   BaseBanner::registerClass();

@@ -29,6 +29,9 @@ class BannerCenter {
   using BannerConfigReader = std::function<std::optional<Banners>()>;
 
   static std::shared_ptr<BannerCenter> defaultBannerCenter();
+  // Drops the shared centre unsaved; the next defaultBannerCenter() makes a
+  // new one.
+  static void resetForTesting();
   ~BannerCenter();
   BannerCenter(const BannerCenter&) = delete;
   BannerCenter& operator=(const BannerCenter&) = delete;

@@ -11,11 +11,22 @@
 #include "platform/uikit/UIApplication.h"
 
 namespace kelvo {
+namespace {
 
-std::shared_ptr<CommunityBannerManager> CommunityBannerManager::getInstance() {
-  static const std::shared_ptr<CommunityBannerManager> instance(new CommunityBannerManager);
+std::shared_ptr<CommunityBannerManager>& bannerManagerSlot() {
+  static std::shared_ptr<CommunityBannerManager> instance;
   return instance;
 }
+
+}  // namespace
+
+std::shared_ptr<CommunityBannerManager> CommunityBannerManager::getInstance() {
+  auto& instance = bannerManagerSlot();
+  if (!instance) instance.reset(new CommunityBannerManager);
+  return instance;
+}
+
+void CommunityBannerManager::resetForTesting() { bannerManagerSlot().reset(); }
 
 CommunityBannerManager::CommunityBannerManager() {
   auto center = NotificationCenter::defaultCenter();

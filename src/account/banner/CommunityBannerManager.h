@@ -21,6 +21,8 @@ class CommunityBannerManager {
   static constexpr const char* kClosedDayFileName = "com_morrant_kelvo_dicCommunityBannerClosedDay.plist";
 
   static std::shared_ptr<CommunityBannerManager> getInstance();
+  // Drops the shared manager unsaved; the next getInstance() makes a new one.
+  static void resetForTesting();
   ~CommunityBannerManager();
   CommunityBannerManager(const CommunityBannerManager&) = delete;
   CommunityBannerManager& operator=(const CommunityBannerManager&) = delete;

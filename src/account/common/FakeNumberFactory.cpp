@@ -33,12 +33,20 @@ std::int64_t integerOf(const Value& record, const char* key) {
   return NumberRange::integerInRange(*found).value_or(0);
 }
 
+std::shared_ptr<FakeNumberFactory>& sharedFactorySlot() {
+  static std::shared_ptr<FakeNumberFactory> instance;
+  return instance;
+}
+
 }  // namespace
 
 std::shared_ptr<FakeNumberFactory> FakeNumberFactory::shareFactory() {
-  static const std::shared_ptr<FakeNumberFactory> instance(new FakeNumberFactory);
+  auto& instance = sharedFactorySlot();
+  if (!instance) instance.reset(new FakeNumberFactory);
   return instance;
 }
+
+void FakeNumberFactory::resetForTesting() { sharedFactorySlot().reset(); }
 
 std::shared_ptr<FakeNumberFactory> FakeNumberFactory::makeForTesting() {
   return std::shared_ptr<FakeNumberFactory>(new FakeNumberFactory);

@@ -62,6 +62,9 @@ class FakeNumberFactory {
   // A factory of its own reading the stored records now, as the next launch
   // would.
   static std::shared_ptr<FakeNumberFactory> makeForTesting();
+  // Drops the shared factory unsaved; the next shareFactory() reads the
+  // stored records again.
+  static void resetForTesting();
 
  private:
   FakeNumberFactory();

@@ -7,16 +7,26 @@
 #include "platform/uikit/UIApplication.h"
 
 namespace kelvo {
+namespace {
 
-std::shared_ptr<UnifyConfigManager> UnifyConfigManager::sharedManager() {
-  static const std::shared_ptr<UnifyConfigManager> instance = [] {
-    std::shared_ptr<UnifyConfigManager> manager(new UnifyConfigManager);
-    manager->initNotifications();
-    manager->unifyConfig_ = UnifyConfigService::getInstance()->getLocalConfig();
-    return manager;
-  }();
+std::shared_ptr<UnifyConfigManager>& unifyConfigManagerSlot() {
+  static std::shared_ptr<UnifyConfigManager> instance;
   return instance;
 }
+
+}  // namespace
+
+std::shared_ptr<UnifyConfigManager> UnifyConfigManager::sharedManager() {
+  auto& instance = unifyConfigManagerSlot();
+  if (!instance) {
+    instance.reset(new UnifyConfigManager);
+    instance->initNotifications();
+    instance->unifyConfig_ = UnifyConfigService::getInstance()->getLocalConfig();
+  }
+  return instance;
+}
+
+void UnifyConfigManager::resetForTesting() { unifyConfigManagerSlot().reset(); }
 
 UnifyConfigManager::~UnifyConfigManager() {
   if (activeObserver_ != 0) NotificationCenter::defaultCenter()->removeObserver(activeObserver_);

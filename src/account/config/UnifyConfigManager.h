@@ -24,6 +24,9 @@ class UnifyConfigManager : public std::enable_shared_from_this<UnifyConfigManage
   // Created on first use: observes becoming active, then loads the local
   // copy synchronously.
   static std::shared_ptr<UnifyConfigManager> sharedManager();
+  // Drops the shared manager (a fetch under way ends unheard); the next
+  // sharedManager() loads the local copy again.
+  static void resetForTesting();
   ~UnifyConfigManager();
 
   // Null while no settings could be loaded or fetched.

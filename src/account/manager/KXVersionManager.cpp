@@ -24,12 +24,20 @@ KXVersionManager::UpdateAlertPresenter& updateAlertPresenter() {
   return presenter;
 }
 
+std::shared_ptr<KXVersionManager>& versionManagerSlot() {
+  static std::shared_ptr<KXVersionManager> instance;
+  return instance;
+}
+
 }  // namespace
 
 std::shared_ptr<KXVersionManager> KXVersionManager::sharedManager() {
-  static const std::shared_ptr<KXVersionManager> instance(new KXVersionManager);
+  auto& instance = versionManagerSlot();
+  if (!instance) instance.reset(new KXVersionManager);
   return instance;
 }
+
+void KXVersionManager::resetForTesting() { versionManagerSlot().reset(); }
 
 void KXVersionManager::setUpdateAlertPresenter(UpdateAlertPresenter presenter) {
   updateAlertPresenter() = std::move(presenter);

@@ -30,6 +30,9 @@ class KXVersionManager : public std::enable_shared_from_this<KXVersionManager> {
   static constexpr const char* kUpToDateToast = "当前已经是最新版本";
 
   static std::shared_ptr<KXVersionManager> sharedManager();
+  // Drops the shared manager (a check under way ends unheard); the next
+  // sharedManager() makes a new one.
+  static void resetForTesting();
 
   // Replaces the presenter; an empty function empties the slot. While it is
   // empty a dialog that would show counts as closed at once.

@@ -15,12 +15,20 @@ namespace {
 constexpr const char* kDocumentName = "TipsEvent";
 constexpr const char* kFileName = "events.plist";
 
+std::shared_ptr<TipsEventManager>& tipsEventManagerSlot() {
+  static std::shared_ptr<TipsEventManager> manager;
+  return manager;
+}
+
 }  // namespace
 
 std::shared_ptr<TipsEventManager> TipsEventManager::sharedManager() {
-  static const std::shared_ptr<TipsEventManager> manager(new TipsEventManager());
+  auto& manager = tipsEventManagerSlot();
+  if (!manager) manager.reset(new TipsEventManager());
   return manager;
 }
+
+void TipsEventManager::resetForTesting() { tipsEventManagerSlot().reset(); }
 
 TipsEventManager::TipsEventManager() : tipEvents_(std::make_unique<Value>(Value::object())) {}
 

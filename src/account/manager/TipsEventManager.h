@@ -41,6 +41,9 @@ class TipsEventManager : public std::enable_shared_from_this<TipsEventManager> {
   static constexpr double kSaveDelaySeconds = 0.25;
 
   static std::shared_ptr<TipsEventManager> sharedManager();
+  // Drops the shared manager (a pending save is not written); the next
+  // sharedManager() loads the store again.
+  static void resetForTesting();
   ~TipsEventManager();
 
   // Each loads the store on first use and throws kelvo::Exception

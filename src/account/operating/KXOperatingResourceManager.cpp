@@ -101,6 +101,15 @@ void KXOperatingResourceManager::destory() {
   // `released` may be the last reference: it goes after the lock.
 }
 
+void KXOperatingResourceManager::resetForTesting() {
+  std::shared_ptr<KXOperatingResourceManager> shared;
+  {
+    std::lock_guard lock(sharedSlotMutex());
+    shared = sharedSlot();
+  }
+  if (shared) shared->destory();
+}
+
 KXOperatingResourceManager::KXOperatingResourceManager() : fileManager_(std::make_shared<KXFileManager>()) {}
 KXOperatingResourceManager::~KXOperatingResourceManager() = default;
 

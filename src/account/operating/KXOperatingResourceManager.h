@@ -36,6 +36,9 @@ class KXOperatingResourceManager : public std::enable_shared_from_this<KXOperati
   using AdConfigReader = std::function<std::shared_ptr<FullScreenAdConfig>()>;
 
   static std::shared_ptr<KXOperatingResourceManager> defaultManager();
+  // Ends the shared manager's use whatever it is doing, as destory does for
+  // its own; holders keep theirs.
+  static void resetForTesting();
   ~KXOperatingResourceManager();
   KXOperatingResourceManager(const KXOperatingResourceManager&) = delete;
   KXOperatingResourceManager& operator=(const KXOperatingResourceManager&) = delete;

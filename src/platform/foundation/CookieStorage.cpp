@@ -15,10 +15,36 @@
 
 namespace kelvo {
 
+namespace {
+
+// The shared store; made on first use, dropped by the test reset. Never
+// destroyed, like the mutex: the network thread may still ask for it while
+// the process's statics go.
+struct SharedStore {
+  std::mutex mutex;
+  std::shared_ptr<CookieStorage> instance;  // guarded by mutex
+};
+
+SharedStore& sharedStore() {
+  static auto* store = new SharedStore;
+  return *store;
+}
+
+}  // namespace
+
 std::shared_ptr<CookieStorage> CookieStorage::sharedHTTPCookieStorage() {
-  static const std::shared_ptr<CookieStorage> storage =
-      std::make_shared<CookieStorage>(Sandbox::libraryPath() + "/Cookies/Cookies.json");
-  return storage;
+  SharedStore& shared = sharedStore();
+  std::lock_guard lock(shared.mutex);
+  if (!shared.instance) {
+    shared.instance = std::make_shared<CookieStorage>(Sandbox::libraryPath() + "/Cookies/Cookies.json");
+  }
+  return shared.instance;
+}
+
+void CookieStorage::resetSharedHTTPCookieStorageForTesting() {
+  SharedStore& shared = sharedStore();
+  std::lock_guard lock(shared.mutex);
+  shared.instance.reset();
 }
 
 CookieStorage::CookieStorage(std::string filePath) : filePath_(std::move(filePath)) {}

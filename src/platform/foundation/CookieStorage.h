@@ -20,6 +20,9 @@ namespace kelvo {
 class CookieStorage {
  public:
   static std::shared_ptr<CookieStorage> sharedHTTPCookieStorage();
+  // Drops the shared store (every change is already on disk); the next
+  // sharedHTTPCookieStorage() reads the file of the sandbox then current.
+  static void resetSharedHTTPCookieStorageForTesting();
 
   // A store kept in `filePath` (memory only when empty). Reads nothing yet.
   explicit CookieStorage(std::string filePath);

@@ -13,8 +13,8 @@
 #include "account/activity/ActivityBean.h"
 #include "account/activity/GetActivityService.h"
 #include "account/activity/HomePageActivity.h"
+#include "account/common/SiteOverLoopback.h"
 #include "account/manager/UserDefaultKeys.h"
-#include "account/activity/ActivityTestSupport.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -24,7 +24,6 @@
 namespace kelvo {
 namespace {
 
-using testing::envelope;
 using testing::Reply;
 
 std::shared_ptr<ActivityBean> configured(std::int64_t id, std::optional<std::string> url, bool existed = true) {
@@ -171,13 +170,13 @@ class ActivityManagerOverLoopback : public testing::SiteOverLoopback {
 
 TEST_F(ActivityManagerOverLoopback, SuccessReplacesAndFailureKeepsTheActivity) {
   const Value value = {{"id", 3}, {"content", "Spring"}, {"startTime", 1000}, {"endTime", 2000}};
-  server.route("GET", "/mobile/indexactconf.json", Reply::json(envelope(value)));
+  server.route("GET", "/mobile/indexactconf.json", Reply::json(envelope(0, value)));
   ASSERT_TRUE(refresh());
   ASSERT_TRUE(manager->homePageActivity());
   EXPECT_EQ(manager->getLocalHomePageActivity()->activityId, 3);
   EXPECT_EQ(changes, 1);
 
-  server.route("GET", "/mobile/indexactconf.json", Reply::json(envelope(value, 500)));
+  server.route("GET", "/mobile/indexactconf.json", Reply::json(envelope(500, value)));
   ASSERT_TRUE(refresh());
   ASSERT_TRUE(manager->homePageActivity());
   EXPECT_EQ(manager->homePageActivity()->activityId, 3);
@@ -187,7 +186,7 @@ TEST_F(ActivityManagerOverLoopback, SuccessReplacesAndFailureKeepsTheActivity) {
 TEST_F(ActivityManagerOverLoopback, UndecodableSuccessWithNothingKeptClearsTheActivity) {
   manager->setHomePageActivity(homeActivity(4, 0, 1));
   changes = 0;
-  server.route("GET", "/mobile/indexactconf.json", Reply::json(envelope(std::nullopt)));
+  server.route("GET", "/mobile/indexactconf.json", Reply::json(envelopeWithoutValue(0)));
   ASSERT_TRUE(refresh());
   EXPECT_FALSE(manager->homePageActivity());
   EXPECT_EQ(changes, 1);

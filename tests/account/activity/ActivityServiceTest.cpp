@@ -13,15 +13,14 @@
 #include "account/activity/ActivityBean.h"
 #include "account/activity/ActivityServiceDelegates.h"
 #include "account/activity/ChannelActivity.h"
+#include "account/common/SiteOverLoopback.h"
 #include "account/config/StoreAd.h"
-#include "account/activity/ActivityTestSupport.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/DateFormatter.h"
 
 namespace kelvo {
 namespace {
 
-using testing::envelope;
 using testing::Reply;
 
 class Recorder : public GetActivityDelegate, public GetStoreAdDelegate, public GetActivitiesDelegate {
@@ -73,7 +72,7 @@ class ActivityServiceOverLoopback : public testing::SiteOverLoopback {
 
 TEST_F(ActivityServiceOverLoopback, EntryWithoutTitleIsCalledActivity) {
   server.route("GET", "/mobile/config/actZoneEntryKey.json",
-               Reply::json(envelope(Value{{"actWapUrl", "http://site/zone"}, {"hasAct", 1}, {"needLogin", 0}})));
+               Reply::json(envelope(0, Value{{"actWapUrl", "http://site/zone"}, {"hasAct", 1}, {"needLogin", 0}})));
   service->startGetActivity();
   ASSERT_TRUE(waitForCall());
 
@@ -88,7 +87,7 @@ TEST_F(ActivityServiceOverLoopback, EntryWithoutTitleIsCalledActivity) {
 
 TEST_F(ActivityServiceOverLoopback, EntryWithoutLoginFlagFails) {
   server.route("GET", "/mobile/config/actZoneEntryKey.json",
-               Reply::json(envelope(Value{{"actWapUrl", "http://site/zone"}, {"hasAct", 1}})));
+               Reply::json(envelope(0, Value{{"actWapUrl", "http://site/zone"}, {"hasAct", 1}})));
   service->startGetActivity();
   ASSERT_TRUE(waitForCall());
 
@@ -98,7 +97,7 @@ TEST_F(ActivityServiceOverLoopback, EntryWithoutLoginFlagFails) {
 
 TEST_F(ActivityServiceOverLoopback, StoreAdvertWithoutTargetFailsTheWholeList) {
   server.route("GET", "/mobile/iOS/ad/storeBanner.json",
-               Reply::json(envelope(Value{{"ads",
+               Reply::json(envelope(0, Value{{"ads",
                                            {{{"picUrl", "http://p/1.png"}, {"url", "http://s/1"}},
                                             {{"picUrl", "http://p/2.png"}, {"title", "two"}}}}})));
   service->startGetStoreAds();
@@ -112,7 +111,7 @@ TEST_F(ActivityServiceOverLoopback, StoreAdvertWithoutTargetFailsTheWholeList) {
 
 TEST_F(ActivityServiceOverLoopback, StoreAdvertsKeepTheirOrderAndDefaultTitle) {
   server.route("GET", "/mobile/iOS/ad/storeBanner.json",
-               Reply::json(envelope(Value{{"ads",
+               Reply::json(envelope(0, Value{{"ads",
                                            {{{"picUrl", "http://p/1.png"}, {"url", "http://s/1"}, {"title", "one"}},
                                             {{"picUrl", "http://p/2.png"}, {"url", "http://s/2"}}}}})));
   service->startGetStoreAds();
@@ -135,7 +134,7 @@ TEST_F(ActivityServiceOverLoopback, ActivityListReadsTheNormalActivityAndEveryCh
                            {"endTime", "2024-03-02 20:00:00"}},
                           {{"channelName", "art"}, {"endTime", "not a time"}}};
   server.route("GET", "/mobile/i/operating/config/activities.json",
-               Reply::json(envelope(Value{{"normalAct", normal}, {"channelActs", channels}})));
+               Reply::json(envelope(0, Value{{"normalAct", normal}, {"channelActs", channels}})));
   service->startGetActivities();
   ASSERT_TRUE(waitForCall());
 
@@ -160,7 +159,7 @@ TEST_F(ActivityServiceOverLoopback, ActivityListReadsTheNormalActivityAndEveryCh
 TEST_F(ActivityServiceOverLoopback, ActivityListWithoutLoginFlagFailsBeforeTheChannels) {
   const Value normal = {{"id", 12}, {"actWapUrl", "http://site/act"}, {"actTitle", "Spring"}, {"hasAct", 1}};
   server.route("GET", "/mobile/i/operating/config/activities.json",
-               Reply::json(envelope(Value{{"normalAct", normal}, {"channelActs", {{{"id", 3}}}}})));
+               Reply::json(envelope(0, Value{{"normalAct", normal}, {"channelActs", {{{"id", 3}}}}})));
   service->startGetActivities();
   ASSERT_TRUE(waitForCall());
 
@@ -177,7 +176,7 @@ TEST_F(ActivityServiceOverLoopback, BadRepliesFailWithTheirCode) {
   };
   Reply notUtf8 = Reply::text(std::string("{\"result\":\"\xff\xfe\"}"), "application/json");
   const std::vector<Case> cases = {
-      {"server code", Reply::json(envelope(Value::object(), 7)), {7}},
+      {"server code", Reply::json(envelope(7, Value::object())), {7}},
       {"not JSON", Reply::text("<html>", "application/json"), {ServiceResultObject::kMalformedReply}},
       // Bytes that are not UTF-8 count as no reply at all.
       {"not UTF-8", notUtf8, {ServiceResultObject::kNetworkFailure, ServiceResultObject::kNoNetwork}},

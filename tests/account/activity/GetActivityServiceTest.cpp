@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "account/activity/HomePageActivity.h"
+#include "account/common/SiteOverLoopback.h"
 #include "account/manager/UserDefaultKeys.h"
-#include "account/activity/ActivityTestSupport.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -19,7 +19,6 @@
 namespace kelvo {
 namespace {
 
-using testing::envelope;
 using testing::Reply;
 
 constexpr const char* kPath = "/mobile/indexactconf.json";
@@ -51,7 +50,7 @@ class GetActivityServiceOverLoopback : public testing::SiteOverLoopback {
 };
 
 TEST_F(GetActivityServiceOverLoopback, DecodedReplyIsDeliveredAndKept) {
-  server.route("GET", kPath, Reply::json(envelope(activityValue(7))));
+  server.route("GET", kPath, Reply::json(envelope(0, activityValue(7))));
   const auto answer = request();
   ASSERT_TRUE(answer);
 
@@ -75,12 +74,12 @@ TEST_F(GetActivityServiceOverLoopback, LaterRepliesFallBackToTheKeptActivity) {
   };
   const std::vector<Case> cases = {
       // A success the mapping cannot read must not replace the good copy.
-      {"undecodable success", Reply::json(envelope(std::nullopt)), true},
-      {"value of the wrong kind", Reply::json(envelope(Value("soon"))), true},
-      {"server error", Reply::json(envelope(activityValue(9), 3)), false},
+      {"undecodable success", Reply::json(envelopeWithoutValue(0)), true},
+      {"value of the wrong kind", Reply::json(envelope(0, Value("soon"))), true},
+      {"server error", Reply::json(envelope(3, activityValue(9))), false},
       {"connection closed", Reply::closed(), false},
   };
-  server.route("GET", kPath, Reply::json(envelope(activityValue(7))));
+  server.route("GET", kPath, Reply::json(envelope(0, activityValue(7))));
   ASSERT_TRUE(request());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +96,7 @@ TEST_F(GetActivityServiceOverLoopback, LaterRepliesFallBackToTheKeptActivity) {
 }
 
 TEST_F(GetActivityServiceOverLoopback, UndecodableReplyWithNothingKeptGivesNone) {
-  server.route("GET", kPath, Reply::json(envelope(std::nullopt)));
+  server.route("GET", kPath, Reply::json(envelopeWithoutValue(0)));
   const auto answer = request();
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->result->success());
@@ -106,7 +105,7 @@ TEST_F(GetActivityServiceOverLoopback, UndecodableReplyWithNothingKeptGivesNone)
 }
 
 TEST_F(GetActivityServiceOverLoopback, StoppedCallerHearsNothing) {
-  server.route("GET", kPath, Reply::json(envelope(activityValue(7))));
+  server.route("GET", kPath, Reply::json(envelope(0, activityValue(7))));
   auto other = std::make_shared<int>(1);
   bool stoppedHeard = false;
   bool otherHeard = false;

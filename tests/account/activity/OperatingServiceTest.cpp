@@ -11,15 +11,16 @@
 #include "account/activity/OperatingActivityTipsConfig.h"
 #include "account/activity/OperatingFullScreenAdConfigKeys.h"
 #include "account/activity/OperatingServiceDelegates.h"
-#include "account/activity/ActivityTestSupport.h"
+#include "account/common/SiteOverLoopback.h"
 #include "foundation/service/ServiceResultObject.h"
+#include "kit/modal/KXToast.h"
 #include "platform/foundation/DateFormatter.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
 
 namespace Keys = OperatingFullScreenAdConfigKeys;
-using testing::envelope;
 using testing::Reply;
 
 constexpr const char* kAdsPath = "/mobile/i/operating/config/fullScreenAd4i10.json";
@@ -52,6 +53,11 @@ class Recorder : public GetFullScreenAdConfigDelegate, public GetActivityTipsCon
 
 class OperatingServiceOverLoopback : public testing::SiteOverLoopback {
  protected:
+  // A failure's toast (shown once the kit is registered) goes with the test.
+  void TearDown() override {
+    KXToast::dismissAllToast();
+    testing::settleMainQueue(KXToast::kLongVisibleSeconds + 3 * KXToast::kAnimationSeconds);
+  }
   OperatingServiceOverLoopback() {
     service->getFullScreenAdConfigDelegate = recorder;
     service->getActivityTipsConfigDelegate = recorder;
@@ -79,7 +85,7 @@ class OperatingServiceOverLoopback : public testing::SiteOverLoopback {
 
 TEST_F(OperatingServiceOverLoopback, AdvertDaysStartAtDeviceMidnight) {
   server.route("GET", kAdsPath,
-               Reply::json(envelope(Value{advert("2024-03-01", "2024-03-31"), advert("soon", "2024-04-01")})));
+               Reply::json(envelope(0, Value{advert("2024-03-01", "2024-03-31"), advert("soon", "2024-04-01")})));
   service->startGetFullScreenAdConfig();
   ASSERT_TRUE(waitForCall());
 
@@ -103,7 +109,7 @@ TEST_F(OperatingServiceOverLoopback, AdvertDaysStartAtDeviceMidnight) {
 TEST_F(OperatingServiceOverLoopback, AdvertMissingAFieldFailsTheList) {
   Value broken = advert("2024-03-01", "2024-03-31");
   broken.erase("dailyShowTime");
-  server.route("GET", kAdsPath, Reply::json(envelope(Value{advert("2024-03-01", "2024-03-31"), broken})));
+  server.route("GET", kAdsPath, Reply::json(envelope(0, Value{advert("2024-03-01", "2024-03-31"), broken})));
   service->startGetFullScreenAdConfig();
   ASSERT_TRUE(waitForCall());
 
@@ -112,7 +118,7 @@ TEST_F(OperatingServiceOverLoopback, AdvertMissingAFieldFailsTheList) {
 }
 
 TEST_F(OperatingServiceOverLoopback, ReplyWithoutAdvertListSucceedsWithNone) {
-  server.route("GET", kAdsPath, Reply::json(envelope(std::nullopt)));
+  server.route("GET", kAdsPath, Reply::json(envelopeWithoutValue(0)));
   service->startGetFullScreenAdConfig();
   ASSERT_TRUE(waitForCall());
 
@@ -121,7 +127,7 @@ TEST_F(OperatingServiceOverLoopback, ReplyWithoutAdvertListSucceedsWithNone) {
 }
 
 TEST_F(OperatingServiceOverLoopback, TipsColoursComeFromTheirHexNumbers) {
-  server.route("GET", kTipsPath, Reply::json(envelope(tipsValue())));
+  server.route("GET", kTipsPath, Reply::json(envelope(0, tipsValue())));
   service->startGetActivityTipsConfig();
   ASSERT_TRUE(waitForCall());
 
@@ -159,7 +165,7 @@ TEST_F(OperatingServiceOverLoopback, TipsMissingAFieldFail) {
     } else {
       value.erase(c.outer);
     }
-    server.route("GET", kTipsPath, Reply::json(envelope(value)));
+    server.route("GET", kTipsPath, Reply::json(envelope(0, value)));
     service->startGetActivityTipsConfig();
     ASSERT_TRUE(waitForCall());
     ASSERT_TRUE(recorder->failure);
@@ -169,7 +175,7 @@ TEST_F(OperatingServiceOverLoopback, TipsMissingAFieldFail) {
 }
 
 TEST_F(OperatingServiceOverLoopback, ServerCodeReachesTheFailure) {
-  server.route("GET", kTipsPath, Reply::json(envelope(tipsValue(), -80)));
+  server.route("GET", kTipsPath, Reply::json(envelope(-80, tipsValue())));
   service->startGetActivityTipsConfig();
   ASSERT_TRUE(waitForCall());
 

@@ -115,6 +115,9 @@ TEST_F(AppManagerOverLoopback, ALoginCallsBackEveryAppSpreadAddress) {
   EXPECT_EQ(server.requestsTo("/cb/a").size(), 1u);
   EXPECT_EQ(server.requestsTo("/cb/b").size(), 1u);
   EXPECT_EQ(server.requestsTo("/cb/a")[0].method, "POST");
+  // The session the test announced ends with it (a heart beat an earlier
+  // test's session made stops).
+  NotificationCenter::defaultCenter()->post(UserCenter::kUserDidLogoutNotification);
 }
 
 TEST_F(AppManagerOverLoopback, NoCallbackWithoutAnAdvertisingIdentifierOrAnAddressMap) {

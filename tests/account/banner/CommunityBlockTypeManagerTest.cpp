@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "account/activity/ActivityTestSupport.h"
+#include "account/common/SiteOverLoopback.h"
 #include "community/model/CommunityBlock.h"
 #include "community/service/GetCommunityBlocksService.h"
 #include "platform/foundation/Files.h"
@@ -20,7 +20,6 @@
 namespace kelvo {
 namespace {
 
-using testing::envelope;
 using testing::Reply;
 
 constexpr const char* kPath = "/mobile/forumBlockDefine.json";
@@ -34,7 +33,7 @@ std::vector<std::int64_t> idsOf(const CommunityBlockTypeManager::Blocks& blocks)
 Value boards(std::initializer_list<std::pair<int, const char*>> list) {
   Value blocks = Value::array();
   for (const auto& [id, name] : list) blocks.push_back({{"id", id}, {"name", name}});
-  return envelope(Value{{"blocks", blocks}});
+  return testing::SiteOverLoopback::envelope(0, Value{{"blocks", blocks}});
 }
 
 class CommunityBlockTypeManagerOverLoopback : public testing::SiteOverLoopback {
@@ -49,7 +48,7 @@ class CommunityBlockTypeManagerOverLoopback : public testing::SiteOverLoopback {
 };
 
 TEST_F(CommunityBlockTypeManagerOverLoopback, BuiltInBoardsUntilTheServerAnswers) {
-  server.route("GET", kPath, Reply::json(envelope(std::nullopt, 500)));
+  server.route("GET", kPath, Reply::json(envelopeWithoutValue(500)));
   auto manager = CommunityBlockTypeManager::getInstance();
   ASSERT_TRUE(settle());
   EXPECT_EQ(idsOf(manager->getCommunityBlocks()), (std::vector<std::int64_t>{3, 1, 4, 2}));

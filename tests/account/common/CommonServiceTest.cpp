@@ -23,6 +23,8 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
 #include "platform/foundation/Clock.h"
+#include "support/CloseAlerts.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -82,6 +84,11 @@ class CommonServiceOverLoopback : public testing::SiteOverLoopback {
     service->setGetQuestionaireDelegate(caller);
     service->setGetBubblesInfosDelegate(caller);
     service->setSendSMSCaptchaDelegate(caller);
+  }
+  // A server time far from the phone's shows the clock alert.
+  void TearDown() override {
+    testing::closeOpenAlerts();
+    testing::settleMainQueue();
   }
 
   bool waitForCalls(std::size_t count) {

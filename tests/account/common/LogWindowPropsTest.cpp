@@ -16,6 +16,8 @@ namespace {
 class LogWindowPropsOverLoopback : public testing::SiteOverLoopback {
  protected:
   LogWindowPropsOverLoopback() { registerAccount(); }
+  // The log the test opened closes with it.
+  ~LogWindowPropsOverLoopback() override { LogUtil::getInstance()->close(); }
 
   // Asks once and waits until the server has answered and the answer has
   // been handled.

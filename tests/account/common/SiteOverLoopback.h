@@ -1,6 +1,6 @@
-// Shared by the common services' tests: the site host pointed at a loopback
-// fixture server for the test's life, a reply envelope builder, and a wait
-// for asynchronous outcomes that pumps the main run loop.
+// Shared by the tests of the site's services: the site host pointed at a
+// loopback fixture server for the test's life, the reply envelope builders,
+// and a wait for asynchronous outcomes that pumps the main run loop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,18 @@
 namespace kelvo::testing {
 
 class SiteOverLoopback : public ::testing::Test {
+ public:
+  // The server's reply envelope: "result.resultCode" and "result.value".
+  static Value envelope(long long code, Value value = Value::object()) {
+    Value made = envelopeWithoutValue(code);
+    made["result"]["value"] = std::move(value);
+    return made;
+  }
+  // The envelope with no "result.value" at all.
+  static Value envelopeWithoutValue(long long code) {
+    return {{"result", {{"resultCode", {{"code", code}, {"detail", "d"}}}}}};
+  }
+
  protected:
   static constexpr double kWaitSeconds = 10;
 
@@ -25,11 +37,6 @@ class SiteOverLoopback : public ::testing::Test {
     ServerConfig::shared()->setSiteURL(server.baseUrl());
   }
   ~SiteOverLoopback() override { ServerConfig::shared()->setSiteURL(std::nullopt); }
-
-  // The server's reply envelope: "result.resultCode" and "result.value".
-  static Value envelope(long long code, Value value = Value::object()) {
-    return {{"result", {{"resultCode", {{"code", code}, {"detail", "d"}}}, {"value", std::move(value)}}}};
-  }
 
   static bool waitFor(const std::function<bool()>& done) { return RunLoop::main().runUntil(done, kWaitSeconds); }
 

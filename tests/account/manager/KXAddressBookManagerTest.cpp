@@ -12,6 +12,8 @@
 #include "platform/device/AddressBookStore.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/UIAlertView.h"
+#include "support/CloseAlerts.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -127,6 +129,9 @@ TEST(KXAddressBookManager, RefusedReadingShowsTheAlertAndRemembersUntilGranted) 
   ASSERT_TRUE(contacts.has_value());
   EXPECT_EQ(contacts->size(), 1u);
   EXPECT_TRUE(KXAddressBookManager::defaultManager()->isGrantedAccessAddressBook());
+  // The refusal's alert goes with the test.
+  testing::closeOpenAlerts();
+  testing::settleMainQueue();
 }
 
 TEST(KXAddressBookManager, NoHandleOrNobodyGivesAnEmptyListNotNone) {

@@ -14,6 +14,7 @@
 #include "account/common/SiteOverLoopback.h"
 #include "account/manager/UserDefaultKeys.h"
 #include "account/screen/AccountScreensRegistration.h"
+#include "kit/modal/KXToast.h"
 #include "kit/modal/KXToastBaseView.h"
 #include "kit/modal/KXUpdateAlertContentViewController.h"
 #include "kit/modal/KXUpdateAlertView.h"
@@ -23,6 +24,7 @@
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UILabel.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -52,6 +54,9 @@ class KXVersionManagerOverLoopback : public testing::SiteOverLoopback {
   ~KXVersionManagerOverLoopback() override {
     NotificationCenter::defaultCenter()->removeObserver(announcements_);
     if (auto alert = shownAlert()) alert->dismiss();
+    // The toasts of a manual check go with the test.
+    KXToast::dismissAllToast();
+    testing::settleMainQueue(KXToast::kLongVisibleSeconds + 3 * KXToast::kAnimationSeconds);
   }
 
   static std::shared_ptr<KXVersionManager> manager() { return KXVersionManager::sharedManager(); }

@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -61,6 +62,8 @@ TEST(UserDefaultHandler, FirstLaunchSetsTheFirstVisitsAndCountsFromAFreshStart) 
   EXPECT_EQ(UserDefaultHandler::getEnterAppTimesToday(), 1);
   EXPECT_EQ(UserDefaultHandler::getInstance()->appversion, buildNumber());
   EXPECT_TRUE(UserDefaultHandler::getInstance()->app_active_already);
+  // The tips store's save, deferred by the launch, is written with the test.
+  testing::settleMainQueue(TipsEventManager::kSaveDelaySeconds);
 }
 
 TEST(UserDefaultHandler, ASecondLaunchOfTheSameBuildResetsNothing) {
@@ -81,6 +84,8 @@ TEST(UserDefaultHandler, ASecondLaunchOfTheSameBuildResetsNothing) {
   EXPECT_EQ(UserDefaultHandler::getEnterAppTimes(), 2);
   EXPECT_EQ(UserDefaultHandler::getShowDiscribeAlertViewCount(), 3);
   EXPECT_FALSE(UserDefaultHandler::getIsFirstUserDefaultWithKey("isfirst_main_preference"));
+  // The tips store's save, deferred by the launch, is written with the test.
+  testing::settleMainQueue(TipsEventManager::kSaveDelaySeconds);
 }
 
 TEST(UserDefaultHandler, ABuildChangeClearsExactlyItsKeysAndResetsDependentState) {
@@ -143,6 +148,8 @@ TEST(UserDefaultHandler, ABuildChangeClearsExactlyItsKeysAndResetsDependentState
   // Counting starts again from the new build.
   UserDefaultHandler::addEnterAppTimes();
   EXPECT_EQ(UserDefaultHandler::getEnterAppTimes(), 1);
+  // The tips store's save, deferred by the launch, is written with the test.
+  testing::settleMainQueue(TipsEventManager::kSaveDelaySeconds);
 }
 
 TEST(UserDefaultHandler, TheSharePanelComesWithTheFirstAndEveryEighthPraiseUntilAShare) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "account/activity/ActivityTestSupport.h"
 #include "account/activity/OperatingFullScreenAdConfigKeys.h"
+#include "account/common/SiteOverLoopback.h"
 #include "account/config/FullScreenAd.h"
 #include "account/config/FullScreenAdConfig.h"
 #include "account/manager/UserDefaultHandler.h"
