@@ -239,6 +239,8 @@ endfunction()
 option(KELVO_TEST_PER_PROCESS "Run every test in its own process" OFF)
 set(KELVO_TESTS_PER_PROCESS 40 CACHE STRING "Tests per process where a program's tests run together")
 set(KELVO_GROUPED_TEST_PROGRAMS
+  account_lookup_tests
+  account_user_tests
   analytics_tests
   app_tests
   capture_dictation_tests
