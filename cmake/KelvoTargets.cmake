@@ -245,12 +245,15 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   app_tests
   capture_dictation_tests
   capture_tests
+  daily_feed_tests
+  daily_rank_tests
   fixture_server_tests
   photosearch_result_tests
   photosearch_search_tests
   platform_device_tests
   platform_foundation_tests
   platform_media_tests
+  platform_speech_tests
   platform_uikit_tests
   qa_draft_tests
   qa_legacy_tests
@@ -258,6 +261,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   qa_tests
   quality_kit_tests
   shell_base_tests
+  social_service_tests
   social_tests
   web_table_tests
 )
