@@ -98,9 +98,23 @@ class SmsComposerDelegate : public MFMessageComposeViewControllerDelegate {
 
 void ShareCenter::setPresenter(Presenter hooks) { presenter() = std::move(hooks); }
 
-std::shared_ptr<ShareCenter> ShareCenter::getInstance() {
-  static const std::shared_ptr<ShareCenter> instance(new ShareCenter);
+std::shared_ptr<ShareCenter>& ShareCenter::instanceSlot() {
+  static std::shared_ptr<ShareCenter> instance;
   return instance;
+}
+
+std::shared_ptr<ShareCenter> ShareCenter::getInstance() {
+  auto& instance = instanceSlot();
+  if (!instance) instance.reset(new ShareCenter);
+  return instance;
+}
+
+void ShareCenter::resetForTesting() {
+  auto& instance = instanceSlot();
+  if (!instance) return;
+  // Its observers capture it: they go before it does.
+  for (const auto token : instance->observers_) NotificationCenter::defaultCenter()->removeObserver(token);
+  instance.reset();
 }
 
 ShareCenter::ShareCenter() {
@@ -363,7 +377,8 @@ void ShareCenter::sendSMS(const std::string& body, const std::vector<std::string
 void ShareCenter::initNotification() {
   if (!observers_.empty()) return;
   auto center = NotificationCenter::defaultCenter();
-  // The hub lives for the process, so the captures stay valid.
+  // The hub lives for the process (a reset for tests removes these before
+  // dropping it), so the captures stay valid.
   observers_.push_back(center->addObserver(SdkManager::kQQResultNotification, nullptr, [this](const Notification& n) {
     const auto response = n.userInfoObject<QQBaseResp>(SdkManager::kQQResponseKey);
     if (!response || response->type != 2) return;

@@ -84,6 +84,10 @@ class ShareCenter : public std::enable_shared_from_this<ShareCenter> {
   static void setPresenter(Presenter presenter);
 
   static std::shared_ptr<ShareCenter> getInstance();
+  // Drops the hub and its notification observers; the next getInstance()
+  // makes a new one, reading the first start's date from the defaults then
+  // current.
+  static void resetForTesting();
 
   // Shares `object` by its share type: 0 WeChat chat, 4 WeChat moments,
   // 1 Sina Weibo, 3 QQ friend, 6 QZone; 2 and 5 are refused with an alert;
@@ -149,6 +153,7 @@ class ShareCenter : public std::enable_shared_from_this<ShareCenter> {
   // Reads "FirstShareDate"; on the first start stores today's midnight and
   // an empty count.
   ShareCenter();
+  static std::shared_ptr<ShareCenter>& instanceSlot();
 
   void share(const UserShareObject& object);
   // Sends through the target; false when the share ended here, with no

@@ -27,14 +27,21 @@ constexpr std::int64_t kLevelCount = 3;
 
 }  // namespace
 
-std::shared_ptr<MasterInfoManager> MasterInfoManager::sharedManager() {
-  static const std::shared_ptr<MasterInfoManager> instance = [] {
-    std::shared_ptr<MasterInfoManager> made(new MasterInfoManager);
-    made->tryGetMasterConfigInfo();
-    return made;
-  }();
+std::shared_ptr<MasterInfoManager>& MasterInfoManager::instanceSlot() {
+  static std::shared_ptr<MasterInfoManager> instance;
   return instance;
 }
+
+std::shared_ptr<MasterInfoManager> MasterInfoManager::sharedManager() {
+  auto& instance = instanceSlot();
+  if (!instance) {
+    instance.reset(new MasterInfoManager);
+    instance->tryGetMasterConfigInfo();
+  }
+  return instance;
+}
+
+void MasterInfoManager::resetForTesting() { instanceSlot().reset(); }
 
 bool MasterInfoManager::tryGetMasterConfigInfo() {
   if (!masterBasic_ && !masterConfigs_) startGetMasterConfig();

@@ -21,6 +21,9 @@ class MasterInfoManager {
 
   // Created on first use, loading the lists once.
   static std::shared_ptr<MasterInfoManager> sharedManager();
+  // Drops the shared manager and its copied lists; the next sharedManager()
+  // makes a new one from the settings then current.
+  static void resetForTesting();
 
   // Loads the lists when both are missing; true when both are present and
   // not empty, else loads them once more and answers false.
@@ -43,6 +46,7 @@ class MasterInfoManager {
 
  private:
   MasterInfoManager() = default;
+  static std::shared_ptr<MasterInfoManager>& instanceSlot();
 
   void startGetMasterConfig();
   std::string getNormalText(std::int64_t type) const;

@@ -11,13 +11,22 @@
 
 namespace kelvo {
 
-std::shared_ptr<HeartBeatTimer> HeartBeatTimer::getInstance() {
-  static const std::shared_ptr<HeartBeatTimer> instance = [] {
-    std::shared_ptr<HeartBeatTimer> timer(new HeartBeatTimer());
-    timer->subscribe();
-    return timer;
-  }();
+std::shared_ptr<HeartBeatTimer>& HeartBeatTimer::instanceSlot() {
+  static std::shared_ptr<HeartBeatTimer> instance;
   return instance;
+}
+
+std::shared_ptr<HeartBeatTimer> HeartBeatTimer::getInstance() {
+  auto& instance = instanceSlot();
+  if (!instance) {
+    instance.reset(new HeartBeatTimer());
+    instance->subscribe();
+  }
+  return instance;
+}
+
+void HeartBeatTimer::resetForTesting() {
+  if (const auto& instance = instanceSlot()) instance->stopTimer();
 }
 
 void HeartBeatTimer::subscribe() {

@@ -18,6 +18,10 @@ class HeartBeatTimer : public std::enable_shared_from_this<HeartBeatTimer> {
   static constexpr double kIntervalSeconds = 300;
 
   static std::shared_ptr<HeartBeatTimer> getInstance();
+  // Stops the process-wide instance's timer, as a new process has none. The
+  // instance itself stays, still following the session (the account
+  // library's registration makes it once).
+  static void resetForTesting();
 
   // Stops a running timer, schedules a new repeating one in the default
   // mode, then beats once at once.
@@ -32,6 +36,7 @@ class HeartBeatTimer : public std::enable_shared_from_this<HeartBeatTimer> {
 
  private:
   HeartBeatTimer() = default;
+  static std::shared_ptr<HeartBeatTimer>& instanceSlot();
   void subscribe();
 
   std::shared_ptr<Timer> timer_;

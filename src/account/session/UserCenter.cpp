@@ -14,6 +14,7 @@
 #include "account/manager/UserDefaultKeys.h"
 #include "account/model/User.h"
 #include "account/model/UserMoney.h"
+#include "account/session/UserCenterTesting.h"
 #include "account/session/UserIDStorage.h"
 #include "analytics/KXUMSAgent.h"
 #include "foundation/http/HttpCacheManager.h"
@@ -39,6 +40,11 @@ std::string storedString(const char* key) {
   return UserDefaults::standardUserDefaults()->stringForKey(key).value_or("");
 }
 
+std::shared_ptr<UserCenter>& userCenterSlot() {
+  static std::shared_ptr<UserCenter> instance;
+  return instance;
+}
+
 UserCenter::PushTokenRegistrar& pushTokenRegistrar() {
   static UserCenter::PushTokenRegistrar registrar;
   return registrar;
@@ -49,13 +55,20 @@ UserCenter::PushTokenRegistrar& pushTokenRegistrar() {
 void UserCenter::setPushTokenRegistrar(PushTokenRegistrar registrar) { pushTokenRegistrar() = std::move(registrar); }
 
 std::shared_ptr<UserCenter> UserCenter::myUserCenter() {
-  static const std::shared_ptr<UserCenter> instance = [] {
-    std::shared_ptr<UserCenter> center(new UserCenter());
-    NotificationCenter::defaultCenter()->addObserver(center, &UserCenter::handleUpdateUserMoney,
+  auto& instance = userCenterSlot();
+  if (!instance) {
+    instance.reset(new UserCenter());
+    NotificationCenter::defaultCenter()->addObserver(instance, &UserCenter::handleUpdateUserMoney,
                                                      PurchaseViewDidPurchaseSuccess);
-    return center;
-  }();
+  }
   return instance;
+}
+
+void resetUserCenterForTesting() {
+  auto& instance = userCenterSlot();
+  if (!instance) return;
+  NotificationCenter::defaultCenter()->removeObserver(instance.get());
+  instance.reset();
 }
 
 UserCenter::UserCenter() : refreshCaller_(std::make_shared<int>(0)) {}

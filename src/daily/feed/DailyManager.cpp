@@ -24,10 +24,18 @@ std::int64_t todayNumber() { return static_cast<std::int64_t>(std::floor(current
 
 }  // namespace
 
-std::shared_ptr<DailyManager> DailyManager::shareManager() {
-  static const std::shared_ptr<DailyManager> instance(new DailyManager());
+std::shared_ptr<DailyManager>& DailyManager::instanceSlot() {
+  static std::shared_ptr<DailyManager> instance;
   return instance;
 }
+
+std::shared_ptr<DailyManager> DailyManager::shareManager() {
+  auto& instance = instanceSlot();
+  if (!instance) instance.reset(new DailyManager());
+  return instance;
+}
+
+void DailyManager::resetForTesting() { instanceSlot().reset(); }
 
 DailyManager::DailyManager() { loadLocalCahce(); }
 

@@ -50,6 +50,10 @@ class DailyManager : public GetDailyHomeDelegate, public std::enable_shared_from
       std::function<void(const std::shared_ptr<ServiceResultObject>& result, const std::optional<Papers>& papers)>;
 
   static std::shared_ptr<DailyManager> shareManager();
+  // Drops the shared manager (a request under way ends unheard); the next
+  // shareManager() makes a new one, reading the cache file of the sandbox
+  // then current.
+  static void resetForTesting();
   static std::string cachePath();
   // Articles per recommended page.
   static std::int64_t dailyRecommendLoadLimit() { return 10; }
@@ -96,6 +100,7 @@ class DailyManager : public GetDailyHomeDelegate, public std::enable_shared_from
 
  private:
   DailyManager();
+  static std::shared_ptr<DailyManager>& instanceSlot();
   void startHomeRequest(std::int64_t offset);
   void finishHomeRequest();
 

@@ -17,6 +17,8 @@ class IFlySpeechUtility {
   static const std::string& lastParameters();
   // Whether createUtility has been called: the recognizer listens only then.
   static bool created();
+  // As before the first createUtility: none made, no parameters.
+  static void resetForTesting();
 };
 
 }  // namespace kelvo

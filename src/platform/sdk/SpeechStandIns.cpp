@@ -29,5 +29,9 @@ void IFlySpeechUtility::createUtility(const std::string& parameters) {
 }
 const std::string& IFlySpeechUtility::lastParameters() { return utilityParameters(); }
 bool IFlySpeechUtility::created() { return utilityCreated(); }
+void IFlySpeechUtility::resetForTesting() {
+  utilityParameters().clear();
+  utilityCreated() = false;
+}
 
 }  // namespace kelvo

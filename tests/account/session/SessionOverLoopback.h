@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "account/AccountRegistration.h"
+#include "account/session/HeartBeatTimer.h"
+#include "account/session/UserCenter.h"
+#include "account/session/UserCenterTesting.h"
 #include "foundation/util/CommonUtil.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/CookieStorage.h"
@@ -38,7 +41,15 @@ class SessionOverLoopback : public ::testing::Test {
     ServerConfig::shared()->setSiteURL(server.baseUrl());
     registerAccount();
   }
-  ~SessionOverLoopback() override { ServerConfig::shared()->setSiteURL(std::nullopt); }
+  // The session a test logged in ends with it, without a logout request:
+  // my user and its cache domain forgotten, the heartbeat and a pending
+  // refresh stopped, the session's observers dropped.
+  ~SessionOverLoopback() override {
+    UserCenter::myUserCenter()->cleanUserInfo();
+    HeartBeatTimer::resetForTesting();
+    resetUserCenterForTesting();
+    ServerConfig::shared()->setSiteURL(std::nullopt);
+  }
 
   static Value envelope(long long code, Value value = Value::object()) {
     return {{"result", {{"resultCode", {{"code", code}, {"detail", "d"}}}, {"value", std::move(value)}}}};

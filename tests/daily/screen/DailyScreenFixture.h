@@ -24,6 +24,7 @@
 #include "qa/service/QaOverLoopback.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ShellBaseRegistration.h"
+#include "support/CloseAlerts.h"
 
 namespace kelvo::testing {
 
@@ -37,7 +38,9 @@ class DailyScreenFixture : public QaOverLoopback {
     window->makeKeyAndVisible();
   }
   ~DailyScreenFixture() override {
-    // The screens go, and what they scheduled (ends of pulls, toasts) runs out.
+    // The alerts a test raised close, the screens go, and what they
+    // scheduled (ends of pulls, toasts, the alerts' fading) runs out.
+    closeOpenAlerts();
     navigation->popToRootViewControllerAnimated(false);
     RunLoop::main().advance(5);
     UIEventSimulator::resetForTesting();

@@ -83,6 +83,11 @@ void IFlySpeechRecognizer::setMicrophoneFile(std::string path) { microphonePath(
 const std::string& IFlySpeechRecognizer::microphoneFile() { return microphonePath(); }
 void IFlySpeechRecognizer::setEnglishGrammar(std::string jsgf) { englishGrammar() = std::move(jsgf); }
 void IFlySpeechRecognizer::setFailureCodeForTesting(std::optional<int> code) { failureCode() = code; }
+void IFlySpeechRecognizer::resetSettingsForTesting() {
+  microphonePath().clear();
+  englishGrammar().clear();
+  failureCode().reset();
+}
 
 IFlySpeechRecognizer::~IFlySpeechRecognizer() {
   if (run_ && run_->timer) run_->timer->invalidate();

@@ -50,6 +50,9 @@ class IFlySpeechRecognizer : public std::enable_shared_from_this<IFlySpeechRecog
   // Every run then ends, after its end of speech, with this code instead of
   // its results; nullopt: runs end as they do.
   static void setFailureCodeForTesting(std::optional<int> code);
+  // The three settings above as a new process has them: a silent
+  // microphone, the full model, runs that end as they do.
+  static void resetSettingsForTesting();
 
   ~IFlySpeechRecognizer();
 
