@@ -12,15 +12,25 @@
 #include "platform/uikit/UIApplication.h"
 
 namespace kelvo {
+namespace {
 
-std::shared_ptr<CommunityBlockTypeManager> CommunityBlockTypeManager::getInstance() {
-  static const std::shared_ptr<CommunityBlockTypeManager> instance = [] {
-    std::shared_ptr<CommunityBlockTypeManager> made(new CommunityBlockTypeManager);
-    made->start();
-    return made;
-  }();
+std::shared_ptr<CommunityBlockTypeManager>& blockTypeManagerSlot() {
+  static std::shared_ptr<CommunityBlockTypeManager> instance;
   return instance;
 }
+
+}  // namespace
+
+std::shared_ptr<CommunityBlockTypeManager> CommunityBlockTypeManager::getInstance() {
+  auto& instance = blockTypeManagerSlot();
+  if (!instance) {
+    instance.reset(new CommunityBlockTypeManager);
+    instance->start();
+  }
+  return instance;
+}
+
+void CommunityBlockTypeManager::resetForTesting() { blockTypeManagerSlot().reset(); }
 
 CommunityBlockTypeManager::CommunityBlockTypeManager() : communityBlocks_(defaultBlocks()) {}
 

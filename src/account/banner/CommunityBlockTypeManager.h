@@ -27,6 +27,8 @@ class CommunityBlockTypeManager : public std::enable_shared_from_this<CommunityB
 
   // Made on first use with the built-in boards, asking the server at once.
   static std::shared_ptr<CommunityBlockTypeManager> getInstance();
+  // Drops the shared manager; the next getInstance() starts a new one.
+  static void resetForTesting();
   ~CommunityBlockTypeManager();
   CommunityBlockTypeManager(const CommunityBlockTypeManager&) = delete;
   CommunityBlockTypeManager& operator=(const CommunityBlockTypeManager&) = delete;
