@@ -243,6 +243,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   app_tests
   capture_dictation_tests
   capture_tests
+  discussion_tests
   fixture_server_tests
   photosearch_result_tests
   photosearch_search_tests
@@ -255,6 +256,8 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   qa_service_tests
   qa_tests
   quality_kit_tests
+  question_tests
+  settings_tests
   shell_base_tests
   social_tests
   web_table_tests
