@@ -251,6 +251,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   daily_rank_tests
   daily_tests
   daily_view_tests
+  discussion_tests
   fixture_server_tests
   message_cells_tests
   message_counts_tests
@@ -268,7 +269,9 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   qa_service_tests
   qa_tests
   quality_kit_tests
+  question_tests
   settings_share_tests
+  settings_tests
   shell_base_tests
   social_service_tests
   social_tests

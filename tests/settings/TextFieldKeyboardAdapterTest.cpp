@@ -51,7 +51,13 @@ class TextFieldAdapterOnScreen : public ::testing::Test {
     parent_->addGestureRecognizer(adapter_->backgroundRecognizer());
     adapter_->startAdapter();
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // A field left editing would leave the keyboard up for the next test,
+  // whose first field then never sees it come up.
+  void TearDown() override {
+    if (auto editing = UIResponder::currentFirstResponder()) editing->resignFirstResponder();
+    RunLoop::main().advance(1);
+    UIEventSimulator::resetForTesting();
+  }
 
   std::shared_ptr<UIWindow> window_;
   std::shared_ptr<UIView> parent_;

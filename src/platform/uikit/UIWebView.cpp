@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/HTTPCookie.h"
 #include "platform/foundation/Json.h"
@@ -119,6 +120,7 @@ class UIWebView::PageScrollView final : public UIScrollView {
 UIWebView::UIWebView() = default;
 
 UIWebView::~UIWebView() {
+  cancelTimeout();
   // The page goes before its client.
   page_.reset();
 }
@@ -418,16 +420,26 @@ void UIWebView::setCorsAllowList(const std::vector<std::string>& origins) {
 }
 
 void UIWebView::startTimeout() {
+  cancelTimeout();
   const double seconds = request_.timeoutInterval;
   if (!(seconds > 0)) return;
   auto weak = std::weak_ptr<UIWebView>(std::static_pointer_cast<UIWebView>(shared_from_this()));
   const std::uint64_t generation = loadGeneration_;
-  RunLoop::main().postAfter(seconds, [weak, generation] {
+  timeoutJob_ = RunLoop::main().schedule(systemClock().now() + seconds, true, [weak, generation] {
     auto v = weak.lock();
+    if (v) v->timeoutJob_ = 0;
     if (!v || v->loadGeneration_ != generation || !v->loading_ || !v->page_) return;
     v->timedOut_ = true;
     v->page_->stop();
   });
+}
+
+// A load that ended (or a view that went) leaves no timer waiting on the
+// main loop for the rest of the minute.
+void UIWebView::cancelTimeout() {
+  if (timeoutJob_ == 0) return;
+  RunLoop::main().cancel(timeoutJob_);
+  timeoutJob_ = 0;
 }
 
 void UIWebView::onNavigation(std::uint64_t id, const std::string& url, UIWebViewNavigationType type) {
@@ -464,6 +476,7 @@ void UIWebView::onStarted() {
 }
 
 void UIWebView::onFinished(const std::string& url) {
+  cancelTimeout();
   loading_ = false;
   showingFetchedReply_ = false;
   ++loadGeneration_;
@@ -478,6 +491,7 @@ void UIWebView::onFailed(int code, const std::string& message) {
 }
 
 void UIWebView::failLoad(long code, const std::string& message) {
+  cancelTimeout();
   loading_ = false;
   timedOut_ = false;
   showingFetchedReply_ = false;

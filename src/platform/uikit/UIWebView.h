@@ -140,6 +140,7 @@ class UIWebView : public UIView {
   void pushCookies(const std::string& url);
   void pullCookies();
   void startTimeout();
+  void cancelTimeout();
   void loadThroughClient(const NSURLRequest& request);
   void failLoad(long code, const std::string& message);
 
@@ -172,6 +173,8 @@ class UIWebView : public UIView {
   // Set while the page's own script moves the scroll view.
   bool followingPage_ = false;
   std::uint64_t loadGeneration_ = 0;
+  // The running load's timeout on the main loop (0: none).
+  std::uint64_t timeoutJob_ = 0;
   // The finger on the page: where it went down and last was; whether it
   // moved too far to be a tap.
   std::weak_ptr<UITouch> finger_;

@@ -38,14 +38,25 @@ DraftManager::~DraftManager() {
   if (memoryObserver_ != 0) NotificationCenter::defaultCenter()->removeObserver(memoryObserver_);
 }
 
-std::shared_ptr<DraftManager> DraftManager::getInstance() {
-  static const std::shared_ptr<DraftManager> instance = [] {
-    auto manager = std::shared_ptr<DraftManager>(new DraftManager());
-    manager->observeMemoryWarnings();
-    return manager;
-  }();
+namespace {
+
+std::shared_ptr<DraftManager>& sharedDraftManagerSlot() {
+  static std::shared_ptr<DraftManager> instance;
   return instance;
 }
+
+}  // namespace
+
+std::shared_ptr<DraftManager> DraftManager::getInstance() {
+  auto& instance = sharedDraftManagerSlot();
+  if (!instance) {
+    instance = std::shared_ptr<DraftManager>(new DraftManager());
+    instance->observeMemoryWarnings();
+  }
+  return instance;
+}
+
+void DraftManager::resetForTesting() { sharedDraftManagerSlot().reset(); }
 
 std::shared_ptr<DraftManager> DraftManager::makeForTesting() {
   auto manager = std::shared_ptr<DraftManager>(new DraftManager());

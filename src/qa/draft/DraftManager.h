@@ -36,6 +36,9 @@ class DraftManager {
   // A store of its own, as a new process would have; letting it go without
   // a memory warning or a change of user saves nothing, as a killed process.
   static std::shared_ptr<DraftManager> makeForTesting();
+  // Lets the shared store go the same way; the next getInstance() makes a
+  // new one.
+  static void resetForTesting();
   ~DraftManager();
 
   void saveDraft(const std::shared_ptr<Draft>& draft, std::uint64_t draftType, const std::shared_ptr<User>& user);

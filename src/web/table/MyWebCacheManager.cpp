@@ -39,16 +39,26 @@ std::optional<Value> readBundleJson(const Bundle& bundle, const std::string& nam
 
 }  // namespace
 
-std::shared_ptr<MyWebCacheManager> MyWebCacheManager::shareManager() {
-  static const std::shared_ptr<MyWebCacheManager> instance = [] {
-    auto manager =
-        create(Bundle::mainBundle(), MyWebCacheConfig().localCachePath() + "/" + std::string(kTableFileName));
-    manager->updateVjvConfig();
-    manager->observeApplication();
-    return manager;
-  }();
+namespace {
+
+std::shared_ptr<MyWebCacheManager>& sharedWebCacheManagerSlot() {
+  static std::shared_ptr<MyWebCacheManager> instance;
   return instance;
 }
+
+}  // namespace
+
+std::shared_ptr<MyWebCacheManager> MyWebCacheManager::shareManager() {
+  auto& instance = sharedWebCacheManagerSlot();
+  if (!instance) {
+    instance = create(Bundle::mainBundle(), MyWebCacheConfig().localCachePath() + "/" + std::string(kTableFileName));
+    instance->updateVjvConfig();
+    instance->observeApplication();
+  }
+  return instance;
+}
+
+void MyWebCacheManager::resetForTesting() { sharedWebCacheManagerSlot().reset(); }
 
 std::shared_ptr<MyWebCacheManager> MyWebCacheManager::create(std::shared_ptr<Bundle> bundle, std::string tablePath) {
   std::shared_ptr<MyWebCacheManager> manager(new MyWebCacheManager(std::move(bundle), std::move(tablePath)));

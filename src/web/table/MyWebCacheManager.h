@@ -50,6 +50,8 @@ class MyWebCacheManager : public KXWebLocalCacheDataSource,
   // Loads the table, requests the service's and follows the application's
   // background and foreground.
   static std::shared_ptr<MyWebCacheManager> shareManager();
+  // Drops the shared manager; the next shareManager() loads a new one.
+  static void resetForTesting();
   // A manager reading the bundled table files of `bundle` and keeping its
   // table at `tablePath`, loaded but not yet requesting or observing anything.
   static std::shared_ptr<MyWebCacheManager> create(std::shared_ptr<Bundle> bundle, std::string tablePath);

@@ -20,6 +20,9 @@ class WaitingStatus : public TeacherOverLoopback {
     auto manager = WaitingViewManager::initWithQuestionStatus(start);
     cell = makeWaitingCell();
     manager->registerWaitingView(cell, asked);
+    // A second manager in one test counts on the one observer: one left
+    // behind would outlive the test and count into a fixture gone.
+    NotificationCenter::defaultCenter()->removeObserver(observer);
     observer = NotificationCenter::defaultCenter()->addObserver(
         WaitingViewManager::kGetTeacherAnswerNotification, nullptr, [this](const Notification&) { ++answered; });
     return manager;
