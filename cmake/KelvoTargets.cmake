@@ -232,9 +232,10 @@ endfunction()
 # KELVO_TESTS_PER_PROCESS tests (gtest's shards), which ctest runs side by
 # side; a failing shard's output names the failed tests. There the leftover
 # check fails a test that leaves something behind. The other programs keep a
-# process per test (the web engine's for good: each of their tests starts
-# and ends an engine), and the check only names what a test left; a program
-# joins the list once its tests leave nothing behind.
+# process per test, and the check only names what a test left; a program
+# joins the list once its tests leave nothing behind. A program of web view
+# tests joins only once its tests pass together too: each of them starts
+# and ends an engine, and most keep a process of their own for it.
 # KELVO_TEST_PER_PROCESS=ON gives every test its own process everywhere.
 option(KELVO_TEST_PER_PROCESS "Run every test in its own process" OFF)
 set(KELVO_TESTS_PER_PROCESS 40 CACHE STRING "Tests per process where a program's tests run together")
@@ -300,8 +301,7 @@ function(kelvo_test name)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
-  if(KELVO_TEST_PER_PROCESS OR NOT name IN_LIST KELVO_GROUPED_TEST_PROGRAMS
-     OR "kelvo_webengine_leak_options" IN_LIST ARG_LIBS)
+  if(KELVO_TEST_PER_PROCESS OR NOT name IN_LIST KELVO_GROUPED_TEST_PROGRAMS)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties} ENVIRONMENT KELVO_LEFTOVERS=report)
     return()
   endif()
