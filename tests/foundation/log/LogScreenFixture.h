@@ -40,7 +40,12 @@ class LogScreenFixture : public ::testing::Test {
     window = std::dynamic_pointer_cast<LogWindow>(util->logWindow());
     controller = std::dynamic_pointer_cast<LogUnfoldViewController>(util->logUnfoldViewController());
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The log window lives as long as LogUtil holds it: taken down with the
+  // test that showed it.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    util->resetForTesting();
+  }
 
   // The frontmost view in the log window showing `text`.
   std::shared_ptr<UIView> viewWithText(const std::string& text) {
