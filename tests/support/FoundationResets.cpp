@@ -3,6 +3,10 @@
 // programs that build on the foundation library; it adds its reset as the
 // program starts (see LeftoverCheck.h).
 #include "foundation/app/AppDataProvider.h"
+#include "foundation/http/AFHttpRequestClient.h"
+#include "foundation/http/HttpCacheManager.h"
+#include "foundation/http/HttpRequestService.h"
+#include "foundation/json/JsonDeserializer.h"
 #include "foundation/log/ConsoleLoggerObserver.h"
 #include "foundation/log/LogUtil.h"
 #include "foundation/log/LogViewDataSet.h"
@@ -28,12 +32,18 @@ void resetLog() {
   LogViewDataSet::getInstance()->clearLogs();
 }
 
-// No network adapter or observers, a traffic meter that reads its totals
-// from the new sandbox, and no identity record loaded yet.
+// No network adapter or observers, a traffic meter and a response cache
+// over the new sandbox, a shared HTTP client with its default time-out and
+// no service made yet, the mapping list read from the bundle in use, and no
+// identity record loaded yet.
 void resetFoundation() {
   resetLog();
   ReachablityManager::sharedManager()->resetForTesting();
   KXDataMeter::resetForTesting();
+  HttpCacheManager::resetForTesting();
+  HttpRequestService::resetForTesting();
+  AFHttpRequestClient::resetForTesting();
+  JsonDeserializer::resetForTesting();
   AppDataProvider::getInstance()->resetForTesting();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITextView.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo::testing {
 
@@ -40,10 +41,12 @@ class LogScreenFixture : public ::testing::Test {
     window = std::dynamic_pointer_cast<LogWindow>(util->logWindow());
     controller = std::dynamic_pointer_cast<LogUnfoldViewController>(util->logUnfoldViewController());
   }
-  // The log window lives as long as LogUtil holds it: taken down with the
-  // test that showed it.
+  // The filter's keyboard goes down and is heard with the test; the log
+  // window lives as long as LogUtil holds it, so it goes with the test too.
   void TearDown() override {
     UIEventSimulator::resetForTesting();
+    if (controller) controller->textField->resignFirstResponder();
+    settleMainQueue();
     util->resetForTesting();
   }
 
