@@ -13,6 +13,7 @@
 #include "foundation/log/LoggerManager.h"
 #include "foundation/net/KXDataMeter.h"
 #include "foundation/net/ReachablityManager.h"
+#include "foundation/util/CommonUtil.h"
 #include "support/LeftoverCheck.h"
 
 namespace kelvo::testing {
@@ -34,8 +35,8 @@ void resetLog() {
 
 // No network adapter or observers, a traffic meter and a response cache
 // over the new sandbox, a shared HTTP client with its default time-out and
-// no service made yet, the mapping list read from the bundle in use, and no
-// identity record loaded yet.
+// no service made yet, the mapping list read from the bundle in use, no
+// identity record loaded and no server clock difference measured yet.
 void resetFoundation() {
   resetLog();
   ReachablityManager::sharedManager()->resetForTesting();
@@ -45,6 +46,7 @@ void resetFoundation() {
   AFHttpRequestClient::resetForTesting();
   JsonDeserializer::resetForTesting();
   AppDataProvider::getInstance()->resetForTesting();
+  CommonUtil::resetServerTimeDeltaForTesting();
 }
 
 [[maybe_unused]] const bool foundationResetAdded = (addStateReset(resetFoundation), true);

@@ -87,6 +87,11 @@ double CommonUtil::getServerTimeDelta() { return gServerTimeDelta.load(); }
 
 bool CommonUtil::hasServerTimeDelta() { return gServerTimeMeasured.load(); }
 
+void CommonUtil::resetServerTimeDeltaForTesting() {
+  gServerTimeDelta.store(0);
+  gServerTimeMeasured.store(false);
+}
+
 std::int64_t CommonUtil::getCurrentServerDaySince1970() {
   // Truncation (towards zero) of both the time and the quotient, as the
   // server counts; days before 1970 never occur.
