@@ -244,6 +244,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   capture_dictation_tests
   capture_tests
   fixture_server_tests
+  foundation_tests
   photosearch_result_tests
   photosearch_search_tests
   platform_device_tests
