@@ -254,6 +254,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   daily_view_tests
   discussion_tests
   fixture_server_tests
+  foundation_tests
   message_cells_tests
   message_counts_tests
   message_screens_tests

@@ -15,7 +15,6 @@
 #include "account/manager/TipsEventManager.h"
 #include "account/model/UserGrade.h"
 #include "account/operating/KXOperatingResourceManager.h"
-#include "foundation/util/CommonUtil.h"
 #include "platform/device/AddressBookStore.h"
 #include "support/LeftoverCheck.h"
 
@@ -35,8 +34,6 @@ void resetAccount() {
   UnifyConfigManager::resetForTesting();
   // The level table read again, from the main bundle.
   UserGrade::setBundleForTesting(nullptr);
-  // The account's day turns and cookie expiries go by the server's clock.
-  CommonUtil::resetServerTimeForTesting();
   // The phone's address book empty and not yet asked for, as the address
   // book manager's tests expect it.
   auto addressBook = AddressBookStore::sharedStore();

@@ -62,6 +62,11 @@ std::string AppDataProvider::getVersionName() const { return bundle()->shortVers
 
 void AppDataProvider::setBundleForTesting(std::shared_ptr<Bundle> bundle) { bundle_ = std::move(bundle); }
 
+void AppDataProvider::resetForTesting() {
+  umsAppData_.reset();
+  bundle_.reset();
+}
+
 std::shared_ptr<Bundle> AppDataProvider::bundle() const { return bundle_ ? bundle_ : Bundle::mainBundle(); }
 
 }  // namespace kelvo

@@ -39,6 +39,9 @@ class AppDataProvider {
 
   // The bundle the version entries come from (the main bundle by default).
   void setBundleForTesting(std::shared_ptr<Bundle> bundle);
+  // No record and the main bundle again, as the process starts (between
+  // tests, which share one process).
+  void resetForTesting();
 
  private:
   AppDataProvider();

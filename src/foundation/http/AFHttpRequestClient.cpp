@@ -42,6 +42,8 @@ std::shared_ptr<AFHttpRequestClient> AFHttpRequestClient::defaultClient() {
   return client;
 }
 
+void AFHttpRequestClient::resetForTesting() { defaultClient()->setTimeoutInterval(kDefaultTimeoutInterval); }
+
 AFHttpRequestClient::AFHttpRequestClient() : manager_(HttpRequestManager::create()) {
   ResponseCheck image = ResponseCheck::image();
   image.maxStatus = 399;

@@ -22,6 +22,9 @@ class AFHttpRequestClient : public HttpRequestClient, public std::enable_shared_
   static constexpr const char* kHttpRequestPairKey = "__http_request_pair__";
 
   static std::shared_ptr<AFHttpRequestClient> defaultClient();
+  // The shared client's time-out back at its default (between tests, which
+  // share one process; the services of the process keep the client itself).
+  static void resetForTesting();
 
   // A request manager whose reply check accepts a reply that any of these
   // accepts: an image of status 200-399, JSON (status 200-299), or "text/html",
@@ -63,7 +66,8 @@ class AFHttpRequestClient : public HttpRequestClient, public std::enable_shared_
   std::shared_ptr<HttpTransfer> startHttpRequestWithPackage(const HttpRequestPackage& package);
 
   std::shared_ptr<HttpRequestManager> manager_;
-  double timeoutInterval_ = 10.0;
+  static constexpr double kDefaultTimeoutInterval = 10.0;
+  double timeoutInterval_ = kDefaultTimeoutInterval;
 };
 
 }  // namespace kelvo

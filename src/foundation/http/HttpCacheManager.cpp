@@ -56,11 +56,23 @@ struct HttpCacheManager::State {
   void handleJobs();
 };
 
-std::shared_ptr<HttpCacheManager> HttpCacheManager::sharedManager() {
+namespace {
+
+std::shared_ptr<HttpCacheManager>& sharedCacheSlot() {
   // Never destroyed: the worker may be on a job when the process exits.
-  static auto* instance = new std::shared_ptr<HttpCacheManager>(new HttpCacheManager({}, {}));
-  return *instance;
+  static auto* slot = new std::shared_ptr<HttpCacheManager>();
+  return *slot;
 }
+
+}  // namespace
+
+std::shared_ptr<HttpCacheManager> HttpCacheManager::sharedManager() {
+  auto& shared = sharedCacheSlot();
+  if (!shared) shared.reset(new HttpCacheManager({}, {}));
+  return shared;
+}
+
+void HttpCacheManager::resetForTesting() { sharedCacheSlot().reset(); }
 
 std::shared_ptr<HttpCacheManager> HttpCacheManager::createForTesting(std::function<void()> beforeLoading,
                                                                     std::function<void()> afterWrite) {

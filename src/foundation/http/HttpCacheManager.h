@@ -50,6 +50,9 @@ class HttpCacheManager final : public HttpResponseCache, public std::enable_shar
   // (a test holds it there to keep a write under way).
   static std::shared_ptr<HttpCacheManager> createForTesting(std::function<void()> beforeLoading = {},
                                                             std::function<void()> afterWrite = {});
+  // Lets the process-wide cache go: the next sharedManager creates one over
+  // the Caches folder then in use (between tests, which share one process).
+  static void resetForTesting();
   // Stops the worker; jobs it has not taken yet are dropped.
   ~HttpCacheManager() override;
   HttpCacheManager(const HttpCacheManager&) = delete;

@@ -35,16 +35,33 @@ std::uint32_t random32() {
   return static_cast<std::uint32_t>(generator());
 }
 
+// Whether the first service of the process has set the shared cache's
+// version; guarded by classSetUpMutex.
+std::mutex& classSetUpMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+bool& classSetUpDone() {
+  static bool done = false;
+  return done;
+}
+
 }  // namespace
 
 HttpRequestService::HttpRequestService()
     : preprocesser_(std::make_shared<HttpObservablePreprocesser>()), cacheManager_(HttpResponseCache::shared()) {
-  static std::once_flag classSetUp;
-  std::call_once(classSetUp, [] {
-    if (auto cache = HttpResponseCache::shared()) {
-      cache->setVersion(ValueConversion::unsignedFromText(Bundle::mainBundle()->bundleVersion()));
-    }
-  });
+  std::lock_guard lock(classSetUpMutex());
+  if (classSetUpDone()) return;
+  classSetUpDone() = true;
+  if (auto cache = HttpResponseCache::shared()) {
+    cache->setVersion(ValueConversion::unsignedFromText(Bundle::mainBundle()->bundleVersion()));
+  }
+}
+
+void HttpRequestService::resetForTesting() {
+  std::lock_guard lock(classSetUpMutex());
+  classSetUpDone() = false;
 }
 
 HttpRequestService::~HttpRequestService() {

@@ -36,6 +36,9 @@ class HttpRequestService : public HttpRequestDelegate, public std::enable_shared
   HttpRequestService();
   // Stops the transfer of every running request through the client.
   ~HttpRequestService() override;
+  // The next service made is the first of the process again (between
+  // tests, which share one process).
+  static void resetForTesting();
 
   // Checks the task (raising kelvo::Exception "empty object" / "the http
   // task is nil", "empty string" / "the target of http request is nil",

@@ -1,5 +1,6 @@
 #include "foundation/json/JsonDeserializer.h"
 
+#include <mutex>
 #include <utility>
 
 #include "foundation/json/JsonBaseMap.h"
@@ -12,8 +13,26 @@
 
 namespace kelvo {
 
+namespace {
+
+// The shared instance, made on first use; guarded by its mutex.
+std::mutex& sharedDeserializerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::shared_ptr<JsonDeserializer>& sharedDeserializerSlot() {
+  static std::shared_ptr<JsonDeserializer> instance;
+  return instance;
+}
+
+}  // namespace
+
 std::shared_ptr<JsonDeserializer> JsonDeserializer::shareDeserializer() {
-  static const std::shared_ptr<JsonDeserializer> instance = [] {
+  std::lock_guard lock(sharedDeserializerMutex());
+  auto& instance = sharedDeserializerSlot();
+  if (instance) return instance;
+  instance = [] {
     auto deserializer = std::make_shared<JsonDeserializer>();
     const std::string path = Bundle::mainBundle()->pathForResource(kBundleListName, "plist");
     if (path.empty()) {
@@ -33,6 +52,11 @@ std::shared_ptr<JsonDeserializer> JsonDeserializer::shareDeserializer() {
     return deserializer;
   }();
   return instance;
+}
+
+void JsonDeserializer::resetForTesting() {
+  std::lock_guard lock(sharedDeserializerMutex());
+  sharedDeserializerSlot().reset();
 }
 
 JsonDeserializer::JsonDeserializer()

@@ -33,6 +33,9 @@ class JsonDeserializer {
   // A missing or unreadable list (or one with an empty text in it) leaves
   // the table empty, and every call then gives nothing.
   static std::shared_ptr<JsonDeserializer> shareDeserializer();
+  // Lets the shared instance go: the next shareDeserializer loads the list
+  // of the bundle then in use (between tests, which share one process).
+  static void resetForTesting();
 
   // An instance with no configurations; see shareDeserializer.
   JsonDeserializer();

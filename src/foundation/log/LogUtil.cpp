@@ -40,6 +40,13 @@ void LogUtil::setLogWindow(std::shared_ptr<UIWindow> window, std::shared_ptr<UIV
 
 void LogUtil::setClientPropsReader(ClientPropsReader reader) { clientPropsReader() = std::move(reader); }
 
+void LogUtil::resetForTesting() {
+  close();
+  logWindow_.reset();
+  logUnfoldViewController_.reset();
+  clientPropsReader() = nullptr;
+}
+
 void LogUtil::logDidReceived(const std::shared_ptr<LoggerItem>& item) {
   if (!item) return;
   switch (item->loggerItemType()) {

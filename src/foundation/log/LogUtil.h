@@ -52,6 +52,10 @@ class LogUtil : public LoggerObserver, public std::enable_shared_from_this<LogUt
   // empty, tryOpen leaves the window as it is. An empty function empties it.
   static void setClientPropsReader(ClientPropsReader reader);
 
+  // Closed, without a window or a client properties service, as the process
+  // starts (between tests, which share one process).
+  void resetForTesting();
+
   // Lists plain, request and response items in their colours and errors in
   // red; items of other kinds are dropped.
   void logDidReceived(const std::shared_ptr<LoggerItem>& item) override;

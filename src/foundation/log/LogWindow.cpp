@@ -19,16 +19,14 @@ CGFloat clampedOrigin(CGFloat origin, CGFloat length, CGFloat limit) {
 }  // namespace
 
 void LogWindow::installInLogUtil() {
-  static const bool installed = [] {
-    auto window = create(CGRectMake(20, 40, 300, 300));
-    auto content = std::make_shared<LogUnfoldViewController>();
-    const auto& view = content->view();
-    window->addSubview(view);
-    window->updateFrameWithFrame(view->frame());
-    LogUtil::getInstance()->setLogWindow(window, content);
-    return true;
-  }();
-  (void)installed;
+  const auto util = LogUtil::getInstance();
+  if (util->logWindow()) return;
+  auto window = create(CGRectMake(20, 40, 300, 300));
+  auto content = std::make_shared<LogUnfoldViewController>();
+  const auto& view = content->view();
+  window->addSubview(view);
+  window->updateFrameWithFrame(view->frame());
+  util->setLogWindow(window, content);
 }
 
 void LogWindow::initWithFrame(CGRect frame) {

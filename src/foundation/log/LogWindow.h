@@ -16,9 +16,9 @@ class LogWindow : public UIWindow {
   static std::shared_ptr<LogWindow> create(CGRect frame) { return make<LogWindow>(frame); }
 
   // Makes the on-screen log's window at (20, 40), hidden, holding the log's
-  // expanded view and sized to it, and hands both to LogUtil. Once per
-  // process: later calls change nothing. Called by the application at
-  // start-up.
+  // expanded view and sized to it, and hands both to LogUtil. Once: later
+  // calls change nothing while LogUtil holds a window. Called by the
+  // application at start-up.
   static void installInLogUtil();
 
   // Takes `frame`'s size (its origin is ignored): the window grows or

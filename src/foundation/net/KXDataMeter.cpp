@@ -71,12 +71,20 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
+std::shared_ptr<KXDataMeter>& KXDataMeter::sharedSlot() {
+  static std::shared_ptr<KXDataMeter> meter;
+  return meter;
+}
+
 std::shared_ptr<KXDataMeter> KXDataMeter::shareMeter() {
-  static const std::shared_ptr<KXDataMeter> meter = create();
+  auto& meter = sharedSlot();
+  if (!meter) meter = create();
   return meter;
 }
 
 std::shared_ptr<KXDataMeter> KXDataMeter::createForTesting() { return create(); }
+
+void KXDataMeter::resetForTesting() { sharedSlot().reset(); }
 
 std::shared_ptr<KXDataMeter> KXDataMeter::create() {
   std::shared_ptr<KXDataMeter> meter(new KXDataMeter);

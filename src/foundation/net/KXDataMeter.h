@@ -30,12 +30,15 @@ inline constexpr const char* kKXDataMeterFileKeyTotalDownload = "KXDataMeterFile
 
 class KXDataMeter : public std::enable_shared_from_this<KXDataMeter> {
  public:
-  // Created once: loads the totals, then observes the two transfer
+  // Created on first use: loads the totals, then observes the two transfer
   // notifications and the application's entering the background and
   // terminating (which save the totals).
   static std::shared_ptr<KXDataMeter> shareMeter();
   // Another meter, as a relaunch would create it (loads the file, observes).
   static std::shared_ptr<KXDataMeter> createForTesting();
+  // Lets the shared meter go: the next shareMeter creates one from the
+  // totals file then in Documents (between tests, which share one process).
+  static void resetForTesting();
   ~KXDataMeter();
 
   // Nothing more: the start-up calls it so that the meter exists.
@@ -65,6 +68,8 @@ class KXDataMeter : public std::enable_shared_from_this<KXDataMeter> {
  private:
   KXDataMeter() = default;
   static std::shared_ptr<KXDataMeter> create();
+  // The meter shareMeter hands out; empty before its first use.
+  static std::shared_ptr<KXDataMeter>& sharedSlot();
   void observeNotifications();
   void handleRequest(const Notification& notification, bool succeeded);
 

@@ -41,6 +41,12 @@ void ReachablityManager::stopMonitoring(const std::shared_ptr<ReachablityObserve
   if (observers_.empty() && adapter_) adapter_->stopMonitoring();
 }
 
+void ReachablityManager::resetForTesting() {
+  if (!observers_.empty() && adapter_) adapter_->stopMonitoring();
+  observers_.clear();
+  adapter_.reset();
+}
+
 void ReachablityManager::notifyAllObservers(NetworkStatus status) {
   // A snapshot, so observers may start or stop monitoring from their handler.
   const auto snapshot = observers_;

@@ -37,6 +37,10 @@ class ReachablityManager : public std::enable_shared_from_this<ReachablityManage
   // monitoring.
   void stopMonitoring(const std::shared_ptr<ReachablityObserver>& observer);
 
+  // Back to no adapter and no observers, as created (between tests, which
+  // share one process); a monitoring adapter is stopped first.
+  void resetForTesting();
+
  private:
   ReachablityManager() = default;
   // Tells every observer, from a snapshot, each under the exception guard.

@@ -87,7 +87,7 @@ double CommonUtil::getServerTimeDelta() { return gServerTimeDelta.load(); }
 
 bool CommonUtil::hasServerTimeDelta() { return gServerTimeMeasured.load(); }
 
-void CommonUtil::resetServerTimeForTesting() {
+void CommonUtil::resetServerTimeDeltaForTesting() {
   gServerTimeDelta.store(0);
   gServerTimeMeasured.store(false);
 }

@@ -69,8 +69,9 @@ class CommonUtil {
   static double getServerTimeDelta();
   // Whether an update set the difference yet.
   static bool hasServerTimeDelta();
-  // No difference and no update yet, as the process starts.
-  static void resetServerTimeForTesting();
+  // No difference measured yet, as the process starts (between tests, which
+  // share one process).
+  static void resetServerTimeDeltaForTesting();
   // The number of the server's day: days since 1970 that turn at midnight
   // UTC+8, whatever the phone's time zone.
   static std::int64_t getCurrentServerDaySince1970();

@@ -19,6 +19,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITextView.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo::testing {
 
@@ -40,7 +41,14 @@ class LogScreenFixture : public ::testing::Test {
     window = std::dynamic_pointer_cast<LogWindow>(util->logWindow());
     controller = std::dynamic_pointer_cast<LogUnfoldViewController>(util->logUnfoldViewController());
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The filter's keyboard goes down and is heard with the test; the log
+  // window lives as long as LogUtil holds it, so it goes with the test too.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    if (controller) controller->textField->resignFirstResponder();
+    settleMainQueue();
+    util->resetForTesting();
+  }
 
   // The frontmost view in the log window showing `text`.
   std::shared_ptr<UIView> viewWithText(const std::string& text) {

@@ -41,6 +41,7 @@ TEST(LogUnfoldViewController, TheListFillsOnlyAtTheFirstChange) {
 
   LogViewDataSet::getInstance()->pushLog("third");
   EXPECT_EQ(controller->tableView->numberOfRowsInSection(0), 3);
+  LogUtil::getInstance()->resetForTesting();
 }
 
 TEST_F(LogUnfoldViewControllerTest, RowsShowItemsFoldedInTheirColours) {

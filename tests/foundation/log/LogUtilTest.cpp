@@ -27,6 +27,8 @@ class LogUtilTest : public ::testing::Test {
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, 568));
     LogWindow::installInLogUtil();
   }
+  // The window LogUtil holds goes with the test that installed it.
+  void TearDown() override { LogUtil::getInstance()->resetForTesting(); }
 };
 
 TEST_F(LogUtilTest, StartsHiddenAt20By40SizedToItsExpandedView) {

@@ -89,6 +89,7 @@ TEST(CommonUtil, ClockAlertShowsOnEveryUpdateBeyondTheLimit) {
   CommonUtil::updateServerTimeDelta((kNewYearUtc + 2 * 86400) * 1000);
   CommonUtil::updateServerTimeDelta((kNewYearUtc + 3 * 86400) * 1000);
   EXPECT_EQ(UIAlertView::visibleAlertViews().size(), 2u);
+  for (const auto& shown : UIAlertView::visibleAlertViews()) shown->dismissWithClickedButtonIndex(0, false);
 }
 
 TEST(CommonUtil, LayoutCorrectionsForShortScreensAndOldSystems) {
