@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/uikit/NSAttributedString.h"
+#include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UILabel.h"
@@ -123,10 +124,22 @@ std::string hexColour(CGPixel c) {
 
 std::vector<LabelContrast> measureLabelContrast() {
   std::vector<SavedLook> looks;
-  for (auto& label : UIScreenProbe::findViews<UILabel>()) {
-    if (label->text().empty() || label->bounds().size.width <= 0 || label->bounds().size.height <= 0) continue;
+  const auto add = [&](const std::shared_ptr<UILabel>& label) {
+    if (!label || label->isHidden() || label->text().empty() || label->bounds().size.width <= 0 ||
+        label->bounds().size.height <= 0) {
+      return;
+    }
     looks.push_back({label, label->textColor(), label->highlightedTextColor(), label->shadowColor(),
                      label->attributedText()});
+  };
+  // A button's title is part of the button for the probe, but a person
+  // reads it like any label.
+  for (auto& view : UIScreenProbe::findViews<UIView>()) {
+    if (auto label = std::dynamic_pointer_cast<UILabel>(view)) {
+      add(label);
+    } else if (auto button = std::dynamic_pointer_cast<UIButton>(view)) {
+      add(button->titleLabel());
+    }
   }
   if (looks.empty()) return {};
   for (const auto& look : looks) look.paint(UIColor::clearColor());

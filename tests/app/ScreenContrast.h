@@ -1,11 +1,12 @@
-// How well the texts on the screen stand out: for every visible label, its
-// text colour against the pixels drawn right behind its letters, as the WCAG
-// contrast ratio. The screen is drawn twice, once with every label's letters
-// left out and once with them in a probe colour; the pixels where the probe
-// shows whole are the letters' place, and the first drawing gives what lies
-// behind them there; where two labels' text rectangles overlap, the probe's
-// letters belong to the front one. A label whose letters nothing shows of
-// (covered, or under a dimming layer) is not measured. Main thread.
+// How well the texts on the screen stand out: for every visible label (a
+// button's title among them), its text colour against the pixels drawn right
+// behind its letters, as the WCAG contrast ratio. The screen is drawn twice,
+// once with every label's letters left out and once with them in a probe
+// colour; the pixels where the probe shows whole are the letters' place, and
+// the first drawing gives what lies behind them there; where two labels' text
+// rectangles overlap, the probe's letters belong to the front one. A label
+// whose letters nothing shows of (covered, or under a dimming layer) is not
+// measured. Main thread.
 #pragma once
 
 #include <memory>
@@ -32,7 +33,8 @@ struct LabelContrast {
   double ratio = 0;
 };
 
-// The visible labels with text that show some of their letters.
+// The visible labels and button titles with text that show some of their
+// letters.
 std::vector<LabelContrast> measureLabelContrast();
 
 // "#rrggbb".

@@ -31,10 +31,11 @@ bar_button 'rgba(255,255,255,0.4)' "$out/button_OCR_result_detail_collect_highli
 bar_button 'rgba(255,255,255,0.15)' "$out/button_OCR_result_detail_share@2x.png"
 bar_button 'rgba(255,255,255,0.4)' "$out/button_OCR_result_detail_share_highlighted@2x.png"
 
-# The adopt and ask buttons of the bottom bar and of the result cells.
-"$convert" -size 286x86 xc:none -fill "$green" -draw "roundrectangle 0,0 285,85 10,10" \
+# The adopt and ask buttons of the bottom bar and of the result cells: the
+# screens' readable green and its pressed shade, for their white titles.
+"$convert" -size 286x86 xc:none -fill '#2b8a57' -draw "roundrectangle 0,0 285,85 10,10" \
   "PNG32:$out/button_ocr_sub_b1_normal@2x.png"
-"$convert" -size 286x86 xc:none -fill '#22a88f' -draw "roundrectangle 0,0 285,85 10,10" \
+"$convert" -size 286x86 xc:none -fill '#1f6b42' -draw "roundrectangle 0,0 285,85 10,10" \
   "PNG32:$out/button_ocr_sub_b1_select@2x.png"
 
 # The picture sent with shares: a white magnifier on the brand green.

@@ -41,6 +41,9 @@ namespace kelvo {
 namespace {
 
 constexpr double kHeaderHeight = 64;
+// The adopt hint's own strip under the header: the list starts below it,
+// so the hint is never drawn over a row.
+constexpr double kHintHeight = 16;
 
 std::shared_ptr<UIButton> headerButton(const std::shared_ptr<UIView>& parent, CGRect frame, const std::string& title) {
   auto button = UIButton::buttonWithType(UIButtonType::Custom);
@@ -66,10 +69,11 @@ struct DiscussScreenBuilder {
     auto header = UIView::create(CGRectMake(0, 0, w, kHeaderHeight));
     header->setBackgroundColor(ColorStyle::readableGreenColor());
     view->addSubview(header);
-    auto content = UIView::create(CGRectMake(0, kHeaderHeight, w, h - kHeaderHeight));
+    const double contentTop = kHeaderHeight + kHintHeight;
+    auto content = UIView::create(CGRectMake(0, contentTop, w, h - contentTop));
     content->setBackgroundColor(std::nullopt);
     view->addSubview(content);
-    auto table = UITableView::create(CGRectMake(0, 0, w, h - kHeaderHeight));
+    auto table = UITableView::create(CGRectMake(0, 0, w, h - contentTop));
     table->setBackgroundColor(std::nullopt);
     table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     content->addSubview(table);
@@ -88,7 +92,7 @@ struct DiscussScreenBuilder {
     screen->buttonMagic->setAccessibilityLabel("收藏菜单");
     screen->buttonDoAdopt = headerButton(header, CGRectMake(w - 60, 20, 55, 44), "采纳");
     screen->buttonDoAdopt->setHidden(true);
-    screen->labelRecommendAdopt = UILabel::create(CGRectMake(w - 170, kHeaderHeight + 2, 165, 14));
+    screen->labelRecommendAdopt = UILabel::create(CGRectMake(w - 170, kHeaderHeight, 165, kHintHeight));
     screen->labelRecommendAdopt->setFont(UIFont::systemFontOfSize(10));
     view->addSubview(screen->labelRecommendAdopt);
     screen->viewGuide = UIView::create(bounds);

@@ -128,7 +128,7 @@ void BaseProposeViewController::loadView() {
   proposeButton_ = UIButton::create(CGRectMake(w - sendWidth - 5, kTextTop, sendWidth, kTextHeight));
   proposeButton_->setTitle("发送", UIControlStateNormal);
   proposeButton_->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
-  proposeButton_->setTitleColor(UIColor::colorWithRed(60 / 255.0, 179 / 255.0, 113 / 255.0, 1), UIControlStateNormal);
+  proposeButton_->setTitleColor(ColorStyle::readableGreenColor(), UIControlStateNormal);
   proposeButton_->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
   proposeContainerView_->addSubview(proposeButton_);
   setView(root);

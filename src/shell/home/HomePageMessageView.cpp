@@ -19,7 +19,8 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>&) {
   button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
   button->addTarget(view, &HomePageMessageView::onMessageButtonClick, UIControlEventTouchUpInside);
   view->addSubview(button);
-  auto countImage = UIImageView::create(CGRectMake(28, 2, 16, 16));
+  // The count sits at the title's top right corner, clear of its letters.
+  auto countImage = UIImageView::create(CGRectMake(34, -4, 16, 16));
   countImage->setBackgroundColor(UIColor::redColor());
   countImage->setHidden(true);
   view->addSubview(countImage);

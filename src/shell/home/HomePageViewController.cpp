@@ -4,6 +4,7 @@
 #include "account/activity/ActivityManager.h"
 #include "account/session/UserCenter.h"
 #include "analytics/KXUMSAgent.h"
+#include "foundation/style/ColorStyle.h"
 #include "foundation/util/CommonUtil.h"
 #include "messages/count/MessageManager.h"
 #include "platform/foundation/ClassRegistry.h"
@@ -31,7 +32,8 @@ constexpr CGFloat kActivityHeight = 60;
 NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   const CGRect bounds = UIScreen::mainScreen()->bounds();
   auto view = UIView::create(bounds);
-  view->setBackgroundColor(UIColor::colorWithRed(60 / 255.0, 179 / 255.0, 113 / 255.0, 1));
+  // The screens' readable green: the message button's white title reads on it.
+  view->setBackgroundColor(ColorStyle::readableGreenColor());
 
   auto content = UIView::create(CGRectMake(0, 0, bounds.size.width, bounds.size.height));
   view->addSubview(content);
@@ -50,8 +52,9 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   outlets.buttonCamera = UIButton::create(CGRectMake((bounds.size.width - kCameraSize) / 2, 0, kCameraSize, kCameraSize));
   outlets.buttonCamera->setBackgroundColor(UIColor::whiteColor());
   outlets.buttonCamera->setTitle(std::string(HomePageViewController::kCameraLabel), UIControlStateNormal);
-  outlets.buttonCamera->setTitleColor(UIColor::colorWithRed(60 / 255.0, 179 / 255.0, 113 / 255.0, 1),
-                                      UIControlStateNormal);
+  // The same green reads on the button's white.
+  outlets.buttonCamera->setTitleColor(ColorStyle::readableGreenColor(), UIControlStateNormal);
+  outlets.buttonCamera->setTitleColor(ColorStyle::readableGreenPressedColor(), UIControlStateHighlighted);
   content->addSubview(outlets.buttonCamera);
 
   outlets.homePageActivityView = HomePageActivityView::loadFromNib();

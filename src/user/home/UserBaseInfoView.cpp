@@ -7,6 +7,7 @@
 #include "account/model/UserGrade.h"
 #include "account/model/UserMoney.h"
 #include "capture/model/PhotoSource.h"
+#include "foundation/style/ColorStyle.h"
 #include "foundation/style/LabelRefresh.h"
 #include "kit/image/KXImageView.h"
 #include "platform/foundation/Files.h"
@@ -119,7 +120,9 @@ void UserBaseInfoView::layout() {
   buttonStore->setTitle("商城", UIControlStateNormal);
   buttonStore->titleLabel()->setFont(UIFont::systemFontOfSize(14));
   buttonStore->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  buttonStore->setBackgroundColor(UIColor::colorWithWhite(1, 0.25));
+  // A see-through plate lets the header show through and the white title fades
+  // into it; the header's darker green keeps the title readable.
+  buttonStore->setBackgroundColor(ColorStyle::readableGreenPressedColor());
   buttonStore->addTarget(sharedFromThisAs<UserBaseInfoView>(), &UserBaseInfoView::onButtonStore,
                          UIControlEventTouchUpInside);
   addSubview(buttonStore);

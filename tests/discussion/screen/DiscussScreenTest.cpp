@@ -108,6 +108,23 @@ TEST_F(DiscussScreen, AskersGuidePanelStaysDirectlyAboveTheComposerWhereverItMov
   EXPECT_DOUBLE_EQ(panelBottom(), composerView->frame().origin.y) << "moved by its center";
 }
 
+TEST_F(DiscussScreen, TheAdoptHintHasItsOwnStripBetweenTheHeaderAndTheList) {
+  auto screen = open();
+  const auto& hint = screen->labelRecommendAdopt;
+  ASSERT_FALSE(hint->isHidden());
+  ASSERT_FALSE(screen->proxy()->discussArr().empty()) << "the rows are in";
+  const auto inWindow = [](const std::shared_ptr<UIView>& view) {
+    return view->convertRectToView(view->bounds(), nullptr);
+  };
+  const CGRect header = inWindow(screen->titleLabel->superview());
+  const CGRect line = inWindow(hint);
+  const CGRect text = hint->convertRectToView(hint->textRectForBounds(hint->bounds(), 1), nullptr);
+  EXPECT_GE(line.origin.y, CGRectGetMaxY(header)) << "not under the title bar";
+  EXPECT_GE(text.origin.y, line.origin.y);
+  EXPECT_LE(CGRectGetMaxY(text), CGRectGetMaxY(line)) << "its letters are not cut";
+  EXPECT_GE(inWindow(screen->tableView).origin.y, CGRectGetMaxY(line)) << "no row is drawn under the hint";
+}
+
 TEST_F(DiscussScreen, BothAdoptButtonsAskTheSameQuestion) {
   auto screen = open();
   ASSERT_FALSE(screen->buttonDoAdopt->isHidden());
