@@ -255,6 +255,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   discussion_tests
   fixture_server_tests
   foundation_tests
+  kit_tests
   message_cells_tests
   message_counts_tests
   message_screens_tests
