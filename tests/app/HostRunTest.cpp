@@ -86,7 +86,7 @@ TEST_F(HostRun, TheMessageButtonShowsTheDemoAccountsUnreadCount) {
   ASSERT_NE(button, std::string::npos) << text.substr(dump);
   // The demo's reminder counts of the modules whose switches are on: 2 + 2 +
   // 1 + 1 + 1 (the two modules switched off add nothing).
-  const auto badge = text.find("UILabel frame=(28,2,16,16) text=\"7\"", button);
+  const auto badge = text.find("UILabel frame=(34,-4,16,16) text=\"7\"", button);
   EXPECT_NE(badge, std::string::npos) << text.substr(dump);
   EXPECT_LT(badge, text.find("拍照搜题", button));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -223,7 +224,10 @@ TEST_F(ResultCells, TheCellsDrawTheBundlesPictures) {
   RunLoop::main().advance(7.4 + 1e-6);
   auto answers = loadCell<OCRAnswersCell>(OCRAnswersCell::kNibName);
   const auto blue = [](const CGPixel& p) { return p.b > 200 && p.r < 80; };
-  const auto green = [](const CGPixel& p) { return p.g > 200 && p.r < 100 && p.b > 150; };
+  // The buttons' readable green, #2b8a57.
+  const auto green = [](const CGPixel& p) {
+    return std::abs(p.r - 0x2b) < 24 && std::abs(p.g - 0x8a) < 24 && std::abs(p.b - 0x57) < 24;
+  };
   const auto waitingPicture = testing::renderView(waiting, 2);
   const auto answersPicture = testing::renderView(answers, 2);
   // The loading frame and its percentage, in the loading view's top 35 points.
