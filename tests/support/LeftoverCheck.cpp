@@ -25,6 +25,11 @@ std::vector<LeftoverProbe>& probes() {
   return list;
 }
 
+std::vector<LeftoverSweep>& sweeps() {
+  static std::vector<LeftoverSweep> list;
+  return list;
+}
+
 std::vector<StateReset>& resets() {
   static std::vector<StateReset> list;
   return list;
@@ -93,6 +98,8 @@ std::vector<std::string> addedPendingItems(std::vector<std::string> before) {
 
 void addLeftoverProbe(LeftoverProbe probe) { probes().push_back(std::move(probe)); }
 
+void addLeftoverSweep(LeftoverSweep sweep) { sweeps().push_back(std::move(sweep)); }
+
 void addStateReset(StateReset reset) { resets().push_back(std::move(reset)); }
 
 void LeftoverCheck::noteStart() {
@@ -131,6 +138,16 @@ std::vector<std::string> LeftoverCheck::leftoversSinceStart() const {
   return left;
 }
 
+void LeftoverCheck::takeDownLeftoversSinceStart() const {
+  std::vector<const void*> left;
+  for (const auto& f : scanAll().found) {
+    if (std::find(before_.begin(), before_.end(), f.identity) == before_.end()) left.push_back(f.identity);
+  }
+  for (const auto& sweep : sweeps()) sweep(left);
+  for (const auto& timer : runningTimersForTesting()) timer->invalidate();
+  RunLoop::main().drain();
+}
+
 void LeftoverCheck::OnTestStart(const ::testing::TestInfo&) {
   // The first test has the sandbox TestMain made; each later one a new
   // installation's, as if it ran alone.
@@ -163,8 +180,9 @@ void LeftoverCheck::OnTestEnd(const ::testing::TestInfo& test) {
   } else {
     ADD_FAILURE() << message;
   }
-  // A timer left running would fire in the tests that follow.
-  for (const auto& timer : runningTimersForTesting()) timer->invalidate();
+  // An alert left up or a timer left running would meet the tests that
+  // follow; the test has been failed for them once.
+  takeDownLeftoversSinceStart();
 }
 
 }  // namespace kelvo::testing

@@ -36,6 +36,11 @@ struct LeftoverScan {
 using LeftoverProbe = std::function<void(LeftoverScan&)>;
 void addLeftoverProbe(LeftoverProbe probe);
 
+// Takes down what one layer's probe found left (given by identity), once the
+// test has been failed for it, so that it cannot fail the tests after it.
+using LeftoverSweep = std::function<void(const std::vector<const void*>& left)>;
+void addLeftoverSweep(LeftoverSweep sweep);
+
 // Puts one shared setting back as a new process has it; every reset runs
 // before each test (a layer adds its own, as with the probes).
 using StateReset = std::function<void()>;
@@ -51,6 +56,10 @@ class LeftoverCheck : public ::testing::EmptyTestEventListener {
   // the check's own test.
   void noteStart();
   std::vector<std::string> leftoversSinceStart() const;
+  // Takes down what was added since the last `noteStart`: the layers'
+  // sweeps get what their probes found, and timers stop. Jobs already
+  // queued on the main run loop stay.
+  void takeDownLeftoversSinceStart() const;
 
  private:
   int testsStarted_ = 0;

@@ -104,8 +104,31 @@ void resetScreenAndTouches() {
   UIEventSimulator::resetForTesting();
 }
 
+bool isIn(const std::vector<const void*>& left, const void* thing) {
+  return std::find(left.begin(), left.end(), thing) != left.end();
+}
+
+// Alerts and sheets leave the screen without telling their delegates (the
+// test that showed them is over); a window left is hidden and lets go of its
+// screens and what they present.
+void takeDownScreenLeftovers(const std::vector<const void*>& left) {
+  for (const auto& view : UISystemOverlay::shownViews()) {
+    if (isIn(left, view.get())) UISystemOverlay::hide(*view);
+  }
+  for (const auto& window : UIApplication::sharedApplication()->windows()) {
+    const auto& root = window->rootViewController();
+    if (root && root->presentedViewController() && isIn(left, root->presentedViewController().get())) {
+      root->dismissViewControllerAnimated(false);
+    }
+    if (!isIn(left, window.get())) continue;
+    window->setHidden(true);
+    window->setRootViewController(nullptr);
+  }
+}
+
 [[maybe_unused]] const bool added =
-    (addLeftoverProbe(collectScreenLeftovers), addStateReset(resetScreenAndTouches), true);
+    (addLeftoverProbe(collectScreenLeftovers), addLeftoverSweep(takeDownScreenLeftovers),
+     addStateReset(resetScreenAndTouches), true);
 
 }  // namespace
 

@@ -55,5 +55,29 @@ TEST(LeftoverCheck, NamesAWindowItsModalTheScreensAndAJobStillQueued) {
   EXPECT_THAT(check.leftoversSinceStart(), IsEmpty());
 }
 
+TEST(LeftoverCheck, TakesDownWhatTheTestLeftAndKeepsWhatWasThereBefore) {
+  auto earlier = UIWindow::create();
+  earlier->setRootViewController(std::make_shared<UIViewController>());
+  earlier->makeKeyAndVisible();
+  testing::LeftoverCheck check;
+  check.noteStart();
+
+  UIAlertView::create("网络错误", "请稍后再试", nullptr, "好的")->show();
+  auto left = UIWindow::create();
+  left->setRootViewController(std::make_shared<UIViewController>());
+  left->makeKeyAndVisible();
+  left->rootViewController()->presentViewController(std::make_shared<UIViewController>(), false);
+  auto timer = Timer::scheduledTimer(5, true, [](Timer&) {});
+  ASSERT_THAT(check.leftoversSinceStart(), ::testing::SizeIs(6));
+
+  // The window lives on while something holds it, but hidden and empty.
+  check.takeDownLeftoversSinceStart();
+  EXPECT_THAT(check.leftoversSinceStart(), ElementsAre("a hidden window (empty)"));
+  EXPECT_FALSE(timer->isValid());
+  EXPECT_FALSE(earlier->isHidden());
+  EXPECT_NE(earlier->rootViewController(), nullptr);
+  earlier->setHidden(true);
+}
+
 }  // namespace
 }  // namespace kelvo
