@@ -12,6 +12,10 @@
 #include <numbers>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/uikit/CGFont.h"
 #include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIFont.h"
@@ -145,6 +149,85 @@ std::uint32_t mixBilinear(PairLanes top, PairLanes bottom, std::uint16_t fx, std
   return word;
 }
 
+#if defined(__x86_64__)
+// The bilinear blend of eight pixels a step with AVX2 (as mixBilinear
+// computes it, to the bit): per pixel the source's top and bottom pairs are
+// read with two 8-byte loads, each channel's top and bottom bytes are mixed
+// with one multiply-add over byte pairs (the bytes taken as signed, less
+// 128, with the bias put back after) and the left and right results with
+// one over word pairs. Writes the run `out` (count pixels) from the start
+// (x, y), stepping (stepX, stepY), as far as whole steps of eight reach;
+// returns how many it wrote. Positions only pass their low bits to the
+// 32-bit lanes, which hold the weights; the addresses are worked out whole.
+__attribute__((target("avx2"))) std::size_t blendRunAvx2(std::uint32_t* out, std::size_t count, std::int64_t x,
+                                                         std::int64_t y, std::int64_t stepX, std::int64_t stepY,
+                                                         const std::uint32_t* source, std::size_t sourceWidth,
+                                                         std::uint32_t alpha, std::uintptr_t ahead) {
+  constexpr std::size_t kStep = 8;
+  if (count < kStep) return 0;
+  const auto low = [](std::int64_t v) { return static_cast<int>(static_cast<std::uint32_t>(v)); };
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i laneX = _mm256_add_epi32(_mm256_set1_epi32(low(x)), _mm256_mullo_epi32(_mm256_set1_epi32(low(stepX)), lanes));
+  __m256i laneY = _mm256_add_epi32(_mm256_set1_epi32(low(y)), _mm256_mullo_epi32(_mm256_set1_epi32(low(stepY)), lanes));
+  const __m256i stepX8 = _mm256_set1_epi32(low(stepX * static_cast<std::int64_t>(kStep)));
+  const __m256i stepY8 = _mm256_set1_epi32(low(stepY * static_cast<std::int64_t>(kStep)));
+  const __m256i fraction = _mm256_set1_epi32(kWeightOne - 1);
+  const __m256i one = _mm256_set1_epi32(kWeightOne);
+  const __m256i toSigned = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i unbiasAndRound = _mm256_set1_epi16(128 * 128 + 64);
+  const __m256i round = _mm256_set1_epi32(64);
+  const __m256i alpha8 = _mm256_set1_epi32(static_cast<int>(alpha));
+  // The bytes of [top pair | bottom pair] as (top, bottom) byte pairs, the
+  // left and the right pixel's alternating for each channel.
+  const __m256i interleave = _mm256_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15, 0, 8, 4, 12, 1,
+                                              9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15);
+  // Register j holds pixels j and j + 4 (in its two halves): these spread
+  // their weights over the half, two bytes or four at a time.
+  __m256i spreadY[4], spreadX[4];
+  for (int j = 0; j < 4; ++j) {
+    const char b = static_cast<char>(4 * j);
+    spreadY[j] = _mm256_setr_epi8(b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b,
+                                  b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1);
+    spreadX[j] = _mm256_setr_epi8(b, b + 1, b + 2, b + 3, b, b + 1, b + 2, b + 3, b, b + 1, b + 2, b + 3, b, b + 1,
+                                  b + 2, b + 3, b, b + 1, b + 2, b + 3, b, b + 1, b + 2, b + 3, b, b + 1, b + 2, b + 3,
+                                  b, b + 1, b + 2, b + 3);
+  }
+  const auto width = static_cast<std::int64_t>(sourceWidth);
+  std::size_t done = 0;
+  for (; done + kStep <= count; done += kStep) {
+    const std::uint32_t* first = source + (y >> kPositionBits) * width + (x >> kPositionBits);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(first) + ahead));
+    __m128i pairs[kStep];
+    for (std::size_t k = 0; k < kStep; ++k, x += stepX, y += stepY) {
+      const std::uint32_t* near = source + (y >> kPositionBits) * width + (x >> kPositionBits);
+      pairs[k] = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(near)),
+                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(near + sourceWidth)));
+    }
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(laneX, kPositionBits - kWeightBits), fraction);
+    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(laneY, kPositionBits - kWeightBits), fraction);
+    laneX = _mm256_add_epi32(laneX, stepX8);
+    laneY = _mm256_add_epi32(laneY, stepY8);
+    // Each pixel's bytes (128 - fy, fy) and words (128 - fx, fx).
+    const __m256i weightsY = _mm256_or_si256(_mm256_slli_epi32(fy, 8), _mm256_sub_epi32(one, fy));
+    const __m256i weightsX = _mm256_or_si256(_mm256_slli_epi32(fx, 16), _mm256_sub_epi32(one, fx));
+    __m256i mixed[4];
+    for (int j = 0; j < 4; ++j) {
+      const __m256i both = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_setr_m128i(pairs[j], pairs[j + 4]), interleave),
+                                            toSigned);
+      const __m256i down = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(weightsY, spreadY[j]), both), unbiasAndRound),
+          kWeightBits);
+      mixed[j] = _mm256_srli_epi32(
+          _mm256_add_epi32(_mm256_madd_epi16(down, _mm256_shuffle_epi8(weightsX, spreadX[j])), round), kWeightBits);
+    }
+    const __m256i bytes =
+        _mm256_packus_epi16(_mm256_packus_epi32(mixed[0], mixed[1]), _mm256_packus_epi32(mixed[2], mixed[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done), _mm256_or_si256(bytes, alpha8));
+  }
+  return done;
+}
+#endif
+
 // Fills `out` (width × height words) with `source` (premultiplied words,
 // sourceWidth × sourceHeight) sampled bilinearly where `toSource` (pixel
 // space to the source's pixels, the drawing library's matrix) sends each
@@ -224,6 +307,9 @@ bool drawTurned(std::uint32_t* out, std::size_t width, std::size_t height, const
       static_cast<std::uintptr_t>(std::llround(kRowsAhead * toSource.yy) * static_cast<std::int64_t>(sourceWidth) +
                                   std::llround(kRowsAhead * toSource.xy)) *
       sizeof(std::uint32_t);
+#if defined(__x86_64__)
+  static const bool withAvx2 = __builtin_cpu_supports("avx2");
+#endif
   for (std::size_t band = 0; band < width; band += kBand) {
     for (std::size_t r = 0; r < height; ++r) {
       const Row& row = rows[r];
@@ -232,7 +318,17 @@ bool drawTurned(std::uint32_t* out, std::size_t width, std::size_t height, const
       std::uint32_t* line = out + r * width;
       std::int64_t x = row.x + static_cast<std::int64_t>(begin) * stepX;
       std::int64_t y = row.y + static_cast<std::int64_t>(begin) * stepY;
-      for (std::size_t column = begin; column < end; ++column, x += stepX, y += stepY) {
+      std::size_t column = begin;
+#if defined(__x86_64__)
+      if (withAvx2) {
+        const std::size_t done =
+            blendRunAvx2(line + begin, end - begin, x, y, stepX, stepY, source, sourceWidth, alpha, ahead);
+        column += done;
+        x += static_cast<std::int64_t>(done) * stepX;
+        y += static_cast<std::int64_t>(done) * stepY;
+      }
+#endif
+      for (; column < end; ++column, x += stepX, y += stepY) {
         const std::uint32_t* near =
             source + static_cast<std::size_t>(y >> kPositionBits) * sourceWidth + static_cast<std::size_t>(x >> kPositionBits);
         __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(near) + ahead));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <numbers>
 #include <utility>
@@ -96,6 +97,55 @@ TEST(ImageWithRotate, ACutIsThatPartOfTheWholeTurnedImage) {
     EXPECT_EQ(off, 0);
   }
   EXPECT_EQ(imageWithRotate(texture(), 0.3, CGRectMake(130, 0, 10, 10)), nullptr);
+}
+
+TEST(ImageWithRotate, EachPixelIsTheBilinearSampleOfTheSourceUnderIt) {
+  // A 50 × 40 picture of steep, smooth slopes in all three channels, turned by
+  // angles that are no quarter turns: each pixel is the source sampled at
+  // where its centre falls, between the four pixels around it, and fades
+  // into black past the source's edges. Weights of 1/128 and one rounding
+  // per direction leave a pixel at most 3 off an exact sample (at the edges,
+  // where a step of the weight is worth 2); a neighbour or the two weights
+  // mixed up is up to 5 or 6 off.
+  Bytes rgba;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 50; ++x) {
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 6),
+                               static_cast<std::uint8_t>(250 - 2 * x - 3 * y), 255});
+    }
+  }
+  const auto image = UIImage::imageWithCGImage(CGImage::create(50, 40, rgba));
+  for (const double angle : {0.3, -1.1, 2.5}) {
+    SCOPED_TRACE(angle);
+    const auto turned = imageWithRotate(image, angle);
+    ASSERT_TRUE(turned);
+    const CGImageRef pixels = turned->CGImage();
+    const double cosine = std::cos(angle), sine = std::sin(angle);
+    const auto source = [&](int x, int y, int channel) -> double {
+      return x < 0 || x >= 50 || y < 0 || y >= 40 ? 0.0 : rgba[static_cast<std::size_t>((y * 50 + x) * 4 + channel)];
+    };
+    int off = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 50; ++x) {
+        // The pixel's centre turned back onto the source, less half a pixel
+        // to land on the grid of pixel centres.
+        const double dx = x + 0.5 - 25, dy = y + 0.5 - 20;
+        const double sx = cosine * dx + sine * dy + 25 - 0.5, sy = -sine * dx + cosine * dy + 20 - 0.5;
+        const int left = static_cast<int>(std::floor(sx)), top = static_cast<int>(std::floor(sy));
+        const double fx = sx - left, fy = sy - top;
+        const CGPixel got = pixels->pixelAt(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+        const int channels[3] = {got.r, got.g, got.b};
+        for (int channel = 0; channel < 3; ++channel) {
+          const double expected =
+              (source(left, top, channel) * (1 - fx) + source(left + 1, top, channel) * fx) * (1 - fy) +
+              (source(left, top + 1, channel) * (1 - fx) + source(left + 1, top + 1, channel) * fx) * fy;
+          if (std::abs(channels[channel] - expected) > 3) ++off;
+        }
+        if (got.a != 255) ++off;
+      }
+    }
+    EXPECT_EQ(off, 0);
+  }
 }
 
 TEST(ImageWithRotate, TheUncoveredPartOfACutIsBlackWhatEverTheMemoryHeldBefore) {
