@@ -241,12 +241,14 @@ option(KELVO_TEST_PER_PROCESS "Run every test in its own process" OFF)
 set(KELVO_TESTS_PER_PROCESS 40 CACHE STRING "Tests per process where a program's tests run together")
 set(KELVO_GROUPED_TEST_PROGRAMS
   account_lookup_tests
+  account_session_tests
   account_tests
   account_user_tests
   analytics_tests
   app_tests
   capture_dictation_tests
   capture_tests
+  community_screen_tests
   community_tests
   daily_feed_tests
   daily_rank_tests
@@ -265,6 +267,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   platform_device_tests
   platform_foundation_tests
   platform_media_tests
+  platform_net_tests
   platform_speech_tests
   platform_uikit_tests
   qa_draft_tests
@@ -273,11 +276,14 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   qa_tests
   quality_kit_tests
   question_tests
+  settings_recommend_tests
   settings_share_tests
   settings_tests
   shell_base_tests
+  social_screen_tests
   social_service_tests
   social_tests
+  user_screen_tests
   user_tests
   web_table_tests
 )

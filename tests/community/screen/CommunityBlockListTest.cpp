@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,10 +43,33 @@
 namespace kelvo {
 namespace {
 
+using testing::RecordedRequest;
 using testing::Reply;
 using testing::topicRecord;
 
 constexpr const char* kBoardPath = "/mobile/browseTopics.json";
+
+// A reply the server holds until the test releases it (at most ten
+// seconds, so that a test failing before the release still ends).
+class ReplyHold {
+ public:
+  void wait() {
+    std::unique_lock lock(mutex_);
+    released_.wait_for(lock, std::chrono::seconds(10), [this] { return isReleased_; });
+  }
+  void release() {
+    {
+      std::lock_guard lock(mutex_);
+      isReleased_ = true;
+    }
+    released_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool isReleased_ = false;
+};
 
 std::vector<std::int64_t> idsOf(const CommunityBlockViewController::Articles& list) {
   std::vector<std::int64_t> ids;
@@ -142,9 +169,16 @@ TEST_F(CommunityBlockList, PagesOfTenMergeByIdWhileTheOffsetGrowsByThePage) {
 
 TEST_F(CommunityBlockList, TheStudyBoardAsksTheSavedGradeAndFiltersOnlyWhenIdle) {
   SubjectManager::sharedManager()->setCommunitySelectedIndex(3);
-  Reply slow = Reply::json(page(1, 10));
-  slow.delaySeconds = 0.5;
-  server.route("GET", kBoardPath, std::vector<Reply>{Reply::json(page(1, 10)), slow, Reply::json(page(21, 10))});
+  // The refresh's reply (the second) waits until the test lets it go, so
+  // that the page is still refreshing when the filter is tapped, however
+  // slowly the machine runs.
+  auto refreshAnswered = std::make_shared<ReplyHold>();
+  server.route("GET", kBoardPath,
+               [refreshAnswered, served = std::make_shared<std::atomic<int>>(0)](const RecordedRequest&) {
+                 const int n = (*served)++;
+                 if (n == 1) refreshAnswered->wait();
+                 return Reply::json(n < 2 ? page(1, 10) : page(21, 10));
+               });
   int shown = 0;
   auto token = NotificationCenter::defaultCenter()->addObserver(CommunityBlockViewController::kShowFilter, nullptr,
                                                                 [&](const Notification&) { ++shown; });
@@ -161,6 +195,7 @@ TEST_F(CommunityBlockList, TheStudyBoardAsksTheSavedGradeAndFiltersOnlyWhenIdle)
   ASSERT_TRUE(UIEventSimulator::tapView(screen->buttonFilter));
   EXPECT_EQ(shown, 0);
   EXPECT_TRUE(screen->view()->isUserInteractionEnabled());
+  refreshAnswered->release();
   ASSERT_TRUE(settle(screen));
   // The header closes before the list can refresh again.
   RunLoop::main().advance(0.5);

@@ -354,6 +354,9 @@ TEST_F(ThreadScreen, AScreenThatGoesStopsOnlyItsOwnRequests) {
   });
   first->requestDataLoadmore();
   second->requestDataLoadmore();
+  // Both requests reach the server before the first screen goes: its own is
+  // then one under way, not one that never left.
+  ASSERT_TRUE(waitFor([&] { return asked().size() == 4; }));
   navigation->setViewControllers({root, second}, false);
   std::weak_ptr<CommunityDetailViewController> gone = first;
   first.reset();

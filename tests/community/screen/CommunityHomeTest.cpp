@@ -61,6 +61,12 @@ class ActivityStandIn : public BaseViewController {
 class CommunityHome : public testing::CommunityOverLoopback {
  protected:
   CommunityHome() {
+    // The replies first: reading the saved board (initData below) makes the
+    // board list, which asks the server at once.
+    server.route("GET", kBlocksPath, Reply::json(envelope(500)));
+    Value topics = Value::array();
+    for (long long id = 1; id <= 3; ++id) topics.push_back(topicRecord(id));
+    server.route("GET", kBoardPath, Reply::json(envelope(0, {{"topics", topics}})));
     registerShellBase();
     registerKit();
     registerCommunityScreens();
@@ -74,10 +80,6 @@ class CommunityHome : public testing::CommunityOverLoopback {
     window->setRootViewController(navigation);
     navigation->navigationBar()->setHidden(true);
     window->makeKeyAndVisible();
-    server.route("GET", kBlocksPath, Reply::json(envelope(500)));
-    Value topics = Value::array();
-    for (long long id = 1; id <= 3; ++id) topics.push_back(topicRecord(id));
-    server.route("GET", kBoardPath, Reply::json(envelope(0, {{"topics", topics}})));
   }
   void TearDown() override {
     settle(5);
