@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/uikit/CGImage.h"
 #include "platform/uikit/UIImage.h"
 
@@ -40,16 +44,16 @@ struct BoxDivider {
 #endif
 
 // One box pass along `count` steps of `lanes` side by side samples, from
-// `in` into `out` (not the same; each step `stride` bytes on): each sample
+// `in` into `out` (not the same; each step `stride` samples on): each sample
 // becomes the mean of the 2r + 1 samples around it along the pass, the edge
 // step standing in beyond the edges. The running sums are kept in `Sum`:
 // 16 bits while 255 × (2r + 1) fits, so that a vector holds the most lanes;
-// then no mean exceeds 255 either. Lanes is the fixed lane count of a whole
-// strip, or 0 for the `lanes` given.
-template <typename Sum, std::size_t Lanes>
-[[gnu::always_inline]] inline void boxPass(const std::uint8_t* in, std::size_t inStride, std::uint8_t* out,
-                                           std::size_t outStride, std::size_t count, std::size_t lanes,
-                                           std::size_t r, std::uint32_t multiplier) {
+// then no mean exceeds 255 either. Between passes the samples stay 16-bit,
+// saving the narrowing and widening. Lanes is the fixed lane count of a
+// whole strip, or 0 for the `lanes` given.
+template <typename Sum, std::size_t Lanes, typename In, typename Out>
+[[gnu::always_inline]] inline void boxPass(const In* __restrict in, std::size_t inStride, Out* __restrict out, std::size_t outStride,
+                                           std::size_t count, std::size_t lanes, std::size_t r, Sum m) {
   constexpr std::size_t kMaxLanes = 64;
   if constexpr (Lanes != 0) lanes = Lanes;
   const std::size_t last = count - 1;
@@ -57,22 +61,20 @@ template <typename Sum, std::size_t Lanes>
   Sum sum[kMaxLanes];
   for (std::size_t j = 0; j < lanes; ++j) sum[j] = static_cast<Sum>(in[j] * (r + 1));
   for (std::size_t i = 1; i <= r; ++i) {
-    const std::uint8_t* p = step(i);
+    const In* p = step(i);
     for (std::size_t j = 0; j < lanes; ++j) sum[j] = static_cast<Sum>(sum[j] + p[j]);
   }
-  const auto m = static_cast<Sum>(multiplier);
   for (std::size_t i = 0; i < count; ++i) {
-    std::uint8_t* o = out + i * outStride;
-    const std::uint8_t* enter = step(i + r + 1);
-    const std::uint8_t* leave = in + (i > r ? i - r : 0) * inStride;
+    Out* o = out + i * outStride;
+    const In* enter = step(i + r + 1);
+    const In* leave = in + (i > r ? i - r : 0) * inStride;
     for (std::size_t j = 0; j < lanes; ++j) {
-      const std::uint32_t product = std::uint32_t{sum[j]} * m;
-      const Sum high = static_cast<Sum>(product >> 16);
-      const Sum low = static_cast<Sum>(static_cast<std::uint16_t>(product) >> 15);
+      const Sum high = static_cast<Sum>((std::uint32_t{sum[j]} * m) >> 16);
+      const Sum low = static_cast<Sum>(static_cast<std::uint16_t>(sum[j] * m) >> 15);
       if constexpr (sizeof(Sum) == 2) {
-        o[j] = static_cast<std::uint8_t>(high + low);
+        o[j] = static_cast<Out>(high + low);
       } else {
-        o[j] = static_cast<std::uint8_t>(std::min<Sum>(255, high + low));
+        o[j] = static_cast<Out>(std::min<Sum>(255, high + low));
       }
       sum[j] = static_cast<Sum>(sum[j] + enter[j] - leave[j]);
     }
@@ -82,10 +84,9 @@ template <typename Sum, std::size_t Lanes>
 // Three box passes along `count` steps of `lanes` samples, from `in` through
 // `one` and `other` (each `lanes` wide, packed) into `out`.
 template <typename Sum>
-KELVO_WIDE_VECTORS void boxThreeTimes(const std::uint8_t* in, std::size_t inStride, std::uint8_t* one,
-                                      std::uint8_t* other, std::uint8_t* out, std::size_t outStride,
-                                      std::size_t count, std::size_t lanes, std::size_t r,
-                                      std::uint32_t multiplier) {
+KELVO_WIDE_VECTORS void boxThreeTimes(const std::uint8_t* in, std::size_t inStride, std::uint16_t* one,
+                                      std::uint16_t* other, std::uint8_t* out, std::size_t outStride,
+                                      std::size_t count, std::size_t lanes, std::size_t r, Sum multiplier) {
   constexpr std::size_t kStrip = 64;
   if (lanes == kStrip) {
     boxPass<Sum, kStrip>(in, inStride, one, kStrip, count, lanes, r, multiplier);
@@ -120,11 +121,47 @@ KELVO_WIDE_VECTORS void saturate(std::uint32_t* words, std::size_t count, std::i
 // on each thread: small, but made afresh they would cost more to fault in
 // than the passes cost.
 struct BlurScratch {
-  std::vector<std::uint8_t> one, other, band;
+  std::vector<std::uint16_t> one, other;
+  std::vector<std::uint8_t> band;
 };
 BlurScratch& blurScratch() {
   thread_local BlurScratch scratch;
   return scratch;
+}
+
+// Word (row, column) of `rows` × `columns` words at `from` to word
+// (column, row) at `to`, each stride words a row. Blocks of 4 × 4 words are
+// turned in registers where the processor has them, the rest word by word.
+void turn(const std::uint32_t* from, std::size_t fromStride, std::uint32_t* to, std::size_t toStride,
+          std::size_t rows, std::size_t columns) {
+  std::size_t blockRows = 0, blockColumns = 0;
+#if defined(__SSE2__)
+  blockRows = rows / 4 * 4;
+  blockColumns = columns / 4 * 4;
+  for (std::size_t y = 0; y < blockRows; y += 4) {
+    const std::uint32_t* in = from + y * fromStride;
+    for (std::size_t x = 0; x < blockColumns; x += 4) {
+      const auto load = [&](std::size_t row) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + row * fromStride + x));
+      };
+      const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
+      const __m128i low01 = _mm_unpacklo_epi32(r0, r1), low23 = _mm_unpacklo_epi32(r2, r3);
+      const __m128i high01 = _mm_unpackhi_epi32(r0, r1), high23 = _mm_unpackhi_epi32(r2, r3);
+      const auto store = [&](std::size_t column, __m128i v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + (x + column) * toStride + y), v);
+      };
+      store(0, _mm_unpacklo_epi64(low01, low23));
+      store(1, _mm_unpackhi_epi64(low01, low23));
+      store(2, _mm_unpacklo_epi64(high01, high23));
+      store(3, _mm_unpackhi_epi64(high01, high23));
+    }
+  }
+#endif
+  for (std::size_t y = 0; y < rows; ++y) {
+    for (std::size_t x = y < blockRows ? blockColumns : 0; x < columns; ++x) {
+      to[x * toStride + y] = from[y * fromStride + x];
+    }
+  }
 }
 
 // Three box passes down the columns, then three along the rows, from
@@ -134,7 +171,7 @@ BlurScratch& blurScratch() {
 // side, and then a band's passes are the same walk as a strip's.
 template <typename Sum>
 void blurBoxes(const std::uint32_t* source, std::uint32_t* out, std::size_t width, std::size_t height,
-               std::size_t r, std::uint32_t multiplier) {
+               std::size_t r, Sum multiplier) {
   constexpr std::size_t kStrip = 64;
   constexpr std::size_t kBand = kStrip / 4;
   const std::size_t stride = width * 4;
@@ -153,17 +190,11 @@ void blurBoxes(const std::uint32_t* source, std::uint32_t* out, std::size_t widt
   auto* band = reinterpret_cast<std::uint32_t*>(scratch.band.data());
   for (std::size_t y0 = 0; y0 < height; y0 += kBand) {
     const std::size_t rows = std::min(kBand, height - y0);
-    // Pixel (x, row) of the band to word row of block x.
-    for (std::size_t row = 0; row < rows; ++row) {
-      const std::uint32_t* line = out + (y0 + row) * width;
-      for (std::size_t x = 0; x < width; ++x) band[x * kBand + row] = line[x];
-    }
+    // Pixel (x, row) of the band to word row of block x, and back.
+    turn(out + y0 * width, width, band, kBand, rows, width);
     boxThreeTimes<Sum>(scratch.band.data(), kStrip, scratch.one.data(), scratch.other.data(), scratch.band.data(),
                        kStrip, width, rows * 4, r, multiplier);
-    for (std::size_t row = 0; row < rows; ++row) {
-      std::uint32_t* line = out + (y0 + row) * width;
-      for (std::size_t x = 0; x < width; ++x) line[x] = band[x * kBand + row];
-    }
+    turn(band, kBand, out + y0 * width, width, width, rows);
   }
 }
 
@@ -201,7 +232,8 @@ std::shared_ptr<UIImage> UIImage::applyBlurWithRadius(CGFloat blurRadius, std::o
     const std::size_t r = box / 2;
     const BoxDivider divide(static_cast<std::uint32_t>(box));
     if (box * 255 <= 0xFFFF) {
-      blurBoxes<std::uint16_t>(original, words.get(), width, height, r, divide.multiplier);
+      blurBoxes<std::uint16_t>(original, words.get(), width, height, r,
+                               static_cast<std::uint16_t>(divide.multiplier));
     } else {
       blurBoxes<std::uint32_t>(original, words.get(), width, height, r, divide.multiplier);
     }
