@@ -29,10 +29,26 @@ constexpr CGFloat kEpsilon = 1.1920929e-07;
 // and a shift: a division per channel and pixel would cost more than the
 // rest of the pass. The product's high half plus the top bit of its low half
 // is (sum × multiplier + 2^15) >> 16, and in 16-bit lanes it takes the
-// vector units' high and low multiplications and no widening.
+// vector units' high and low multiplications and no widening. For the small
+// boxes of everyday blurs the high half alone of (sum + bias) × another
+// multiplier gives the same means, one multiplication a lane; the bias then
+// rides in the running sums.
 struct BoxDivider {
-  explicit BoxDivider(std::uint32_t size) : multiplier(((1u << 16) + size / 2) / size) {}
+  explicit BoxDivider(std::uint32_t size) : multiplier(((1u << 16) + size / 2) / size) {
+    constexpr std::uint32_t kLargestChecked = 31;
+    if (size > kLargestChecked) return;
+    const std::uint32_t high = ((1u << 16) + size - 1) / size;
+    const std::uint32_t bias = size / 2;
+    for (std::uint32_t sum = 0; sum <= 255 * size; ++sum) {
+      if (((sum + bias) * high) >> 16 != std::min<std::uint32_t>(255, (sum * multiplier + (1u << 15)) >> 16)) return;
+    }
+    highOnly = {high, bias};
+  }
   std::uint32_t multiplier;
+  struct HighOnly {
+    std::uint32_t multiplier, bias;
+  };
+  std::optional<HighOnly> highOnly;
 };
 
 // Vector units wider than the baseline's where the processor has them: the
@@ -50,16 +66,18 @@ struct BoxDivider {
 // 16 bits while 255 × (2r + 1) fits, so that a vector holds the most lanes;
 // then no mean exceeds 255 either. Between passes the samples stay 16-bit,
 // saving the narrowing and widening. Lanes is the fixed lane count of a
-// whole strip, or 0 for the `lanes` given.
-template <typename Sum, std::size_t Lanes, typename In, typename Out>
-[[gnu::always_inline]] inline void boxPass(const In* __restrict in, std::size_t inStride, Out* __restrict out, std::size_t outStride,
-                                           std::size_t count, std::size_t lanes, std::size_t r, Sum m) {
+// whole strip, or 0 for the `lanes` given. HighOnly: the means are the
+// high halves of (sum + bias) × m, as BoxDivider's highOnly gives them.
+template <typename Sum, bool HighOnly, std::size_t Lanes, typename In, typename Out>
+[[gnu::always_inline]] inline void boxPass(const In* __restrict in, std::size_t inStride, Out* __restrict out,
+                                           std::size_t outStride, std::size_t count, std::size_t lanes,
+                                           std::size_t r, Sum m, Sum bias) {
   constexpr std::size_t kMaxLanes = 64;
   if constexpr (Lanes != 0) lanes = Lanes;
   const std::size_t last = count - 1;
   const auto step = [&](std::size_t i) { return in + std::min(i, last) * inStride; };
   Sum sum[kMaxLanes];
-  for (std::size_t j = 0; j < lanes; ++j) sum[j] = static_cast<Sum>(in[j] * (r + 1));
+  for (std::size_t j = 0; j < lanes; ++j) sum[j] = static_cast<Sum>(in[j] * (r + 1) + bias);
   for (std::size_t i = 1; i <= r; ++i) {
     const In* p = step(i);
     for (std::size_t j = 0; j < lanes; ++j) sum[j] = static_cast<Sum>(sum[j] + p[j]);
@@ -70,11 +88,12 @@ template <typename Sum, std::size_t Lanes, typename In, typename Out>
     const In* leave = in + (i > r ? i - r : 0) * inStride;
     for (std::size_t j = 0; j < lanes; ++j) {
       const Sum high = static_cast<Sum>((std::uint32_t{sum[j]} * m) >> 16);
-      const Sum low = static_cast<Sum>(static_cast<std::uint16_t>(sum[j] * m) >> 15);
-      if constexpr (sizeof(Sum) == 2) {
-        o[j] = static_cast<Out>(high + low);
+      if constexpr (HighOnly) {
+        o[j] = static_cast<Out>(high);
+      } else if constexpr (sizeof(Sum) == 2) {
+        o[j] = static_cast<Out>(high + (static_cast<std::uint16_t>(sum[j] * m) >> 15));
       } else {
-        o[j] = static_cast<Out>(std::min<Sum>(255, high + low));
+        o[j] = static_cast<Out>(std::min<Sum>(255, high + (static_cast<std::uint16_t>(sum[j] * m) >> 15)));
       }
       sum[j] = static_cast<Sum>(sum[j] + enter[j] - leave[j]);
     }
@@ -83,19 +102,20 @@ template <typename Sum, std::size_t Lanes, typename In, typename Out>
 
 // Three box passes along `count` steps of `lanes` samples, from `in` through
 // `one` and `other` (each `lanes` wide, packed) into `out`.
-template <typename Sum>
+template <typename Sum, bool HighOnly>
 KELVO_WIDE_VECTORS void boxThreeTimes(const std::uint8_t* in, std::size_t inStride, std::uint16_t* one,
                                       std::uint16_t* other, std::uint8_t* out, std::size_t outStride,
-                                      std::size_t count, std::size_t lanes, std::size_t r, Sum multiplier) {
+                                      std::size_t count, std::size_t lanes, std::size_t r, Sum multiplier,
+                                      Sum bias) {
   constexpr std::size_t kStrip = 64;
   if (lanes == kStrip) {
-    boxPass<Sum, kStrip>(in, inStride, one, kStrip, count, lanes, r, multiplier);
-    boxPass<Sum, kStrip>(one, kStrip, other, kStrip, count, lanes, r, multiplier);
-    boxPass<Sum, kStrip>(other, kStrip, out, outStride, count, lanes, r, multiplier);
+    boxPass<Sum, HighOnly, kStrip>(in, inStride, one, kStrip, count, lanes, r, multiplier, bias);
+    boxPass<Sum, HighOnly, kStrip>(one, kStrip, other, kStrip, count, lanes, r, multiplier, bias);
+    boxPass<Sum, HighOnly, kStrip>(other, kStrip, out, outStride, count, lanes, r, multiplier, bias);
   } else {
-    boxPass<Sum, 0>(in, inStride, one, lanes, count, lanes, r, multiplier);
-    boxPass<Sum, 0>(one, lanes, other, lanes, count, lanes, r, multiplier);
-    boxPass<Sum, 0>(other, lanes, out, outStride, count, lanes, r, multiplier);
+    boxPass<Sum, HighOnly, 0>(in, inStride, one, lanes, count, lanes, r, multiplier, bias);
+    boxPass<Sum, HighOnly, 0>(one, lanes, other, lanes, count, lanes, r, multiplier, bias);
+    boxPass<Sum, HighOnly, 0>(other, lanes, out, outStride, count, lanes, r, multiplier, bias);
   }
 }
 
@@ -165,13 +185,14 @@ void turn(const std::uint32_t* from, std::size_t fromStride, std::uint32_t* to, 
 }
 
 // Three box passes down the columns, then three along the rows, from
-// `source` into `out` (both width × height words). The columns go in strips
+// `source` into `out` (both width × height words), and the `saturation`
+// factor applied when there is one. The columns go in strips
 // of 64 bytes, each strip's passes staying in cache; the rows go in bands of
 // 16 rows turned so that the same column of the band's rows lies side by
 // side, and then a band's passes are the same walk as a strip's.
-template <typename Sum>
+template <typename Sum, bool HighOnly>
 void blurBoxes(const std::uint32_t* source, std::uint32_t* out, std::size_t width, std::size_t height,
-               std::size_t r, Sum multiplier) {
+               std::size_t r, Sum multiplier, Sum bias, std::optional<std::int32_t> saturation) {
   constexpr std::size_t kStrip = 64;
   constexpr std::size_t kBand = kStrip / 4;
   const std::size_t stride = width * 4;
@@ -184,16 +205,19 @@ void blurBoxes(const std::uint32_t* source, std::uint32_t* out, std::size_t widt
   const auto* in = reinterpret_cast<const std::uint8_t*>(source);
   auto* bytes = reinterpret_cast<std::uint8_t*>(out);
   for (std::size_t x = 0; x < stride; x += kStrip) {
-    boxThreeTimes<Sum>(in + x, stride, scratch.one.data(), scratch.other.data(), bytes + x, stride, height,
-                       std::min(kStrip, stride - x), r, multiplier);
+    boxThreeTimes<Sum, HighOnly>(in + x, stride, scratch.one.data(), scratch.other.data(), bytes + x, stride,
+                                 height, std::min(kStrip, stride - x), r, multiplier, bias);
   }
   auto* band = reinterpret_cast<std::uint32_t*>(scratch.band.data());
   for (std::size_t y0 = 0; y0 < height; y0 += kBand) {
     const std::size_t rows = std::min(kBand, height - y0);
     // Pixel (x, row) of the band to word row of block x, and back.
     turn(out + y0 * width, width, band, kBand, rows, width);
-    boxThreeTimes<Sum>(scratch.band.data(), kStrip, scratch.one.data(), scratch.other.data(), scratch.band.data(),
-                       kStrip, width, rows * 4, r, multiplier);
+    boxThreeTimes<Sum, HighOnly>(scratch.band.data(), kStrip, scratch.one.data(), scratch.other.data(),
+                                 scratch.band.data(), kStrip, width, rows * 4, r, multiplier, bias);
+    // Saturated while the band is at hand (the words of a last, short
+    // band's missing rows are worked too, and left).
+    if (saturation) saturate(band, width * kBand, *saturation);
     turn(band, kBand, out + y0 * width, width, width, rows);
   }
 }
@@ -228,21 +252,26 @@ std::shared_ptr<UIImage> UIImage::applyBlurWithRadius(CGFloat blurRadius, std::o
   const auto* original = reinterpret_cast<const std::uint32_t*>(source->premultipliedPixels());
   std::shared_ptr<std::uint32_t> words(new std::uint32_t[width * height], std::default_delete<std::uint32_t[]>());
   std::size_t box = blurRadius > kEpsilon ? boxSizeForRadius(blurRadius * scale_) : 1;
+  std::optional<std::int32_t> saturation;
+  if (std::fabs(saturationDeltaFactor - 1) > kEpsilon) {
+    saturation = static_cast<std::int32_t>(std::lround(saturationDeltaFactor * 256));
+  }
   if (box > 1) {
     const std::size_t r = box / 2;
     const BoxDivider divide(static_cast<std::uint32_t>(box));
-    if (box * 255 <= 0xFFFF) {
-      blurBoxes<std::uint16_t>(original, words.get(), width, height, r,
-                               static_cast<std::uint16_t>(divide.multiplier));
+    if (box * 255 > 0xFFFF) {
+      blurBoxes<std::uint32_t, false>(original, words.get(), width, height, r, divide.multiplier, 0, saturation);
+    } else if (divide.highOnly) {
+      blurBoxes<std::uint16_t, true>(original, words.get(), width, height, r,
+                                     static_cast<std::uint16_t>(divide.highOnly->multiplier),
+                                     static_cast<std::uint16_t>(divide.highOnly->bias), saturation);
     } else {
-      blurBoxes<std::uint32_t>(original, words.get(), width, height, r, divide.multiplier);
+      blurBoxes<std::uint16_t, false>(original, words.get(), width, height, r,
+                                      static_cast<std::uint16_t>(divide.multiplier), 0, saturation);
     }
   } else {
     std::copy(original, original + width * height, words.get());
-  }
-
-  if (std::fabs(saturationDeltaFactor - 1) > kEpsilon) {
-    saturate(words.get(), width * height, static_cast<std::int32_t>(std::lround(saturationDeltaFactor * 256)));
+    if (saturation) saturate(words.get(), width * height, *saturation);
   }
 
   // A native-endian word of alpha, red, green, blue lies in memory as below.
