@@ -11,8 +11,6 @@
 
 #include <memory>
 #include <string>
-#include <cstdio>
-#include "platform/uikit/CGImage.h"
 
 #include "foundation/util/KXImageCompressor.h"
 #include "photosearch/result/OCRAnswerDetailContentView.h"
@@ -118,63 +116,6 @@ void BM_ResultScreenSnapshotAndBlur(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ResultScreenSnapshotAndBlur)->Unit(benchmark::kMillisecond);
-
-void BM_TmpScaleOneSnapshot(benchmark::State& state) {
-  const auto screen = resultScreen();
-  for (auto _ : state) {
-    auto image = OCRDetailFullScreenShowController::backgroundSnapshot(screen);
-    benchmark::DoNotOptimize(image);
-  }
-}
-BENCHMARK(BM_TmpScaleOneSnapshot)->Unit(benchmark::kMillisecond);
-
-void BM_TmpBlurOnly(benchmark::State& state) {
-  const auto screen = resultScreen();
-  auto image = OCRDetailFullScreenShowController::backgroundSnapshot(screen);
-  for (auto _ : state) {
-    auto blurred = OCRDetailFullScreenShowController::blurredBackground(*image);
-    benchmark::DoNotOptimize(blurred);
-  }
-}
-BENCHMARK(BM_TmpBlurOnly)->Unit(benchmark::kMillisecond);
-
-void BM_TmpGolden(benchmark::State& state) {
-  const auto screen = resultScreen();
-  auto image = OCRDetailFullScreenShowController::backgroundSnapshot(screen);
-  std::uint64_t all = 1469598103934665603ull;
-  const auto hash = [&](const std::shared_ptr<UIImage>& im) {
-    std::uint64_t h = 1469598103934665603ull;
-    if (!im) return h;
-    for (std::uint8_t b : im->CGImage()->bytes()) h = (h ^ b) * 1099511628211ull;
-    all = (all ^ h) * 1099511628211ull;
-    return h;
-  };
-  // A translucent picture with noise, odd sizes.
-  Bytes rgba;
-  std::uint32_t seed = 7;
-  for (int i = 0; i < 37 * 23; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    const std::uint8_t a = static_cast<std::uint8_t>(seed >> 24);
-    rgba.insert(rgba.end(), {static_cast<std::uint8_t>(seed >> 8), static_cast<std::uint8_t>(seed >> 16), static_cast<std::uint8_t>(seed >> 4), static_cast<std::uint8_t>(i % 3 == 0 ? 255 : a)});
-  }
-  auto noise = UIImage::imageWithCGImage(CGImage::create(37, 23, rgba), 2);
-  Bytes one{10, 200, 30, 128};
-  auto pixel = UIImage::imageWithCGImage(CGImage::create(1, 1, one), 1);
-  for (auto _ : state) {
-    std::fprintf(stderr, "screen %016llx\n", (unsigned long long)hash(OCRDetailFullScreenShowController::blurredBackground(*image)));
-    for (double radius : {0.0, 1.0, 2.0, 4.0, 40.0, 300.0}) {
-      for (double factor : {1.0, 1.8, 0.3}) {
-        std::fprintf(stderr, "noise r%g f%g %016llx\n", radius, factor, (unsigned long long)hash(noise->applyBlurWithRadius(radius, UIColor::clearColor(), factor, nullptr)));
-        hash(pixel->applyBlurWithRadius(radius, UIColor::clearColor(), factor, nullptr));
-      }
-      hash(noise->applyBlurWithRadius(radius, UIColor::colorWithRed(0.2, 0.5, 0.9, 0.4), 1.8, nullptr));
-      hash(noise->applyBlurWithRadius(radius, std::nullopt, 1.8, UIImage::imageWithCGImage(CGImage::create(37, 23, rgba))));
-    }
-    std::fprintf(stderr, "all %016llx\n", (unsigned long long)all);
-    break;
-  }
-}
-BENCHMARK(BM_TmpGolden)->Iterations(1);
 
 void BM_ResultScreenWithPagesSnapshot(benchmark::State& state) {
   const auto screen = resultScreen(true);
