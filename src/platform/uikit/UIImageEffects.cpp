@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -142,7 +141,7 @@ KELVO_WIDE_VECTORS void saturate(std::uint32_t* words, std::size_t count, std::i
 // than the passes cost.
 struct BlurScratch {
   std::vector<std::uint16_t> one, other;
-  std::vector<std::uint8_t> band;
+  std::vector<std::uint32_t> band;
 };
 BlurScratch& blurScratch() {
   thread_local BlurScratch scratch;
@@ -152,8 +151,8 @@ BlurScratch& blurScratch() {
 // Word (row, column) of `rows` × `columns` words at `from` to word
 // (column, row) at `to`, each stride words a row. Blocks of 4 × 4 words are
 // turned in registers where the processor has them, the rest word by word.
-void turn(const std::uint32_t* from, std::size_t fromStride, std::uint32_t* to, std::size_t toStride,
-          std::size_t rows, std::size_t columns) {
+void turnWords(const std::uint32_t* from, std::size_t fromStride, std::uint32_t* to, std::size_t toStride,
+               std::size_t rows, std::size_t columns) {
   std::size_t blockRows = 0, blockColumns = 0;
 #if defined(__SSE2__)
   blockRows = rows / 4 * 4;
@@ -185,11 +184,11 @@ void turn(const std::uint32_t* from, std::size_t fromStride, std::uint32_t* to, 
 }
 
 // Three box passes down the columns, then three along the rows, from
-// `source` into `out` (both width × height words), and the `saturation`
-// factor applied when there is one. The columns go in strips
-// of 64 bytes, each strip's passes staying in cache; the rows go in bands of
-// 16 rows turned so that the same column of the band's rows lies side by
-// side, and then a band's passes are the same walk as a strip's.
+// `source` into `out` (both width × height words), then the `saturation`
+// factor when there is one. The columns go in strips of 64 bytes, each
+// strip's passes staying in cache; the rows go in bands of 16 rows turned so
+// that the same column of the band's rows lies side by side, and then a
+// band's passes are the same walk as a strip's.
 template <typename Sum, bool HighOnly>
 void blurBoxes(const std::uint32_t* source, std::uint32_t* out, std::size_t width, std::size_t height,
                std::size_t r, Sum multiplier, Sum bias, std::optional<std::int32_t> saturation) {
@@ -201,24 +200,25 @@ void blurBoxes(const std::uint32_t* source, std::uint32_t* out, std::size_t widt
   for (auto* b : {&scratch.one, &scratch.other}) {
     if (b->size() < steps * kStrip) b->resize(steps * kStrip);
   }
-  if (scratch.band.size() < width * kStrip) scratch.band.resize(width * kStrip);
+  if (scratch.band.size() < width * kBand) scratch.band.resize(width * kBand);
   const auto* in = reinterpret_cast<const std::uint8_t*>(source);
   auto* bytes = reinterpret_cast<std::uint8_t*>(out);
   for (std::size_t x = 0; x < stride; x += kStrip) {
     boxThreeTimes<Sum, HighOnly>(in + x, stride, scratch.one.data(), scratch.other.data(), bytes + x, stride,
                                  height, std::min(kStrip, stride - x), r, multiplier, bias);
   }
-  auto* band = reinterpret_cast<std::uint32_t*>(scratch.band.data());
+  std::uint32_t* band = scratch.band.data();
+  auto* bandBytes = reinterpret_cast<std::uint8_t*>(band);
   for (std::size_t y0 = 0; y0 < height; y0 += kBand) {
     const std::size_t rows = std::min(kBand, height - y0);
     // Pixel (x, row) of the band to word row of block x, and back.
-    turn(out + y0 * width, width, band, kBand, rows, width);
-    boxThreeTimes<Sum, HighOnly>(scratch.band.data(), kStrip, scratch.one.data(), scratch.other.data(),
-                                 scratch.band.data(), kStrip, width, rows * 4, r, multiplier, bias);
+    turnWords(out + y0 * width, width, band, kBand, rows, width);
+    boxThreeTimes<Sum, HighOnly>(bandBytes, kStrip, scratch.one.data(), scratch.other.data(), bandBytes, kStrip,
+                                 width, rows * 4, r, multiplier, bias);
     // Saturated while the band is at hand (the words of a last, short
     // band's missing rows are worked too, and left).
     if (saturation) saturate(band, width * kBand, *saturation);
-    turn(band, kBand, out + y0 * width, width, width, rows);
+    turnWords(band, kBand, out + y0 * width, width, width, rows);
   }
 }
 
