@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -478,6 +480,72 @@ TEST(UIImageBlur, SpreadsLikeAGaussianOfTheRadiusAtTheImagesScale) {
     // Far from the column the picture stays black, and every row alike.
     EXPECT_EQ(at(5, 7).r, 0);
     EXPECT_EQ(at(side / 2, 0), at(side / 2, side - 1));
+  }
+}
+
+// The blur worked plainly, one channel of the premultiplied words at a
+// time: three rounded box passes down the columns, then three along the rows,
+// the edge pixel standing in beyond the edges.
+std::vector<std::uint8_t> plainBoxBlur(const CGImage& image, std::size_t box) {
+  const std::size_t width = image.width(), height = image.height();
+  const std::uint8_t* words = image.premultipliedPixels();
+  std::vector<std::uint8_t> pixels(words, words + width * height * 4);
+  const std::uint32_t multiplier = ((1u << 16) + static_cast<std::uint32_t>(box) / 2) / static_cast<std::uint32_t>(box);
+  const auto r = static_cast<std::ptrdiff_t>(box / 2);
+  const auto pass = [&](std::size_t count, std::size_t lines, auto at) {
+    std::vector<std::uint8_t> line(count);
+    for (std::size_t l = 0; l < lines; ++l) {
+      for (std::size_t c = 0; c < 4; ++c) {
+        for (std::size_t i = 0; i < count; ++i) line[i] = pixels[at(l, i) * 4 + c];
+        for (std::size_t i = 0; i < count; ++i) {
+          std::uint32_t sum = 0;
+          for (std::ptrdiff_t k = -r; k <= r; ++k) {
+            sum += line[static_cast<std::size_t>(
+                std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(i) + k, 0, static_cast<std::ptrdiff_t>(count) - 1))];
+          }
+          pixels[at(l, i) * 4 + c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (sum * multiplier + (1u << 15)) >> 16));
+        }
+      }
+    }
+  };
+  for (int i = 0; i < 3; ++i) pass(height, width, [&](std::size_t x, std::size_t y) { return y * width + x; });
+  for (int i = 0; i < 3; ++i) pass(width, height, [&](std::size_t y, std::size_t x) { return y * width + x; });
+  return pixels;
+}
+
+TEST(UIImageBlur, EveryBoxSizeGivesThePlainPassesPixels) {
+  // Translucent noise of odd sides, so that no row or column fills whole
+  // vector strips or bands.
+  Bytes rgba;
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 37 * 23; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    rgba.insert(rgba.end(), {static_cast<std::uint8_t>(seed >> 8), static_cast<std::uint8_t>(seed >> 16),
+                             static_cast<std::uint8_t>(seed >> 4),
+                             static_cast<std::uint8_t>(i % 3 == 0 ? 255 : seed >> 24)});
+  }
+  const auto image = UIImage::imageWithCGImage(CGImage::create(37, 23, std::move(rgba)));
+  struct Row {
+    const char* name;
+    CGFloat radius;
+    std::size_t box;
+  };
+  const Row rows[] = {
+      {"the smallest box", 1, 3},
+      {"a box of everyday blurs", 2, 5},
+      {"a box of 17", 9, 17},
+      {"a box past the small ones", 30, 57},
+      {"a box whose sums outgrow 16 bits", 200, 377},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const auto blurred = image->applyBlurWithRadius(r.radius, std::nullopt, 1, nullptr);
+    ASSERT_NE(blurred, nullptr);
+    const std::vector<std::uint8_t> expected = plainBoxBlur(*image->CGImage(), r.box);
+    const std::uint8_t* got = blurred->CGImage()->premultipliedPixels();
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) differing += got[i] != expected[i];
+    EXPECT_EQ(differing, 0u);
   }
 }
 
