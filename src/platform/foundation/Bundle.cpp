@@ -46,8 +46,7 @@ std::string Bundle::pathForResource(const std::string& name, const std::string& 
   return {};
 }
 
-Value Bundle::infoDictionary() const {
-  std::lock_guard lock(mutex_);
+const Value& Bundle::infoLocked() const {
   if (!info_) {
     const std::string path = root_ + "/Info.plist";
     auto read = PropertyList::readFile(path);
@@ -62,8 +61,15 @@ Value Bundle::infoDictionary() const {
   return *info_;
 }
 
+Value Bundle::infoDictionary() const {
+  std::lock_guard lock(mutex_);
+  return infoLocked();
+}
+
 Value Bundle::objectForInfoDictionaryKey(const std::string& key) const {
-  Value info = infoDictionary();
+  // Only the one value is copied: settings read per request look here.
+  std::lock_guard lock(mutex_);
+  const Value& info = infoLocked();
   auto it = info.find(key);
   return it == info.end() ? Value() : *it;
 }

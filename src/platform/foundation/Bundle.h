@@ -40,6 +40,8 @@ class Bundle {
 
  private:
   std::string stringForInfoKey(const char* key) const;
+  // Info.plist, read on the first call. Requires mutex_.
+  const Value& infoLocked() const;
 
   const std::string root_;
   mutable std::mutex mutex_;

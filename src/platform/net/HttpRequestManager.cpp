@@ -37,7 +37,8 @@ std::shared_ptr<HttpRequestManager> HttpRequestManager::create() {
   return std::shared_ptr<HttpRequestManager>(new HttpRequestManager);
 }
 
-HttpRequestManager::HttpRequestManager() : checks_{ResponseCheck{}} {}
+HttpRequestManager::HttpRequestManager()
+    : checks_(std::make_shared<const std::vector<ResponseCheck>>(std::vector<ResponseCheck>{ResponseCheck{}})) {}
 
 HttpRequestManager::~HttpRequestManager() { cancelAll(); }
 
@@ -137,11 +138,12 @@ void HttpRequestManager::handle(const std::shared_ptr<HttpTransfer>& transfer, N
   if (!transfer->isRunning()) return;
   switch (event.kind) {
     case NetworkEvent::Kind::Response:
-      transfer->response_ = event.response;
+      transfer->response_ = std::move(event.response);
       if (transfer->handlesCookies_) {
-        auto cookies = event.response.headerValues("Set-Cookie");
+        const HttpResponse& response = transfer->response_;
+        auto cookies = response.headerValues("Set-Cookie");
         if (!cookies.empty()) {
-          CookieStorage::sharedHTTPCookieStorage()->setCookiesFromResponseHeaders(cookies, event.response.url);
+          CookieStorage::sharedHTTPCookieStorage()->setCookiesFromResponseHeaders(cookies, response.url);
         }
       }
       return;
@@ -162,7 +164,7 @@ void HttpRequestManager::handle(const std::shared_ptr<HttpTransfer>& transfer, N
   transfer->body_ = std::move(event.bytes);
   std::optional<Error> error = event.error;
   if (!error) {
-    auto verdict = ResponseCheck::validate(transfer->checks_, transfer->response_, transfer->body_.empty());
+    auto verdict = ResponseCheck::validate(*transfer->checks_, transfer->response_, transfer->body_.empty());
     if (!verdict) error = verdict.error();
   }
   auto completion = std::exchange(transfer->completion_, nullptr);

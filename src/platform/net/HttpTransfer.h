@@ -97,7 +97,7 @@ class HttpTransfer {
 
   // Taken from the manager at the start, so later changes of the manager
   // affect only later transfers.
-  std::vector<ResponseCheck> checks_;
+  std::shared_ptr<const std::vector<ResponseCheck>> checks_;
   bool handlesCookies_ = true;
   std::uint64_t networkId_ = 0;
 };
