@@ -66,12 +66,15 @@ Value Bundle::infoDictionary() const {
   return infoLocked();
 }
 
-Value Bundle::objectForInfoDictionaryKey(const std::string& key) const {
-  // Only the one value is copied: settings read per request look here.
+Value Bundle::objectForInfoDictionaryKey(std::string_view key) const {
+  // Only the one value is copied, and the key is not: settings read per
+  // request look here.
   std::lock_guard lock(mutex_);
   const Value& info = infoLocked();
-  auto it = info.find(key);
-  return it == info.end() ? Value() : *it;
+  for (auto it = info.begin(); it != info.end(); ++it) {
+    if (it.key() == key) return *it;
+  }
+  return Value();
 }
 
 std::string Bundle::stringForInfoKey(const char* key) const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Value.h"
 
@@ -30,7 +31,7 @@ class Bundle {
   // missing or damaged (reported on stderr).
   Value infoDictionary() const;
   // Null when the key is absent.
-  Value objectForInfoDictionaryKey(const std::string& key) const;
+  Value objectForInfoDictionaryKey(std::string_view key) const;
 
   // CFBundleVersion, CFBundleShortVersionString, CFBundleIdentifier; empty
   // when absent or not a string.

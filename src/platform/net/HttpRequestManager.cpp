@@ -16,13 +16,14 @@ namespace {
 
 
 // Later headers of a name replace earlier ones, in the earlier one's place.
-HttpRequestManager::Headers mergeHeaders(const HttpRequestManager::Headers& headers) {
+HttpRequestManager::Headers mergeHeaders(HttpRequestManager::Headers headers) {
   HttpRequestManager::Headers merged;
-  for (const auto& header : headers) {
+  merged.reserve(headers.size());
+  for (auto& header : headers) {
     auto it = std::find_if(merged.begin(), merged.end(),
                            [&](const auto& m) { return headerNamesEqual(m.first, header.first); });
-    if (it == merged.end()) merged.push_back(header);
-    else it->second = header.second;
+    if (it == merged.end()) merged.push_back(std::move(header));
+    else it->second = std::move(header.second);
   }
   return merged;
 }
@@ -97,7 +98,7 @@ std::shared_ptr<HttpTransfer> HttpRequestManager::start(const std::string& metho
 
   bool hasCookie = false;
   bool hasContentType = false;
-  for (auto& [name, value] : mergeHeaders(headers)) {
+  for (auto& [name, value] : mergeHeaders(std::move(headers))) {
     if (headerNamesEqual(name, "Accept-Encoding")) {
       request.acceptEncoding = value;
       continue;
