@@ -238,7 +238,12 @@ Error transportError(CURLcode code, const char* detail) {
   return makeError(URLError::kDomain, number, std::move(description));
 }
 
-constexpr long kReceiveBufferBytes = 256 * 1024;
+// libcurl allocates the receive buffer (this size and one byte) for every
+// transfer and frees it at the end. Under the allocator's 128 KiB mapping
+// threshold it comes from the heap, reused; above it every request, however
+// small its reply, would map and unmap fresh pages (and make the other
+// threads' page tables be flushed).
+constexpr long kReceiveBufferBytes = 120 * 1024;
 
 // Sets the transfer up on `job.easy` (fresh or reset: no option is left
 // from an earlier transfer).
