@@ -35,6 +35,13 @@ float progressOf(std::int64_t done, std::int64_t expected) {
   return progress;
 }
 
+// A transfer's response arrives once, before its first report and its end;
+// the source takes its copy the first time it is there rather than at every
+// report.
+void takeResponse(HttpRequestSource& source, const HttpTransfer& transfer) {
+  if (source.httpResponse.statusCode == 0) source.httpResponse = transfer.response();
+}
+
 }  // namespace
 
 std::shared_ptr<AFHttpRequestClient> AFHttpRequestClient::defaultClient() {
@@ -127,7 +134,7 @@ void AFHttpRequestClient::requestFinished(const std::shared_ptr<HttpTransfer>& t
     source.receiveProgress = 1.0f;
     source.postBytes = static_cast<std::int64_t>(source.postData.size());
     source.postProgress = 1.0f;
-    source.httpResponse = transfer->response();
+    takeResponse(source, *transfer);
     if (auto delegate = pair->delegate.lock()) delegate->requestSuccess(pair->source);
   });
 }
@@ -140,7 +147,7 @@ void AFHttpRequestClient::requestFailed(const std::shared_ptr<HttpTransfer>& tra
     source.error = error;
     source.receiveData = transfer->takeBody();
     source.requestState = HttpRequestSource::kFailed;
-    source.httpResponse = transfer->response();
+    takeResponse(source, *transfer);
     if (auto delegate = pair->delegate.lock()) delegate->requestFail(pair->source);
   });
 }
@@ -156,7 +163,7 @@ void AFHttpRequestClient::requestDidReceiveBytes(const std::shared_ptr<HttpTrans
     source.receiveBytes = receivedBytes;
     source.totalReceiveBytes = expectedReceiveBytes;
     source.receiveProgress = progressOf(receivedBytes, expectedReceiveBytes);
-    source.httpResponse = transfer->response();
+    takeResponse(source, *transfer);
     if (auto delegate = pair->delegate.lock()) delegate->requestDuration(pair->source);
   });
 }
@@ -170,7 +177,7 @@ void AFHttpRequestClient::requestDidSendBytes(const std::shared_ptr<HttpTransfer
     source.totalpostBytes = expectedSendBytes;
     source.postBytes = sentBytes;
     source.postProgress = progressOf(sentBytes, expectedSendBytes);
-    source.httpResponse = transfer->response();
+    takeResponse(source, *transfer);
     if (auto delegate = pair->delegate.lock()) delegate->requestDuration(pair->source);
   });
 }

@@ -1,7 +1,8 @@
 #include "foundation/http/HttpRequestObservable.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <cstdint>
 
 #include "foundation/ExceptionGuard.h"
 #include "foundation/http/HttpRequestObserver.h"
@@ -12,9 +13,12 @@
 namespace kelvo {
 
 std::string httpRequestObserverKey(const void* object) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%p", object);
-  return text;
+  // The text "%p" gives, made without a formatted print: every request
+  // makes one or two of these.
+  if (!object) return "(nil)";
+  char text[2 + 2 * sizeof(std::uintptr_t)] = {'0', 'x'};
+  const auto written = std::to_chars(text + 2, text + sizeof text, reinterpret_cast<std::uintptr_t>(object), 16);
+  return std::string(text, written.ptr);
 }
 
 HttpRequestObservable::HttpRequestObservable() = default;

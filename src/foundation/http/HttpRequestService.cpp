@@ -1,8 +1,6 @@
 #include "foundation/http/HttpRequestService.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <mutex>
 #include <random>
 #include <utility>
@@ -409,9 +407,13 @@ std::string HttpRequestService::getHttpRequestObservableKeyWithTask(const HttpRe
   if (option.duplicatePolicy != 0 && option.requestType != HttpRequestOption::kPost) {
     return getForm + "_" + std::to_string(option.getType()) + "i";
   }
-  char key[96];
-  std::snprintf(key, sizeof key, "%p_%" PRIu64 "_%" PRIu32, task.objectAddress(),
-                static_cast<std::uint64_t>(currentDate()), random32());
+  // The caller's address, the second and a random number: "%p_%llu_%u".
+  std::string key = httpRequestObserverKey(task.objectAddress());
+  key.reserve(key.size() + 32);
+  key += '_';
+  key += std::to_string(static_cast<std::uint64_t>(currentDate()));
+  key += '_';
+  key += std::to_string(random32());
   return key;
 }
 

@@ -46,8 +46,7 @@ std::string Bundle::pathForResource(const std::string& name, const std::string& 
   return {};
 }
 
-Value Bundle::infoDictionary() const {
-  std::lock_guard lock(mutex_);
+const Value& Bundle::infoLocked() const {
   if (!info_) {
     const std::string path = root_ + "/Info.plist";
     auto read = PropertyList::readFile(path);
@@ -62,10 +61,20 @@ Value Bundle::infoDictionary() const {
   return *info_;
 }
 
-Value Bundle::objectForInfoDictionaryKey(const std::string& key) const {
-  Value info = infoDictionary();
-  auto it = info.find(key);
-  return it == info.end() ? Value() : *it;
+Value Bundle::infoDictionary() const {
+  std::lock_guard lock(mutex_);
+  return infoLocked();
+}
+
+Value Bundle::objectForInfoDictionaryKey(std::string_view key) const {
+  // Only the one value is copied, and the key is not: settings read per
+  // request look here.
+  std::lock_guard lock(mutex_);
+  const Value& info = infoLocked();
+  for (auto it = info.begin(); it != info.end(); ++it) {
+    if (it.key() == key) return *it;
+  }
+  return Value();
 }
 
 std::string Bundle::stringForInfoKey(const char* key) const {

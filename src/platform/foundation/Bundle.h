@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Value.h"
 
@@ -30,7 +31,7 @@ class Bundle {
   // missing or damaged (reported on stderr).
   Value infoDictionary() const;
   // Null when the key is absent.
-  Value objectForInfoDictionaryKey(const std::string& key) const;
+  Value objectForInfoDictionaryKey(std::string_view key) const;
 
   // CFBundleVersion, CFBundleShortVersionString, CFBundleIdentifier; empty
   // when absent or not a string.
@@ -40,6 +41,8 @@ class Bundle {
 
  private:
   std::string stringForInfoKey(const char* key) const;
+  // Info.plist, read on the first call. Requires mutex_.
+  const Value& infoLocked() const;
 
   const std::string root_;
   mutable std::mutex mutex_;

@@ -81,13 +81,16 @@ std::vector<HTTPCookie> CookieStorage::cookies() {
 }
 
 std::vector<HTTPCookie> CookieStorage::cookiesForURL(const std::string& urlText) {
-  std::optional<Url> url = Url::parse(urlText);
-  if (!url) return {};
   std::vector<HTTPCookie> matching;
   {
     std::lock_guard lock(mutex_);
     loadLocked();
     if (dropExpiredLocked(currentDate())) persistLocked();
+    // Every request asks, most with no cookie stored at all: the URL is
+    // read only when there is a cookie to match it against.
+    if (cookies_.empty()) return {};
+    std::optional<Url> url = Url::parse(urlText);
+    if (!url) return {};
     for (const HTTPCookie& cookie : cookies_) {
       if (cookie.matchesURL(*url)) matching.push_back(cookie);
     }

@@ -16,13 +16,14 @@ namespace {
 
 
 // Later headers of a name replace earlier ones, in the earlier one's place.
-HttpRequestManager::Headers mergeHeaders(const HttpRequestManager::Headers& headers) {
+HttpRequestManager::Headers mergeHeaders(HttpRequestManager::Headers headers) {
   HttpRequestManager::Headers merged;
-  for (const auto& header : headers) {
+  merged.reserve(headers.size());
+  for (auto& header : headers) {
     auto it = std::find_if(merged.begin(), merged.end(),
                            [&](const auto& m) { return headerNamesEqual(m.first, header.first); });
-    if (it == merged.end()) merged.push_back(header);
-    else it->second = header.second;
+    if (it == merged.end()) merged.push_back(std::move(header));
+    else it->second = std::move(header.second);
   }
   return merged;
 }
@@ -37,7 +38,8 @@ std::shared_ptr<HttpRequestManager> HttpRequestManager::create() {
   return std::shared_ptr<HttpRequestManager>(new HttpRequestManager);
 }
 
-HttpRequestManager::HttpRequestManager() : checks_{ResponseCheck{}} {}
+HttpRequestManager::HttpRequestManager()
+    : checks_(std::make_shared<const std::vector<ResponseCheck>>(std::vector<ResponseCheck>{ResponseCheck{}})) {}
 
 HttpRequestManager::~HttpRequestManager() { cancelAll(); }
 
@@ -96,7 +98,7 @@ std::shared_ptr<HttpTransfer> HttpRequestManager::start(const std::string& metho
 
   bool hasCookie = false;
   bool hasContentType = false;
-  for (auto& [name, value] : mergeHeaders(headers)) {
+  for (auto& [name, value] : mergeHeaders(std::move(headers))) {
     if (headerNamesEqual(name, "Accept-Encoding")) {
       request.acceptEncoding = value;
       continue;
@@ -137,11 +139,12 @@ void HttpRequestManager::handle(const std::shared_ptr<HttpTransfer>& transfer, N
   if (!transfer->isRunning()) return;
   switch (event.kind) {
     case NetworkEvent::Kind::Response:
-      transfer->response_ = event.response;
+      transfer->response_ = std::move(event.response);
       if (transfer->handlesCookies_) {
-        auto cookies = event.response.headerValues("Set-Cookie");
+        const HttpResponse& response = transfer->response_;
+        auto cookies = response.headerValues("Set-Cookie");
         if (!cookies.empty()) {
-          CookieStorage::sharedHTTPCookieStorage()->setCookiesFromResponseHeaders(cookies, event.response.url);
+          CookieStorage::sharedHTTPCookieStorage()->setCookiesFromResponseHeaders(cookies, response.url);
         }
       }
       return;
@@ -162,7 +165,7 @@ void HttpRequestManager::handle(const std::shared_ptr<HttpTransfer>& transfer, N
   transfer->body_ = std::move(event.bytes);
   std::optional<Error> error = event.error;
   if (!error) {
-    auto verdict = ResponseCheck::validate(transfer->checks_, transfer->response_, transfer->body_.empty());
+    auto verdict = ResponseCheck::validate(*transfer->checks_, transfer->response_, transfer->body_.empty());
     if (!verdict) error = verdict.error();
   }
   auto completion = std::exchange(transfer->completion_, nullptr);

@@ -80,8 +80,10 @@ class HttpRequestManager : public std::enable_shared_from_this<HttpRequestManage
   // The checks a reply must pass (any one of them) to complete rather than
   // fail; see ResponseCheck::validate. Default: one check, status 200-299,
   // any content type. Applies to transfers started afterwards.
-  void setResponseChecks(std::vector<ResponseCheck> checks) { checks_ = std::move(checks); }
-  const std::vector<ResponseCheck>& responseChecks() const { return checks_; }
+  void setResponseChecks(std::vector<ResponseCheck> checks) {
+    checks_ = std::make_shared<const std::vector<ResponseCheck>>(std::move(checks));
+  }
+  const std::vector<ResponseCheck>& responseChecks() const { return *checks_; }
 
   // Whether transfers send the cookies of the shared cookie storage and
   // store the replies' Set-Cookie headers into it. Default true. Applies to
@@ -106,7 +108,9 @@ class HttpRequestManager : public std::enable_shared_from_this<HttpRequestManage
   void removeOperation(const HttpTransfer* transfer);
 
   std::vector<std::shared_ptr<HttpTransfer>> operations_;
-  std::vector<ResponseCheck> checks_;
+  // Shared with the transfers started under them; a new list replaces the
+  // pointer, never the list a running transfer holds.
+  std::shared_ptr<const std::vector<ResponseCheck>> checks_;
   bool handlesCookies_ = true;
   std::int64_t maximumResponseBytes_ = 0;
 };

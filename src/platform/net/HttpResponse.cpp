@@ -1,5 +1,8 @@
 #include "platform/net/HttpResponse.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/net/HeaderName.h"
 
 namespace kelvo {
@@ -20,12 +23,16 @@ std::vector<std::string> HttpResponse::headerValues(std::string_view name) const
 }
 
 std::string HttpResponse::mimeType() const {
-  const auto type = header("Content-Type");
-  if (!type) return {};
-  std::string mime = type->substr(0, type->find(';'));
-  const auto first = mime.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  mime = mime.substr(first, mime.find_last_not_of(" \t") - first + 1);
+  // Read in place: every reply is checked by its type.
+  const auto found = std::find_if(headers.begin(), headers.end(),
+                                  [](const auto& header) { return headerNamesEqual(header.first, "Content-Type"); });
+  if (found == headers.end()) return {};
+  std::string_view type(found->second);
+  type = type.substr(0, type.find(';'));
+  const auto first = type.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  type = type.substr(first, type.find_last_not_of(" \t") - first + 1);
+  std::string mime(type);
   std::transform(mime.begin(), mime.end(), mime.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return mime;

@@ -45,7 +45,7 @@ class HttpTransfer {
   const std::string& method() const { return method_; }
 
   // Free for the caller, e.g. to find its own record of the transfer again.
-  std::map<std::string, std::any>& userInfo() { return userInfo_; }
+  std::map<std::string, std::any, std::less<>>& userInfo() { return userInfo_; }
 
   State state() const { return state_; }
   bool isRunning() const { return state_ == State::Running; }
@@ -84,7 +84,8 @@ class HttpTransfer {
 
   const std::string url_;
   const std::string method_;
-  std::map<std::string, std::any> userInfo_;
+  // Looked up by C string without making a std::string of it.
+  std::map<std::string, std::any, std::less<>> userInfo_;
   State state_ = State::Running;
   HttpResponse response_;
   Bytes body_;
@@ -97,7 +98,7 @@ class HttpTransfer {
 
   // Taken from the manager at the start, so later changes of the manager
   // affect only later transfers.
-  std::vector<ResponseCheck> checks_;
+  std::shared_ptr<const std::vector<ResponseCheck>> checks_;
   bool handlesCookies_ = true;
   std::uint64_t networkId_ = 0;
 };

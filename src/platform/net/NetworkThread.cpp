@@ -31,8 +31,9 @@ struct Job {
   void emit(NetworkEvent e) { pending.push_back(std::move(e)); }
   void flush() { if (!pending.empty()) sink(std::exchange(pending, {})); }
 
-  HttpResponse response;  // headers of the response being read
+  HttpResponse response;  // headers of the response being read; handed over once sent
   bool responseSent = false;
+  std::int64_t expectedLength = -1;  // the sent response's expectedContentLength
   std::int64_t received = 0;
   // The body is gathered here and handed over whole with Done, so the main
   // thread never copies a growing body; it hears only how much arrived.
@@ -96,9 +97,10 @@ void sendResponse(Job& job) {
   curl_off_t length = -1;
   curl_easy_getinfo(job.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
   job.response.expectedContentLength = job.response.header("Content-Encoding") ? -1 : length;
+  job.expectedLength = job.response.expectedContentLength;
   NetworkEvent event;
   event.kind = NetworkEvent::Kind::Response;
-  event.response = job.response;
+  event.response = std::move(job.response);
   job.emit(std::move(event));
 }
 
@@ -128,7 +130,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   reportUploadSoFar(*job);
   sendResponse(*job);
   const auto chunk = static_cast<std::int64_t>(length);
-  const std::int64_t declared = job->response.expectedContentLength;
+  const std::int64_t declared = job->expectedLength;
   // Counted in decoded bytes, so a small compressed reply cannot inflate
   // past the limit either; a declared length past it ends the transfer at
   // once. Returning less than `length` ends the transfer.
@@ -156,7 +158,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   event.kind = NetworkEvent::Kind::Data;
   event.count = chunk;
   event.total = job->received;
-  event.expected = job->response.expectedContentLength;
+  event.expected = job->expectedLength;
   job->emit(std::move(event));
   return length;
 }
@@ -236,7 +238,12 @@ Error transportError(CURLcode code, const char* detail) {
   return makeError(URLError::kDomain, number, std::move(description));
 }
 
-constexpr long kReceiveBufferBytes = 256 * 1024;
+// libcurl allocates the receive buffer (this size and one byte) for every
+// transfer and frees it at the end. Under the allocator's 128 KiB mapping
+// threshold it comes from the heap, reused; above it every request, however
+// small its reply, would map and unmap fresh pages (and make the other
+// threads' page tables be flushed).
+constexpr long kReceiveBufferBytes = 120 * 1024;
 
 // Sets the transfer up on `job.easy` (fresh or reset: no option is left
 // from an earlier transfer).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,19 @@ using testing::ExceptionListener;
 
 HttpRequestHandler appending(std::vector<std::string>& log, std::string name) {
   return [&log, name](const std::shared_ptr<HttpRequestObservable>&) { log.push_back(name); };
+}
+
+// The key is the caller's address as "%p" writes it, the form the request
+// keys and the per-caller queues have always had.
+TEST(HttpRequestObservable, ObserverKeyIsTheAddressAsPrintfWritesIt) {
+  int local = 0;
+  const std::uintptr_t highest = ~std::uintptr_t{0} - 7;
+  for (const void* address : {static_cast<const void*>(&local), reinterpret_cast<const void*>(std::uintptr_t{0x10}),
+                              reinterpret_cast<const void*>(highest), static_cast<const void*>(nullptr)}) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%p", address);
+    EXPECT_EQ(httpRequestObserverKey(address), expected);
+  }
 }
 
 TEST(HttpRequestObservable, SecondObserverOfTheSameCallerIsDropped) {
