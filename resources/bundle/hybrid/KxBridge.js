@@ -1,12 +1,14 @@
 // The page side of the native bridge, run at document start in the top
 // frame's page world. KxBridge.exec(success, failure, service, action, args)
-// hands the call, as JSON text, to a relay in a world of its own through an
-// event dispatched on this window: the relay hears it before exec returns and
-// passes it to the native side, so a call takes one hop. Results the native
-// side sends while it handles the call come back with its answer, which the
-// relay hands back through an event as JSON text of
-// [[id, status, message, keep], ...] ([[id]] when it sent none); later
-// results come through KxBridge.callback. The engine may run such an
+// hands the call, as JSON text of [id, service, action, args] (and a fifth
+// false for a call without callbacks), to a relay in a world of its own
+// through an event dispatched on this window: the relay hears it before exec
+// returns and passes it to the native side, so a call takes one hop. Results
+// the native side sends while it handles the call come back with its answer,
+// which the relay hands back through an event as JSON text of
+// [[id, status, message, keep], ...] ([[id]] when it sent none; a call
+// without callbacks gets no answer); later results come through
+// KxBridge.callback. The engine may run such an
 // evaluation before it hands the page the answer that came first, so the
 // results evaluated for a call are held until its answer is in.
 (function () {
@@ -29,11 +31,16 @@
   var bridge = {
     exec: function (success, failure, service, action, args) {
       var id = String(service) + documentTag + '_' + next++;
+      var call = [id, String(service), String(action), args === undefined ? [] : args];
       if (typeof success === 'function' || typeof failure === 'function') {
         callbacks[id] = {success: success, failure: failure};
         awaiting[id] = [];
+      } else {
+        // Nothing here would take its results: the native side sends no
+        // answer, and the page has none to parse.
+        call.push(false);
       }
-      var text = JSON.stringify([id, String(service), String(action), args === undefined ? [] : args]);
+      var text = JSON.stringify(call);
       dispatch.call(window, new CallEvent('kxbridgecall', {detail: text}));
       return id;
     },

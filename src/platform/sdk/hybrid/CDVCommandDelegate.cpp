@@ -1,5 +1,6 @@
 #include "platform/sdk/hybrid/CDVCommandDelegate.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -11,8 +12,28 @@
 namespace kelvo {
 namespace {
 
-// `value` as compact JSON, appended to `out` (as Value::dump writes it).
+// Whether `text` goes into JSON as it stands: printable ASCII without
+// quotes or backslashes, as a Base64 reply is.
+bool needsNoEscaping(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x7f && c != '"' && c != '\\';
+  });
+}
+
+// `value` as compact JSON, appended to `out` (as Value::dump writes it). A
+// text that needs no escaping goes in whole: the serializer would take a
+// reply of megabytes one byte at a time.
 void appendJson(std::string& out, const Value& value) {
+  if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    if (needsNoEscaping(text)) {
+      out += '"';
+      out += text;
+      out += '"';
+      return;
+    }
+  }
   nlohmann::detail::serializer<Value> writer(nlohmann::detail::output_adapter<char>(out), ' ');
   writer.dump(value, false, false, 0);
 }

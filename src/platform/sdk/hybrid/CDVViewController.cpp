@@ -87,6 +87,9 @@ std::string CDVViewController::handleBridgeMessage(const std::string& message, c
   std::string callbackId = call[0].get<std::string>();
   const std::string service = call[1].get<std::string>();
   const std::string action = call[2].get<std::string>();
+  // A call made without callbacks (a fifth false) gets no answer: nothing in
+  // the page would take its results.
+  const bool answered = call.size() < 5 || !(call[4].is_boolean() && !call[4].get<bool>());
   // Keeps the delegate (and what it gathers) alive through the call.
   const std::shared_ptr<CDVCommandDelegate> delegate = commandDelegate();
   auto interrupted = delegate->beginGathering(callbackId);
@@ -106,7 +109,8 @@ std::string CDVViewController::handleBridgeMessage(const std::string& message, c
       sendError(callbackId, "native error in " + service + "." + action);
     }
   }
-  return delegate->endGathering(std::move(interrupted));
+  std::string answer = delegate->endGathering(std::move(interrupted));
+  return answered ? answer : std::string();
 }
 
 void CDVViewController::viewDidLoad() {

@@ -66,9 +66,11 @@ class CDVViewController : public UIViewController, public UIWebViewDelegate {
   void fireDocumentEvent(const std::string& name);
 
   // Handles one message of the page-side bridge (for the web view's handler
-  // and for tests): [callbackId, service, action, args]. Answers the results
-  // sent to the call's callback while it ran, as the page side takes them
-  // back with the message ("" for none); later ones are evaluated.
+  // and for tests): [callbackId, service, action, args], and a fifth false
+  // for a call the page made without callbacks. Answers the results sent to
+  // the call's callback while it ran, as the page side takes them back with
+  // the message; later ones are evaluated. A call without callbacks is
+  // answered "" (no answer), whatever it was sent.
   std::string handleBridgeMessage(const std::string& message, const std::string& topURL);
 
   void viewDidLoad() override;

@@ -124,6 +124,8 @@ TEST_F(HybridRuntimeTest, ResultsReachTheSuccessCallbackWithTheirMessage) {
     const char* expected;
   } rows[] = {
       {"text", "'hé\"llo'", R"([["ok","hé\"llo"]])"},
+      {"plain text", "'QUJD+/=='", R"([["ok","QUJD+/=="]])"},
+      {"text to escape", "'a\\\\b\\n\\u0001'", R"([["ok","a\\b\n\u0001"]])"},
       {"bool", "true", R"([["ok",true]])"},
       {"integer", "42", R"([["ok",42]])"},
       {"dictionary", "{a: [1, 'x']}", R"([["ok",{"a":[1,"x"]}]])"},
@@ -182,6 +184,35 @@ TEST_F(HybridRuntimeTest, AResultThatOvertakesItsCallsAnswerWaitsForIt) {
                   row.count),
               row.expected);
   }
+}
+
+// A call made without callbacks (the page marks it with a fifth false) is
+// still handled, but nothing in the page would take its results: it gets no
+// answer to carry back and parse.
+TEST_F(HybridRuntimeTest, OnlyACallWithCallbacksIsAnswered) {
+  struct Row {
+    const char* name;
+    const char* message;
+    const char* answer;
+    int echoes;
+  } rows[] = {
+      {"with callbacks", R"(["Alert_1","Alert","echo",["a"]])", R"([["Alert_1",1,"a",false]])", 1},
+      {"fifth true", R"(["Alert_2","Alert","echo",["b"],true])", R"([["Alert_2",1,"b",false]])", 1},
+      {"sending nothing", R"(["Alert_3","Alert","onlyLater",[]])", R"([["Alert_3"]])", 0},
+      {"without callbacks", R"(["Alert_4","Alert","echo",["c"],false])", "", 1},
+      {"without callbacks, an error", R"(["Alert_5","Nope","echo",[],false])", "", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int before = EchoPlugin::echoed;
+    EXPECT_EQ(page->handleBridgeMessage(row.message, server.url("/page.html")), row.answer);
+    EXPECT_EQ(EchoPlugin::echoed, before + row.echoes);
+  }
+  // Whatever the plug-in sent later goes nowhere, and the page goes on.
+  EXPECT_EQ(run(std::string(kCallbacks) + "KxBridge.exec(null, null, 'Alert', 'echo', ['unheard']);"
+                                          "KxBridge.exec(ok, bad, 'Alert', 'echo', ['heard'])",
+                1),
+            R"([["ok","heard"]])");
 }
 
 TEST_F(HybridRuntimeTest, ACallbackThatThrowsKeepsNoneOfTheOthersFromTheirResults) {
