@@ -261,6 +261,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   message_screens_tests
   messages_tests
   photosearch_ask_tests
+  photosearch_handler_tests
   photosearch_result_tests
   photosearch_search_tests
   photosearch_tests
