@@ -262,8 +262,11 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   message_counts_tests
   message_screens_tests
   messages_tests
+  photosearch_ask_tests
+  photosearch_handler_tests
   photosearch_result_tests
   photosearch_search_tests
+  photosearch_tests
   platform_device_tests
   platform_foundation_tests
   platform_media_tests

@@ -46,6 +46,7 @@
 #include "shell/base/ShellBaseRegistration.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "social/ShareCenter.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -70,9 +71,18 @@ class AskScreen : public testing::QaUploadsOverLoopback {
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
   }
+  // The alerts close, the screens go with their window, the session the
+  // test logged in ends, and what their closing set going ends with the
+  // test.
   void TearDown() override {
     closeAlerts();
     UIEventSimulator::resetForTesting();
+    window->endEditing(true);
+    window.reset();
+    navigation.reset();
+    root.reset();
+    QaUploadsOverLoopback::TearDown();
+    testing::settleMainQueue();
   }
   // A shown alert holds itself until closed.
   static void closeAlerts() {
@@ -477,6 +487,8 @@ TEST_F(AskScreen, ASimilarQuestionsOwnAskAnywayButtonPostsOnceAndOpensTheNewQues
   EXPECT_FALSE(opened->isNewQuestion());
   ASSERT_TRUE(opened->buttonAskOther());
   EXPECT_TRUE(server.requestsTo(kPostPath).empty());
+  // The question's loading cover lies over the bar until its reply is in.
+  ASSERT_TRUE(waitFor([] { return !shows(AnswerViewController::kLoadingText); }));
 
   // Its own ask-anyway button: it leaves, and the page posts the question.
   ASSERT_TRUE(UIScreenProbe::tapViewWithText(AnswerViewController::kAskOtherTitle));

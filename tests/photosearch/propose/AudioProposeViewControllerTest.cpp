@@ -83,6 +83,8 @@ class VoiceComposer : public ::testing::Test {
   void TearDown() override {
     // An alert left open keeps its window and itself.
     while (auto alert = KXAlertViewManager::shareManager()->keyAlertView()) alert->dismissWithButtonIndex(0);
+    // The keyboard goes down with the test.
+    if (composer_) composer_->proposeTextView()->resignFirstResponder();
     settle();
     UIEventSimulator::resetForTesting();
     // The composer goes with its window; the end of a recording cut short

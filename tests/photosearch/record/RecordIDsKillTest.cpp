@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -87,7 +88,16 @@ class Writer {
     std::string filter = "--gtest_filter=RecordWriter.CommitsRecordsUntilKilled";
     char* argv[] = {self.data(), filter.data(), nullptr};
     std::vector<std::string> environment{std::string(kWriterVariable) + "=" + std::to_string(commits)};
-    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+    // The child runs its one test whatever shard of the program the parent
+    // runs in.
+    for (char** e = environ; *e; ++e) {
+      const std::string_view variable(*e);
+      if (variable.starts_with("GTEST_TOTAL_SHARDS=") || variable.starts_with("GTEST_SHARD_INDEX=") ||
+          variable.starts_with("GTEST_SHARD_STATUS_FILE=")) {
+        continue;
+      }
+      environment.emplace_back(*e);
+    }
     std::vector<char*> envp;
     for (auto& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -64,8 +64,10 @@
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ScreenTable.h"
 #include "platform/uikit/UIWebView.h"
+#include "support/CloseAlerts.h"
 #include "support/GoldenPicture.h"
 #include "support/PixelTesting.h"
+#include "support/SettleMainQueue.h"
 #include "support/TestSandbox.h"
 #include "web/screen/WapBrowserViewController.h"
 
@@ -99,6 +101,17 @@ class OCRResultScreensTest : public testing::PhotoSearchRecordsOverLoopback {
   ~OCRResultScreensTest() override {
     KXMotionManagerHelper::shareHelper()->stopPostNotification();
     UIEventSimulator::resetForTesting();
+  }
+  // The alerts close, the screens go with their window, the session ends,
+  // and what their closing set going ends with the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    testing::closeOpenAlerts();
+    window->endEditing(true);
+    navigation.reset();
+    window.reset();
+    PhotoSearchRecordsOverLoopback::TearDown();
+    testing::settleMainQueue();
   }
 
   void answerResults(const Value& entries, std::int64_t code = 0, const std::string& imageUrl = "") {

@@ -38,11 +38,14 @@
 #include "platform/foundation/RunLoopStallRecord.h"
 #include "qa/service/OCRAboutAnswersService.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
+#include "support/CloseAlerts.h"
+#include "support/SettleMainQueue.h"
 #include "web/screen/WapBrowserViewController.h"
 
 namespace kelvo {
@@ -88,10 +91,18 @@ class OCRSearchHandlerTest : public testing::PhotoSearchRecordsOverLoopback {
     QKOCRMessageManager::sharedManager()->startPollingIfNeed();
     waitForPolls(1);
   }
-  ~OCRSearchHandlerTest() override {
-    while (auto alert = KXAlertViewManager::shareManager()->keyAlertView()) {
-      KXAlertViewManager::shareManager()->dismissAlertView(alert);
-    }
+  // The alerts close, the screens go with their window, the session ends,
+  // and what their closing set going ends with the test.
+  void TearDown() override {
+    UIEventSimulator::resetForTesting();
+    testing::closeOpenAlerts();
+    handler.reset();
+    table.reset();
+    screen.reset();
+    navigation.reset();
+    window.reset();
+    PhotoSearchRecordsOverLoopback::TearDown();
+    testing::settleMainQueue();
   }
 
   void answerResults(std::int64_t code, const Value& entries, bool satisfied = false, double delay = 0) {

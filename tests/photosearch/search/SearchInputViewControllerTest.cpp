@@ -34,6 +34,8 @@
 #include "qa/history/SearchHistoryHandler.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/ScreenTable.h"
+#include "support/CloseAlerts.h"
+#include "support/SettleEventStore.h"
 #include "support/SpokenAudio.h"
 
 namespace kelvo {
@@ -78,9 +80,16 @@ class SearchInputTest : public testing::SiteOverLoopback {
     server.route("GET", "/mobile/zwSearchHotTags.json",
                  Reply::json(envelope(0, {{"hotTags", {"春天", "我的妈妈", "一件难忘的事"}}})));
   }
+  // The screens close with the test, the keyboard goes down, and the search
+  // events counted two seconds after a search are logged before it ends.
   void TearDown() override {
     SearchInputViewController::setResultPageResearch(nullptr);
     UIEventSimulator::resetForTesting();
+    testing::closeOpenAlerts();
+    if (window_) window_->endEditing(true);
+    window_.reset();
+    navigation_.reset();
+    testing::settleEventStore(3);
   }
 
   static void compositionSearch(bool on) {
