@@ -279,6 +279,8 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   social_service_tests
   social_tests
   user_tests
+  web_cache_tests
+  web_cached_webview_tests
   web_table_tests
 )
 
