@@ -15,6 +15,7 @@
 #include "kit/image/ImagePreView.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXAlertViewManager.h"
+#include "kit/modal/KXToast.h"
 #include "photosearch/result/KXTabTipView.h"
 #include "photosearch/result/OCRAnswerDetailContentView.h"
 #include "photosearch/result/OCRDetailFullScreenContentView.h"
@@ -46,9 +47,11 @@
 #include "settings/screen/share/SoftwareShareViewController.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "social/UserShareObject.h"
+#include "support/CloseAlerts.h"
 #include "support/GoldenPicture.h"
 #include "support/PixelTesting.h"
 #include "support/Reply.h"
+#include "support/SettleMainQueue.h"
 #include "web/WebViewManager.h"
 #include "web/hybrid/KXHybridViewController.h"
 
@@ -109,7 +112,14 @@ class AnswerPages : public testing::SessionOverLoopback {
     window->makeKeyAndVisible();
     drawResultScreen();
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The toasts and alerts a collecting tap left up go with the test, and
+  // their fading and the login screen's transitions end with it.
+  void TearDown() override {
+    KXToast::dismissAllToast();
+    testing::closeOpenAlerts();
+    testing::settleMainQueue(KXToast::kLongVisibleSeconds + 3 * KXToast::kAnimationSeconds);
+    UIEventSimulator::resetForTesting();
+  }
 
   // The result screen around the list: a white screen with a dark block
   // whose sharp edges the blur must soften.
