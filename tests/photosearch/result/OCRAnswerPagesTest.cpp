@@ -45,6 +45,7 @@
 #include "qa/model/UserQuestion.h"
 #include "settings/screen/SettingsScreensRegistration.h"
 #include "settings/screen/share/SoftwareShareViewController.h"
+#include "shell/base/ShellBaseRegistration.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "social/UserShareObject.h"
 #include "support/CloseAlerts.h"
@@ -98,6 +99,9 @@ class AnswerPages : public testing::SessionOverLoopback {
   static constexpr CGFloat kListHeight = 480;
 
   AnswerPages() {
+    // The shell's screens and title bar, as at launch: a login screen a
+    // test registered (with the settings screens) builds on them.
+    registerShellBase();
     registerKit();
     registerQa();
   }
@@ -119,6 +123,7 @@ class AnswerPages : public testing::SessionOverLoopback {
     testing::closeOpenAlerts();
     testing::settleMainQueue(KXToast::kLongVisibleSeconds + 3 * KXToast::kAnimationSeconds);
     UIEventSimulator::resetForTesting();
+    KXHybridViewController::setNavigation({});
   }
 
   // The result screen around the list: a white screen with a dark block
