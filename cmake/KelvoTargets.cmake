@@ -274,6 +274,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   photosearch_search_tests
   platform_device_tests
   platform_foundation_tests
+  platform_hybrid_tests
   platform_media_tests
   platform_speech_tests
   platform_uikit_tests
