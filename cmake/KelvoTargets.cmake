@@ -272,6 +272,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   photosearch_result_tests
   photosearch_result_webview_tests
   photosearch_search_tests
+  photosearch_search_webview_tests
   platform_device_tests
   platform_foundation_tests
   platform_hybrid_tests

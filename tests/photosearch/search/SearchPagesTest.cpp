@@ -213,7 +213,12 @@ class SearchAskBar : public ::testing::Test {
     window->makeKeyAndVisible();
     navigation->pushViewController(screen, false);
     RunLoop::main().advance(1);
-    scroll = screen->pageWebView()->scrollView();
+    // The page's own report of its size comes in before the test gives the
+    // scroll view one, or it would shrink the content under the test.
+    auto page = screen->pageWebView();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !page->isLoading(); }, kPageSeconds));
+    page->stringByEvaluatingJavaScriptFromString("1");
+    scroll = page->scrollView();
     scroll->setContentSize(CGSizeMake(320, 5000));
   }
   void TearDown() override { UIEventSimulator::resetForTesting(); }
