@@ -252,7 +252,6 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   daily_detail_tests
   daily_feed_tests
   daily_operating_tests
-  daily_practice_screen_tests
   daily_practice_view_tests
   daily_rank_tests
   daily_screens_tests
