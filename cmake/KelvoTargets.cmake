@@ -250,10 +250,17 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   capture_tests
   community_screen_tests
   community_tests
+  daily_activity_tests
+  daily_detail_tests
   daily_feed_tests
+  daily_operating_tests
+  daily_practice_view_tests
   daily_rank_tests
+  daily_screens_tests
   daily_tests
   daily_view_tests
+  daily_web_detail_tests
+  daily_webview_tests
   discussion_tests
   fixture_server_tests
   foundation_tests
@@ -263,16 +270,21 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   message_screens_tests
   messages_tests
   photosearch_ask_tests
+  photosearch_bank_webview_tests
   photosearch_handler_tests
   photosearch_result_tests
+  photosearch_result_webview_tests
   photosearch_search_tests
+  photosearch_search_webview_tests
   photosearch_tests
   platform_device_tests
   platform_foundation_tests
+  platform_hybrid_tests
   platform_media_tests
   platform_net_tests
   platform_speech_tests
   platform_uikit_tests
+  platform_webview_tests
   qa_draft_tests
   qa_legacy_tests
   qa_service_tests
@@ -288,6 +300,12 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   social_tests
   user_screen_tests
   user_tests
+  web_bundled_pages_tests
+  web_cache_tests
+  web_cached_webview_tests
+  web_hybrid_tests
+  web_pages_tests
+  web_screens_tests
   web_table_tests
 )
 

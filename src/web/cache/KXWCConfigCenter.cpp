@@ -37,6 +37,8 @@ std::shared_ptr<KXWCConfigCenter> KXWCConfigCenter::shareCenter() {
   return *instance;
 }
 
+void KXWCConfigCenter::resetForTesting() { shareCenter()->setConfigSource(nullptr); }
+
 std::shared_ptr<KXWebLocalCacheConfig> KXWCConfigCenter::configSource() const {
   std::lock_guard lock(mutex_);
   return configSource_;

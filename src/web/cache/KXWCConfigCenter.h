@@ -16,6 +16,9 @@ class KXWebLocalCacheConfig;
 class KXWCConfigCenter {
  public:
   static std::shared_ptr<KXWCConfigCenter> shareCenter();
+  // Forgets the configuration: the root is the default again, as in a new
+  // process.
+  static void resetForTesting();
 
   // The configuration the cache facade was given; its root is the cache
   // root. Without one, the root is the default ("KXWC" in Documents).

@@ -1,5 +1,6 @@
 #include "web/cache/KXWCDatabaseManager.h"
 
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -72,14 +73,37 @@ std::shared_ptr<KXWebLocalCacheSource> sourceFromRow(const Value& row, std::size
   return source;
 }
 
+// The shared manager's slot and its guard, never destroyed: the cache's
+// worker queues may still reach the index while the process exits (the
+// initial package's records are written from one), after function-local
+// statics have gone.
+struct SharedDatabaseManager {
+  std::mutex mutex;
+  std::shared_ptr<KXWCDatabaseManager> manager;  // requires mutex
+};
+
+SharedDatabaseManager& sharedDatabaseManager() {
+  static auto* shared = new SharedDatabaseManager();
+  return *shared;
+}
+
 }  // namespace
 
 std::shared_ptr<KXWCDatabaseManager> KXWCDatabaseManager::shareManager() {
-  // Never destroyed: the cache's worker queues may still reach the index
-  // while the process exits (the initial package's records are written from
-  // one), after function-local statics have gone.
-  static const auto* instance = new std::shared_ptr<KXWCDatabaseManager>(new KXWCDatabaseManager());
-  return *instance;
+  auto& shared = sharedDatabaseManager();
+  std::lock_guard lock(shared.mutex);
+  if (!shared.manager) shared.manager.reset(new KXWCDatabaseManager());
+  return shared.manager;
+}
+
+void KXWCDatabaseManager::resetForTesting() {
+  std::shared_ptr<KXWCDatabaseManager> dropped;
+  {
+    auto& shared = sharedDatabaseManager();
+    std::lock_guard lock(shared.mutex);
+    dropped = std::exchange(shared.manager, nullptr);
+  }
+  // The file is closed outside the lock, once the queue has drained.
 }
 
 KXWCDatabaseManager::KXWCDatabaseManager()

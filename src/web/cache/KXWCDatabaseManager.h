@@ -26,6 +26,10 @@ class KXWCDatabaseManager {
   using SourcePtr = std::shared_ptr<KXWebLocalCacheSource>;
 
   static std::shared_ptr<KXWCDatabaseManager> shareManager();
+  // Drops the shared manager (its file closed once the last holder lets it
+  // go); the next shareManager() opens the index under the cache root then
+  // configured.
+  static void resetForTesting();
   ~KXWCDatabaseManager();
   KXWCDatabaseManager(const KXWCDatabaseManager&) = delete;
   KXWCDatabaseManager& operator=(const KXWCDatabaseManager&) = delete;

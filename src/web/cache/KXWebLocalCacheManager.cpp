@@ -1,5 +1,6 @@
 #include "web/cache/KXWebLocalCacheManager.h"
 
+#include <mutex>
 #include <utility>
 
 #include "platform/foundation/Dispatch.h"
@@ -14,14 +15,40 @@
 
 namespace kelvo {
 
+namespace {
+
+// The shared facade's slot; guarded, as web views ask it for files from
+// any thread.
+struct SharedLocalCacheManager {
+  std::mutex mutex;
+  std::shared_ptr<KXWebLocalCacheManager> manager;  // requires mutex
+};
+
+SharedLocalCacheManager& sharedLocalCacheManager() {
+  static SharedLocalCacheManager shared;
+  return shared;
+}
+
+}  // namespace
+
 std::shared_ptr<KXWebLocalCacheManager> KXWebLocalCacheManager::shareManager() {
-  static const std::shared_ptr<KXWebLocalCacheManager> instance = [] {
-    std::shared_ptr<KXWebLocalCacheManager> manager(new KXWebLocalCacheManager());
-    manager->versionController_->setDelegate(manager);
-    manager->cacheFileManager_->setDelegate(manager);
-    return manager;
-  }();
-  return instance;
+  auto& shared = sharedLocalCacheManager();
+  std::lock_guard lock(shared.mutex);
+  if (!shared.manager) {
+    shared.manager.reset(new KXWebLocalCacheManager());
+    shared.manager->versionController_->setDelegate(shared.manager);
+    shared.manager->cacheFileManager_->setDelegate(shared.manager);
+  }
+  return shared.manager;
+}
+
+void KXWebLocalCacheManager::resetForTesting() {
+  std::shared_ptr<KXWebLocalCacheManager> dropped;
+  {
+    auto& shared = sharedLocalCacheManager();
+    std::lock_guard lock(shared.mutex);
+    dropped = std::exchange(shared.manager, nullptr);
+  }
 }
 
 KXWebLocalCacheManager::KXWebLocalCacheManager()

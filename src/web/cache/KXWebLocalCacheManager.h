@@ -30,6 +30,9 @@ class KXWebLocalCacheManager : public KXWCCacheVersionControllerDelegate,
   using LoadFinishedBlock = std::function<void()>;
 
   static std::shared_ptr<KXWebLocalCacheManager> shareManager();
+  // Drops the shared facade, its data source, callbacks and loading state
+  // with it; the next shareManager() makes a new one.
+  static void resetForTesting();
 
   void setDataSource(std::shared_ptr<KXWebLocalCacheDataSource> dataSource) { dataSource_ = std::move(dataSource); }
   void setDelegate(std::weak_ptr<KXWebLocalCacheDelegate> delegate) { delegate_ = std::move(delegate); }

@@ -6,12 +6,19 @@
 
 namespace kelvo {
 
+namespace {
+
+// One rebuild a run at most, whatever the later questions find.
+std::atomic<bool> askedThisRun{false};
+
+}  // namespace
+
 bool MyWebCacheConfig::firstLoad() const {
-  // One rebuild a run at most, whatever the later questions find.
-  static std::atomic<bool> askedThisRun{false};
   if (TipsEventManager::sharedManager()->existsTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad)) return false;
   return !askedThisRun.exchange(true);
 }
+
+void MyWebCacheConfig::resetForTesting() { askedThisRun = false; }
 
 void MyWebCacheConfig::firstLoadDidComplete() const {
   TipsEventManager::sharedManager()->saveTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad);

@@ -17,6 +17,8 @@ class MyWebCacheConfig : public KXWebLocalCacheConfig {
   bool firstLoad() const override;
   // Records tips event 16.
   void firstLoadDidComplete() const override;
+  // Forgets that this run has asked, as in a new process.
+  static void resetForTesting();
 };
 
 }  // namespace kelvo

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -84,7 +87,15 @@ TEST_F(DailyCategoryList, AnEmptyCategoryShowsAnEmptyListWithNothingMoreToLoad) 
 }
 
 TEST_F(DailyCategoryList, ComingBackFromAnArticleReloadsUnderTheCoverWithoutDoubledRows) {
-  server.route("GET", kList, listPage(1, 10));
+  // The reload's answer is held until the test has seen the cover: a fast
+  // answer would take it away before the test looks.
+  std::promise<void> answerReload;
+  std::shared_future<void> reloadAnswered = answerReload.get_future().share();
+  auto asked = std::make_shared<std::atomic<int>>(0);
+  server.route("GET", kList, [page = listPage(1, 10), asked, reloadAnswered](const testing::RecordedRequest&) {
+    if (++*asked == 2) reloadAnswered.wait_for(std::chrono::seconds(static_cast<int>(kWaitSeconds)));
+    return page;
+  });
   open();
   ASSERT_TRUE(loaded());
   settle();
@@ -104,8 +115,9 @@ TEST_F(DailyCategoryList, ComingBackFromAnArticleReloadsUnderTheCoverWithoutDoub
   }
   navigation->popViewControllerAnimated(false);
   RunLoop::main().advance(0.1);
-  ASSERT_TRUE(list->firstLoadView());
-  EXPECT_FALSE(list->firstLoadView()->isHidden());
+  const bool covered = list->firstLoadView() && !list->firstLoadView()->isHidden();
+  answerReload.set_value();
+  EXPECT_TRUE(covered);
   ASSERT_TRUE(loaded());
   EXPECT_EQ(list->dailyArray().size(), 10u);
   EXPECT_EQ(list->dataOffset(), 10);

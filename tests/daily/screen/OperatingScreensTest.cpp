@@ -4,6 +4,9 @@
 // timed return and the destinations of a tap).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,13 +138,22 @@ TEST_F(OperatingPrompts, TheTipsShowTheServersTextsInItsColours) {
 }
 
 TEST_F(OperatingPrompts, AFailureOffersRetryAndCancelTellsTheOpener) {
-  server.route("GET", kTipsPath, Reply::json(envelope(3)));
+  // The retry's answer is held until the test has seen it loading: a fast
+  // answer would close the loading view before the test looks.
+  std::promise<void> answerRetry;
+  std::shared_future<void> retryAnswered = answerRetry.get_future().share();
+  auto asked = std::make_shared<std::atomic<int>>(0);
+  server.route("GET", kTipsPath, [failure = Reply::json(envelope(3)), asked, retryAnswered](const testing::RecordedRequest&) {
+    if (++*asked == 2) retryAnswered.wait_for(std::chrono::seconds(static_cast<int>(kWaitSeconds)));
+    return failure;
+  });
   showTips();
   ASSERT_TRUE(waitFor([&] { return shownAnywhere(OperatingActivityTipsContentViewController::kFailureTitle) == 1; }));
   EXPECT_DOUBLE_EQ(tips->controller()->view()->alpha(), 0);
   tap(OperatingActivityTipsContentViewController::kRetryTitle, false);
   RunLoop::main().advance(0.2);
   EXPECT_EQ(shownAnywhere(OperatingActivityTipsContentViewController::kLoadingTitle), 1u);
+  answerRetry.set_value();
   ASSERT_TRUE(waitFor([&] { return server.requestsTo(kTipsPath).size() == 2; }));
   ASSERT_TRUE(waitFor([&] { return shownAnywhere(OperatingActivityTipsContentViewController::kFailureTitle) == 1; }));
   tap(OperatingActivityTipsContentViewController::kCancelTitle);

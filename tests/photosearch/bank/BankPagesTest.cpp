@@ -35,6 +35,7 @@
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ShellBaseRegistration.h"
 #include "support/FixtureServer.h"
+#include "support/SettleMainQueue.h"
 #include "web/cache/KXWebLocalCacheDataSource.h"
 #include "web/cache/KXWebLocalCacheManager.h"
 #include "web/cache/MyWebCacheConfig.h"
@@ -77,6 +78,9 @@ class BankPages : public ::testing::Test {
   }
   void TearDown() override {
     closeAlerts();
+    // What a search scheduled (its analytics, the pages' transitions) runs
+    // out with its test.
+    testing::settleMainQueue(5);
     KXWebLocalCacheManager::shareManager()->setDataSource(nullptr);
     ServerConfig::shared()->setSiteURL(std::nullopt);
     UIEventSimulator::resetForTesting();

@@ -15,6 +15,7 @@
 #include "kit/image/ImagePreView.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXAlertViewManager.h"
+#include "kit/modal/KXToast.h"
 #include "photosearch/result/KXTabTipView.h"
 #include "photosearch/result/OCRAnswerDetailContentView.h"
 #include "photosearch/result/OCRDetailFullScreenContentView.h"
@@ -44,11 +45,14 @@
 #include "qa/model/UserQuestion.h"
 #include "settings/screen/SettingsScreensRegistration.h"
 #include "settings/screen/share/SoftwareShareViewController.h"
+#include "shell/base/ShellBaseRegistration.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "social/UserShareObject.h"
+#include "support/CloseAlerts.h"
 #include "support/GoldenPicture.h"
 #include "support/PixelTesting.h"
 #include "support/Reply.h"
+#include "support/SettleMainQueue.h"
 #include "web/WebViewManager.h"
 #include "web/hybrid/KXHybridViewController.h"
 
@@ -95,6 +99,9 @@ class AnswerPages : public testing::SessionOverLoopback {
   static constexpr CGFloat kListHeight = 480;
 
   AnswerPages() {
+    // The shell's screens and title bar, as at launch: a login screen a
+    // test registered (with the settings screens) builds on them.
+    registerShellBase();
     registerKit();
     registerQa();
   }
@@ -109,7 +116,15 @@ class AnswerPages : public testing::SessionOverLoopback {
     window->makeKeyAndVisible();
     drawResultScreen();
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // The toasts and alerts a collecting tap left up go with the test, and
+  // their fading and the login screen's transitions end with it.
+  void TearDown() override {
+    KXToast::dismissAllToast();
+    testing::closeOpenAlerts();
+    testing::settleMainQueue(KXToast::kLongVisibleSeconds + 3 * KXToast::kAnimationSeconds);
+    UIEventSimulator::resetForTesting();
+    KXHybridViewController::setNavigation({});
+  }
 
   // The result screen around the list: a white screen with a dark block
   // whose sharp edges the blur must soften.

@@ -12,6 +12,7 @@
 #include "analytics/KXUMSAgent.h"
 #include "analytics/store/UMSDataService.h"
 #include "kit/KitRegistration.h"
+#include "kit/modal/KXToast.h"
 #include "photosearch/bank/BankScreensRegistration.h"
 #include "photosearch/bank/SubjectDetailViewController.h"
 #include "photosearch/search/ExtraSearchViewController.h"
@@ -37,6 +38,7 @@
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ShellBaseRegistration.h"
 #include "support/FixtureServer.h"
+#include "support/SettleMainQueue.h"
 #include "web/cache/MyWebCacheConfig.h"
 #include "web/hybrid/WebRegistration.h"
 #include "web/screen/WebScreensRegistration.h"
@@ -75,9 +77,13 @@ class SearchPagesOnTheEngine : public ::testing::Test {
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
   }
+  // A page error's toast goes with its test, and its fading and the
+  // settings' write end with it.
   void TearDown() override {
     ServerConfig::shared()->setSiteURL(std::nullopt);
     UIEventSimulator::resetForTesting();
+    KXToast::dismissAllToast();
+    testing::settleMainQueue(KXToast::kLongVisibleSeconds + 3 * KXToast::kAnimationSeconds);
   }
 
   static std::string eval(const std::shared_ptr<UIWebView>& web, const std::string& script) {
@@ -207,7 +213,12 @@ class SearchAskBar : public ::testing::Test {
     window->makeKeyAndVisible();
     navigation->pushViewController(screen, false);
     RunLoop::main().advance(1);
-    scroll = screen->pageWebView()->scrollView();
+    // The page's own report of its size comes in before the test gives the
+    // scroll view one, or it would shrink the content under the test.
+    auto page = screen->pageWebView();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !page->isLoading(); }, kPageSeconds));
+    page->stringByEvaluatingJavaScriptFromString("1");
+    scroll = page->scrollView();
     scroll->setContentSize(CGSizeMake(320, 5000));
   }
   void TearDown() override { UIEventSimulator::resetForTesting(); }

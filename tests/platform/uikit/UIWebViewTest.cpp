@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "platform/uikit/UIWindow.h"
 #include "support/FixtureServer.h"
 #include "support/PixelTesting.h"
+#include "support/TestSandbox.h"
 
 namespace kelvo {
 namespace {
@@ -345,6 +348,15 @@ TEST_F(WebViewTest, AFingerDragsThePagePastItsTopAndItSpringsBack) {
   EXPECT_EQ(drags->events, (std::vector<std::string>{"begin", "end resting"}));
   EXPECT_GT(scroll->contentOffset().y, 50);
   scroll->setContentOffset({0, 0});
+  // The page reports its scroll position as it goes: the reports of the drag
+  // above come back before the next finger goes down, or one would move the
+  // view from under it.
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] {
+        return view->stringByEvaluatingJavaScriptFromString("String(window.scrollY)") == "0" &&
+               scroll->contentOffset().y == 0;
+      },
+      kFirstLoadSeconds));
 
   // Past the top: half the finger's distance, then back to the top.
   drags->events.clear();
@@ -400,15 +412,28 @@ TEST_F(WebViewTest, DrawsThePageInsideItsFrame) {
   }
 }
 
-// A process that never shows a web view maps no engine.
+// A process that never shows a web view maps no engine. Looked at in a
+// process of its own (a fresh start of this program that runs only the
+// block): the tests before it in this one have shown pages. The child names
+// what it found mapped.
 TEST(WebEngineLoading, ProcessWithoutWebViewsMapsNoEngine) {
-  auto plain = UIView::create(CGRectMake(0, 0, 10, 10));
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    EXPECT_EQ(line.find("webkit"), std::string::npos) << line;
-    EXPECT_EQ(line.find("libgtk"), std::string::npos) << line;
-  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto plain = UIView::create(CGRectMake(0, 0, 10, 10));
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        int found = 0;
+        while (std::getline(maps, line)) {
+          if (line.find("webkit") != std::string::npos || line.find("libgtk") != std::string::npos) {
+            std::fprintf(stderr, "mapped: %s\n", line.c_str());
+            ++found;
+          }
+        }
+        testing::removeSandbox();
+        std::_Exit(found == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

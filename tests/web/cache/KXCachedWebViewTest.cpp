@@ -15,7 +15,6 @@
 #include "web/cache/KXWCConfigCenter.h"
 #include "web/cache/KXWCDatabaseManager.h"
 #include "web/cache/KXWebLocalCacheConfig.h"
-#include "web/cache/KXWebLocalCacheManager.h"
 #include "web/cache/KXWebLocalCacheSource.h"
 
 namespace kelvo {
@@ -35,7 +34,10 @@ class CachedWebView : public ::testing::Test {
     ASSERT_TRUE(server.start().ok());
     auto config = std::make_shared<KXWebLocalCacheConfig>();
     config->setLocalCachePath(Sandbox::tmpPath() + "/wc");
-    KXWebLocalCacheManager::shareManager()->loadConfig(config);
+    // The root set straight in the config center: the facade's start-up
+    // sweep of the cache folder would run on its own queue while a test
+    // writes its files there.
+    KXWCConfigCenter::shareCenter()->setConfigSource(config);
     view = KXCachedWebView::create(CGRectMake(0, 0, 200, 300));
     view->setDelegate(counter);
     ASSERT_TRUE(view->hasEngine());

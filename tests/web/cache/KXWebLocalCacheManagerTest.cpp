@@ -211,6 +211,8 @@ TEST(MyWebCacheConfigFirstLoad, IsTrueOnceARunUntilAFirstLoadCompletes) {
   config.firstLoadDidComplete();
   EXPECT_TRUE(tips->existsTipsEvent(TipsEventManager::kWebCacheConfigFirstLoad));
   EXPECT_FALSE(MyWebCacheConfig().firstLoad());
+  // The mark reaches its file a moment later.
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return !tips->saving(); }, 10));
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ TEST(Base64Encoder, EncodesEachJobUnderItsKeyInQueueOrder) {
 }
 
 TEST(Base64Encoder, StoppedOrReleasedEncoderDeliversNothingAndStartsAgainOnANewJob) {
+  // Work that earlier tests of the process left on the global queues (a
+  // request still waiting for its server) is not this test's.
+  const std::size_t busyBefore = globalQueueBusyCountForTesting();
   auto delegate = std::make_shared<Received>();
   {
     Base64Encoder released;
@@ -50,10 +53,11 @@ TEST(Base64Encoder, StoppedOrReleasedEncoderDeliversNothingAndStartsAgainOnANewJ
   EXPECT_FALSE(encoder.isRunning());
   encoder.appendJob(bytesOf("x"), "after");
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !delegate->texts.empty(); }, 10));
-  // With the last worker stopped as well, the global queues go idle once
-  // every worker has ended, after posting whatever it was going to.
+  // With the last worker stopped as well, the global queues are back to
+  // what they held before once every worker has ended, after posting
+  // whatever it was going to.
   encoder.stopAllJobs();
-  ASSERT_TRUE(RunLoop::main().runUntil([] { return globalQueueBusyCountForTesting() == 0; }, 10));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return globalQueueBusyCountForTesting() <= busyBefore; }, 10));
   RunLoop::main().drain();
   EXPECT_EQ(delegate->texts, (std::vector<std::pair<std::string, std::string>>{{"after", "eA=="}}));
 }

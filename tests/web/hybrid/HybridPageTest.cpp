@@ -15,6 +15,7 @@
 #include "kit/image/ImagePreView.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXAlertViewManager.h"
+#include "kit/modal/KXToast.h"
 #include "kit/view/KXProgressView.h"
 #include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/Digest.h"
@@ -34,7 +35,9 @@
 #include "shell/base/ScreenArguments.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/ShellBaseRegistration.h"
+#include "support/CloseAlerts.h"
 #include "support/FixtureServer.h"
+#include "support/SettleMainQueue.h"
 #include "support/SettleNetwork.h"
 #include "web/hybrid/Base64Encoder.h"
 #include "web/hybrid/CDVHttpClient.h"
@@ -105,7 +108,12 @@ class HybridPage : public ::testing::Test {
     ASSERT_TRUE(server.start().ok());
     ServerConfig::shared()->setSiteURL(server.baseUrl());
   }
+  // The alerts and toasts a page call left up go with the test, and their
+  // fading and the screens' transitions end with it.
   void TearDown() override {
+    KXToast::dismissAllToast();
+    testing::closeOpenAlerts();
+    testing::settleMainQueue(KXToast::kLongVisibleSeconds + 3 * KXToast::kAnimationSeconds);
     KXHybridViewController::setNavigation({});
     ServerConfig::shared()->setSiteURL(std::nullopt);
   }

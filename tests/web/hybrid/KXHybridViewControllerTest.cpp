@@ -17,6 +17,7 @@
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/ShellBaseRegistration.h"
+#include "support/SettleMainQueue.h"
 #include "web/hybrid/KXSwitchTargetDelegate.h"
 
 namespace kelvo {
@@ -67,7 +68,11 @@ class PageNavigation : public ::testing::Test {
     host->addChildViewController(page);
     main->pushViewController(host, false);
   }
-  void TearDown() override { KXHybridViewController::setNavigation({}); }
+  // The screens' transitions a test started end with it.
+  void TearDown() override {
+    testing::settleMainQueue();
+    KXHybridViewController::setNavigation({});
+  }
 
   std::shared_ptr<UIWindow> window;
   std::shared_ptr<BaseNavigationViewController> main;

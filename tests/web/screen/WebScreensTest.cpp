@@ -11,6 +11,7 @@
 #include "account/model/User.h"
 #include "account/session/UserCenter.h"
 #include "kit/KitRegistration.h"
+#include "kit/modal/KXToast.h"
 #include "kit/view/KXAnimatedLoadingView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
@@ -36,6 +37,7 @@
 #include "shell/base/pageforward/KXPageForwardManager.h"
 #include "shell/base/pageforward/KXPageForwardVCConfig.h"
 #include "support/FixtureServer.h"
+#include "support/SettleMainQueue.h"
 #include "daily/screen/WebPracticeViewController.h"
 #include "daily/screen/WebPracticeWithoutCacheViewController.h"
 #include "web/WebViewManager.h"
@@ -119,9 +121,12 @@ class WebScreens : public ::testing::Test {
     navigation.backRootViewWithPage = [this](std::int64_t, bool) { main->popToRootViewControllerAnimated(false); };
     KXHybridViewController::setNavigation(navigation);
   }
+  // A toast a screen showed goes with its test, its fading with it.
   void TearDown() override {
     KXHybridViewController::setNavigation({});
     ServerConfig::shared()->setSiteURL(std::nullopt);
+    KXToast::dismissAllToast();
+    testing::settleMainQueue(KXToast::kLongVisibleSeconds + 3 * KXToast::kAnimationSeconds);
   }
 
   // The saved page table the screens read: the site's pages, cached.

@@ -84,6 +84,10 @@ class TestPage : public CDVViewController {
 
 struct HybridRuntimeTest : ::testing::Test {
   void SetUp() override {
+    // Each test counts its own page's plug-ins.
+    EchoPlugin::echoed = 0;
+    EchoPlugin::initialized = 0;
+    EchoPlugin::disposed = 0;
     // The table maps "Alert" and others to app classes; the test plug-in
     // stands in for one of them.
     CDVPlugin::registerPluginClass("KXCDVAlert", [] { return std::make_shared<EchoPlugin>(); });
