@@ -56,6 +56,8 @@ class Titles : public ::testing::Test {
     nav = manager->mainNavigationController();
   }
 
+  void TearDown() override { endMainWindow(); }
+
   std::shared_ptr<QKControllerManager> manager = QKControllerManager::sharedManager();
   std::shared_ptr<BaseNavigationViewController> nav;
 };

@@ -89,6 +89,8 @@ class Launch : public ::testing::Test {
   std::string topName() const { return nav->topViewController()->className(); }
 
   std::shared_ptr<ManualClock> clock = installManualClock(kNow);
+  void TearDown() override { endMainWindow(); }
+
   std::shared_ptr<QKControllerManager> manager = QKControllerManager::sharedManager();
   std::shared_ptr<BaseNavigationViewController> nav;
 };

@@ -15,6 +15,8 @@
 #include "shell/ShellRegistration.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ScreenTable.h"
+#include "shell/main/QKControllerManager.h"
+#include "support/SettleMainQueue.h"
 #include "web/screen/WebScreensRegistration.h"
 
 namespace kelvo::testing {
@@ -70,6 +72,11 @@ void registerScreensForTesting() {
   registerSettingsScreens();
   registerWebScreens();
   registerTabStandIns();
+}
+
+void endMainWindow() {
+  QKControllerManager::resetForTesting();
+  EXPECT_TRUE(settleMainQueue());
 }
 
 Value standardTabList() {
