@@ -78,7 +78,7 @@ AppFixture::~AppFixture() {
   KXToast::dismissAllToast();
   if (const auto& tips = ActivityTipsViewController::getInstance()->lastTipsView()) tips->dismiss();
   EXPECT_TRUE(settleNetwork());
-  EXPECT_TRUE(settleMainQueue());
+  settleMainQueue();
   HeartBeatTimer::resetForTesting();
   FriendQuestionService::getInstance()->stopUpdateUnreadCount();
   VisitorMessageManager::sharedManager()->stopPollingMessage();

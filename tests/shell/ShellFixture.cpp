@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "daily/screen/DailyScreensRegistration.h"
+#include "messages/visitor/VisitorMessageManager.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
@@ -75,6 +76,9 @@ void registerScreensForTesting() {
 }
 
 void endMainWindow() {
+  // The tab screens ask for the message count, which polls while no one is
+  // logged in.
+  VisitorMessageManager::sharedManager()->stopPollingMessage();
   QKControllerManager::resetForTesting();
   EXPECT_TRUE(settleMainQueue());
 }

@@ -27,7 +27,7 @@ void registerTabStandIns();
 void registerScreensForTesting();
 
 // Lets the main window a test built go, with the screens in it (the next
-// test builds its own), and runs out the work their closing queued: for the
+// test builds its own), stops the message count's polling they started, and runs out the work their closing queued: for the
 // teardown of a fixture that builds the main window.
 void endMainWindow();
 
