@@ -59,6 +59,8 @@ class Launch : public ::testing::Test {
       if (!Files::exists(drawn)) break;
       ASSERT_TRUE(Files::remove(drawn).ok());
     }
+    // An earlier test's feature pictures, kept by name, go too.
+    UIImage::forgetNamedImagesForTesting();
     registerScreensForTesting();
     if (stored) UserDefaults::standardUserDefaults()->setObject(*stored, QKControllerManager::kFeatureVersionKey);
     if (advert) storeAdvert();
