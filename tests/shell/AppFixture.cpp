@@ -3,27 +3,38 @@
 #include "ShellFixture.h"
 #include "account/manager/UserDefaultHandler.h"
 #include "account/manager/UserDefaultKeys.h"
+#include "account/session/HeartBeatTimer.h"
 #include "community/screen/CommunityScreensRegistration.h"
+#include "daily/view/OperatingActivityTipsView.h"
+#include "foundation/log/LogUtil.h"
+#include "kit/modal/KXToast.h"
 #include "messages/screen/MessageScreensRegistration.h"
+#include "messages/visitor/VisitorMessageManager.h"
+#include "photosearch/record/QKOCRMessageManager.h"
 #include "photosearch/screen/PhotoSearchScreensRegistration.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/CurrentThread.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
-#include "shell/main/QKControllerManager.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/UIApplication.h"
+#include "qa/service/FriendQuestionService.h"
+#include "shell/activity/ActivityTipsViewController.h"
 #include "shell/app/AppDelegate.h"
+#include "shell/main/QKControllerManager.h"
+#include "support/CloseAlerts.h"
 #include "support/RecordedRequest.h"
 #include "support/Reply.h"
+#include "support/SettleMainQueue.h"
 #include "support/SettleNetwork.h"
 
 namespace kelvo::testing {
 
-AppFixture::AppFixture() {
+AppFixture::AppFixture() : threadName_(CurrentThread::name()) {
   // Screen changes run on the clock's timers: settle() moves it.
   installManualClock(currentDate());
   EXPECT_TRUE(server.start().ok());
@@ -59,7 +70,26 @@ AppFixture::AppFixture() {
 }
 
 AppFixture::~AppFixture() {
+  // The application's run ends with the test: its alerts, toasts and pop-ups
+  // closed and the work they were doing run out; then the polling its launch
+  // and activation started stopped, the main window and the screens in it
+  // let go, and the main thread's name put back.
+  closeOpenAlerts();
+  KXToast::dismissAllToast();
+  if (const auto& tips = ActivityTipsViewController::getInstance()->lastTipsView()) tips->dismiss();
+  EXPECT_TRUE(settleNetwork());
+  settleMainQueue();
+  HeartBeatTimer::resetForTesting();
+  FriendQuestionService::getInstance()->stopUpdateUnreadCount();
+  VisitorMessageManager::sharedManager()->stopPollingMessage();
+  QKOCRMessageManager::sharedManager()->stopPollingForTesting();
   app->resetForTesting();
+  delegate.reset();
+  ActivityTipsViewController::resetForTesting();
+  QKControllerManager::resetForTesting();
+  LogUtil::getInstance()->resetForTesting();
+  CurrentThread::setName(threadName_);
+  EXPECT_TRUE(settleMainQueue());
   ServerConfig::shared()->setSiteURL(std::nullopt);
 }
 

@@ -45,6 +45,10 @@ class AppFixture : public ::testing::Test {
   std::shared_ptr<UIApplication> app;
   std::shared_ptr<AppDelegate> delegate;
   std::vector<std::string> steps;
+
+ private:
+  // The launch names the main thread; the next test's process has it as now.
+  std::string threadName_;
 };
 
 }  // namespace testing

@@ -52,6 +52,8 @@ class LoginFlow : public ::testing::Test {
   }
 
   std::shared_ptr<UserDefaults> defaults = UserDefaults::standardUserDefaults();
+  void TearDown() override { endMainWindow(); }
+
   std::shared_ptr<QKControllerManager> manager = QKControllerManager::sharedManager();
   std::shared_ptr<KXPageForwardManager> forward = KXPageForwardManager::sharedPageForwardManager();
   std::shared_ptr<BaseNavigationViewController> nav;

@@ -51,6 +51,8 @@ class TabBar : public ::testing::Test {
   }
 
   std::shared_ptr<ManualClock> clock;
+  void TearDown() override { endMainWindow(); }
+
   std::shared_ptr<QKControllerManager> manager = QKControllerManager::sharedManager();
   std::shared_ptr<MainTabBarController> tabs;
 };

@@ -56,6 +56,8 @@ class Titles : public ::testing::Test {
     nav = manager->mainNavigationController();
   }
 
+  void TearDown() override { endMainWindow(); }
+
   std::shared_ptr<QKControllerManager> manager = QKControllerManager::sharedManager();
   std::shared_ptr<BaseNavigationViewController> nav;
 };
@@ -71,11 +73,12 @@ TEST_F(Titles, TheBackButtonSaysWhereItGoes) {
     nav->pushViewController(screen, false);
     return screen;
   };
+  // The root screen's own navigation controller, kept for the test.
+  std::shared_ptr<BaseNavigationViewController> own;
   const Row rows[] = {
       {"a root screen",
        [&] {
          auto alone = std::make_shared<BaseViewController>();
-         static std::shared_ptr<BaseNavigationViewController> own;
          own = BaseNavigationViewController::create(alone);
          return alone;
        },

@@ -59,6 +59,8 @@ class Launch : public ::testing::Test {
       if (!Files::exists(drawn)) break;
       ASSERT_TRUE(Files::remove(drawn).ok());
     }
+    // An earlier test's feature pictures, kept by name, go too.
+    UIImage::forgetNamedImagesForTesting();
     registerScreensForTesting();
     if (stored) UserDefaults::standardUserDefaults()->setObject(*stored, QKControllerManager::kFeatureVersionKey);
     if (advert) storeAdvert();
@@ -89,6 +91,8 @@ class Launch : public ::testing::Test {
   std::string topName() const { return nav->topViewController()->className(); }
 
   std::shared_ptr<ManualClock> clock = installManualClock(kNow);
+  void TearDown() override { endMainWindow(); }
+
   std::shared_ptr<QKControllerManager> manager = QKControllerManager::sharedManager();
   std::shared_ptr<BaseNavigationViewController> nav;
 };

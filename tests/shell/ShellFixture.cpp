@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "daily/screen/DailyScreensRegistration.h"
+#include "messages/visitor/VisitorMessageManager.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
@@ -15,6 +16,8 @@
 #include "shell/ShellRegistration.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ScreenTable.h"
+#include "shell/main/QKControllerManager.h"
+#include "support/SettleMainQueue.h"
 #include "web/screen/WebScreensRegistration.h"
 
 namespace kelvo::testing {
@@ -70,6 +73,14 @@ void registerScreensForTesting() {
   registerSettingsScreens();
   registerWebScreens();
   registerTabStandIns();
+}
+
+void endMainWindow() {
+  // The tab screens ask for the message count, which polls while no one is
+  // logged in.
+  VisitorMessageManager::sharedManager()->stopPollingMessage();
+  QKControllerManager::resetForTesting();
+  EXPECT_TRUE(settleMainQueue());
 }
 
 Value standardTabList() {

@@ -26,6 +26,11 @@ void registerTabStandIns();
 // daily, settings and web screens, and the stand-ins.
 void registerScreensForTesting();
 
+// Lets the main window a test built go, with the screens in it (the next
+// test builds its own), stops the message count's polling they started, and runs out the work their closing queued: for the
+// teardown of a fixture that builds the main window.
+void endMainWindow();
+
 // The five-entry bar of the bundle (question list, study, the centre
 // question button, finding, user) as a list value.
 Value standardTabList();

@@ -17,6 +17,7 @@
 #include "foundation/service/KXHttpRequestService.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
+#include "kit/modal/KXToast.h"
 #include "kit/modal/KXToastBaseView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/CookieStorage.h"
@@ -27,6 +28,7 @@
 #include "platform/uikit/UIWindow.h"
 #include "shell/base/BaseViewController.h"
 #include "support/FixtureServer.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -63,6 +65,11 @@ class ShellRegistration : public ::testing::Test {
     installManualClock();
     registerShell();
     ASSERT_TRUE(server.start().ok());
+  }
+  // The toasts the replies showed go, with their fading.
+  void TearDown() override {
+    KXToast::dismissAllToast();
+    EXPECT_TRUE(testing::settleMainQueue());
   }
 
   // Sends a GET of `path` through a service and waits for its handler.

@@ -39,7 +39,10 @@ std::shared_ptr<ActivityManager> ActivityManager::sharedManager() {
   return instance;
 }
 
-void ActivityManager::resetForTesting() { activityManagerSlot().reset(); }
+void ActivityManager::resetForTesting() {
+  activityManagerSlot().reset();
+  configReader() = nullptr;
+}
 
 void ActivityManager::registerClass() {
   static std::once_flag once;

@@ -32,7 +32,8 @@ class ActivityManager : public KVCObject {
   using ActivityConfigReader = std::function<std::shared_ptr<ActivityBean>()>;
 
   static std::shared_ptr<ActivityManager> sharedManager();
-  // Drops the shared manager; the next sharedManager() makes a new one.
+  // Drops the shared manager (the next sharedManager() makes a new one) and
+  // the test's activity reader.
   static void resetForTesting();
   static void registerClass();
   ActivityManager();

@@ -226,6 +226,11 @@ void UIImage::forgetMissingImages() {
   missedImages().clear();
 }
 
+void UIImage::forgetNamedImagesForTesting() {
+  std::lock_guard lock(namedMutex());
+  namedImages().clear();
+}
+
 std::optional<std::string> UIImage::missingNameOf(const std::shared_ptr<UIImage>& image) {
   if (image) return std::nullopt;
   if (const auto* missing = std::get_deleter<MissingName>(image)) return missing->name;

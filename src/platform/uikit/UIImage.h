@@ -67,6 +67,10 @@ class UIImage {
   // end of a numbered series being counted, not a missing picture.
   static std::vector<MissingImage> missingImages();
   static void forgetMissingImages();
+  // Drops the images imageNamed keeps, so that the next ask reads the bundle
+  // again: for a test that puts other pictures in the bundle under names an
+  // earlier test of the process loaded.
+  static void forgetNamedImagesForTesting();
   // The name a null from imageNamed was asked for; nothing for any other
   // pointer, null or not.
   static std::optional<std::string> missingNameOf(const std::shared_ptr<UIImage>& image);

@@ -10,10 +10,18 @@
 
 namespace kelvo {
 
-std::shared_ptr<ActivityTipsViewController> ActivityTipsViewController::getInstance() {
-  static const std::shared_ptr<ActivityTipsViewController> instance(new ActivityTipsViewController());
+std::shared_ptr<ActivityTipsViewController>& ActivityTipsViewController::instanceSlot() {
+  static std::shared_ptr<ActivityTipsViewController> instance;
   return instance;
 }
+
+std::shared_ptr<ActivityTipsViewController> ActivityTipsViewController::getInstance() {
+  auto& instance = instanceSlot();
+  if (!instance) instance.reset(new ActivityTipsViewController());
+  return instance;
+}
+
+void ActivityTipsViewController::resetForTesting() { instanceSlot().reset(); }
 
 ActivityTipsViewController::~ActivityTipsViewController() {
   for (auto token : observers_) NotificationCenter::defaultCenter()->removeObserver(token);

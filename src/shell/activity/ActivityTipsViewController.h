@@ -27,6 +27,10 @@ class ActivityTipsViewController : public OperatingActivityTipsViewDelegate,
   static constexpr std::int64_t kActivityMessageType = -1;
 
   static std::shared_ptr<ActivityTipsViewController> getInstance();
+  // A new instance in its place, not started, with no pop-up: the old one
+  // stops observing and lets its pop-up go. For tests, which launch the
+  // application more than once in a process.
+  static void resetForTesting();
   ~ActivityTipsViewController() override;
 
   void setRootViewController(const std::shared_ptr<UINavigationController>& controller) { root_ = controller; }
@@ -49,6 +53,7 @@ class ActivityTipsViewController : public OperatingActivityTipsViewDelegate,
 
  private:
   ActivityTipsViewController() = default;
+  static std::shared_ptr<ActivityTipsViewController>& instanceSlot();
 
   void handleDidBecomeActive();
   void handleRemoteNotification(const Notification& notification);

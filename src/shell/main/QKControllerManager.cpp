@@ -30,13 +30,25 @@ Value bundleFeatureVersion() {
 
 }  // namespace
 
-std::shared_ptr<QKControllerManager> QKControllerManager::sharedManager() {
-  // Never destroyed: the window and the screens it holds live for the whole
-  // process, and ending them after the services they tell on leaving (other
-  // statics, gone by then) would reach freed memory.
-  static const auto* manager = new std::shared_ptr<QKControllerManager>(new QKControllerManager());
+namespace {
+
+// Never destroyed: the window and the screens it holds live for the whole
+// process, and ending them after the services they tell on leaving (other
+// statics, gone by then) would reach freed memory.
+std::shared_ptr<QKControllerManager>& managerSlot() {
+  static auto* manager = new std::shared_ptr<QKControllerManager>();
   return *manager;
 }
+
+}  // namespace
+
+std::shared_ptr<QKControllerManager> QKControllerManager::sharedManager() {
+  auto& manager = managerSlot();
+  if (!manager) manager.reset(new QKControllerManager());
+  return manager;
+}
+
+void QKControllerManager::resetForTesting() { managerSlot().reset(); }
 
 std::shared_ptr<UIWindow> QKControllerManager::createMainWindow() {
   if (mainWindow_) return mainWindow_;

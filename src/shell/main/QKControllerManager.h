@@ -24,6 +24,10 @@ class QKControllerManager {
   static constexpr const char* kFeatureVersionKey = "FeatureVersion";
 
   static std::shared_ptr<QKControllerManager> sharedManager();
+  // A new manager in its place, with nothing built yet: the old one's window
+  // and screens go once no one else holds them. For tests, which launch the
+  // application more than once in a process.
+  static void resetForTesting();
 
   // Builds everything and answers the window, key and visible. Once.
   std::shared_ptr<UIWindow> createMainWindow();

@@ -26,6 +26,7 @@
 #include "shell/filter/FilterSubjectButton.h"
 #include "shell/filter/FilterSubjectView.h"
 #include "shell/filter/FilterViewControllerDelegate.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -48,6 +49,8 @@ class FilterSheet : public ::testing::Test {
     registerShell();
     SubjectManager::sharedManager()->initData();
   }
+  // The saves the sheet queued are written before the test ends.
+  void TearDown() override { EXPECT_TRUE(testing::settleMainQueue()); }
 
   // The list screen in a window with the sheet as its child, as the
   // question list screens hold it.

@@ -18,6 +18,7 @@
 #include "shell/hall/ShopMsgScrollView.h"
 #include "shell/hall/ShopMsgSingleView.h"
 #include "shell/hall/ShopScrollMsgShowTimeRegister.h"
+#include "support/SettleMainQueue.h"
 #include "user/model/ShopScrollMsg.h"
 #include "user/service/ShopScrollMsgService.h"
 
@@ -44,7 +45,12 @@ class TickerOverLoopback : public testing::HallOverLoopback {
     screen->view()->addConstraint(constraint);
     setRandomSequenceForTesting({0});
   }
-  void TearDown() override { setRandomSourceForTesting(nullptr); }
+  // The ticker's scroll and the handler's next line, still waiting, run out
+  // with the test.
+  void TearDown() override {
+    setRandomSourceForTesting(nullptr);
+    EXPECT_TRUE(testing::settleMainQueue(4));
+  }
 
   void configure(int timesPerDay, int numsPerTime, int duration, int poolSize) {
     fetchSettings({{"shopScrollMsgConfig",

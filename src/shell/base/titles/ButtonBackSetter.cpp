@@ -16,10 +16,18 @@ ButtonBackSetter::ButtonBackSetter()
 
 ButtonBackSetter::~ButtonBackSetter() = default;
 
-std::shared_ptr<ButtonBackSetter> ButtonBackSetter::getInstance() {
-  static std::shared_ptr<ButtonBackSetter> setter(new ButtonBackSetter());
+std::shared_ptr<ButtonBackSetter>& ButtonBackSetter::instanceSlot() {
+  static std::shared_ptr<ButtonBackSetter> setter;
   return setter;
 }
+
+std::shared_ptr<ButtonBackSetter> ButtonBackSetter::getInstance() {
+  auto& setter = instanceSlot();
+  if (!setter) setter.reset(new ButtonBackSetter());
+  return setter;
+}
+
+void ButtonBackSetter::resetForTesting() { instanceSlot().reset(); }
 
 std::string ButtonBackSetter::backTitleFor(const UIViewController& current) const {
   auto navigation = current.navigationController();

@@ -19,6 +19,9 @@ class ButtonBackSetter {
   static constexpr const char* kDefaultTitle = "返回";
 
   static std::shared_ptr<ButtonBackSetter> getInstance();
+  // Drops the instance: the next getInstance reads the list again from the
+  // main bundle then in use. For tests.
+  static void resetForTesting();
 
   // The title: "返回" for a root screen (fewer than two screens on its
   // stack); otherwise the list's title for the screen just below the top
@@ -33,6 +36,7 @@ class ButtonBackSetter {
 
  private:
   ButtonBackSetter();
+  static std::shared_ptr<ButtonBackSetter>& instanceSlot();
 
  public:
   ~ButtonBackSetter();

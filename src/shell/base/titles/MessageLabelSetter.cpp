@@ -12,10 +12,18 @@ MessageLabelSetter::MessageLabelSetter()
 
 MessageLabelSetter::~MessageLabelSetter() = default;
 
-std::shared_ptr<MessageLabelSetter> MessageLabelSetter::getInstance() {
-  static std::shared_ptr<MessageLabelSetter> setter(new MessageLabelSetter());
+std::shared_ptr<MessageLabelSetter>& MessageLabelSetter::instanceSlot() {
+  static std::shared_ptr<MessageLabelSetter> setter;
   return setter;
 }
+
+std::shared_ptr<MessageLabelSetter> MessageLabelSetter::getInstance() {
+  auto& setter = instanceSlot();
+  if (!setter) setter.reset(new MessageLabelSetter());
+  return setter;
+}
+
+void MessageLabelSetter::resetForTesting() { instanceSlot().reset(); }
 
 std::string MessageLabelSetter::textFor(const UIViewController& current, const char* key) const {
   auto entry = messageDic_->find(current.className());

@@ -17,6 +17,9 @@ class UIViewController;
 class MessageLabelSetter {
  public:
   static std::shared_ptr<MessageLabelSetter> getInstance();
+  // Drops the instance: the next getInstance reads the list again from the
+  // main bundle then in use. For tests.
+  static void resetForTesting();
   ~MessageLabelSetter();
 
   void setTitleText(UILabel& label, const UIViewController& current);
@@ -24,6 +27,7 @@ class MessageLabelSetter {
 
  private:
   MessageLabelSetter();
+  static std::shared_ptr<MessageLabelSetter>& instanceSlot();
   std::string textFor(const UIViewController& current, const char* key) const;
 
   std::unique_ptr<Value> messageDic_;
