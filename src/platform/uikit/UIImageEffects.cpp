@@ -51,8 +51,10 @@ struct BoxDivider {
 };
 
 // Vector units wider than the baseline's where the processor has them: the
-// box passes and the saturation are nearly all of the effect's time.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// box passes and the saturation are nearly all of the effect's time. The
+// loader picks the clone before ThreadSanitizer's runtime has started, and
+// its instrumented picker crashes there, so that build keeps one version.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define KELVO_WIDE_VECTORS [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
 #else
 #define KELVO_WIDE_VECTORS
