@@ -254,6 +254,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   daily_detail_tests
   daily_feed_tests
   daily_operating_tests
+  daily_practice_screen_tests
   daily_practice_view_tests
   daily_rank_tests
   daily_screens_tests
@@ -295,6 +296,7 @@ set(KELVO_GROUPED_TEST_PROGRAMS
   settings_share_tests
   settings_tests
   shell_base_tests
+  shell_tests
   social_screen_tests
   social_service_tests
   social_tests

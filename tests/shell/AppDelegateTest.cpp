@@ -254,8 +254,10 @@ TEST_F(AppLaunch, ForegroundOnTheQuestionListTabAsksForTheRatingAndARefresh) {
   launch();
   std::vector<std::string> heard;
   auto center = NotificationCenter::defaultCenter();
+  std::vector<ObserverToken> listening;
   for (const char* name : {AppDelegate::kGoDiscribeSecond, AppDelegate::kAutoRefresh}) {
-    center->addObserver(name, nullptr, [&heard, name](const Notification&) { heard.emplace_back(name); });
+    listening.push_back(
+        center->addObserver(name, nullptr, [&heard, name](const Notification&) { heard.emplace_back(name); }));
   }
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -271,6 +273,8 @@ TEST_F(AppLaunch, ForegroundOnTheQuestionListTabAsksForTheRatingAndARefresh) {
       EXPECT_TRUE(heard.empty());
     }
   }
+  // `heard` goes with this test; later posts must not reach it.
+  for (auto token : listening) center->removeObserver(token);
 }
 
 TEST_F(AppLaunch, ForegroundWithAnExpiredSessionCookieLogsOut) {

@@ -65,6 +65,9 @@ AppFixture::AppFixture() : threadName_(CurrentThread::name()) {
   // are not beneath them.
   defaults->setObject(420, QKControllerManager::kFeatureVersionKey);
   app = UIApplication::sharedApplication();
+  // What earlier tests of the process did to it (a login's push
+  // registrations among them) is not this launch's.
+  app->resetForTesting();
   // Notifications allowed: no push-off reminder over the screens.
   app->setPushServiceToken(Bytes{0x5e, 0x1c});
 }

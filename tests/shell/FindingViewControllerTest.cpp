@@ -43,6 +43,7 @@
 #include "social/screen/SocialScreensRegistration.h"
 #include "support/FixtureServer.h"
 #include "support/GoldenPicture.h"
+#include "support/SettleNetwork.h"
 #include "web/screen/WebScreensRegistration.h"
 
 namespace kelvo {
@@ -77,6 +78,9 @@ class FindingPage : public ::testing::Test {
     installManualClock(kStart);
   }
   void TearDown() override {
+    // What the page sent (its events among them) is answered while the
+    // server is still up.
+    EXPECT_TRUE(testing::settleNetwork());
     UIEventSimulator::resetForTesting();
     ServerConfig::shared()->setSiteURL(std::nullopt);
   }

@@ -52,7 +52,11 @@ class LoginFlow : public ::testing::Test {
   }
 
   std::shared_ptr<UserDefaults> defaults = UserDefaults::standardUserDefaults();
-  void TearDown() override { endMainWindow(); }
+  void TearDown() override {
+    nav.reset();
+    manager.reset();
+    endMainWindow();
+  }
 
   std::shared_ptr<QKControllerManager> manager = QKControllerManager::sharedManager();
   std::shared_ptr<KXPageForwardManager> forward = KXPageForwardManager::sharedPageForwardManager();

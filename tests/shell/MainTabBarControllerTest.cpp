@@ -51,7 +51,11 @@ class TabBar : public ::testing::Test {
   }
 
   std::shared_ptr<ManualClock> clock;
-  void TearDown() override { endMainWindow(); }
+  void TearDown() override {
+    tabs.reset();
+    manager.reset();
+    endMainWindow();
+  }
 
   std::shared_ptr<QKControllerManager> manager = QKControllerManager::sharedManager();
   std::shared_ptr<MainTabBarController> tabs;

@@ -56,7 +56,11 @@ class Titles : public ::testing::Test {
     nav = manager->mainNavigationController();
   }
 
-  void TearDown() override { endMainWindow(); }
+  void TearDown() override {
+    nav.reset();
+    manager.reset();
+    endMainWindow();
+  }
 
   std::shared_ptr<QKControllerManager> manager = QKControllerManager::sharedManager();
   std::shared_ptr<BaseNavigationViewController> nav;

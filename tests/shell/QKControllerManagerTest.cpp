@@ -91,7 +91,11 @@ class Launch : public ::testing::Test {
   std::string topName() const { return nav->topViewController()->className(); }
 
   std::shared_ptr<ManualClock> clock = installManualClock(kNow);
-  void TearDown() override { endMainWindow(); }
+  void TearDown() override {
+    nav.reset();
+    manager.reset();
+    endMainWindow();
+  }
 
   std::shared_ptr<QKControllerManager> manager = QKControllerManager::sharedManager();
   std::shared_ptr<BaseNavigationViewController> nav;

@@ -18,6 +18,7 @@
 #include "shell/base/ScreenTable.h"
 #include "shell/main/QKControllerManager.h"
 #include "support/SettleMainQueue.h"
+#include "support/SettleNetwork.h"
 #include "web/screen/WebScreensRegistration.h"
 
 namespace kelvo::testing {
@@ -60,7 +61,9 @@ void useFixtureBundle(const std::map<std::string, Value>& lists, const std::map<
 
 void registerTabStandIns() {
   // The stand-ins build their own plain views, not the real pages' files.
+  // (An earlier test of the process may have registered the real ones.)
   UINib::unregisterBuilderForTesting("HomePageViewController");
+  UINib::unregisterBuilderForTesting("UserViewController");
   ScreenTable::define<MainContainerStandIn, BaseViewController>("MainContainerViewController");
   ScreenTable::define<HomePageStandIn, BaseViewController>("HomePageViewController");
   ScreenTable::define<FindingStandIn, BaseViewController>("FindingViewController");
@@ -80,7 +83,13 @@ void endMainWindow() {
   // logged in.
   VisitorMessageManager::sharedManager()->stopPollingMessage();
   QKControllerManager::resetForTesting();
-  EXPECT_TRUE(settleMainQueue());
+  // A reply on its way may hold a screen (and its web view's load) alive.
+  EXPECT_TRUE(settleNetwork());
+  if (!settleMainQueue()) {
+    std::string waiting;
+    for (const auto& item : pendingItemsForTesting()) waiting += "\n  " + item;
+    ADD_FAILURE() << "the main queue did not settle; waiting:" << waiting;
+  }
 }
 
 Value standardTabList() {

@@ -27,8 +27,10 @@ void registerTabStandIns();
 void registerScreensForTesting();
 
 // Lets the main window a test built go, with the screens in it (the next
-// test builds its own), stops the message count's polling they started, and runs out the work their closing queued: for the
-// teardown of a fixture that builds the main window.
+// test builds its own), stops the message count's polling they started, and
+// runs out the work their closing queued: for the teardown of a fixture that
+// builds the main window, once it has let go of the screens it holds (a
+// screen kept goes on loading its page).
 void endMainWindow();
 
 // The five-entry bar of the bundle (question list, study, the centre

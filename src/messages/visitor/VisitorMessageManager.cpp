@@ -25,6 +25,11 @@ std::shared_ptr<VisitorMessageManager> VisitorMessageManager::makeForTesting() {
   return made;
 }
 
+void VisitorMessageManager::reloadForTesting() {
+  stopPollingMessage();
+  loadLocalCache();
+}
+
 VisitorMessageManager::VisitorMessageManager() = default;
 
 VisitorMessageManager::~VisitorMessageManager() {

@@ -28,6 +28,9 @@ class VisitorMessageManager : public std::enable_shared_from_this<VisitorMessage
   // A manager of its own, made as a new process makes the shared one. The
   // caller stops its poll.
   static std::shared_ptr<VisitorMessageManager> makeForTesting();
+  // The shared one as a new process would find it: the list and the read ids
+  // read again from the sandbox then in use, no poll running.
+  void reloadForTesting();
   ~VisitorMessageManager();
 
   // Starts the 60 s timer when none runs, and polls at once.

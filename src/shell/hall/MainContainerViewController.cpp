@@ -104,6 +104,8 @@ bool& pagesPlaced() {
 
 }  // namespace
 
+void MainContainerViewController::resetForTesting() { pagesPlaced() = false; }
+
 void MainContainerViewController::registerClass() {
   UINib::registerBuilder(kNibName, buildContainer);
   MainViewController::registerClass();

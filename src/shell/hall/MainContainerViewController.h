@@ -32,6 +32,8 @@ class MainContainerViewController : public BaseViewController, public UIScrollVi
   static constexpr std::int64_t kPageTagBase = 100;
 
   static void registerClass();
+  // Forgets that the hall's pages were placed, as in a new process.
+  static void resetForTesting();
   MainContainerViewController();
   ~MainContainerViewController() override;
 

@@ -114,6 +114,8 @@ NibObjects buildScreen(const std::shared_ptr<KVCObject>& ownerObject) {
 
 }  // namespace
 
+void MainViewController::resetForTesting() { firstAppearanceDone() = false; }
+
 void MainViewController::registerClass() {
   UINib::registerBuilder(kNibName, buildScreen);
   QuestionListCell::registerNib();

@@ -57,6 +57,9 @@ class MainViewController : public BaseViewController,
   static constexpr const char* kSavingModeToast = "非wifi环境，自动切换省流量模式，\n可到设置中修改为有图模式";
 
   static void registerClass();
+  // Forgets that a screen of this process has appeared, so that the next
+  // one loads the cached list and the first page again, as in a new process.
+  static void resetForTesting();
   MainViewController();
   ~MainViewController() override;
 

@@ -103,7 +103,12 @@ class HallScreen : public testing::HallOverLoopback {
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
   }
-  void TearDown() override { UIEventSimulator::resetForTesting(); }
+  // What the test set going (a toast, the row's delayed event, a screen's
+  // transition) ends here, not in the next test.
+  void TearDown() override {
+    settle();
+    UIEventSimulator::resetForTesting();
+  }
 
   // Puts the container on screen in the owner and lets the first loads run.
   void show() {

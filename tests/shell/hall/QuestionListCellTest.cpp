@@ -18,6 +18,7 @@
 #include "qa/model/UserTalking.h"
 #include "shell/hall/HallOverLoopback.h"
 #include "shell/hall/ViewQuestion.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
@@ -46,6 +47,9 @@ class RowTest : public testing::HallOverLoopback {
     return objects.empty() ? nullptr : std::dynamic_pointer_cast<QuestionListCell>(objects.front());
   }
   const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
+  // A row's picture looked up in the cache before the cache was read gets
+  // its answer (none) here.
+  void TearDown() override { EXPECT_TRUE(testing::settleMainQueue()); }
 };
 
 TEST_F(RowTest, PictureKindFramesAndHeightsFollowTheImageMode) {

@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include "platform/uikit/webengine/StringLoad.h"
+
 namespace kelvo::webengine {
 namespace {
 
@@ -171,8 +173,7 @@ class GtkPage final : public Page {
     if (it == decisions_.end()) return;
     WebKitPolicyDecision* decision = it->second;
     decisions_.erase(it);
-    // A refused string is not loaded again.
-    if (!allow && pendingString_ && pendingString_->decision == id) dropPendingString();
+    if (pendingString_ && !pendingString_->load.answered(id, allow)) dropPendingString();
     if (allow) {
       webkit_policy_decision_use(decision);
     } else {
@@ -263,7 +264,6 @@ class GtkPage final : public Page {
                                p.baseUrl.empty() ? nullptr : p.baseUrl.c_str());
     g_bytes_unref(bytes);
   }
-  bool canRestartString() const { return pendingString_ && pendingString_->restarts < kStringRestarts; }
   // Loads the pending string again after `delayMs`. `replacing`: over a load
   // of it that started, whose cancellation the owner is not told of.
   void restartStringAfter(guint delayMs, bool replacing) {
@@ -274,26 +274,23 @@ class GtkPage final : public Page {
         +[](gpointer self) -> gboolean {
           auto* page = static_cast<GtkPage*>(self);
           page->stringTimer_ = 0;
-          if (page->canRestartString()) {
-            ++page->pendingString_->restarts;
-            page->pendingString_->decision = 0;
-            if (page->restartReplaces_) ++page->superseded_;
-            page->startString();
+          if (!page->pendingString_) return G_SOURCE_REMOVE;
+          switch (page->pendingString_->load.waitEnded(page->awaitsOwner())) {
+            case StringLoad::Watch::kWaitMore:
+              page->restartStringAfter(kStringCommitMs, page->restartReplaces_);
+              break;
+            case StringLoad::Watch::kLoadAgain:
+              if (page->restartReplaces_) ++page->superseded_;
+              page->startString();
+              break;
+            case StringLoad::Watch::kLetBe: break;
           }
           return G_SOURCE_REMOVE;
         },
         this);
   }
-  // The engine asks about a string's navigation once. Asked again before
-  // anything committed, it then fetches the base address in place of the
-  // string, which leaves a blank or a wrong page: that navigation is refused
-  // and the string loaded again.
-  bool restartsLostString(WebKitPolicyDecision* decision) {
-    if (!canRestartString() || pendingString_->decision == 0) return false;
-    webkit_policy_decision_ignore(decision);
-    restartStringAfter(0, false);
-    return true;
-  }
+  // The string's navigation waits for its owner's answer.
+  bool awaitsOwner() const { return pendingString_ && decisions_.count(pendingString_->load.decision()) > 0; }
 
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer self);
@@ -324,10 +321,8 @@ class GtkPage final : public Page {
   struct PendingString {
     bool html = false;
     std::string body, mimeType, encoding, baseUrl;
-    std::uint64_t decision = 0;  // the navigation asked about, once asked
-    int restarts = 0;
+    StringLoad load{};
   };
-  static constexpr int kStringRestarts = 3;
   static constexpr guint kStringCommitMs = 3000;
   std::optional<PendingString> pendingString_;
   // The string's next restart, or the watch on its commit.
@@ -629,9 +624,15 @@ gboolean GtkPage::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
     case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: navType = NavigationType::FormResubmitted; break;
     default: break;
   }
-  if (page->restartsLostString(decision)) return TRUE;
   std::uint64_t id = page->nextDecision_++;
-  if (page->pendingString_ && page->pendingString_->decision == 0) page->pendingString_->decision = id;
+  switch (page->pendingString_ ? page->pendingString_->load.asked(id) : StringLoad::Ask::kOwner) {
+    case StringLoad::Ask::kOwner: break;
+    case StringLoad::Ask::kUse: webkit_policy_decision_use(decision); return TRUE;
+    case StringLoad::Ask::kRefuseAndLoadAgain:
+      webkit_policy_decision_ignore(decision);
+      page->restartStringAfter(0, false);
+      return TRUE;
+  }
   page->decisions_[id] = WEBKIT_POLICY_DECISION(g_object_ref(decision));
   page->client_->navigationRequested(id, uri ? uri : "", navType);
   return TRUE;
@@ -735,7 +736,7 @@ gboolean GtkPage::onScriptMessageWithReply(WebKitUserContentManager*, JSCValue* 
   std::string text;
   // A message that is not text gets no answer.
   if (page->readScriptMessage(value, handler, text)) {
-    page->client_->scriptMessage(handler, std::move(text), page->url(), std::move(answer));
+      page->client_->scriptMessage(handler, std::move(text), page->url(), std::move(answer));
   }
   return TRUE;
 }
