@@ -381,10 +381,15 @@ class GtkEngine final : public Engine {
   void pageGone(PageClient* client) { clients_.erase(client); }
 
   void pump() override {
-    // Bounded, so that a busy engine cannot starve the host's own work.
-    for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    // Bounded, so that a busy engine cannot starve the host's own work; and
+    // it ends with the round that handed a page's message to its client,
+    // whose handling waits on the host's loop (the page's answer with it).
+    heardPage_ = false;
+    for (int i = 0; i < 64 && !heardPage_ && g_main_context_iteration(nullptr, FALSE); ++i) {
     }
   }
+  // A page's message went to its client during this pump.
+  void heardPage() { heardPage_ = true; }
 
   double maxWait() override {
     GMainContext* ctx = g_main_context_default();
@@ -553,6 +558,7 @@ class GtkEngine final : public Engine {
   WebKitWebView* anchor_ = nullptr;
   std::set<PageClient*> clients_;
   int epoll_ = -1;
+  bool heardPage_ = false;
   std::vector<GPollFD> fds_ = std::vector<GPollFD>(16);
   std::map<int, std::uint32_t> joined_;
 };
@@ -699,6 +705,7 @@ void GtkPage::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult*
   const char* handler = nullptr;
   std::string text;
   if (!page->readScriptMessage(webkit_javascript_result_get_js_value(result), handler, text)) return;
+  page->engine_.heardPage();
   page->client_->scriptMessage(handler, std::move(text), page->url(), nullptr);
 }
 
@@ -736,7 +743,8 @@ gboolean GtkPage::onScriptMessageWithReply(WebKitUserContentManager*, JSCValue* 
   std::string text;
   // A message that is not text gets no answer.
   if (page->readScriptMessage(value, handler, text)) {
-      page->client_->scriptMessage(handler, std::move(text), page->url(), std::move(answer));
+    page->engine_.heardPage();
+    page->client_->scriptMessage(handler, std::move(text), page->url(), std::move(answer));
   }
   return TRUE;
 }
