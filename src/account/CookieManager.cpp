@@ -152,7 +152,9 @@ void CookieManager::setIsMasterCookie(bool isMaster) {
   // assignment of a literal (GCC bug 105329): false, a literal never shares
   // the string's storage.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
   cookie.value = isMaster ? "1" : "0";
 #pragma GCC diagnostic pop
   cookie.domain = siteHost();

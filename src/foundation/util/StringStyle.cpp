@@ -78,7 +78,9 @@ std::optional<std::string> getShortURLStringWithType(std::string_view url, int t
   // literal is put before a temporary string (GCC bug 105651): false, the
   // literal never shares the string's storage.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
   variant += "_" + std::to_string(type) + ".";
 #pragma GCC diagnostic pop
   variant += address->extension;

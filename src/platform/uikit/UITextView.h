@@ -78,6 +78,8 @@ class UITextView : public UIScrollView, public UIKeyInput {
 
   std::shared_ptr<UITextViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<UITextViewDelegate>& delegate) { delegate_ = delegate; }
+  // The scrolling's own delegate stays the scroll view's.
+  using UIScrollView::setDelegate;
 
   bool isEditing() const { return editing_; }
   virtual NSRange selectedRange() const { return selection_; }

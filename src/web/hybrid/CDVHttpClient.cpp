@@ -28,7 +28,7 @@ std::uint64_t bits(const Value& options, const char* key) {
   if (it->is_number_unsigned()) return it->get<std::uint64_t>();
   const std::optional<std::int64_t> number = NumberRange::integerInRange(*it);
   if (!number) {
-    LoggerManager::getInstance()->log((std::string("CDVHttpClient: option ") + key + " is out of range").c_str());
+    LoggerManager::getInstance()->log("CDVHttpClient: option %s is out of range", key);
     return 0;
   }
   return static_cast<std::uint64_t>(std::max<std::int64_t>(0, *number));

@@ -83,6 +83,7 @@ class KXHybridViewController : public CDVViewController {
   bool pushViewController(const std::string& className, const Value& arguments);
   bool backTabViewController(const std::string& className, const Value& arguments);
   bool presentViewController(const std::string& className, const Value& arguments);
+  using CDVViewController::presentViewController;
   bool wholePushViewController(const std::string& className, const Value& arguments);
   bool pushViewControllerFadeIn(const std::string& className, const Value& arguments, bool whole);
   bool presentNormalViewController(const std::string& className, const Value& arguments);
