@@ -148,15 +148,7 @@ void CookieManager::updateCookieExpiresWithResponse(const HttpResponse& response
 void CookieManager::setIsMasterCookie(bool isMaster) {
   HTTPCookie cookie;
   cookie.name = kMasterCookie;
-  // GCC 12 at -O3 reports an overlap (-Wrestrict) inside std::string's
-  // assignment of a literal (GCC bug 105329): false, a literal never shares
-  // the string's storage.
-#pragma GCC diagnostic push
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
   cookie.value = isMaster ? "1" : "0";
-#pragma GCC diagnostic pop
   cookie.domain = siteHost();
   cookie.path = "/mobile/";
   cookie.expiresDate = currentDate() + kOneYearSeconds;

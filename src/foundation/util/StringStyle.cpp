@@ -74,15 +74,7 @@ std::optional<std::string> getShortURLStringWithType(std::string_view url, int t
   const auto address = splitAddress(url);
   if (!address) return std::nullopt;
   std::string variant(address->stem);
-  // GCC 12 at -O3 reports an overlap (-Wrestrict) inside std::string when a
-  // literal is put before a temporary string (GCC bug 105651): false, the
-  // literal never shares the string's storage.
-#pragma GCC diagnostic push
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
   variant += "_" + std::to_string(type) + ".";
-#pragma GCC diagnostic pop
   variant += address->extension;
   variant += address->rest;
   return variant;
