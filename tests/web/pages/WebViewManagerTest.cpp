@@ -44,6 +44,7 @@
 #include "social/ShareCenter.h"
 #include "social/UserShareObject.h"
 #include "support/FixtureServer.h"
+#include "support/SettleMainQueue.h"
 #include "web/hybrid/KXHybridViewController.h"
 
 namespace kelvo {
@@ -146,6 +147,9 @@ class WebViewManagerPage : public ::testing::Test {
     webView->setDelegate(delegate);
   }
   void TearDown() override {
+    // What the test's last taps queued (a deferred save of the defaults)
+    // runs in this test; the leftover check names anything still waiting.
+    testing::settleMainQueue();
     WebViewManager::sharedManager()->clearRequestParams();
     KXHybridViewController::setNavigation({});
     ServerConfig::shared()->setSiteURL(std::nullopt);
