@@ -1,6 +1,11 @@
 #include "HostChecks.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "platform/foundation/Files.h"
@@ -18,13 +23,27 @@ Error sandboxError(const std::string& root, const std::string& why) {
 }
 
 // Writing is the only sure test: permissions, read-only mounts, a file or a
-// link loop in a folder's place all show here.
+// link loop in a folder's place all show here. The probe is a new file of
+// its own name (nothing of the folder is replaced) and is removed at once,
+// so it is not forced to disk; its name is one the sandbox's clean-up of
+// half-written files removes, should the host be killed in between.
 Result<void> checkWritableFolder(const std::string& folder) {
   if (auto made = Files::createDirectory(folder); !made) return made.error();
   if (!Files::isDirectory(folder)) return makeError(kHostCheckErrorDomain, kSandboxUnusable, folder + " is not a folder");
-  const std::string probe = folder + "/.kelvo-write-check";
-  if (auto written = Files::writeAtomically(probe, std::string("ok")); !written) return written.error();
-  return Files::remove(probe);
+  std::string probe = folder + "/.kelvo-write-check.tmp-XXXXXX";
+  const auto failed = [&](const char* what) {
+    return makeError(kHostCheckErrorDomain, kSandboxUnusable,
+                     std::string("cannot ") + what + " " + probe + ": " + std::strerror(errno));
+  };
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return failed("create");
+  constexpr char kProbe[] = "ok";
+  const bool written = ::write(fd, kProbe, sizeof kProbe - 1) == static_cast<ssize_t>(sizeof kProbe - 1);
+  Result<void> result;
+  if (!written) result = failed("write");
+  if (::close(fd) != 0 && result) result = failed("write");
+  if (::unlink(probe.c_str()) != 0 && result) result = failed("remove");
+  return result;
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ constexpr ScriptCommand kCommands[] = {
     {"turn", true},         {"tap-image", true},    {"tap-at", true},     {"long-press", true},
     {"long-press-at", true}, {"swipe", true},       {"drag", true},       {"scroll", true}, {"pull", false},
     {"command", true},      {"answer", true},       {"wait-for", true},   {"wait-for-label", true},
-    {"wait-for-screen", true},
+    {"wait-for-screen", true}, {"wait-gone", true},
 };
 
 // How long a finger stays down for a long press, and how long a swipe and
@@ -364,7 +364,7 @@ std::optional<std::string> argumentProblem(const ScriptStep& step) {
 // a step hands to a later turn (a toast, a request sent from a dispatched
 // block) shows within it.
 constexpr double kQuietSeconds = 0.1;
-// How long wait-for and wait-for-label wait unless told.
+// How long wait-for, wait-for-label and wait-gone wait unless told.
 constexpr double kWaitForSeconds = 20;
 // How often the phone's motion sensors are read at most, and so how long a
 // turn takes to reach whoever listens.
@@ -506,7 +506,8 @@ std::pair<std::string, double> waitSubjectOf(const std::string& argument) {
   return {subject, seconds};
 }
 
-// What a wait-for, wait-for-label or wait-for-screen step waits for.
+// What a wait-for, wait-for-label, wait-for-screen or wait-gone step waits
+// for (to show, or to go).
 Awaited awaitedOf(const ScriptStep& step, const std::string& subject) {
   if (step.command == "wait-for-screen") {
     // The screen has arrived once it is on show, no screen change runs and
@@ -527,30 +528,40 @@ Awaited awaitedOf(const ScriptStep& step, const std::string& subject) {
   const std::string text = withLineBreaks(subject);
   auto native = viewShows([text](const UIView& view) { return view.inspectionText().find(text) != std::string::npos; });
   // A page is asked a tenth of a second apart at most: each question is a
-  // round trip to the engine.
+  // round trip to the engine. In between, its last answer stands.
   auto asked = std::make_shared<std::chrono::steady_clock::time_point>();
-  return {"\"" + subject + "\"", [native, text, asked] {
+  auto pageAnswer = std::make_shared<bool>(false);
+  return {"\"" + subject + "\"", [native, text, asked, pageAnswer] {
             if (native()) return true;
             const auto now = std::chrono::steady_clock::now();
-            if (now - *asked < std::chrono::milliseconds(100)) return false;
+            if (now - *asked < std::chrono::milliseconds(100)) return *pageAnswer;
             *asked = now;
-            return pageShows(text);
+            *pageAnswer = pageShows(text);
+            return *pageAnswer;
           }};
 }
 
+bool isWaitStep(const ScriptStep& step) {
+  return step.command == "wait-for" || step.command == "wait-for-label" || step.command == "wait-for-screen" ||
+         step.command == "wait-gone";
+}
+
 // wait-for, wait-for-label and wait-for-screen: runs the loop until a
-// person sees what the step names; an error naming it and the screen when
-// the time runs out.
+// person sees what the step names; wait-gone until a person no longer sees
+// the text it names (a toast's). An error naming it and the screen when the
+// time runs out.
 Result<void> waitForStep(const ScriptStep& step) {
   const auto [subject, seconds] = waitSubjectOf(step.argument);
   const Awaited awaited = awaitedOf(step, subject);
-  if (RunLoop::main().runUntil(awaited.shows, seconds)) return {};
+  const bool gone = step.command == "wait-gone";
+  const auto done = [&] { return awaited.shows() != gone; };
+  if (RunLoop::main().runUntil(done, seconds)) return {};
   std::ostringstream seconds_text;
   seconds_text << seconds;
   std::string shown = visibleScreenClass();
-  return stepError(step, "waited " + seconds_text.str() + " s for " + awaited.what + " to show; the screen " +
-                             (shown.empty() ? std::string("shows") : "is " + shown + ", showing") + ":\n" +
-                             UIScreenProbe::dump(true));
+  return stepError(step, "waited " + seconds_text.str() + " s for " + awaited.what + (gone ? " to go" : " to show") +
+                             "; the screen " + (shown.empty() ? std::string("shows") : "is " + shown + ", showing") +
+                             ":\n" + UIScreenProbe::dump(true));
 }
 
 // After a turn of the phone: until the new way it is held has reached the
@@ -606,7 +617,7 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
   auto application = UIApplication::sharedApplication();
   auto& loop = RunLoop::main();
   const RequestsBefore before = requestsNow();
-  if (step.command == "wait-for" || step.command == "wait-for-label" || step.command == "wait-for-screen") {
+  if (isWaitStep(step)) {
     auto waited = waitForStep(step);
     if (waited) settleSince(before, kSettleSeconds);
     return waited;

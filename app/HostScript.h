@@ -21,6 +21,11 @@
 //                    the same for the screen on show being of the class
 //                    CLASS (as the dump names it), with no screen change
 //                    running and no window in front of it
+//   wait-gone TEXT [SECONDS]
+//                    runs until no view or web page a person sees shows
+//                    TEXT any more (a toast's, say), at most SECONDS (20 by
+//                    default); when the time runs out, an error naming TEXT
+//                    and the screen
 //   background       sends the application to the background
 //   foreground       brings it back (foreground, then active)
 //   push JSON        a remote notification with that payload arrives

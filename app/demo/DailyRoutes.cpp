@@ -222,8 +222,36 @@ Reply praiseComment(DemoStore& store, const DemoContext& context, const Recorded
 
 }  // namespace
 
+std::int64_t startingArticleTime(double minutesAgo, std::int64_t now) {
+  constexpr std::int64_t kMinuteMillis = 60 * 1000;
+  constexpr std::int64_t kDayMillis = 24 * 60 * kMinuteMillis;
+  const double minutes = std::max(0.0, minutesAgo);
+  const auto days = static_cast<std::int64_t>(minutes / (24 * 60));
+  const std::int64_t then = now - static_cast<std::int64_t>(minutes * kMinuteMillis);
+  // The start of the China day `days` before today's.
+  const std::int64_t today = now + kChinaOffsetMillis - (now + kChinaOffsetMillis) % kDayMillis - kChinaOffsetMillis;
+  const std::int64_t dayStart = today - days * kDayMillis;
+  // Within the day's first 1440 ms, fewer for an older one: before every
+  // article kept at its own time.
+  constexpr std::int64_t kEarliest = 24 * 60;
+  if (then > dayStart + kEarliest) return then;
+  const double rest = minutes - static_cast<double>(days) * 24 * 60;
+  return dayStart + static_cast<std::int64_t>(kEarliest - rest);
+}
+
 void addDailyRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
-  settleStartingTimes(store, {{"article", "publishTime"}, {"dailyComment", "subTime"}});
+  {
+    const auto now = nowMillis();
+    DemoStore::Hold hold(store);
+    for (Value article : store.list("article")) {
+      auto minutes = article.find("publishTimeMinutesAgo");
+      if (minutes == article.end() || !minutes->is_number()) continue;
+      article["publishTime"] = startingArticleTime(minutes->get<double>(), now);
+      article.erase("publishTimeMinutesAgo");
+      store.put("article", DemoStore::keyOf(article["id"]), article);
+    }
+  }
+  settleStartingTimes(store, {{"dailyComment", "subTime"}});
   DemoStore* data = &store;
   const DemoContext* site = &context;
 

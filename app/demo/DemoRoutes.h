@@ -4,6 +4,8 @@
 // which outlive the server's serving, and run on the server's threads.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "DemoContext.h"
@@ -39,6 +41,12 @@ void addCommunityRoutes(testing::FixtureServer& server, DemoStore& store, const 
 // The daily feed: articles by day and by category, each article's details
 // and page, praise and spit counts, comments.
 void addDailyRoutes(testing::FixtureServer& server, DemoStore& store, const DemoContext& context);
+// When a starting article `minutesAgo` minutes before `nowMillis` was
+// published: then, unless that falls on an earlier day in China's time than
+// the whole days in `minutesAgo` name (early in the morning), in which case
+// within the first moments of the day they name, the older the earlier. So the
+// feed groups the starting articles into the same days at every hour.
+std::int64_t startingArticleTime(double minutesAgo, std::int64_t nowMillis);
 // The message box: each module's messages, unread counts, read marks.
 void addMessageRoutes(testing::FixtureServer& server, DemoStore& store, const DemoContext& context);
 // The store and the bag: goods, item details, purchases, the chat bubble in

@@ -18,11 +18,20 @@ constexpr const char* kSchema =
     "CREATE TABLE counters(kind TEXT PRIMARY KEY, last INTEGER NOT NULL);"
     "CREATE TABLE files(name TEXT PRIMARY KEY, type TEXT NOT NULL, data BLOB NOT NULL);";
 
-// One prepared statement, finalized when it goes.
+// One prepared statement: a store's own, kept for the next call and reset
+// when this use of it ends, or one made for a single use and finalized.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
-  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(sqlite3* db, const char* sql) : owned_(true) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
+  explicit Statement(sqlite3_stmt* kept) : statement_(kept), owned_(false) {}
+  ~Statement() {
+    if (owned_) {
+      sqlite3_finalize(statement_);
+    } else if (statement_) {
+      sqlite3_reset(statement_);
+      sqlite3_clear_bindings(statement_);
+    }
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -55,6 +64,7 @@ class Statement {
 
  private:
   sqlite3_stmt* statement_ = nullptr;
+  bool owned_;
 };
 
 // Stored bodies are written by put() only; one that does not parse is
@@ -81,7 +91,23 @@ std::string DemoStore::keyOf(const Value& id) {
 
 DemoStore::DemoStore(sqlite3* db) : db_(db) {}
 
-DemoStore::~DemoStore() { sqlite3_close(db_); }
+DemoStore::~DemoStore() {
+  for (const auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+  sqlite3_close(db_);
+}
+
+// Filling a fresh store and every request run the same few statements many
+// times: each is compiled once and kept.
+sqlite3_stmt* DemoStore::prepared(const char* sql) const {
+  if (auto found = statements_.find(sql); found != statements_.end()) return found->second;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  statements_.emplace(sql, statement);
+  return statement;
+}
 
 Result<std::unique_ptr<DemoStore>> DemoStore::open(const std::string& path, const std::string& dataDir) {
   const std::string name = path.empty() ? ":memory:" : path;
@@ -151,7 +177,7 @@ Result<void> DemoStore::loadStartingData(const std::string& dataDir) {
 
 std::optional<Value> DemoStore::get(std::string_view kind, std::string_view id) const {
   std::lock_guard lock(mutex_);
-  Statement query(db_, "SELECT body FROM records WHERE kind = ? AND id = ?");
+  Statement query(prepared("SELECT body FROM records WHERE kind = ? AND id = ?"));
   query.bind(1, kind).bind(2, id);
   if (!query.step()) return std::nullopt;
   return parseBody(query.text(0));
@@ -159,7 +185,7 @@ std::optional<Value> DemoStore::get(std::string_view kind, std::string_view id) 
 
 std::vector<Value> DemoStore::list(std::string_view kind) const {
   std::lock_guard lock(mutex_);
-  Statement query(db_, "SELECT body FROM records WHERE kind = ? ORDER BY seq");
+  Statement query(prepared("SELECT body FROM records WHERE kind = ? ORDER BY seq"));
   query.bind(1, kind);
   std::vector<Value> records;
   while (query.step()) {
@@ -181,16 +207,16 @@ std::vector<Value> DemoStore::where(std::string_view kind, std::string_view fiel
 
 void DemoStore::put(std::string_view kind, std::string_view id, const Value& record) {
   std::lock_guard lock(mutex_);
-  Statement write(db_,
-                  "INSERT INTO records(kind, id, body) VALUES(?, ?, ?)"
-                  " ON CONFLICT(kind, id) DO UPDATE SET body = excluded.body");
+  Statement write(prepared(
+      "INSERT INTO records(kind, id, body) VALUES(?, ?, ?)"
+      " ON CONFLICT(kind, id) DO UPDATE SET body = excluded.body"));
   write.bind(1, kind).bind(2, id).bind(3, record.dump());
   write.step();
 }
 
 bool DemoStore::remove(std::string_view kind, std::string_view id) {
   std::lock_guard lock(mutex_);
-  Statement erase(db_, "DELETE FROM records WHERE kind = ? AND id = ?");
+  Statement erase(prepared("DELETE FROM records WHERE kind = ? AND id = ?"));
   erase.bind(1, kind).bind(2, id);
   erase.step();
   return sqlite3_changes(db_) > 0;
@@ -198,16 +224,16 @@ bool DemoStore::remove(std::string_view kind, std::string_view id) {
 
 std::string DemoStore::nextId(std::string_view kind) {
   std::lock_guard lock(mutex_);
-  Statement highest(db_,
-                    "SELECT max(CAST(id AS INTEGER)) FROM records WHERE kind = ? AND id <> ''"
-                    " AND id NOT GLOB '*[^0-9]*' AND length(id) < 19");
+  Statement highest(prepared(
+      "SELECT max(CAST(id AS INTEGER)) FROM records WHERE kind = ? AND id <> ''"
+      " AND id NOT GLOB '*[^0-9]*' AND length(id) < 19"));
   highest.bind(1, kind);
   long long last = highest.step() ? highest.number(0) : 0;
-  Statement counter(db_, "SELECT last FROM counters WHERE kind = ?");
+  Statement counter(prepared("SELECT last FROM counters WHERE kind = ?"));
   counter.bind(1, kind);
   if (counter.step()) last = std::max(last, counter.number(0));
   const long long next = last + 1;
-  Statement write(db_, "INSERT OR REPLACE INTO counters(kind, last) VALUES(?, ?)");
+  Statement write(prepared("INSERT OR REPLACE INTO counters(kind, last) VALUES(?, ?)"));
   write.bind(1, kind).bind(2, next);
   write.step();
   return std::to_string(next);
@@ -215,14 +241,14 @@ std::string DemoStore::nextId(std::string_view kind) {
 
 void DemoStore::putFile(std::string_view name, const File& file) {
   std::lock_guard lock(mutex_);
-  Statement write(db_, "INSERT OR REPLACE INTO files(name, type, data) VALUES(?, ?, ?)");
+  Statement write(prepared("INSERT OR REPLACE INTO files(name, type, data) VALUES(?, ?, ?)"));
   write.bind(1, name).bind(2, file.contentType).bindBlob(3, file.data);
   write.step();
 }
 
 std::optional<DemoStore::File> DemoStore::file(std::string_view name) const {
   std::lock_guard lock(mutex_);
-  Statement query(db_, "SELECT type, data FROM files WHERE name = ?");
+  Statement query(prepared("SELECT type, data FROM files WHERE name = ?"));
   query.bind(1, name);
   if (!query.step()) return std::nullopt;
   return File{query.text(0), query.blob(1)};

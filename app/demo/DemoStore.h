@@ -10,12 +10,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/Result.h"
 #include "platform/foundation/Value.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kelvo::demo {
 
@@ -81,10 +83,14 @@ class DemoStore {
   explicit DemoStore(sqlite3* db);
   Result<void> loadStartingData(const std::string& dataDir);
   bool exec(const char* sql) const;
+  // The statement of `sql` (a literal), compiled on first use and kept;
+  // null when it does not compile. Called with the mutex held.
+  sqlite3_stmt* prepared(const char* sql) const;
 
   sqlite3* db_;
-  // Guards db_ and depth_.
+  // Guards db_, statements_ and depth_.
   mutable std::recursive_mutex mutex_;
+  mutable std::unordered_map<std::string_view, sqlite3_stmt*> statements_;
   int depth_ = 0;
 };
 

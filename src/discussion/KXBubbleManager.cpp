@@ -126,7 +126,7 @@ void KXBubbleManager::downloadBubbleImageById(const std::string& idText) {
     std::string path = picturePath(idText, doubleScale);
     dispatchGlobalAsync([url = std::move(url), path = std::move(path)] {
       // Only bytes that decode as a picture are written.
-      (void)KXFileManager::defaultManager()->downloadImageFromUrl(url, path);
+      (void)KXFileManager::defaultManager()->downloadImageForLaterFromUrl(url, path);
     });
   }
 }

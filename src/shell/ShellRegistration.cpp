@@ -2,11 +2,13 @@
 
 #include "account/AccountRegistration.h"
 #include "account/manager/UserDefaultHandler.h"
+#include "capture/camera/CameraRegistration.h"
 #include "capture/screen/CaptureScreensRegistration.h"
 #include "kit/KitRegistration.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ShellBaseRegistration.h"
 #include "shell/filter/FilterViewController.h"
+#include "shell/hall/LoadMoreTableView.h"
 #include "shell/hall/MainContainerViewController.h"
 #include "shell/home/HomePageViewController.h"
 #include "shell/finding/FindingViewController.h"
@@ -25,6 +27,7 @@ void registerShell() {
   registerKit();
   registerAccount();
   registerCaptureScreens();
+  registerCamera();
   BaseViewController::setFirstVisitStore(&UserDefaultHandler::getIsFirstUserDefaultWithKey,
                                          &UserDefaultHandler::setIsFirstUserDefault);
   BaseViewController::setBackHomeAction([] { QKControllerManager::sharedManager()->popBackToHomePageView(); });
@@ -34,6 +37,7 @@ void registerShell() {
   NavStudyKnowViewController::registerClass();
   FilterViewController::registerNib();
   MainContainerViewController::registerClass();
+  LoadMoreTableView::registerActions();
   registerWeb();
   // Hybrid pages open native screens through the shell's navigation.
   KXHybridViewController::setNavigation({

@@ -5,16 +5,20 @@
 #include "kit/modal/KXSuperActionSheet.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINib.h"
+#include "shell/base/ScreenActions.h"
 #include "user/items/BubbleItemTableCell.h"
 #include "user/items/EntityContentViewController.h"
 #include "user/items/EntityItemDetailView.h"
 #include "user/items/EntityItemTableCell.h"
+#include "user/items/MyItemDetailView.h"
 #include "user/items/NoItemsView.h"
 #include "user/items/PropertyContentViewController.h"
 #include "user/items/PropertyItemDetailView.h"
 #include "user/items/PropertySectionHeadView.h"
 #include "user/items/SuperCardItemTableCell.h"
+#include "user/purchase/PurchaseView.h"
 #include "user/purchase/PurchaseViewBubble.h"
+#include "user/purchase/PurchaseViewChargeCard.h"
 #include "user/purchase/PurchaseViewPhoneCard.h"
 #include "user/purchase/PurchaseViewQBCard.h"
 #include "user/purchase/PurchaseViewQuizCard.h"
@@ -56,6 +60,11 @@ std::shared_ptr<UIView> makePanelForSheet(std::int64_t itemTypeId, std::int64_t 
 }  // namespace
 
 void registerUserItemViews() {
+  // The actions the panels and detail views share from their bases.
+  nameScreenActions("PurchaseView", screenAction("onButtonClose:", &PurchaseView::onButtonClose));
+  nameScreenActions("PurchaseViewChargeCard", screenAction("commitCharge:", &PurchaseViewChargeCard::commitCharge));
+  nameScreenActions("MyItemDetailView", screenAction("onTapBackground:", &MyItemDetailView::onTapBackground),
+                    screenAction("onClickClose:", &MyItemDetailView::onClickClose));
   PurchaseViewSuperCard::registerNib();
   PurchaseViewQuizCard::registerNib();
   PurchaseViewBubble::registerNib();

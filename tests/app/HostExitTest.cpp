@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,38 +153,45 @@ constexpr const char* kShowsAPage =
     "\"http://127.0.0.1:PORT/demo/question/1.html\"}\n"
     "wait 3\n";
 
-TEST_F(HostExit, TheXServerAndTheEngineEndWithTheHostHoweverItEnds) {
+// One way the host ends: by itself (signal 0) with its exit code, or
+// killed by the signal. Each runs in a process of its own.
+struct HowItEnds {
+  const char* name;
+  std::string script;
+  int signal;
+  int exitCode;
+};
+
+void PrintTo(const HowItEnds& row, std::ostream* out) { *out << row.name; }
+
+class HostExitEnding : public HostExit, public ::testing::WithParamInterface<HowItEnds> {};
+
+TEST_P(HostExitEnding, TheXServerAndTheEngineEndWithTheHost) {
+  const HowItEnds& row = GetParam();
   ASSERT_TRUE(nothingLeft()) << leftovers();
-  struct Row {
-    const char* name;
-    std::string script;
-    int signal;  // 0: the host ends by itself
-    int exitCode;
-  };
-  const Row rows[] = {
-      {"a run that ends", kShowsAPage, 0, 0},
-      {"a failed step", std::string(kShowsAPage) + "tap 没有这个按钮\n", 0, 1},
-      {"SIGTERM", std::string(kShowsAPage) + "wait 300\n", SIGTERM, 0},
-      {"SIGINT", std::string(kShowsAPage) + "wait 300\n", SIGINT, 0},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    const pid_t host = start(row.script);
-    ASSERT_GT(host, 0);
-    // The page's step ran: the X server and the engine are up.
-    ASSERT_TRUE(waitForOutput("> 2: wait")) << printed();
-    EXPECT_EQ(countNamed(children(host), "Xvfb"), 1u) << "the host runs its own X server";
-    if (row.signal) ::kill(host, row.signal);
-    const int status = finish(host);
-    if (row.signal) {
-      EXPECT_TRUE(WIFSIGNALED(status)) << printed();
-    } else {
-      ASSERT_TRUE(WIFEXITED(status)) << printed();
-      EXPECT_EQ(WEXITSTATUS(status), row.exitCode) << printed();
-    }
-    EXPECT_TRUE(RunLoop::main().runUntil(nothingLeft, 30)) << leftovers();
+  const pid_t host = start(row.script);
+  ASSERT_GT(host, 0);
+  // The page's step ran: the X server and the engine are up.
+  ASSERT_TRUE(waitForOutput("> 2: wait")) << printed();
+  EXPECT_EQ(countNamed(children(host), "Xvfb"), 1u) << "the host runs its own X server";
+  if (row.signal) ::kill(host, row.signal);
+  const int status = finish(host);
+  if (row.signal) {
+    EXPECT_TRUE(WIFSIGNALED(status)) << printed();
+  } else {
+    ASSERT_TRUE(WIFEXITED(status)) << printed();
+    EXPECT_EQ(WEXITSTATUS(status), row.exitCode) << printed();
   }
+  EXPECT_TRUE(RunLoop::main().runUntil(nothingLeft, 30)) << leftovers();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HoweverItEnds, HostExitEnding,
+    ::testing::Values(HowItEnds{"ARunThatEnds", kShowsAPage, 0, 0},
+                      HowItEnds{"AFailedStep", std::string(kShowsAPage) + "tap 没有这个按钮\n", 0, 1},
+                      HowItEnds{"SIGTERM", std::string(kShowsAPage) + "wait 300\n", SIGTERM, 0},
+                      HowItEnds{"SIGINT", std::string(kShowsAPage) + "wait 300\n", SIGINT, 0}),
+    [](const ::testing::TestParamInfo<HowItEnds>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvo::host

@@ -96,8 +96,7 @@ std::string forTheRoad(std::string script) {
   if (const auto at = script.find(tap); at != std::string::npos) script.erase(at, tap.size());
   if (const auto at = script.find("tap 朋友圈\n"); at != std::string::npos) {
     script.erase(at);
-    // The panel takes its closing tap once it has come up.
-    script += "wait 1\ntap-at 160 100\nwait 1\n";
+    script += "tap-at 160 100\n";
   }
   return script;
 }
@@ -808,11 +807,11 @@ TEST_F(HostRoad, LoggedOutTheRegisterButtonRegistersByPhoneAndLogsTheNewAccountI
 // machine.
 TEST_F(HostRoad, EveryRoadAsksOnlyForWhatTheDemoAnswersAndStaysOnTheMachine) {
   const RoadRun ran = run(
-      "tap 问答\nwait 1\npull\nscroll down\n"
-      "tap 知识\nwait 2\n"
-      "tap 发现\nwait 1\n"
-      "tap-at 160 535\nwait 1\n"
-      "tap 搜索题目、知识点\ntype 三角形\ntap 搜索\nwait 2\nback\n"
+      "tap 问答\nwait-for 一个三角形的三个内角分别是40°、60°和多少度？\npull\nscroll down\n"
+      "tap 知识\nwait-for 分数的加减法\n"
+      "tap 发现\nwait-for 排行榜\n"
+      "tap-at 160 535\nwait-for 搜索题目、知识点\n"
+      "tap 搜索题目、知识点\ntype 三角形\ntap 搜索\nwait-for 找不到答案？直接提问吧\nback\n"
       "url TodayWidget://JumpSearch\nback\n");
   EXPECT_EQ(ran.code, 0) << ran.err << ran.out;
   EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());

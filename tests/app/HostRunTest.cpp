@@ -197,5 +197,33 @@ TEST_F(HostRun, AWaitForAScreenEndsWhenItShowsAndOneThatTimesOutNamesBothScreens
   EXPECT_EQ(text.find("> 5: dump"), std::string::npos);
 }
 
+// A wait for a text to go ends once the toast showing it has left, and one
+// whose time runs out names the text and the screen that still shows it.
+TEST_F(HostRun, AWaitGoneEndsWhenItsToastHasLeftAndOneThatTimesOutNamesItAndTheScreen) {
+  storeLoginRecordIfNone({"90012345678", "demo"});
+  const std::string question = "一个三角形的三个内角分别是40°、60°和多少度？";
+  auto steps = parseScript("tap 问答\nwait-for " + question + "\ntap " + question +
+                           "\nwait-for-label 收藏菜单\ntap-label 收藏菜单\ntap 收藏题目\nwait-gone 题目收藏成功\n"
+                           "wait-gone " + question + " 0.5\ndump\n");
+  ASSERT_TRUE(steps.ok()) << steps.error().description;
+  std::ostringstream out, err;
+  EXPECT_EQ(runFromHome(out, err, *steps), 1);
+  const std::string text = out.str();
+  const auto collected = text.find("> 6: tap 收藏题目");
+  const auto gone = text.find("\n", text.find("> 7: wait-gone 题目收藏成功"));
+  const auto last = text.find("> 8: wait-gone");
+  ASSERT_NE(collected, std::string::npos) << text << err.str();
+  ASSERT_NE(gone, std::string::npos) << text << err.str();
+  ASSERT_NE(last, std::string::npos) << text << err.str();
+  EXPECT_NE(text.substr(collected, gone - collected).find("text=\"题目收藏成功\""), std::string::npos)
+      << "the toast shows after the tap\n" << text.substr(collected, gone - collected);
+  EXPECT_EQ(text.substr(gone, last - gone).find("题目收藏成功"), std::string::npos)
+      << "and no more after the wait\n" << text.substr(gone, last - gone);
+  EXPECT_NE(err.str().find("line 8: waited 0.5 s for \"" + question + "\" to go; the screen is "),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(text.find("> 9: dump"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kelvo::host

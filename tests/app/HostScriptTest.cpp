@@ -43,6 +43,8 @@ TEST(HostScript, ParsesCommandsAndNamesTheLineOfAMistake) {
       {"a way to hold nobody knows", "turn sideways\n", false,
        "line 1: turn needs portrait, upside-down, landscape-left, landscape-right or flat"},
       {"wait-for without text", "wait-for\n", false, "line 1: wait-for needs an argument"},
+      {"a text to wait to go, and for how long", "wait-gone 题目收藏成功\nwait-gone 已收藏 2.5\n", true, ""},
+      {"wait-gone without text", "wait-gone\n", false, "line 1: wait-gone needs an argument"},
       {"a screen to wait for, and for how long", "wait-for-screen KXSearchViewController\nwait-for-screen X 2.5\n", true, ""},
       {"a screen of two words", "wait-for-screen the search\n", false,
        "line 1: wait-for-screen needs a screen's class, as the dump names it, and, if given, a number of seconds"},

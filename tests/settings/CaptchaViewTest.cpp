@@ -11,7 +11,6 @@
 #include "kit/image/KXImageView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/CookieStorage.h"
-#include "platform/foundation/Files.h"
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
@@ -20,7 +19,7 @@
 #include "settings/screen/SettingsScreensRegistration.h"
 #include "settings/screen/form/LoginForm.h"
 #include "shell/base/BaseViewController.h"
-#include "support/TestSandbox.h"
+#include "support/FixtureFileReply.h"
 #include "support/TypingRows.h"
 
 namespace kelvo {
@@ -50,12 +49,7 @@ class CaptchaPopup : public testing::SiteOverLoopback {
     installManualClock();
     registerKit();
     registerSettingsScreens();
-    auto png = Files::read(testing::fixturePath("quality/tiny.png"));
-    ASSERT_TRUE(png.ok());
-    Reply picture;
-    picture.body = std::string(png->begin(), png->end());
-    picture.contentType = "image/png";
-    server.route("GET", "/mobile/captcha4SMSMsg.json", picture);
+    server.route("GET", "/mobile/captcha4SMSMsg.json", testing::fixtureFileReply("quality/tiny.png", "image/png"));
     CookieStorage::sharedHTTPCookieStorage()->setCookiesFromResponseHeaders({"KELVO_SESSION=s1; Path=/"},
                                                                             server.url("/"));
     window = UIWindow::create();

@@ -15,7 +15,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ServerConfig.h"
-#include "platform/uikit/NSURLRequest.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UILabel.h"
@@ -96,26 +95,16 @@ TEST_F(RecommendedAppsPage, OpensTheSitesPageAndScrollsOnlyOnceItHasLoaded) {
 TEST_F(RecommendedAppsPage, OnlyRealPagesAreRemembered) {
   ASSERT_TRUE(waitForPage("apps"));
   const std::string page = server.url(kIndex);
-  struct Case {
-    std::string url;
-    bool loads;
-    std::string remembered;
-  };
-  const std::vector<Case> cases = {
-      {"", true, page},
-      {"about:blank", true, page},
-      {"share:{\"title\":\"t\"}", false, page},
-      {"kx://goDailyShare", false, page},
-      {"intent:open", false, page},
-      {server.url(kApk), false, page},
-      {server.url(kDetail), true, server.url(kDetail)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.url);
-    EXPECT_EQ(screen->webView(web(), NSURLRequest::requestWithURL(c.url), UIWebViewNavigationType::LinkClicked),
-              c.loads);
-    EXPECT_EQ(screen->currentUrl(), c.remembered);
-  }
+  expectLinks(*screen, web(),
+              {
+                  {"", true, page},
+                  {"about:blank", true, page},
+                  {"share:{\"title\":\"t\"}", false, page},
+                  {"kx://goDailyShare", false, page},
+                  {"intent:open", false, page},
+                  {server.url(kApk), false, page},
+                  {server.url(kDetail), true, server.url(kDetail)},
+              });
 }
 
 TEST_F(RecommendedAppsPage, AnAppLinkInThePageIsNeitherRememberedNorLoaded) {

@@ -9,14 +9,13 @@
 #include "account/common/CommonService.h"
 #include "foundation/data/DataDigest.h"
 #include "kit/image/KXImageView.h"
-#include "platform/foundation/Files.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "settings/LoginFlowFixture.h"
 #include "shell/base/ScreenTable.h"
+#include "support/FixtureFileReply.h"
 #include "support/SettleNetwork.h"
-#include "support/TestSandbox.h"
 
 namespace kelvo {
 namespace {
@@ -84,12 +83,7 @@ TEST_F(RegisterForm, TheCodeButtonCountsSixtySecondsThenOffersAnotherCode) {
 
 TEST_F(RegisterForm, AnImageCaptchaRequestOpensThePopupAndItsTextLocksTheButtonAgain) {
   server.route("GET", kCodePath, std::vector<Reply>{codeReply(-11), codeReply(0)});
-  auto png = Files::read(testing::fixturePath("quality/tiny.png"));
-  ASSERT_TRUE(png.ok());
-  Reply picture;
-  picture.body = std::string(png->begin(), png->end());
-  picture.contentType = "image/png";
-  server.route("GET", "/mobile/captcha4SMSMsg.json", picture);
+  server.route("GET", "/mobile/captcha4SMSMsg.json", testing::fixtureFileReply("quality/tiny.png", "image/png"));
   auto screen = open();
   replaceText(*screen->textFieldPhoneNum(), kPhone);
   ASSERT_TRUE(UIEventSimulator::tapView(screen->buttonSMSCaptcha()));

@@ -33,9 +33,8 @@
 #include "settings/screen/register/PhoneRegisterViewController.h"
 #include "settings/screen/register/TalletRegisterVertify.h"
 #include "settings/screen/register/TalletRegisterViewController.h"
-#include "platform/foundation/Files.h"
+#include "support/FixtureFileReply.h"
 #include "support/SettleNetwork.h"
-#include "support/TestSandbox.h"
 
 namespace kelvo {
 namespace {
@@ -99,14 +98,7 @@ class RegisterScreens : public testing::LoginFlowFixture {
     EXPECT_TRUE(testing::settleNetwork());
     settle(KXToast::kLongVisibleSeconds + 1);
   }
-  static Reply pngReply() {
-    auto png = Files::read(testing::fixturePath("quality/tiny.png"));
-    EXPECT_TRUE(png.ok());
-    Reply picture;
-    if (png.ok()) picture.body = std::string(png->begin(), png->end());
-    picture.contentType = "image/png";
-    return picture;
-  }
+  static Reply pngReply() { return testing::fixtureFileReply("quality/tiny.png", "image/png"); }
 
   // The login screen, then the registration screen through "注册账号".
   std::shared_ptr<NormalRegisterViewController> open() {

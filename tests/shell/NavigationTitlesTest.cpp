@@ -139,6 +139,20 @@ TEST_F(Titles, TheBackButtonSaysWhereItGoes) {
   }
 }
 
+TEST_F(Titles, ABackButtonInATitleBarOfItsOwnSitsWhereTheSkinPutsItOnTheScreen) {
+  auto screen = std::make_shared<BaseViewController>();
+  nav->pushViewController(screen, false);
+  const auto& root = screen->view();
+  auto bar = UIView::create(CGRectMake(0, 20, 320, 44));
+  root->addSubview(bar);
+  auto button = UIButton::create(CGRectMake(0, 0, 80, 44));
+  bar->addSubview(button);
+  ButtonBackSetter::getInstance()->setButtonBack(*button, *screen);
+  // Under the status bar on the screen, so within the bar from its top.
+  EXPECT_EQ(button->frame(), CGRectMake(0, 0, 55, 44));
+  EXPECT_EQ(button->convertRectToView(button->bounds(), root), CGRectMake(0, 20, 55, 44));
+}
+
 class BackTaps : public KXNaviViewProtocol {
  public:
   void handleEvent(std::int64_t event, UIControl&) override { events.push_back(event); }

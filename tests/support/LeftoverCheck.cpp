@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DispatchTesting.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/RunLoopTesting.h"
 #include "platform/foundation/Sandbox.h"
@@ -19,6 +20,10 @@
 namespace kelvo::testing {
 
 namespace {
+
+// Long enough for a busy machine's save; a queue still busy after it is
+// left to the look below.
+constexpr double kSerialQueueSettleSeconds = 10;
 
 std::vector<LeftoverProbe>& probes() {
   static std::vector<LeftoverProbe> list;
@@ -167,6 +172,13 @@ void LeftoverCheck::OnTestEnd(const ::testing::TestInfo& test) {
   // animations its teardown cut short, the defaults' write of the turn):
   // what it posts for later, or leaves up, is the test's.
   RunLoop::main().drain();
+  // Work the test handed to a serial queue (an analytics save, say) may
+  // still post its follow-up, such as the defaults' write, to the main
+  // queue: that lands before the look, not in the next test.
+  if (serialQueueBusyCountForTesting() > 0) {
+    RunLoop::main().runUntil([] { return serialQueueBusyCountForTesting() == 0; }, kSerialQueueSettleSeconds);
+    RunLoop::main().drain();
+  }
   const auto left = leftoversSinceStart();
   if (left.empty()) return;
   std::string message = "The test left behind (after its teardown):";

@@ -11,9 +11,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/NSURLRequest.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIWebView.h"
@@ -55,6 +57,25 @@ class WebPageScreenTest : public ::testing::Test {
                                                             "document.querySelector('h1').textContent : ''") == name;
         },
         kLoadSeconds);
+  }
+
+  // A link the page asks to follow by a click: whether the screen lets the
+  // web view load it, and the address the screen remembers after.
+  struct LinkCase {
+    std::string url;
+    bool loads;
+    std::string remembered;
+  };
+  // Asks `screen` (a UIWebViewDelegate that remembers its page as
+  // currentUrl()) about each link in turn, as `web`'s clicked link.
+  template <typename Screen>
+  static void expectLinks(Screen& screen, UIWebView& web, const std::vector<LinkCase>& cases) {
+    for (const LinkCase& c : cases) {
+      SCOPED_TRACE(c.url);
+      EXPECT_EQ(screen.webView(web, NSURLRequest::requestWithURL(c.url), UIWebViewNavigationType::LinkClicked),
+                c.loads);
+      EXPECT_EQ(screen.currentUrl(), c.remembered);
+    }
   }
 
   FixtureServer server;

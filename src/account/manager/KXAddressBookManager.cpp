@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 #include "account/manager/UserDefaultKeys.h"
@@ -89,6 +89,54 @@ std::string normalisedPhone(std::string_view phone) {
   return digits;
 }
 
+// The numbers already listed, each as the index of its contact and its
+// hash, in a table of open addressing: one small allocation for a whole
+// book, where a node set makes one per number, and a number's text is only
+// compared when the hashes agree.
+class ListedNumbers {
+ public:
+  ListedNumbers(const std::vector<std::shared_ptr<Contacts>>& contacts, std::size_t expected)
+      : contacts_(contacts), slots_(std::bit_ceil(expected * 2 + 2)) {}
+
+  // Whether `number` is listed already. When it is not, it is listed from
+  // now on as the number of contacts[index], which the caller appends
+  // before it asks again.
+  bool listOnce(std::string_view number, std::size_t index) {
+    const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(number));
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; slots_[at].entry != 0; at = (at + 1) & mask) {
+      if (slots_[at].hash == hash && contacts_[slots_[at].entry - 1]->phone == number) return true;
+    }
+    slots_[at] = {static_cast<std::uint32_t>(index + 1), hash};
+    // At most half full, so that a search soon meets an empty slot.
+    if (++size_ * 2 > slots_.size()) grow();
+    return false;
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t entry = 0;  // the contact's index + 1; 0: empty
+    std::uint32_t hash = 0;
+  };
+
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.entry == 0) continue;
+      std::size_t at = slot.hash & mask;
+      while (slots_[at].entry != 0) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+
+  const std::vector<std::shared_ptr<Contacts>>& contacts_;
+  std::vector<Slot> slots_;
+  std::size_t size_ = 0;
+};
+
 // The person's name into `name`: last, middle and first name, each when
 // present, with no separators.
 void readFullName(const ABRecord& person, std::string& name) {
@@ -149,14 +197,13 @@ std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::quer
   if (!people) return contacts;
 
   const std::size_t count = std::min(addressBook->getPersonCount(), people->size());
-  // As mergeContacts does, a number met again is left out; a set (of views
-  // of the contacts' own numbers) keeps a big book from comparing every
-  // number with every other. Each name's collation key is made once, all in
+  // As mergeContacts does, a number met again is left out; a table of the
+  // numbers listed keeps a big book from comparing every number with every
+  // other. Each name's collation key is made once, all in
   // one buffer, and serves every number of its person; the keys order as the
   // names compare, and equal names keep their order.
-  std::unordered_set<std::string_view> listed;
-  listed.reserve(count * 2);
   contacts.reserve(count);
+  ListedNumbers listed(contacts, count);
   struct Keyed {
     std::size_t offset;
     std::size_t length;
@@ -180,7 +227,7 @@ std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::quer
       const std::string& written = phones->copyValueAtIndex(j);
       if (written.empty()) continue;
       std::string phone = normalisedPhone(written);
-      if (phone.empty() || listed.contains(phone)) continue;
+      if (phone.empty() || listed.listOnce(phone, contacts.size())) continue;
       if (!key) {
         const std::size_t offset = keys.size();
         Text::appendChineseSortKey(name, keys);
@@ -193,7 +240,6 @@ std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::quer
       }
       order.push_back({key->offset, key->length, contacts.size(), key->head});
       contacts.push_back(Contacts::contactsWithName(name, std::move(phone)));
-      listed.insert(contacts.back()->phone);
     }
   }
   const std::string_view allKeys(keys);

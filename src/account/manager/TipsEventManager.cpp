@@ -8,7 +8,9 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/uikit/UIApplication.h"
 
 namespace kelvo {
 namespace {
@@ -28,7 +30,9 @@ void TipsEventManager::resetForTesting() { sharedSlot<TipsEventManager>().reset(
 
 TipsEventManager::TipsEventManager() : tipEvents_(std::make_unique<Value>(Value::object())) {}
 
-TipsEventManager::~TipsEventManager() = default;
+TipsEventManager::~TipsEventManager() {
+  if (backgroundToken_) NotificationCenter::defaultCenter()->removeObserver(backgroundToken_);
+}
 
 bool TipsEventManager::existsTipsEvent(int event) {
   lazyInitialization();
@@ -58,6 +62,12 @@ void TipsEventManager::lazyInitialization() {
   keepSaveDocumentExists();
   loadTipsEvents();
   inited_ = true;
+  // An application sent to the background may be ended without another
+  // turn: a save still waiting is written then, not lost with the process.
+  backgroundToken_ = NotificationCenter::defaultCenter()->addObserver(
+      UIApplicationDidEnterBackgroundNotification, nullptr, [this](const Notification&) {
+        if (saving_) saveTipsEventToFile();
+      });
 }
 
 void TipsEventManager::keepSaveDocumentExists() const {
@@ -101,7 +111,8 @@ void TipsEventManager::lazySaveTipsEvent() {
   if (saving_) return;
   saving_ = true;
   dispatchMainAfter(kSaveDelaySeconds, [weak = weak_from_this()] {
-    if (auto self = weak.lock()) self->saveTipsEventToFile();
+    // Written already when the application went to the background.
+    if (auto self = weak.lock(); self && self->saving_) self->saveTipsEventToFile();
   });
 }
 

@@ -2,12 +2,14 @@
 // numbered boolean events kept in Library/Caches/TipsEvent/events.plist
 // (the system may purge Caches; every tip then counts as unseen again).
 // Loaded on first use; changes are written a quarter second later, several
-// changes in one write. One process-wide instance (sharedManager). Main thread.
+// changes in one write, or at once when the application goes to the
+// background. One process-wide instance (sharedManager). Main thread.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 
 namespace kelvo {
@@ -79,6 +81,7 @@ class TipsEventManager : public std::enable_shared_from_this<TipsEventManager> {
 
   bool inited_ = false;
   bool saving_ = false;
+  ObserverToken backgroundToken_ = 0;
   std::unique_ptr<Value> tipEvents_;
 };
 

@@ -241,7 +241,7 @@ void KXOperatingResourceManager::downloadFullScreenAdImage(const std::string& ur
   auto fileManager = fileManager_;
   const std::string path = imagePathForURL(url);
   if (!async) {
-    fileManager->downloadImageFromUrl(url, path);
+    fileManager->downloadImageForLaterFromUrl(url, path);
     return;
   }
   ++pendingWork_;
@@ -249,7 +249,7 @@ void KXOperatingResourceManager::downloadFullScreenAdImage(const std::string& ur
   dispatchGlobalAsync([self, fileManager, url, path] {
     // Written only when the bytes decode, atomically: a failed fetch leaves
     // the previous picture as it was.
-    fileManager->downloadImageFromUrl(url, path);
+    fileManager->downloadImageForLaterFromUrl(url, path);
     dispatchMainAsync([self] { --self->pendingWork_; });
   });
 }
@@ -268,7 +268,7 @@ void KXOperatingResourceManager::updateLocalFullScreenAdConfig(const Value& adve
       const auto url = imageUrlOf(advert);
       if (!url) continue;
       kept.insert(*url);
-      if (Url::parse(*url)) self->fileManager_->downloadImageFromUrl(*url, imagePathForURL(*url));
+      if (Url::parse(*url)) self->fileManager_->downloadImageForLaterFromUrl(*url, imagePathForURL(*url));
     }
     (void)PropertyList::writeFile(listFilePath(), adverts);
     for (const Value& advert : previous) {

@@ -5,8 +5,13 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
+
+void KXCameraUserGuideView::registerActions() {
+  nameScreenActions("KXCameraUserGuideView", screenAction("guideTouched:", &KXCameraUserGuideView::guideTouched));
+}
 
 std::shared_ptr<KXCameraUserGuideView> KXCameraUserGuideView::view() {
   const CGRect screen = UIScreen::mainScreen()->bounds();
@@ -24,7 +29,7 @@ std::shared_ptr<KXCameraUserGuideView> KXCameraUserGuideView::view() {
                              UIViewAutoresizingFlexibleBottomMargin);
   guide->addSubview(label);
   auto tap = UITapGestureRecognizer::create();
-  tap->addTarget(guide, &KXCameraUserGuideView::guideTouched);
+  addScreenAction(*tap, guide, &KXCameraUserGuideView::guideTouched);
   guide->addGestureRecognizer(tap);
   return guide;
 }

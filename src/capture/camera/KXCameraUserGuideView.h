@@ -28,6 +28,8 @@ class KXCameraUserGuideView : public UIView {
 
   // The guide as its interface file lays it out.
   static std::shared_ptr<KXCameraUserGuideView> view();
+  // Names the guide's touch for the hooks.
+  static void registerActions();
 
   void setDelegate(const std::shared_ptr<KXCameraUserGuideViewDelegate>& delegate) { delegate_ = delegate; }
   const std::shared_ptr<FullScreenMoviePlayer>& moviePlayer() const { return moviePlayer_; }

@@ -24,6 +24,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -58,6 +59,14 @@ UIImageOrientation imageOrientationFor(int deviceOrientation) {
 }
 
 }  // namespace
+
+void KXStillImageSnaperController::registerActions() {
+  using S = KXStillImageSnaperController;
+  nameScreenActions("KXStillImageSnaperController", screenAction("snapStillImage:", &S::snapStillImage),
+                    screenAction("changeFlashMode:", &S::changeFlashMode),
+                    screenAction("openPhotoLibrary:", &S::openPhotoLibrary), screenAction("cancel:", &S::cancel),
+                    screenAction("retry:", &S::retry), screenAction("focusAndExposeTap:", &S::focusAndExposeTap));
+}
 
 std::shared_ptr<KXStillImageSnaperController> KXStillImageSnaperController::create() {
   return std::make_shared<KXStillImageSnaperController>();
@@ -194,13 +203,14 @@ void KXStillImageSnaperController::viewDidLoad() {
   viewTipsContent_->layer()->setCornerRadius(10);
   viewWaringContent_->layer()->setCornerRadius(10);
 
-  buttonSnap_->addTarget(self, &KXStillImageSnaperController::snapStillImage, UIControlEventTouchUpInside);
-  buttonFlash_->addTarget(self, &KXStillImageSnaperController::changeFlashMode, UIControlEventTouchUpInside);
-  buttonPhotoLibrary_->addTarget(self, &KXStillImageSnaperController::openPhotoLibrary, UIControlEventTouchUpInside);
-  buttonCancel_->addTarget(self, &KXStillImageSnaperController::cancel, UIControlEventTouchUpInside);
-  buttonRetry_->addTarget(self, &KXStillImageSnaperController::retry, UIControlEventTouchUpInside);
+  addScreenAction(*buttonSnap_, self, &KXStillImageSnaperController::snapStillImage, UIControlEventTouchUpInside);
+  addScreenAction(*buttonFlash_, self, &KXStillImageSnaperController::changeFlashMode, UIControlEventTouchUpInside);
+  addScreenAction(*buttonPhotoLibrary_, self, &KXStillImageSnaperController::openPhotoLibrary,
+                  UIControlEventTouchUpInside);
+  addScreenAction(*buttonCancel_, self, &KXStillImageSnaperController::cancel, UIControlEventTouchUpInside);
+  addScreenAction(*buttonRetry_, self, &KXStillImageSnaperController::retry, UIControlEventTouchUpInside);
   auto tap = UITapGestureRecognizer::create();
-  tap->addTarget(self, &KXStillImageSnaperController::focusAndExposeTap);
+  addScreenAction(*tap, self, &KXStillImageSnaperController::focusAndExposeTap);
   viewPreview_->addGestureRecognizer(tap);
 
   setDeviceOrientation(3);

@@ -69,7 +69,8 @@ class KXStillImageSnaperController : public BaseViewController,
   bool isFromCamera() const { return isFromCamera_; }
   const std::shared_ptr<KXCaptureDeviceManager>& deviceManager() const { return deviceManager_; }
 
-  // Actions.
+  // Actions, named for the hooks by registerActions.
+  static void registerActions();
   void snapStillImage(UIControl& sender);
   void changeFlashMode(UIControl& sender);
   void openPhotoLibrary(UIControl& sender);

@@ -4,10 +4,21 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
-void SRLanguageSelectViewController::registerNib() { UINib::registerBuilder(kNibName, buildInterface); }
+void SRLanguageSelectViewController::registerNib() {
+  UINib::registerBuilder(kNibName, buildInterface);
+  nameScreenActions(kNibName, screenAction("clickedLanguage:", &SRLanguageSelectViewController::clickedLanguage),
+                    screenAction("clickedCancel:", &SRLanguageSelectViewController::clickedCancel));
+}
+
+void SRLanguageSelectViewController::clickedLanguage(UIControl& sender) {
+  for (std::int64_t code = 0; code < static_cast<std::int64_t>(buttons_.size()); ++code) {
+    if (buttons_[code].get() == &sender) selectLanguage(code);
+  }
+}
 
 NibObjects SRLanguageSelectViewController::buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
   const CGRect screen = UIScreen::mainScreen()->bounds();
@@ -25,14 +36,8 @@ NibObjects SRLanguageSelectViewController::buildInterface(const std::shared_ptr<
     view->addSubview(button);
     if (owner) {
       owner->buttons_[code] = button;
-      std::weak_ptr<SRLanguageSelectViewController> weak = owner;
       // A touch down chooses, as the picker's buttons are wired.
-      button->addTarget(
-          owner.get(),
-          [weak, code](UIControl&, UIEvent*) {
-            if (auto me = weak.lock()) me->selectLanguage(code);
-          },
-          UIControlEventTouchDown);
+      addScreenAction(*button, owner, &SRLanguageSelectViewController::clickedLanguage, UIControlEventTouchDown);
     }
   }
   auto cancel = UIButton::create(CGRectMake(20, top + 5 * 44 + 6, screen.size.width - 40, 44));
@@ -43,13 +48,7 @@ NibObjects SRLanguageSelectViewController::buildInterface(const std::shared_ptr<
   if (owner) {
     owner->buttonCancel_ = cancel;
     owner->viewAlpha_ = alpha;
-    std::weak_ptr<SRLanguageSelectViewController> weak = owner;
-    cancel->addTarget(
-        owner.get(),
-        [weak](UIControl&, UIEvent*) {
-          if (auto me = weak.lock()) me->clickedCancel();
-        },
-        UIControlEventTouchUpInside);
+    addScreenAction(*cancel, owner, &SRLanguageSelectViewController::clickedCancel, UIControlEventTouchUpInside);
     owner->setView(view);
   }
   return {view};

@@ -15,6 +15,7 @@ namespace kelvo {
 
 class SRLanguageSelectViewController;
 class UIButton;
+class UIControl;
 
 class SRLanguageSelectDelegate {
  public:
@@ -56,6 +57,8 @@ class SRLanguageSelectViewController : public UIViewController {
  private:
   static NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner);
   void selectLanguage(std::int64_t code);
+  // A language button's action: the language of the button tapped.
+  void clickedLanguage(UIControl& sender);
   void clickedCancel();
 
   std::weak_ptr<SRLanguageSelectDelegate> delegate_;

@@ -15,6 +15,7 @@
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UITextView.h"
 #include "shell/base/BaseViewController.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -46,7 +47,10 @@ bool readTextInput(const std::shared_ptr<UIResponder>& input, std::string& text,
 
 }  // namespace
 
-void SRWithMicViewController::registerNib() { UINib::registerBuilder(kNibName, buildInterface); }
+void SRWithMicViewController::registerNib() {
+  UINib::registerBuilder(kNibName, buildInterface);
+  nameScreenActions(kNibName, screenAction("showSpeechView", &SRWithMicViewController::showSpeechView));
+}
 
 NibObjects SRWithMicViewController::buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
   const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
@@ -57,13 +61,7 @@ NibObjects SRWithMicViewController::buildInterface(const std::shared_ptr<KVCObje
   view->addSubview(mic);
   if (auto owner = std::dynamic_pointer_cast<SRWithMicViewController>(ownerObject)) {
     owner->buttonMic_ = mic;
-    std::weak_ptr<SRWithMicViewController> weak = owner;
-    mic->addTarget(
-        owner.get(),
-        [weak](UIControl&, UIEvent*) {
-          if (auto me = weak.lock()) me->showSpeechView();
-        },
-        UIControlEventTouchUpInside);
+    addScreenAction(*mic, owner, &SRWithMicViewController::showSpeechView, UIControlEventTouchUpInside);
     owner->setView(view);
   }
   return {view};

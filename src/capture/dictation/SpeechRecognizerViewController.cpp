@@ -25,6 +25,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -40,7 +41,14 @@ bool isNetworkError(int code) {
 
 }  // namespace
 
-void SpeechRecognizerViewController::registerNib() { UINib::registerBuilder(kNibName, buildInterface); }
+void SpeechRecognizerViewController::registerNib() {
+  UINib::registerBuilder(kNibName, buildInterface);
+  using P = SpeechRecognizerViewController;
+  nameScreenActions(kNibName, screenAction("clickedStop:", &P::clickedStop),
+                    screenAction("clickedCancel:", &P::clickedCancel),
+                    screenAction("clickedLanguageSelect:", &P::clickedLanguageSelect),
+                    screenAction("tapBackground:", &P::tapBackground));
+}
 
 NibObjects SpeechRecognizerViewController::buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
   const CGRect screen = UIScreen::mainScreen()->bounds();
@@ -95,21 +103,14 @@ NibObjects SpeechRecognizerViewController::buildInterface(const std::shared_ptr<
     owner->buttonCancel_ = cancel;
     owner->buttonStop_ = stop;
     owner->constraintBottomSpace_ = bottom;
-    std::weak_ptr<SpeechRecognizerViewController> weak = owner;
     auto wire = [&](const std::shared_ptr<UIButton>& button, void (SpeechRecognizerViewController::*action)()) {
-      button->addTarget(
-          owner.get(),
-          [weak, action](UIControl&, UIEvent*) {
-            if (auto me = weak.lock()) ((*me).*action)();
-          },
-          UIControlEventTouchUpInside);
+      addScreenAction(*button, owner, action, UIControlEventTouchUpInside);
     };
     wire(stop, &SpeechRecognizerViewController::clickedStop);
     wire(cancel, &SpeechRecognizerViewController::clickedCancel);
     wire(language, &SpeechRecognizerViewController::clickedLanguageSelect);
-    owner->tapBackground_ = UITapGestureRecognizer::create(owner.get(), [weak](UIGestureRecognizer&) {
-      if (auto me = weak.lock()) me->tapBackground();
-    });
+    owner->tapBackground_ = UITapGestureRecognizer::create();
+    addScreenAction(*owner->tapBackground_, owner, &SpeechRecognizerViewController::tapBackground);
     background->addGestureRecognizer(owner->tapBackground_);
     owner->setView(view);
   }

@@ -1,5 +1,6 @@
 #include "capture/screen/CaptureScreensRegistration.h"
 
+#include "capture/screen/KXImageCropController.h"
 #include "capture/screen/KXImageCropUserGuideController.h"
 #include "capture/voice/AudioPlayerViewController.h"
 #include "capture/voice/RecordAudioViewController.h"
@@ -10,6 +11,7 @@ void registerCaptureScreens() {
   KXImageCropUserGuideController::registerNib();
   AudioPlayerViewController::registerNib();
   RecordAudioViewController::registerNib();
+  KXImageCropController::registerActions();
 }
 
 }  // namespace kelvo

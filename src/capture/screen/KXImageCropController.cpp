@@ -19,6 +19,7 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -37,6 +38,12 @@ std::shared_ptr<UIButton> makeButton(const char* image, const char* highlighted)
 }
 
 }  // namespace
+
+void KXImageCropController::registerActions() {
+  nameScreenActions("KXImageCropController",
+                    screenAction("actionConfirmButton:", &KXImageCropController::actionConfirmButton),
+                    screenAction("actionCancelButton:", &KXImageCropController::actionCancelButton));
+}
 
 std::shared_ptr<KXImageCropController> KXImageCropController::create() {
   return std::make_shared<KXImageCropController>();
@@ -87,8 +94,8 @@ void KXImageCropController::viewDidLoad() {
     button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     button->setTitleColor(UIColor::grayColor(), UIControlStateHighlighted);
   }
-  buttonConfirm_->addTarget(self, &KXImageCropController::actionConfirmButton, UIControlEventTouchUpInside);
-  buttonCancel_->addTarget(self, &KXImageCropController::actionCancelButton, UIControlEventTouchUpInside);
+  addScreenAction(*buttonConfirm_, self, &KXImageCropController::actionConfirmButton, UIControlEventTouchUpInside);
+  addScreenAction(*buttonCancel_, self, &KXImageCropController::actionCancelButton, UIControlEventTouchUpInside);
   showUserGuideIfNeeded();
   updateViewWithOrientation();
 }

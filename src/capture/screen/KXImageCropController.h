@@ -46,6 +46,8 @@ class KXImageCropControllerDelegate {
 
 class KXImageCropController : public BaseViewController {
  public:
+  // Names its control and gesture actions for the hooks; called at start-up.
+  static void registerActions();
   // The guide's one-time tip event.
   static constexpr int kGuideTipsEvent = 18;
   static constexpr const char* kCancelEventId = "5304";

@@ -20,6 +20,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UISlider.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -53,19 +54,28 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
     owner->setView(view);
     owner->setOutlets(startButton, pauseButton, slider, spinner, background, playDuration, showDuration);
     using Self = AudioPlayerViewController;
-    startButton->addTarget(owner, &Self::startButtonOnClicked, UIControlEventTouchUpInside);
-    pauseButton->addTarget(owner, &Self::pauseButtonOnClicked, UIControlEventTouchUpInside);
-    slider->addTarget(owner, &Self::playProgressSliderTouchDown, UIControlEventTouchDown);
-    slider->addTarget(owner, &Self::playProgressSliderValueChanged, UIControlEventValueChanged);
-    slider->addTarget(owner, &Self::playProgressSliderTouchUp,
-                      UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel);
+    addScreenAction(*startButton, owner, &Self::startButtonOnClicked, UIControlEventTouchUpInside);
+    addScreenAction(*pauseButton, owner, &Self::pauseButtonOnClicked, UIControlEventTouchUpInside);
+    addScreenAction(*slider, owner, &Self::playProgressSliderTouchDown, UIControlEventTouchDown);
+    addScreenAction(*slider, owner, &Self::playProgressSliderValueChanged, UIControlEventValueChanged);
+    addScreenAction(*slider, owner, &Self::playProgressSliderTouchUp,
+                    UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel);
   }
   return {view};
 }
 
 }  // namespace
 
-void AudioPlayerViewController::registerNib() { registerNibNamed(kNibName); }
+void AudioPlayerViewController::registerNib() {
+  registerNibNamed(kNibName);
+  nameScreenActions(
+      "AudioPlayerViewController",
+      screenAction("startButtonOnClicked:", &AudioPlayerViewController::startButtonOnClicked),
+      screenAction("pauseButtonOnClicked:", &AudioPlayerViewController::pauseButtonOnClicked),
+      screenAction("playProgressSliderTouchDown:", &AudioPlayerViewController::playProgressSliderTouchDown),
+      screenAction("playProgressSliderValueChanged:", &AudioPlayerViewController::playProgressSliderValueChanged),
+      screenAction("playProgressSliderTouchUp:", &AudioPlayerViewController::playProgressSliderTouchUp));
+}
 void AudioPlayerViewController::registerNibNamed(const std::string& name) { UINib::registerBuilder(name, buildInterface); }
 
 AudioPlayerViewController::AudioPlayerViewController(std::string nibName, std::shared_ptr<AudioSource> audio)

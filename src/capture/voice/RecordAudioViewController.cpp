@@ -26,6 +26,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UISlider.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -97,17 +98,16 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
   if (auto owner = std::dynamic_pointer_cast<RecordAudioViewController>(ownerObject)) {
     owner->setView(view);
     using Self = RecordAudioViewController;
-    o.startRecordBtn->addTarget(owner, &Self::startRecordBtnOnClicked, UIControlEventTouchUpInside);
-    o.pauseRecordBtn->addTarget(owner, &Self::pauseRecordBtnOnClicked, UIControlEventTouchUpInside);
-    o.commitRecordBtn->addTarget(owner, &Self::commitRecordBtnOnClicked, UIControlEventTouchUpInside);
-    o.deleteRecorderBtn->addTarget(owner, &Self::deleteRecorderBtnOnClicked, UIControlEventTouchUpInside);
-    o.startPlayRecorderBtn->addTarget(owner, &Self::startPlayRecorderBtnOnClicked, UIControlEventTouchUpInside);
-    o.pausePlayRecorderBtn->addTarget(owner, &Self::pausePlayRecorderBtnOnClicked, UIControlEventTouchUpInside);
-    o.playRecorderSlider->addTarget(owner, &Self::playRecorderSliderTouchDown, UIControlEventTouchDown);
-    o.playRecorderSlider->addTarget(owner, &Self::playRecorderSliderValueChanged, UIControlEventValueChanged);
-    o.playRecorderSlider->addTarget(owner, &Self::playRecorderSliderTouchUp,
-                                    UIControlEventTouchUpInside | UIControlEventTouchUpOutside |
-                                        UIControlEventTouchCancel);
+    addScreenAction(*o.startRecordBtn, owner, &Self::startRecordBtnOnClicked, UIControlEventTouchUpInside);
+    addScreenAction(*o.pauseRecordBtn, owner, &Self::pauseRecordBtnOnClicked, UIControlEventTouchUpInside);
+    addScreenAction(*o.commitRecordBtn, owner, &Self::commitRecordBtnOnClicked, UIControlEventTouchUpInside);
+    addScreenAction(*o.deleteRecorderBtn, owner, &Self::deleteRecorderBtnOnClicked, UIControlEventTouchUpInside);
+    addScreenAction(*o.startPlayRecorderBtn, owner, &Self::startPlayRecorderBtnOnClicked, UIControlEventTouchUpInside);
+    addScreenAction(*o.pausePlayRecorderBtn, owner, &Self::pausePlayRecorderBtnOnClicked, UIControlEventTouchUpInside);
+    addScreenAction(*o.playRecorderSlider, owner, &Self::playRecorderSliderTouchDown, UIControlEventTouchDown);
+    addScreenAction(*o.playRecorderSlider, owner, &Self::playRecorderSliderValueChanged, UIControlEventValueChanged);
+    addScreenAction(*o.playRecorderSlider, owner, &Self::playRecorderSliderTouchUp,
+                    UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel);
     owner->setOutlets(o);
   }
   return {view, o.recordAudioView, o.playRecorderView};
@@ -121,7 +121,20 @@ void logEvent(const char* id) { KXUMSAgent::getInstance()->logEvent(id, id); }
 
 }  // namespace
 
-void RecordAudioViewController::registerNib() { UINib::registerBuilder(kNibName, buildInterface); }
+void RecordAudioViewController::registerNib() {
+  UINib::registerBuilder(kNibName, buildInterface);
+  nameScreenActions(
+      "RecordAudioViewController",
+      screenAction("startRecordBtnOnClicked:", &RecordAudioViewController::startRecordBtnOnClicked),
+      screenAction("pauseRecordBtnOnClicked:", &RecordAudioViewController::pauseRecordBtnOnClicked),
+      screenAction("commitRecordBtnOnClicked:", &RecordAudioViewController::commitRecordBtnOnClicked),
+      screenAction("deleteRecorderBtnOnClicked:", &RecordAudioViewController::deleteRecorderBtnOnClicked),
+      screenAction("startPlayRecorderBtnOnClicked:", &RecordAudioViewController::startPlayRecorderBtnOnClicked),
+      screenAction("pausePlayRecorderBtnOnClicked:", &RecordAudioViewController::pausePlayRecorderBtnOnClicked),
+      screenAction("playRecorderSliderTouchDown:", &RecordAudioViewController::playRecorderSliderTouchDown),
+      screenAction("playRecorderSliderValueChanged:", &RecordAudioViewController::playRecorderSliderValueChanged),
+      screenAction("playRecorderSliderTouchUp:", &RecordAudioViewController::playRecorderSliderTouchUp));
+}
 
 std::string RecordAudioViewController::newRecordingName() {
   std::string name;

@@ -24,6 +24,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "qa/subject/SubjectManager.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 
 namespace kelvo {
@@ -89,7 +90,7 @@ std::shared_ptr<UIView> CommunityBlockViewController::buildPageView(
     screen->setView(root);
     screen->contentTableView = table;
     screen->buttonFilter = filter;
-    filter->addTarget(screen, &CommunityBlockViewController::onButtonFilter, UIControlEventTouchUpInside);
+    addScreenAction(*filter, screen, &CommunityBlockViewController::onButtonFilter, UIControlEventTouchUpInside);
   }
   return root;
 }
@@ -99,6 +100,8 @@ void CommunityBlockViewController::registerClass() {
   UINib::registerBuilder(kName, [](const std::shared_ptr<KVCObject>& owner) -> NibObjects {
     return {buildPageView(std::dynamic_pointer_cast<CommunityBlockViewController>(owner))};
   });
+  nameScreenActions("CommunityBlockViewController",
+                    screenAction("onButtonFilter:", &CommunityBlockViewController::onButtonFilter));
 }
 
 void CommunityBlockViewController::observe(const std::string& name,

@@ -111,13 +111,7 @@ NibObjects buildThreadScreen(const std::shared_ptr<KVCObject>& owner) {
     screen->constraintContentBottom = bottom;
     screen->tableView = KXTableView::create(content->bounds());
     screen->commentPreviewView = CommunityCommentPreviewView::createWithParts();
-    std::weak_ptr<CommunityDetailViewController> weak = screen;
-    back->addTarget(
-        back.get(),
-        [weak](UIControl&, UIEvent*) {
-          if (auto me = weak.lock()) me->pushBackView();
-        },
-        UIControlEventTouchUpInside);
+    addScreenAction(*back, screen, &BaseViewController::pushBackView, UIControlEventTouchUpInside);
     addScreenAction(*more, screen, &CommunityDetailViewController::onButtonShare, UIControlEventTouchUpInside);
     addScreenAction(*retry, screen, &CommunityDetailViewController::onButtonRetry, UIControlEventTouchUpInside);
   }

@@ -56,14 +56,7 @@ NibObjects buildHome(const std::shared_ptr<KVCObject>& owner) {
     screen->buttonBack = titleBar.buttonBack;
     screen->buttonPost = titleBar.buttonRight;
     addScreenAction(*titleBar.buttonRight, screen, &CommunityViewController::onButtonPost, UIControlEventTouchUpInside);
-    std::weak_ptr<CommunityViewController> weak = screen;
-    titleBar.buttonBack->addTarget(
-        titleBar.buttonBack.get(),
-        [weak](UIControl&, UIEvent*) {
-          auto me = weak.lock();
-          if (auto navigation = me ? me->navigationController() : nullptr) navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
+    addScreenAction(*titleBar.buttonBack, screen, &BaseViewController::pushBackView, UIControlEventTouchUpInside);
   }
   return {root};
 }

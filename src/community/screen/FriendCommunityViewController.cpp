@@ -12,6 +12,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINib.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/login/LoginNavigationController.h"
 
 namespace kelvo {
@@ -52,7 +53,7 @@ NibObjects buildFriendsPage(const std::shared_ptr<KVCObject>& owner) {
   if (screen) {
     screen->viewLogin = login;
     screen->viewNoArticles = empty;
-    button->addTarget(screen, &FriendCommunityViewController::onLogin, UIControlEventTouchUpInside);
+    addScreenAction(*button, screen, &FriendCommunityViewController::onLogin, UIControlEventTouchUpInside);
   }
   return {root};
 }
@@ -64,7 +65,10 @@ FriendCommunityViewController::FriendCommunityViewController(std::string nibName
 
 FriendCommunityViewController::~FriendCommunityViewController() = default;
 
-void FriendCommunityViewController::registerClass() { UINib::registerBuilder(kName, buildFriendsPage); }
+void FriendCommunityViewController::registerClass() {
+  UINib::registerBuilder(kName, buildFriendsPage);
+  nameScreenActions("FriendCommunityViewController", screenAction("onLogin:", &FriendCommunityViewController::onLogin));
+}
 
 bool FriendCommunityViewController::showLoginWhenLoggedOut() {
   if (UserCenter::myUserCenter()->isLoggedIn()) return false;

@@ -19,6 +19,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -66,14 +67,19 @@ NibObjects buildArticleRow(const std::shared_ptr<KVCObject>&) {
       NSLayoutAttribute::NotAnAttribute, 1, 0);
   cell->labelCommentCount = addLabel(content, CGRectMake(w - 115, 0, 100, 14), 12, grey(110));
   cell->labelCommentCount->setTextAlignment(NSTextAlignment::Right);
-  userButton->addTarget(cell, &CommunityArticleDetailCell::onButtonOtherUser, UIControlEventTouchUpInside);
+  addScreenAction(*userButton, cell, &CommunityArticleDetailCell::onButtonOtherUser, UIControlEventTouchUpInside);
   cell->awakeFromNib();
   return {cell};
 }
 
 }  // namespace
 
-void CommunityArticleDetailCell::registerNib() { UINib::registerBuilder(kName, buildArticleRow); }
+void CommunityArticleDetailCell::registerNib() {
+  UINib::registerBuilder(kName, buildArticleRow);
+  nameScreenActions("CommunityArticleDetailCell",
+                    screenAction("onButtonOtherUser:", &CommunityArticleDetailCell::onButtonOtherUser),
+                    screenAction("onTapImage:", &CommunityArticleDetailCell::onTapImage));
+}
 
 CommunityArticleDetailCell::~CommunityArticleDetailCell() = default;
 
@@ -87,8 +93,8 @@ void CommunityArticleDetailCell::awakeFromNib() {
   imageTapGesture = UITapGestureRecognizer::create();
   imageTapGesture->setNumberOfTapsRequired(1);
   imageTapGesture->setNumberOfTouchesRequired(1);
-  imageTapGesture->addTarget(std::static_pointer_cast<CommunityArticleDetailCell>(self()),
-                             &CommunityArticleDetailCell::onTapImage);
+  addScreenAction(*imageTapGesture, std::static_pointer_cast<CommunityArticleDetailCell>(self()),
+                  &CommunityArticleDetailCell::onTapImage);
   imageViewContent->addGestureRecognizer(imageTapGesture);
   labelContent->setCopyEnabled(true);
 }

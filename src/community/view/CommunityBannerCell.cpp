@@ -9,6 +9,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITableView.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -24,12 +25,12 @@ NibObjects buildBannerRow(const std::shared_ptr<KVCObject>&) {
   content->addSubview(cell->imageViewContent);
   auto touch = UIButton::create(CGRectMake(5, 10, w - 10, 100));
   touch->setAutoresizingMask(UIViewAutoresizingFlexibleHeight);
-  touch->addTarget(cell, &CommunityBannerCell::onClickContentButton, UIControlEventTouchUpInside);
+  addScreenAction(*touch, cell, &CommunityBannerCell::onClickContentButton, UIControlEventTouchUpInside);
   content->addSubview(touch);
   auto close = UIButton::create(CGRectMake(w - 35, 10, 30, 30));
   close->setTitle("×", UIControlStateNormal);
   close->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  close->addTarget(cell, &CommunityBannerCell::onClickCloseBanner, UIControlEventTouchUpInside);
+  addScreenAction(*close, cell, &CommunityBannerCell::onClickCloseBanner, UIControlEventTouchUpInside);
   content->addSubview(close);
   cell->viewDelete = close;
   cell->awakeFromNib();
@@ -38,7 +39,12 @@ NibObjects buildBannerRow(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void CommunityBannerCell::registerNib() { UINib::registerBuilder(kName, buildBannerRow); }
+void CommunityBannerCell::registerNib() {
+  UINib::registerBuilder(kName, buildBannerRow);
+  nameScreenActions("CommunityBannerCell",
+                    screenAction("onClickContentButton:", &CommunityBannerCell::onClickContentButton),
+                    screenAction("onClickCloseBanner:", &CommunityBannerCell::onClickCloseBanner));
+}
 
 CommunityBannerCell::~CommunityBannerCell() = default;
 

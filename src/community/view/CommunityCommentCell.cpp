@@ -12,6 +12,7 @@
 #include "kit/image/KXImageView.h"
 #include "platform/foundation/Text.h"
 #include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIGestureRecognizer.h"
@@ -21,7 +22,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
-#include "platform/uikit/TextMetrics.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -74,15 +75,22 @@ NibObjects buildCommentRow(const std::shared_ptr<KVCObject>&) {
   cell->constraintImageHeight = NSLayoutConstraint::constraintWithItem(
       cell->imageViewContent, NSLayoutAttribute::Height, NSLayoutRelation::Equal, nullptr,
       NSLayoutAttribute::NotAnAttribute, 1, 0);
-  userButton->addTarget(cell, &CommunityCommentCell::onButtonOtherUser, UIControlEventTouchUpInside);
-  cell->buttonFloor->addTarget(cell, &CommunityCommentCell::onButtonFloor, UIControlEventTouchUpInside);
+  addScreenAction(*userButton, cell, &CommunityCommentCell::onButtonOtherUser, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonFloor, cell, &CommunityCommentCell::onButtonFloor, UIControlEventTouchUpInside);
   cell->awakeFromNib();
   return {cell};
 }
 
 }  // namespace
 
-void CommunityCommentCell::registerNib() { UINib::registerBuilder(kName, buildCommentRow); }
+void CommunityCommentCell::registerNib() {
+  UINib::registerBuilder(kName, buildCommentRow);
+  nameScreenActions("CommunityCommentCell",
+                    screenAction("onButtonOtherUser:", &CommunityCommentCell::onButtonOtherUser),
+                    screenAction("onButtonFloor:", &CommunityCommentCell::onButtonFloor),
+                    screenAction("onTapImage:", &CommunityCommentCell::onTapImage),
+                    screenAction("onLongPress:", &CommunityCommentCell::onLongPress));
+}
 
 CommunityCommentCell::~CommunityCommentCell() = default;
 
@@ -112,10 +120,10 @@ void CommunityCommentCell::awakeFromNib() {
   imageTapGesture = UITapGestureRecognizer::create();
   imageTapGesture->setNumberOfTapsRequired(1);
   imageTapGesture->setNumberOfTouchesRequired(1);
-  imageTapGesture->addTarget(self, &CommunityCommentCell::onTapImage);
+  addScreenAction(*imageTapGesture, self, &CommunityCommentCell::onTapImage);
   imageViewContent->addGestureRecognizer(imageTapGesture);
   longPressGesture = UILongPressGestureRecognizer::create();
-  longPressGesture->addTarget(self, &CommunityCommentCell::onLongPress);
+  addScreenAction(*longPressGesture, self, &CommunityCommentCell::onLongPress);
   contentView()->addGestureRecognizer(longPressGesture);
   labelContent->setCopyEnabled(true);
 }

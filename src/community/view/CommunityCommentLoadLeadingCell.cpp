@@ -6,6 +6,7 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -24,14 +25,18 @@ NibObjects buildLoadLeadingRow(const std::shared_ptr<KVCObject>&) {
   cell->activityIndicator->setCenter(CGPointMake(60, CommunityCommentLoadLeadingCell::kHeight / 2));
   cell->activityIndicator->setHidesWhenStopped(true);
   cell->contentView()->addSubview(cell->activityIndicator);
-  cell->button->addTarget(cell, &CommunityCommentLoadLeadingCell::onButtonClick, UIControlEventTouchUpInside);
+  addScreenAction(*cell->button, cell, &CommunityCommentLoadLeadingCell::onButtonClick, UIControlEventTouchUpInside);
   cell->awakeFromNib();
   return {cell};
 }
 
 }  // namespace
 
-void CommunityCommentLoadLeadingCell::registerNib() { UINib::registerBuilder(kName, buildLoadLeadingRow); }
+void CommunityCommentLoadLeadingCell::registerNib() {
+  UINib::registerBuilder(kName, buildLoadLeadingRow);
+  nameScreenActions("CommunityCommentLoadLeadingCell",
+                    screenAction("onButtonClick:", &CommunityCommentLoadLeadingCell::onButtonClick));
+}
 
 CommunityCommentLoadLeadingCell::~CommunityCommentLoadLeadingCell() = default;
 

@@ -15,6 +15,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UITextView.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -76,10 +77,10 @@ CommunityCommentPreviewView::~CommunityCommentPreviewView() {
 void CommunityCommentPreviewView::awakeFromNib() {
   auto self = std::static_pointer_cast<CommunityCommentPreviewView>(this->self());
   backgroudGesture = UITapGestureRecognizer::create();
-  backgroudGesture->addTarget(self, &CommunityCommentPreviewView::onTapBackground);
+  addScreenAction(*backgroudGesture, self, &CommunityCommentPreviewView::onTapBackground);
   viewBackground->addGestureRecognizer(backgroudGesture);
   imageGesture = UITapGestureRecognizer::create();
-  imageGesture->addTarget(self, &CommunityCommentPreviewView::onTapImage);
+  addScreenAction(*imageGesture, self, &CommunityCommentPreviewView::onTapImage);
   viewImageContent->addGestureRecognizer(imageGesture);
   imageViewBackground->setImage(community_cells::stretched(kCardBackground, 44, 10, 10, 10));
 }

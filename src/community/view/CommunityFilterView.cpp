@@ -10,6 +10,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "qa/subject/SubjectManager.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -66,15 +67,19 @@ NibObjects buildFilter(const std::shared_ptr<KVCObject>&) {
   filter->subjectContentView = gradeArea;
   filter->buttonCancel = cancel;
   filter->buttonEnsure = ensure;
-  cancel->addTarget(filter, &CommunityFilterView::onButtonCancel, UIControlEventTouchUpInside);
-  ensure->addTarget(filter, &CommunityFilterView::onButtonEnsure, UIControlEventTouchUpInside);
+  addScreenAction(*cancel, filter, &CommunityFilterView::onButtonCancel, UIControlEventTouchUpInside);
+  addScreenAction(*ensure, filter, &CommunityFilterView::onButtonEnsure, UIControlEventTouchUpInside);
   filter->awakeFromNib();
   return {filter};
 }
 
 }  // namespace
 
-void CommunityFilterView::registerNib() { UINib::registerBuilder(kName, buildFilter); }
+void CommunityFilterView::registerNib() {
+  UINib::registerBuilder(kName, buildFilter);
+  nameScreenActions("CommunityFilterView", screenAction("onButtonCancel:", &CommunityFilterView::onButtonCancel),
+                    screenAction("onButtonEnsure:", &CommunityFilterView::onButtonEnsure));
+}
 
 CGRect CommunityFilterView::buttonFrame(std::size_t i) {
   return CGRectMake(static_cast<CGFloat>(i % 2) * 100 + 40, static_cast<CGFloat>(i / 2) * 42 + 15, 60, 30);

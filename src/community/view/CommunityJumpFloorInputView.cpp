@@ -14,6 +14,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -42,8 +43,8 @@ NibObjects buildJumpBar(const std::shared_ptr<KVCObject>&) {
   bar->buttonClose->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
   bar->addSubview(bar->buttonClose);
   bar->textFieldJumpFloorNum->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(bar));
-  bar->buttonJump->addTarget(bar, &CommunityJumpFloorInputView::onClickJumpFloor, UIControlEventTouchUpInside);
-  bar->buttonClose->addTarget(bar, &CommunityJumpFloorInputView::onClickClose, UIControlEventTouchUpInside);
+  addScreenAction(*bar->buttonJump, bar, &CommunityJumpFloorInputView::onClickJumpFloor, UIControlEventTouchUpInside);
+  addScreenAction(*bar->buttonClose, bar, &CommunityJumpFloorInputView::onClickClose, UIControlEventTouchUpInside);
   return {bar};
 }
 
@@ -55,7 +56,13 @@ bool isWholeInteger(std::string_view text) {
 
 }  // namespace
 
-void CommunityJumpFloorInputView::registerNib() { UINib::registerBuilder(kNibName, buildJumpBar); }
+void CommunityJumpFloorInputView::registerNib() {
+  UINib::registerBuilder(kNibName, buildJumpBar);
+  nameScreenActions("CommunityJumpFloorInputView",
+                    screenAction("onClickJumpFloor:", &CommunityJumpFloorInputView::onClickJumpFloor),
+                    screenAction("onClickClose:", &CommunityJumpFloorInputView::onClickClose),
+                    screenAction("viewBackgroundOnTouched:", &CommunityJumpFloorInputView::viewBackgroundOnTouched));
+}
 
 CommunityJumpFloorInputView::~CommunityJumpFloorInputView() {
   auto center = NotificationCenter::defaultCenter();
@@ -90,8 +97,8 @@ void CommunityJumpFloorInputView::keyboardDidHide(const Notification&) {
 void CommunityJumpFloorInputView::addBackgroundRecognizer(const std::shared_ptr<UIView>& view) {
   if (!view) return;
   backgroundRecognizer_ = UITapGestureRecognizer::create();
-  backgroundRecognizer_->addTarget(std::static_pointer_cast<CommunityJumpFloorInputView>(self()),
-                                   &CommunityJumpFloorInputView::viewBackgroundOnTouched);
+  addScreenAction(*backgroundRecognizer_, std::static_pointer_cast<CommunityJumpFloorInputView>(self()),
+                  &CommunityJumpFloorInputView::viewBackgroundOnTouched);
   backgroundRecognizer_->setEnabled(false);
   view->addGestureRecognizer(backgroundRecognizer_);
 }

@@ -22,6 +22,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -97,7 +98,7 @@ void CommunityListCell::layOutRow(const std::shared_ptr<CommunityListCell>& cell
   content->addSubview(cell->viewFooter);
   cell->labelCommentNumber = addLabel(cell->viewFooter, CGRectMake(w - 80, 12, 60, 16), 12, UIColor::grayColor());
   cell->labelCommentNumber->setTextAlignment(NSTextAlignment::Right);
-  headButton->addTarget(cell, &CommunityListCell::onButtonUserHead, UIControlEventTouchUpInside);
+  addScreenAction(*headButton, cell, &CommunityListCell::onButtonUserHead, UIControlEventTouchUpInside);
 }
 
 CommunityListCell::CommunityListCell(UITableViewCellStyle style, std::string reuseIdentifier)
@@ -105,7 +106,12 @@ CommunityListCell::CommunityListCell(UITableViewCellStyle style, std::string reu
 
 CommunityListCell::~CommunityListCell() = default;
 
-void CommunityListCell::registerNib() { UINib::registerBuilder(kName, buildTopicRow); }
+void CommunityListCell::registerNib() {
+  UINib::registerBuilder(kName, buildTopicRow);
+  nameScreenActions("CommunityListCell", screenAction("onButtonUserHead:", &CommunityListCell::onButtonUserHead),
+                    screenAction("onTapContentImage:", &CommunityListCell::onTapContentImage),
+                    screenAction("onLongPress:", &CommunityListCell::onLongPress));
+}
 
 void CommunityListCell::awakeFromNib() {
   KXCommonCell::awakeFromNib();
@@ -117,10 +123,10 @@ void CommunityListCell::awakeFromNib() {
   viewContent->addSubview(labelContent);
   auto self = std::static_pointer_cast<CommunityListCell>(this->self());
   imageTapGesture = UITapGestureRecognizer::create();
-  imageTapGesture->addTarget(self, &CommunityListCell::onTapContentImage);
+  addScreenAction(*imageTapGesture, self, &CommunityListCell::onTapContentImage);
   imageViewContent->addGestureRecognizer(imageTapGesture);
   longPressGesture = UILongPressGestureRecognizer::create();
-  longPressGesture->addTarget(self, &CommunityListCell::onLongPress);
+  addScreenAction(*longPressGesture, self, &CommunityListCell::onLongPress);
   contentView()->addGestureRecognizer(longPressGesture);
 }
 

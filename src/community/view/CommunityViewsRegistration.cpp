@@ -5,9 +5,11 @@
 #include "community/view/CommunityCommentCell.h"
 #include "community/view/CommunityCommentLoadLeadingCell.h"
 #include "community/view/CommunityCommentLoadingCell.h"
+#include "community/view/CommunityCommentPreviewView.h"
 #include "community/view/CommunityJumpFloorInputView.h"
 #include "community/view/CommunityListCell.h"
 #include "community/view/CommunityNoCommentCell.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -20,6 +22,9 @@ void registerCommunityViews() {
   CommunityJumpFloorInputView::registerNib();
   CommunityListCell::registerNib();
   CommunityBannerCell::registerNib();
+  nameScreenActions("CommunityCommentPreviewView",
+                    screenAction("onTapBackground:", &CommunityCommentPreviewView::onTapBackground),
+                    screenAction("onTapImage:", &CommunityCommentPreviewView::onTapImage));
 }
 
 }  // namespace kelvo

@@ -117,12 +117,17 @@ MasterRoadViewController::~MasterRoadViewController() {
   if (reloadRecognizer_ && contentView) contentView->removeGestureRecognizer(reloadRecognizer_);
 }
 
+MasterRoadViewController::TapAction MasterRoadViewController::tapToReload() {
+  return &MasterRoadViewController::reloadData;
+}
+
 void MasterRoadViewController::registerClass() {
   UINib::registerBuilder(kName, buildMasterRoadScreen);
   MasterRoadView::registerNib();
   ScreenTable::define<MasterRoadViewController, BaseViewController>(kName);
   nameScreenActions(kName, screenAction("actionButtonShare:", &MasterRoadViewController::actionButtonShare),
-                    screenAction("goBack:", &MasterRoadViewController::goBack));
+                    screenAction("goBack:", &MasterRoadViewController::goBack),
+                    screenAction("reloadData:", tapToReload()));
 }
 
 void MasterRoadViewController::viewDidLoad() {
@@ -171,11 +176,8 @@ void MasterRoadViewController::initializeMasterRoadViews() {
 
 void MasterRoadViewController::initializeReloadGestureRecognizer() {
   reloadRecognizer_ = UITapGestureRecognizer::create();
-  std::weak_ptr<MasterRoadViewController> weak =
-      std::static_pointer_cast<MasterRoadViewController>(shared_from_this());
-  reloadRecognizer_->addTarget(this, [weak](UIGestureRecognizer&) {
-    if (auto self = weak.lock()) self->reloadData();
-  });
+  addScreenAction(*reloadRecognizer_, std::static_pointer_cast<MasterRoadViewController>(shared_from_this()),
+                  tapToReload());
   contentView->addGestureRecognizer(reloadRecognizer_);
   reloadRecognizer_->setEnabled(false);
 }

@@ -68,6 +68,9 @@ class MasterRoadViewController : public BaseViewController,
   std::shared_ptr<UserShareObject> sharePayload(std::int32_t shareType) const;
   // The tap on the road while the last request failed: ask again.
   void reloadData();
+  using TapAction = void (MasterRoadViewController::*)();
+  // The tap's action, told apart from the first-load view's reloadData.
+  static TapAction tapToReload();
 
   void didGetMyMasterInfoSuccess(const std::shared_ptr<Master>& master) override;
   void didGetMyMasterInfoFail(const UserServiceResult& result) override;

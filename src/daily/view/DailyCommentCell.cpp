@@ -16,6 +16,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -34,7 +35,7 @@ NibObjects buildCommentCell(const std::shared_ptr<KVCObject>&) {
   cell->imageViewHead->setClipsToBounds(true);
   cell->contentView()->addSubview(cell->imageViewHead);
   auto author = UIButton::create(CGRectMake(10, 12, 160, 36));
-  author->addTarget(cell, &DailyCommentCell::onButtonUser, UIControlEventTouchUpInside);
+  addScreenAction(*author, cell, &DailyCommentCell::onButtonUser, UIControlEventTouchUpInside);
   cell->contentView()->addSubview(author);
   cell->labelUserName = UILabel::create(CGRectMake(54, 12, 160, 18));
   cell->labelUserName->setFont(UIFont::systemFontOfSize(14));
@@ -53,14 +54,18 @@ NibObjects buildCommentCell(const std::shared_ptr<KVCObject>&) {
   cell->buttonPraise = UIButton::create(CGRectMake(w - 70, 14, 54, 24));
   cell->buttonPraise->setTitleEdgeInsets(UIEdgeInsets{0, 18, 0, 0});
   cell->buttonPraise->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-  cell->buttonPraise->addTarget(cell, &DailyCommentCell::onButtonPraise, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonPraise, cell, &DailyCommentCell::onButtonPraise, UIControlEventTouchUpInside);
   cell->contentView()->addSubview(cell->buttonPraise);
   return {cell};
 }
 
 }  // namespace
 
-void DailyCommentCell::registerNib() { UINib::registerBuilder(kNibName, buildCommentCell); }
+void DailyCommentCell::registerNib() {
+  UINib::registerBuilder(kNibName, buildCommentCell);
+  nameScreenActions("DailyCommentCell", screenAction("onButtonUser:", &DailyCommentCell::onButtonUser),
+                    screenAction("onButtonPraise:", &DailyCommentCell::onButtonPraise));
+}
 
 CGFloat DailyCommentCell::calHeightWithDailyComment(const DailyComment& comment) {
   const CGSize size = sizeWithFont(comment.content().value_or(""), UIFont::systemFontOfSize(kContentFontSize),

@@ -17,6 +17,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITextView.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/login/LoginNavigationController.h"
 
@@ -59,10 +60,10 @@ NibObjects buildTipsContent(const std::shared_ptr<KVCObject>& owner) {
   view->addSubview(panel);
   if (auto controller = std::dynamic_pointer_cast<OperatingActivityTipsContentViewController>(owner)) {
     controller->setView(view);
-    view->buttonConfirm->addTarget(controller, &OperatingActivityTipsContentViewController::actionButtonConfirm,
-                                   UIControlEventTouchUpInside);
-    view->buttonClose->addTarget(controller, &OperatingActivityTipsContentViewController::actionButtonClose,
-                                 UIControlEventTouchUpInside);
+    addScreenAction(*view->buttonConfirm, controller, &OperatingActivityTipsContentViewController::actionButtonConfirm,
+                    UIControlEventTouchUpInside);
+    addScreenAction(*view->buttonClose, controller, &OperatingActivityTipsContentViewController::actionButtonClose,
+                    UIControlEventTouchUpInside);
   }
   return {std::static_pointer_cast<KVCObject>(view)};
 }
@@ -88,6 +89,10 @@ void OperatingActivityTipsContentViewController::registerNib() {
     return true;
   }();
   (void)registered;
+  nameScreenActions(
+      "OperatingActivityTipsContentViewController",
+      screenAction("actionButtonConfirm:", &OperatingActivityTipsContentViewController::actionButtonConfirm),
+      screenAction("actionButtonClose:", &OperatingActivityTipsContentViewController::actionButtonClose));
 }
 
 OperatingActivityTipsContentView& OperatingActivityTipsContentViewController::contentView() const {

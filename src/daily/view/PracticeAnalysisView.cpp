@@ -15,6 +15,7 @@
 #include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UIWebView.h"
 #include "qa/model/SystemTalking.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -37,14 +38,17 @@ NibObjects buildPracticeAnalysis(const std::shared_ptr<KVCObject>&) {
   view->addSubview(view->button);
   view->webViewAnalysis = UIWebView::create(CGRectMake(8, kPageTop, kPanelWidth - 16, 1));
   view->addSubview(view->webViewAnalysis);
-  view->button->addTarget(view, &PracticeAnalysisView::buttonPress, UIControlEventTouchUpInside);
+  addScreenAction(*view->button, view, &PracticeAnalysisView::buttonPress, UIControlEventTouchUpInside);
   view->awakeFromNib();
   return {view};
 }
 
 }  // namespace
 
-void PracticeAnalysisView::registerNib() { UINib::registerBuilder(kName, buildPracticeAnalysis); }
+void PracticeAnalysisView::registerNib() {
+  UINib::registerBuilder(kName, buildPracticeAnalysis);
+  nameScreenActions("PracticeAnalysisView", screenAction("buttonPress:", &PracticeAnalysisView::buttonPress));
+}
 
 PracticeAnalysisView::~PracticeAnalysisView() {
   if (webViewAnalysis) webViewAnalysis->setDelegate(nullptr);

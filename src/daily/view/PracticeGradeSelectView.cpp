@@ -10,6 +10,7 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -37,7 +38,7 @@ NibObjects buildGradeDropDown(const std::shared_ptr<KVCObject>&) {
   view->button->setTitle(std::string(PracticeGradeSelectView::kPrompt), UIControlStateNormal);
   view->button->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
   view->button->titleLabel()->setFont(UIFont::systemFontOfSize(15));
-  view->button->addTarget(view, &PracticeGradeSelectView::buttonPressed, UIControlEventTouchUpInside);
+  addScreenAction(*view->button, view, &PracticeGradeSelectView::buttonPressed, UIControlEventTouchUpInside);
   view->addSubview(view->button);
   view->imageViewArrow = UIImageView::create(CGRectMake(kDropDownWidth - 24, 16, 12, 8));
   view->imageViewArrow->setImage(UIImage::imageNamed("image_practice_grade_arrow"));
@@ -48,7 +49,10 @@ NibObjects buildGradeDropDown(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void PracticeGradeSelectView::registerNib() { UINib::registerBuilder(kName, buildGradeDropDown); }
+void PracticeGradeSelectView::registerNib() {
+  UINib::registerBuilder(kName, buildGradeDropDown);
+  nameScreenActions("PracticeGradeSelectView", screenAction("buttonPressed:", &PracticeGradeSelectView::buttonPressed));
+}
 
 PracticeGradeSelectView::~PracticeGradeSelectView() = default;
 

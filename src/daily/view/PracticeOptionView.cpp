@@ -15,6 +15,7 @@
 #include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UIWebView.h"
 #include "qa/model/SystemTalking.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -52,15 +53,20 @@ NibObjects buildPracticeOption(const std::shared_ptr<KVCObject>&) {
   view->addSubview(view->labelLoading);
   view->imageViewIsCorrect = UIImageView::create(CGRectMake(kOptionWidth - 30, 11, 20, 20));
   view->addSubview(view->imageViewIsCorrect);
-  view->buttonChoice->addTarget(view, &PracticeOptionView::choiseButtonPressed, UIControlEventTouchUpInside);
-  view->buttonOption->addTarget(view, &PracticeOptionView::optionPressed, UIControlEventTouchUpInside);
+  addScreenAction(*view->buttonChoice, view, &PracticeOptionView::choiseButtonPressed, UIControlEventTouchUpInside);
+  addScreenAction(*view->buttonOption, view, &PracticeOptionView::optionPressed, UIControlEventTouchUpInside);
   view->awakeFromNib();
   return {view};
 }
 
 }  // namespace
 
-void PracticeOptionView::registerNib() { UINib::registerBuilder(kName, buildPracticeOption); }
+void PracticeOptionView::registerNib() {
+  UINib::registerBuilder(kName, buildPracticeOption);
+  nameScreenActions("PracticeOptionView",
+                    screenAction("choiseButtonPressed:", &PracticeOptionView::choiseButtonPressed),
+                    screenAction("optionPressed:", &PracticeOptionView::optionPressed));
+}
 
 PracticeOptionView::~PracticeOptionView() {
   if (webViewAnswer) webViewAnswer->setDelegate(nullptr);

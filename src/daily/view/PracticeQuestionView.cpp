@@ -21,6 +21,7 @@
 #include "qa/model/SystemOption.h"
 #include "qa/model/SystemResolving.h"
 #include "qa/model/SystemTalking.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -102,6 +103,10 @@ std::shared_ptr<T> firstOf(const NibObjects& objects) {
 }  // namespace
 
 void PracticeQuestionView::registerNib() {
+  nameScreenActions("PracticeQuestionView",
+                    screenAction("commitButtonPressed:", &PracticeQuestionView::commitButtonPressed),
+                    screenAction("retryButtonPressed:", &PracticeQuestionView::retryButtonPressed),
+                    screenAction("nextButtonPressed:", &PracticeQuestionView::nextButtonPressed));
   UINib::registerBuilder(kName, buildPracticeQuestion);
   PracticeOptionView::registerNib();
   PracticeAnalysisView::registerNib();
@@ -130,7 +135,7 @@ void PracticeQuestionView::awakeFromNib() {
 void PracticeQuestionView::setButton(const char* title, Action action) {
   button->removeTarget(this, UIControlEventTouchUpInside);
   button->setTitle(std::string(title), UIControlStateNormal);
-  button->addTarget(sharedFromThisAs<PracticeQuestionView>(), action, UIControlEventTouchUpInside);
+  addScreenAction(*button, sharedFromThisAs<PracticeQuestionView>(), action, UIControlEventTouchUpInside);
 }
 
 void PracticeQuestionView::growBy(CGFloat delta) { ViewFrame::setHeight(*this, frame().size.height + delta); }

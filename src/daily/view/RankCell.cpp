@@ -15,6 +15,7 @@
 #include "platform/uikit/UILongPressGestureRecognizer.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -54,14 +55,17 @@ NibObjects buildRankCell(const std::shared_ptr<KVCObject>&) {
   cell->changeIndicator->setHidden(true);
   content->addSubview(cell->changeIndicator);
   auto press = UILongPressGestureRecognizer::create();
-  press->addTarget(cell, &RankCell::onLongPressCell);
+  addScreenAction(*press, cell, &RankCell::onLongPressCell);
   content->addGestureRecognizer(press);
   return {cell};
 }
 
 }  // namespace
 
-void RankCell::registerNib() { UINib::registerBuilder(kNibName, buildRankCell); }
+void RankCell::registerNib() {
+  UINib::registerBuilder(kNibName, buildRankCell);
+  nameScreenActions("RankCell", screenAction("onLongPressCell:", &RankCell::onLongPressCell));
+}
 
 void RankCell::setUserRankValue(const std::shared_ptr<User>& entry, std::int32_t rankType) {
   if (!entry) return;

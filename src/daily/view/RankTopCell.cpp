@@ -16,6 +16,7 @@
 #include "platform/uikit/UILongPressGestureRecognizer.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -46,12 +47,13 @@ NibObjects buildRankTopCell(const std::shared_ptr<KVCObject>&) {
     auto button = UIButton::create(avatar->frame());
     button->setTag(kFirstAvatarTag + static_cast<std::int64_t>(i));
     button->setAccessibilityLabel("第" + std::to_string(i + 1) + "名");
-    button->addTarget(cell, &RankTopCell::onUserAvatar, UIControlEventTouchUpInside);
+    addScreenAction(*button, cell, &RankTopCell::onUserAvatar, UIControlEventTouchUpInside);
     holder->addSubview(button);
     auto press = UILongPressGestureRecognizer::create();
-    press->addTarget(cell, i == 0   ? &RankTopCell::onLongPressUserAvatar1
-                           : i == 1 ? &RankTopCell::onLongPressUserAvatar2
-                                    : &RankTopCell::onLongPressUserAvatar3);
+    addScreenAction(*press, cell,
+                    i == 0   ? &RankTopCell::onLongPressUserAvatar1
+                    : i == 1 ? &RankTopCell::onLongPressUserAvatar2
+                             : &RankTopCell::onLongPressUserAvatar3);
     button->addGestureRecognizer(press);
     auto name = UILabel::create(CGRectMake(0, 70, column, 18));
     name->setFont(UIFont::systemFontOfSize(13));
@@ -77,7 +79,13 @@ NibObjects buildRankTopCell(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void RankTopCell::registerNib() { UINib::registerBuilder(kNibName, buildRankTopCell); }
+void RankTopCell::registerNib() {
+  UINib::registerBuilder(kNibName, buildRankTopCell);
+  nameScreenActions("RankTopCell", screenAction("onUserAvatar:", &RankTopCell::onUserAvatar),
+                    screenAction("onLongPressUserAvatar1:", &RankTopCell::onLongPressUserAvatar1),
+                    screenAction("onLongPressUserAvatar2:", &RankTopCell::onLongPressUserAvatar2),
+                    screenAction("onLongPressUserAvatar3:", &RankTopCell::onLongPressUserAvatar3));
+}
 
 void RankTopCell::setTopUsers(const std::vector<std::shared_ptr<User>>& list) {
   users = {};

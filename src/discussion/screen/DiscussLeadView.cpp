@@ -10,6 +10,7 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -37,7 +38,7 @@ NibObjects buildDiscussLeadView(const std::shared_ptr<KVCObject>&) {
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
     button->setFrame(frame);
     button->setTag(static_cast<std::int64_t>(i));
-    button->addTarget(view, &DiscussLeadView::onButtonLead, UIControlEventTouchUpInside);
+    addScreenAction(*button, view, &DiscussLeadView::onButtonLead, UIControlEventTouchUpInside);
     view->addSubview(button);
     auto label = ChatBubbleStyle::addLabel(view, CGRectInset(frame, 4, 4), 12, 60);
     label->setNumberOfLines(0);
@@ -52,7 +53,10 @@ NibObjects buildDiscussLeadView(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void DiscussLeadView::registerNib() { UINib::registerBuilder(kNibName, buildDiscussLeadView); }
+void DiscussLeadView::registerNib() {
+  UINib::registerBuilder(kNibName, buildDiscussLeadView);
+  nameScreenActions("DiscussLeadView", screenAction("onButtonLead:", &DiscussLeadView::onButtonLead));
+}
 
 DiscussLeadView::DiscussLeadView() = default;
 DiscussLeadView::~DiscussLeadView() = default;

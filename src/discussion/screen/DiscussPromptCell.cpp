@@ -11,6 +11,7 @@
 #include "platform/uikit/UINib.h"
 #include "qa/model/UserAnswer.h"
 #include "qa/model/UserQuestion.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -60,7 +61,7 @@ NibObjects buildSpecialCell(const std::shared_ptr<KVCObject>&) {
       button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
       button->setBackgroundColor(UIColor::colorWithRed(31 / 255.0, 135 / 255.0, 120 / 255.0, 1));
       button->layer()->setCornerRadius(4);
-      button->addTarget(cell, words.action, UIControlEventTouchUpInside);
+      addScreenAction(*button, cell, words.action, UIControlEventTouchUpInside);
       panel->addSubview(button);
       if (i == static_cast<std::size_t>(SpecialCell::kStyleAdopted)) cell->buttonRecommend = button;
     }
@@ -76,7 +77,12 @@ NibObjects buildSpecialCell(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void SpecialCell::registerNib() { UINib::registerBuilder(kNibName, buildSpecialCell); }
+void SpecialCell::registerNib() {
+  UINib::registerBuilder(kNibName, buildSpecialCell);
+  nameScreenActions("SpecialCell", screenAction("adoptAnswer:", &SpecialCell::adoptAnswer),
+                    screenAction("recommendAnswer:", &SpecialCell::recommendAnswer),
+                    screenAction("appreciateAnswer:", &SpecialCell::appreciateAnswer));
+}
 
 SpecialCell::SpecialCell(UITableViewCellStyle style, std::string reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier)) {}

@@ -21,6 +21,7 @@
 #include "qa/model/Discuss.h"
 #include "qa/model/UserAnswer.h"
 #include "qa/model/UserTalking.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -81,10 +82,10 @@ NibObjects buildAnswerCell(const std::shared_ptr<KVCObject>&) {
   cell->viewPlayerBackground->addSubview(cell->viewAudioPlayer);
   cell->contentView()->addSubview(cell->viewPlayerBackground);
   auto imageTap = UITapGestureRecognizer::create();
-  imageTap->addTarget(cell, &TeacherAnswerCell::onImageTapGesture);
+  addScreenAction(*imageTap, cell, &TeacherAnswerCell::onImageTapGesture);
   cell->imageViewContent->addGestureRecognizer(imageTap);
   auto headTap = UITapGestureRecognizer::create();
-  headTap->addTarget(cell, &TeacherAnswerCell::onHeadIconTapGesture);
+  addScreenAction(*headTap, cell, &TeacherAnswerCell::onHeadIconTapGesture);
   cell->imageViewAvatar->addGestureRecognizer(headTap);
   cell->awakeFromNib();
   return {cell};
@@ -92,7 +93,11 @@ NibObjects buildAnswerCell(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void TeacherAnswerCell::registerNib() { UINib::registerBuilder(kNibName, buildAnswerCell); }
+void TeacherAnswerCell::registerNib() {
+  UINib::registerBuilder(kNibName, buildAnswerCell);
+  nameScreenActions("TeacherAnswerCell", screenAction("onImageTapGesture:", &TeacherAnswerCell::onImageTapGesture),
+                    screenAction("onHeadIconTapGesture:", &TeacherAnswerCell::onHeadIconTapGesture));
+}
 
 TeacherAnswerCell::TeacherAnswerCell(UITableViewCellStyle style, std::string reuseIdentifier)
     : KXCommonCell(style, std::move(reuseIdentifier)) {}

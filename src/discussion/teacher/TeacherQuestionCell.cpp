@@ -12,14 +12,15 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
-#include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/model/UserTalking.h"
 #include "qa/subject/Subject.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -48,14 +49,17 @@ struct TeacherCellBuilder {
     cell->imageViewBottom->setBackgroundColor(UIColor::colorWithRed(233 / 255.0, 236 / 255.0, 238 / 255.0, 1));
     cell->contentView()->addSubview(cell->imageViewBottom);
     auto tap = UITapGestureRecognizer::create();
-    tap->addTarget(cell, &TeacherQuestionCell::onImageTapGesture);
+    addScreenAction(*tap, cell, &TeacherQuestionCell::onImageTapGesture);
     cell->imageViewContent->addGestureRecognizer(tap);
     cell->awake();
     return {cell};
   }
 };
 
-void TeacherQuestionCell::registerNib() { UINib::registerBuilder(kNibName, &TeacherCellBuilder::buildQuestionCell); }
+void TeacherQuestionCell::registerNib() {
+  UINib::registerBuilder(kNibName, &TeacherCellBuilder::buildQuestionCell);
+  nameScreenActions("TeacherQuestionCell", screenAction("onImageTapGesture:", &TeacherQuestionCell::onImageTapGesture));
+}
 
 TeacherQuestionCell::TeacherQuestionCell(UITableViewCellStyle style, std::string reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier)) {}

@@ -53,6 +53,13 @@ std::shared_ptr<UIImage> KXFileManager::downloadImageFromUrl(const std::string& 
   return image;
 }
 
+bool KXFileManager::downloadImageForLaterFromUrl(const std::string& url, const std::string& localPath) const {
+  auto data = URLContents::dataWithContentsOfURL(url);
+  if (!data.ok() || data->empty() || !UIImage::imageWithDataDecodedWhenDrawn(*data)) return false;
+  (void)Files::writeAtomically(localPath, *data);
+  return true;
+}
+
 std::optional<Bytes> KXFileManager::localFileAtPath(const std::string& path) const {
   auto data = Files::read(path);
   if (!data.ok()) return std::nullopt;

@@ -48,6 +48,11 @@ class KXFileManager {
   // decoded image, or null when nothing came or it is not an image (nothing
   // is written then).
   std::shared_ptr<UIImage> downloadImageFromUrl(const std::string& url, const std::string& localPath) const;
+  // As above for a picture kept for later (an advert for a coming launch, a
+  // bubble): written only when the bytes are a whole picture, its pixels
+  // not decoded now (UIImage::imageWithDataDecodedWhenDrawn). Whether it
+  // was a whole picture.
+  bool downloadImageForLaterFromUrl(const std::string& url, const std::string& localPath) const;
   // The file's bytes; nullopt when unreadable.
   std::optional<Bytes> localFileAtPath(const std::string& path) const;
 };

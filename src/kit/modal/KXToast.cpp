@@ -108,6 +108,9 @@ void makeStyledToast(Style style, const std::string& text, UIColor textColor, UI
   const CGFloat screenWidth = UIScreen::mainScreen()->bounds().size.width;
   auto window = UIWindow::create(CGRectMake(0, kWindowTop, screenWidth, kWindowHeight));
   window->setWindowLevel(UIWindowLevelStatusBar);
+  // A toast takes no answer: a tap where it lies, on the strip or on the
+  // clear rest of its window, is the screen's below.
+  window->setUserInteractionEnabled(false);
 
   auto toastView = KXToastBaseView::create(CGRectMake(0, 0, screenWidth, 25));
   toastView->setBackgroundColor(backgroundColor);

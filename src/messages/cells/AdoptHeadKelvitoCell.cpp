@@ -20,6 +20,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -61,7 +62,7 @@ NibObjects buildKelvitoCell(const std::shared_ptr<KVCObject>&) {
       store, NSLayoutAttribute::Width, NSLayoutRelation::Equal, nullptr, NSLayoutAttribute::NotAnAttribute, 1, 80);
   contentView->addConstraint(cell->constraintButtonCenterX);
   contentView->addConstraint(cell->constraintButtonWidth);
-  store->addTarget(cell, &AdoptHeadKelvitoCell::onClickGoStore, UIControlEventTouchUpInside);
+  addScreenAction(*store, cell, &AdoptHeadKelvitoCell::onClickGoStore, UIControlEventTouchUpInside);
   for (const CGPoint origin : {CGPointMake(46, 8), CGPointMake(6, 38), CGPointMake(50, 56)}) {
     auto bling = UIView::create(CGRectMake(origin.x, origin.y, kBlingSide, kBlingSide));
     content.addSubview(bling);
@@ -83,7 +84,10 @@ AdoptHeadKelvitoCell::~AdoptHeadKelvitoCell() {
   if (blingMaker_) blingMaker_->clearBlingFromViews();
 }
 
-void AdoptHeadKelvitoCell::registerNib() { UINib::registerBuilder(kNibName, buildKelvitoCell); }
+void AdoptHeadKelvitoCell::registerNib() {
+  UINib::registerBuilder(kNibName, buildKelvitoCell);
+  nameScreenActions("AdoptHeadKelvitoCell", screenAction("onClickGoStore:", &AdoptHeadKelvitoCell::onClickGoStore));
+}
 
 void AdoptHeadKelvitoCell::awakeFromNib() {
   KXTableViewCell::awakeFromNib();

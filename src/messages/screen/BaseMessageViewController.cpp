@@ -81,10 +81,7 @@ NibObjects buildMessageListInterface(const std::shared_ptr<KVCObject>& owner) {
     screen->tipImage = list.tipImage;
     screen->viewAdoptTips = banner;
     screen->viewContent = list.content;
-    std::weak_ptr<BaseMessageViewController> weak = screen;
-    list.back->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
-      if (auto s = weak.lock()) s->pushBackView();
-    }, UIControlEventTouchUpInside);
+    addScreenAction(*list.back, screen, &BaseViewController::pushBackView, UIControlEventTouchUpInside);
     addScreenAction(*clean, screen, &BaseMessageViewController::onButtonClean, UIControlEventTouchUpInside);
   }
   // Any screen that loads this file gets its view; the outlets only a list.

@@ -179,10 +179,7 @@ void MessageViewController::viewDidLoad() {
   auto self = sharedFromThisAs<MessageViewController>();
   if (outlets_.buttonBack) {
     ButtonBackSetter::getInstance()->setButtonBack(*outlets_.buttonBack, *this);
-    std::weak_ptr<MessageViewController> weakBack = self;
-    outlets_.buttonBack->addTarget(outlets_.buttonBack.get(), [weakBack](UIControl&, UIEvent*) {
-      if (auto screen = weakBack.lock()) screen->pushBackView();
-    }, UIControlEventTouchUpInside);
+    addScreenAction(*outlets_.buttonBack, self, &BaseViewController::pushBackView, UIControlEventTouchUpInside);
   }
   for (const auto& button : outlets_.buttons) {
     if (button) addScreenAction(*button, self, &MessageViewController::entryPressed, UIControlEventTouchUpInside);

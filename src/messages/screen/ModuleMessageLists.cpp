@@ -12,14 +12,7 @@
 #include "kit/modal/KXLoadingView.h"
 #include "kit/modal/KXToast.h"
 #include "kit/refresh/KXRefreshViewManager.h"
-#include "messages/cells/AtAskCell.h"
-#include "messages/cells/CommunityCell.h"
-#include "messages/cells/DiscussNormalCell.h"
-#include "messages/cells/OCRMessageCell.h"
 #include "messages/count/MessageManager.h"
-#include "messages/model/CommunityMessage.h"
-#include "messages/model/ModuleMessage.h"
-#include "messages/ocr/OCRMessage.h"
 #include "messages/service/MessageGettingService.h"
 #include "messages/service/MessageOperationService.h"
 #include "messages/visitor/VisitorMessageManager.h"
@@ -88,14 +81,6 @@ MessageGettingService::MessagesBlock<T> pageHandler(std::int64_t moduleId, BaseM
   };
 }
 
-// A cell of the reuse identifier, or a new one from its interface file.
-template <typename Cell>
-std::shared_ptr<Cell> dequeueOrLoad(UITableView& tableView, const char* reuse,
-                                    const std::function<std::shared_ptr<UITableViewCell>()>& load) {
-  auto cell = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(reuse));
-  return cell ? cell : std::dynamic_pointer_cast<Cell>(load());
-}
-
 }  // namespace
 
 void readMessageModule(std::int64_t moduleId) {
@@ -123,47 +108,32 @@ void ReplyViewController::requestData(bool, PageBlock block) {
                                                               pageHandler<ReplyMessage>(0, std::move(block)));
 }
 
-CGFloat ReplyViewController::tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
-  auto message = messageAt<ReplyMessage>(indexPath.row);
-  return ReplyNormalCell::getCellHeight(message && message->answer ? message->answer->content : nullptr);
+CGFloat ReplyViewController::rowHeight(const ReplyMessage& message) {
+  return ReplyNormalCell::getCellHeight(message.answer ? message.answer->content : nullptr);
 }
 
-std::shared_ptr<UITableViewCell> ReplyViewController::tableViewCellForRowAtIndexPath(UITableView& tableView,
-                                                                                     const NSIndexPath& indexPath) {
-  auto cell = dequeueOrLoad<ReplyNormalCell>(tableView, ReplyNormalCell::kReuseIdentifier,
-                                             [this] { return loadCell(ReplyNormalCell::kNibName); });
-  fillCell(*cell, indexPath.row);
-  return cell;
+void ReplyViewController::fillRow(ReplyNormalCell& cell, ReplyMessage& message) {
+  cell.setCellData(message);
+  cell.setDelegate(sharedFromThisAs<ReplyViewController>());
 }
 
-void ReplyViewController::fillCell(UITableViewCell& cell, std::int64_t row) {
-  auto* reply = dynamic_cast<ReplyNormalCell*>(&cell);
-  auto message = messageAt<ReplyMessage>(row);
-  if (!reply || !message) return;
-  reply->setCellData(*message);
-  reply->setDelegate(sharedFromThisAs<ReplyViewController>());
-}
-
-void ReplyViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
-  BaseMessageViewController::tableViewDidSelectRowAtIndexPath(tableView, indexPath);
-  auto message = messageAt<ReplyMessage>(indexPath.row);
-  if (!message) return;
+void ReplyViewController::openMessage(UITableView& tableView, const NSIndexPath& indexPath, ReplyMessage& message) {
   auto manager = MessageManager::getInstance();
-  if (message->unReadNum >= 1) manager->readMessageWithId(message->messageId);
-  manager->updateModuleMessage(kReplyModule, -message->unReadNum);
-  message->unReadNum = 0;
+  if (message.unReadNum >= 1) manager->readMessageWithId(message.messageId);
+  manager->updateModuleMessage(kReplyModule, -message.unReadNum);
+  message.unReadNum = 0;
   tableView.reloadRowsAtIndexPaths({indexPath}, UITableViewRowAnimation::None);
-  if (messageGotoWapIfNeed(*message)) return;
-  const auto& question = message->answer ? message->answer->question : nullptr;
+  if (messageGotoWapIfNeed(message)) return;
+  const auto& question = message.answer ? message.answer->question : nullptr;
   if (!question || !question->questionId) return;
-  if (message->messageType == kTeacherReply) {
+  if (message.messageType == kTeacherReply) {
     pushScreen(ScreenTable::create(kTeacherAnswerScreen, "initWithQuestionId:", {*question->questionId}));
-  } else if (message->messageType == ReplyNormalCell::kRecommendationType) {
+  } else if (message.messageType == ReplyNormalCell::kRecommendationType) {
     pushScreen(ScreenTable::create(kAnswerScreen, "initWithQuestion:isOcrAnswer:",
                                    {std::static_pointer_cast<KVCObject>(question), true}));
   } else {
     auto discuss = ScreenTable::create(kDiscussScreen);
-    if (discuss) ClassRegistry::setObjectForKey(*discuss, "userAnswer", message->answer);
+    if (discuss) ClassRegistry::setObjectForKey(*discuss, "userAnswer", message.answer);
     pushScreen(discuss);
   }
 }
@@ -215,43 +185,29 @@ void SystemMsgViewController::requestData(bool isFirst, PageBlock block) {
       dataOffset(), kPageSize, isFirst, shared_from_this(), pageHandler<KxSystemMessage>(kSystemModule, std::move(block)));
 }
 
-CGFloat SystemMsgViewController::tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
-  auto message = messageAt<KxSystemMessage>(indexPath.row);
-  return message ? SystemMsgCell::getHeightWithData(*message) : 0;
+std::shared_ptr<SystemMsgCell> SystemMsgViewController::loadMessageCell() {
+  auto loaded = ModuleMessageList::loadMessageCell();
+  if (loaded) loaded->initSubViewStyles();
+  return loaded;
 }
 
-std::shared_ptr<UITableViewCell> SystemMsgViewController::tableViewCellForRowAtIndexPath(UITableView& tableView,
-                                                                                         const NSIndexPath& indexPath) {
-  auto cell = dequeueOrLoad<SystemMsgCell>(tableView, SystemMsgCell::kReuseIdentifier, [this] {
-    auto loaded = std::dynamic_pointer_cast<SystemMsgCell>(loadCell(SystemMsgCell::kNibName));
-    if (loaded) loaded->initSubViewStyles();
-    return loaded;
-  });
-  fillCell(*cell, indexPath.row);
-  return cell;
+CGFloat SystemMsgViewController::rowHeight(const KxSystemMessage& message) { return SystemMsgCell::getHeightWithData(message); }
+
+void SystemMsgViewController::fillRow(SystemMsgCell& cell, KxSystemMessage& message) {
+  cell.setData(message);
+  cell.setDelegate(sharedFromThisAs<SystemMsgViewController>());
 }
 
-void SystemMsgViewController::fillCell(UITableViewCell& cell, std::int64_t row) {
-  auto* notice = dynamic_cast<SystemMsgCell*>(&cell);
-  auto message = messageAt<KxSystemMessage>(row);
-  if (!notice || !message) return;
-  notice->setData(*message);
-  notice->setDelegate(sharedFromThisAs<SystemMsgViewController>());
-}
-
-void SystemMsgViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
-  BaseMessageViewController::tableViewDidSelectRowAtIndexPath(tableView, indexPath);
-  auto message = messageAt<KxSystemMessage>(indexPath.row);
-  if (!message) return;
-  markRowRead(tableView, indexPath, *message);
-  if (messageGotoWapIfNeed(*message)) return;
-  switch (message->messageType) {
+void SystemMsgViewController::openMessage(UITableView& tableView, const NSIndexPath& indexPath, KxSystemMessage& message) {
+  markRowRead(tableView, indexPath, message);
+  if (messageGotoWapIfNeed(message)) return;
+  switch (message.messageType) {
     case kQuestionNotice:
-      if (message->questionType == kTeacherQuestion) {
-        pushScreen(ScreenTable::create(kTeacherAnswerScreen, "initWithQuestionId:", {message->qId.value_or("")}));
-      } else if (message->questionType == kOrdinaryQuestion) {
+      if (message.questionType == kTeacherQuestion) {
+        pushScreen(ScreenTable::create(kTeacherAnswerScreen, "initWithQuestionId:", {message.qId.value_or("")}));
+      } else if (message.questionType == kOrdinaryQuestion) {
         pushScreen(ScreenTable::create(kAnswerScreen, "initWithQuestion:",
-                                       {std::static_pointer_cast<KVCObject>(questionWithId(message->qId))}));
+                                       {std::static_pointer_cast<KVCObject>(questionWithId(message.qId))}));
       }
       break;
     case kRelationNotice:
@@ -263,7 +219,7 @@ void SystemMsgViewController::tableViewDidSelectRowAtIndexPath(UITableView& tabl
       }
       break;
     case kActivityNotice:
-      openActivity(*message);
+      openActivity(message);
       break;
     case kItemsNotice:
       pushScreen(ScreenTable::create("MyItemsViewController"));
@@ -297,34 +253,17 @@ void BestViewController::requestData(bool isFirst, PageBlock block) {
       dataOffset(), kPageSize, isFirst, shared_from_this(), pageHandler<BestAnswerMessage>(kBestAnswerModule, std::move(block)));
 }
 
-CGFloat BestViewController::tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
-  auto message = messageAt<ModuleMessage>(indexPath.row);
-  return message ? AdoptCell::getCellHeightWithMessage(*message) : 0;
+CGFloat BestViewController::rowHeight(const BestAnswerMessage& message) { return AdoptCell::getCellHeightWithMessage(message); }
+
+void BestViewController::fillRow(AdoptCell& cell, BestAnswerMessage& message) {
+  cell.setCellContentWithMessage(message);
+  cell.setDelegate(sharedFromThisAs<BestViewController>());
 }
 
-std::shared_ptr<UITableViewCell> BestViewController::tableViewCellForRowAtIndexPath(UITableView& tableView,
-                                                                                    const NSIndexPath& indexPath) {
-  auto cell = dequeueOrLoad<AdoptCell>(tableView, AdoptCell::kBestReuseIdentifier,
-                                       [this] { return loadCell(AdoptCell::kBestNibName); });
-  fillCell(*cell, indexPath.row);
-  return cell;
-}
-
-void BestViewController::fillCell(UITableViewCell& cell, std::int64_t row) {
-  auto* best = dynamic_cast<AdoptCell*>(&cell);
-  auto message = messageAt<ModuleMessage>(row);
-  if (!best || !message) return;
-  best->setCellContentWithMessage(*message);
-  best->setDelegate(sharedFromThisAs<BestViewController>());
-}
-
-void BestViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
-  BaseMessageViewController::tableViewDidSelectRowAtIndexPath(tableView, indexPath);
-  auto message = messageAt<BestAnswerMessage>(indexPath.row);
-  if (!message) return;
-  markRowRead(tableView, indexPath, *message);
-  if (messageGotoWapIfNeed(*message)) return;
-  pushScreen(discussionOf(message->answerId, message->questionId));
+void BestViewController::openMessage(UITableView& tableView, const NSIndexPath& indexPath, BestAnswerMessage& message) {
+  markRowRead(tableView, indexPath, message);
+  if (messageGotoWapIfNeed(message)) return;
+  pushScreen(discussionOf(message.answerId, message.questionId));
 }
 
 void BestViewController::touchNormalCell(AdoptCell& cell, const std::shared_ptr<UIImage>&) {
@@ -350,41 +289,25 @@ void DisMsgViewController::requestData(bool isFirst, PageBlock block) {
       dataOffset(), kPageSize, isFirst, shared_from_this(), pageHandler<DiscussMessage>(kDiscussModule, std::move(block)));
 }
 
-CGFloat DisMsgViewController::tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
-  auto message = messageAt<DiscussMessage>(indexPath.row);
-  // A type the list does not show keeps its place for paging, unseen.
-  if (!message || (!message->isAboutSupply() && !message->isAboutComment())) return 0;
-  return DiscussNormalCell::getHeightWithMessage(*message);
+CGFloat DisMsgViewController::rowHeight(const DiscussMessage& message) {
+  if (!message.isAboutSupply() && !message.isAboutComment()) return 0;
+  return DiscussNormalCell::getHeightWithMessage(message);
 }
 
-std::shared_ptr<UITableViewCell> DisMsgViewController::tableViewCellForRowAtIndexPath(UITableView& tableView,
-                                                                                      const NSIndexPath& indexPath) {
-  auto cell = dequeueOrLoad<DiscussNormalCell>(tableView, DiscussNormalCell::kReuseIdentifier,
-                                               [this] { return loadCell(DiscussNormalCell::kNibName); });
-  fillCell(*cell, indexPath.row);
-  return cell;
+void DisMsgViewController::fillRow(DiscussNormalCell& cell, DiscussMessage& message) {
+  cell.setData(message);
+  cell.setDelegate(sharedFromThisAs<DisMsgViewController>());
 }
 
-void DisMsgViewController::fillCell(UITableViewCell& cell, std::int64_t row) {
-  auto* discuss = dynamic_cast<DiscussNormalCell*>(&cell);
-  auto message = messageAt<DiscussMessage>(row);
-  if (!discuss || !message) return;
-  discuss->setData(*message);
-  discuss->setDelegate(sharedFromThisAs<DisMsgViewController>());
-}
-
-void DisMsgViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
-  BaseMessageViewController::tableViewDidSelectRowAtIndexPath(tableView, indexPath);
-  auto message = messageAt<DiscussMessage>(indexPath.row);
-  if (!message) return;
-  markRowRead(tableView, indexPath, *message);
-  if (messageGotoWapIfNeed(*message)) return;
-  if (message->isAboutSupply()) {
+void DisMsgViewController::openMessage(UITableView& tableView, const NSIndexPath& indexPath, DiscussMessage& message) {
+  markRowRead(tableView, indexPath, message);
+  if (messageGotoWapIfNeed(message)) return;
+  if (message.isAboutSupply()) {
     pushScreen(ScreenTable::create(kAnswerScreen, "initWithQuestion:",
-                                   {std::static_pointer_cast<KVCObject>(questionWithId(message->questionId))}));
+                                   {std::static_pointer_cast<KVCObject>(questionWithId(message.questionId))}));
     return;
   }
-  pushScreen(discussionOf(message->answerId, message->questionId));
+  pushScreen(discussionOf(message.answerId, message.questionId));
   tableView.deselectRowAtIndexPath(indexPath, true);
 }
 
@@ -404,32 +327,15 @@ void AskHelpViewController::requestData(bool isFirst, PageBlock block) {
       dataOffset(), kPageSize, isFirst, shared_from_this(), pageHandler<AtAskMessage>(kAskHelpModule, std::move(block)));
 }
 
-CGFloat AskHelpViewController::tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath&) {
-  return kAskHelpRowHeight;
-}
+CGFloat AskHelpViewController::rowHeight(const AtAskMessage&) { return kAskHelpRowHeight; }
 
-std::shared_ptr<UITableViewCell> AskHelpViewController::tableViewCellForRowAtIndexPath(UITableView& tableView,
-                                                                                       const NSIndexPath& indexPath) {
-  auto cell = dequeueOrLoad<AtAskCell>(tableView, AtAskCell::kReuseIdentifier,
-                                       [this] { return loadCell(AtAskCell::kNibName); });
-  fillCell(*cell, indexPath.row);
-  return cell;
-}
+void AskHelpViewController::fillRow(AtAskCell& cell, AtAskMessage& message) { cell.setCellContentWithAtAskMessage(message); }
 
-void AskHelpViewController::fillCell(UITableViewCell& cell, std::int64_t row) {
-  auto* ask = dynamic_cast<AtAskCell*>(&cell);
-  auto message = messageAt<AtAskMessage>(row);
-  if (ask && message) ask->setCellContentWithAtAskMessage(*message);
-}
-
-void AskHelpViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
-  BaseMessageViewController::tableViewDidSelectRowAtIndexPath(tableView, indexPath);
-  auto message = messageAt<AtAskMessage>(indexPath.row);
-  if (!message) return;
-  markRowRead(tableView, indexPath, *message);
-  if (messageGotoWapIfNeed(*message)) return;
+void AskHelpViewController::openMessage(UITableView& tableView, const NSIndexPath& indexPath, AtAskMessage& message) {
+  markRowRead(tableView, indexPath, message);
+  if (messageGotoWapIfNeed(message)) return;
   pushScreen(ScreenTable::create(kAnswerScreen, "initWithQuestion:",
-                                 {std::static_pointer_cast<KVCObject>(questionWithId(message->questionId))}));
+                                 {std::static_pointer_cast<KVCObject>(questionWithId(message.questionId))}));
 }
 
 void AskHelpViewController::onButtonClean(UIControl&) { refreshManager()->beginRefresh(); }
@@ -464,8 +370,8 @@ std::int64_t AdoptViewController::tableViewNumberOfRowsInSection(UITableView& ta
 
 CGFloat AdoptViewController::tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
   if (indexPath.row == 0) return AdoptHeadKelvitoCell::kHeight;
-  auto message = messageAt<ModuleMessage>(indexPath.row - 1);
-  return message ? AdoptCell::getCellHeightWithMessage(*message) : 0;
+  auto message = messageAt<AdoptMessage>(indexPath.row - 1);
+  return message ? rowHeight(*message) : 0;
 }
 
 std::shared_ptr<UITableViewCell> AdoptViewController::tableViewCellForRowAtIndexPath(UITableView& tableView,
@@ -477,30 +383,28 @@ std::shared_ptr<UITableViewCell> AdoptViewController::tableViewCellForRowAtIndex
     kelvitoCell_->setDelegate(sharedFromThisAs<AdoptViewController>());
     return kelvitoCell_;
   }
-  auto cell = dequeueOrLoad<AdoptCell>(tableView, AdoptCell::kAdoptReuseIdentifier,
-                                       [this] { return loadCell(AdoptCell::kAdoptNibName); });
-  fillCell(*cell, indexPath.row - 1);
-  return cell;
+  return messageCell(tableView, indexPath.row - 1);
 }
 
-void AdoptViewController::fillCell(UITableViewCell& cell, std::int64_t row) {
-  auto* adopt = dynamic_cast<AdoptCell*>(&cell);
-  auto message = messageAt<ModuleMessage>(row);
-  if (!adopt || !message) return;
-  adopt->setCellContentWithMessage(*message);
-  adopt->setDelegate(sharedFromThisAs<AdoptViewController>());
+CGFloat AdoptViewController::rowHeight(const AdoptMessage& message) { return AdoptCell::getCellHeightWithMessage(message); }
+
+void AdoptViewController::fillRow(AdoptCell& cell, AdoptMessage& message) {
+  cell.setCellContentWithMessage(message);
+  cell.setDelegate(sharedFromThisAs<AdoptViewController>());
 }
 
 void AdoptViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
   if (indexPath.row == 0) return;
   BaseMessageViewController::tableViewDidSelectRowAtIndexPath(tableView, indexPath);
-  auto message = messageAt<AdoptMessage>(indexPath.row - 1);
-  if (!message) return;
-  message->unReadNum = 0;
+  if (auto message = messageAt<AdoptMessage>(indexPath.row - 1)) openMessage(tableView, indexPath, *message);
+}
+
+void AdoptViewController::openMessage(UITableView& tableView, const NSIndexPath& indexPath, AdoptMessage& message) {
+  message.unReadNum = 0;
   if (auto cell = tableView.cellForRowAtIndexPath(indexPath)) fillCell(*cell, indexPath.row - 1);
-  if (messageGotoWapIfNeed(*message)) return;
-  if (!message->qId || message->qId->empty()) return;
-  pushScreen(discussionOf(message->aId, message->qId));
+  if (messageGotoWapIfNeed(message)) return;
+  if (!message.qId || message.qId->empty()) return;
+  pushScreen(discussionOf(message.aId, message.qId));
 }
 
 void AdoptViewController::touchNormalCell(AdoptCell& cell, const std::shared_ptr<UIImage>&) {
@@ -518,34 +422,16 @@ void CommunityMsgViewController::requestData(bool isFirst, PageBlock block) {
       dataOffset(), kPageSize, isFirst, shared_from_this(), pageHandler<CommunityMessage>(kCommunityModule, std::move(block)));
 }
 
-CGFloat CommunityMsgViewController::tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
-  auto message = messageAt<CommunityMessage>(indexPath.row);
-  return message ? CommunityCell::getCellContentHeight(*message) : 0;
-}
+CGFloat CommunityMsgViewController::rowHeight(const CommunityMessage& message) { return CommunityCell::getCellContentHeight(message); }
 
-std::shared_ptr<UITableViewCell> CommunityMsgViewController::tableViewCellForRowAtIndexPath(
-    UITableView& tableView, const NSIndexPath& indexPath) {
-  auto cell = dequeueOrLoad<CommunityCell>(tableView, CommunityCell::kReuseIdentifier,
-                                           [this] { return loadCell(CommunityCell::kNibName); });
-  fillCell(*cell, indexPath.row);
-  return cell;
-}
+void CommunityMsgViewController::fillRow(CommunityCell& cell, CommunityMessage& message) { cell.setCellContentView(message); }
 
-void CommunityMsgViewController::fillCell(UITableViewCell& cell, std::int64_t row) {
-  auto* community = dynamic_cast<CommunityCell*>(&cell);
-  auto message = messageAt<CommunityMessage>(row);
-  if (community && message) community->setCellContentView(*message);
-}
-
-void CommunityMsgViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView,
-                                                                  const NSIndexPath& indexPath) {
-  BaseMessageViewController::tableViewDidSelectRowAtIndexPath(tableView, indexPath);
-  auto message = messageAt<CommunityMessage>(indexPath.row);
-  if (!message) return;
-  markRowRead(tableView, indexPath, *message);
-  if (messageGotoWapIfNeed(*message)) return;
+void CommunityMsgViewController::openMessage(UITableView& tableView, const NSIndexPath& indexPath,
+                                             CommunityMessage& message) {
+  markRowRead(tableView, indexPath, message);
+  if (messageGotoWapIfNeed(message)) return;
   auto thread = ScreenTable::create("CommunityDetailViewController");
-  if (thread) ClassRegistry::setObjectForKey(*thread, "message", message);
+  if (thread) ClassRegistry::setObjectForKey(*thread, "message", messageAt<CommunityMessage>(indexPath.row));
   pushScreen(thread);
 }
 
@@ -560,25 +446,13 @@ void OCRMessageViewController::requestData(bool, PageBlock block) {
   block(asRows(QKOCRMessageManager::sharedManager()->allOCRMessages()), nullptr);
 }
 
-CGFloat OCRMessageViewController::tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
-  auto message = messageAt<OCRMessage>(indexPath.row);
-  return message ? OCRMessageCell::getCellHeight(*message) : 0;
-}
+CGFloat OCRMessageViewController::rowHeight(const OCRMessage& message) { return OCRMessageCell::getCellHeight(message); }
 
-std::shared_ptr<UITableViewCell> OCRMessageViewController::tableViewCellForRowAtIndexPath(
-    UITableView& tableView, const NSIndexPath& indexPath) {
-  auto cell = dequeueOrLoad<OCRMessageCell>(tableView, OCRMessageCell::kReuseIdentifier,
-                                            [this] { return loadCell(OCRMessageCell::kNibName); });
-  if (auto message = messageAt<OCRMessage>(indexPath.row)) cell->setCellStyle(*message);
-  return cell;
-}
+void OCRMessageViewController::fillRow(OCRMessageCell& cell, OCRMessage& message) { cell.setCellStyle(message); }
 
-void OCRMessageViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
-  BaseMessageViewController::tableViewDidSelectRowAtIndexPath(tableView, indexPath);
-  auto message = messageAt<OCRMessage>(indexPath.row);
-  if (!message) return;
-  pushScreen(ScreenTable::create("OCRPostQuestionViewController", "initWithRecordId:", {message->recordId}));
-  if (!message->rcmmSuccess) QKOCRMessageManager::sharedManager()->closeOCRRecordWithRecordID(message->recordId);
+void OCRMessageViewController::openMessage(UITableView&, const NSIndexPath&, OCRMessage& message) {
+  pushScreen(ScreenTable::create("OCRPostQuestionViewController", "initWithRecordId:", {message.recordId}));
+  if (!message.rcmmSuccess) QKOCRMessageManager::sharedManager()->closeOCRRecordWithRecordID(message.recordId);
 }
 
 }  // namespace kelvo

@@ -18,6 +18,7 @@
 #include "platform/uikit/UIViewController.h"
 #include "qa/subject/Subject.h"
 #include "qa/subject/SubjectService.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -31,6 +32,11 @@ constexpr double kCourseShare = 0.7;
 std::string subjectTitle(const Subject& subject) { return subject.gradeName + " " + subject.courseName; }
 
 }  // namespace
+
+void ChooseView::registerActions() {
+  nameScreenActions("ChooseView", screenAction("firstChoose:", &ChooseView::firstChoose),
+                    screenAction("secondChoose:", &ChooseView::secondChoose));
+}
 
 std::shared_ptr<ChooseView> ChooseView::create(std::shared_ptr<SubjectService> catalogue) {
   const CGRect screen = UIScreen::mainScreen()->bounds();
@@ -139,8 +145,8 @@ void ChooseView::setGradeActions(bool second) {
     auto button = gradeButton(tag);
     if (!button) continue;
     button->removeTarget(this, UIControlEventTouchUpInside);
-    button->addTarget(self, second ? &ChooseView::secondChoose : &ChooseView::firstChoose,
-                      UIControlEventTouchUpInside);
+    addScreenAction(*button, self, second ? &ChooseView::secondChoose : &ChooseView::firstChoose,
+                    UIControlEventTouchUpInside);
     button->setTitleColor(second ? rgb(140, 140, 140) : UIColor::blackColor(), UIControlStateNormal);
   }
 }

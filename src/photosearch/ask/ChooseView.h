@@ -39,6 +39,8 @@ class ChooseViewDelegate {
 
 class ChooseView : public UIView, public UITableViewDataSource, public UITableViewDelegate {
  public:
+  // Names its control and gesture actions for the hooks; called at start-up.
+  static void registerActions();
   static constexpr std::int64_t kNoGradeTag = 999;
   static constexpr std::int64_t kFirstGradeTag = 1000;
   static constexpr int kGradeCount = 7;

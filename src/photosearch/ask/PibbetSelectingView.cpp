@@ -12,6 +12,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIViewController.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -21,6 +22,12 @@ constexpr CGFloat kFirstRowY = 57;
 constexpr CGFloat kRowStep = 50;
 
 }  // namespace
+
+void PibbetSelectingView::registerActions() {
+  nameScreenActions("PibbetSelectingView", screenAction("selectMoney:", &PibbetSelectingView::selectMoney),
+                    screenAction("confirm:", &PibbetSelectingView::confirm),
+                    screenAction("cancel:", &PibbetSelectingView::cancel));
+}
 
 std::shared_ptr<PibbetSelectingView> PibbetSelectingView::create() {
   const CGRect screen = UIScreen::mainScreen()->bounds();
@@ -40,15 +47,11 @@ std::shared_ptr<PibbetSelectingView> PibbetSelectingView::create() {
   view->mainView_->addSubview(view->labelMyPibbet_);
   view->cancelButton_ = UIButton::create(CGRectMake(190, 12, 50, 30));
   view->cancelButton_->setTitle("取消", UIControlStateNormal);
-  view->cancelButton_->addTarget(view.get(), [weak = std::weak_ptr(view)](UIControl&, UIEvent*) {
-    if (auto self = weak.lock()) self->cancel();
-  }, UIControlEventTouchUpInside);
+  addScreenAction(*view->cancelButton_, view, &PibbetSelectingView::cancel, UIControlEventTouchUpInside);
   view->mainView_->addSubview(view->cancelButton_);
   view->confirmButton_ = UIButton::create(CGRectMake(250, 12, 50, 30));
   view->confirmButton_->setTitle("确定", UIControlStateNormal);
-  view->confirmButton_->addTarget(view.get(), [weak = std::weak_ptr(view)](UIControl&, UIEvent*) {
-    if (auto self = weak.lock()) self->confirm();
-  }, UIControlEventTouchUpInside);
+  addScreenAction(*view->confirmButton_, view, &PibbetSelectingView::confirm, UIControlEventTouchUpInside);
   view->mainView_->addSubview(view->confirmButton_);
   view->addSubview(view->mainView_);
   return view;
@@ -85,7 +88,7 @@ bool PibbetSelectingView::initialize() {
     frame.origin = CGPointMake(kColumnX[i % 3], y);
     button->setFrame(frame);
     if (i % 3 == 2 && i + 1 < count) y += kRowStep;
-    button->addTarget(self, &PibbetSelectingView::selectMoney, UIControlEventTouchUpInside);
+    addScreenAction(*button, self, &PibbetSelectingView::selectMoney, UIControlEventTouchUpInside);
     mainView_->addSubview(button);
     allButtons_.push_back(button);
     const int amount = money ? money->pibbetNum : 0;

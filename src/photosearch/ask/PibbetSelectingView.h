@@ -60,6 +60,8 @@ class PibbetSelectingViewDelegate {
 
 class PibbetSelectingView : public UIView {
  public:
+  // Names its control and gesture actions for the hooks; called at start-up.
+  static void registerActions();
   static constexpr double kSlideSeconds = 0.3;
   // The panel goes in at this index of its owner's subviews (clamped to the
   // count), which puts it above the other subviews of a view of at most 255.

@@ -40,6 +40,7 @@
 #include "qa/model/UserTalking.h"
 #include "qa/service/ProposeQuestionService.h"
 #include "qa/subject/Subject.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "social/ShareCenter.h"
@@ -115,11 +116,8 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   o.pibbetSelectingView = PibbetSelectingView::create();
   o.circleCornerViews = {o.textViewQuestion, o.buttonCamera};
   if (auto screen = std::dynamic_pointer_cast<QuestionViewController>(owner)) {
-    std::weak_ptr<QuestionViewController> weak = screen;
     auto wire = [&](const std::shared_ptr<UIButton>& button, void (QuestionViewController::*action)()) {
-      button->addTarget(screen.get(), [weak, action](UIControl&, UIEvent*) {
-        if (auto s = weak.lock()) ((*s).*action)();
-      }, UIControlEventTouchUpInside);
+      addScreenAction(*button, screen, action, UIControlEventTouchUpInside);
     };
     wire(o.buttonBack, &QuestionViewController::cancelButtonTouchUpInside);
     wire(o.buttonSubmit, &QuestionViewController::sendQuestion);
@@ -149,6 +147,10 @@ QuestionViewController::~QuestionViewController() {
 
 void QuestionViewController::registerClass() {
   UINib::registerBuilder(kName, buildInterface);
+  using Q = QuestionViewController;
+  nameScreenActions(kName, screenAction("cancelButtonTouchUpInside:", &Q::cancelButtonTouchUpInside),
+                    screenAction("sendQuestion:", &Q::sendQuestion), screenAction("toSelectSubject:", &Q::toSelectSubject),
+                    screenAction("toGetPhoto:", &Q::toGetPhoto), screenAction("toReward:", &Q::toReward));
   ScreenTable::define<QuestionViewController, BaseViewController>(kName)
       .initializer("initWithQuestionImage:", [](std::shared_ptr<PhotoSource> photo) {
         auto screen = std::make_shared<QuestionViewController>();

@@ -18,6 +18,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "qa/service/SystemQuestionCorrectService.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 
 namespace kelvo {
@@ -43,12 +44,10 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   }
   if (auto screen = std::dynamic_pointer_cast<SubjectCorrectViewController>(owner)) {
     std::weak_ptr<SubjectCorrectViewController> weak = screen;
-    o.buttonBack->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
-      if (auto s = weak.lock()) s->clickedButtonBack();
-    }, UIControlEventTouchUpInside);
-    o.buttonSubmit->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
-      if (auto s = weak.lock()) s->clickedButtonSubmit();
-    }, UIControlEventTouchUpInside);
+    addScreenAction(*o.buttonBack, screen, &SubjectCorrectViewController::clickedButtonBack,
+                    UIControlEventTouchUpInside);
+    addScreenAction(*o.buttonSubmit, screen, &SubjectCorrectViewController::clickedButtonSubmit,
+                    UIControlEventTouchUpInside);
     view->addGestureRecognizer(UITapGestureRecognizer::create(screen.get(), [weak](UIGestureRecognizer&) {
       if (auto s = weak.lock()) s->tapedBackground();
     }));
@@ -78,6 +77,9 @@ void SubjectCorrectViewController::registerClass() {
   ScreenTable::define<SubjectCorrectViewController, BaseViewController>(kName).initializer(
       "initWithSystemQuestionId:",
       [](std::string id) { return initWithSystemQuestionId(std::move(id)); });
+  nameScreenActions("SubjectCorrectViewController",
+                    screenAction("clickedButtonBack:", &SubjectCorrectViewController::clickedButtonBack),
+                    screenAction("clickedButtonSubmit:", &SubjectCorrectViewController::clickedButtonSubmit));
 }
 
 void SubjectCorrectViewController::viewDidLoad() {
@@ -94,7 +96,7 @@ void SubjectCorrectViewController::viewDidLoad() {
   outlets_.textView->setPlaceholder(kPlaceholder);
 }
 
-void SubjectCorrectViewController::clickedButtonSubmit() {
+void SubjectCorrectViewController::clickedButtonSubmit(UIControl&) {
   const std::string text = outlets_.textView->text();
   std::string stripped = text;
   stripped.erase(std::remove_if(stripped.begin(), stripped.end(), [](char c) { return c == ' ' || c == '\n'; }),
@@ -118,7 +120,7 @@ void SubjectCorrectViewController::clickedButtonSubmit() {
       });
 }
 
-void SubjectCorrectViewController::clickedButtonBack() {
+void SubjectCorrectViewController::clickedButtonBack(UIControl&) {
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 

@@ -15,6 +15,7 @@ namespace kelvo {
 class KXLoadingView;
 class PlaceholderTextView;
 class UIButton;
+class UIControl;
 class UIImageView;
 
 class SubjectCorrectViewController : public BaseViewController {
@@ -35,8 +36,8 @@ class SubjectCorrectViewController : public BaseViewController {
   const std::string& systemQuestionId() const { return systemQuestionId_; }
   void setSystemQuestionId(std::string id) { systemQuestionId_ = std::move(id); }
 
-  void clickedButtonSubmit();
-  void clickedButtonBack();
+  void clickedButtonSubmit(UIControl& sender);
+  void clickedButtonBack(UIControl& sender);
   void tapedBackground();
 
   void viewDidLoad() override;

@@ -8,6 +8,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWebView.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "web/screen/WapBrowserWebViewController.h"
 #include "web/table/MyWebCacheManager.h"
@@ -24,10 +25,7 @@ NibObjects buildLayout(const std::shared_ptr<KVCObject>& owner, bool cached) {
   more->setTitle(std::string("更多"), UIControlStateNormal);
   // White, as the blue title bar's other titles.
   more->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  std::weak_ptr<SubjectDetailViewController> weak = screen;
-  more->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
-    if (auto s = weak.lock()) s->clickedButtonMore();
-  }, UIControlEventTouchUpInside);
+  addScreenAction(*more, screen, &SubjectDetailViewController::clickedButtonMore, UIControlEventTouchUpInside);
   screen->view()->addSubview(more);
   screen->setButtonMore(more);
   return {screen->view()};
@@ -59,6 +57,8 @@ void SubjectDetailViewController::registerClass() {
                    })
       .property("questionId", &SubjectDetailViewController::questionId, &SubjectDetailViewController::setQuestionId)
       .property("type", &SubjectDetailViewController::type, &SubjectDetailViewController::setType);
+  nameScreenActions("SubjectDetailViewController",
+                    screenAction("clickedButtonMore:", &SubjectDetailViewController::clickedButtonMore));
 }
 
 std::string SubjectDetailViewController::pageAddress() const {
@@ -91,7 +91,7 @@ void SubjectDetailViewController::loadFirstWebPage() {
   if (webViewController() && !address.empty()) webViewController()->loadURLString(address);
 }
 
-void SubjectDetailViewController::clickedButtonMore() {
+void SubjectDetailViewController::clickedButtonMore(UIControl&) {
   if (auto web = webView()) web->stringByEvaluatingJavaScriptFromString(kMoreScript);
 }
 

@@ -14,6 +14,8 @@
 
 namespace kelvo {
 
+class UIControl;
+
 class SubjectDetailViewController : public CachedWapBrowserViewControler {
  public:
   static constexpr const char* kName = "SubjectDetailViewController";
@@ -44,7 +46,7 @@ class SubjectDetailViewController : public CachedWapBrowserViewControler {
   void viewDidLoad() override;
   // With the cached layout, waits for the cache first.
   void loadFirstWebPage() override;
-  void clickedButtonMore();
+  void clickedButtonMore(UIControl& sender);
 
  protected:
   std::string firstPageAddress() const override { return pageAddress(); }

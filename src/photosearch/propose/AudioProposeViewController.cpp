@@ -15,6 +15,7 @@
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "qa/model/UserTalking.h"
 #include "shell/base/BaseViewController.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -28,6 +29,12 @@ bool contains(const std::shared_ptr<UIView>& control, const std::shared_ptr<UIVi
 }
 
 }  // namespace
+
+void AudioProposeViewController::registerActions() {
+  using A = AudioProposeViewController;
+  nameScreenActions(kNibName, screenAction("recordAudioButtonOnClicked:", &A::recordAudioButtonOnClicked),
+                    screenAction("viewMaskOnTouched:", &A::viewMaskOnTouched));
+}
 
 AudioProposeViewController::AudioProposeViewController() : BaseProposeViewController(kNibName) {}
 
@@ -88,13 +95,13 @@ void AudioProposeViewController::viewDidLoad() {
   recordAudioViewController_->didMoveToParentViewController(self);
   status_ = kIdle;
   proposeContainerViewRecognizer_ = UITapGestureRecognizer::create();
-  proposeContainerViewRecognizer_->addTarget(self, &AudioProposeViewController::viewMaskOnTouched);
+  addScreenAction(*proposeContainerViewRecognizer_, self, &AudioProposeViewController::viewMaskOnTouched);
   proposeContainerViewRecognizer_->setEnabled(false);
   proposeContainerViewMask_->addGestureRecognizer(proposeContainerViewRecognizer_);
   proposeContainerViewMask_->setHidden(true);
   cameraButton_->setContentMode(UIViewContentMode::ScaleAspectFit);
-  recordAudioButton_->addTarget(self, &AudioProposeViewController::recordAudioButtonOnClicked,
-                                UIControlEventTouchUpInside);
+  addScreenAction(*recordAudioButton_, self, &AudioProposeViewController::recordAudioButtonOnClicked,
+                  UIControlEventTouchUpInside);
   setRecordButtonImages(false);
 }
 

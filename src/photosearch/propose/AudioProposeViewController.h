@@ -21,6 +21,8 @@ class RecordAudioViewController;
 
 class AudioProposeViewController : public BaseProposeViewController {
  public:
+  // Names the voice composer's own actions for the hooks.
+  static void registerActions();
   static constexpr const char* kNibName = "AudioProposeViewController";
   // What occupies the space under the bar.
   enum Status : std::uint64_t {

@@ -24,6 +24,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "qa/model/UserTalking.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -53,6 +54,14 @@ double keyboardNumber(const Notification& n, const char* key, double fallback) {
 }
 
 }  // namespace
+
+void BaseProposeViewController::registerActions() {
+  using B = BaseProposeViewController;
+  nameScreenActions("BaseProposeViewController", screenAction("cameraButtonOnClicked:", &B::cameraButtonOnClicked),
+                    screenAction("proposeButtonOnClicked:", &B::proposeButtonOnClicked),
+                    screenAction("audioButtonOnClicked:", &B::audioButtonOnClicked),
+                    screenAction("viewBackgroundOnTouched:", &B::viewBackgroundOnTouched));
+}
 
 double BaseProposeViewController::keyboardAnimationDuration(const Notification& n) {
   return keyboardNumber(n, UIKeyboardAnimationDurationUserInfoKey, UIKeyboard::kAnimationDuration);
@@ -143,10 +152,11 @@ void BaseProposeViewController::viewDidLoad() {
   cameraButton_->setClipsToBounds(true);
   cancelSelectedPicture();
   focus_ = false;
-  cameraButton_->addTarget(self, &BaseProposeViewController::cameraButtonOnClicked, UIControlEventTouchUpInside);
-  proposeButton_->addTarget(self, &BaseProposeViewController::proposeButtonOnClicked, UIControlEventTouchUpInside);
+  addScreenAction(*cameraButton_, self, &BaseProposeViewController::cameraButtonOnClicked, UIControlEventTouchUpInside);
+  addScreenAction(*proposeButton_, self, &BaseProposeViewController::proposeButtonOnClicked,
+                  UIControlEventTouchUpInside);
   if (audioButton_) {
-    audioButton_->addTarget(self, &BaseProposeViewController::audioButtonOnClicked, UIControlEventTouchUpInside);
+    addScreenAction(*audioButton_, self, &BaseProposeViewController::audioButtonOnClicked, UIControlEventTouchUpInside);
   }
   resetTextView(*proposeTextView_);
 }
@@ -212,7 +222,7 @@ void BaseProposeViewController::keyboardDidHide(const Notification&) {}
 void BaseProposeViewController::addBackgroundRecognizer(const std::shared_ptr<UIView>& target) {
   if (!target) return;
   backgroundRecognizer_ = UITapGestureRecognizer::create();
-  backgroundRecognizer_->addTarget(selfPropose(), &BaseProposeViewController::viewBackgroundOnTouched);
+  addScreenAction(*backgroundRecognizer_, selfPropose(), &BaseProposeViewController::viewBackgroundOnTouched);
   backgroundRecognizer_->setEnabled(false);
   target->addGestureRecognizer(backgroundRecognizer_);
 }

@@ -120,6 +120,8 @@ class BaseProposeViewController : public UIViewController,
   const std::shared_ptr<PhotoManager>& photoManager() const { return photoManager_; }
 
   // Actions.
+  // Names the composer's actions for the hooks.
+  static void registerActions();
   void cameraButtonOnClicked(UIControl& sender);
   void proposeButtonOnClicked(UIControl& sender);
   virtual void audioButtonOnClicked(UIControl& sender);

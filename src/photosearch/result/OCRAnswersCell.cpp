@@ -8,6 +8,7 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -29,10 +30,10 @@ NibObjects buildAnswersCell(const std::shared_ptr<KVCObject>&) {
   content->addSubview(cell->middleView);
   const CGFloat y = h - OCRAnswersCell::kButtonBarHeight + 8;
   auto adopt = makeOCRSubButton(CGRectMake(w / 2 - 151, y, 143, 43), "采纳答案");
-  adopt->addTarget(cell, &OCRAnswersCell::adoptAnswersAction, UIControlEventTouchUpInside);
+  addScreenAction(*adopt, cell, &OCRAnswersCell::adoptAnswersAction, UIControlEventTouchUpInside);
   content->addSubview(adopt);
   auto ask = makeOCRSubButton(CGRectMake(w / 2 + 8, y, 143, 43), "问学霸");
-  ask->addTarget(cell, &OCRAnswersCell::askOthersAction, UIControlEventTouchUpInside);
+  addScreenAction(*ask, cell, &OCRAnswersCell::askOthersAction, UIControlEventTouchUpInside);
   content->addSubview(ask);
   // The row is as tall as the screen's answers area: the buttons stay at
   // its bottom.
@@ -46,7 +47,11 @@ NibObjects buildAnswersCell(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void OCRAnswersCell::registerNib() { UINib::registerBuilder(kNibName, buildAnswersCell); }
+void OCRAnswersCell::registerNib() {
+  UINib::registerBuilder(kNibName, buildAnswersCell);
+  nameScreenActions("OCRAnswersCell", screenAction("adoptAnswersAction:", &OCRAnswersCell::adoptAnswersAction),
+                    screenAction("askOthersAction:", &OCRAnswersCell::askOthersAction));
+}
 
 void OCRAnswersCell::awakeFromNib() { tabTipView_ = installTabTipView(topView); }
 

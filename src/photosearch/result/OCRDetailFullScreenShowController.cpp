@@ -30,6 +30,7 @@
 #include "qa/model/SystemQuestion.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/service/CollectQuestionService.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "web/hybrid/KXHybridViewController.h"
@@ -48,6 +49,16 @@ std::shared_ptr<UIButton> barButton(CGRect frame, const std::string& image, cons
 }
 
 }  // namespace
+
+void OCRDetailFullScreenShowController::registerActions() {
+  nameScreenActions("OCRDetailFullScreenShowController",
+                    screenAction("onClickShare:", &OCRDetailFullScreenShowController::onClickShare),
+                    screenAction("onClickCollect:", &OCRDetailFullScreenShowController::onClickCollect),
+                    screenAction("onClickAdopt:", &OCRDetailFullScreenShowController::onClickAdopt),
+                    screenAction("onClickAsk:", &OCRDetailFullScreenShowController::onClickAsk),
+                    screenAction("onClickUncollect:", &OCRDetailFullScreenShowController::onClickUncollect),
+                    screenAction("dismiss", &OCRDetailFullScreenShowController::dismiss));
+}
 
 std::shared_ptr<OCRDetailFullScreenShowController> OCRDetailFullScreenShowController::init() {
   return std::make_shared<OCRDetailFullScreenShowController>();
@@ -85,21 +96,16 @@ void OCRDetailFullScreenShowController::viewDidLoad() {
   auto close = UIButton::create(CGRectMake(0, 0, 52, kTitleBarHeight));
   close->setBackgroundImage(UIImage::imageNamed("button_OCR_result_detail_close"), UIControlStateNormal);
   close->setAdjustsImageWhenHighlighted(true);
-  close->addTarget(
-      static_cast<const void*>(this),
-      [weak = std::weak_ptr(self)](UIControl&, UIEvent*) {
-        if (auto s = weak.lock()) s->dismiss();
-      },
-      UIControlEventTouchUpInside);
+  addScreenAction(*close, self, &OCRDetailFullScreenShowController::dismiss, UIControlEventTouchUpInside);
   titleView_->addSubview(close);
   // Built for its action; nothing shows it.
   shareButton_ = barButton(CGRectMake(b.size.width - 111, 7, 48, 30), "button_OCR_result_detail_share", kShareTitle);
   shareButton_->setHidden(true);
-  shareButton_->addTarget(self, &OCRDetailFullScreenShowController::onClickShare, UIControlEventTouchUpInside);
+  addScreenAction(*shareButton_, self, &OCRDetailFullScreenShowController::onClickShare, UIControlEventTouchUpInside);
   titleView_->addSubview(shareButton_);
   rightButton_ = barButton(CGRectMake(b.size.width - 53, 7, 48, 30), "button_OCR_result_detail_collect", kCollectTitle);
   rightButton_->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
-  rightButton_->addTarget(self, &OCRDetailFullScreenShowController::onClickCollect, UIControlEventTouchUpInside);
+  addScreenAction(*rightButton_, self, &OCRDetailFullScreenShowController::onClickCollect, UIControlEventTouchUpInside);
   titleView_->addSubview(rightButton_);
   root->addSubview(titleView_);
 
@@ -112,11 +118,11 @@ void OCRDetailFullScreenShowController::viewDidLoad() {
         KXHairlineView::create(CGRectMake(0, 0, b.size.width, 1), UIColor::colorWithWhite(219 / 255.0, 1)));
     auto adopt = makeOCRSubButton(CGRectMake(b.size.width / 2 - 151, 10, 143, 43), kAdoptTitle);
     adopt->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
-    adopt->addTarget(self, &OCRDetailFullScreenShowController::onClickAdopt, UIControlEventTouchUpInside);
+    addScreenAction(*adopt, self, &OCRDetailFullScreenShowController::onClickAdopt, UIControlEventTouchUpInside);
     buttomView_->addSubview(adopt);
     auto ask = makeOCRSubButton(CGRectMake(b.size.width / 2 + 8, 10, 143, 43), kAskTitle);
     ask->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
-    ask->addTarget(self, &OCRDetailFullScreenShowController::onClickAsk, UIControlEventTouchUpInside);
+    addScreenAction(*ask, self, &OCRDetailFullScreenShowController::onClickAsk, UIControlEventTouchUpInside);
     buttomView_->addSubview(ask);
     root->addSubview(buttomView_);
   }
@@ -262,10 +268,10 @@ void OCRDetailFullScreenShowController::updateCollectButton() {
   rightButton_->removeTarget(this, UIControlEventTouchUpInside);
   const bool collected = currentQuestionIscollected();
   rightButton_->setTitle(collected ? kUncollectTitle : kCollectTitle, UIControlStateNormal);
-  rightButton_->addTarget(selfShared(),
-                          collected ? &OCRDetailFullScreenShowController::onClickUncollect
-                                    : &OCRDetailFullScreenShowController::onClickCollect,
-                          UIControlEventTouchUpInside);
+  addScreenAction(*rightButton_, selfShared(),
+                  collected ? &OCRDetailFullScreenShowController::onClickUncollect
+                            : &OCRDetailFullScreenShowController::onClickCollect,
+                  UIControlEventTouchUpInside);
 }
 
 void OCRDetailFullScreenShowController::onClickCollect(UIControl&) { changeCollection(true); }

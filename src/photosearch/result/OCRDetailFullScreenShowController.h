@@ -38,6 +38,8 @@ class OCRDetailFullScreenShowController : public UIViewController,
                                           public LoginNavigationControllerDelegate,
                                           public UIWebViewDelegate {
  public:
+  // Names its control and gesture actions for the hooks; called at start-up.
+  static void registerActions();
   using ContentViews = std::vector<std::shared_ptr<OCRAnswerDetailContentView>>;
 
   static constexpr double kAnimationSeconds = 0.3;

@@ -9,6 +9,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -24,14 +25,17 @@ NibObjects buildNetErrorCell(const std::shared_ptr<KVCObject>&) {
   cell->tipLabel->setTextAlignment(NSTextAlignment::Center);
   cell->contentView()->addSubview(cell->tipLabel);
   cell->sureButton = makeOCRSubButton(CGRectMake(w / 2 - 71.5, 110, 143, 43), "");
-  cell->sureButton->addTarget(cell, &OCRNetErrorCell::uploadAgainAction, UIControlEventTouchUpInside);
+  addScreenAction(*cell->sureButton, cell, &OCRNetErrorCell::uploadAgainAction, UIControlEventTouchUpInside);
   cell->contentView()->addSubview(cell->sureButton);
   return {cell};
 }
 
 }  // namespace
 
-void OCRNetErrorCell::registerNib() { UINib::registerBuilder(kNibName, buildNetErrorCell); }
+void OCRNetErrorCell::registerNib() {
+  UINib::registerBuilder(kNibName, buildNetErrorCell);
+  nameScreenActions("OCRNetErrorCell", screenAction("uploadAgainAction:", &OCRNetErrorCell::uploadAgainAction));
+}
 
 void OCRNetErrorCell::initWithTip(const std::string& tip, const std::string& buttonText, SureBlock clickBlock) {
   tipLabel->setText(tip);

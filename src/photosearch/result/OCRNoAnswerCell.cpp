@@ -10,6 +10,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -28,10 +29,10 @@ NibObjects buildNoAnswerCell(const std::shared_ptr<KVCObject>&) {
   content->addSubview(tip);
 
   auto again = makeOCRSubButton(CGRectMake(w / 2 - 151, 110, 143, 43), "重新拍照");
-  again->addTarget(cell, &OCRNoAnswerCell::takePhotoAgainAction, UIControlEventTouchUpInside);
+  addScreenAction(*again, cell, &OCRNoAnswerCell::takePhotoAgainAction, UIControlEventTouchUpInside);
   content->addSubview(again);
   auto ask = makeOCRSubButton(CGRectMake(w / 2 + 8, 110, 143, 43), "问学霸");
-  ask->addTarget(cell, &OCRNoAnswerCell::askOthersAction, UIControlEventTouchUpInside);
+  addScreenAction(*ask, cell, &OCRNoAnswerCell::askOthersAction, UIControlEventTouchUpInside);
   content->addSubview(ask);
 
   auto tutorial = UILabel::create(CGRectMake(w / 2 - 80, 180, 160, 24));
@@ -41,7 +42,7 @@ NibObjects buildNoAnswerCell(const std::shared_ptr<KVCObject>&) {
   tutorial->setTextAlignment(NSTextAlignment::Center);
   tutorial->setUserInteractionEnabled(true);
   auto tap = UITapGestureRecognizer::create();
-  tap->addTarget(cell, &OCRNoAnswerCell::takePhotpTutorialTapAction);
+  addScreenAction(*tap, cell, &OCRNoAnswerCell::takePhotpTutorialTapAction);
   tutorial->addGestureRecognizer(tap);
   content->addSubview(tutorial);
   return {cell};
@@ -49,7 +50,12 @@ NibObjects buildNoAnswerCell(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void OCRNoAnswerCell::registerNib() { UINib::registerBuilder(kNibName, buildNoAnswerCell); }
+void OCRNoAnswerCell::registerNib() {
+  UINib::registerBuilder(kNibName, buildNoAnswerCell);
+  nameScreenActions("OCRNoAnswerCell", screenAction("takePhotoAgainAction:", &OCRNoAnswerCell::takePhotoAgainAction),
+                    screenAction("askOthersAction:", &OCRNoAnswerCell::askOthersAction),
+                    screenAction("takePhotpTutorialTapAction:", &OCRNoAnswerCell::takePhotpTutorialTapAction));
+}
 
 void OCRNoAnswerCell::takePhotoAgainAction(UIControl&) {
   NotificationCenter::defaultCenter()->post(kOCRTakePhotoAgainNotification);

@@ -10,6 +10,7 @@
 #include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UISwipeGestureRecognizer.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -20,6 +21,10 @@ constexpr CGFloat kLiftPerPage = 40;
 constexpr double kMovingQuarter = 0.25;
 
 }  // namespace
+
+void OCRResultPreviewListView::registerActions() {
+  nameScreenActions("OCRResultPreviewListView", screenAction("pageSelected:", &OCRResultPreviewListView::pageSelected));
+}
 
 void OCRResultPreviewListView::initWithFrame(CGRect frame) {
   UIView::initWithFrame(frame);
@@ -47,11 +52,11 @@ void OCRResultPreviewListView::addOCRResult(const std::string& html) {
 
   auto self = std::static_pointer_cast<OCRResultPreviewListView>(this->self());
   auto tap = UITapGestureRecognizer::create();
-  tap->addTarget(self, &OCRResultPreviewListView::pageSelected);
+  addScreenAction(*tap, self, &OCRResultPreviewListView::pageSelected);
   page->addGestureRecognizer(tap);
   auto swipe = UISwipeGestureRecognizer::create();
   swipe->setDirection(UISwipeGestureRecognizerDirectionUp);
-  swipe->addTarget(self, &OCRResultPreviewListView::pageSelected);
+  addScreenAction(*swipe, self, &OCRResultPreviewListView::pageSelected);
   swipe->setDelegate(self);
   page->addGestureRecognizer(swipe);
 

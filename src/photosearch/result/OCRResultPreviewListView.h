@@ -27,6 +27,8 @@ class UIScrollView;
 
 class OCRResultPreviewListView : public UIView, public UIWebViewDelegate, public UIGestureRecognizerDelegate {
  public:
+  // Names its control and gesture actions for the hooks; called at start-up.
+  static void registerActions();
   static constexpr CGFloat kMargin = 11;
   static constexpr CGFloat kFirstCardTop = 10;
   static constexpr CGFloat kCardTop = 20;

@@ -20,6 +20,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -127,14 +128,10 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   content->pictureHeight = o.constraintImageHeight;
 
   if (auto screen = std::dynamic_pointer_cast<OcrResultViewController>(owner)) {
-    std::weak_ptr<OcrResultViewController> weak = screen;
-    o.buttonBack->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
-      if (auto s = weak.lock()) s->onClickBack();
-    }, UIControlEventTouchUpInside);
+    // The subclasses' own back runs through the base's name.
+    addScreenAction(*o.buttonBack, screen, &OcrResultViewController::onClickBack, UIControlEventTouchUpInside);
     auto tap = UITapGestureRecognizer::create();
-    tap->addTarget(screen.get(), [weak](UIGestureRecognizer&) {
-      if (auto s = weak.lock()) s->tapQuestionImage();
-    });
+    addScreenAction(*tap, screen, &OcrResultViewController::tapQuestionImage);
     o.imageViewQuestion->addGestureRecognizer(tap);
     screen->setOutlets(std::move(o));
     screen->setView(view);
@@ -144,7 +141,12 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
 
 }  // namespace
 
-void OcrResultViewController::registerNib() { UINib::registerBuilder(kNibName, buildInterface); }
+void OcrResultViewController::registerNib() {
+  UINib::registerBuilder(kNibName, buildInterface);
+  nameScreenActions("OcrResultViewController",
+                    screenAction("tapQuestionImage:", &OcrResultViewController::tapQuestionImage),
+                    screenAction("onClickBack:", &OcrResultViewController::onClickBack));
+}
 
 OcrResultViewController::OcrResultViewController() : BaseViewController(kNibName) {}
 
@@ -235,7 +237,7 @@ void OcrResultViewController::onClickBack() {
   if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
-void OcrResultViewController::tapQuestionImage() {
+void OcrResultViewController::tapQuestionImage(UIGestureRecognizer&) {
   const auto& image = questionPhotoSource()->image();
   if (!image) return;
   ImagePreView::imagePreViewWithImageURL(std::nullopt, selfController(), image)->showRealImage();

@@ -25,6 +25,7 @@ class KXImageView;
 class NSLayoutConstraint;
 class PhotoSource;
 class UIButton;
+class UIGestureRecognizer;
 class UILabel;
 class UIScrollView;
 class UIView;
@@ -101,7 +102,7 @@ class OcrResultViewController : public BaseViewController,
   // result screens hand it to their handler.
   virtual void onClickBack();
   // Full-screen picture viewer, only when the photo has a picture.
-  void tapQuestionImage();
+  void tapQuestionImage(UIGestureRecognizer& sender);
 
   // OCRResultHolder: the stored record's picture at `url`.
   void loadQuestionImageWithUrl(const std::string& url) override;

@@ -18,6 +18,7 @@
 #include "qa/model/UserTalking.h"
 #include "qa/service/ProposeQuestionService.h"
 #include "qa/subject/Subject.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 
 namespace kelvo {
@@ -37,10 +38,7 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   ask->setTitleColor(ColorStyle::readableGreenColor(), UIControlStateNormal);
   view->addSubview(ask);
   if (auto screen = std::dynamic_pointer_cast<ExtraSearchViewController>(owner)) {
-    std::weak_ptr<ExtraSearchViewController> weak = screen;
-    ask->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
-      if (auto s = weak.lock()) s->onButtonAsk();
-    }, UIControlEventTouchUpInside);
+    addScreenAction(*ask, screen, &ExtraSearchViewController::onButtonAsk, UIControlEventTouchUpInside);
     web->setDelegate(screen);
     screen->setOutlets(web, ask);
     screen->setView(view);
@@ -59,6 +57,7 @@ ExtraSearchViewController::~ExtraSearchViewController() {
 void ExtraSearchViewController::registerClass() {
   UINib::registerBuilder(kName, buildInterface);
   ScreenTable::define<ExtraSearchViewController, BaseViewController>(kName);
+  nameScreenActions("ExtraSearchViewController", screenAction("onButtonAsk:", &ExtraSearchViewController::onButtonAsk));
 }
 
 void ExtraSearchViewController::viewDidLoad() {
@@ -112,7 +111,7 @@ std::shared_ptr<UIViewController> ExtraSearchViewController::questionScreen(
                               std::static_pointer_cast<KVCObject>(buttonAskOther_)});
 }
 
-void ExtraSearchViewController::onButtonAsk() {
+void ExtraSearchViewController::onButtonAsk(UIControl&) {
   if (!userQuestion_) return;
   loadingView_ = KXLoadingView::initWithTitle(KXLoadingView::kDefaultTitle);
   loadingView_->show();

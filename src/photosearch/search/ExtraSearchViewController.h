@@ -15,6 +15,7 @@ namespace kelvo {
 
 class KXLoadingView;
 class UIButton;
+class UIControl;
 class UserQuestion;
 
 class ExtraSearchViewController : public LocalSearchPageViewController, public UIScrollViewDelegate {
@@ -31,7 +32,7 @@ class ExtraSearchViewController : public LocalSearchPageViewController, public U
   void setUserQuestion(std::shared_ptr<UserQuestion> question) { userQuestion_ = std::move(question); }
 
   // The ask-anyway action: posts the question.
-  void onButtonAsk();
+  void onButtonAsk(UIControl& sender);
   // Opens the posted question's screen, over the tab bar when it is in the
   // stack.
   void toAnswerViewController(const std::shared_ptr<UserQuestion>& question);

@@ -4,6 +4,7 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -12,25 +13,22 @@ void SearchInputCompositionLabelsView::registerNib() {
     const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
     auto strip = make<SearchInputCompositionLabelsView>(CGRectMake(0, 0, width, 110));
     const CGFloat cellWidth = (width - 28 - 16) / 3;
-    std::weak_ptr<SearchInputCompositionLabelsView> weak = strip;
     for (int i = 0; i < kButtonCount; ++i) {
       auto button = UIButton::create(
           CGRectMake(14 + (i % 3) * (cellWidth + 8), 12 + (i / 3) * 46, cellWidth, 36));
       button->setTag(i);
       button->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
-      button->addTarget(
-          strip.get(),
-          [weak](UIControl& sender, UIEvent*) {
-            auto me = weak.lock();
-            if (!me) return;
-            if (auto d = me->delegate_.lock()) d->labelsViewDidClickAtIndex(*me, sender.tag());
-          },
-          UIControlEventTouchUpInside);
+      addScreenAction(*button, strip, &SearchInputCompositionLabelsView::clickedLabel, UIControlEventTouchUpInside);
       strip->addSubview(button);
       strip->labelButtons_.push_back(button);
     }
     return {strip};
   });
+  nameScreenActions(kNibName, screenAction("clickedLabel:", &SearchInputCompositionLabelsView::clickedLabel));
+}
+
+void SearchInputCompositionLabelsView::clickedLabel(UIControl& sender) {
+  if (auto d = delegate_.lock()) d->labelsViewDidClickAtIndex(*this, sender.tag());
 }
 
 std::shared_ptr<SearchInputCompositionLabelsView> SearchInputCompositionLabelsView::loadFromNib(

@@ -16,6 +16,7 @@ namespace kelvo {
 
 class SearchInputCompositionLabelsView;
 class UIButton;
+class UIControl;
 
 class SearchInputCompositionLabelsViewDelegate {
  public:
@@ -40,6 +41,8 @@ class SearchInputCompositionLabelsView : public UIView {
   void reloadData();
   // Each button's tag is its label index.
   const std::vector<std::shared_ptr<UIButton>>& labelButtons() const { return labelButtons_; }
+  // A label button's action: tells the delegate the button's tag.
+  void clickedLabel(UIControl& sender);
 
  private:
   std::weak_ptr<SearchInputCompositionLabelsViewDelegate> delegate_;

@@ -35,6 +35,7 @@
 #include "qa/history/SearchHistoryHandler.h"
 #include "qa/service/SearchInputLabelsService.h"
 #include "shell/base/BaseNavigationViewController.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "web/table/MyWebCacheManager.h"
 
@@ -56,15 +57,7 @@ std::shared_ptr<UIButton> actionButton(const std::shared_ptr<SearchInputViewCont
   auto button = UIButton::create(frame);
   if (!title.empty()) button->setTitle(title, UIControlStateNormal);
   button->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
-  if (owner) {
-    std::weak_ptr<SearchInputViewController> weak = owner;
-    button->addTarget(
-        owner.get(),
-        [weak, action](UIControl&, UIEvent*) {
-          if (auto me = weak.lock()) ((*me).*action)();
-        },
-        events);
-  }
+  if (owner) addScreenAction(*button, owner, action, events);
   return button;
 }
 
@@ -195,18 +188,13 @@ NibObjects SearchInputViewController::buildInterface(const std::shared_ptr<KVCOb
     owner->buttonSearch_ = search;
     owner->labelsTop_ = labelsTop;
     owner->tableTop_ = tableTop;
-    std::weak_ptr<SearchInputViewController> weak = owner;
-    mic->addTarget(owner.get(), [weak](UIControl&, UIEvent*) { if (auto me = weak.lock()) me->touchDownMic(); },
-                   UIControlEventTouchDown);
-    mic->addTarget(owner.get(), [weak](UIControl&, UIEvent*) { if (auto me = weak.lock()) me->touchUpMic(); },
-                   UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel);
-    clear->addTarget(owner.get(), [weak](UIControl&, UIEvent*) { if (auto me = weak.lock()) me->touchDownClearText(); },
-                     UIControlEventTouchDown);
-    clear->addTarget(owner.get(), [weak](UIControl&, UIEvent*) { if (auto me = weak.lock()) me->touchUpClearText(); },
-                     UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel);
-    owner->backgroundTap_ = UITapGestureRecognizer::create(owner.get(), [weak](UIGestureRecognizer&) {
-      if (auto me = weak.lock()) me->clickedBackground();
-    });
+    constexpr std::uint32_t kLetGo = UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel;
+    addScreenAction(*mic, owner, &S::touchDownMic, UIControlEventTouchDown);
+    addScreenAction(*mic, owner, &S::touchUpMic, kLetGo);
+    addScreenAction(*clear, owner, &S::touchDownClearText, UIControlEventTouchDown);
+    addScreenAction(*clear, owner, &S::touchUpClearText, kLetGo);
+    owner->backgroundTap_ = UITapGestureRecognizer::create();
+    addScreenAction(*owner->backgroundTap_, owner, &S::clickedBackground);
     owner->backgroundTap_->setDelegate(std::static_pointer_cast<UIGestureRecognizerDelegate>(owner));
     view->addGestureRecognizer(owner->backgroundTap_);
     owner->setView(view);
@@ -223,6 +211,18 @@ void SearchInputViewController::registerClass() {
   SearchHistoryViewCell::registerNib();
   SearchInputCompositionLabelsView::registerNib();
   registerDictation();
+  using S = SearchInputViewController;
+  nameScreenActions(kName, screenAction("clickedButtonSearch:", &S::clickedButtonSearch),
+                    screenAction("clickedButtonCancel:", &S::clickedButtonCancel),
+                    screenAction("clickedButtonClear:", &S::clickedButtonClear),
+                    screenAction("clickClearText:", &S::clickClearText),
+                    screenAction("clickedShowSpeechView:", &S::clickedShowSpeechView),
+                    screenAction("clickedSearchAll:", &S::clickedSearchAll),
+                    screenAction("clickedSearchComposition:", &S::clickedSearchComposition),
+                    screenAction("clickedBackground:", &S::clickedBackground),
+                    screenAction("touchDownMic:", &S::touchDownMic), screenAction("touchUpMic:", &S::touchUpMic),
+                    screenAction("touchDownClearText:", &S::touchDownClearText),
+                    screenAction("touchUpClearText:", &S::touchUpClearText));
   ScreenTable::define<SearchInputViewController, BaseViewController>(kName).property(
       kReadLastSearchTextKey, &SearchInputViewController::lastTextRead, &SearchInputViewController::setLastTextRead);
 }

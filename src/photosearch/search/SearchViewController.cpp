@@ -9,6 +9,7 @@
 #include "foundation/app/UserAgentProvider.h"
 #include "foundation/style/ColorStyle.h"
 #include "kit/modal/KXToast.h"
+#include "photosearch/search/SearchInputViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/ObjectName.h"
@@ -23,8 +24,8 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIWebView.h"
-#include "photosearch/search/SearchInputViewController.h"
 #include "qa/legacy/QuestionService.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenArguments.h"
 #include "shell/base/ScreenTable.h"
 
@@ -68,16 +69,10 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   outlets.viewMakingQuestion->addSubview(ask);
   view->addSubview(outlets.viewMakingQuestion);
   if (auto screen = std::dynamic_pointer_cast<SearchViewController>(owner)) {
-    std::weak_ptr<SearchViewController> weak = screen;
-    searchBar->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
-      if (auto s = weak.lock()) s->clickedButtonSearch();
-    }, UIControlEventTouchUpInside);
-    outlets.cancelOrSearchBtn->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
-      if (auto s = weak.lock()) s->cancelBtnUIAction();
-    }, UIControlEventTouchUpInside);
-    ask->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
-      if (auto s = weak.lock()) s->toMakeQuestion();
-    }, UIControlEventTouchUpInside);
+    addScreenAction(*searchBar, screen, &SearchViewController::clickedButtonSearch, UIControlEventTouchUpInside);
+    addScreenAction(*outlets.cancelOrSearchBtn, screen, &SearchViewController::cancelBtnUIAction,
+                    UIControlEventTouchUpInside);
+    addScreenAction(*ask, screen, &SearchViewController::toMakeQuestion, UIControlEventTouchUpInside);
     outlets.searchResultWebView->setDelegate(screen);
     screen->setOutlets(std::move(outlets));
     screen->setView(view);
@@ -101,6 +96,10 @@ SearchViewController::~SearchViewController() {
 void SearchViewController::registerClass() {
   UINib::registerBuilder(kName, buildInterface);
   ScreenTable::define<SearchViewController, BaseViewController>(kName);
+  nameScreenActions("SearchViewController",
+                    screenAction("clickedButtonSearch:", &SearchViewController::clickedButtonSearch),
+                    screenAction("cancelBtnUIAction:", &SearchViewController::cancelBtnUIAction),
+                    screenAction("toMakeQuestion:", &SearchViewController::toMakeQuestion));
 }
 
 void SearchViewController::setOutlets(Outlets outlets) {
@@ -209,7 +208,7 @@ void SearchViewController::scrollViewDidScroll(UIScrollView& scrollView) {
   scrollViewLastScrollerPosition_ = offset;
 }
 
-void SearchViewController::clickedButtonSearch() {
+void SearchViewController::clickedButtonSearch(UIControl&) {
   auto screen = ScreenTable::create(SearchInputViewController::kName);
   if (auto input = std::dynamic_pointer_cast<SearchInputViewController>(screen)) {
     input->setStringToSearch(stringToSearch_);
@@ -218,12 +217,12 @@ void SearchViewController::clickedButtonSearch() {
   if (screen && navigation) navigation->pushViewController(screen, true);
 }
 
-void SearchViewController::cancelBtnUIAction() {
+void SearchViewController::cancelBtnUIAction(UIControl&) {
   // The tab bar is the root of the stack: back to it, on the tab it shows.
   if (auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(true);
 }
 
-void SearchViewController::toMakeQuestion() {
+void SearchViewController::toMakeQuestion(UIControl&) {
   auto screen = ScreenTable::create(kAskScreen);
   if (auto arguments = std::dynamic_pointer_cast<ScreenArguments>(screen)) {
     arguments->setInputArguments(Value{{kAskContentKey, stringToSearch_}});

@@ -16,6 +16,7 @@
 namespace kelvo {
 
 class UIButton;
+class UIControl;
 class UIImageView;
 class UILabel;
 class UIView;
@@ -45,9 +46,9 @@ class SearchViewController : public LocalSearchPageViewController, public UIScro
   void search(const std::optional<std::string>& text);
 
   // Actions of the interface file.
-  void clickedButtonSearch();
-  void cancelBtnUIAction();
-  void toMakeQuestion();
+  void clickedButtonSearch(UIControl& sender);
+  void cancelBtnUIAction(UIControl& sender);
+  void toMakeQuestion(UIControl& sender);
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

@@ -133,6 +133,33 @@ bool upperCasesTo(std::string_view text, std::string_view upper) {
   return text.size() == upper.size();
 }
 
+// The properties the store reads; every other one is passed over.
+enum class VCardProperty { kBegin, kEnd, kName, kFormattedName, kTelephone, kOther };
+
+// Which property `name` (without group or parameters) is, in any case as
+// upperCasesTo has it. An ASCII name is upper-cased once, in place, and
+// compared whole; only a name with other letters goes through upperCasesTo.
+VCardProperty propertyNamed(std::string_view name) {
+  static constexpr std::pair<std::string_view, VCardProperty> kNames[] = {
+      {"TEL", VCardProperty::kTelephone}, {"N", VCardProperty::kName},   {"FN", VCardProperty::kFormattedName},
+      {"BEGIN", VCardProperty::kBegin},   {"END", VCardProperty::kEnd}};
+  if (!std::all_of(name.begin(), name.end(), isAscii)) {
+    for (const auto& [upper, property] : kNames) {
+      if (upperCasesTo(name, upper)) return property;
+    }
+    return VCardProperty::kOther;
+  }
+  std::array<char, 5> letters{};
+  const std::size_t length = name.size();
+  if (length > letters.size()) return VCardProperty::kOther;
+  for (std::size_t i = 0; i < length; ++i) letters[i] = asciiUpper(name[i]);
+  const std::string_view upperName(letters.data(), length);
+  for (const auto& [upper, property] : kNames) {
+    if (upperName == upper) return property;
+  }
+  return VCardProperty::kOther;
+}
+
 const char* phoneLabelForTypes(std::string_view parameters) {
   std::string nonAscii;
   if (!std::all_of(parameters.begin(), parameters.end(), isAscii)) {
@@ -229,23 +256,27 @@ std::string decodeQuotedPrintable(std::string_view value) {
 
 // The value of a property the store reads, as UTF-8 text; an error names
 // why it cannot be read (the card is then left out, never shown encoded).
-Result<std::string> decodeVCardValue(std::string_view value, const VCardValueForm& form) {
-  std::string bytes;
+// A value written as it stands in UTF-8 (nearly every one) is answered as
+// a view of itself; one that had to be decoded lives in `decoded`.
+Result<std::string_view> decodeVCardValue(std::string_view value, const VCardValueForm& form, std::string& decoded) {
+  std::string_view bytes;
   switch (form.encoding) {
     case VCardValueForm::Encoding::kNone:
       bytes = value;
       break;
     case VCardValueForm::Encoding::kQuotedPrintable:
-      bytes = decodeQuotedPrintable(value);
+      decoded = decodeQuotedPrintable(value);
+      bytes = decoded;
       break;
     case VCardValueForm::Encoding::kBase64: {
       std::string packed;
       for (const char c : value) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') packed += c;
       }
-      auto decoded = Digest::base64Decode(packed);
-      if (!decoded) return malformed("a base64 value does not decode");
-      bytes.assign(decoded->begin(), decoded->end());
+      auto unpacked = Digest::base64Decode(packed);
+      if (!unpacked) return malformed("a base64 value does not decode");
+      decoded.assign(unpacked->begin(), unpacked->end());
+      bytes = decoded;
       break;
     }
     case VCardValueForm::Encoding::kUnknown:
@@ -257,7 +288,8 @@ Result<std::string> decodeVCardValue(std::string_view value, const VCardValueFor
   }
   auto text = Charset::toUtf8(bytes, form.charset);
   if (!text) return malformed(text.error().description);
-  return std::move(text).value();
+  decoded = std::move(text).value();
+  return std::string_view(decoded);
 }
 
 // The number of a TEL value: a "tel:" address's number, without what
@@ -351,6 +383,8 @@ Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) 
   people.reserve(cards);
   std::optional<VCardNames> card;
   std::size_t number = 0;
+  // Where a value that had to be decoded is kept while it is read.
+  std::string decodedValue;
   UnfoldedLines lines(text);
   for (std::string_view line; lines.next(line);) {
     ++number;
@@ -379,14 +413,15 @@ Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) 
     }
     // A group prefix ("item1.TEL") names no other property.
     if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
-    if (upperCasesTo(name, "BEGIN") && upperCasesTo(value, "VCARD")) {
+    const VCardProperty property = propertyNamed(name);
+    if (property == VCardProperty::kBegin && upperCasesTo(value, "VCARD")) {
       if (card) return malformed(path + ": line " + std::to_string(number) + " begins a card inside a card");
       // The card's record is made in place; its numbers go straight in.
       card.emplace();
       people.emplace_back();
     } else if (!card) {
       return malformed(path + ": line " + std::to_string(number) + " is outside any card");
-    } else if (upperCasesTo(name, "END") && upperCasesTo(value, "VCARD")) {
+    } else if (property == VCardProperty::kEnd && upperCasesTo(value, "VCARD")) {
       if (card->refusal.empty()) {
         std::move(*card).moveInto(people.back());
       } else {
@@ -395,16 +430,17 @@ Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) 
         people.pop_back();
       }
       card.reset();
-    } else if (upperCasesTo(name, "N") || upperCasesTo(name, "FN") || upperCasesTo(name, "TEL")) {
-      auto decoded = decodeVCardValue(value, form);
+    } else if (property == VCardProperty::kName || property == VCardProperty::kFormattedName ||
+               property == VCardProperty::kTelephone) {
+      auto decoded = decodeVCardValue(value, form, decodedValue);
       if (!decoded) {
         if (card->refusal.empty()) card->refusal = decoded.error().description;
         continue;
       }
-      if (upperCasesTo(name, "N")) {
+      if (property == VCardProperty::kName) {
         card->name = {};
         readVCardComponents(*decoded, ';', card->name);
-      } else if (upperCasesTo(name, "FN")) {
+      } else if (property == VCardProperty::kFormattedName) {
         card->formattedName.clear();
         readVCardComponents(*decoded, '\0', std::span(&card->formattedName, 1));
       } else if (std::string number = telephoneNumberOf(*decoded); !number.empty()) {

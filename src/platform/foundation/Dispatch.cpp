@@ -58,6 +58,9 @@ class ThreadPool {
   std::atomic<std::size_t> busy_{0};
 };
 
+// Blocks queued or running on every serial queue together.
+std::atomic<std::size_t> serialBusy{0};
+
 ThreadPool& pool() {
   static ThreadPool* p = new ThreadPool;
   return *p;
@@ -72,6 +75,8 @@ void dispatchMainAfter(double seconds, DispatchBlock block) { RunLoop::main().po
 void dispatchGlobalAsync(DispatchBlock block) { pool().enqueue(std::move(block)); }
 
 std::size_t globalQueueBusyCountForTesting() { return pool().busy(); }
+
+std::size_t serialQueueBusyCountForTesting() { return serialBusy.load(std::memory_order_acquire); }
 
 struct SerialQueue::Impl {
   std::mutex mutex;
@@ -91,6 +96,8 @@ struct SerialQueue::Impl {
         queue.pop_front();
       }
       block();
+      block = nullptr;
+      serialBusy.fetch_sub(1, std::memory_order_release);
     }
   }
 };
@@ -113,6 +120,7 @@ SerialQueue::~SerialQueue() {
 }
 
 void SerialQueue::async(DispatchBlock block) {
+  serialBusy.fetch_add(1, std::memory_order_relaxed);
   {
     std::lock_guard g(impl_->mutex);
     impl_->queue.push_back(std::move(block));

@@ -11,4 +11,8 @@ namespace kelvo {
 // leaves this count.
 std::size_t globalQueueBusyCountForTesting();
 
+// Any thread. Blocks sent to any serial queue that are queued or still
+// running, counted the same way.
+std::size_t serialQueueBusyCountForTesting();
+
 }  // namespace kelvo

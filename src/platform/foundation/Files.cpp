@@ -66,12 +66,41 @@ Result<void> writeAll(int fd, const std::uint8_t* data, std::size_t size, const 
   return {};
 }
 
+// Whether `path` is a plain file with these permissions that holds these
+// bytes already.
+bool holdsAlready(const std::string& path, const std::uint8_t* data, std::size_t size, unsigned permissions) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 07777) != permissions ||
+      static_cast<std::uint64_t>(st.st_size) != size) {
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  std::uint8_t chunk[16384];
+  std::size_t compared = 0;
+  bool same = true;
+  while (same) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    const auto got = static_cast<std::size_t>(n);
+    same = got <= size - compared && std::memcmp(chunk, data + compared, got) == 0;
+    compared += got;
+  }
+  ::close(fd);
+  return same && compared == size;
+}
+
 Result<void> writeAtomicallyRaw(const std::string& path, const std::uint8_t* data, std::size_t size,
                                 unsigned permissions = 0644) {
   fs::path target(path);
   if (target.has_parent_path()) {
     if (auto made = createDirectory(target.parent_path().string()); !made) return made.error();
   }
+  // Rewriting the same bytes would change nothing but cost a sync and a
+  // rename; many files are saved again as they stand (settings fetched
+  // again, a list with nothing new).
+  if (holdsAlready(path, data, size, permissions)) return {};
   std::string temp = path + ".tmp-XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return posixError("create", temp, errno);
@@ -253,7 +282,13 @@ Result<Entry> attributes(const std::string& path) {
   return entryOf(path, fs::path(path).filename().string(), st);
 }
 
-Result<Bytes> read(const std::string& path) {
+namespace {
+
+// Reads the whole file into a container of bytes or of characters, straight
+// into the result, sized as the file; a file that grows while it is read
+// shows it past that size and is read to its end.
+template <typename Container>
+Result<Container> readWhole(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return posixError("open", path, errno);
   struct stat st;
@@ -266,14 +301,13 @@ Result<Bytes> read(const std::string& path) {
     ::close(fd);
     return posixError("read", path, EISDIR);
   }
-  // Read straight into the result, sized as the file; a file that grows
-  // while it is read shows it past that size and is read to its end.
-  Bytes bytes(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+  using Unit = typename Container::value_type;
+  Container contents(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, Unit{});
   std::size_t filled = 0;
-  std::uint8_t more[4096];
+  Unit more[4096];
   for (;;) {
-    const bool atSize = filled == bytes.size();
-    ssize_t n = atSize ? ::read(fd, more, sizeof more) : ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    const bool atSize = filled == contents.size();
+    ssize_t n = atSize ? ::read(fd, more, sizeof more) : ::read(fd, contents.data() + filled, contents.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
       int code = errno;
@@ -281,19 +315,21 @@ Result<Bytes> read(const std::string& path) {
       return posixError("read", path, code);
     }
     if (n == 0) break;
-    if (atSize) bytes.insert(bytes.end(), more, more + n);
+    if (atSize) contents.insert(contents.end(), more, more + n);
     filled += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  bytes.resize(filled);
-  return bytes;
+  contents.resize(filled);
+  return contents;
 }
 
-Result<std::string> readText(const std::string& path) {
-  auto bytes = read(path);
-  if (!bytes) return bytes.error();
-  return std::string(bytes->begin(), bytes->end());
-}
+}  // namespace
+
+Result<Bytes> read(const std::string& path) { return readWhole<Bytes>(path); }
+
+// Read as text directly, not through a copy of the bytes: the text files
+// read at start-up (the contact book, the demo's replies) are large.
+Result<std::string> readText(const std::string& path) { return readWhole<std::string>(path); }
 
 Result<void> writeAtomically(const std::string& path, const Bytes& bytes, unsigned permissions) {
   return writeAtomicallyRaw(path, bytes.data(), bytes.size(), permissions);

@@ -40,7 +40,9 @@ Result<Bytes> read(const std::string& path);
 Result<std::string> readText(const std::string& path);
 // Writes to a temporary file beside `path` and renames it over `path`, so a
 // reader sees the old or the new contents, never a part. Creates parents.
-// The file gets `permissions` (0600 for one only its owner may read).
+// The file gets `permissions` (0600 for one only its owner may read). A
+// plain file that already holds these bytes with these permissions is left
+// as it stands.
 Result<void> writeAtomically(const std::string& path, const Bytes& bytes, unsigned permissions = 0644);
 Result<void> writeAtomically(const std::string& path, const std::string& text);
 

@@ -38,6 +38,34 @@ std::string describe(const Value& value) {
   return value.dump(-1, ' ', false, Value::error_handler_t::replace);
 }
 
+// Equal and of the same kinds throughout: the integer 1 and the real 1.0
+// compare equal as values but are stored as different property-list types.
+// Walked once, without writing either value out: a set of a long list
+// (the analytics records) is compared in place.
+bool sameStored(const Value& a, const Value& b) {
+  const auto kind = [](const Value& v) {
+    // Signed and unsigned integers are one property-list type.
+    return v.is_number_unsigned() ? Value::value_t::number_integer : v.type();
+  };
+  if (kind(a) != kind(b)) return false;
+  if (a.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (!sameStored(a[i], b[i])) return false;
+    }
+    return true;
+  }
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      const auto other = b.find(it.key());
+      if (other == b.end() || !sameStored(it.value(), *other)) return false;
+    }
+    return true;
+  }
+  return a == b;
+}
+
 }  // namespace
 
 std::shared_ptr<UserDefaults> UserDefaults::standardUserDefaults() {
@@ -127,6 +155,8 @@ void UserDefaults::removeObjectForKey(const std::string& key) { store(key, nullp
 void UserDefaults::store(const std::string& key, const Value* value) {
   std::lock_guard lock(mutex_);
   if (value) {
+    // Setting what is already set changes nothing on disk: no write.
+    if (auto found = values_->find(key); found != values_->end() && sameStored(*found, *value)) return;
     // Serialising the value alone both checks it and leaves the defaults
     // unchanged when it has no property-list form. Refused, not thrown: a
     // set runs in start-up and reply paths that must go on.

@@ -35,7 +35,37 @@ CGImageRef CGImage::createWithPremultipliedPixels(std::size_t width, std::size_t
   return CGImageRef(new CGImage(width, height, {}, std::move(pixels)));
 }
 
+CGImageRef CGImage::createWithPixelsOnFirstUse(std::size_t width, std::size_t height, bool premultiplied,
+                                              PixelSource source) {
+  if (width == 0 || height == 0 || width > kMaxPixels / height || !source) {
+    throw Exception(kInvalidArgumentException, "CGImage of " + std::to_string(width) + "x" +
+                                                   std::to_string(height) + " needs a source of its pixels");
+  }
+  auto* image = new CGImage(width, height, {}, nullptr);
+  image->drawn_ = premultiplied;
+  image->source_ = std::move(source);
+  image->deferred_ = true;
+  return CGImageRef(image);
+}
+
+void CGImage::makePixels() const {
+  if (!deferred_) return;
+  std::call_once(pixelsOnce_, [this] {
+    PixelSource source = std::move(source_);
+    source_ = nullptr;
+    source(rgba_, premultiplied_);
+    const std::size_t count = width_ * height_;
+    if (drawn_ && !premultiplied_) {
+      std::shared_ptr<std::uint32_t> clear(new std::uint32_t[count](), std::default_delete<std::uint32_t[]>());
+      premultiplied_ = std::move(clear);
+    } else if (!drawn_ && rgba_.size() != count * 4) {
+      rgba_.assign(count * 4, 0);
+    }
+  });
+}
+
 const Bytes& CGImage::bytes() const {
+  makePixels();
   if (!drawn_) return rgba_;
   std::call_once(madeOnce_, [this] {
     rgba_.resize(width_ * height_ * 4);
@@ -70,6 +100,7 @@ CGPixel CGImage::pixelAt(std::size_t x, std::size_t y) const {
 }
 
 bool CGImage::isOpaque() const {
+  makePixels();
   if (drawn_) {
     const std::uint32_t* words = premultiplied_.get();
     return std::all_of(words, words + width_ * height_, [](std::uint32_t p) { return p >> 24 == 255; });
@@ -81,6 +112,7 @@ bool CGImage::isOpaque() const {
 }
 
 const std::uint8_t* CGImage::premultipliedPixels() const {
+  makePixels();
   if (drawn_) return reinterpret_cast<const std::uint8_t*>(premultiplied_.get());
   std::call_once(madeOnce_, [this] {
     const std::size_t count = width_ * height_;

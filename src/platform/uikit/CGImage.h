@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -41,6 +42,18 @@ class CGImage {
   // NSInvalidArgumentException otherwise).
   static CGImageRef createWithPremultipliedPixels(std::size_t width, std::size_t height,
                                                   std::shared_ptr<const std::uint32_t> pixels);
+  // Fills the pixels of an image made by createWithPixelsOnFirstUse: the
+  // premultiplied words when it was made `premultiplied`, else the straight
+  // RGBA bytes, each of the image's size. Left empty (a decoder that fails),
+  // they are taken as fully transparent.
+  using PixelSource = std::function<void(Bytes& rgba, std::shared_ptr<const std::uint32_t>& premultiplied)>;
+  // An image whose size and form are known now and whose pixels `source`
+  // makes when something first reads them (a picture loaded but never
+  // drawn costs no decoding); safe from any thread. Requires: width and
+  // height above zero and within kMaxPixels, and a source (throws
+  // NSInvalidArgumentException otherwise).
+  static CGImageRef createWithPixelsOnFirstUse(std::size_t width, std::size_t height, bool premultiplied,
+                                               PixelSource source);
 
   std::size_t width() const { return width_; }
   std::size_t height() const { return height_; }
@@ -61,6 +74,8 @@ class CGImage {
 
  private:
   CGImage(std::size_t width, std::size_t height, Bytes rgba, std::shared_ptr<const std::uint32_t> premultiplied);
+  // Runs the pixel source, once, for an image made with one.
+  void makePixels() const;
 
   std::size_t width_;
   std::size_t height_;
@@ -71,6 +86,10 @@ class CGImage {
   // Left uninitialised until filled: zeroing a photo's worth of words only
   // to overwrite them costs as much as the conversion.
   mutable std::shared_ptr<const std::uint32_t> premultiplied_;
+  // The deferred pixels' maker, dropped once it has run.
+  mutable std::once_flag pixelsOnce_;
+  mutable PixelSource source_;
+  bool deferred_ = false;
 };
 
 // The part of `image` inside `rect`, in pixels with the origin at the top left.

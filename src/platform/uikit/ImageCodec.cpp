@@ -12,6 +12,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 namespace kelvo::ImageCodec {
 namespace {
@@ -126,6 +127,30 @@ bool looksLikeJpeg(const Bytes& data) { return data.size() >= 3 && data[0] == 0x
 bool looksLikePng(const Bytes& data) {
   static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   return data.size() >= 8 && std::equal(std::begin(kSignature), std::end(kSignature), data.begin());
+}
+
+bool pngIsWhole(const Bytes& data) {
+  if (!looksLikePng(data)) return false;
+  const auto word = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(data[at]) << 24 | static_cast<std::uint32_t>(data[at + 1]) << 16 |
+           static_cast<std::uint32_t>(data[at + 2]) << 8 | static_cast<std::uint32_t>(data[at + 3]);
+  };
+  bool header = false;
+  bool pixels = false;
+  for (std::size_t at = 8; data.size() - at >= 12;) {
+    const std::uint32_t length = word(at);
+    if (length > data.size() - at - 12) return false;
+    const std::uint8_t* type = data.data() + at + 4;
+    const uLong crc = ::crc32(::crc32(0L, Z_NULL, 0), type, static_cast<uInt>(length + 4));
+    if (crc != word(at + 8 + length)) return false;
+    const auto is = [&](const char* name) { return std::memcmp(type, name, 4) == 0; };
+    if (at == 8 && !is("IHDR")) return false;
+    header = header || is("IHDR");
+    pixels = pixels || is("IDAT");
+    if (is("IEND")) return header && pixels;
+    at += 12 + length;
+  }
+  return false;
 }
 
 std::optional<int> exifOrientation(const std::uint8_t* app1, std::size_t length) {
@@ -313,9 +338,21 @@ Result<Bytes> encodeJpeg(const CGImage& image, double quality, int exifOrientati
   return std::move(state->output);
 }
 
-Result<CGImageRef> decodePng(const Bytes& data) {
+namespace {
+
+// A PNG's size and form, read from its header alone.
+struct PngHeader {
+  std::size_t width = 0;
+  std::size_t height = 0;
+  // No alpha channel and no transparent colour: decoded straight into the
+  // drawing's words, as a JPEG is; else into straight RGBA bytes.
+  bool opaque = false;
+};
+
+// Begins reading `data` into `png`; on success the reader is left open for
+// finishPng, on failure it is freed and the error says why.
+Result<PngHeader> beginPng(const Bytes& data, png_image& png) {
   if (!looksLikePng(data)) return pngError("not a PNG stream");
-  png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, data.data(), data.size())) {
@@ -327,27 +364,69 @@ Result<CGImageRef> decodePng(const Bytes& data) {
     png_image_free(&png);
     return pngError("image too large");
   }
-  const std::size_t width = png.width, height = png.height;
-  // Reads the pixels into `buffer` in `format` and frees the reader; the
-  // reader's message when they do not read.
-  const auto finish = [&png](std::uint32_t format, void* buffer) -> std::optional<std::string> {
-    png.format = format;
-    std::optional<std::string> failed;
-    if (!png_image_finish_read(&png, nullptr, buffer, 0, nullptr)) failed = png.message;
-    png_image_free(&png);
-    return failed;
-  };
-  if ((png.format & PNG_FORMAT_FLAG_ALPHA) == 0) {
-    // Opaque (no alpha channel, no transparent colour): straight into the
-    // drawing's words, as a JPEG is.
-    auto words = uninitialisedWords(width * height);
-    if (auto failed = finish(kPngWordFormat, words.get())) return pngError(*failed);
-    return CGImage::createWithPremultipliedPixels(width, height, std::move(words));
+  return PngHeader{png.width, png.height, (png.format & PNG_FORMAT_FLAG_ALPHA) == 0};
+}
+
+// Reads the pixels of a reader beginPng opened into the form its header
+// names, and frees the reader; the reader's message when they do not read.
+std::optional<std::string> finishPng(png_image& png, const PngHeader& header, Bytes& rgba,
+                                     std::shared_ptr<const std::uint32_t>& words) {
+  std::optional<std::string> failed;
+  if (header.opaque) {
+    png.format = kPngWordFormat;
+    auto pixels = uninitialisedWords(header.width * header.height);
+    if (!png_image_finish_read(&png, nullptr, pixels.get(), 0, nullptr)) {
+      failed = png.message;
+    } else {
+      words = std::move(pixels);
+    }
+  } else {
+    // 8-bit sRGB, straight alpha.
+    png.format = PNG_FORMAT_RGBA;
+    rgba.resize(header.width * header.height * 4);
+    if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) {
+      // Rows read before the fault are no picture either.
+      failed = png.message;
+      rgba.clear();
+    }
   }
-  Bytes pixels(width * height * 4);
-  // 8-bit sRGB, straight alpha.
-  if (auto failed = finish(PNG_FORMAT_RGBA, pixels.data())) return pngError(*failed);
-  return CGImage::create(width, height, std::move(pixels));
+  png_image_free(&png);
+  return failed;
+}
+
+}  // namespace
+
+Result<CGImageRef> decodePng(const Bytes& data) {
+  png_image png;
+  auto header = beginPng(data, png);
+  if (!header) return header.error();
+  Bytes rgba;
+  std::shared_ptr<const std::uint32_t> words;
+  if (auto failed = finishPng(png, *header, rgba, words)) return pngError(*failed);
+  if (header->opaque) return CGImage::createWithPremultipliedPixels(header->width, header->height, std::move(words));
+  return CGImage::create(header->width, header->height, std::move(rgba));
+}
+
+Result<CGImageRef> decodePngOnFirstUse(std::shared_ptr<const Bytes> data) {
+  if (!data) return pngError("not a PNG stream");
+  png_image png;
+  auto header = beginPng(*data, png);
+  if (!header) return header.error();
+  png_image_free(&png);
+  const PngHeader form = *header;
+  return CGImage::createWithPixelsOnFirstUse(
+      form.width, form.height, form.opaque,
+      [data = std::move(data), form](Bytes& rgba, std::shared_ptr<const std::uint32_t>& words) {
+        png_image reader;
+        std::optional<std::string> failed;
+        if (auto again = beginPng(*data, reader); !again) {
+          failed = again.error().description;
+        } else {
+          failed = finishPng(reader, form, rgba, words);
+        }
+        // The picture keeps its size; what did not decode stays clear.
+        if (failed) std::fprintf(stderr, "ImageCodec: a PNG's pixels do not decode: %s\n", failed->c_str());
+      });
 }
 
 Result<Bytes> encodePng(const CGImage& image) {

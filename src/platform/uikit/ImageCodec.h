@@ -32,6 +32,10 @@ struct DecodedJpeg {
 
 bool looksLikeJpeg(const Bytes& data);
 bool looksLikePng(const Bytes& data);
+// Whether `data` is a PNG stream whose chunks are all there, each with its
+// checksum right, from the header to the end chunk: a download cut short or
+// damaged on the way is not. No pixel is decoded.
+bool pngIsWhole(const Bytes& data);
 
 // A JPEG whose data ends early (libjpeg's premature-end warning, raised while
 // scanlines are still missing or, at the latest, for a missing end marker) is
@@ -58,6 +62,11 @@ int jpegExifOrientation(const Bytes& data);
 Result<Bytes> encodeJpeg(const CGImage& image, double quality, int exifOrientation);
 
 Result<CGImageRef> decodePng(const Bytes& data);
+// A PNG whose header is read now (the errors of a stream that is no PNG, or
+// too large, come at once) and whose pixels are decoded when first read.
+// Pixels that then fail to decode are left clear, with a line on standard
+// error: for pictures the application ships, not for ones from outside.
+Result<CGImageRef> decodePngOnFirstUse(std::shared_ptr<const Bytes> data);
 // Lossless: RGBA, 8 bits per channel.
 Result<Bytes> encodePng(const CGImage& image);
 

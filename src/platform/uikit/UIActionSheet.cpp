@@ -7,7 +7,6 @@
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UISystemOverlay.h"
-#include "platform/uikit/UIWindow.h"
 
 namespace kelvo {
 
@@ -27,11 +26,10 @@ std::shared_ptr<UIActionSheet> UIActionSheet::create(std::string title,
   sheet->setTitle(std::move(title));
   sheet->delegate_ = delegate;
   if (destructiveButtonTitle) {
-    sheet->destructiveButtonIndex_ = sheet->addButtonWithTitle(std::move(*destructiveButtonTitle));
+    sheet->setDestructiveButtonIndex(sheet->addButtonWithTitle(std::move(*destructiveButtonTitle)));
   }
   for (auto& t : otherButtonTitles) sheet->addButtonWithTitle(std::move(t));
-  if (cancelButtonTitle) sheet->cancelButtonIndex_ = sheet->addButtonWithTitle(std::move(*cancelButtonTitle));
-  sheet->rebuildButtons();
+  if (cancelButtonTitle) sheet->setCancelButtonIndex(sheet->addButtonWithTitle(std::move(*cancelButtonTitle)));
   return sheet;
 }
 
@@ -55,93 +53,27 @@ void UIActionSheet::setTitle(std::string title) {
   setNeedsLayout();
 }
 
-std::int64_t UIActionSheet::addButtonWithTitle(std::string title) {
-  buttonTitles_.push_back(std::move(title));
-  rebuildButtons();
-  return numberOfButtons() - 1;
-}
-
-std::string UIActionSheet::buttonTitleAtIndex(std::int64_t index) const {
-  if (index < 0 || index >= numberOfButtons()) return {};
-  return buttonTitles_[static_cast<std::size_t>(index)];
-}
-
-void UIActionSheet::setCancelButtonIndex(std::int64_t index) {
-  cancelButtonIndex_ = index >= 0 && index < numberOfButtons() ? index : -1;
-  rebuildButtons();
-}
-
-void UIActionSheet::setDestructiveButtonIndex(std::int64_t index) {
-  destructiveButtonIndex_ = index >= 0 && index < numberOfButtons() ? index : -1;
-  rebuildButtons();
-}
-
-std::int64_t UIActionSheet::firstOtherButtonIndex() const {
-  for (std::int64_t i = 0; i < numberOfButtons(); ++i) {
-    if (i != cancelButtonIndex_ && i != destructiveButtonIndex_) return i;
-  }
-  return -1;
-}
-
-std::shared_ptr<UIButton> UIActionSheet::buttonAtIndex(std::int64_t index) const {
-  if (index < 0 || index >= static_cast<std::int64_t>(buttons_.size())) return nullptr;
-  return buttons_[static_cast<std::size_t>(index)];
-}
-
-void UIActionSheet::rebuildButtons() {
-  std::weak_ptr<UIActionSheet> weak = sharedFromThisAs<UIActionSheet>();
-  while (buttons_.size() < buttonTitles_.size()) {
-    const auto index = static_cast<std::int64_t>(buttons_.size());
-    auto button = UIButton::buttonWithType(UIButtonType::System);
-    button->titleLabel()->setFont(UIFont::systemFontOfSize(20));
-    button->addTarget(
-        this,
-        [weak, index](UIControl&, UIEvent*) {
-          if (auto sheet = weak.lock()) sheet->tapButtonAtIndex(index);
-        },
-        UIControlEventTouchUpInside);
-    panel_->addSubview(button);
-    buttons_.push_back(std::move(button));
-  }
-  for (std::size_t i = 0; i < buttons_.size(); ++i) {
-    const auto index = static_cast<std::int64_t>(i);
-    buttons_[i]->setTitle(buttonTitles_[i], UIControlStateNormal);
-    buttons_[i]->setTitleColor(index == destructiveButtonIndex_ ? std::optional<UIColor>(UIColor::redColor())
-                                                                : std::nullopt,
-                               UIControlStateNormal);
-  }
-  setNeedsLayout();
+void UIActionSheet::styleButton(UIButton& button, std::int64_t index) {
+  button.titleLabel()->setFont(UIFont::systemFontOfSize(20));
+  button.setTitleColor(index == destructiveButtonIndex() ? std::optional<UIColor>(UIColor::redColor()) : std::nullopt,
+                       UIControlStateNormal);
 }
 
 void UIActionSheet::showInView(const std::shared_ptr<UIView>& view) {
   (void)view;
-  if (visible_) return;
-  auto me = sharedFromThisAs<UIActionSheet>();
-  if (auto d = delegate()) d->willPresentActionSheet(*this);
-  visible_ = true;
-  UISystemOverlay::show(me);
-  layoutIfNeeded();
-  if (auto d = delegate()) d->didPresentActionSheet(*this);
+  present();
 }
 
-void UIActionSheet::tapButtonAtIndex(std::int64_t index) {
-  if (!visible_ || index < 0 || index >= numberOfButtons()) return;
-  auto me = sharedFromThisAs<UIActionSheet>();
-  if (auto d = delegate()) d->actionSheetClickedButtonAtIndex(*this, index);
-  dismissWithClickedButtonIndex(index, true);
-}
-
-void UIActionSheet::dismissWithClickedButtonIndex(std::int64_t index, bool animated) {
-  if (!visible_) return;
-  auto me = sharedFromThisAs<UIActionSheet>();
-  visible_ = false;
-  if (auto d = delegate()) d->actionSheetWillDismissWithButtonIndex(*this, index);
-  // The hidden window (holding this sheet) stays alive until the
-  // did-dismiss call.
-  UISystemOverlay::dismiss(me, animated, kDismissAnimationDuration, [index](UIView& view) {
-    auto& sheet = static_cast<UIActionSheet&>(view);
-    if (auto d = sheet.delegate()) d->actionSheetDidDismissWithButtonIndex(sheet, index);
-  });
+void UIActionSheet::tellDelegate(UIOverlayButtonEvent event, std::int64_t buttonIndex) {
+  auto d = delegate();
+  if (!d) return;
+  switch (event) {
+    case UIOverlayButtonEvent::WillPresent: d->willPresentActionSheet(*this); break;
+    case UIOverlayButtonEvent::DidPresent: d->didPresentActionSheet(*this); break;
+    case UIOverlayButtonEvent::ClickedButton: d->actionSheetClickedButtonAtIndex(*this, buttonIndex); break;
+    case UIOverlayButtonEvent::WillDismiss: d->actionSheetWillDismissWithButtonIndex(*this, buttonIndex); break;
+    case UIOverlayButtonEvent::DidDismiss: d->actionSheetDidDismissWithButtonIndex(*this, buttonIndex); break;
+  }
 }
 
 std::vector<std::shared_ptr<UIActionSheet>> UIActionSheet::visibleActionSheets() {
@@ -159,10 +91,11 @@ void UIActionSheet::layoutSubviews() {
     titleLabel_->setFrame(CGRectMake(kInset, kInset, width - 2 * kInset, s.height));
     y = s.height + 2 * kInset;
   }
-  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+  const auto& shown = buttons();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
     // The cancel button stands apart below the others.
-    if (static_cast<std::int64_t>(i) == cancelButtonIndex_) y += kInset;
-    buttons_[i]->setFrame(CGRectMake(0, y, width, kButtonHeight));
+    if (static_cast<std::int64_t>(i) == cancelButtonIndex()) y += kInset;
+    shown[i]->setFrame(CGRectMake(0, y, width, kButtonHeight));
     y += kButtonHeight;
   }
   panel_->setFrame(CGRectMake(0, CGRectGetMaxY(b) - y, width, y));

@@ -8,9 +8,7 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
-#include "platform/uikit/UISystemOverlay.h"
 #include "platform/uikit/UITextField.h"
-#include "platform/uikit/UIWindow.h"
 
 namespace kelvo {
 
@@ -30,7 +28,7 @@ std::shared_ptr<UIAlertView> UIAlertView::create(std::string title, std::string 
   alert->setTitle(std::move(title));
   alert->setMessage(std::move(message));
   alert->delegate_ = delegate;
-  if (cancelButtonTitle) alert->cancelButtonIndex_ = alert->addButtonWithTitle(std::move(*cancelButtonTitle));
+  if (cancelButtonTitle) alert->setCancelButtonIndex(alert->addButtonWithTitle(std::move(*cancelButtonTitle)));
   for (auto& t : otherButtonTitles) alert->addButtonWithTitle(std::move(t));
   return alert;
 }
@@ -67,54 +65,8 @@ void UIAlertView::setMessage(std::string message) {
   setNeedsLayout();
 }
 
-std::int64_t UIAlertView::addButtonWithTitle(std::string title) {
-  buttonTitles_.push_back(std::move(title));
-  rebuildButtons();
-  return numberOfButtons() - 1;
-}
-
-std::string UIAlertView::buttonTitleAtIndex(std::int64_t index) const {
-  if (index < 0 || index >= numberOfButtons()) return {};
-  return buttonTitles_[static_cast<std::size_t>(index)];
-}
-
-void UIAlertView::setCancelButtonIndex(std::int64_t index) {
-  cancelButtonIndex_ = index >= 0 && index < numberOfButtons() ? index : -1;
-  rebuildButtons();
-}
-
-std::int64_t UIAlertView::firstOtherButtonIndex() const {
-  for (std::int64_t i = 0; i < numberOfButtons(); ++i) {
-    if (i != cancelButtonIndex_) return i;
-  }
-  return -1;
-}
-
-std::shared_ptr<UIButton> UIAlertView::buttonAtIndex(std::int64_t index) const {
-  if (index < 0 || index >= static_cast<std::int64_t>(buttons_.size())) return nullptr;
-  return buttons_[static_cast<std::size_t>(index)];
-}
-
-void UIAlertView::rebuildButtons() {
-  std::weak_ptr<UIAlertView> weak = sharedFromThisAs<UIAlertView>();
-  while (buttons_.size() < buttonTitles_.size()) {
-    const auto index = static_cast<std::int64_t>(buttons_.size());
-    auto button = UIButton::buttonWithType(UIButtonType::System);
-    button->addTarget(
-        this,
-        [weak, index](UIControl&, UIEvent*) {
-          if (auto alert = weak.lock()) alert->tapButtonAtIndex(index);
-        },
-        UIControlEventTouchUpInside);
-    panel_->addSubview(button);
-    buttons_.push_back(std::move(button));
-  }
-  for (std::size_t i = 0; i < buttons_.size(); ++i) {
-    buttons_[i]->setTitle(buttonTitles_[i], UIControlStateNormal);
-    const bool cancel = static_cast<std::int64_t>(i) == cancelButtonIndex_;
-    buttons_[i]->titleLabel()->setFont(cancel ? UIFont::boldSystemFontOfSize(17) : UIFont::systemFontOfSize(17));
-  }
-  setNeedsLayout();
+void UIAlertView::styleButton(UIButton& button, std::int64_t index) {
+  button.titleLabel()->setFont(index == cancelButtonIndex() ? UIFont::boldSystemFontOfSize(17) : UIFont::systemFontOfSize(17));
 }
 
 void UIAlertView::setAlertViewStyle(UIAlertViewStyle style) {
@@ -149,36 +101,20 @@ std::shared_ptr<UITextField> UIAlertView::textFieldAtIndex(std::int64_t index) c
   return textFields_[static_cast<std::size_t>(index)];
 }
 
-void UIAlertView::show() {
-  if (visible_) return;
-  auto me = sharedFromThisAs<UIAlertView>();
-  if (auto d = delegate()) d->willPresentAlertView(*this);
-  visible_ = true;
-  UISystemOverlay::show(me);
-  layoutIfNeeded();
-  if (!textFields_.empty()) textFields_.front()->becomeFirstResponder();
-  if (auto d = delegate()) d->didPresentAlertView(*this);
-}
+void UIAlertView::show() { present(); }
 
-void UIAlertView::tapButtonAtIndex(std::int64_t index) {
-  if (!visible_ || index < 0 || index >= numberOfButtons()) return;
-  auto me = sharedFromThisAs<UIAlertView>();
-  if (auto d = delegate()) d->alertViewClickedButtonAtIndex(*this, index);
-  dismissWithClickedButtonIndex(index, true);
-}
-
-void UIAlertView::dismissWithClickedButtonIndex(std::int64_t index, bool animated) {
-  if (!visible_) return;
-  auto me = sharedFromThisAs<UIAlertView>();
-  visible_ = false;
-  if (auto d = delegate()) d->alertViewWillDismissWithButtonIndex(*this, index);
-  endEditing(true);
-  // The hidden window (holding this alert) stays alive until the
-  // did-dismiss call, as the platform keeps a dismissing alert.
-  UISystemOverlay::dismiss(me, animated, kDismissAnimationDuration, [index](UIView& view) {
-    auto& alert = static_cast<UIAlertView&>(view);
-    if (auto d = alert.delegate()) d->alertViewDidDismissWithButtonIndex(alert, index);
-  });
+void UIAlertView::tellDelegate(UIOverlayButtonEvent event, std::int64_t buttonIndex) {
+  if (event == UIOverlayButtonEvent::DidPresent && !textFields_.empty()) textFields_.front()->becomeFirstResponder();
+  if (auto d = delegate()) {
+    switch (event) {
+      case UIOverlayButtonEvent::WillPresent: d->willPresentAlertView(*this); break;
+      case UIOverlayButtonEvent::DidPresent: d->didPresentAlertView(*this); break;
+      case UIOverlayButtonEvent::ClickedButton: d->alertViewClickedButtonAtIndex(*this, buttonIndex); break;
+      case UIOverlayButtonEvent::WillDismiss: d->alertViewWillDismissWithButtonIndex(*this, buttonIndex); break;
+      case UIOverlayButtonEvent::DidDismiss: d->alertViewDidDismissWithButtonIndex(*this, buttonIndex); break;
+    }
+  }
+  if (event == UIOverlayButtonEvent::WillDismiss) endEditing(true);
 }
 
 std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlertViews() {
@@ -206,13 +142,15 @@ void UIAlertView::layoutSubviews() {
   y += 16;
   // Two buttons sit side by side, the cancel button on the left; more are
   // stacked with the cancel button at the bottom.
+  const auto& shown = buttons();
+  const std::int64_t cancelIndex = cancelButtonIndex();
   std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < buttons_.size(); ++i) {
-    if (static_cast<std::int64_t>(i) != cancelButtonIndex_) order.push_back(i);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (static_cast<std::int64_t>(i) != cancelIndex) order.push_back(i);
   }
-  if (cancelButtonIndex_ >= 0 && static_cast<std::size_t>(cancelButtonIndex_) < buttons_.size()) {
-    const auto cancel = static_cast<std::size_t>(cancelButtonIndex_);
-    if (buttons_.size() == 2) {
+  if (cancelIndex >= 0 && static_cast<std::size_t>(cancelIndex) < shown.size()) {
+    const auto cancel = static_cast<std::size_t>(cancelIndex);
+    if (shown.size() == 2) {
       order.insert(order.begin(), cancel);
     } else {
       order.push_back(cancel);
@@ -220,12 +158,12 @@ void UIAlertView::layoutSubviews() {
   }
   if (order.size() == 2) {
     const CGFloat half = kPanelWidth / 2;
-    buttons_[order[0]]->setFrame(CGRectMake(0, y, half, kPanelButtonHeight));
-    buttons_[order[1]]->setFrame(CGRectMake(half, y, half, kPanelButtonHeight));
+    shown[order[0]]->setFrame(CGRectMake(0, y, half, kPanelButtonHeight));
+    shown[order[1]]->setFrame(CGRectMake(half, y, half, kPanelButtonHeight));
     y += kPanelButtonHeight;
   } else {
     for (auto i : order) {
-      buttons_[i]->setFrame(CGRectMake(0, y, kPanelWidth, kPanelButtonHeight));
+      shown[i]->setFrame(CGRectMake(0, y, kPanelWidth, kPanelButtonHeight));
       y += kPanelButtonHeight;
     }
   }

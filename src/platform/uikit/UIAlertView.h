@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/uikit/UIView.h"
+#include "platform/uikit/UIOverlayButtonView.h"
 
 namespace kelvo {
 
@@ -43,16 +43,12 @@ class UIAlertViewDelegate {
   }
 };
 
-// A tap on a button (tapButtonAtIndex, or a touch on the button's view)
-// tells the delegate clicked, then will-dismiss; the alert leaves the screen
-// at once and did-dismiss follows kDismissAnimationDuration later on the run
-// loop's clock. dismissWithClickedButtonIndex is the same without the
-// clicked call. Button indexes: the cancel button (when given) is 0, the
-// others follow in order. With a text-input style the first field takes the
-// keyboard while shown.
-class UIAlertView : public UIView {
+// The delegate hears of each tap and dismissal as UIOverlayButtonView says.
+// Button indexes: the cancel button (when given) is 0, the others follow in
+// order. With a text-input style the first field takes the keyboard while
+// shown.
+class UIAlertView : public UIOverlayButtonView {
  public:
-  static constexpr double kDismissAnimationDuration = 0.2;
   static constexpr CGFloat kPanelWidth = 270;
 
   // initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:.
@@ -68,17 +64,6 @@ class UIAlertView : public UIView {
   std::shared_ptr<UIAlertViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<UIAlertViewDelegate>& delegate) { delegate_ = delegate; }
 
-  // Returns the new button's index.
-  std::int64_t addButtonWithTitle(std::string title);
-  std::int64_t numberOfButtons() const { return static_cast<std::int64_t>(buttonTitles_.size()); }
-  // Empty for an index out of range.
-  std::string buttonTitleAtIndex(std::int64_t index) const;
-  // -1 when none.
-  std::int64_t cancelButtonIndex() const { return cancelButtonIndex_; }
-  void setCancelButtonIndex(std::int64_t index);
-  // The first button that is not the cancel button; -1 when none.
-  std::int64_t firstOtherButtonIndex() const;
-
   UIAlertViewStyle alertViewStyle() const { return style_; }
   void setAlertViewStyle(UIAlertViewStyle style);
   // The style's text fields: one for the plain and secure styles, login and
@@ -86,22 +71,14 @@ class UIAlertView : public UIView {
   // index the style has no field for.
   std::shared_ptr<UITextField> textFieldAtIndex(std::int64_t index) const;
 
-  bool isVisible() const { return visible_; }
   // Tells the delegate will-present, shows the alert in front, tells it
   // did-present. Showing a visible alert does nothing.
   void show();
-  // What a tap on the button does; ignored when the alert is not visible or
-  // the index is out of range.
-  void tapButtonAtIndex(std::int64_t index);
-  // Ignored when the alert is not visible.
-  void dismissWithClickedButtonIndex(std::int64_t index, bool animated);
 
   // The alerts on screen, oldest first.
   static std::vector<std::shared_ptr<UIAlertView>> visibleAlertViews();
 
-  // The views shown (for inspection): the button of an index (null when out
-  // of range), the title and message labels.
-  std::shared_ptr<UIButton> buttonAtIndex(std::int64_t index) const;
+  // The labels shown (for inspection).
   const std::shared_ptr<UILabel>& titleLabel() const { return titleLabel_; }
   const std::shared_ptr<UILabel>& messageLabel() const { return messageLabel_; }
 
@@ -109,22 +86,20 @@ class UIAlertView : public UIView {
 
  protected:
   void initWithFrame(CGRect frame) override;
+  // The cancel button's title is bold.
+  void styleButton(UIButton& button, std::int64_t index) override;
+  // The first text field takes the keyboard before the delegate hears of
+  // did-present; the keyboard leaves after it hears of will-dismiss.
+  void tellDelegate(UIOverlayButtonEvent event, std::int64_t buttonIndex) override;
 
  private:
-  void rebuildButtons();
-
   std::string title_;
   std::string message_;
   std::weak_ptr<UIAlertViewDelegate> delegate_;
-  std::vector<std::string> buttonTitles_;
-  std::vector<std::shared_ptr<UIButton>> buttons_;
   std::vector<std::shared_ptr<UITextField>> textFields_;
-  std::shared_ptr<UIView> panel_;
   std::shared_ptr<UILabel> titleLabel_;
   std::shared_ptr<UILabel> messageLabel_;
-  std::int64_t cancelButtonIndex_ = -1;
   UIAlertViewStyle style_ = UIAlertViewStyle::Default;
-  bool visible_ = false;
 };
 
 }  // namespace kelvo

@@ -1,7 +1,10 @@
 #include "platform/uikit/UIGestureRecognizer.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/UIEventDispatcher.h"
 #include "platform/uikit/UITouch.h"
 #include "platform/uikit/UIView.h"
@@ -16,7 +19,23 @@ bool isActive(UIGestureRecognizerState s) {
 
 }  // namespace
 
-UIGestureRecognizer::~UIGestureRecognizer() = default;
+UIGestureRecognizer::~UIGestureRecognizer() { cancelTimer(); }
+
+void UIGestureRecognizer::startTimer(double seconds, std::function<void(UIGestureRecognizer& recognizer)> fire) {
+  cancelTimer();
+  std::weak_ptr<UIGestureRecognizer> weak = weak_from_this();
+  timer_ = RunLoop::main().schedule(systemClock().now() + seconds, true, [weak, fire = std::move(fire)] {
+    auto recognizer = weak.lock();
+    if (!recognizer) return;
+    recognizer->timer_ = 0;
+    fire(*recognizer);
+  });
+}
+
+void UIGestureRecognizer::cancelTimer() {
+  if (timer_) RunLoop::main().cancel(timer_);
+  timer_ = 0;
+}
 
 void UIGestureRecognizer::addTarget(const void* target, Action action) {
   if (action) targets_.push_back(Target{target, std::move(action)});

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -132,6 +133,21 @@ class UIGestureRecognizer : public std::enable_shared_from_this<UIGestureRecogni
   bool isWaitingForMoreTouches() const { return waitingForMoreTouches_; }
 
  protected:
+  // The body of every recogniser's create(target, action): a new `R` with
+  // the one target (none when `action` is null).
+  template <typename R>
+  static std::shared_ptr<R> createWithTarget(const void* target, Action action) {
+    auto recognizer = std::make_shared<R>();
+    recognizer->addTarget(target, std::move(action));
+    return recognizer;
+  }
+
+  // One timer on the main run loop, `seconds` from now: `fire` runs unless
+  // the timer is cancelled, restarted or the recogniser is gone first.
+  // Starting it again replaces the one waiting.
+  void startTimer(double seconds, std::function<void(UIGestureRecognizer& recognizer)> fire);
+  void cancelTimer();
+
   const UITouchSet& trackedTouches() const { return touches_; }
   // Kept across touch sequences (multi-tap recognisers); the dispatcher does
   // not fail or reset a Possible recogniser that waits.
@@ -162,6 +178,7 @@ class UIGestureRecognizer : public std::enable_shared_from_this<UIGestureRecogni
   bool delaysTouchesBegan_ = false;
   bool delaysTouchesEnded_ = true;
   bool waitingForMoreTouches_ = false;
+  std::uint64_t timer_ = 0;
 };
 
 }  // namespace kelvo

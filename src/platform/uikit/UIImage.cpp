@@ -165,11 +165,21 @@ std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data, CGSize pixels
   return nullptr;
 }
 
+std::shared_ptr<UIImage> UIImage::imageWithDataDecodedWhenDrawn(const Bytes& data) {
+  if (!ImageCodec::looksLikePng(data)) return imageWithData(data);
+  if (!ImageCodec::pngIsWhole(data)) return nullptr;
+  auto deferred = ImageCodec::decodePngOnFirstUse(std::make_shared<const Bytes>(data));
+  if (!deferred) return nullptr;
+  return imageWithCGImage(*deferred, 1, UIImageOrientation::Up);
+}
+
 UIImageOrientation UIImage::orientationOfData(const Bytes& data) {
   return orientationOfExif(ImageCodec::jpegExifOrientation(data));
 }
 
-std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& path) {
+std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& path) { return loadFile(path, false); }
+
+std::shared_ptr<UIImage> UIImage::loadFile(const std::string& path, bool decodeWhenRead) {
   // On a double-scale screen the "@2x" file beside a plain name wins, as the
   // platform's loader picks it; the screen's scale is settled before any
   // interface is built, so reading it here off the main thread is safe.
@@ -179,14 +189,24 @@ std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& pat
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string doubled = hasExtension ? path.substr(0, dot) + "@2x" + path.substr(dot) : path + "@2x";
     if (Files::exists(doubled)) {
-      if (auto image = imageWithContentsOfFile(doubled)) return image;
+      if (auto image = loadFile(doubled, decodeWhenRead)) return image;
     }
   }
   auto data = Files::read(path);
   if (!data) return nullptr;
-  auto decoded = imageWithData(*data);
-  if (!decoded) return nullptr;
-  auto image = std::shared_ptr<UIImage>(new UIImage(decoded->image_, scaleOfFileName(path), decoded->orientation_));
+  CGImageRef pixels;
+  UIImageOrientation orientation = UIImageOrientation::Up;
+  if (decodeWhenRead && ImageCodec::looksLikePng(*data)) {
+    auto deferred = ImageCodec::decodePngOnFirstUse(std::make_shared<const Bytes>(std::move(*data)));
+    if (!deferred) return nullptr;
+    pixels = std::move(*deferred);
+  } else {
+    auto decoded = imageWithData(*data);
+    if (!decoded) return nullptr;
+    pixels = decoded->image_;
+    orientation = decoded->orientation_;
+  }
+  auto image = std::shared_ptr<UIImage>(new UIImage(std::move(pixels), scaleOfFileName(path), orientation));
   image->name_ = fileName(path);
   return image;
 }
@@ -208,7 +228,7 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
   for (const std::string& candidate : {stem + "@2x", stem}) {
     const std::string path = bundle->pathForResource(candidate, extension);
     if (path.empty()) continue;
-    auto loaded = imageWithContentsOfFile(path);
+    auto loaded = loadFile(path, true);
     if (!loaded) continue;
     loaded->name_ = name;
     std::lock_guard lock(namedMutex());

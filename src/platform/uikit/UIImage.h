@@ -41,6 +41,8 @@ class UIImage {
   // "folder/icon"; no extension means ".png"). "<name>@2x.<ext>" is preferred
   // and gives scale 2, else "<name>.<ext>" at scale 1. Null when neither
   // exists or decodes. Loaded images are kept by name for the process's life.
+  // A bundle PNG's pixels are decoded when first drawn or read, so that a
+  // screen that loads pictures it never shows decodes none of them.
   static std::shared_ptr<UIImage> imageNamed(const std::string& name);
   // The JPEG or PNG file at `path`; scale 2 (3) when the file name ends
   // "@2x" ("@3x") before the extension. On a screen of scale 2 or more a
@@ -54,6 +56,11 @@ class UIImage {
   // shown, upright): a larger JPEG is decoded reduced, down to the least it
   // needs to cover that, and its size() is that of the pixels decoded.
   static std::shared_ptr<UIImage> imageWithData(const Bytes& data, CGSize pixels);
+  // The same for a picture that is kept for later and may never be shown
+  // (a download saved for the next launch): a PNG is checked whole (every
+  // chunk there and unharmed, ImageCodec::pngIsWhole) and its pixels are
+  // decoded when first drawn or read. Null when it is no whole picture.
+  static std::shared_ptr<UIImage> imageWithDataDecodedWhenDrawn(const Bytes& data);
   // The orientation imageWithData would give, read from the bytes' metadata
   // alone (no pixel is decoded): a JPEG's EXIF orientation, Up for anything
   // else, including bytes that are no picture.
@@ -135,6 +142,9 @@ class UIImage {
 
  private:
   UIImage(CGImageRef image, CGFloat scale, UIImageOrientation orientation);
+  // imageWithContentsOfFile; with `decodeWhenRead` a PNG's pixels are decoded
+  // when first read, not now.
+  static std::shared_ptr<UIImage> loadFile(const std::string& path, bool decodeWhenRead);
   std::shared_ptr<UIImage> redrawn(CGSize size, bool opaque, int quarterTurns) const;
   void drawStretched(CGContext& context, CGRect rect) const;
 

@@ -2,20 +2,11 @@
 
 #include <cmath>
 
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/UITouch.h"
 
 namespace kelvo {
 
 using S = UIGestureRecognizerState;
-
-UILongPressGestureRecognizer::~UILongPressGestureRecognizer() { cancelTimer(); }
-
-void UILongPressGestureRecognizer::cancelTimer() {
-  if (timer_) RunLoop::main().cancel(timer_);
-  timer_ = 0;
-}
 
 void UILongPressGestureRecognizer::touchesBegan(const UITouchSet& touches, UIEvent* event) {
   UIGestureRecognizer::touchesBegan(touches, event);
@@ -28,12 +19,8 @@ void UILongPressGestureRecognizer::touchesBegan(const UITouchSet& touches, UIEve
   }
   if (count != static_cast<std::size_t>(touchesRequired_)) return;
   start_ = locationInView(nullptr);
-  std::weak_ptr<UIGestureRecognizer> weak = weak_from_this();
-  timer_ = RunLoop::main().schedule(systemClock().now() + minimumPressDuration_, true, [weak] {
-    auto r = weak.lock();
-    if (!r) return;
-    static_cast<UILongPressGestureRecognizer&>(*r).timer_ = 0;
-    if (r->state() == S::Possible && r->numberOfTouches() > 0) r->setState(S::Began);
+  startTimer(minimumPressDuration_, [](UIGestureRecognizer& r) {
+    if (r.state() == S::Possible && r.numberOfTouches() > 0) r.setState(S::Began);
   });
 }
 

@@ -14,11 +14,8 @@ namespace kelvo {
 class UILongPressGestureRecognizer : public UIGestureRecognizer {
  public:
   static std::shared_ptr<UILongPressGestureRecognizer> create(const void* target = nullptr, Action action = nullptr) {
-    auto r = std::make_shared<UILongPressGestureRecognizer>();
-    r->addTarget(target, std::move(action));
-    return r;
+    return createWithTarget<UILongPressGestureRecognizer>(target, std::move(action));
   }
-  ~UILongPressGestureRecognizer() override;
 
   double minimumPressDuration() const { return minimumPressDuration_; }
   void setMinimumPressDuration(double seconds) { minimumPressDuration_ = seconds; }
@@ -33,13 +30,10 @@ class UILongPressGestureRecognizer : public UIGestureRecognizer {
   void reset() override;
 
  private:
-  void cancelTimer();
-
   double minimumPressDuration_ = 0.5;
   CGFloat allowableMovement_ = 10;
   int touchesRequired_ = 1;
   CGPoint start_;
-  std::uint64_t timer_ = 0;
 };
 
 }  // namespace kelvo

@@ -16,9 +16,7 @@ namespace kelvo {
 class UIPanGestureRecognizer : public UIGestureRecognizer {
  public:
   static std::shared_ptr<UIPanGestureRecognizer> create(const void* target = nullptr, Action action = nullptr) {
-    auto r = std::make_shared<UIPanGestureRecognizer>();
-    r->addTarget(target, std::move(action));
-    return r;
+    return createWithTarget<UIPanGestureRecognizer>(target, std::move(action));
   }
 
   static constexpr CGFloat kHysteresis = 10;

@@ -14,9 +14,7 @@ namespace kelvo {
 class UIPinchGestureRecognizer : public UITwoFingerGestureRecognizer {
  public:
   static std::shared_ptr<UIPinchGestureRecognizer> create(const void* target = nullptr, Action action = nullptr) {
-    auto r = std::make_shared<UIPinchGestureRecognizer>();
-    r->addTarget(target, std::move(action));
-    return r;
+    return createWithTarget<UIPinchGestureRecognizer>(target, std::move(action));
   }
 
   CGFloat scale() const;

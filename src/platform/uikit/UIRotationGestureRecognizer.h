@@ -14,9 +14,7 @@ namespace kelvo {
 class UIRotationGestureRecognizer : public UITwoFingerGestureRecognizer {
  public:
   static std::shared_ptr<UIRotationGestureRecognizer> create(const void* target = nullptr, Action action = nullptr) {
-    auto r = std::make_shared<UIRotationGestureRecognizer>();
-    r->addTarget(target, std::move(action));
-    return r;
+    return createWithTarget<UIRotationGestureRecognizer>(target, std::move(action));
   }
 
   CGFloat rotation() const;

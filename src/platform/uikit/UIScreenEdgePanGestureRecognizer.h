@@ -24,9 +24,8 @@ class UIScreenEdgePanGestureRecognizer : public UIPanGestureRecognizer {
  public:
   static std::shared_ptr<UIScreenEdgePanGestureRecognizer> create(unsigned edges, const void* target = nullptr,
                                                                   Action action = nullptr) {
-    auto r = std::make_shared<UIScreenEdgePanGestureRecognizer>();
+    auto r = createWithTarget<UIScreenEdgePanGestureRecognizer>(target, std::move(action));
     r->setEdges(edges);
-    r->addTarget(target, std::move(action));
     return r;
   }
 

@@ -20,9 +20,7 @@ enum UISwipeGestureRecognizerDirection : unsigned {
 class UISwipeGestureRecognizer : public UIGestureRecognizer {
  public:
   static std::shared_ptr<UISwipeGestureRecognizer> create(const void* target = nullptr, Action action = nullptr) {
-    auto r = std::make_shared<UISwipeGestureRecognizer>();
-    r->addTarget(target, std::move(action));
-    return r;
+    return createWithTarget<UISwipeGestureRecognizer>(target, std::move(action));
   }
 
   static constexpr CGFloat kMinimumDistance = 50;

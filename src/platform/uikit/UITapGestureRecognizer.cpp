@@ -2,18 +2,9 @@
 
 #include <cmath>
 
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/UITouch.h"
 
 namespace kelvo {
-
-UITapGestureRecognizer::~UITapGestureRecognizer() { cancelTimer(); }
-
-void UITapGestureRecognizer::cancelTimer() {
-  if (timer_) RunLoop::main().cancel(timer_);
-  timer_ = 0;
-}
 
 void UITapGestureRecognizer::touchesBegan(const UITouchSet& touches, UIEvent* event) {
   UIGestureRecognizer::touchesBegan(touches, event);
@@ -53,13 +44,7 @@ void UITapGestureRecognizer::touchesEnded(const UITouchSet& touches, UIEvent* ev
   }
   // Wait for the next tap; fail when it does not come in time.
   setWaitingForMoreTouches(true);
-  std::weak_ptr<UIGestureRecognizer> weak = weak_from_this();
-  timer_ = RunLoop::main().schedule(systemClock().now() + kMaximumTapInterval, true, [weak] {
-    if (auto r = weak.lock()) {
-      static_cast<UITapGestureRecognizer&>(*r).timer_ = 0;
-      r->setState(UIGestureRecognizerState::Failed);
-    }
-  });
+  startTimer(kMaximumTapInterval, [](UIGestureRecognizer& r) { r.setState(UIGestureRecognizerState::Failed); });
 }
 
 void UITapGestureRecognizer::reset() {

@@ -15,11 +15,8 @@ namespace kelvo {
 class UITapGestureRecognizer : public UIGestureRecognizer {
  public:
   static std::shared_ptr<UITapGestureRecognizer> create(const void* target = nullptr, Action action = nullptr) {
-    auto r = std::make_shared<UITapGestureRecognizer>();
-    r->addTarget(target, std::move(action));
-    return r;
+    return createWithTarget<UITapGestureRecognizer>(target, std::move(action));
   }
-  ~UITapGestureRecognizer() override;
 
   // The seconds a further tap may take to come, and the points a finger may
   // move before the tap fails.
@@ -38,14 +35,11 @@ class UITapGestureRecognizer : public UIGestureRecognizer {
   void reset() override;
 
  private:
-  void cancelTimer();
-
   int tapsRequired_ = 1;
   int touchesRequired_ = 1;
   int taps_ = 0;
   std::size_t touchesThisTap_ = 0;
   std::vector<std::pair<const UITouch*, CGPoint>> starts_;
-  std::uint64_t timer_ = 0;
 };
 
 }  // namespace kelvo

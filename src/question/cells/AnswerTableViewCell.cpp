@@ -34,6 +34,7 @@
 #include "question/cells/AnswerTableViewCellDelegate.h"
 #include "question/cells/CellLabel.h"
 #include "question/cells/PictureBeingSent.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -131,10 +132,10 @@ void AnswerTableViewCell::buildInterface(const std::shared_ptr<AnswerTableViewCe
   cell->buttonPraise = barButton(bar, CGRectMake(0, 0, half, 37), AnswerTableViewCell::kPraiseTitle, "button_answer_praise");
   cell->buttonComment = barButton(bar, CGRectMake(half, 0, half, 37), AnswerTableViewCell::kDiscussTitle, "");
 
-  cell->buttonAdopt->addTarget(cell, &AnswerTableViewCell::actionButtonAdopt, UIControlEventTouchUpInside);
-  cell->buttonPraise->addTarget(cell, &AnswerTableViewCell::actionButtonPraise, UIControlEventTouchUpInside);
-  cell->buttonComment->addTarget(cell, &AnswerTableViewCell::onButtonComment, UIControlEventTouchUpInside);
-  cell->buttonToUser->addTarget(cell, &AnswerTableViewCell::onButtonUser, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonAdopt, cell, &AnswerTableViewCell::actionButtonAdopt, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonPraise, cell, &AnswerTableViewCell::actionButtonPraise, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonComment, cell, &AnswerTableViewCell::onButtonComment, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonToUser, cell, &AnswerTableViewCell::onButtonUser, UIControlEventTouchUpInside);
   cell->awakeFromNib();
 }
 
@@ -146,6 +147,12 @@ void AnswerTableViewCell::registerNib() {
     buildInterface(cell);
     return {cell};
   });
+  nameScreenActions("AnswerTableViewCell", screenAction("actionButtonAdopt:", &AnswerTableViewCell::actionButtonAdopt),
+                    screenAction("actionButtonPraise:", &AnswerTableViewCell::actionButtonPraise),
+                    screenAction("onButtonComment:", &AnswerTableViewCell::onButtonComment),
+                    screenAction("onButtonUser:", &AnswerTableViewCell::onButtonUser),
+                    screenAction("handleLongPress:", &AnswerTableViewCell::handleLongPress),
+                    screenAction("onTapImageView:", &AnswerTableViewCell::onTapImageView));
 }
 
 CGFloat AnswerTableViewCell::screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
@@ -173,10 +180,10 @@ void AnswerTableViewCell::awakeFromNib() {
   buttonToUser->setExclusiveTouch(true);
   imageViewAnswer->setExclusiveTouch(true);
   auto longPress = UILongPressGestureRecognizer::create();
-  longPress->addTarget(self, &AnswerTableViewCell::handleLongPress);
+  addScreenAction(*longPress, self, &AnswerTableViewCell::handleLongPress);
   contentView()->addGestureRecognizer(longPress);
   auto tap = UITapGestureRecognizer::create();
-  tap->addTarget(self, &AnswerTableViewCell::onTapImageView);
+  addScreenAction(*tap, self, &AnswerTableViewCell::onTapImageView);
   imageViewAnswer->addGestureRecognizer(tap);
   buttonComment->imageView()->setContentMode(UIViewContentMode::ScaleAspectFit);
 }

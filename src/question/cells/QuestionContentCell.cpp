@@ -30,6 +30,7 @@
 #include "question/cells/QuestionContentCellDelegate.h"
 #include "question/cells/SupplyQuestionContentView.h"
 #include "question/cells/SupplyQuestionContentViewDelegate.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -85,7 +86,7 @@ NibObjects buildQuestionRow(const std::shared_ptr<KVCObject>& owner) {
   // White reads on the readable green (4:1), not on a paler teal.
   button->setBackgroundColor(ColorStyle::readableGreenColor());
   button->layer()->setCornerRadius(4);
-  button->addTarget(cell, &QuestionContentCell::onButtonSupply, UIControlEventTouchUpInside);
+  addScreenAction(*button, cell, &QuestionContentCell::onButtonSupply, UIControlEventTouchUpInside);
   group->addSubview(button);
   content->addSubview(group);
   cell->viewGroupSupplyButton = group;
@@ -99,6 +100,8 @@ NibObjects buildQuestionRow(const std::shared_ptr<KVCObject>& owner) {
 void QuestionContentCell::registerNib() {
   UINib::registerBuilder(kNibName, buildQuestionRow);
   SupplyQuestionContentView::registerNib();
+  nameScreenActions("QuestionContentCell", screenAction("onButtonSupply:", &QuestionContentCell::onButtonSupply),
+                    screenAction("onTapImageView:", &QuestionContentCell::onTapImageView));
 }
 
 QuestionContentCell::~QuestionContentCell() = default;
@@ -113,8 +116,8 @@ void QuestionContentCell::awakeFromNib() {
   viewContent->addSubview(labelContent);
   supplyViews_.clear();
   imageGestureRecognizer = UITapGestureRecognizer::create();
-  imageGestureRecognizer->addTarget(std::static_pointer_cast<QuestionContentCell>(UIView::self()),
-                                    &QuestionContentCell::onTapImageView);
+  addScreenAction(*imageGestureRecognizer, std::static_pointer_cast<QuestionContentCell>(UIView::self()),
+                  &QuestionContentCell::onTapImageView);
   imageViewQuestion->addGestureRecognizer(imageGestureRecognizer);
   if (auto shade = UIImage::imageNamed("image_content_shade")) {
     imageViewShade->setImage(shade->resizableImageWithCapInsets(UIEdgeInsetsMake(10, 10, 10, 10),

@@ -19,6 +19,7 @@
 #include "question/cells/CellLabel.h"
 #include "question/cells/PictureBeingSent.h"
 #include "question/cells/SupplyQuestionContentViewDelegate.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -56,7 +57,12 @@ NibObjects buildSupplyView(const std::shared_ptr<KVCObject>& owner) {
 
 }  // namespace
 
-void SupplyQuestionContentView::registerNib() { UINib::registerBuilder(kNibName, buildSupplyView); }
+void SupplyQuestionContentView::registerNib() {
+  UINib::registerBuilder(kNibName, buildSupplyView);
+  nameScreenActions("SupplyQuestionContentView",
+                    screenAction("actionTapGesture:", &SupplyQuestionContentView::actionTapGesture),
+                    screenAction("onTapImageView:", &SupplyQuestionContentView::onTapImageView));
+}
 
 SupplyQuestionContentView::~SupplyQuestionContentView() {
   if (viewingSupply_ && viewingSupply_->delegate().get() == this) viewingSupply_->setDelegate(nullptr);
@@ -72,11 +78,11 @@ void SupplyQuestionContentView::awakeFromNib() {
 
   auto self = std::static_pointer_cast<SupplyQuestionContentView>(UIView::self());
   tapGestureRecognizer = UITapGestureRecognizer::create();
-  tapGestureRecognizer->addTarget(self, &SupplyQuestionContentView::actionTapGesture);
+  addScreenAction(*tapGestureRecognizer, self, &SupplyQuestionContentView::actionTapGesture);
   tapGestureRecognizer->setEnabled(false);
   addGestureRecognizer(tapGestureRecognizer);
   recognizer = UITapGestureRecognizer::create();
-  recognizer->addTarget(self, &SupplyQuestionContentView::onTapImageView);
+  addScreenAction(*recognizer, self, &SupplyQuestionContentView::onTapImageView);
   imageViewContent->setUserInteractionEnabled(true);
   imageViewContent->addGestureRecognizer(recognizer);
 }

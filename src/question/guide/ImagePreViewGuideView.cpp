@@ -6,6 +6,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -23,10 +24,11 @@ void ImagePreViewGuideView::registerNib() {
     label->setBackgroundColor(UIColor::clearColor());
     view->addSubview(label);
     auto tap = UITapGestureRecognizer::create();
-    tap->addTarget(view, &ImagePreViewGuideView::tapBackgound);
+    addScreenAction(*tap, view, &ImagePreViewGuideView::tapBackgound);
     view->addGestureRecognizer(tap);
     return {view};
   });
+  nameScreenActions("ImagePreViewGuideView", screenAction("tapBackgound:", &ImagePreViewGuideView::tapBackgound));
 }
 
 std::shared_ptr<ImagePreViewGuideView> ImagePreViewGuideView::imagePreViewGuideViewWithFrame(CGRect frame) {

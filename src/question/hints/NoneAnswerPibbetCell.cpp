@@ -7,6 +7,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/command/KXCommandDistribution.h"
 
 namespace kelvo {
@@ -24,13 +25,14 @@ void NoneAnswerPibbetCell::registerNib() {
     for (const std::shared_ptr<UIView>& view :
          {std::static_pointer_cast<UIView>(cell->imageViewPibbet), std::static_pointer_cast<UIView>(cell->label)}) {
       auto tap = UITapGestureRecognizer::create();
-      tap->addTarget(cell, &NoneAnswerPibbetCell::onTap);
+      addScreenAction(*tap, cell, &NoneAnswerPibbetCell::onTap);
       view->setUserInteractionEnabled(true);
       view->addGestureRecognizer(tap);
     }
     cell->awakeFromNib();
     return {cell};
   });
+  nameScreenActions("NoneAnswerPibbetCell", screenAction("onTap:", &NoneAnswerPibbetCell::onTap));
 }
 
 NoneAnswerPibbetCell::~NoneAnswerPibbetCell() = default;

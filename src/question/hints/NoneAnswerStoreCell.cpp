@@ -7,6 +7,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "shell/base/BaseNavigationViewController.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/main/QKControllerManager.h"
 #include "web/table/MyWebCacheManager.h"
 
@@ -29,16 +30,18 @@ std::shared_ptr<UIButton> storeCellButton(const std::shared_ptr<UIView>& parent,
 }  // namespace
 
 void NoneAnswerStoreCell::registerNib() {
+  nameScreenActions(kNibName, screenAction("onButtonToMain:", &NoneAnswerStoreCell::onButtonToMain),
+                    screenAction("onButtonToStore:", &NoneAnswerStoreCell::onButtonToStore));
   UINib::registerBuilder(kNibName, [](const std::shared_ptr<KVCObject>&) -> NibObjects {
     auto cell = make<NoneAnswerStoreCell>(CGRectMake(0, 0, 320, kHeight));
     buildBase(cell, kHeight, 160, true);
     auto text = addLabel(cell->viewContent, CGRectMake(15, 25, 260, 50), kText, 14);
     text->setNumberOfLines(2);
     text->setTextAlignment(NSTextAlignment::Center);
-    storeCellButton(cell->viewContent, CGRectMake(20, 100, 115, 36), "去首页看看")
-        ->addTarget(cell, &NoneAnswerStoreCell::onButtonToMain, UIControlEventTouchUpInside);
-    storeCellButton(cell->viewContent, CGRectMake(155, 100, 115, 36), "去商城逛逛")
-        ->addTarget(cell, &NoneAnswerStoreCell::onButtonToStore, UIControlEventTouchUpInside);
+    addScreenAction(*storeCellButton(cell->viewContent, CGRectMake(20, 100, 115, 36), "去首页看看"), cell,
+                    &NoneAnswerStoreCell::onButtonToMain, UIControlEventTouchUpInside);
+    addScreenAction(*storeCellButton(cell->viewContent, CGRectMake(155, 100, 115, 36), "去商城逛逛"), cell,
+                    &NoneAnswerStoreCell::onButtonToStore, UIControlEventTouchUpInside);
     cell->awakeFromNib();
     return {cell};
   });

@@ -11,6 +11,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "question/cells/CellLabel.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/command/KXCommandDistribution.h"
 
 namespace kelvo {
@@ -29,10 +30,12 @@ void NoneAnswerTaskItemButton::registerNib() {
                                  UIColor::colorWithRed(46 / 255.0, 156 / 255.0, 134 / 255.0, 1));
     row->labelAction->setTextAlignment(NSTextAlignment::Right);
     auto button = UIButton::create(CGRectMake(0, 0, 270, kHeight));
-    button->addTarget(row, &NoneAnswerTaskItemButton::onButtonClick, UIControlEventTouchUpInside);
+    addScreenAction(*button, row, &NoneAnswerTaskItemButton::onButtonClick, UIControlEventTouchUpInside);
     row->addSubview(button);
     return {row};
   });
+  nameScreenActions("NoneAnswerTaskItemButton",
+                    screenAction("onButtonClick:", &NoneAnswerTaskItemButton::onButtonClick));
 }
 
 NoneAnswerTaskItemButton::~NoneAnswerTaskItemButton() = default;

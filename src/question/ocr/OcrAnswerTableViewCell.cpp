@@ -18,6 +18,7 @@
 #include "qa/model/UserQuestion.h"
 #include "qa/service/EvaluateOcrAnswerService.h"
 #include "question/screen/AnswerViewController.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -65,20 +66,23 @@ void OcrAnswerTableViewCell::registerNib() {
     cell->buttonDissatisfy->setTitle(kDissatisfyTitle, UIControlStateNormal);
     cell->buttonDissatisfy->setTitleColor(UIColor::colorWithRed(80 / 255.0, 204 / 255.0, 182 / 255.0, 1),
                                           UIControlStateNormal);
-    cell->buttonDissatisfy->addTarget(cell, &OcrAnswerTableViewCell::clickedButtonDissatisfy,
-                                      UIControlEventTouchUpInside);
+    addScreenAction(*cell->buttonDissatisfy, cell, &OcrAnswerTableViewCell::clickedButtonDissatisfy,
+                    UIControlEventTouchUpInside);
     cell->contentView()->addSubview(cell->buttonDissatisfy);
     cell->swipeLeftGestureRecognizer = UISwipeGestureRecognizer::create();
     cell->swipeLeftGestureRecognizer->setDirection(UISwipeGestureRecognizerDirectionLeft);
     cell->swipeRightGestureRecognizer = UISwipeGestureRecognizer::create();
     cell->swipeRightGestureRecognizer->setDirection(UISwipeGestureRecognizerDirectionRight);
     for (const auto& swipe : {cell->swipeLeftGestureRecognizer, cell->swipeRightGestureRecognizer}) {
-      swipe->addTarget(cell, &OcrAnswerTableViewCell::swipedContentView);
+      addScreenAction(*swipe, cell, &OcrAnswerTableViewCell::swipedContentView);
       cell->contentView()->addGestureRecognizer(swipe);
     }
     cell->awakeFromNib();
     return {cell};
   });
+  nameScreenActions("OcrAnswerTableViewCell",
+                    screenAction("clickedButtonDissatisfy:", &OcrAnswerTableViewCell::clickedButtonDissatisfy),
+                    screenAction("swipedContentView:", &OcrAnswerTableViewCell::swipedContentView));
 }
 
 OcrAnswerTableViewCell::~OcrAnswerTableViewCell() {

@@ -9,6 +9,7 @@
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -25,7 +26,7 @@ void OcrAnswerTopView::registerNib() {
       button->setTitle("推荐" + std::to_string(i + 1), UIControlStateNormal);
       button->titleLabel()->setFont(UIFont::systemFontOfSize(15));
       button->setTag(i);
-      button->addTarget(view, &OcrAnswerTopView::clickedButtonQuestion, UIControlEventTouchUpInside);
+      addScreenAction(*button, view, &OcrAnswerTopView::clickedButtonQuestion, UIControlEventTouchUpInside);
       view->addSubview(button);
       view->buttonsQuestion.push_back(button);
     }
@@ -37,6 +38,8 @@ void OcrAnswerTopView::registerNib() {
     view->addSubview(view->viewGreenBar);
     return {view};
   });
+  nameScreenActions("OcrAnswerTopView",
+                    screenAction("clickedButtonQuestion:", &OcrAnswerTopView::clickedButtonQuestion));
 }
 
 std::shared_ptr<OcrAnswerTopView> OcrAnswerTopView::ocrAnswerTopView() {

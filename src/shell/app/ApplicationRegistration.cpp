@@ -11,6 +11,7 @@
 #include "photosearch/PhotoSearchRegistration.h"
 #include "photosearch/ask/AskingScreensRegistration.h"
 #include "photosearch/bank/BankScreensRegistration.h"
+#include "photosearch/propose/ProposeRegistration.h"
 #include "photosearch/screen/PhotoSearchScreensRegistration.h"
 #include "photosearch/search/SearchScreensRegistration.h"
 #include "qa/QaRegistration.h"
@@ -59,6 +60,7 @@ void registerApplication() {
   registerPhotoSearchScreens();
   registerSearchScreens();
   registerAskingScreens();
+  registerPropose();
   registerBankScreens();
   registerCommunityScreens();
   registerMessageScreens();

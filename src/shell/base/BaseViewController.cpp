@@ -1,5 +1,4 @@
 #include "shell/base/BaseViewController.h"
-#include "shell/base/ScreenNamesTesting.h"
 
 #include <utility>
 
@@ -7,6 +6,8 @@
 #include "platform/foundation/Json.h"
 #include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UINavigationController.h"
+#include "shell/base/ScreenActions.h"
+#include "shell/base/ScreenNamesTesting.h"
 #include "shell/base/ScreenTable.h"
 
 namespace kelvo {
@@ -51,6 +52,9 @@ void BaseViewController::registerClass() {
       .property("inputArguments", &BaseViewController::inputArguments, &BaseViewController::setInputArguments)
       .property("outputArguments", &BaseViewController::outputArguments, &BaseViewController::setOutputArguments)
       .property("statusString", &BaseViewController::statusString, &BaseViewController::setStatusString);
+  nameScreenActions("BaseViewController",
+                    screenAction("pushBackView:", static_cast<void (BaseViewController::*)(UIControl&)>(
+                                                      &BaseViewController::pushBackView)));
 }
 
 void BaseViewController::viewDidLoad() {
@@ -71,6 +75,8 @@ bool BaseViewController::getIsFirstIn() const {
 void BaseViewController::pushBackView() {
   if (auto navigation = myNavigationController()) navigation->popViewControllerAnimated(true);
 }
+
+void BaseViewController::pushBackView(UIControl&) { pushBackView(); }
 
 void BaseViewController::popBackToHomePageView() {
   if (hooks().backHome) hooks().backHome();

@@ -16,6 +16,7 @@
 
 namespace kelvo {
 
+class UIControl;
 class UIGestureRecognizer;
 class UINavigationController;
 
@@ -66,6 +67,9 @@ class BaseViewController : public UIViewController, public ScreenArguments {
 
   // Back button action: pops this screen's navigation controller, animated.
   void pushBackView();
+  // The same as a control's action ("pushBackView:"), which every screen's
+  // back button can be wired to and which the hooks can watch.
+  void pushBackView(UIControl& sender);
   // Back-home button action: back to the tab bar, the selected tab kept.
   void popBackToHomePageView();
 

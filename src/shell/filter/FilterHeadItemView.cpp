@@ -5,8 +5,13 @@
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UILabel.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
+
+void FilterHeadItemView::registerActions() {
+  nameScreenActions("FilterHeadItemView", screenAction("toggle:", &FilterHeadItemView::toggle));
+}
 
 void FilterHeadItemView::initWithFrame(CGRect frame) {
   UIView::initWithFrame(frame);
@@ -24,7 +29,8 @@ void FilterHeadItemView::initWithFrame(CGRect frame) {
 void FilterHeadItemView::setTitleString(const std::string& title) {
   label_->setText(title);
   // Wired here: the view is held by a shared_ptr only once made.
-  button_->addTarget(sharedFromThisAs<FilterHeadItemView>(), &FilterHeadItemView::toggle, UIControlEventTouchUpInside);
+  addScreenAction(*button_, sharedFromThisAs<FilterHeadItemView>(), &FilterHeadItemView::toggle,
+                  UIControlEventTouchUpInside);
 }
 
 void FilterHeadItemView::setButtonIsSelected(bool selected) {

@@ -16,6 +16,8 @@ class UILabel;
 
 class FilterHeadItemView : public UIView {
  public:
+  // Names its control and gesture actions for the hooks; called at start-up.
+  static void registerActions();
   static std::shared_ptr<FilterHeadItemView> create(CGRect frame) { return make<FilterHeadItemView>(frame); }
 
   void setTitleString(const std::string& title);

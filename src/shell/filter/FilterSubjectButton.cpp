@@ -4,9 +4,14 @@
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UILabel.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/filter/FilterSubjectButtonDelegate.h"
 
 namespace kelvo {
+
+void FilterSubjectButton::registerActions() {
+  nameScreenActions("FilterSubjectButton", screenAction("touchedUp:", &FilterSubjectButton::touchedUp));
+}
 
 std::shared_ptr<FilterSubjectButton> FilterSubjectButton::initWithFrame(CGRect frame, const std::string& title) {
   auto button = make<FilterSubjectButton>(frame);
@@ -21,7 +26,8 @@ void FilterSubjectButton::setUpWithTitle(const std::string& title) {
   setTitleColor(UIColor::colorWithRed(140.0 / 255, 140.0 / 255, 140.0 / 255, 1), UIControlStateNormal);
   setTitleColor(UIColor::whiteColor(), UIControlStateSelected);
   setButtonImage();
-  addTarget(sharedFromThisAs<FilterSubjectButton>(), &FilterSubjectButton::touchedUp, UIControlEventTouchUpInside);
+  addScreenAction(*this, sharedFromThisAs<FilterSubjectButton>(), &FilterSubjectButton::touchedUp,
+                  UIControlEventTouchUpInside);
 }
 
 void FilterSubjectButton::setButtonImage() {

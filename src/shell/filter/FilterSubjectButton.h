@@ -20,6 +20,8 @@ class FilterSubjectButtonDelegate;
 class FilterSubjectButton : public UIButton {
  public:
   static std::shared_ptr<FilterSubjectButton> initWithFrame(CGRect frame, const std::string& title);
+  // Names the button's touch for the hooks.
+  static void registerActions();
 
   // The button's position in its group.
   std::int64_t index = 0;

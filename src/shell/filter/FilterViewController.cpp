@@ -9,7 +9,10 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "qa/subject/SubjectManager.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/filter/FilterContentView.h"
+#include "shell/filter/FilterHeadItemView.h"
+#include "shell/filter/FilterSubjectButton.h"
 #include "shell/filter/FilterViewControllerDelegate.h"
 
 namespace kelvo {
@@ -57,15 +60,21 @@ NibObjects buildSheet(const std::shared_ptr<KVCObject>& ownerObject) {
     owner->filterContentView = content;
     owner->cancelButton = cancel;
     owner->ensureButton = ensure;
-    cancel->addTarget(owner, &FilterViewController::cancelFilter, UIControlEventTouchUpInside);
-    ensure->addTarget(owner, &FilterViewController::ensureFilter, UIControlEventTouchUpInside);
+    addScreenAction(*cancel, owner, &FilterViewController::cancelFilter, UIControlEventTouchUpInside);
+    addScreenAction(*ensure, owner, &FilterViewController::ensureFilter, UIControlEventTouchUpInside);
   }
   return {view};
 }
 
 }  // namespace
 
-void FilterViewController::registerNib() { UINib::registerBuilder(kNibName, buildSheet); }
+void FilterViewController::registerNib() {
+  FilterHeadItemView::registerActions();
+  FilterSubjectButton::registerActions();
+  UINib::registerBuilder(kNibName, buildSheet);
+  nameScreenActions("FilterViewController", screenAction("cancelFilter:", &FilterViewController::cancelFilter),
+                    screenAction("ensureFilter:", &FilterViewController::ensureFilter));
+}
 
 FilterViewController::FilterViewController() : BaseViewController(kNibName) {}
 FilterViewController::~FilterViewController() = default;

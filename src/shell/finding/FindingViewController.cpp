@@ -28,6 +28,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITabBarController.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "web/table/MyWebCacheManager.h"
@@ -134,14 +135,14 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
 
   if (screen) {
     using S = FindingViewController;
-    community.button->addTarget(screen, &S::onButtonCommunity, UIControlEventTouchUpInside);
-    store.button->addTarget(screen, &S::onButtonStore, UIControlEventTouchUpInside);
-    ranking.button->addTarget(screen, &S::onButtonRanking, UIControlEventTouchUpInside);
-    practice.button->addTarget(screen, &S::onButtonPractice, UIControlEventTouchUpInside);
-    daily.button->addTarget(screen, &S::onButtonDaily, UIControlEventTouchUpInside);
-    invite.button->addTarget(screen, &S::onButtonInvite, UIControlEventTouchUpInside);
-    recommend.button->addTarget(screen, &S::onButtonRecommend, UIControlEventTouchUpInside);
-    activity.button->addTarget(screen, &S::onButtonActivity, UIControlEventTouchUpInside);
+    addScreenAction(*community.button, screen, &S::onButtonCommunity, UIControlEventTouchUpInside);
+    addScreenAction(*store.button, screen, &S::onButtonStore, UIControlEventTouchUpInside);
+    addScreenAction(*ranking.button, screen, &S::onButtonRanking, UIControlEventTouchUpInside);
+    addScreenAction(*practice.button, screen, &S::onButtonPractice, UIControlEventTouchUpInside);
+    addScreenAction(*daily.button, screen, &S::onButtonDaily, UIControlEventTouchUpInside);
+    addScreenAction(*invite.button, screen, &S::onButtonInvite, UIControlEventTouchUpInside);
+    addScreenAction(*recommend.button, screen, &S::onButtonRecommend, UIControlEventTouchUpInside);
+    addScreenAction(*activity.button, screen, &S::onButtonActivity, UIControlEventTouchUpInside);
     screen->imageStoreRedMark = addMark(store, mark, markX);
     screen->imageNewIQ = addMark(practice, mark, markX);
     screen->imageNewDaily = addMark(daily, mark, markX);
@@ -169,6 +170,15 @@ FindingViewController::~FindingViewController() { NotificationCenter::defaultCen
 void FindingViewController::registerClass() {
   UINib::registerBuilder(kName, buildInterface);
   ScreenTable::define<FindingViewController, BaseViewController>(kName);
+  nameScreenActions("FindingViewController",
+                    screenAction("onButtonCommunity:", &FindingViewController::onButtonCommunity),
+                    screenAction("onButtonStore:", &FindingViewController::onButtonStore),
+                    screenAction("onButtonRanking:", &FindingViewController::onButtonRanking),
+                    screenAction("onButtonPractice:", &FindingViewController::onButtonPractice),
+                    screenAction("onButtonDaily:", &FindingViewController::onButtonDaily),
+                    screenAction("onButtonInvite:", &FindingViewController::onButtonInvite),
+                    screenAction("onButtonRecommend:", &FindingViewController::onButtonRecommend),
+                    screenAction("onButtonActivity:", &FindingViewController::onButtonActivity));
 }
 
 void FindingViewController::viewDidLoad() {

@@ -8,12 +8,18 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScrollView.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/hall/LoadMoreDelegate.h"
 
 namespace kelvo {
 
 LoadMoreTableView::~LoadMoreTableView() {
   if (activityView_) activityView_->stopAnimating();
+}
+
+void LoadMoreTableView::registerActions() {
+  nameScreenActions("LoadMoreTableView",
+                    screenAction("callDelegateToLoadMore", &LoadMoreTableView::callDelegateToLoadMore));
 }
 
 void LoadMoreTableView::initWithFrame(CGRect frame) {
@@ -29,13 +35,8 @@ void LoadMoreTableView::initWithFrame(CGRect frame) {
   buttonState_->setTitleColor(UIColor::colorWithRed(106 / 255.0, 106 / 255.0, 106 / 255.0, 1), UIControlStateNormal);
   buttonState_->setTitleColor(UIColor::colorWithRed(59 / 255.0, 59 / 255.0, 59 / 255.0, 1),
                               UIControlStateHighlighted);
-  std::weak_ptr<LoadMoreTableView> weak = std::static_pointer_cast<LoadMoreTableView>(self());
-  buttonState_->addTarget(
-      static_cast<const void*>(this),
-      [weak](UIControl&, UIEvent*) {
-        if (auto me = weak.lock()) me->callDelegateToLoadMore();
-      },
-      UIControlEventTouchUpInside);
+  addScreenAction(*buttonState_, std::static_pointer_cast<LoadMoreTableView>(self()),
+                  &LoadMoreTableView::callDelegateToLoadMore, UIControlEventTouchUpInside);
   addSubview(buttonState_);
   activityView_ = UIActivityIndicatorView::create(UIActivityIndicatorViewStyle::Gray);
   activityView_->setHidesWhenStopped(true);

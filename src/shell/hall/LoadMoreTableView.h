@@ -26,6 +26,8 @@ class LoadMoreTableView : public UIControl {
   static constexpr std::int64_t kStateNoMore = 2;
 
   static std::shared_ptr<LoadMoreTableView> create(CGRect frame) { return make<LoadMoreTableView>(frame); }
+  // Names the button's action for the hooks.
+  static void registerActions();
   ~LoadMoreTableView() override;
 
   // Any other value is stored and changes nothing on screen.

@@ -34,6 +34,7 @@
 #include "qa/model/UserTalking.h"
 #include "qa/service/CollectQuestionService.h"
 #include "qa/subject/SubjectManager.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/TabSwitchNotification.h"
 #include "shell/base/login/LoginNavigationController.h"
@@ -41,12 +42,12 @@
 #include "shell/hall/MainContainerViewController.h"
 #include "shell/hall/MainViewShopMsgScrollHandler.h"
 #include "shell/hall/QuestionBannerCell.h"
-#include "shell/tabbar/MainTabBarController.h"
 #include "shell/hall/QuestionListCell.h"
 #include "shell/hall/ShopMsgScrollView.h"
 #include "shell/hall/ShopMsgSingleView.h"
 #include "shell/hall/ViewQuestion.h"
 #include "shell/hall/ViewQuestionsProvider.h"
+#include "shell/tabbar/MainTabBarController.h"
 #include "web/table/MyWebCacheManager.h"
 
 namespace kelvo {
@@ -100,10 +101,7 @@ NibObjects buildScreen(const std::shared_ptr<KVCObject>& ownerObject) {
   if (auto owner = std::dynamic_pointer_cast<MainViewController>(ownerObject)) {
     // The ticker area opens the store.
     auto tap = UITapGestureRecognizer::create();
-    std::weak_ptr<MainViewController> weakOwner = owner;
-    tap->addTarget(owner.get(), [weakOwner](UIGestureRecognizer&) {
-      if (auto o = weakOwner.lock()) o->onClickShopMsg();
-    });
+    addScreenAction(*tap, owner, &MainViewController::onClickShopMsg);
     ticker->addGestureRecognizer(tap);
     owner->myTableView = table;
     owner->shopMsgView = ticker;
@@ -124,6 +122,7 @@ void MainViewController::registerClass() {
   QuestionBannerCell::registerNib();
   ShopMsgSingleView::registerNib();
   ScreenTable::define<MainViewController, BaseViewController>(kNibName);
+  nameScreenActions("MainViewController", screenAction("onClickShopMsg:", &MainViewController::onClickShopMsg));
 }
 
 MainViewController::MainViewController() : BaseViewController(kNibName) {}
@@ -411,7 +410,7 @@ void MainViewController::autoSelectedSubject(std::int64_t gradeIndex) {
   autoRefresh();
 }
 
-void MainViewController::onClickShopMsg() {
+void MainViewController::onClickShopMsg(UIGestureRecognizer&) {
   logEvent("2903");
   MyWebCacheManager::shareManager()->gotoShopController(ownerNavigationController());
 }

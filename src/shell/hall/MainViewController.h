@@ -35,6 +35,7 @@ class MainViewShopMsgScrollHandler;
 class NSLayoutConstraint;
 class ServiceResultObject;
 class ShopMsgScrollView;
+class UIGestureRecognizer;
 class UIImage;
 class UINavigationController;
 class UserQuestion;
@@ -71,7 +72,7 @@ class MainViewController : public BaseViewController,
   void refreshData();
   void autoSelectedSubject(std::int64_t gradeIndex);
   void showFilter();
-  void onClickShopMsg();
+  void onClickShopMsg(UIGestureRecognizer& sender);
   void tapToReload();
 
   // UIViewController

@@ -11,6 +11,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITableView.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -26,7 +27,7 @@ NibObjects buildBannerRow(const std::shared_ptr<KVCObject>&) {
   auto close = UIButton::create(CGRectMake(w - 35, 10, 30, 30));
   close->setTitle("×", UIControlStateNormal);
   close->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  close->addTarget(cell, &QuestionBannerCell::onClickClose, UIControlEventTouchUpInside);
+  addScreenAction(*close, cell, &QuestionBannerCell::onClickClose, UIControlEventTouchUpInside);
   cell->contentView()->addSubview(close);
   cell->viewDelete = close;
   return {cell};
@@ -34,7 +35,10 @@ NibObjects buildBannerRow(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void QuestionBannerCell::registerNib() { UINib::registerBuilder(kNibName, buildBannerRow); }
+void QuestionBannerCell::registerNib() {
+  UINib::registerBuilder(kNibName, buildBannerRow);
+  nameScreenActions("QuestionBannerCell", screenAction("onClickClose:", &QuestionBannerCell::onClickClose));
+}
 
 QuestionBannerCell::~QuestionBannerCell() {
   // The pager's auto-play timer keeps it alive and playing until it leaves

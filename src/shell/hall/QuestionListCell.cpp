@@ -25,6 +25,7 @@
 #include "qa/model/UserQuestion.h"
 #include "qa/model/UserTalking.h"
 #include "qa/subject/Subject.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/hall/QuestionListCellDelegate.h"
 #include "shell/hall/ViewQuestion.h"
 
@@ -131,7 +132,7 @@ NibObjects buildRow(const std::shared_ptr<KVCObject>& ownerObject) {
 
   const auto tapPicture = [cell] {
     auto r = UITapGestureRecognizer::create();
-    r->addTarget(cell, &QuestionListCell::handleTap);
+    addScreenAction(*r, cell, &QuestionListCell::handleTap);
     return r;
   };
   background->addGestureRecognizer(tapPicture());
@@ -139,11 +140,11 @@ NibObjects buildRow(const std::shared_ptr<KVCObject>& ownerObject) {
   for (const std::shared_ptr<UIView>& v : {std::static_pointer_cast<UIView>(cell->imageUser),
                                            std::static_pointer_cast<UIView>(cell->labelUser)}) {
     auto r = UITapGestureRecognizer::create();
-    r->addTarget(cell, &QuestionListCell::handleTapUser);
+    addScreenAction(*r, cell, &QuestionListCell::handleTapUser);
     v->addGestureRecognizer(r);
   }
   auto longPress = UILongPressGestureRecognizer::create();
-  longPress->addTarget(cell, &QuestionListCell::handleLongTap);
+  addScreenAction(*longPress, cell, &QuestionListCell::handleLongTap);
   main->addGestureRecognizer(longPress);
 
   cell->awakeFromNib();
@@ -153,7 +154,12 @@ NibObjects buildRow(const std::shared_ptr<KVCObject>& ownerObject) {
 
 }  // namespace
 
-void QuestionListCell::registerNib() { UINib::registerBuilder(kNibName, buildRow); }
+void QuestionListCell::registerNib() {
+  UINib::registerBuilder(kNibName, buildRow);
+  nameScreenActions("QuestionListCell", screenAction("handleTap:", &QuestionListCell::handleTap),
+                    screenAction("handleTapUser:", &QuestionListCell::handleTapUser),
+                    screenAction("handleLongTap:", &QuestionListCell::handleLongTap));
+}
 
 QuestionListCell::~QuestionListCell() = default;
 

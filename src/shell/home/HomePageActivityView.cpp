@@ -10,6 +10,7 @@
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/home/HomePageActivityViewDelegate.h"
 
 namespace kelvo {
@@ -43,13 +44,17 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>&) {
   view->addConstraint(NSLayoutConstraint::constraintWithItem(redPoint, NSLayoutAttribute::Right, NSLayoutRelation::Equal,
                                                              button, NSLayoutAttribute::Right, 1, -6));
   view->setOutlets(label, button, redPoint, width);
-  button->addTarget(view, &HomePageActivityView::onActivityButtonOnPressed, UIControlEventTouchUpInside);
+  addScreenAction(*button, view, &HomePageActivityView::onActivityButtonOnPressed, UIControlEventTouchUpInside);
   return {view};
 }
 
 }  // namespace
 
-void HomePageActivityView::registerClass() { UINib::registerBuilder(kNibName, buildInterface); }
+void HomePageActivityView::registerClass() {
+  UINib::registerBuilder(kNibName, buildInterface);
+  nameScreenActions("HomePageActivityView",
+                    screenAction("onActivityButtonOnPressed:", &HomePageActivityView::onActivityButtonOnPressed));
+}
 
 std::shared_ptr<HomePageActivityView> HomePageActivityView::loadFromNib() {
   for (auto& object : loadNibNamed(kNibName, nullptr)) {

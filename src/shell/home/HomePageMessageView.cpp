@@ -7,6 +7,7 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/home/HomePageMessageViewDelegate.h"
 
 namespace kelvo {
@@ -17,7 +18,7 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>&) {
   auto button = UIButton::create(view->bounds());
   button->setTitle(std::string(HomePageMessageView::kLabel), UIControlStateNormal);
   button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  button->addTarget(view, &HomePageMessageView::onMessageButtonClick, UIControlEventTouchUpInside);
+  addScreenAction(*button, view, &HomePageMessageView::onMessageButtonClick, UIControlEventTouchUpInside);
   view->addSubview(button);
   // The count sits at the title's top right corner, clear of its letters.
   auto countImage = UIImageView::create(CGRectMake(34, -4, 16, 16));
@@ -36,7 +37,11 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void HomePageMessageView::registerClass() { UINib::registerBuilder(kNibName, buildInterface); }
+void HomePageMessageView::registerClass() {
+  UINib::registerBuilder(kNibName, buildInterface);
+  nameScreenActions("HomePageMessageView",
+                    screenAction("onMessageButtonClick:", &HomePageMessageView::onMessageButtonClick));
+}
 
 std::shared_ptr<HomePageMessageView> HomePageMessageView::loadFromNib() {
   for (auto& object : loadNibNamed(kNibName, nullptr)) {

@@ -10,6 +10,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "shell/base/BaseNavigationViewController.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 
 namespace kelvo {
@@ -31,13 +32,7 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   if (screen) {
     screen->setImagesScrollView(scroll);
     screen->setImagesPageControl(pages);
-    std::weak_ptr<FeatureViewController> weak = std::static_pointer_cast<FeatureViewController>(screen);
-    pages->addTarget(
-        screen.get(),
-        [weak](UIControl&, UIEvent*) {
-          if (auto self = weak.lock()) self->pageControlValueChange();
-        },
-        UIControlEventValueChanged);
+    addScreenAction(*pages, screen, &FeatureViewController::pageControlValueChange, UIControlEventValueChanged);
     screen->setView(view);
   }
   return {view};
@@ -50,6 +45,8 @@ FeatureViewController::FeatureViewController() : BaseViewController(kName) {}
 void FeatureViewController::registerClass() {
   UINib::registerBuilder(kName, buildInterface);
   ScreenTable::define<FeatureViewController, BaseViewController>(kName);
+  nameScreenActions("FeatureViewController",
+                    screenAction("pageControlValueChange:", &FeatureViewController::pageControlValueChange));
 }
 
 void FeatureViewController::viewDidLoad() {
@@ -127,7 +124,7 @@ void FeatureViewController::scrollViewDidEndDecelerating(UIScrollView&) {
   if (imagesPageControl_) currentImageIndex_ = imagesPageControl_->currentPage();
 }
 
-void FeatureViewController::pageControlValueChange() {
+void FeatureViewController::pageControlValueChange(UIControl&) {
   if (!imagesScrollView_ || !imagesPageControl_) return;
   isPageControlOn_ = true;
   const int page = imagesPageControl_->currentPage();

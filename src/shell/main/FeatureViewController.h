@@ -14,6 +14,7 @@
 
 namespace kelvo {
 
+class UIControl;
 class UIImage;
 class UIImageView;
 class UIPageControl;
@@ -43,7 +44,7 @@ class FeatureViewController : public BaseViewController, public UIScrollViewDele
   void scrollViewDidScroll(UIScrollView& scrollView) override;
   void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
   // The page control was tapped: scrolls to its page.
-  void pageControlValueChange();
+  void pageControlValueChange(UIControl& sender);
   // The last page was tapped: the tour ends.
   void go();
 

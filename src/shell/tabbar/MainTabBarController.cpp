@@ -14,6 +14,7 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScreen.h"
 #include "shell/BundleValues.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/tabbar/MainTabButton.h"
 #include "shell/tabbar/MainTabQuestionButton.h"
@@ -57,7 +58,12 @@ MainTabBarController::~MainTabBarController() {
   for (auto token : observers_) center->removeObserver(token);
 }
 
-void MainTabBarController::registerClass() { ScreenTable::define<MainTabBarController, void>("MainTabBarController"); }
+void MainTabBarController::registerClass() {
+  ScreenTable::define<MainTabBarController, void>("MainTabBarController");
+  nameScreenActions("MainTabBarController",
+                    screenAction("onClickButtonTab:", &MainTabBarController::onClickButtonTab),
+                    screenAction("onClickButtonQuestion:", &MainTabBarController::onClickButtonQuestion));
+}
 
 void MainTabBarController::viewDidLoad() {
   UITabBarController::viewDidLoad();
@@ -100,7 +106,7 @@ void MainTabBarController::initializeTabBarAndControllers(const Value& config) {
   CGFloat left = 0;
   Controllers screens;
   std::shared_ptr<UIViewController> questionScreen;
-  std::weak_ptr<MainTabBarController> weak = sharedFromThisAs<MainTabBarController>();
+  const auto self = sharedFromThisAs<MainTabBarController>();
 
   for (const auto& entry : config) {
     if (!entry.is_object()) continue;
@@ -119,14 +125,7 @@ void MainTabBarController::initializeTabBarAndControllers(const Value& config) {
       tab->setTabTitleColor(color(entry, "colorNormal"), UIControlStateNormal);
       tab->setTabTitleColor(color(entry, "colorHighlighted"), UIControlStateHighlighted);
       tab->setFrame(CGRectMake(left, kBarHeight - kTabButtonHeight, width, kTabButtonHeight));
-      tab->addTarget(
-          tab.get(),
-          [weak](UIControl& sender, UIEvent*) {
-            auto self = weak.lock();
-            auto b = std::dynamic_pointer_cast<MainTabBarButton>(sender.shared_from_this());
-            if (self && b) self->onClickButtonTab(b);
-          },
-          UIControlEventTouchUpInside);
+      addScreenAction(*tab, self, &MainTabBarController::onClickButtonTab, UIControlEventTouchUpInside);
       button = tab;
     } else {
       auto question = MainTabQuestionButton::create(CGRectMake(0, 0, 128, 60));
@@ -137,14 +136,7 @@ void MainTabBarController::initializeTabBarAndControllers(const Value& config) {
       question->setImage(highlighted, UIControlStateHighlighted);
       question->setImage(highlighted, UIControlStateSelected);
       question->setFrame(CGRectMake(left, kBarHeight - 2 - kQuestionButtonHeight, width, kQuestionButtonHeight));
-      question->addTarget(
-          question.get(),
-          [weak](UIControl& sender, UIEvent*) {
-            auto self = weak.lock();
-            auto b = std::dynamic_pointer_cast<MainTabBarButton>(sender.shared_from_this());
-            if (self && b) self->onClickButtonQuestion(b);
-          },
-          UIControlEventTouchUpInside);
+      addScreenAction(*question, self, &MainTabBarController::onClickButtonQuestion, UIControlEventTouchUpInside);
       question->setSelected(true);
       selectedButton_ = question;
       button = question;
@@ -173,7 +165,9 @@ void MainTabBarController::selectButton(const std::shared_ptr<MainTabBarButton>&
   selectedButton_ = button;
 }
 
-void MainTabBarController::onClickButtonTab(const std::shared_ptr<MainTabBarButton>& button) {
+void MainTabBarController::onClickButtonTab(UIControl& sender) {
+  auto button = std::dynamic_pointer_cast<MainTabBarButton>(sender.shared_from_this());
+  if (!button) return;
   selectButton(button);
   switch (button->pageID()) {
     case 3:
@@ -190,7 +184,9 @@ void MainTabBarController::onClickButtonTab(const std::shared_ptr<MainTabBarButt
   setSelectedIndex(static_cast<std::size_t>(button->tag()));
 }
 
-void MainTabBarController::onClickButtonQuestion(const std::shared_ptr<MainTabBarButton>& button) {
+void MainTabBarController::onClickButtonQuestion(UIControl& sender) {
+  auto button = std::dynamic_pointer_cast<MainTabBarButton>(sender.shared_from_this());
+  if (!button) return;
   selectButton(button);
   setSelectedIndex(static_cast<std::size_t>(button->tag()));
 }

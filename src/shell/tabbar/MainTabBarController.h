@@ -22,6 +22,7 @@
 namespace kelvo {
 
 class MainTabBarButton;
+class UIControl;
 class UIView;
 
 class MainTabBarController : public UITabBarController {
@@ -53,8 +54,9 @@ class MainTabBarController : public UITabBarController {
   // The second button's badge := the total unread count.
   void handleUpdateMessageCount();
 
-  void onClickButtonTab(const std::shared_ptr<MainTabBarButton>& button);
-  void onClickButtonQuestion(const std::shared_ptr<MainTabBarButton>& button);
+  // The tab buttons' actions; `sender` is the button tapped.
+  void onClickButtonTab(UIControl& sender);
+  void onClickButtonQuestion(UIControl& sender);
 
   const std::shared_ptr<UIView>& tabBarView() const { return tabBarView_; }
   const std::vector<std::shared_ptr<MainTabBarButton>>& tabBarButtons() const { return tabBarButtons_; }

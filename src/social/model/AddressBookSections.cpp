@@ -29,11 +29,17 @@ void AddressBookSections::addUsers(const Users& users, const std::function<bool(
 
 void AddressBookSections::rebuildOthers() {
   others_.clear();
-  others_.reserve(contacts_.size());
+  // Every entry lives in one block, each handed out by a pointer that shares
+  // the block's ownership: a big book makes one allocation, not one per
+  // contact, and an entry still held (by a row) keeps the block.
+  auto entries = std::make_shared<std::vector<SelectContacts>>();
+  entries->reserve(contacts_.size());
   for (const auto& contact : contacts_) {
     if (!contact || matchedPhones_.contains(contact->phone)) continue;
-    others_.push_back(std::make_shared<SelectContacts>(contact, false));
+    entries->emplace_back(contact, false);
   }
+  others_.reserve(entries->size());
+  for (SelectContacts& entry : *entries) others_.emplace_back(entries, &entry);
 }
 
 }  // namespace kelvo

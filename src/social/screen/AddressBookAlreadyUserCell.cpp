@@ -14,6 +14,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 #include "social/screen/FollowButtonHandler.h"
 
 namespace kelvo {
@@ -52,7 +53,8 @@ NibObjects buildAlreadyUserRow(const std::shared_ptr<KVCObject>&) {
   cell->imageViewCutLine->setBackgroundColor(UIColor::colorWithWhite(0.9, 1));
   content->addSubview(cell->imageViewCutLine);
   cell->followHandler = std::make_shared<FollowButtonHandler>(cell->buttonFollowing);
-  cell->buttonFollowing->addTarget(cell, &AddressBookAlreadyUserCell::onButtonFollowing, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonFollowing, cell, &AddressBookAlreadyUserCell::onButtonFollowing,
+                  UIControlEventTouchUpInside);
   std::weak_ptr<AddressBookAlreadyUserCell> weak = cell;
   cell->imageUserHead->addGestureRecognizer(UITapGestureRecognizer::create(cell.get(), [weak](UIGestureRecognizer&) {
     if (auto row = weak.lock()) row->onTapUserHead();
@@ -62,7 +64,10 @@ NibObjects buildAlreadyUserRow(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void AddressBookAlreadyUserCell::registerNib() { UINib::registerBuilder(kName, buildAlreadyUserRow); }
+void AddressBookAlreadyUserCell::registerNib() {
+  UINib::registerBuilder(kName, buildAlreadyUserRow);
+  nameScreenActions(kName, screenAction("onButtonFollowing:", &AddressBookAlreadyUserCell::onButtonFollowing));
+}
 
 AddressBookAlreadyUserCell::~AddressBookAlreadyUserCell() = default;
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "account/config/NumericalManager.h"
 #include "account/manager/KXAddressBookManager.h"
 #include "account/manager/TipsEventManager.h"
 #include "account/model/Contacts.h"
@@ -11,29 +10,26 @@
 #include "account/session/UserCenter.h"
 #include "analytics/KXUMSAgent.h"
 #include "kit/modal/KXAlertView.h"
-#include "kit/modal/KXLoadingView.h"
 #include "kit/modal/KXToast.h"
 #include "platform/foundation/KVCObject.h"
 #include "platform/foundation/ValueConversion.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/NSAttributedString.h"
-#include "social/screen/InvitingText.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
-#include "platform/uikit/UIImage.h"
-#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "social/model/SelectContacts.h"
+#include "social/screen/InvitingText.h"
 
 namespace kelvo {
 namespace {
 
-constexpr CGFloat kTabPagesTop = 104;
 constexpr CGFloat kTipBarHeight = 40;
 constexpr CGFloat kFootBarHeight = 30;
 constexpr CGFloat kInviteBarHeight = 50;
@@ -44,9 +40,7 @@ constexpr const char* kHintCellIdentifier = "HintCell";
 UIColor tealColor() { return UIColor::colorWithRed(80 / 255.0, 204 / 255.0, 182 / 255.0, 1); }
 UIColor deepTealColor() { return UIColor::colorWithRed(47 / 255.0, 143 / 255.0, 126 / 255.0, 1); }
 
-std::string reward(std::int64_t kind) {
-  return std::to_string(NumericalManager::sharedManager()->getNumericalValueWithType(kind));
-}
+std::string reward(std::int64_t kind) { return std::to_string(inviting::reward(kind)); }
 
 using inviting::addButton;
 using inviting::addLabel;
@@ -58,10 +52,9 @@ using inviting::addLabel;
 NibObjects buildAddressBookPage(const std::shared_ptr<KVCObject>& owner) {
   auto screen = std::dynamic_pointer_cast<AddressBookInviteViewController>(owner);
   const CGRect bounds = UIScreen::mainScreen()->bounds();
-  const CGFloat w = bounds.size.width;
-  const CGFloat h = bounds.size.height - kTabPagesTop;
-  auto root = UIView::create(CGRectMake(0, 0, w, h));
-  root->setBackgroundColor(UIColor::whiteColor());
+  auto root = inviting::pageRoot();
+  const CGFloat w = root->bounds().size.width;
+  const CGFloat h = root->bounds().size.height;
 
   auto allow = UIView::create(root->bounds());
   allow->setHidden(true);
@@ -130,13 +123,13 @@ NibObjects buildAddressBookPage(const std::shared_ptr<KVCObject>& owner) {
     screen->tipsInvite = overlay;
     screen->tipsBind = bindTip;
     using Screen = AddressBookInviteViewController;
-    inviteButton->addTarget(screen, &Screen::onButtonInvite, UIControlEventTouchUpInside);
-    tipsBind->addTarget(screen, &Screen::actionButtonBindingPhoneTips, UIControlEventTouchUpInside);
-    tipsClose->addTarget(screen, &Screen::actionRemoveBindingPhoneTips, UIControlEventTouchUpInside);
-    open->addTarget(screen, &Screen::onButtonOpenAddressBook, UIControlEventTouchUpInside);
-    bindPhone->addTarget(screen, &Screen::onButtonBindPhone, UIControlEventTouchUpInside);
-    ensure->addTarget(screen, &Screen::actionEnsureInvite, UIControlEventTouchUpInside);
-    cancelBind->addTarget(screen, &Screen::actionCancelBind, UIControlEventTouchUpInside);
+    addScreenAction(*inviteButton, screen, &Screen::onButtonInvite, UIControlEventTouchUpInside);
+    addScreenAction(*tipsBind, screen, &Screen::actionButtonBindingPhoneTips, UIControlEventTouchUpInside);
+    addScreenAction(*tipsClose, screen, &Screen::actionRemoveBindingPhoneTips, UIControlEventTouchUpInside);
+    addScreenAction(*open, screen, &Screen::onButtonOpenAddressBook, UIControlEventTouchUpInside);
+    addScreenAction(*bindPhone, screen, &Screen::onButtonBindPhone, UIControlEventTouchUpInside);
+    addScreenAction(*ensure, screen, &Screen::actionEnsureInvite, UIControlEventTouchUpInside);
+    addScreenAction(*cancelBind, screen, &Screen::actionCancelBind, UIControlEventTouchUpInside);
   }
   return {root};
 }
@@ -170,6 +163,14 @@ AddressBookInviteViewController::~AddressBookInviteViewController() {
 void AddressBookInviteViewController::registerClass() {
   UINib::registerBuilder(kName, buildAddressBookPage);
   ScreenTable::define<AddressBookInviteViewController, BaseViewController>(kName);
+  using Screen = AddressBookInviteViewController;
+  nameScreenActions(kName, screenAction("onButtonOpenAddressBook:", &Screen::onButtonOpenAddressBook),
+                    screenAction("onButtonInvite:", &Screen::onButtonInvite),
+                    screenAction("onButtonBindPhone:", &Screen::onButtonBindPhone),
+                    screenAction("actionRemoveBindingPhoneTips:", &Screen::actionRemoveBindingPhoneTips),
+                    screenAction("actionButtonBindingPhoneTips:", &Screen::actionButtonBindingPhoneTips),
+                    screenAction("actionCancelBind:", &Screen::actionCancelBind),
+                    screenAction("actionEnsureInvite:", &Screen::actionEnsureInvite));
   AddressBookAlreadyUserCell::registerNib();
   AddressBookNotUserCell::registerNib();
 }
@@ -286,21 +287,11 @@ std::int64_t AddressBookInviteViewController::tableViewNumberOfRowsInSection(UIT
 
 std::shared_ptr<UITableViewCell> AddressBookInviteViewController::hintCell(UITableView& tableView) {
   if (auto reused = tableView.dequeueReusableCellWithIdentifier(kHintCellIdentifier)) return reused;
-  const CGFloat w = tableView.bounds().size.width;
-  auto cell = UITableViewCell::create(UITableViewCellStyle::Default, kHintCellIdentifier);
-  cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-  auto band = UIImageView::create(CGRectMake(0, 0, w, kHintRowHeight));
-  band->setImage(UIImage::imageNamed("image_bind_weibo_top"));
-  cell->contentView()->addSubview(band);
-  auto label = UILabel::create(CGRectMake(15, 10, 290, 20));
-  label->setBackgroundColor(UIColor::clearColor());
   const UIFont font = UIFont::systemFontOfSize(11);
   NSAttributedString text("受邀请的好友加入Kelvo并绑定手机号码后，",
                           inviting::colored(UIColor::colorWithWhite(165 / 255.0, 1), font));
   text.appendString("立送" + reward(kInvitedBindsPhoneRewardKind) + "Pibbet！", inviting::colored(tealColor(), font));
-  label->setAttributedText(text);
-  cell->contentView()->addSubview(label);
-  return cell;
+  return inviting::rewardHintCell(kHintCellIdentifier, tableView.bounds().size.width, kHintRowHeight, text);
 }
 
 std::shared_ptr<UITableViewCell> AddressBookInviteViewController::tableViewCellForRowAtIndexPath(
@@ -419,8 +410,8 @@ void AddressBookInviteViewController::onButtonInvite(UIControl&) {
   KXUMSAgent::getInstance()->logEvent("3302", "3302");
   arrayInvitingContacts_.clear();
   selectedPhone_.clear();
-  for (const auto& entry : sections_.others()) {
-    if (!entry->isSelected || !entry->contacts) continue;
+  for (const auto& entry : inviting::selectedEntries(sections_.others())) {
+    if (!entry->contacts) continue;
     arrayInvitingContacts_.push_back(entry->contacts);
     selectedPhone_.push_back(entry->contacts->phone);
   }
@@ -547,14 +538,8 @@ void AddressBookInviteViewController::pushOnOwner(const std::shared_ptr<UIViewCo
   if (navigation && screen) navigation->pushViewController(screen, true);
 }
 
-void AddressBookInviteViewController::showLoading(const std::string& title) {
-  auto loading = KXLoadingView::initWithTitle(title);
-  loading->show();
-  loadingView_ = loading;
-}
+void AddressBookInviteViewController::showLoading(const std::string& title) { loading_.show(title); }
 
-void AddressBookInviteViewController::dismissLoading() {
-  if (auto loading = std::exchange(loadingView_, {}).lock()) loading->dismiss();
-}
+void AddressBookInviteViewController::dismissLoading() { loading_.dismiss(); }
 
 }  // namespace kelvo

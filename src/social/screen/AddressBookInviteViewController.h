@@ -21,6 +21,7 @@
 #include "social/screen/AddressBookAlreadyUserCell.h"
 #include "social/screen/AddressBookNotUserCell.h"
 #include "social/screen/FriendInvitingPage.h"
+#include "social/screen/InvitingList.h"
 
 namespace kelvo {
 
@@ -74,8 +75,6 @@ class AddressBookInviteViewController : public BaseViewController,
   std::shared_ptr<UILabel> labelBindTips;
 
   // FriendInvitingPage. Only the first call reads the contacts.
-  void setOwnerViewController(const std::shared_ptr<UIViewController>& owner) override { ownerViewController_ = owner; }
-  std::shared_ptr<UIViewController> ownerViewController() const { return ownerViewController_.lock(); }
   void loadData() override;
 
   // The lists as shown: matched users (section 0) and the other contacts
@@ -146,14 +145,13 @@ class AddressBookInviteViewController : public BaseViewController,
   void dismissLoading();
   std::shared_ptr<UITableViewCell> hintCell(UITableView& tableView);
 
-  std::weak_ptr<UIViewController> ownerViewController_;
   std::int64_t selectedNum_ = 0;
   AddressBookSections sections_;
   std::vector<std::shared_ptr<Contacts>> arrayInvitingContacts_;
   std::vector<std::string> selectedPhone_;
   bool isInviteViewShowed_ = false;
   bool isFirstIn_ = true;
-  std::weak_ptr<KXLoadingView> loadingView_;
+  inviting::LoadingSlot loading_;
   // This screen as the services hold it, to ask about itself while it goes.
   std::weak_ptr<GetAddressBookFriendsDelegate> asFriendsAsker_;
   std::weak_ptr<InviteAddressBookFriendsDelegate> asInviter_;

@@ -11,6 +11,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 #include "social/model/SelectContacts.h"
 
 namespace kelvo {
@@ -36,14 +37,17 @@ NibObjects buildNotUserRow(const std::shared_ptr<KVCObject>&) {
   cell->imageViewCutLine = UIImageView::create(CGRectMake(15, kNotUserRowHeight - 1, w - 15, 1));
   cell->imageViewCutLine->setBackgroundColor(UIColor::colorWithWhite(0.9, 1));
   cell->contentView()->addSubview(cell->imageViewCutLine);
-  cell->buttonSelectInvite->addTarget(cell, &AddressBookNotUserCell::onButtonSelectInvite,
-                                      UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonSelectInvite, cell, &AddressBookNotUserCell::onButtonSelectInvite,
+                  UIControlEventTouchUpInside);
   return {cell};
 }
 
 }  // namespace
 
-void AddressBookNotUserCell::registerNib() { UINib::registerBuilder(kName, buildNotUserRow); }
+void AddressBookNotUserCell::registerNib() {
+  UINib::registerBuilder(kName, buildNotUserRow);
+  nameScreenActions(kName, screenAction("onButtonSelectInvite:", &AddressBookNotUserCell::onButtonSelectInvite));
+}
 
 AddressBookNotUserCell::~AddressBookNotUserCell() = default;
 

@@ -1,6 +1,7 @@
 // What the friend-inviting container asks of each of its tabs: the owner
-// they push and present through, and (for the address-book and Weibo tabs)
-// the call each time the tab is shown. Main thread.
+// they push and present through (kept here for all of them), and (for the
+// address-book and Weibo tabs) the call each time the tab is shown. Main
+// thread.
 #pragma once
 
 #include <memory>
@@ -13,9 +14,13 @@ class FriendInvitingPage {
  public:
   virtual ~FriendInvitingPage() = default;
   // Not retained: the container.
-  virtual void setOwnerViewController(const std::shared_ptr<UIViewController>& owner) = 0;
+  void setOwnerViewController(const std::shared_ptr<UIViewController>& owner) { ownerViewController_ = owner; }
+  std::shared_ptr<UIViewController> ownerViewController() const { return ownerViewController_.lock(); }
   // The tab was shown; the invite code tab is never told.
   virtual void loadData() {}
+
+ private:
+  std::weak_ptr<UIViewController> ownerViewController_;
 };
 
 }  // namespace kelvo

@@ -9,7 +9,6 @@
 #include "account/session/UserCenter.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/NSAttributedString.h"
-#include "social/screen/InvitingText.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
@@ -18,8 +17,10 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIView.h"
 #include "settings/screen/share/SoftwareShareHandler.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "social/screen/InviteCodeShareDataSource.h"
+#include "social/screen/InvitingText.h"
 
 namespace kelvo {
 namespace {
@@ -79,7 +80,7 @@ NibObjects buildInviteCodePage(const std::shared_ptr<KVCObject>& owner) {
     button->setBackgroundColor(inviteButtonTeal());
     button->layer()->setCornerRadius(kInviteButtonSide / 2);
     root->addSubview(button);
-    if (screen) button->addTarget(screen, targets[i].action, UIControlEventTouchUpInside);
+    if (screen) addScreenAction(*button, screen, targets[i].action, UIControlEventTouchUpInside);
   }
   if (screen) {
     screen->setView(root);
@@ -100,6 +101,12 @@ InviteCodeViewController::~InviteCodeViewController() = default;
 void InviteCodeViewController::registerClass() {
   UINib::registerBuilder(kName, buildInviteCodePage);
   ScreenTable::define<InviteCodeViewController, BaseViewController>(kName);
+  using I = InviteCodeViewController;
+  nameScreenActions(kName, screenAction("shareWeChatButtonOnClicked:", &I::shareWeChatButtonOnClicked),
+                    screenAction("shareFriendCircleButtonOnClicked:", &I::shareFriendCircleButtonOnClicked),
+                    screenAction("shareQQButtonOnClicked:", &I::shareQQButtonOnClicked),
+                    screenAction("shareQZoneButtonOnClicked:", &I::shareQZoneButtonOnClicked),
+                    screenAction("shareSinaWeiboButtonOnClicked:", &I::shareSinaWeiboButtonOnClicked));
 }
 
 void InviteCodeViewController::viewDidLoad() {

@@ -31,8 +31,6 @@ class InviteCodeViewController : public BaseViewController, public FriendInvitin
   static void registerClass();
 
   // Not retained: the container.
-  void setOwnerViewController(const std::shared_ptr<UIViewController>& owner) override { ownerViewController_ = owner; }
-  std::shared_ptr<UIViewController> ownerViewController() const { return ownerViewController_.lock(); }
 
   // Filled once, when the view loads.
   std::shared_ptr<UILabel> labelMyInviteCode;
@@ -56,7 +54,6 @@ class InviteCodeViewController : public BaseViewController, public FriendInvitin
   void updateLabels();
   void setShareBlock();
 
-  std::weak_ptr<UIViewController> ownerViewController_;
   std::shared_ptr<SoftwareShareHandler> shareHandler_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 #include "social/model/SelectSinaFriend.h"
 #include "social/model/SinaFriend.h"
 #include "social/screen/FollowButtonHandler.h"
@@ -49,14 +50,18 @@ NibObjects buildSinaRow(const std::shared_ptr<KVCObject>&) {
   cut->setBackgroundColor(UIColor::colorWithWhite(0.9, 1));
   content->addSubview(cut);
   cell->followHandler = std::make_shared<FollowButtonHandler>(cell->buttonFollow);
-  cell->buttonFollow->addTarget(cell, &SinaCell::onButtonFollow, UIControlEventTouchUpInside);
-  cell->buttonInvite->addTarget(cell, &SinaCell::onButtonInvite, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonFollow, cell, &SinaCell::onButtonFollow, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonInvite, cell, &SinaCell::onButtonInvite, UIControlEventTouchUpInside);
   return {cell};
 }
 
 }  // namespace
 
-void SinaCell::registerNib() { UINib::registerBuilder(kName, buildSinaRow); }
+void SinaCell::registerNib() {
+  UINib::registerBuilder(kName, buildSinaRow);
+  nameScreenActions(kName, screenAction("onButtonFollow:", &SinaCell::onButtonFollow),
+                    screenAction("onButtonInvite:", &SinaCell::onButtonInvite));
+}
 
 SinaCell::~SinaCell() = default;
 

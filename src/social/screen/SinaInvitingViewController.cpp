@@ -38,6 +38,7 @@ SinaInvitingViewController::~SinaInvitingViewController() {
 
 void SinaInvitingViewController::registerClass() {
   ScreenTable::define<SinaInvitingViewController, BaseViewController>(kName);
+  WeiboInvitingViewController::registerActions();
   SinaCell::registerNib();
 }
 

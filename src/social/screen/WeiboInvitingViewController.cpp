@@ -2,37 +2,33 @@
 
 #include <utility>
 
-#include "account/config/NumericalManager.h"
 #include "analytics/KXUMSAgent.h"
 #include "foundation/legacy/DataServiceTool.h"
 #include "foundation/service/ServiceResultObject.h"
-#include "kit/modal/KXLoadingView.h"
 #include "kit/modal/KXToast.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ValueConversion.h"
 #include "platform/uikit/NSAttributedString.h"
-#include "social/screen/InvitingText.h"
 #include "platform/uikit/NSRange.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
-#include "platform/uikit/UIImage.h"
-#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/hall/LoadMoreTableView.h"
 #include "social/SdkManager.h"
 #include "social/WeiboAccount.h"
 #include "social/model/SelectSinaFriend.h"
 #include "social/model/SinaFriend.h"
+#include "social/screen/InvitingText.h"
 #include "social/service/GetBindingRelationService.h"
 #include "social/service/InviteWeiboFriendsService.h"
 
 namespace kelvo {
 namespace {
 
-constexpr CGFloat kWeiboPagesTop = 104;
 constexpr std::int64_t kBindRewardKind = 1;
 constexpr std::int64_t kInvitedBindsRewardKind = 3;
 constexpr double kInviteBarSlideSeconds = 0.2;
@@ -57,11 +53,9 @@ std::shared_ptr<UIView> promptView(CGRect frame, std::shared_ptr<UILabel>& label
 // and the two prompts (added when due).
 NibObjects buildWeiboPage(const std::shared_ptr<KVCObject>& owner) {
   auto screen = std::dynamic_pointer_cast<WeiboInvitingViewController>(owner);
-  const CGRect bounds = UIScreen::mainScreen()->bounds();
-  const CGFloat w = bounds.size.width;
-  const CGFloat h = bounds.size.height - kWeiboPagesTop;
-  auto root = UIView::create(CGRectMake(0, 0, w, h));
-  root->setBackgroundColor(UIColor::whiteColor());
+  auto root = inviting::pageRoot();
+  const CGFloat w = root->bounds().size.width;
+  const CGFloat h = root->bounds().size.height;
   auto table = UITableView::create(root->bounds());
   root->addSubview(table);
   auto invite = UIView::create(CGRectMake(0, h, w, WeiboInvitingViewController::kInviteBarHeight));
@@ -94,14 +88,12 @@ NibObjects buildWeiboPage(const std::shared_ptr<KVCObject>& owner) {
     screen->loginView = login;
     screen->loginLabel = loginLabel;
     screen->loginButton = loginButton;
-    inviteButton->addTarget(screen, &WeiboInvitingViewController::onButtonInvite, UIControlEventTouchUpInside);
-    bindButton->addTarget(screen, &WeiboInvitingViewController::bindWeibo, UIControlEventTouchUpInside);
-    loginButton->addTarget(screen, &WeiboInvitingViewController::loginWeibo, UIControlEventTouchUpInside);
+    addScreenAction(*inviteButton, screen, &WeiboInvitingViewController::onButtonInvite, UIControlEventTouchUpInside);
+    addScreenAction(*bindButton, screen, &WeiboInvitingViewController::bindWeibo, UIControlEventTouchUpInside);
+    addScreenAction(*loginButton, screen, &WeiboInvitingViewController::loginWeibo, UIControlEventTouchUpInside);
   }
   return {root};
 }
-
-std::int32_t weiboReward(std::int64_t kind) { return NumericalManager::sharedManager()->getNumericalValueWithType(kind); }
 
 }  // namespace
 
@@ -124,6 +116,12 @@ WeiboInvitingViewController::~WeiboInvitingViewController() {
   InviteWeiboFriendsService::getInstance()->stopInviteWeiboFriends(this);
 }
 
+void WeiboInvitingViewController::registerActions() {
+  using W = WeiboInvitingViewController;
+  nameScreenActions(kNibName, screenAction("onButtonInvite:", &W::onButtonInvite),
+                    screenAction("bindWeibo:", &W::bindWeibo), screenAction("loginWeibo:", &W::loginWeibo));
+}
+
 std::shared_ptr<WeiboInvitingViewController> WeiboInvitingViewController::self() {
   return std::static_pointer_cast<WeiboInvitingViewController>(shared_from_this());
 }
@@ -131,7 +129,7 @@ std::shared_ptr<WeiboInvitingViewController> WeiboInvitingViewController::self()
 void WeiboInvitingViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   // The number alone: the prompt above it says what it is.
-  labelPibbetNum->setText(std::to_string(weiboReward(kBindRewardKind)));
+  labelPibbetNum->setText(std::to_string(inviting::reward(kBindRewardKind)));
   totalNumber_ = 0;
   isInviteViewShow_ = false;
   isFirstIn_ = true;
@@ -274,23 +272,15 @@ std::int64_t WeiboInvitingViewController::tableViewNumberOfRowsInSection(UITable
 
 std::shared_ptr<UITableViewCell> WeiboInvitingViewController::getTopCell() {
   if (topCell_) return topCell_;
-  const CGFloat w = UIScreen::mainScreen()->bounds().size.width;
-  topCell_ = UITableViewCell::create(UITableViewCellStyle::Default, kTopCellIdentifier);
-  topCell_->setSelectionStyle(UITableViewCellSelectionStyle::None);
-  auto band = UIImageView::create(CGRectMake(0, 0, w, kTopRowHeight));
-  band->setImage(UIImage::imageNamed("image_bind_weibo_top"));
-  topCell_->contentView()->addSubview(band);
-  auto label = UILabel::create(CGRectMake(15, 10, 290, 20));
-  label->setBackgroundColor(UIColor::clearColor());
-  const std::string number = std::to_string(weiboReward(kInvitedBindsRewardKind));
+  const std::string number = std::to_string(inviting::reward(kInvitedBindsRewardKind));
   const std::string text = "邀请的好友绑定微博后立即赠送" + number + "Pibbet哦!";
   NSAttributedString styled(text, inviting::colored(UIColor::colorWithWhite(165 / 255.0, 1),
                                                                UIFont::systemFontOfSize(14)));
   // The number and its unit, from the 14th character on.
   styled.addAttributes(inviting::colored(UIColor::colorWithRed(80 / 255.0, 204 / 255.0, 182 / 255.0, 1)),
                        NSMakeRange(14, number.size() + std::string("Pibbet").size()));
-  label->setAttributedText(styled);
-  topCell_->contentView()->addSubview(label);
+  topCell_ =
+      inviting::rewardHintCell(kTopCellIdentifier, UIScreen::mainScreen()->bounds().size.width, kTopRowHeight, styled);
   return topCell_;
 }
 
@@ -352,11 +342,7 @@ void WeiboInvitingViewController::updateInviteView() {
 }
 
 std::vector<std::shared_ptr<SelectSinaFriend>> WeiboInvitingViewController::getSelectArray() const {
-  std::vector<std::shared_ptr<SelectSinaFriend>> selected;
-  for (const auto& entry : weiboArray_) {
-    if (entry->isSelected) selected.push_back(entry);
-  }
-  return selected;
+  return inviting::selectedEntries(weiboArray_);
 }
 
 void WeiboInvitingViewController::changeSelectState() {
@@ -392,14 +378,8 @@ void WeiboInvitingViewController::onButtonInvite(UIControl&) {
       });
 }
 
-void WeiboInvitingViewController::showLoading(const std::string& title) {
-  auto loading = KXLoadingView::initWithTitle(title);
-  loading->show();
-  loadingView_ = loading;
-}
+void WeiboInvitingViewController::showLoading(const std::string& title) { loading_.show(title); }
 
-void WeiboInvitingViewController::dismissLoading() {
-  if (auto loading = std::exchange(loadingView_, {}).lock()) loading->dismiss();
-}
+void WeiboInvitingViewController::dismissLoading() { loading_.dismiss(); }
 
 }  // namespace kelvo

@@ -15,10 +15,11 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/UITableView.h"
+#include "shell/base/BaseViewController.h"
 #include "shell/hall/LoadMoreDelegate.h"
 #include "social/screen/FriendInvitingPage.h"
+#include "social/screen/InvitingList.h"
 #include "social/screen/SinaCell.h"
-#include "shell/base/BaseViewController.h"
 
 namespace kelvo {
 
@@ -46,6 +47,9 @@ class WeiboInvitingViewController : public BaseViewController,
 
   explicit WeiboInvitingViewController(std::string nibName = kNibName);
   ~WeiboInvitingViewController() override;
+  // Names the actions below for the hooks, under this class; called by the
+  // subclass's registration.
+  static void registerActions();
 
   // Outlets of the interface file.
   std::shared_ptr<UITableView> weiboTableView;
@@ -59,8 +63,6 @@ class WeiboInvitingViewController : public BaseViewController,
   std::shared_ptr<UILabel> labelPibbetNum;
   std::shared_ptr<LoadMoreTableView> loadMoreView;
 
-  void setOwnerViewController(const std::shared_ptr<UIViewController>& owner) override { ownerViewController_ = owner; }
-  std::shared_ptr<UIViewController> ownerViewController() const { return ownerViewController_.lock(); }
   // Each time the tab shows: the bind prompt without a bound account; else,
   // the first time, the first page (or the log-in-again prompt when the
   // token is not valid). The bound account is read anew on every call.
@@ -132,9 +134,8 @@ class WeiboInvitingViewController : public BaseViewController,
   void updateInviteView();
   std::shared_ptr<UITableViewCell> getTopCell();
 
-  std::weak_ptr<UIViewController> ownerViewController_;
   std::vector<std::shared_ptr<SelectSinaFriend>> weiboArray_;
-  std::weak_ptr<KXLoadingView> loadingView_;
+  inviting::LoadingSlot loading_;
   std::shared_ptr<UITableViewCell> topCell_;
   std::int64_t selectNumber_ = 0;
   std::int64_t totalNumber_ = 0;

@@ -13,6 +13,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "qa/model/SystemQuestion.h"
 #include "qa/subject/Subject.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -67,6 +68,9 @@ void SystemCollectionCell::registerNib() {
     cell->awakeFromNib();
     return {cell};
   });
+  nameScreenActions("SystemCollectionCell",
+                    screenAction("onClickButtonMore:", &SystemCollectionCell::onClickButtonMore),
+                    screenAction("handleLongPress:", &SystemCollectionCell::handleLongPress));
 }
 
 void SystemCollectionCell::awakeFromNib() {
@@ -74,9 +78,9 @@ void SystemCollectionCell::awakeFromNib() {
   auto self = std::static_pointer_cast<SystemCollectionCell>(this->self());
   remixQuestionContent = makeBankTextView();
   contentBackView->addSubview(remixQuestionContent);
-  buttonMore->addTarget(self, &SystemCollectionCell::onClickButtonMore, UIControlEventTouchUpInside);
+  addScreenAction(*buttonMore, self, &SystemCollectionCell::onClickButtonMore, UIControlEventTouchUpInside);
   auto longPress = UILongPressGestureRecognizer::create();
-  longPress->addTarget(self, &SystemCollectionCell::handleLongPress);
+  addScreenAction(*longPress, self, &SystemCollectionCell::handleLongPress);
   contentView()->addGestureRecognizer(longPress);
   setExclusiveTouch(true);
 }

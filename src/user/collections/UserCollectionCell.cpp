@@ -7,6 +7,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -22,18 +23,21 @@ void UserCollectionCell::registerNib() {
     cell->awakeFromNib();
     return {cell};
   });
+  nameScreenActions("UserCollectionCell", screenAction("onClickButtonMore:", &UserCollectionCell::onClickButtonMore),
+                    screenAction("handleLongPress:", &UserCollectionCell::handleLongPress),
+                    screenAction("handleTapImage:", &UserCollectionCell::handleTapImage));
 }
 
 void UserCollectionCell::awakeFromNib() {
   UserQuestionCell::awakeFromNib();
   auto self = std::static_pointer_cast<UserCollectionCell>(this->self());
   buttonMore->removeTarget(this, UIControlEventTouchUpInside);
-  buttonMore->addTarget(self, &UserCollectionCell::onClickButtonMore, UIControlEventTouchUpInside);
+  addScreenAction(*buttonMore, self, &UserCollectionCell::onClickButtonMore, UIControlEventTouchUpInside);
   auto longPress = UILongPressGestureRecognizer::create();
-  longPress->addTarget(self, &UserCollectionCell::handleLongPress);
+  addScreenAction(*longPress, self, &UserCollectionCell::handleLongPress);
   contentView()->addGestureRecognizer(longPress);
   auto tap = UITapGestureRecognizer::create();
-  tap->addTarget(self, &UserCollectionCell::handleTapImage);
+  addScreenAction(*tap, self, &UserCollectionCell::handleTapImage);
   questionPicContent->addGestureRecognizer(tap);
 }
 

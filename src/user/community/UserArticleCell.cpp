@@ -15,6 +15,7 @@
 #include "platform/uikit/UILongPressGestureRecognizer.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -32,7 +33,7 @@ NibObjects buildUserArticleRow(const std::shared_ptr<KVCObject>&) {
   cell->buttonMore->setTitleColor(ColorStyle::readableGrayColor(), UIControlStateNormal);
   cell->buttonMore->setExclusiveTouch(true);
   cell->headView->addSubview(cell->buttonMore);
-  cell->buttonMore->addTarget(cell, &UserArticleCell::onClickButtonMore, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonMore, cell, &UserArticleCell::onClickButtonMore, UIControlEventTouchUpInside);
   CGRect tag = cell->imageViewGrade->frame();
   tag.origin.x = w - 10 - kMoreButtonWidth - 90;
   cell->imageViewGrade->setFrame(tag);
@@ -50,7 +51,10 @@ UserArticleCell::UserArticleCell(UITableViewCellStyle style, std::string reuseId
 
 UserArticleCell::~UserArticleCell() = default;
 
-void UserArticleCell::registerNib() { UINib::registerBuilder(kName, buildUserArticleRow); }
+void UserArticleCell::registerNib() {
+  UINib::registerBuilder(kName, buildUserArticleRow);
+  nameScreenActions("UserArticleCell", screenAction("onClickButtonMore:", &UserArticleCell::onClickButtonMore));
+}
 
 void UserArticleCell::awakeFromNib() {
   CommunityListCell::awakeFromNib();

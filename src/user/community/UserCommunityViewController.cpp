@@ -25,6 +25,7 @@ UserCommunityViewController::UserCommunityViewController() : UserTabPagerViewCon
 UserCommunityViewController::~UserCommunityViewController() = default;
 
 void UserCommunityViewController::registerClass() {
+  UserTabPagerViewController::registerActions();
   UINib::registerBuilder(kName, buildCommunityInterface);
   UserCommunityContentViewController::registerClass();
   ScreenTable::define<UserCommunityViewController, BaseViewController>(kName);

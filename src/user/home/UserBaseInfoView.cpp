@@ -23,6 +23,7 @@
 #include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UIViewController.h"
+#include "shell/base/ScreenActions.h"
 #include "user/home/ProccessBarView.h"
 
 namespace kelvo {
@@ -92,8 +93,8 @@ void UserBaseInfoView::layout() {
   const CGPoint badge{CGRectGetMidX(imgaeViewCamera->frame()), CGRectGetMidY(imgaeViewCamera->frame())};
   buttonHead = UIButton::create(
       CGRectMake(badge.x - kPickerSide / 2, badge.y - kPickerSide / 2, kPickerSide, kPickerSide));
-  buttonHead->addTarget(sharedFromThisAs<UserBaseInfoView>(), &UserBaseInfoView::onTapUserHead,
-                        UIControlEventTouchUpInside);
+  addScreenAction(*buttonHead, sharedFromThisAs<UserBaseInfoView>(), &UserBaseInfoView::onTapUserHead,
+                  UIControlEventTouchUpInside);
   addSubview(buttonHead);
   addSubview(imgaeViewCamera);
 
@@ -103,7 +104,7 @@ void UserBaseInfoView::layout() {
   mUserGrade = headerLabel(CGRectMake((width - 159) * 0.5, 140, 40, 18), 13, UIColor::whiteColor());
   mUserGrade->setUserInteractionEnabled(true);
   auto tap = UITapGestureRecognizer::create();
-  tap->addTarget(sharedFromThisAs<UserBaseInfoView>(), &UserBaseInfoView::onTapUserLevel);
+  addScreenAction(*tap, sharedFromThisAs<UserBaseInfoView>(), &UserBaseInfoView::onTapUserLevel);
   mUserGrade->addGestureRecognizer(tap);
   addSubview(mUserGrade);
   userLevelGrade = headerLabel(CGRectMake((width - 159) * 0.5 + 40, 140, 119, 18), 13, UIColor::whiteColor());
@@ -119,8 +120,8 @@ void UserBaseInfoView::layout() {
   pibbetTIcon->setFrame(CGRectMake(106, 187, 16, 16));
   addSubview(pibbetTIcon);
   buttonPibbet = UIButton::create(CGRectMake(10, 180, 130, 30));
-  buttonPibbet->addTarget(sharedFromThisAs<UserBaseInfoView>(), &UserBaseInfoView::onButtonPibbetRules,
-                          UIControlEventTouchUpInside);
+  addScreenAction(*buttonPibbet, sharedFromThisAs<UserBaseInfoView>(), &UserBaseInfoView::onButtonPibbetRules,
+                  UIControlEventTouchUpInside);
   addSubview(buttonPibbet);
   buttonStore = UIButton::create(CGRectMake(width - 86, 180, 70, 28));
   buttonStore->setTitle("商城", UIControlStateNormal);
@@ -129,8 +130,8 @@ void UserBaseInfoView::layout() {
   // A see-through plate lets the header show through and the white title fades
   // into it; the header's darker green keeps the title readable.
   buttonStore->setBackgroundColor(ColorStyle::readableGreenPressedColor());
-  buttonStore->addTarget(sharedFromThisAs<UserBaseInfoView>(), &UserBaseInfoView::onButtonStore,
-                         UIControlEventTouchUpInside);
+  addScreenAction(*buttonStore, sharedFromThisAs<UserBaseInfoView>(), &UserBaseInfoView::onButtonStore,
+                  UIControlEventTouchUpInside);
   addSubview(buttonStore);
 
   auto adoptTitle = headerLabel(CGRectMake(16, 238, 60, 18), 13, dark);

@@ -16,6 +16,7 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -41,7 +42,7 @@ std::shared_ptr<UIView> makeOptionBlock(const std::shared_ptr<UserOperationOptio
   CGFloat top = 0;
   for (const auto& row : rows) {
     auto button = UIButton::create(CGRectMake(0, top, width, rowHeight));
-    button->addTarget(self, row.action, UIControlEventTouchUpInside);
+    addScreenAction(*button, self, row.action, UIControlEventTouchUpInside);
     block->addSubview(button);
     auto icon = UIImageView::createWithImage(UIImage::imageNamed(row.icon));
     icon->setFrame(CGRectMake(15, top + 11, 22, 22));
@@ -77,6 +78,19 @@ std::shared_ptr<UIImageView> markAt(CGRect frame) {
 }
 
 }  // namespace
+
+void UserOperationOptionsView::registerActions() {
+  nameScreenActions("UserOperationOptionsView",
+                    screenAction("onButtonMaster:", &UserOperationOptionsView::onButtonMaster),
+                    screenAction("onButtonQuestions:", &UserOperationOptionsView::onButtonQuestions),
+                    screenAction("onButtonAnswers:", &UserOperationOptionsView::onButtonAnswers),
+                    screenAction("onButtonItems:", &UserOperationOptionsView::onButtonItems),
+                    screenAction("onButtonRelations:", &UserOperationOptionsView::onButtonRelations),
+                    screenAction("onButtonTasks:", &UserOperationOptionsView::onButtonTasks),
+                    screenAction("onButtonCollections:", &UserOperationOptionsView::onButtonCollections),
+                    screenAction("onButtonCommunity:", &UserOperationOptionsView::onButtonCommunity),
+                    screenAction("onButtonVerificaitonCode:", &UserOperationOptionsView::onButtonVerificaitonCode));
+}
 
 std::shared_ptr<UserOperationOptionsView> UserOperationOptionsView::create() {
   auto view = make<UserOperationOptionsView>(CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, 0));

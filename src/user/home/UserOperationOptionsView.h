@@ -30,6 +30,8 @@ class UserOperationOptionsViewDelegate {
 
 class UserOperationOptionsView : public UIView {
  public:
+  // Names its control and gesture actions for the hooks; called at start-up.
+  static void registerActions();
   // The operations a row sends (5, phone binding, is never sent from here).
   enum Operation : std::int64_t {
     kMaster = 0,

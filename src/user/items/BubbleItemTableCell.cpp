@@ -11,6 +11,7 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UINib.h"
+#include "shell/base/ScreenActions.h"
 #include "user/items/MyItemNotifications.h"
 #include "user/model/PropertyItem.h"
 #include "user/service/MyItemService.h"
@@ -30,7 +31,7 @@ NibObjects buildBubbleCell(const std::shared_ptr<KVCObject>&) {
   use->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
   use->setTitleColor(UIColor::whiteColor(), UIControlStateDisabled);
   use->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-  use->addTarget(cell, &BubbleItemTableCell::onClickUseBubble, UIControlEventTouchUpInside);
+  addScreenAction(*use, cell, &BubbleItemTableCell::onClickUseBubble, UIControlEventTouchUpInside);
   cell->contentView()->addSubview(use);
   cell->buttonUseBubble = use;
   return {cell};
@@ -38,7 +39,10 @@ NibObjects buildBubbleCell(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void BubbleItemTableCell::registerNib() { UINib::registerBuilder(kBubbleCellNib, buildBubbleCell); }
+void BubbleItemTableCell::registerNib() {
+  UINib::registerBuilder(kBubbleCellNib, buildBubbleCell);
+  nameScreenActions("BubbleItemTableCell", screenAction("onClickUseBubble:", &BubbleItemTableCell::onClickUseBubble));
+}
 
 BubbleItemTableCell::~BubbleItemTableCell() {
   NotificationCenter::defaultCenter()->removeObserver(static_cast<const void*>(this));

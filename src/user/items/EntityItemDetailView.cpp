@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/style/ColorStyle.h"
+#include "kit/image/KXImageView.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIButton.h"
@@ -13,7 +14,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
-#include "kit/image/KXImageView.h"
+#include "shell/base/ScreenActions.h"
 #include "user/items/MyItemNotifications.h"
 #include "user/model/EntityItem.h"
 #include "user/model/Item.h"
@@ -84,17 +85,17 @@ NibObjects buildEntityDetailView(const std::shared_ptr<KVCObject>&) {
   view->viewShare->setClipsToBounds(true);
   auto share = textButton(CGRectMake(22, 4, w - 44, 36), "炫耀一下", UIColor::whiteColor());
   share->setBackgroundColor(UIColor::colorWithRed(96 / 255.0, 185 / 255.0, 75 / 255.0, 1));
-  share->addTarget(view, &EntityItemDetailView::onClickShareItem, UIControlEventTouchUpInside);
+  addScreenAction(*share, view, &EntityItemDetailView::onClickShareItem, UIControlEventTouchUpInside);
   view->viewShare->addSubview(share);
   view->constraintViewShareHeight = heightOf(view->viewShare, EntityItemDetailView::kShareHeight);
   content->addSubview(view->viewShare);
 
   view->viewActions = UIView::create(CGRectMake(0, 314, w, 44));
   auto problem = textButton(CGRectMake(10, 4, w / 2 - 10, 36), "问题反馈", UIColor::grayColor());
-  problem->addTarget(view, &EntityItemDetailView::onClickProblemBack, UIControlEventTouchUpInside);
+  addScreenAction(*problem, view, &EntityItemDetailView::onClickProblemBack, UIControlEventTouchUpInside);
   auto close = textButton(CGRectMake(w / 2, 4, w / 2 - 10, 36), "关闭", UIColor::grayColor());
-  close->addTarget(std::static_pointer_cast<MyItemDetailView>(view), &MyItemDetailView::onClickClose,
-                   UIControlEventTouchUpInside);
+  addScreenAction(*close, std::static_pointer_cast<MyItemDetailView>(view), &MyItemDetailView::onClickClose,
+                  UIControlEventTouchUpInside);
   view->viewActions->addSubview(problem);
   view->viewActions->addSubview(close);
   content->addSubview(view->viewActions);
@@ -103,7 +104,11 @@ NibObjects buildEntityDetailView(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void EntityItemDetailView::registerNib() { UINib::registerBuilder(kEntityNib, buildEntityDetailView); }
+void EntityItemDetailView::registerNib() {
+  UINib::registerBuilder(kEntityNib, buildEntityDetailView);
+  nameScreenActions("EntityItemDetailView", screenAction("onClickShareItem:", &EntityItemDetailView::onClickShareItem),
+                    screenAction("onClickProblemBack:", &EntityItemDetailView::onClickProblemBack));
+}
 
 std::optional<std::string> EntityItemDetailView::stateWaitFaHuo(std::int64_t itemTypeId) {
   if (itemTypeId == kItemTypeEntity) return "待发货";

@@ -9,6 +9,7 @@
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
+#include "shell/base/ScreenActions.h"
 #include "user/items/MyItemNotifications.h"
 #include "user/model/EntityItem.h"
 
@@ -36,7 +37,7 @@ NibObjects buildEntityCell(const std::shared_ptr<KVCObject>&) {
   auto share = UIButton::create(CGRectMake(width - 70, 30, 55, 30));
   share->setTitle("晒一晒", UIControlStateNormal);
   share->setTitleColor(UIColor::colorWithRed(214 / 255.0, 82 / 255.0, 30 / 255.0, 1), UIControlStateNormal);
-  share->addTarget(cell, &EntityItemTableCell::onButtonShare, UIControlEventTouchUpInside);
+  addScreenAction(*share, cell, &EntityItemTableCell::onButtonShare, UIControlEventTouchUpInside);
   cell->contentView()->addSubview(share);
   cell->buttonShare = share;
   return {cell};
@@ -49,7 +50,10 @@ const DateFormatter& applicationDateFormatter() {
 
 }  // namespace
 
-void EntityItemTableCell::registerNib() { UINib::registerBuilder(kNibName, buildEntityCell); }
+void EntityItemTableCell::registerNib() {
+  UINib::registerBuilder(kNibName, buildEntityCell);
+  nameScreenActions("EntityItemTableCell", screenAction("onButtonShare:", &EntityItemTableCell::onButtonShare));
+}
 
 std::shared_ptr<EntityItemTableCell> EntityItemTableCell::cellFromNib() {
   const auto objects = loadNibNamed(kNibName, nullptr);

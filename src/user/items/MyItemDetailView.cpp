@@ -12,6 +12,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 #include "user/model/EntityItem.h"
 #include "user/model/PropertyItem.h"
 
@@ -22,7 +23,7 @@ std::shared_ptr<UIView> MyItemDetailView::buildBackdrop(const std::shared_ptr<My
   const CGRect bounds = view->bounds();
   view->setBackgroundColor(UIColor::colorWithWhite(0, 0.5));
   auto tap = std::make_shared<UITapGestureRecognizer>();
-  tap->addTarget(view, &MyItemDetailView::onTapBackground);
+  addScreenAction(*tap, view, &MyItemDetailView::onTapBackground);
   view->addGestureRecognizer(tap);
   auto content = UIView::create(
       CGRectMake((bounds.size.width - width) / 2, (bounds.size.height - height) / 2, width, height));
@@ -48,7 +49,7 @@ void MyItemDetailView::buildBaseLook(const std::shared_ptr<MyItemDetailView>& vi
   auto close = UIButton::create(CGRectMake(20, 200, width - 40, 36));
   close->setTitle("关闭", UIControlStateNormal);
   close->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
-  close->addTarget(view, &MyItemDetailView::onClickClose, UIControlEventTouchUpInside);
+  addScreenAction(*close, view, &MyItemDetailView::onClickClose, UIControlEventTouchUpInside);
   content->addSubview(close);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 #include "user/items/MyItemNotifications.h"
 #include "user/model/Item.h"
 #include "user/model/PropertyItem.h"
@@ -65,12 +66,12 @@ NibObjects buildPropertyDetailView(const std::shared_ptr<KVCObject>&) {
   auto notes = UIButton::create(CGRectMake(10, 4, w / 2 - 10, 36));
   notes->setTitle("兑换须知", UIControlStateNormal);
   notes->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
-  notes->addTarget(view, &PropertyItemDetailView::onclickShowWaring, UIControlEventTouchUpInside);
+  addScreenAction(*notes, view, &PropertyItemDetailView::onclickShowWaring, UIControlEventTouchUpInside);
   auto close = UIButton::create(CGRectMake(w / 2, 4, w / 2 - 10, 36));
   close->setTitle("关闭", UIControlStateNormal);
   close->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
-  close->addTarget(std::static_pointer_cast<MyItemDetailView>(view), &MyItemDetailView::onClickClose,
-                   UIControlEventTouchUpInside);
+  addScreenAction(*close, std::static_pointer_cast<MyItemDetailView>(view), &MyItemDetailView::onClickClose,
+                  UIControlEventTouchUpInside);
   view->viewBottom->addSubview(notes);
   view->viewBottom->addSubview(close);
   content->addSubview(view->viewBottom);
@@ -79,7 +80,11 @@ NibObjects buildPropertyDetailView(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void PropertyItemDetailView::registerNib() { UINib::registerBuilder(kPropertyNib, buildPropertyDetailView); }
+void PropertyItemDetailView::registerNib() {
+  UINib::registerBuilder(kPropertyNib, buildPropertyDetailView);
+  nameScreenActions("PropertyItemDetailView",
+                    screenAction("onclickShowWaring:", &PropertyItemDetailView::onclickShowWaring));
+}
 
 std::optional<std::string> PropertyItemDetailView::detailTextOf(std::int64_t itemTypeId, std::int64_t itemId) {
   if (itemTypeId == kItemTypeBubble) return "使用讨论气泡后，在讨论页将会拥有自己专属的气泡效果哦!";

@@ -16,6 +16,7 @@
 #include "qa/model/UserAnswer.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/model/UserTalking.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -85,7 +86,10 @@ UserAnswerCell::UserAnswerCell(UITableViewCellStyle style, std::string reuseIden
 
 UserAnswerCell::~UserAnswerCell() = default;
 
-void UserAnswerCell::registerNib() { UINib::registerBuilder(kName, buildAnswerRow); }
+void UserAnswerCell::registerNib() {
+  UINib::registerBuilder(kName, buildAnswerRow);
+  nameScreenActions("UserAnswerCell", screenAction("onClickMoreButton:", &UserAnswerCell::onClickMoreButton));
+}
 
 // The interface file: the card, the picture note, the divider with the
 // marks, the caption, the answer picture, the voice note, the date and the
@@ -129,7 +133,7 @@ void UserAnswerCell::buildAnswerParts(const std::shared_ptr<UserAnswerCell>& cel
   cell->buttonMore->setTitle(std::string("▼"), UIControlStateNormal);
   cell->buttonMore->setTitleColor(ColorStyle::readableGrayColor(), UIControlStateNormal);
   card->addSubview(cell->buttonMore);
-  cell->buttonMore->addTarget(cell, &UserAnswerCell::onClickMoreButton, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonMore, cell, &UserAnswerCell::onClickMoreButton, UIControlEventTouchUpInside);
   cell->setExclusiveTouch(true);
 }
 

@@ -5,10 +5,10 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/util/CommonUtil.h"
 #include "kit/control/KXTableView.h"
-#include "kit/view/TitledListInterface.h"
 #include "kit/modal/KXToast.h"
 #include "kit/refresh/KXRefreshViewManager.h"
 #include "kit/view/FirstLoadView.h"
+#include "kit/view/TitledListInterface.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/KVCObject.h"
 #include "platform/uikit/UIButton.h"
@@ -19,6 +19,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/titles/ButtonBackSetter.h"
 
 namespace kelvo {
@@ -47,10 +48,7 @@ NibObjects buildListInterface(const std::shared_ptr<KVCObject>& owner) {
     screen->viewTips = list.tips;
     screen->labelTips = list.tipLabel;
     screen->emptyTip = list.tipImage;
-    std::weak_ptr<UserBaseViewController> weak = screen;
-    list.back->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
-      if (auto s = weak.lock()) s->pushBackView();
-    }, UIControlEventTouchUpInside);
+    addScreenAction(*list.back, screen, &BaseViewController::pushBackView, UIControlEventTouchUpInside);
     screen->setView(list.root);
   }
   return {list.root};

@@ -18,6 +18,7 @@
 #include "qa/model/UserQuestion.h"
 #include "qa/model/UserTalking.h"
 #include "qa/subject/Subject.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -113,7 +114,10 @@ UserQuestionCell::UserQuestionCell(UITableViewCellStyle style, std::string reuse
 
 UserQuestionCell::~UserQuestionCell() = default;
 
-void UserQuestionCell::registerNib() { UINib::registerBuilder(kName, buildQuestionRow); }
+void UserQuestionCell::registerNib() {
+  UINib::registerBuilder(kName, buildQuestionRow);
+  nameScreenActions("UserQuestionCell", screenAction("onClickTriangle:", &UserQuestionCell::onClickTriangle));
+}
 
 // The interface file's parts: the card with the header (kind, time,
 // triangle), the picture frame, and the footer (marks, teacher label,
@@ -170,7 +174,7 @@ void UserQuestionCell::buildQuestionParts(const std::shared_ptr<UserQuestionCell
   cell->answerAmt = addLabel(cell->answerNumView, cell->answerNumView->bounds(), 13, UIColor::grayColor());
   cell->answerAmt->setTextAlignment(NSTextAlignment::Center);
   cell->setExclusiveTouch(true);
-  cell->buttonMore->addTarget(cell, &UserQuestionCell::onClickTriangle, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonMore, cell, &UserQuestionCell::onClickTriangle, UIControlEventTouchUpInside);
 }
 
 void UserQuestionCell::awakeFromNib() {

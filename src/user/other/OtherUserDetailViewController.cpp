@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "account/login/GetUserDetailService.h"
 #include "account/model/User.h"
 #include "account/model/UserRelation.h"
-#include "account/login/GetUserDetailService.h"
 #include "account/relation/UserRelationService.h"
 #include "account/session/UserCenter.h"
 #include "foundation/service/ServiceResultObject.h"
@@ -26,6 +26,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UITableViewCell.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "shell/main/QKControllerManager.h"
 #include "user/other/LoadOtherUserTableViewProxy.h"
@@ -137,13 +138,10 @@ NibObjects buildDetailInterface(const std::shared_ptr<KVCObject>& owner) {
   controller->agreeCountLabel = praised;
   controller->niceFriendsNum = friends;
   controller->buttonFriendNum = friendsButton;
-  std::weak_ptr<OtherUserDetailViewController> weak = controller;
-  follow->addTarget(controller.get(), [weak](UIControl& sender, UIEvent*) {
-    if (auto me = weak.lock()) me->followButtonOnClicked(sender);
-  }, UIControlEventTouchUpInside);
-  friendsButton->addTarget(controller.get(), [weak](UIControl& sender, UIEvent*) {
-    if (auto me = weak.lock()) me->relationButtonOnClicked(sender);
-  }, UIControlEventTouchUpInside);
+  addScreenAction(*follow, controller, &OtherUserDetailViewController::followButtonOnClicked,
+                  UIControlEventTouchUpInside);
+  addScreenAction(*friendsButton, controller, &OtherUserDetailViewController::relationButtonOnClicked,
+                  UIControlEventTouchUpInside);
   return {cell};
 }
 
@@ -167,7 +165,12 @@ OtherUserDetailViewController::~OtherUserDetailViewController() {
   if (loadingView_) loadingView_->dismiss();
 }
 
-void OtherUserDetailViewController::registerNib() { UINib::registerBuilder(kName, buildDetailInterface); }
+void OtherUserDetailViewController::registerNib() {
+  UINib::registerBuilder(kName, buildDetailInterface);
+  nameScreenActions(kName,
+                    screenAction("followButtonOnClicked:", &OtherUserDetailViewController::followButtonOnClicked),
+                    screenAction("relationButtonOnClicked:", &OtherUserDetailViewController::relationButtonOnClicked));
+}
 
 void OtherUserDetailViewController::viewDidLoad() {
   UIViewController::viewDidLoad();

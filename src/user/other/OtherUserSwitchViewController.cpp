@@ -13,6 +13,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITableViewCell.h"
+#include "shell/base/ScreenActions.h"
 #include "user/other/LoadOtherUserTableViewProxy.h"
 
 namespace kelvo {
@@ -76,12 +77,9 @@ NibObjects buildSwitchInterface(const std::shared_ptr<KVCObject>& owner) {
   const std::array<Action, 3> actions = {&OtherUserSwitchViewController::showQuestionsButtonOnClicked,
                                          &OtherUserSwitchViewController::showAnswersButtonOnClicked,
                                          &OtherUserSwitchViewController::showCommunitiesButtonOnClicked};
-  std::weak_ptr<OtherUserSwitchViewController> weak = controller;
   for (std::size_t i = 0; i < actions.size(); ++i) {
     for (const auto& button : {cellButtons[i], topButtons[i]}) {
-      button->addTarget(controller.get(), [weak, action = actions[i]](UIControl& sender, UIEvent*) {
-        if (auto me = weak.lock()) ((*me).*action)(sender);
-      }, UIControlEventTouchUpInside);
+      addScreenAction(*button, controller, actions[i], UIControlEventTouchUpInside);
     }
   }
   return {cell, top};
@@ -93,7 +91,13 @@ OtherUserSwitchViewController::OtherUserSwitchViewController() : UIViewControlle
 
 OtherUserSwitchViewController::~OtherUserSwitchViewController() = default;
 
-void OtherUserSwitchViewController::registerNib() { UINib::registerBuilder(kName, buildSwitchInterface); }
+void OtherUserSwitchViewController::registerNib() {
+  UINib::registerBuilder(kName, buildSwitchInterface);
+  using S = OtherUserSwitchViewController;
+  nameScreenActions(kName, screenAction("showQuestionsButtonOnClicked:", &S::showQuestionsButtonOnClicked),
+                    screenAction("showAnswersButtonOnClicked:", &S::showAnswersButtonOnClicked),
+                    screenAction("showCommunitiesButtonOnClicked:", &S::showCommunitiesButtonOnClicked));
+}
 
 void OtherUserSwitchViewController::selectDefaultTag() { selectTag(Tab::Questions); }
 

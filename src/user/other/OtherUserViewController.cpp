@@ -14,6 +14,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/titles/ButtonBackSetter.h"
 #include "user/other/LoadOtherUserAnswersProxy.h"
@@ -139,16 +140,11 @@ NibObjects buildProfileInterface(const std::shared_ptr<KVCObject>& owner) {
     adapter->updateView = screen->updateView;
     adapter->refreshUpdateView = screen->refreshUpdateView;
     adapter->loadMoreDataView = buildProfileRetryFooter(w, adapter->loadMoreDataButton);
-    std::weak_ptr<LoadOtherUserTableViewProxy> weakLoader = loader;
-    adapter->loadMoreDataButton->addTarget(loader.get(), [weakLoader](UIControl& sender, UIEvent*) {
-      if (auto me = weakLoader.lock()) me->loadMoreButtonOnClicked(sender);
-    }, UIControlEventTouchUpInside);
+    addScreenAction(*adapter->loadMoreDataButton, loader, &LoadOtherUserTableViewProxy::loadMoreButtonOnClicked,
+                    UIControlEventTouchUpInside);
   }
-  std::weak_ptr<OtherUserViewController> weak = screen;
   for (const auto& back : {unavBack, navBack}) {
-    back->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
-      if (auto me = weak.lock()) me->pushBackView();
-    }, UIControlEventTouchUpInside);
+    addScreenAction(*back, screen, &BaseViewController::pushBackView, UIControlEventTouchUpInside);
   }
   ButtonBackSetter::getInstance()->setButtonBack(*unavBack, *screen);
   ButtonBackSetter::getInstance()->setButtonBack(*navBack, *screen);
@@ -173,6 +169,8 @@ void OtherUserViewController::registerClass() {
   UINib::registerBuilder(kName, buildProfileInterface);
   OtherUserDetailViewController::registerNib();
   OtherUserSwitchViewController::registerNib();
+  nameScreenActions("LoadOtherUserTableViewProxy",
+                    screenAction("loadMoreButtonOnClicked:", &LoadOtherUserTableViewProxy::loadMoreButtonOnClicked));
   ScreenTable::define<OtherUserViewController, BaseViewController>(kName).initializer(
       "initWithOtherUser:", [](std::shared_ptr<KVCObject> user) {
         return std::make_shared<OtherUserViewController>(std::dynamic_pointer_cast<User>(user));

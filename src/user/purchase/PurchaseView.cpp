@@ -10,6 +10,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 #include "user/model/Item.h"
 #include "user/purchase/PurchaseViewQuizCard.h"
 
@@ -104,7 +105,7 @@ std::shared_ptr<UIView> PurchaseView::addPanelContent(const std::shared_ptr<Purc
   auto close = UIButton::create(CGRectMake(width - 40, 0, 40, 40));
   close->setTitle("×", UIControlStateNormal);
   close->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
-  close->addTarget(panel, &PurchaseView::onButtonClose, UIControlEventTouchUpInside);
+  addScreenAction(*close, panel, &PurchaseView::onButtonClose, UIControlEventTouchUpInside);
   content->addSubview(close);
   return content;
 }

@@ -8,6 +8,7 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
+#include "shell/base/ScreenActions.h"
 #include "user/model/PurchaseNotifications.h"
 #include "user/model/ShopItem.h"
 #include "user/service/InventoryService.h"
@@ -37,7 +38,7 @@ NibObjects buildBubblePanel(const std::shared_ptr<KVCObject>&) {
   // Off until the good and its goods id are known.
   auto buy = PurchaseView::panelButton(CGRectMake(20, 226, kBubblePanelWidth - 40, 40), "立即兑换");
   buy->setEnabled(false);
-  buy->addTarget(panel, &PurchaseViewBubble::onButtonPurchase, UIControlEventTouchUpInside);
+  addScreenAction(*buy, panel, &PurchaseViewBubble::onButtonPurchase, UIControlEventTouchUpInside);
   content->addSubview(buy);
   panel->buttonPurchase = buy;
   return {panel};
@@ -45,7 +46,10 @@ NibObjects buildBubblePanel(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void PurchaseViewBubble::registerNib() { UINib::registerBuilder(kBubbleNib, buildBubblePanel); }
+void PurchaseViewBubble::registerNib() {
+  UINib::registerBuilder(kBubbleNib, buildBubblePanel);
+  nameScreenActions("PurchaseViewBubble", screenAction("onButtonPurchase:", &PurchaseViewBubble::onButtonPurchase));
+}
 
 PurchaseViewBubble::~PurchaseViewBubble() { tearDown(); }
 

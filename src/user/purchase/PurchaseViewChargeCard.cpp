@@ -13,6 +13,7 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
+#include "shell/base/ScreenActions.h"
 #include "user/model/ChargeCardItem.h"
 #include "user/model/PurchaseNotifications.h"
 #include "user/model/ShopItem.h"
@@ -65,7 +66,7 @@ std::shared_ptr<UIButton> PurchaseViewChargeCard::buildCardLook(const std::share
   content->addSubview(panel->labelItemPrice);
   auto act = PurchaseView::panelButton(CGRectMake(20, 222, kChargePanelWidth - 40, 40), actionTitle);
   act->setEnabled(false);  // until the good is here
-  act->addTarget(panel, action, UIControlEventTouchUpInside);
+  addScreenAction(*act, panel, action, UIControlEventTouchUpInside);
   content->addSubview(act);
   panel->buttonPurchase = act;
 
@@ -78,8 +79,8 @@ std::shared_ptr<UIButton> PurchaseViewChargeCard::buildCardLook(const std::share
   auto close = UIButton::create(CGRectMake(kChargePanelWidth - 40, 0, 40, 40));
   close->setTitle("×", UIControlStateNormal);
   close->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
-  close->addTarget(std::static_pointer_cast<PurchaseView>(panel), &PurchaseView::onButtonClose,
-                   UIControlEventTouchUpInside);
+  addScreenAction(*close, std::static_pointer_cast<PurchaseView>(panel), &PurchaseView::onButtonClose,
+                  UIControlEventTouchUpInside);
   input->addSubview(close);
   panel->inputLableItemName = PurchaseView::panelLabel(CGRectMake(20, 30, kChargePanelWidth - 40, 22), 16, dark);
   panel->inputLableItemName->setTextAlignment(NSTextAlignment::Center);
@@ -91,7 +92,7 @@ std::shared_ptr<UIButton> PurchaseViewChargeCard::buildCardLook(const std::share
   input->addSubview(panel->textFieldNumber);
   input->addSubview(panel->textFieldNumberAgain);
   auto confirm = PurchaseView::panelButton(CGRectMake(20, 222, kChargePanelWidth - 40, 40), "确认兑换");
-  confirm->addTarget(panel, &PurchaseViewChargeCard::commitCharge, UIControlEventTouchUpInside);
+  addScreenAction(*confirm, panel, &PurchaseViewChargeCard::commitCharge, UIControlEventTouchUpInside);
   input->addSubview(confirm);
   return confirm;
 }

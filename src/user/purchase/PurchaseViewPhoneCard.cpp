@@ -2,6 +2,7 @@
 
 #include "kit/modal/KXStoreDialog.h"
 #include "platform/uikit/UINib.h"
+#include "shell/base/ScreenActions.h"
 #include "user/model/ShopItem.h"
 
 namespace kelvo {
@@ -10,6 +11,9 @@ const PurchaseViewChargeCard::NumberKind PurchaseViewPhoneCard::kPhoneNumber = {
     "手机号码必须是数字哦", "手机号码必须是11位哦", "手机号码不能为空哦", "两个手机号码不一样哦", 11, 11, 10};
 
 void PurchaseViewPhoneCard::registerNib() {
+  nameScreenActions(kPhoneCardNib,
+                    screenAction("chargeByYidong:", static_cast<void (PurchaseViewChargeCard::*)(UIControl&)>(
+                                                        &PurchaseViewPhoneCard::chargeByYidong)));
   UINib::registerBuilder(kPhoneCardNib, [](const std::shared_ptr<KVCObject>&) -> NibObjects {
     auto panel = PurchaseViewPhoneCard::create(CGRectZero);
     buildCardLook(panel, "充值",

@@ -2,6 +2,7 @@
 
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UINib.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -9,6 +10,9 @@ const PurchaseViewChargeCard::NumberKind PurchaseViewQBCard::kQQNumber = {
     "QQ号码必须是数字哦", "QQ号码必须是5到15位哦", "QQ号码不能为空哦", "两个QQ号码不一样哦", 5, 15, 14};
 
 void PurchaseViewQBCard::registerNib() {
+  nameScreenActions(kQBCardNib,
+                    screenAction("showInputView:", static_cast<void (PurchaseViewChargeCard::*)(UIControl&)>(
+                                                       &PurchaseViewQBCard::showInputView)));
   UINib::registerBuilder(kQBCardNib, [](const std::shared_ptr<KVCObject>&) -> NibObjects {
     auto panel = PurchaseViewQBCard::create(CGRectZero);
     auto confirm = buildCardLook(panel, "立即兑换",

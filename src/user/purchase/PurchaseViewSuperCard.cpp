@@ -19,6 +19,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINib.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "user/model/Item.h"
 #include "user/model/PurchaseNotifications.h"
@@ -46,7 +47,7 @@ NibObjects buildSuperCardPanel(const std::shared_ptr<KVCObject>&) {
   auto notice = UIButton::create(CGRectMake(20, 275, kCardPanelWidth - 40, 30));
   notice->setTitle("兑换须知", UIControlStateNormal);
   notice->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
-  notice->addTarget(panel, &PurchaseViewSuperCard::onButtonShowGetItemWaring, UIControlEventTouchUpInside);
+  addScreenAction(*notice, panel, &PurchaseViewSuperCard::onButtonShowGetItemWaring, UIControlEventTouchUpInside);
   content->addSubview(notice);
   return {panel};
 }
@@ -66,7 +67,11 @@ const char* detailTextOfCard(std::int64_t itemId) {
 
 }  // namespace
 
-void PurchaseViewSuperCard::registerNib() { UINib::registerBuilder(kSuperCardNib, buildSuperCardPanel); }
+void PurchaseViewSuperCard::registerNib() {
+  UINib::registerBuilder(kSuperCardNib, buildSuperCardPanel);
+  nameScreenActions("PurchaseViewSuperCard",
+                    screenAction("onButtonShowGetItemWaring:", &PurchaseViewSuperCard::onButtonShowGetItemWaring));
+}
 
 // A slot held by a panel being destroyed already reads as empty; only a
 // request still running needs stopping.

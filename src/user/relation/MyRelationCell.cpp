@@ -15,6 +15,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -55,13 +56,9 @@ NibObjects buildRelationRow(const std::shared_ptr<KVCObject>&) {
   cell->labelUserName = name;
   cell->labelUserLevel = level;
   cell->buttonCancel = cancel;
-  std::weak_ptr<MyRelationCell> weak = cell;
-  cancel->addTarget(cell.get(), [weak](UIControl& sender, UIEvent*) {
-    if (auto me = weak.lock()) me->cancelFollow(sender);
-  }, UIControlEventTouchUpInside);
-  auto tap = UITapGestureRecognizer::create(cell.get(), [weak](UIGestureRecognizer& recognizer) {
-    if (auto me = weak.lock()) me->handleTapHead(recognizer);
-  });
+  addScreenAction(*cancel, cell, &MyRelationCell::cancelFollow, UIControlEventTouchUpInside);
+  auto tap = UITapGestureRecognizer::create();
+  addScreenAction(*tap, cell, &MyRelationCell::handleTapHead);
   head->addGestureRecognizer(tap);
   cell->awakeFromNib();
   return {cell};
@@ -74,7 +71,11 @@ MyRelationCell::MyRelationCell(UITableViewCellStyle style, std::string reuseIden
 
 MyRelationCell::~MyRelationCell() = default;
 
-void MyRelationCell::registerNib() { UINib::registerBuilder(kName, buildRelationRow); }
+void MyRelationCell::registerNib() {
+  UINib::registerBuilder(kName, buildRelationRow);
+  nameScreenActions(kName, screenAction("cancelFollow:", &MyRelationCell::cancelFollow),
+                    screenAction("handleTapHead:", &MyRelationCell::handleTapHead));
+}
 
 void MyRelationCell::setCellData(const std::shared_ptr<User>& user, bool isMyFollowing, bool isShowFollowButton) {
   user_ = user;

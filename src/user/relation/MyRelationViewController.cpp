@@ -48,6 +48,7 @@ MyRelationViewController::MyRelationViewController() : UserTabPagerViewControlle
 MyRelationViewController::~MyRelationViewController() = default;
 
 void MyRelationViewController::registerClass() {
+  UserTabPagerViewController::registerActions();
   UINib::registerBuilder(kName, buildRelationInterface);
   UserRelationContentViewController::registerNib();
   // "type" lets a notice open the screen on its followers page by name.

@@ -39,6 +39,7 @@ UserCollectionsViewController::UserCollectionsViewController() : UserTabPagerVie
 UserCollectionsViewController::~UserCollectionsViewController() = default;
 
 void UserCollectionsViewController::registerClass() {
+  UserTabPagerViewController::registerActions();
   UINib::registerBuilder(kName, buildCollectionsInterface);
   ScreenTable::define<UserCollectionsViewController, BaseViewController>(kName);
 }

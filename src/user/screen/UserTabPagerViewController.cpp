@@ -9,6 +9,7 @@
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -17,6 +18,11 @@ constexpr CGFloat kPagerBarHeight = 64;
 constexpr CGFloat kPagerTabHeight = 44;
 
 }  // namespace
+
+void UserTabPagerViewController::registerActions() {
+  nameScreenActions("UserTabPagerViewController",
+                    screenAction("onButtonItem:", &UserTabPagerViewController::onButtonItem));
+}
 
 UserTabPagerViewController::UserTabPagerViewController(std::string nibName) : BaseViewController(std::move(nibName)) {}
 UserTabPagerViewController::~UserTabPagerViewController() = default;
@@ -58,13 +64,10 @@ std::shared_ptr<UIView> UserTabPagerViewController::buildPagerInterface(
   dim->setBackgroundColor(UIColor::colorWithWhite(0.8, 1));
   root->addSubview(dim);
   if (screen) {
-    std::weak_ptr<UserTabPagerViewController> weak = screen;
-    back->addTarget(screen.get(), [weak](UIControl&, UIEvent*) {
-      if (auto s = weak.lock()) s->pushBackView();
-    }, UIControlEventTouchUpInside);
+    addScreenAction(*back, screen, &BaseViewController::pushBackView, UIControlEventTouchUpInside);
     for (std::int64_t tag : {kFirstTabTag, kFirstTabTag + 1}) {
-      std::static_pointer_cast<UIButton>(root->viewWithTag(tag))
-          ->addTarget(screen, &UserTabPagerViewController::onButtonItem, UIControlEventTouchUpInside);
+      addScreenAction(*std::static_pointer_cast<UIButton>(root->viewWithTag(tag)), screen,
+                      &UserTabPagerViewController::onButtonItem, UIControlEventTouchUpInside);
     }
     screen->buttonBack = back;
     screen->titleLabel = titleLabel;

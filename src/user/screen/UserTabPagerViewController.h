@@ -21,6 +21,8 @@ class UILabel;
 
 class UserTabPagerViewController : public BaseViewController, public UIScrollViewDelegate {
  public:
+  // Names its control and gesture actions for the hooks; called at start-up.
+  static void registerActions();
   static constexpr std::int64_t kFirstTabTag = 100;
   static constexpr std::int64_t kPageCount = 2;
 

@@ -243,6 +243,11 @@ void UserViewController::registerClass() {
                     screenAction("onButtonTest:", &UserViewController::onButtonTest),
                     screenAction("onRemoveBindingPhoneTips:", &UserViewController::onRemoveBindingPhoneTips),
                     screenAction("showPreView:", &UserViewController::showPreView));
+  UserOperationOptionsView::registerActions();
+  nameScreenActions("UserBaseInfoView", screenAction("onTapUserHead:", &UserBaseInfoView::onTapUserHead),
+                    screenAction("onTapUserLevel:", &UserBaseInfoView::onTapUserLevel),
+                    screenAction("onButtonStore:", &UserBaseInfoView::onButtonStore),
+                    screenAction("onButtonPibbetRules:", &UserBaseInfoView::onButtonPibbetRules));
 }
 
 void UserViewController::viewDidLoad() {

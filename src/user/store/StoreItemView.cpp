@@ -10,8 +10,9 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
-#include "user/model/ShopItem.h"
+#include "shell/base/ScreenActions.h"
 #include "user/model/SholloItem.h"
+#include "user/model/ShopItem.h"
 #include "user/store/StoreItemViewDelegate.h"
 
 namespace kelvo {
@@ -38,14 +39,17 @@ NibObjects buildTile(const std::shared_ptr<KVCObject>&) {
   tile->labelItemPrice->setTextColor(UIColor::colorWithRed(211 / 255.0, 84 / 255.0, 0, 1));
   tile->addSubview(tile->labelItemPrice);
   auto tap = std::make_shared<UITapGestureRecognizer>();
-  tap->addTarget(tile, &StoreItemView::onTap);
+  addScreenAction(*tap, tile, &StoreItemView::onTap);
   tile->addGestureRecognizer(tap);
   return {tile};
 }
 
 }  // namespace
 
-void StoreItemView::registerNib() { UINib::registerBuilder(kNibName, buildTile); }
+void StoreItemView::registerNib() {
+  UINib::registerBuilder(kNibName, buildTile);
+  nameScreenActions("StoreItemView", screenAction("onTap:", &StoreItemView::onTap));
+}
 
 std::shared_ptr<StoreItemView> StoreItemView::itemViewWithItem(const std::shared_ptr<Item>& item,
                                                                const std::shared_ptr<StoreItemViewDelegate>& delegate) {

@@ -12,6 +12,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/pageforward/KXPageForwardDelegate.h"
 #include "shell/base/pageforward/KXPageForwardManager.h"
 #include "shell/base/pageforward/KXPageForwardTransitionConfig.h"
@@ -45,19 +46,19 @@ NibObjects buildVistorInfoCell(const std::shared_ptr<KVCObject>&) {
   cell->userHeadImageButton->setImage(UIImage::imageNamed("image_user_head_default_large"), UIControlStateNormal);
   cell->userHeadImageButton->layer()->setCornerRadius(35);
   cell->userHeadImageButton->layer()->setMasksToBounds(true);
-  cell->userHeadImageButton->addTarget(self, &VistorInfoCell::userHeadButtonAction, UIControlEventTouchUpInside);
+  addScreenAction(*cell->userHeadImageButton, self, &VistorInfoCell::userHeadButtonAction, UIControlEventTouchUpInside);
   content->addSubview(cell->userHeadImageButton);
   // The buttons' white titles read on the deeper green (a light wash over
   // the header's green leaves them under 3:1).
   const UIColor panel = UIColor::colorWithRed(32 / 255.0, 112 / 255.0, 70 / 255.0, 1);
   cell->buttonLogin = visitorButton(CGRectMake((width - 120) / 2, 128, 120, 34), "登录 / 注册", panel);
-  cell->buttonLogin->addTarget(self, &VistorInfoCell::loginAction, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonLogin, self, &VistorInfoCell::loginAction, UIControlEventTouchUpInside);
   content->addSubview(cell->buttonLogin);
   cell->buttonPibbet = visitorButton(CGRectMake(16, 182, width / 2 - 24, 34), "Pibbet介绍", panel);
-  cell->buttonPibbet->addTarget(self, &VistorInfoCell::pibbetAction, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonPibbet, self, &VistorInfoCell::pibbetAction, UIControlEventTouchUpInside);
   content->addSubview(cell->buttonPibbet);
   cell->buttonStore = visitorButton(CGRectMake(width / 2 + 8, 182, width / 2 - 24, 34), "商城", panel);
-  cell->buttonStore->addTarget(self, &VistorInfoCell::storeAction, UIControlEventTouchUpInside);
+  addScreenAction(*cell->buttonStore, self, &VistorInfoCell::storeAction, UIControlEventTouchUpInside);
   content->addSubview(cell->buttonStore);
   auto hint = UILabel::create(CGRectMake(0, 242, width, 30));
   hint->setTextAlignment(NSTextAlignment::Center);
@@ -73,7 +74,13 @@ void logNow(const std::string& eventId) { KXUMSAgent::getInstance()->logEvent(ev
 
 }  // namespace
 
-void VistorInfoCell::registerNib() { UINib::registerBuilder(kName, buildVistorInfoCell); }
+void VistorInfoCell::registerNib() {
+  UINib::registerBuilder(kName, buildVistorInfoCell);
+  nameScreenActions("VistorInfoCell", screenAction("userHeadButtonAction:", &VistorInfoCell::userHeadButtonAction),
+                    screenAction("loginAction:", &VistorInfoCell::loginAction),
+                    screenAction("pibbetAction:", &VistorInfoCell::pibbetAction),
+                    screenAction("storeAction:", &VistorInfoCell::storeAction));
+}
 
 void VistorInfoCell::showSignInToast() {
   KXToast::makeToastAtCenterPosition(kSignInToast,

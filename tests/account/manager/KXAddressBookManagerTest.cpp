@@ -105,6 +105,27 @@ TEST(KXAddressBookManager, GrantedReadingMergesNumbersAndSortsByPinyin) {
   EXPECT_TRUE(UIAlertView::visibleAlertViews().empty());
 }
 
+// Far more numbers than people: each number is still listed once, however
+// many were met before it, and its first person keeps it.
+TEST(KXAddressBookManager, ABookWithManyNumbersPerPersonListsEachNumberOnce) {
+  Person many{"阿", std::nullopt, "多", {}};
+  std::vector<Entry> expected;
+  for (int i = 0; i < 60; ++i) {
+    const std::string number = std::to_string(13900000000LL + i * 7);
+    // Written again, differently, once a good many numbers are listed.
+    many.phones.push_back(i % 2 == 0 ? number : "+86 " + number);
+    if (i >= 40) many.phones.push_back(number.substr(0, 3) + "-" + std::to_string(13900000000LL + (i - 40) * 7).substr(3));
+    expected.emplace_back("阿多", number);
+  }
+  addPeople({many, {"张", std::nullopt, "三", {"13900000000", "+86 139 0000 0413", "13800000001"}}});
+  expected.emplace_back("张三", "13800000001");
+
+  auto contacts = KXAddressBookManager::defaultManager()->queryAllAddressBookContacts();
+
+  ASSERT_TRUE(contacts.has_value());
+  EXPECT_EQ(entriesOf(*contacts), expected);
+}
+
 TEST(KXAddressBookManager, RefusedReadingShowsTheAlertAndRemembersUntilGranted) {
   addPeople({{"张", std::nullopt, "三", {"13800138000"}}});
   auto store = AddressBookStore::sharedStore();

@@ -9,9 +9,11 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/uikit/UIApplication.h"
 
 namespace kelvo {
 namespace {
@@ -66,6 +68,22 @@ TEST(TipsEventManager, ChangesWithinAQuarterSecondAreWrittenTogetherOnce) {
   tips->resetAllTipsEvents();
   RunLoop::main().advance(0.25);
   EXPECT_EQ(savedEvents(), Value::object());
+}
+
+// The application may be ended once it is in the background: what waits
+// for its quarter second is written then, and only once.
+TEST(TipsEventManager, AWaitingSaveIsWrittenWhenTheApplicationGoesToTheBackground) {
+  installManualClock();
+  auto tips = TipsEventManager::sharedManager();
+  tips->saveTipsEvent(16);
+  NotificationCenter::defaultCenter()->post(UIApplicationDidEnterBackgroundNotification);
+  EXPECT_FALSE(tips->saving());
+  EXPECT_EQ(savedEvents(), (Value{{"16", true}}));
+
+  // The delayed save finds nothing left to write.
+  ASSERT_TRUE(Files::remove(eventsPath()).ok());
+  RunLoop::main().advance(0.25);
+  EXPECT_FALSE(Files::exists(eventsPath()));
 }
 
 TEST(TipsEventManager, EventsSavedByAnEarlierRunAreRead) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,9 @@ TEST_F(DailyRoutes, TheFeedGivesTheDaysAskedForNewestFirst) {
   const auto all = site.get("/mobile/browseDailyPapers.json", {{"dateOffset", "0"}, {"dateLimit", "10"}});
   ASSERT_EQ(all.code(), 0);
   const auto days = all.value()["dailyPapers"].size();
-  // Three days, or four when the two newest fall either side of midnight.
-  ASSERT_GE(days, 3u);
+  // Three days, whatever the hour: the two newest stay on today even just
+  // after midnight.
+  ASSERT_EQ(days, 3u);
   EXPECT_EQ(paperIds(all.value()["dailyPapers"]), (std::vector<long long>{501, 502, 503, 504}));
   EXPECT_TRUE(all.value()["dailyPapers"][0]["date"]["weekStr"].get<std::string>().starts_with("星期"));
   const auto later = site.get("/mobile/browseDailyPapers.json",
@@ -128,6 +130,35 @@ TEST_F(DailyRoutes, ACommentIsPraisedOnceAndArticlesCountPraiseAndSpit) {
   const Value details = site.get("/mobile/getDailyPaperDetailExtInfo.json", {{"dailyPaperId", "501"}}).value();
   EXPECT_EQ(details["zanNum"], 6);
   EXPECT_EQ(details["tucaoNum"], 2);
+}
+
+// The starting articles fall on the days their minutes name at every hour:
+// early in China's morning, an article of an hour ago still belongs to
+// today, so the feed's days, and the pages a road pulls up, do not change
+// with the time a run starts.
+TEST(StartingArticleTime, KeepsEachArticleOnItsDayAndInItsOrderAtEveryHour) {
+  constexpr std::int64_t kHourMillis = 3600 * 1000;
+  constexpr std::int64_t kChinaOffset = 8 * kHourMillis;
+  // 2026-12-15 00:00 in China.
+  constexpr std::int64_t kChinaMidnight = 1797264000000;
+  const auto chinaDayNumber = [](std::int64_t millis) { return (millis + kChinaOffset) / (24 * kHourMillis); };
+  const double minutes[] = {0, 60, 120, kDay, kDay + 60, kDay + 120, 2 * kDay, 2 * kDay + 60, 3 * kDay + 120};
+  for (const double hour : {0.25, 1.0, 1.99, 2.5, 12.0, 23.99}) {
+    SCOPED_TRACE(hour);
+    const std::int64_t now = kChinaMidnight + static_cast<std::int64_t>(hour * kHourMillis);
+    std::int64_t newer = now + 1;
+    for (const double ago : minutes) {
+      SCOPED_TRACE(ago);
+      const std::int64_t then = startingArticleTime(ago, now);
+      EXPECT_EQ(chinaDayNumber(then), chinaDayNumber(now) - static_cast<std::int64_t>(ago / kDay));
+      EXPECT_LT(then, newer) << "older than the one before";
+      newer = then;
+    }
+  }
+  // Later in the day, an article is its minutes before now, to the minute.
+  const std::int64_t noon = kChinaMidnight + 12 * kHourMillis;
+  EXPECT_EQ(startingArticleTime(120, noon), noon - 2 * kHourMillis);
+  EXPECT_EQ(startingArticleTime(kDay + 60, noon), noon - 25 * kHourMillis);
 }
 
 }  // namespace

@@ -93,25 +93,15 @@ TEST_F(ActivityPage, ScrollsOnlyOnceThePageHasLoaded) {
 TEST_F(ActivityPage, OnlyRealPagesAreRemembered) {
   ASSERT_TRUE(waitForPage("one"));
   const std::string page = server.url("/act/1");
-  struct Case {
-    std::string url;
-    bool loads;
-    std::string remembered;
-  };
-  const std::vector<Case> cases = {
-      {"share:{\"title\":\"t\"}", false, page},
-      {"kx://goDailyShare", false, page},
-      {"intent:open", false, page},
-      {"about:blank", true, page},
-      {"http://127.0.0.1:9/app.apk", false, page},
-      {server.url("/act/2"), true, server.url("/act/2")},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.url);
-    EXPECT_EQ(screen->webView(web(), NSURLRequest::requestWithURL(c.url), UIWebViewNavigationType::LinkClicked),
-              c.loads);
-    EXPECT_EQ(screen->currentUrl(), c.remembered);
-  }
+  expectLinks(*screen, web(),
+              {
+                  {"share:{\"title\":\"t\"}", false, page},
+                  {"kx://goDailyShare", false, page},
+                  {"intent:open", false, page},
+                  {"about:blank", true, page},
+                  {"http://127.0.0.1:9/app.apk", false, page},
+                  {server.url("/act/2"), true, server.url("/act/2")},
+              });
 }
 
 TEST_F(ActivityPage, OnlyAFailureOfTheRememberedPageShowsTheReloadView) {

@@ -70,10 +70,14 @@ class MasterRoadScreen : public testing::DailyScreenFixture {
                                                      {"expireTime", expire},
                                                      {"star", Value::array({{{"id", 1}, {"value", 60}}})}}}})));
   }
+  // The clock stands still until the road's reply has landed, so that the
+  // time left it shows is counted from the moment the reply was routed,
+  // however long the reply takes on a busy machine.
   std::shared_ptr<MasterRoadViewController> open() {
     auto screen = std::make_shared<MasterRoadViewController>();
-    push(screen);
+    navigation->pushViewController(screen, false);
     EXPECT_TRUE(waitFor([&] { return !screen->isLoading(); }));
+    RunLoop::main().advance(0.1);
     settle(0.1);
     return screen;
   }

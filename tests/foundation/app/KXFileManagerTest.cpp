@@ -117,6 +117,13 @@ class KXFileManagerDownload : public ::testing::Test {
     ASSERT_TRUE(server_.start().ok());
     server_.route("GET", "/picture.png", testing::Reply::text(pngBytes(), "image/png"));
     server_.route("GET", "/page.html", testing::Reply::text("<html>not a picture</html>", "text/html"));
+    // A download cut short, and one with a pixel byte damaged on the way
+    // (the last chunk before the end is the pixels').
+    const std::string png = pngBytes();
+    server_.route("GET", "/cut.png", testing::Reply::text(png.substr(0, png.size() - 20), "image/png"));
+    std::string damaged = png;
+    damaged[damaged.size() - 12 - 8] ^= 0x01;
+    server_.route("GET", "/damaged.png", testing::Reply::text(damaged, "image/png"));
     server_.route("GET", "/closed", testing::Reply::closed());
     server_.route("GET", "/data.bin",
                   testing::Reply::text(std::string("\x01\x02\x00\x03", 4), "application/octet-stream"));
@@ -141,7 +148,9 @@ TEST_F(KXFileManagerDownload, FailedFileDownloadKeepsWhatWasThere) {
   EXPECT_EQ(fileText(target_), "earlier");
 }
 
-TEST_F(KXFileManagerDownload, ImageDownloadWritesOnlyPictures) {
+// Whether the picture is decoded now (to be shown) or kept for later, only
+// a whole picture is written.
+TEST_F(KXFileManagerDownload, ImageDownloadWritesOnlyWholePictures) {
   struct Row {
     const char* name;
     const char* path;
@@ -150,21 +159,34 @@ TEST_F(KXFileManagerDownload, ImageDownloadWritesOnlyPictures) {
   const Row rows[] = {
       {"non-image bytes", "/page.html", false},
       {"no reply", "/closed", false},
+      {"a PNG cut short", "/cut.png", false},
+      {"a PNG damaged on the way", "/damaged.png", false},
       {"a PNG", "/picture.png", true},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    auto image = manager_.downloadImageFromUrl(server_.url(row.path), target_);
-    if (!row.picture) {
-      EXPECT_EQ(image, nullptr);
-      EXPECT_EQ(fileText(target_), "earlier");
-      continue;
+  for (const bool forLater : {false, true}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (forLater ? ", kept for later" : ", shown now"));
+      ASSERT_TRUE(Files::writeAtomically(target_, std::string("earlier")).ok());
+      std::shared_ptr<UIImage> image;
+      bool written = false;
+      if (forLater) {
+        written = manager_.downloadImageForLaterFromUrl(server_.url(row.path), target_);
+        image = UIImage::imageWithContentsOfFile(target_);
+      } else {
+        image = manager_.downloadImageFromUrl(server_.url(row.path), target_);
+        written = image != nullptr;
+      }
+      EXPECT_EQ(written, row.picture);
+      if (!row.picture) {
+        EXPECT_EQ(fileText(target_), "earlier");
+        continue;
+      }
+      ASSERT_NE(image, nullptr);
+      ASSERT_NE(image->CGImage(), nullptr);
+      EXPECT_EQ(image->CGImage()->width(), 2u);
+      EXPECT_EQ(image->CGImage()->pixelAt(1, 0), (CGPixel{0, 0, 255, 128}));
+      EXPECT_EQ(fileText(target_), pngBytes());
     }
-    ASSERT_NE(image, nullptr);
-    ASSERT_NE(image->CGImage(), nullptr);
-    EXPECT_EQ(image->CGImage()->width(), 2u);
-    EXPECT_EQ(image->CGImage()->pixelAt(1, 0), (CGPixel{0, 0, 255, 128}));
-    EXPECT_EQ(fileText(target_), pngBytes());
   }
 }
 

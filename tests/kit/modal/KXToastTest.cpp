@@ -17,7 +17,10 @@
 #include "platform/uikit/NSStringDrawing.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIButton.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIWindow.h"
 #include "support/SettleMainQueue.h"
 
@@ -46,6 +49,14 @@ class KXToastOnScreen : public ::testing::Test {
   static std::shared_ptr<KXToastBaseView> toastViewOf(const std::shared_ptr<UIWindow>& window) {
     if (window->subviews().empty()) return nullptr;
     return std::dynamic_pointer_cast<KXToastBaseView>(window->subviews().front());
+  }
+  // A short toast of each style, by name.
+  static std::vector<std::pair<const char*, std::function<void()>>> eachStyle() {
+    return {
+        {"strip", [] { KXToast::makeToast("已收藏", 0); }},
+        {"bubble", [] { KXToast::makeToastAtCenter("已收藏", 0); }},
+        {"wide", [] { KXToast::makeToastAtCenterPosition("已收藏", CGPointMake(160, 101.5), 0); }},
+    };
   }
   static std::shared_ptr<UILabel> labelOf(const std::shared_ptr<KXToastBaseView>& toast) {
     if (!toast || toast->subviews().empty()) return nullptr;
@@ -263,12 +274,7 @@ TEST_F(KXToastOnScreen, EachStyleSizesItselfToItsTextAndStandsWhereItIsAskedTo) 
 }
 
 TEST_F(KXToastOnScreen, IsFullyShownAfterItsFirstAnimationAndKeptSoUntilItFades) {
-  using Make = std::function<void()>;
-  const std::vector<std::pair<const char*, Make>> rows = {
-      {"strip", [] { KXToast::makeToast("已收藏", 0); }},
-      {"bubble", [] { KXToast::makeToastAtCenter("已收藏", 0); }},
-      {"wide", [] { KXToast::makeToastAtCenterPosition("已收藏", CGPointMake(160, 101.5), 0); }},
-  };
+  const auto rows = eachStyle();
   for (const auto& [name, make] : rows) {
     SCOPED_TRACE(name);
     make();
@@ -291,6 +297,45 @@ TEST_F(KXToastOnScreen, IsFullyShownAfterItsFirstAnimationAndKeptSoUntilItFades)
     advance(2);
     ASSERT_TRUE(toastWindows().empty());
   }
+}
+
+// A toast takes no answer: a person's tap where one shows, on its text or
+// on the clear rest of its window, reaches the screen below it, whichever
+// style it has.
+TEST_F(KXToastOnScreen, ATapWhereAToastShowsReachesTheScreenBelow) {
+  auto screen = UIWindow::create(UIScreen::mainScreen()->bounds());
+  screen->makeKeyAndVisible();
+  auto button = UIButton::create(UIScreen::mainScreen()->bounds());
+  int taps = 0;
+  button->addTarget(nullptr, [&](UIControl&, UIEvent*) { ++taps; }, UIControlEventTouchUpInside);
+  screen->addSubview(button);
+  const auto rows = eachStyle();
+  for (const auto& [name, make] : rows) {
+    SCOPED_TRACE(name);
+    make();
+    advance(KXToast::kAnimationSeconds);
+    // The middle of its text, and the window's clear part below the toast,
+    // on the screen.
+    std::vector<CGPoint> points;
+    {
+      const auto windows = toastWindows();
+      ASSERT_EQ(windows.size(), 1u);
+      const auto toast = toastViewOf(windows[0]);
+      ASSERT_NE(toast, nullptr);
+      const CGPoint middle{CGRectGetMidX(toast->bounds()), CGRectGetMidY(toast->bounds())};
+      points.push_back(windows[0]->convertPointToWindow(toast->convertPointToView(middle, nullptr), nullptr));
+      const CGRect window = windows[0]->frame();
+      points.push_back({CGRectGetMidX(window), CGRectGetMaxY(window) - 5});
+    }
+    for (const CGPoint point : points) {
+      const int before = taps;
+      EXPECT_EQ(UIScreenProbe::tapAtScreenPoint(point), button) << point.x << " " << point.y;
+      EXPECT_EQ(taps, before + 1);
+    }
+    advance(2);
+    ASSERT_TRUE(toastWindows().empty());
+  }
+  screen->setHidden(true);
 }
 
 }  // namespace

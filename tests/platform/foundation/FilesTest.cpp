@@ -8,8 +8,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 
 namespace kelvo {
 namespace {
@@ -177,6 +179,58 @@ TEST(Files, WriteAtomicallyOverAFolderFailsAndLeavesItAlone) {
   ASSERT_FALSE(written.ok());
   EXPECT_EQ(contents(folder + "/keep.txt"), "keep");
   EXPECT_EQ(*Files::listNames(parent), std::vector<std::string>{"occupied"});
+}
+
+// A write of bytes the file holds already leaves the file as it stands; any
+// other difference (a byte past the first read, the permissions, a link in
+// the file's place) still replaces it.
+TEST(Files, OnlyAPlainFileHoldingTheSameBytesIsLeftAsItStands) {
+  const std::string longText(40000, 'q');
+  std::string longOther = longText;
+  longOther.back() = 'r';
+  struct Row {
+    const char* name;
+    std::string before;
+    unsigned beforeMode;
+    bool throughLink;
+    std::string written;
+    bool privately;
+    bool kept;
+  };
+  const std::vector<Row> rows = {
+      {"the same bytes", "same text", 0644, false, "same text", false, true},
+      {"the same bytes, privately", "secret", 0600, false, "secret", true, true},
+      {"other bytes of the same size", "abcd", 0644, false, "abce", false, false},
+      {"a long file differing in its last byte", longText, 0644, false, longOther, false, false},
+      {"the same bytes, readable by others", "secret", 0644, false, "secret", true, false},
+      {"the same bytes behind a link", "linked", 0644, true, "linked", false, false},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string folder = scratch("same/" + std::to_string(++n));
+    const std::string file = folder + "/file";
+    const std::string target = folder + "/target";
+    put(row.throughLink ? target : file, row.before);
+    ASSERT_EQ(::chmod((row.throughLink ? target : file).c_str(), row.beforeMode), 0);
+    if (row.throughLink) {
+      ASSERT_EQ(::symlink(target.c_str(), file.c_str()), 0);
+    }
+    struct stat before;
+    ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+
+    const auto written = row.privately ? Files::writePrivately(file, row.written) : Files::writeAtomically(file, row.written);
+    ASSERT_TRUE(written.ok());
+    struct stat after;
+    ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+    EXPECT_EQ(contents(file), row.written);
+    EXPECT_TRUE(S_ISREG(after.st_mode));
+    EXPECT_EQ(after.st_mode & 07777, row.privately ? 0600u : 0644u);
+    EXPECT_EQ(after.st_ino == before.st_ino, row.kept);
+    if (row.throughLink) {
+      EXPECT_EQ(contents(target), row.before);
+    }
+  }
 }
 
 TEST(Files, LeftoverTemporaryFilesOfInterruptedWritesAreRemoved) {

@@ -100,6 +100,34 @@ TEST_F(UserDefaultsTest, TheSetsOfOneTurnReachTheFileTogetherWhenTheTurnEnds) {
   EXPECT_TRUE(defaults->synchronize());
 }
 
+// A set of what is stored already changes nothing; a value equal as a
+// number but of another kind (an integer for a real, at any depth) is a
+// change the file must show.
+TEST_F(UserDefaultsTest, ANumberOfAnotherKindIsWrittenEvenWhenItIsEqual) {
+  struct Row {
+    const char* name;
+    Value before;
+    Value after;
+  };
+  const std::vector<Row> rows = {
+      {"the same integer", Value(3), Value(3)},
+      {"an integer for a real", Value(2.0), Value(2)},
+      {"a real for an integer", Value(2), Value(2.0)},
+      {"an integer for a real in a list", Value::array({1.0, "a"}), Value::array({1, "a"})},
+      {"an integer for a real in a dictionary", Value{{"k", 1.0}, {"s", "a"}}, Value{{"k", 1}, {"s", "a"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto defaults = UserDefaults::standardUserDefaults();
+    defaults->setObject(row.before, "n");
+    ASSERT_TRUE(defaults->writeNow());
+    defaults->setObject(row.after, "n");
+    RunLoop::main().drain();
+    const Value stored = reopen()->objectForKey("n");
+    EXPECT_EQ(stored.dump(), row.after.dump());
+  }
+}
+
 TEST_F(UserDefaultsTest, TypedGettersConvertLikeThePlatform) {
   struct Row {
     const char* name;

@@ -1,13 +1,17 @@
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Exception.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/uikit/CGImage.h"
@@ -477,6 +481,69 @@ TEST(UIImage, ImageNamedKeepsWhatItLoaded) {
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(Files::remove(root + "/plain.png").ok());
   EXPECT_EQ(UIImage::imageNamed("plain"), first);
+}
+
+// A bundle PNG is read when asked for and decoded when first drawn or
+// read: the same pixels, in the same form, as decoding it at once.
+TEST(UIImage, ANamedPngDecodesWhenFirstReadToThePixelsOfAnEagerDecode) {
+  const std::string root = makeBundle();
+  const CGImageRef translucent = CGImage::create(2, 1, {10, 20, 30, 255, 200, 100, 50, 128});
+  ASSERT_TRUE(Files::writeAtomically(root + "/translucent.png",
+                                     UIImagePNGRepresentation(UIImage::imageWithCGImage(translucent)))
+                  .ok());
+  for (const char* name : {"plain", "translucent"}) {
+    SCOPED_TRACE(name);
+    const auto file = Files::read(root + "/" + name + ".png");
+    ASSERT_TRUE(file.ok());
+    const auto eager = ImageCodec::decodePng(*file);
+    ASSERT_TRUE(eager.ok());
+    const auto named = UIImage::imageNamed(name);
+    ASSERT_NE(named, nullptr);
+    const CGImageRef pixels = named->CGImage();
+    EXPECT_EQ(pixels->holdsPremultipliedPixels(), (*eager)->holdsPremultipliedPixels());
+    EXPECT_EQ(pixels->bytes(), (*eager)->bytes());
+    EXPECT_EQ(pixels->isOpaque(), (*eager)->isOpaque());
+    EXPECT_EQ(std::memcmp(pixels->premultipliedPixels(), (*eager)->premultipliedPixels(), 2 * 1 * 4), 0);
+  }
+  EXPECT_EQ(UIImage::imageNamed("translucent")->CGImage()->pixelAt(1, 0), (CGPixel{200, 100, 50, 128}));
+}
+
+// A shipped picture whose image data is damaged past its header keeps its
+// place and size and shows nothing, rather than failing a screen later.
+TEST(UIImage, ANamedPngWhosePixelsDoNotDecodeIsClearAtItsSize) {
+  const std::string root = makeBundle();
+  Bytes png = UIImagePNGRepresentation(UIImage::imageWithCGImage(noise(32)));
+  png[png.size() / 2] ^= 0x5A;
+  ASSERT_TRUE(Files::writeAtomically(root + "/damaged.png", png).ok());
+  ASSERT_EQ(UIImage::imageWithContentsOfFile(root + "/damaged.png"), nullptr);
+  const auto named = UIImage::imageNamed("damaged");
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(named->size(), CGSizeMake(32, 32));
+  const Bytes& rgba = named->CGImage()->bytes();
+  ASSERT_EQ(rgba.size(), 32u * 32u * 4u);
+  EXPECT_TRUE(std::all_of(rgba.begin(), rgba.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+// The deferred pixels are made once, by whichever reader comes first, and
+// not for reading the size.
+TEST(CGImage, PixelsOnFirstUseAreMadeOnceWhenFirstRead) {
+  std::atomic<int> made{0};
+  const CGImageRef image = CGImage::createWithPixelsOnFirstUse(
+      2, 2, false, [&made](Bytes& rgba, std::shared_ptr<const std::uint32_t>&) {
+        ++made;
+        rgba.assign(16, 255);
+      });
+  EXPECT_EQ(image->width(), 2u);
+  EXPECT_EQ(image->height(), 2u);
+  EXPECT_FALSE(image->holdsPremultipliedPixels());
+  EXPECT_EQ(made.load(), 0);
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 4; ++i) readers.emplace_back([&] { EXPECT_TRUE(image->isOpaque()); });
+  for (auto& reader : readers) reader.join();
+  EXPECT_EQ(made.load(), 1);
+  EXPECT_EQ(image->pixelAt(1, 1), (CGPixel{255, 255, 255, 255}));
+  EXPECT_THROW(CGImage::createWithPixelsOnFirstUse(0, 2, false, [](Bytes&, std::shared_ptr<const std::uint32_t>&) {}),
+               Exception);
 }
 
 }  // namespace

@@ -167,6 +167,9 @@ TEST_F(FriendInviting, TheTagChoosesTheFirstTabAndOnlyTheShownTabLoads) {
     })
                                      : server.requestsTo("/mobile/getPhoneBookFriend.json").size() > before;
     EXPECT_EQ(asked, row.bookAsked);
+    // The book's loading view leaves with the reply, which a busy machine
+    // may bring after the request's arrival by a while.
+    EXPECT_TRUE(settleUntil([] { return KXLoadingViewManager::shareManager()->keyLoadingView() == nullptr; }));
     EXPECT_EQ(weiboTab(*screen)->isBindPromptShown(), row.bindPrompt);
     nav->popToRootViewControllerAnimated(false);
     settle();

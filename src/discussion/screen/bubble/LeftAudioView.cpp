@@ -13,6 +13,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "qa/model/Discuss.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -37,17 +38,21 @@ NibObjects buildLeftAudioView(const std::shared_ptr<KVCObject>&) {
   view->viewBubble->addSubview(view->viewNoAudio);
   view->labelDate = ChatBubbleStyle::addLabel(view->viewBubble, CGRectMake(24, 65, 0, 15), 11, 117);
   auto tap = UITapGestureRecognizer::create();
-  tap->addTarget(view, &LeftAudioView::handleTapUser);
+  addScreenAction(*tap, view, &LeftAudioView::handleTapUser);
   view->imageViewHead->addGestureRecognizer(tap);
   auto press = UILongPressGestureRecognizer::create();
-  press->addTarget(view, &LeftAudioView::handleLongPress);
+  addScreenAction(*press, view, &LeftAudioView::handleLongPress);
   view->viewBubble->addGestureRecognizer(press);
   return {view};
 }
 
 }  // namespace
 
-void LeftAudioView::registerNib() { UINib::registerBuilder(kNibName, buildLeftAudioView); }
+void LeftAudioView::registerNib() {
+  UINib::registerBuilder(kNibName, buildLeftAudioView);
+  nameScreenActions("LeftAudioView", screenAction("handleTapUser:", &LeftAudioView::handleTapUser),
+                    screenAction("handleLongPress:", &LeftAudioView::handleLongPress));
+}
 
 LeftAudioView::LeftAudioView() = default;
 LeftAudioView::~LeftAudioView() = default;

@@ -16,6 +16,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "qa/model/Discuss.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -35,7 +36,11 @@ NibObjects buildLeftContentView(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void LeftContentView::registerNib() { UINib::registerBuilder(kNibName, buildLeftContentView); }
+void LeftContentView::registerNib() {
+  UINib::registerBuilder(kNibName, buildLeftContentView);
+  nameScreenActions("LeftContentView", screenAction("handleTap:", &LeftContentView::handleTap),
+                    screenAction("handleLongPress:", &LeftContentView::handleLongPress));
+}
 
 LeftContentView::LeftContentView() = default;
 LeftContentView::~LeftContentView() = default;
@@ -58,11 +63,11 @@ void LeftContentView::buildParts(const std::shared_ptr<LeftContentView>& view) {
   for (const std::shared_ptr<UIView>& target : {std::static_pointer_cast<UIView>(view->imageViewUserHead),
                                                 std::static_pointer_cast<UIView>(view->imageViewContent)}) {
     auto tap = UITapGestureRecognizer::create();
-    tap->addTarget(view, &LeftContentView::handleTap);
+    addScreenAction(*tap, view, &LeftContentView::handleTap);
     target->addGestureRecognizer(tap);
   }
   auto press = UILongPressGestureRecognizer::create();
-  press->addTarget(view, &LeftContentView::handleLongPress);
+  addScreenAction(*press, view, &LeftContentView::handleLongPress);
   view->viewBubble->addGestureRecognizer(press);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "qa/model/Discuss.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -29,14 +30,17 @@ NibObjects buildRightAudioView(const std::shared_ptr<KVCObject>&) {
   view->redFail->setBackgroundImage(UIImage::imageNamed("button_discuss_send_fail.png"), UIControlStateNormal);
   view->redFail->setAccessibilityLabel("重新发送");
   view->redFail->setHidden(true);
-  view->redFail->addTarget(view, &RightAudioView::onButtonFail, UIControlEventTouchUpInside);
+  addScreenAction(*view->redFail, view, &RightAudioView::onButtonFail, UIControlEventTouchUpInside);
   view->addSubview(view->redFail);
   return {view};
 }
 
 }  // namespace
 
-void RightAudioView::registerNib() { UINib::registerBuilder(kNibName, buildRightAudioView); }
+void RightAudioView::registerNib() {
+  UINib::registerBuilder(kNibName, buildRightAudioView);
+  nameScreenActions("RightAudioView", screenAction("onButtonFail:", &RightAudioView::onButtonFail));
+}
 
 RightAudioView::RightAudioView() = default;
 RightAudioView::~RightAudioView() = default;

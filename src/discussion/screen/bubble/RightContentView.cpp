@@ -14,6 +14,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "qa/model/Discuss.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -39,12 +40,12 @@ NibObjects buildRightContentView(const std::shared_ptr<KVCObject>&) {
   view->redFail->setBackgroundImage(UIImage::imageNamed("button_discuss_send_fail.png"), UIControlStateNormal);
   view->redFail->setAccessibilityLabel("重新发送");
   view->redFail->setHidden(true);
-  view->redFail->addTarget(view, &RightContentView::onButtonFail, UIControlEventTouchUpInside);
+  addScreenAction(*view->redFail, view, &RightContentView::onButtonFail, UIControlEventTouchUpInside);
   view->addSubview(view->redFail);
   for (const std::shared_ptr<UIView>& target : {std::static_pointer_cast<UIView>(view->imageViewContent),
                                                 std::static_pointer_cast<UIView>(view->imageViewBubble)}) {
     auto tap = UITapGestureRecognizer::create();
-    tap->addTarget(view, &RightContentView::handleTap);
+    addScreenAction(*tap, view, &RightContentView::handleTap);
     target->addGestureRecognizer(tap);
   }
   view->awakeFromNib();
@@ -53,7 +54,11 @@ NibObjects buildRightContentView(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void RightContentView::registerNib() { UINib::registerBuilder(kNibName, buildRightContentView); }
+void RightContentView::registerNib() {
+  UINib::registerBuilder(kNibName, buildRightContentView);
+  nameScreenActions("RightContentView", screenAction("onButtonFail:", &RightContentView::onButtonFail),
+                    screenAction("handleTap:", &RightContentView::handleTap));
+}
 
 RightContentView::RightContentView() = default;
 RightContentView::~RightContentView() = default;

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "platform/net/ServerConfig.h"
 #include "kit/image/KXImageView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/ServerConfig.h"
 #include "platform/net/URLContents.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/NSAttributedString.h"
@@ -16,6 +16,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIViewController.h"
 #include "settings/screen/form/LoginForm.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -55,14 +56,19 @@ struct CaptchaInterfaceBuilder {
     popup->buttonSure_ = sure;
     popup->buttonCancel_ = cancel;
     field->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(popup));
-    change->addTarget(popup, &CaptchaView::changeCaptcha, UIControlEventTouchUpInside);
-    sure->addTarget(popup, &CaptchaView::handleSure, UIControlEventTouchUpInside);
-    cancel->addTarget(popup, &CaptchaView::handleCancel, UIControlEventTouchUpInside);
+    addScreenAction(*change, popup, &CaptchaView::changeCaptcha, UIControlEventTouchUpInside);
+    addScreenAction(*sure, popup, &CaptchaView::handleSure, UIControlEventTouchUpInside);
+    addScreenAction(*cancel, popup, &CaptchaView::handleCancel, UIControlEventTouchUpInside);
     return {popup};
   }
 };
 
-void CaptchaView::registerNib() { UINib::registerBuilder(kNibName, &CaptchaInterfaceBuilder::build); }
+void CaptchaView::registerNib() {
+  UINib::registerBuilder(kNibName, &CaptchaInterfaceBuilder::build);
+  nameScreenActions("CaptchaView", screenAction("changeCaptcha:", &CaptchaView::changeCaptcha),
+                    screenAction("handleSure:", &CaptchaView::handleSure),
+                    screenAction("handleCancel:", &CaptchaView::handleCancel));
+}
 
 std::shared_ptr<CaptchaView> CaptchaView::loadFromNib() {
   auto objects = loadNibNamed(kNibName, nullptr);

@@ -25,6 +25,7 @@
 #include "settings/screen/profile/ModifyUserInfoViewController.h"
 #include "settings/screen/profile/ProfileInterface.h"
 #include "settings/screen/share/SoftwareShareViewController.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "shell/base/titles/ButtonBackSetter.h"
@@ -64,7 +65,7 @@ SettingRow makeSettingRow(const std::shared_ptr<SettingViewController>& screen, 
   row.button = UIButton::create(CGRectMake(0, 0, width, kSettingRowHeight));
   row.button->setBackgroundImage(UIImage::imageNamed(pictures.normal), UIControlStateNormal);
   row.button->setBackgroundImage(UIImage::imageNamed(pictures.highlighted), UIControlStateHighlighted);
-  row.button->addTarget(screen, entry.action, UIControlEventTouchUpInside);
+  addScreenAction(*row.button, screen, entry.action, UIControlEventTouchUpInside);
   row.view->addSubview(row.button);
   auto title = UILabel::create(CGRectMake(15, 0, 130, kSettingRowHeight));
   title->setFont(UIFont::systemFontOfSize(16));
@@ -123,7 +124,7 @@ struct SettingInterfaceBuilder {
     using S = SettingViewController;
     screen->setView(frame.view);
     screen->buttonBack_ = frame.back;
-    frame.back->addTarget(screen, &S::handleBack, UIControlEventTouchUpInside);
+    addScreenAction(*frame.back, screen, &S::handleBack, UIControlEventTouchUpInside);
     const CGFloat width = frame.content->bounds().size.width;
     screen->scrollView_ = UIScrollView::create(frame.content->bounds());
     frame.content->addSubview(screen->scrollView_);
@@ -164,7 +165,7 @@ struct SettingInterfaceBuilder {
     screen->logoutButton_->setTitle("退出登录", UIControlStateNormal);
     screen->logoutButton_->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     screen->logoutButton_->setBackgroundColor(UIColor::colorWithRed(0.86, 0.3, 0.26, 1));
-    screen->logoutButton_->addTarget(screen, &S::onClickLogout, UIControlEventTouchUpInside);
+    addScreenAction(*screen->logoutButton_, screen, &S::onClickLogout, UIControlEventTouchUpInside);
     screen->viewHasLogin_->addSubview(screen->logoutButton_);
 
     // The logged-out layout: image mode, sharing and notifications first.
@@ -215,6 +216,22 @@ void SettingViewController::registerClass() {
   SettingViewModel::registerClass();
   UINib::registerBuilder(kName, &SettingInterfaceBuilder::build);
   ScreenTable::define<SettingViewController, BaseViewController>(kName);
+  using S = SettingViewController;
+  nameScreenActions(kName, screenAction("onClickModifyUserName:", &S::onClickModifyUserName),
+                    screenAction("onClickModifyUserInfo:", &S::onClickModifyUserInfo),
+                    screenAction("onClickBindingPhone:", &S::onClickBindingPhone),
+                    screenAction("onClickBindingSina:", &S::onClickBindingSina),
+                    screenAction("onClickResetPassword:", &S::onClickResetPassword),
+                    screenAction("onClickNotificationSetting:", &S::onClickNotificationSetting),
+                    screenAction("onClickImageModeSet:", &S::onClickImageModeSet),
+                    screenAction("onClickSoftwareShare:", &S::onClickSoftwareShare),
+                    screenAction("onClickQRcodeShare:", &S::onClickQRcodeShare),
+                    screenAction("onClickGiveAMark:", &S::onClickGiveAMark),
+                    screenAction("onClickShowGongLue:", &S::onClickShowGongLue),
+                    screenAction("onClickUpdate:", &S::onClickUpdate),
+                    screenAction("onClickRecommand:", &S::onClickRecommand),
+                    screenAction("onClickHelp:", &S::onClickHelp), screenAction("onClickAbout:", &S::onClickAbout),
+                    screenAction("onClickLogout:", &S::onClickLogout), screenAction("handleBack:", &S::handleBack));
 }
 
 void SettingViewController::viewDidLoad() {

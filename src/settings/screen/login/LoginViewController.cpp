@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "account/manager/LoginRecords.h"
-#include "platform/foundation/MethodHooks.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINib.h"
 #include "settings/screen/form/KeyboardFoldTap.h"
 #include "settings/screen/form/LoginForm.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/titles/KXNaviView.h"
 
@@ -49,15 +49,13 @@ struct LoginInterfaceBuilder {
     account->setDelegate(screen);
     password->setDelegate(screen);
     // Named actions, so that analytics rules can watch them.
-    login->addTarget(screen, "actionButtonLogin:", &LoginViewController::actionButtonLogin, UIControlEventTouchUpInside);
-    forget->addTarget(screen, "actionButtonForgetPassword:", &LoginViewController::actionButtonForgetPassword,
-                      UIControlEventTouchUpInside);
-    reg->addTarget(screen, "actionButtonRegister:", &LoginViewController::actionButtonRegister,
-                   UIControlEventTouchUpInside);
-    account->addTarget(screen, "actionTextFieldDidEndOnExit:", &LoginViewController::actionTextFieldDidEndOnExit,
-                       UIControlEventEditingDidEndOnExit);
-    password->addTarget(screen, "actionTextFieldDidEndOnExit:", &LoginViewController::actionTextFieldDidEndOnExit,
-                        UIControlEventEditingDidEndOnExit);
+    addScreenAction(*login, screen, &LoginViewController::actionButtonLogin, UIControlEventTouchUpInside);
+    addScreenAction(*forget, screen, &LoginViewController::actionButtonForgetPassword, UIControlEventTouchUpInside);
+    addScreenAction(*reg, screen, &LoginViewController::actionButtonRegister, UIControlEventTouchUpInside);
+    addScreenAction(*account, screen, &LoginViewController::actionTextFieldDidEndOnExit,
+                    UIControlEventEditingDidEndOnExit);
+    addScreenAction(*password, screen, &LoginViewController::actionTextFieldDidEndOnExit,
+                    UIControlEventEditingDidEndOnExit);
     if (navi) {
       std::weak_ptr<LoginViewController> weak = screen;
       navi->setHander([weak](std::int64_t, UIControl&) {
@@ -75,8 +73,11 @@ LoginViewController::~LoginViewController() = default;
 void LoginViewController::registerClass() {
   UINib::registerBuilder(kLoginViewControllerName, &LoginInterfaceBuilder::build);
   ScreenTable::define<LoginViewController, BaseViewController>(kLoginViewControllerName);
-  MethodHooks::declare(kLoginViewControllerName, {"actionButtonLogin:", "actionButtonForgetPassword:",
-                                                  "actionButtonRegister:", "actionTextFieldDidEndOnExit:"});
+  nameScreenActions(kLoginViewControllerName,
+                    screenAction("actionButtonLogin:", &LoginViewController::actionButtonLogin),
+                    screenAction("actionButtonForgetPassword:", &LoginViewController::actionButtonForgetPassword),
+                    screenAction("actionButtonRegister:", &LoginViewController::actionButtonRegister),
+                    screenAction("actionTextFieldDidEndOnExit:", &LoginViewController::actionTextFieldDidEndOnExit));
 }
 
 void LoginViewController::viewDidLoad() {

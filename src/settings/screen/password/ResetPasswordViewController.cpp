@@ -19,6 +19,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "settings/screen/form/KeyboardFoldTap.h"
 #include "settings/screen/form/LoginForm.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/titles/ButtonBackSetter.h"
 
@@ -109,13 +110,13 @@ struct ResetPasswordInterfaceBuilder {
     screen->labelErrorSetting_ = settingError;
     using Screen = ResetPasswordViewController;
     for (const auto& field : {old, fresh, again, settingFresh, settingAgain}) field->setDelegate(screen);
-    old->addTarget(screen, &Screen::textFieldOldPwPressReturn, UIControlEventEditingDidEndOnExit);
-    fresh->addTarget(screen, &Screen::textFieldPwPressReturn, UIControlEventEditingDidEndOnExit);
-    settingFresh->addTarget(screen, &Screen::textFieldPwPressReturn, UIControlEventEditingDidEndOnExit);
-    again->addTarget(screen, &Screen::textFieldPwAgainPressReturn, UIControlEventEditingDidEndOnExit);
-    settingAgain->addTarget(screen, &Screen::textFieldPwAgainPressReturn, UIControlEventEditingDidEndOnExit);
-    save->addTarget(screen, &Screen::handleSave, UIControlEventTouchUpInside);
-    backButton->addTarget(screen, &Screen::back, UIControlEventTouchUpInside);
+    addScreenAction(*old, screen, &Screen::textFieldOldPwPressReturn, UIControlEventEditingDidEndOnExit);
+    addScreenAction(*fresh, screen, &Screen::textFieldPwPressReturn, UIControlEventEditingDidEndOnExit);
+    addScreenAction(*settingFresh, screen, &Screen::textFieldPwPressReturn, UIControlEventEditingDidEndOnExit);
+    addScreenAction(*again, screen, &Screen::textFieldPwAgainPressReturn, UIControlEventEditingDidEndOnExit);
+    addScreenAction(*settingAgain, screen, &Screen::textFieldPwAgainPressReturn, UIControlEventEditingDidEndOnExit);
+    addScreenAction(*save, screen, &Screen::handleSave, UIControlEventTouchUpInside);
+    addScreenAction(*backButton, screen, &Screen::back, UIControlEventTouchUpInside);
     return {view};
   }
 };
@@ -127,6 +128,13 @@ ResetPasswordViewController::~ResetPasswordViewController() = default;
 void ResetPasswordViewController::registerClass() {
   UINib::registerBuilder(kName, &ResetPasswordInterfaceBuilder::build);
   ScreenTable::define<ResetPasswordViewController, BaseViewController>(kName);
+  nameScreenActions(
+      "ResetPasswordViewController",
+      screenAction("textFieldOldPwPressReturn:", &ResetPasswordViewController::textFieldOldPwPressReturn),
+      screenAction("textFieldPwPressReturn:", &ResetPasswordViewController::textFieldPwPressReturn),
+      screenAction("textFieldPwAgainPressReturn:", &ResetPasswordViewController::textFieldPwAgainPressReturn),
+      screenAction("handleSave:", &ResetPasswordViewController::handleSave),
+      screenAction("back:", &ResetPasswordViewController::back));
 }
 
 void ResetPasswordViewController::viewDidLoad() {

@@ -14,6 +14,7 @@
 #include "settings/screen/form/KeyboardFoldTap.h"
 #include "settings/screen/form/LoginForm.h"
 #include "settings/screen/profile/ProfileInterface.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/titles/ButtonBackSetter.h"
 
@@ -43,9 +44,9 @@ struct ModifyNameInterfaceBuilder {
     screen->buttonBack_ = frame.back;
     screen->labelError_ = error;
     field->setDelegate(screen);
-    field->addTarget(screen, &Screen::textFieldPressReturn, UIControlEventEditingDidEndOnExit);
-    save->addTarget(screen, &Screen::handleSave, UIControlEventTouchUpInside);
-    frame.back->addTarget(screen, &Screen::back, UIControlEventTouchUpInside);
+    addScreenAction(*field, screen, &Screen::textFieldPressReturn, UIControlEventEditingDidEndOnExit);
+    addScreenAction(*save, screen, &Screen::handleSave, UIControlEventTouchUpInside);
+    addScreenAction(*frame.back, screen, &Screen::back, UIControlEventTouchUpInside);
     return {frame.view};
   }
 };
@@ -59,6 +60,10 @@ ModifyNameViewController::~ModifyNameViewController() {
 void ModifyNameViewController::registerClass() {
   UINib::registerBuilder(kName, &ModifyNameInterfaceBuilder::build);
   ScreenTable::define<ModifyNameViewController, BaseViewController>(kName);
+  nameScreenActions("ModifyNameViewController",
+                    screenAction("textFieldPressReturn:", &ModifyNameViewController::textFieldPressReturn),
+                    screenAction("handleSave:", &ModifyNameViewController::handleSave),
+                    screenAction("back:", &ModifyNameViewController::back));
 }
 
 void ModifyNameViewController::viewDidLoad() {

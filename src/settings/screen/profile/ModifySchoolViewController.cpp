@@ -59,9 +59,9 @@ struct ModifySchoolInterfaceBuilder {
     table->setDataSource(screen);
     table->setDelegate(screen);
     field->setDelegate(screen);
-    field->addTarget(screen, &Screen::handleReturn, UIControlEventEditingDidEndOnExit);
-    save->addTarget(screen, &Screen::handleSave, UIControlEventTouchUpInside);
-    frame.back->addTarget(screen, &Screen::handleBack, UIControlEventTouchUpInside);
+    addScreenAction(*field, screen, &Screen::handleReturn, UIControlEventEditingDidEndOnExit);
+    addScreenAction(*save, screen, &Screen::handleSave, UIControlEventTouchUpInside);
+    addScreenAction(*frame.back, screen, &Screen::handleBack, UIControlEventTouchUpInside);
     return {frame.view};
   }
 };
@@ -77,6 +77,10 @@ void ModifySchoolViewController::registerClass() {
   UINib::registerBuilder(kName, &ModifySchoolInterfaceBuilder::build);
   ScreenTable::define<ModifySchoolViewController, BaseViewController>(kName);
   nameScreenActions(kName, screenAction("handleTextChange:", &ModifySchoolViewController::handleTextChange));
+  nameScreenActions("ModifySchoolViewController",
+                    screenAction("handleReturn:", &ModifySchoolViewController::handleReturn),
+                    screenAction("handleSave:", &ModifySchoolViewController::handleSave),
+                    screenAction("handleBack:", &ModifySchoolViewController::handleBack));
 }
 
 void ModifySchoolViewController::viewDidLoad() {

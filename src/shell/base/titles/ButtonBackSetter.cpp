@@ -44,17 +44,17 @@ void ButtonBackSetter::setButtonBack(UIButton& button, const UIViewController& c
       ScreenTable::isKindOf(current, "DailyHomeViewController")) {
     return;
   }
-  switch (Text::utf16Length(title)) {
-    case 2:
-      BackButtonSkin::kTwoCharacters.applyTo(button);
-      break;
-    case 3:
-      BackButtonSkin::kThreeCharacters.applyTo(button);
-      break;
-    default:
-      BackButtonSkin::kFourCharacters.applyTo(button);
-      break;
-  }
+  const std::size_t length = Text::utf16Length(title);
+  const BackButtonSkin& skin = length == 2   ? BackButtonSkin::kTwoCharacters
+                               : length == 3 ? BackButtonSkin::kThreeCharacters
+                                             : BackButtonSkin::kFourCharacters;
+  skin.applyTo(button);
+  // The skins place the button in the screen's own view, under the status
+  // bar; a button that sits in a title bar of its own takes the same place
+  // on the screen, not 20 points lower inside the bar.
+  const auto& root = current.viewIfLoaded();
+  const auto holder = button.superview();
+  if (root && holder && holder != root) button.setFrame(holder->convertRectFromView(skin.frame, root));
 }
 
 }  // namespace kelvo

@@ -6,6 +6,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/titles/BackButtonSkin.h"
 #include "shell/base/titles/KXNaviViewProtocol.h"
 
@@ -25,20 +26,17 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>&) {
   bar->addSubview(title);
   auto back = UIButton::create(BackButtonSkin::kTwoCharacters.frame);
   bar->addSubview(back);
-  std::weak_ptr<KXNaviView> weak = bar;
-  back->addTarget(
-      bar.get(),
-      [weak](UIControl& sender, UIEvent*) {
-        if (auto self = weak.lock()) self->back(sender);
-      },
-      UIControlEventTouchUpInside);
+  addScreenAction(*back, bar, &KXNaviView::back, UIControlEventTouchUpInside);
   bar->setOutlets(back, title, background);
   return {bar};
 }
 
 }  // namespace
 
-void KXNaviView::registerNib() { UINib::registerBuilder(kNibName, buildInterface); }
+void KXNaviView::registerNib() {
+  UINib::registerBuilder(kNibName, buildInterface);
+  nameScreenActions(kNibName, screenAction("back:", &KXNaviView::back));
+}
 
 std::shared_ptr<KXNaviView> KXNaviView::createWithTitle(const std::string& title, const std::string& backText) {
   auto objects = loadNibNamed(kNibName, nullptr);
