@@ -14,7 +14,7 @@ extern "C" {
 #include <libswscale/version.h>
 }
 
-#include <dlfcn.h>
+#include "platform/foundation/LateLibrary.h"
 
 namespace kelvo {
 
@@ -53,39 +53,34 @@ std::string libraryName(const char* name, int major) { return "lib" + std::strin
 // process's life.
 const FFmpeg* loadFFmpeg() {
   static const FFmpeg* const loaded = []() -> const FFmpeg* {
-    void* avformat = ::dlopen(libraryName("avformat", LIBAVFORMAT_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL);
-    void* avcodec = ::dlopen(libraryName("avcodec", LIBAVCODEC_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL);
-    void* avutil = ::dlopen(libraryName("avutil", LIBAVUTIL_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL);
-    void* swscale = ::dlopen(libraryName("swscale", LIBSWSCALE_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!avformat || !avcodec || !avutil || !swscale) return nullptr;
+    void* avformat = openLateLibrary(libraryName("avformat", LIBAVFORMAT_VERSION_MAJOR).c_str());
+    void* avcodec = openLateLibrary(libraryName("avcodec", LIBAVCODEC_VERSION_MAJOR).c_str());
+    void* avutil = openLateLibrary(libraryName("avutil", LIBAVUTIL_VERSION_MAJOR).c_str());
+    void* swscale = openLateLibrary(libraryName("swscale", LIBSWSCALE_VERSION_MAJOR).c_str());
     auto f = std::make_unique<FFmpeg>();
-    bool found = true;
-    const auto bind = [&found](void* library, const char* name, auto& function) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
-      found = found && function != nullptr;
-    };
-    bind(avformat, "avformat_open_input", f->avformat_open_input);
-    bind(avformat, "avformat_find_stream_info", f->avformat_find_stream_info);
-    bind(avformat, "av_find_best_stream", f->av_find_best_stream);
-    bind(avformat, "avformat_close_input", f->avformat_close_input);
-    bind(avformat, "av_read_frame", f->av_read_frame);
-    bind(avformat, "av_seek_frame", f->av_seek_frame);
-    bind(avcodec, "avcodec_alloc_context3", f->avcodec_alloc_context3);
-    bind(avcodec, "avcodec_parameters_to_context", f->avcodec_parameters_to_context);
-    bind(avcodec, "avcodec_open2", f->avcodec_open2);
-    bind(avcodec, "avcodec_free_context", f->avcodec_free_context);
-    bind(avcodec, "avcodec_send_packet", f->avcodec_send_packet);
-    bind(avcodec, "avcodec_receive_frame", f->avcodec_receive_frame);
-    bind(avcodec, "avcodec_flush_buffers", f->avcodec_flush_buffers);
-    bind(avcodec, "av_packet_alloc", f->av_packet_alloc);
-    bind(avcodec, "av_packet_free", f->av_packet_free);
-    bind(avcodec, "av_packet_unref", f->av_packet_unref);
-    bind(avutil, "av_frame_alloc", f->av_frame_alloc);
-    bind(avutil, "av_frame_free", f->av_frame_free);
-    bind(swscale, "sws_getCachedContext", f->sws_getCachedContext);
-    bind(swscale, "sws_scale", f->sws_scale);
-    bind(swscale, "sws_freeContext", f->sws_freeContext);
-    return found ? f.release() : nullptr;
+    LateSymbols symbols;
+    symbols.bind(avformat, "avformat_open_input", f->avformat_open_input);
+    symbols.bind(avformat, "avformat_find_stream_info", f->avformat_find_stream_info);
+    symbols.bind(avformat, "av_find_best_stream", f->av_find_best_stream);
+    symbols.bind(avformat, "avformat_close_input", f->avformat_close_input);
+    symbols.bind(avformat, "av_read_frame", f->av_read_frame);
+    symbols.bind(avformat, "av_seek_frame", f->av_seek_frame);
+    symbols.bind(avcodec, "avcodec_alloc_context3", f->avcodec_alloc_context3);
+    symbols.bind(avcodec, "avcodec_parameters_to_context", f->avcodec_parameters_to_context);
+    symbols.bind(avcodec, "avcodec_open2", f->avcodec_open2);
+    symbols.bind(avcodec, "avcodec_free_context", f->avcodec_free_context);
+    symbols.bind(avcodec, "avcodec_send_packet", f->avcodec_send_packet);
+    symbols.bind(avcodec, "avcodec_receive_frame", f->avcodec_receive_frame);
+    symbols.bind(avcodec, "avcodec_flush_buffers", f->avcodec_flush_buffers);
+    symbols.bind(avcodec, "av_packet_alloc", f->av_packet_alloc);
+    symbols.bind(avcodec, "av_packet_free", f->av_packet_free);
+    symbols.bind(avcodec, "av_packet_unref", f->av_packet_unref);
+    symbols.bind(avutil, "av_frame_alloc", f->av_frame_alloc);
+    symbols.bind(avutil, "av_frame_free", f->av_frame_free);
+    symbols.bind(swscale, "sws_getCachedContext", f->sws_getCachedContext);
+    symbols.bind(swscale, "sws_scale", f->sws_scale);
+    symbols.bind(swscale, "sws_freeContext", f->sws_freeContext);
+    return symbols.allFound() ? f.release() : nullptr;
   }();
   return loaded;
 }
