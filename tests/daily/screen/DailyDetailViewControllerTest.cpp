@@ -154,6 +154,44 @@ TEST_F(DailyArticle, NextThenBackLeavesTheFirstViewInFrontAndOnlyItReports) {
   EXPECT_EQ(asked[1].queryParam("dailyPaperId"), "6");
 }
 
+// How far a flick glides, and whether the page scrolls at all, are set on
+// the page in front: after a switch that is the other view, and the one
+// hidden behind keeps its own.
+TEST_F(DailyArticle, ScrollSettingsReachOnlyTheFrontPage) {
+  routeDetails({detail(5, 4, 6), detail(6, 5, 7)});
+  open(5);
+  const auto first = screen->webView();
+  const auto second = screen->webViewOther();
+  struct Row {
+    const char* name;
+    bool switched;  // pulled on to the next article first
+    std::shared_ptr<DailyWebView> front, behind;
+  };
+  const Row rows[] = {
+      {"the first article", false, first, second},
+      {"the next article", true, second, first},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.switched) {
+      pull(false);
+      settle();
+      ASSERT_TRUE(pageShown());
+      ASSERT_EQ(screen->dailyID(), 6);
+    }
+    ASSERT_EQ(screen->webView(), row.front);
+    row.behind->scrollView()->setDecelerationRate(UIScrollViewDecelerationRateNormal);
+    row.behind->scrollView()->setScrollEnabled(true);
+    screen->setDecelerationRate(UIScrollViewDecelerationRateFast);
+    screen->setScrollEnabled(false);
+    EXPECT_DOUBLE_EQ(row.front->scrollView()->decelerationRate(), UIScrollViewDecelerationRateFast);
+    EXPECT_FALSE(row.front->scrollView()->isScrollEnabled());
+    EXPECT_DOUBLE_EQ(row.behind->scrollView()->decelerationRate(), UIScrollViewDecelerationRateNormal);
+    EXPECT_TRUE(row.behind->scrollView()->isScrollEnabled());
+    screen->setScrollEnabled(true);
+  }
+}
+
 TEST_F(DailyArticle, JumpBackTakesTheNeighboursFromTheCategoryList) {
   // Not in the manager's list: no neighbours whatever the reply says.
   routeDetails({detail(5, 4, 6)});
