@@ -20,9 +20,13 @@
 #include "HostScript.h"
 #include "HostStartup.h"
 #include "ServedHosts.h"
+#include "foundation/app/KXFileManager.h"
+#include "foundation/net/KXDataMeter.h"
 #include "kit/modal/KXAlertView.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/KVCObject.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/sdk/WBHttpRequest.h"
@@ -519,6 +523,18 @@ TEST_F(HostRoad, TheAskedQuestionOpensOnItsScreenThenOnItsRecommendationPage) {
   EXPECT_EQ(server->requestsTo("/demo/question/1.html").size(), 1u);
 }
 
+// The figure of the About screen's traffic readout line `line` ("总流量："
+// and so on) as the run first showed it, without its "MB"; empty when the
+// readout never showed.
+std::string readoutFigure(const std::string& out, const std::string& line) {
+  const std::string from = "text=\"" + line;
+  const auto at = out.find(from);
+  if (at == std::string::npos) return "";
+  const auto start = at + from.size();
+  const auto end = out.find("MB\"", start);
+  return end == std::string::npos ? "" : out.substr(start, end - start);
+}
+
 TEST_F(HostRoad, TheSettingsScriptWalksTheSettingsScreensAndLogsOut) {
   const RoadRun ran = run(demoRoad("settings.script"));
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
@@ -526,7 +542,21 @@ TEST_F(HostRoad, TheSettingsScriptWalksTheSettingsScreensAndLogsOut) {
   EXPECT_NE(ran.out.find("text=\"省流量模式\""), std::string::npos);
   EXPECT_NE(ran.out.find("每天回答问题得到的Pibbet上限为1100Pibbet。"), std::string::npos) << "an answer opened";
   EXPECT_NE(ran.out.find("text=\"反馈成功，感谢您的宝贵意见！\""), std::string::npos);
-  EXPECT_NE(ran.out.find("总流量："), std::string::npos) << "the traffic readout";
+  // The meter counted from the launch on: the readout and the totals the
+  // ending saved show what the road's requests moved.
+  for (const char* line : {"总流量：", "上传流量：", "下载流量："}) {
+    SCOPED_TRACE(line);
+    const std::string figure = readoutFigure(ran.out, line);
+    EXPECT_FALSE(figure.empty()) << "the traffic readout";
+    EXPECT_NE(figure, "0.000") << "nothing counted";
+  }
+  auto totals = PropertyList::readFile(KXFileManager::documentsDirectoryPath() + "/" + kKXDataMeterFileName);
+  ASSERT_TRUE(totals.ok()) << totals.error().description;
+  const auto total = [&](const char* key) { return totals->value(key, std::int64_t{0}); };
+  EXPECT_GT(total(kKXDataMeterFileKeyTotalUpload), 0);
+  EXPECT_GT(total(kKXDataMeterFileKeyTotalDownload), 0);
+  EXPECT_EQ(total(kKXDataMeterFileKeyTotalBytes),
+            total(kKXDataMeterFileKeyTotalUpload) + total(kKXDataMeterFileKeyTotalDownload));
   const auto feedback = server->requestsTo("/mobile/feedback.json");
   ASSERT_EQ(feedback.size(), 1u);
   EXPECT_EQ(feedback[0].formField("msg"), "拍照搜题的结果很准，希望多一些物理题。");

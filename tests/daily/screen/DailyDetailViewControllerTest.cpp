@@ -24,11 +24,13 @@
 #include "platform/uikit/UILabel.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "social/UserShareObject.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
 
 using testing::Reply;
+using testing::settleNetwork;
 
 constexpr const char* kDetail = "/mobile/getDailyPaperDetailExtInfo.json";
 constexpr const char* kPraise = "/mobile/dailyPaperDoZan.json";
@@ -152,6 +154,44 @@ TEST_F(DailyArticle, NextThenBackLeavesTheFirstViewInFrontAndOnlyItReports) {
   EXPECT_EQ(asked[1].queryParam("dailyPaperId"), "6");
 }
 
+// How far a flick glides, and whether the page scrolls at all, are set on
+// the page in front: after a switch that is the other view, and the one
+// hidden behind keeps its own.
+TEST_F(DailyArticle, ScrollSettingsReachOnlyTheFrontPage) {
+  routeDetails({detail(5, 4, 6), detail(6, 5, 7)});
+  open(5);
+  const auto first = screen->webView();
+  const auto second = screen->webViewOther();
+  struct Row {
+    const char* name;
+    bool switched;  // pulled on to the next article first
+    std::shared_ptr<DailyWebView> front, behind;
+  };
+  const Row rows[] = {
+      {"the first article", false, first, second},
+      {"the next article", true, second, first},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.switched) {
+      pull(false);
+      settle();
+      ASSERT_TRUE(pageShown());
+      ASSERT_EQ(screen->dailyID(), 6);
+    }
+    ASSERT_EQ(screen->webView(), row.front);
+    row.behind->scrollView()->setDecelerationRate(UIScrollViewDecelerationRateNormal);
+    row.behind->scrollView()->setScrollEnabled(true);
+    screen->setDecelerationRate(UIScrollViewDecelerationRateFast);
+    screen->setScrollEnabled(false);
+    EXPECT_DOUBLE_EQ(row.front->scrollView()->decelerationRate(), UIScrollViewDecelerationRateFast);
+    EXPECT_FALSE(row.front->scrollView()->isScrollEnabled());
+    EXPECT_DOUBLE_EQ(row.behind->scrollView()->decelerationRate(), UIScrollViewDecelerationRateNormal);
+    EXPECT_TRUE(row.behind->scrollView()->isScrollEnabled());
+    screen->setScrollEnabled(true);
+  }
+}
+
 TEST_F(DailyArticle, JumpBackTakesTheNeighboursFromTheCategoryList) {
   // Not in the manager's list: no neighbours whatever the reply says.
   routeDetails({detail(5, 4, 6)});
@@ -203,8 +243,11 @@ TEST_F(DailyArticle, PraiseThenSpitMovesBothCountsAndASecondSpitIsRefused) {
 }
 
 // The bar shows a reaction before its request ends; a refusal takes it
-// back, the other reaction it had undone included, and says why.
+// back, the other reaction it had undone included, and says why in the
+// server's words, once; a reaction that goes through says nothing.
 TEST_F(DailyArticle, ARefusedReactionIsTakenBackAndSaysWhy) {
+  constexpr const char* kPraiseRefused = "今天点赞次数已用完";
+  constexpr const char* kSpitRefused = "吐槽太频繁，请稍后再试";
   struct Row {
     const char* name;
     bool praiseFails;
@@ -214,27 +257,37 @@ TEST_F(DailyArticle, ARefusedReactionIsTakenBackAndSaysWhy) {
     const char* spit;
     bool praiseGiven;
     bool spitGiven;
+    std::vector<std::string> toasts;
   };
   const Row rows[] = {
-      {"a refused praise", true, false, false, "10", "4", false, false},
-      {"a refused spit after a praise", false, true, true, "11", "4", true, false},
-      {"a refused praise before a spit", true, false, true, "10", "5", false, true},
+      {"a refused praise", true, false, false, "10", "4", false, false, {kPraiseRefused}},
+      {"a refused spit after a praise", false, true, true, "11", "4", true, false, {kSpitRefused}},
+      {"a refused praise before a spit", true, false, true, "10", "5", false, true, {kPraiseRefused}},
+      {"both refused", true, true, true, "10", "4", false, false, {kPraiseRefused, kSpitRefused}},
+  };
+  const auto reply = [](bool fails, const char* why) {
+    Value body = envelope(fails ? 5 : 0);
+    if (fails) body["result"]["resultCode"]["detail"] = why;
+    return Reply::json(body);
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     logIn();
-    server.route("GET", kPraise, Reply::json(envelope(row.praiseFails ? 5 : 0)));
-    server.route("GET", kSpit, Reply::json(envelope(row.spitFails ? 5 : 0)));
+    server.route("GET", kPraise, reply(row.praiseFails, kPraiseRefused));
+    server.route("GET", kSpit, reply(row.spitFails, kSpitRefused));
     routeDetails({detail(5, -1, -1)});
     open(5);
+    toastsShown.clear();
     const std::size_t praises = server.requestsTo(kPraise).size();
     tap(screen->buttonPraise);
     ASSERT_TRUE(waitFor([&] { return server.requestsTo(kPraise).size() == praises + 1; }));
+    ASSERT_TRUE(settleNetwork());
     settle();
     if (row.spitSecond) {
       const std::size_t spits = server.requestsTo(kSpit).size();
       tap(screen->buttonSpit);
       ASSERT_TRUE(waitFor([&] { return server.requestsTo(kSpit).size() == spits + 1; }));
+      ASSERT_TRUE(settleNetwork());
       settle();
     }
     EXPECT_EQ(screen->labelPraiseNum->text(), row.praise);
@@ -243,6 +296,7 @@ TEST_F(DailyArticle, ARefusedReactionIsTakenBackAndSaysWhy) {
     EXPECT_EQ(screen->isSpitEnable(), !row.spitGiven);
     EXPECT_EQ(imageName(screen->imageViewPraiseState), row.praiseGiven ? DailyDetailViewController::kPraiseGivenImage
                                                                         : DailyDetailViewController::kPraiseNormalImage);
+    EXPECT_EQ(toastsShown, row.toasts);
     navigation->popToRootViewControllerAnimated(false);
     settle(3);
     screen.reset();

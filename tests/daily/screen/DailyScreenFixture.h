@@ -13,6 +13,7 @@
 
 #include "daily/screen/DailyScreensRegistration.h"
 #include "kit/KitRegistration.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/NSURLRequest.h"
 #include "platform/uikit/UIApplication.h"
@@ -42,8 +43,18 @@ class DailyScreenFixture : public QaOverLoopback {
     registerDailyScreens();
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
+    // Each toast comes up in a window of its own: its texts are noted as
+    // it shows, however soon it goes.
+    toastWatch_ = NotificationCenter::defaultCenter()->addObserver(
+        UIWindowDidBecomeVisibleNotification, nullptr, [this](const Notification& shown) {
+          for (const auto& w : UIApplication::sharedApplication()->windows()) {
+            if (w.get() != shown.sender || w->windowLevel() != UIWindowLevelStatusBar) continue;
+            for (const auto& text : labelTexts(w)) toastsShown.push_back(text);
+          }
+        });
   }
   ~DailyScreenFixture() override {
+    NotificationCenter::defaultCenter()->removeObserver(toastWatch_);
     // The alerts a test raised close, the screens go, and what they
     // scheduled (ends of pulls, toasts, the alerts' fading) runs out.
     closeOpenAlerts();
@@ -82,17 +93,22 @@ class DailyScreenFixture : public QaOverLoopback {
   }
   static std::size_t labelsSaying(const std::string& text, const std::function<bool(const UIWindow&)>& looked) {
     std::size_t count = 0;
-    std::vector<std::shared_ptr<UIView>> views;
     for (const auto& w : UIApplication::sharedApplication()->windows()) {
-      if (looked(*w)) views.push_back(w);
+      if (looked(*w)) count += static_cast<std::size_t>(std::ranges::count(labelTexts(w), text));
     }
+    return count;
+  }
+  // The texts of the labels shown in `root` and below it.
+  static std::vector<std::string> labelTexts(const std::shared_ptr<UIView>& root) {
+    std::vector<std::string> texts;
+    std::vector<std::shared_ptr<UIView>> views{root};
     while (!views.empty()) {
       auto v = views.back();
       views.pop_back();
-      if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && !label->isHidden() && label->text() == text) ++count;
+      if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && !label->isHidden()) texts.push_back(label->text());
       for (const auto& sub : v->subviews()) views.push_back(sub);
     }
-    return count;
+    return texts;
   }
   // Drags the list past its end, as a finger pulling up for more.
   void pullUp(const std::shared_ptr<UIScrollView>& list) {
@@ -132,9 +148,15 @@ class DailyScreenFixture : public QaOverLoopback {
     }
   }
 
+  // The texts of every toast that came up since the fixture was made, in
+  // order; a test may clear it.
+  std::vector<std::string> toastsShown;
   std::shared_ptr<UIWindow> window = UIWindow::create(UIScreen::mainScreen()->bounds());
   std::shared_ptr<UINavigationController> navigation =
       UINavigationController::create(std::make_shared<BaseViewController>());
+
+ private:
+  ObserverToken toastWatch_ = 0;
 };
 
 }  // namespace kelvo::testing

@@ -164,6 +164,12 @@ TEST_F(DiscussLogic, EachActionWaitsUnderItsOwnTitle) {
       {"感谢学霸中...", "/mobile/appreciateda.json",
        [](DiscussViewController& s) { s.proxy()->disTableViewAdapterDelegateDidAppreciateAnswer(*s.adapter()); }},
       {"收藏题目中", "/mobile/markWenTi.json", [](DiscussViewController& s) { s.proxy()->handleCollectQuestion(); }},
+      // The same action on a question already collected takes it back.
+      {"取消收藏中", "/mobile/delMarkWenTi.json",
+       [](DiscussViewController& s) {
+         s.proxy()->userAnswer()->question->isCollected = true;
+         s.proxy()->handleCollectQuestion();
+       }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.title);
