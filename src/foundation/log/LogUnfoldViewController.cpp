@@ -4,6 +4,7 @@
 
 #include "foundation/log/LogFoldViewCell.h"
 #include "foundation/log/LogFoldViewController.h"
+#include "foundation/log/LogPanelParts.h"
 #include "foundation/log/LogUnfoldViewCell.h"
 #include "foundation/log/LogUtil.h"
 #include "foundation/log/LogViewDataSet.h"
@@ -13,7 +14,6 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
-#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UITouch.h"
@@ -24,29 +24,13 @@ namespace {
 constexpr CGFloat kSide = 300;
 constexpr CGFloat kBarHeight = 40;
 
-std::shared_ptr<UIButton> makeButton(CGRect frame, const std::string& title) {
-  auto button = UIButton::create(frame);
-  button->setTitle(title, UIControlStateNormal);
-  button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  button->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-  return button;
-}
-
 // The interface file: a bar with the icon, the filter field and the lock,
 // fold and clear buttons over the list, on a dark see-through ground. The
 // background recogniser waits for the icon's triple tap to fail, so that
 // tapping the icon is not taken for a tap on the background.
 NibObjects buildView(const std::shared_ptr<KVCObject>& ownerObject) {
-  auto view = UIView::create(CGRectMake(0, 0, kSide, kSide));
-  view->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
-
-  auto icon = UILabel::create(CGRectMake(5, 5, 40, 30));
-  icon->setText("LOG");
-  icon->setFont(UIFont::boldSystemFontOfSize(12));
-  icon->setTextColor(UIColor::whiteColor());
-  icon->setTextAlignment(NSTextAlignment::Center);
-  icon->setUserInteractionEnabled(true);
-  view->addSubview(icon);
+  auto view = log_panel::makeGround(CGRectMake(0, 0, kSide, kSide));
+  auto tripleTap = log_panel::addIcon(*view);
 
   auto field = UITextField::create(CGRectMake(50, 5, 100, 30));
   field->setBackgroundColor(UIColor::whiteColor());
@@ -54,13 +38,13 @@ NibObjects buildView(const std::shared_ptr<KVCObject>& ownerObject) {
   field->setPlaceholder("filter");
   view->addSubview(field);
 
-  auto lock = makeButton(CGRectMake(155, 5, 45, 30), "Lock");
+  auto lock = log_panel::makeButton(CGRectMake(155, 5, 45, 30), "Lock");
   lock->setTitle(std::string("Locked"), UIControlStateSelected);
   lock->setTitleColor(UIColor::greenColor(), UIControlStateSelected);
   view->addSubview(lock);
-  auto fold = makeButton(CGRectMake(205, 5, 45, 30), "Fold");
+  auto fold = log_panel::makeButton(CGRectMake(205, 5, 45, 30), "Fold");
   view->addSubview(fold);
-  auto clear = makeButton(CGRectMake(255, 5, 40, 30), "Clear");
+  auto clear = log_panel::makeButton(CGRectMake(255, 5, 40, 30), "Clear");
   view->addSubview(clear);
 
   auto table = UITableView::create(CGRectMake(0, kBarHeight, kSide, kSide - kBarHeight));
@@ -68,9 +52,6 @@ NibObjects buildView(const std::shared_ptr<KVCObject>& ownerObject) {
   table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
   view->addSubview(table);
 
-  auto tripleTap = std::make_shared<UITapGestureRecognizer>();
-  tripleTap->setNumberOfTapsRequired(3);
-  icon->addGestureRecognizer(tripleTap);
   auto backgroundTap = std::make_shared<UITapGestureRecognizer>();
   backgroundTap->requireGestureRecognizerToFail(tripleTap);
   view->addGestureRecognizer(backgroundTap);

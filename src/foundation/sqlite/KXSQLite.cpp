@@ -275,18 +275,14 @@ bool KXSQLite::begin() {
   return true;
 }
 
-bool KXSQLite::commit() {
-  if (!checkOpen()) return false;
-  if (!isTransaction_) return false;
-  if (!execTransaction(database_, "commit", "errorMsg")) return false;
-  isTransaction_ = false;
-  return true;
-}
+bool KXSQLite::commit() { return endTransaction("commit", "errorMsg"); }
 
-bool KXSQLite::rollback() {
+bool KXSQLite::rollback() { return endTransaction("rollback", "error msg"); }
+
+bool KXSQLite::endTransaction(const char* verb, const char* errorLabel) {
   if (!checkOpen()) return false;
   if (!isTransaction_) return false;
-  if (!execTransaction(database_, "rollback", "error msg")) return false;
+  if (!execTransaction(database_, verb, errorLabel)) return false;
   isTransaction_ = false;
   return true;
 }

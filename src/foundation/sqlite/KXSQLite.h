@@ -155,6 +155,9 @@ class KXSQLite {
  private:
   const DateFormatter& formatter();
   bool checkOpen() const;
+  // Commit and rollback: "`verb` transaction" when one runs, which then no
+  // longer does; a failure is logged with `errorLabel` and keeps it running.
+  bool endTransaction(const char* verb, const char* errorLabel);
   bool runSchemaSql(const std::optional<std::string>& sql);
   bool createTrigger(const char* event, const Value& trigger, const Value& table, int premise,
                      const Value& control);

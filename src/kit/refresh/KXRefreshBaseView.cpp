@@ -111,4 +111,46 @@ void KXRefreshBaseView::runBeginBlock() {
 
 bool KXRefreshBaseView::askAllLoaded() { return isAllLoadedBlock_ ? isAllLoadedBlock_(*this) : false; }
 
+void KXRefreshBaseView::openForRefresh() {
+  auto sv = scrollView();
+  if (!sv) return;
+  const UIEdgeInsets init = scrollViewInitInset_;
+  const bool atTop = viewType() < 0;
+  std::weak_ptr<UIScrollView> weakScroll = sv;
+  UIView::animateWithDuration(
+      kAnimationDuration,
+      [weakScroll, init, atTop] {
+        auto s = weakScroll.lock();
+        if (!s) return;
+        UIEdgeInsets inset = s->contentInset();
+        if (atTop) {
+          inset.top = init.top + kTriggerDistance;
+        } else {
+          inset.bottom = init.bottom + kTriggerDistance;
+        }
+        s->setContentInset(inset);
+        // The header is also begun without a pull (beginRefresh), so it
+        // brings itself into view.
+        if (atTop) s->setContentOffset(CGPointMake(0, -kTriggerDistance - init.top));
+      },
+      [weak = std::weak_ptr<KXRefreshBaseView>(sharedFromThisAs<KXRefreshBaseView>())](bool) {
+        if (auto self = weak.lock()) self->runBeginBlock();
+      });
+}
+
+void KXRefreshBaseView::closeAfterRefresh(std::function<void(const std::shared_ptr<UIScrollView>& scrollView)> done) {
+  const UIEdgeInsets init = scrollViewInitInset_;
+  std::weak_ptr<UIScrollView> weakScroll = scrollView();
+  UIView::animateWithDuration(
+      kAnimationDuration,
+      [weakScroll, init] {
+        if (auto s = weakScroll.lock()) s->setContentInset(init);
+      },
+      [weak = std::weak_ptr<KXRefreshBaseView>(sharedFromThisAs<KXRefreshBaseView>()), weakScroll,
+       done = std::move(done)](bool) {
+        auto self = weak.lock();
+        if (self && done) done(weakScroll.lock());
+      });
+}
+
 }  // namespace kelvo

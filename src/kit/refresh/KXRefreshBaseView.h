@@ -84,6 +84,14 @@ class KXRefreshBaseView : public UIView {
   CGFloat pull() const;
   void runBeginBlock();
   bool askAllLoaded();
+  // A refresh has begun: the list opens by kTriggerDistance past its
+  // initial inset at this view's edge, animated, then the begin block runs.
+  // Nothing without a scroll view.
+  void openForRefresh();
+  // The refresh is over: the list goes back to its initial inset, animated;
+  // then `done` runs with the scroll view (null once it has gone), only
+  // while this view lives.
+  void closeAfterRefresh(std::function<void(const std::shared_ptr<UIScrollView>& scrollView)> done);
   // Read by the footer alone: a refresh elsewhere holds it still.
   virtual bool isHeldStill() { return false; }
 

@@ -86,21 +86,7 @@ void KXRefreshFooterView::setState(std::int32_t state) {
     if (sv) sv->setContentInset(scrollViewInitInset_);
   } else if (state == kStateRefreshing) {
     labelRefresh_->setText("正在加载中...");
-    if (!sv) return;
-    const UIEdgeInsets init = scrollViewInitInset_;
-    std::weak_ptr<UIScrollView> weakScroll = sv;
-    UIView::animateWithDuration(
-        kAnimationDuration,
-        [weakScroll, init] {
-          auto s = weakScroll.lock();
-          if (!s) return;
-          UIEdgeInsets inset = s->contentInset();
-          inset.bottom = init.bottom + kTriggerDistance;
-          s->setContentInset(inset);
-        },
-        [weak = std::weak_ptr<KXRefreshFooterView>(sharedFromThisAs<KXRefreshFooterView>())](bool) {
-          if (auto self = weak.lock()) self->runBeginBlock();
-        });
+    openForRefresh();
   } else if (state == kStateAllLoaded) {
     labelRefresh_->setText("没有更多");
     refreshIndicator_->stopAnimating();
@@ -110,20 +96,10 @@ void KXRefreshFooterView::setState(std::int32_t state) {
 
 void KXRefreshFooterView::endRefresh() {
   const bool allLoaded = askAllLoaded();
-  auto sv = scrollView();
-  const UIEdgeInsets init = scrollViewInitInset_;
-  std::weak_ptr<UIScrollView> weakScroll = sv;
-  UIView::animateWithDuration(
-      kAnimationDuration,
-      [weakScroll, init] {
-        if (auto s = weakScroll.lock()) s->setContentInset(init);
-      },
-      [weak = std::weak_ptr<KXRefreshFooterView>(sharedFromThisAs<KXRefreshFooterView>()), allLoaded](bool) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->setState(allLoaded ? kStateAllLoaded : kStateNormal);
-        self->adjustFrame(0);
-      });
+  closeAfterRefresh([this, allLoaded](const std::shared_ptr<UIScrollView>&) {
+    setState(allLoaded ? kStateAllLoaded : kStateNormal);
+    adjustFrame(0);
+  });
 }
 
 }  // namespace kelvo

@@ -108,45 +108,18 @@ void KXRefreshHeaderView::setState(std::int32_t state) {
     labelRefresh_->setText("下拉可以刷新...");
   } else if (state == kStateRefreshing) {
     labelRefresh_->setText("正在刷新中...");
-    auto sv = scrollView();
-    if (!sv) return;
-    const UIEdgeInsets init = scrollViewInitInset_;
-    std::weak_ptr<UIScrollView> weakScroll = sv;
-    UIView::animateWithDuration(
-        kAnimationDuration,
-        [weakScroll, init] {
-          auto s = weakScroll.lock();
-          if (!s) return;
-          UIEdgeInsets inset = s->contentInset();
-          inset.top = init.top + kTriggerDistance;
-          s->setContentInset(inset);
-          s->setContentOffset(CGPointMake(0, -kTriggerDistance - init.top));
-        },
-        [weak = std::weak_ptr<KXRefreshHeaderView>(sharedFromThisAs<KXRefreshHeaderView>())](bool) {
-          if (auto self = weak.lock()) self->runBeginBlock();
-        });
+    openForRefresh();
   }
 }
 
 void KXRefreshHeaderView::beginRefresh() { setState(kStateRefreshing); }
 
 void KXRefreshHeaderView::endRefresh() {
-  auto sv = scrollView();
-  const UIEdgeInsets init = scrollViewInitInset_;
-  std::weak_ptr<UIScrollView> weakScroll = sv;
-  auto weak = std::weak_ptr<KXRefreshHeaderView>(sharedFromThisAs<KXRefreshHeaderView>());
-  UIView::animateWithDuration(
-      kAnimationDuration,
-      [weakScroll, init] {
-        if (auto s = weakScroll.lock()) s->setContentInset(init);
-      },
-      [weak, weakScroll](bool) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto s = weakScroll.lock(); s && s->contentOffset().y != 0) s->setContentOffset(CGPointMake(0, 0));
-        self->setState(kStateNormal);
-        self->showRandomBackgroundAndTip();
-      });
+  closeAfterRefresh([this](const std::shared_ptr<UIScrollView>& s) {
+    if (s && s->contentOffset().y != 0) s->setContentOffset(CGPointMake(0, 0));
+    setState(kStateNormal);
+    showRandomBackgroundAndTip();
+  });
 }
 
 void KXRefreshHeaderView::showRandomBackgroundAndTip() {

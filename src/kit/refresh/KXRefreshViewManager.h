@@ -29,6 +29,27 @@ class KXRefreshViewManager : public std::enable_shared_from_this<KXRefreshViewMa
 
   static std::shared_ptr<KXRefreshViewManager> initWithScrollView(const std::shared_ptr<UIScrollView>& scrollView,
                                                                   int refreshStyle);
+  // Header and footer over `scrollView` for a paged list screen: a pull down
+  // runs the owner's `refresh`, a pull up its `more`, and the footer asks
+  // its `allLoaded`; none of them does anything once the owner has gone.
+  template <typename Owner>
+  static std::shared_ptr<KXRefreshViewManager> initForPagedList(const std::shared_ptr<UIScrollView>& scrollView,
+                                                                const std::weak_ptr<Owner>& owner,
+                                                                void (Owner::*refresh)(), void (Owner::*more)(),
+                                                                bool (Owner::*allLoaded)() const) {
+    auto manager = initWithScrollView(scrollView, kStyleBoth);
+    manager->setHeaderBeginBlock([owner, refresh](KXRefreshViewManager&) {
+      if (auto me = owner.lock()) ((*me).*refresh)();
+    });
+    manager->setFooterBeginBlock([owner, more](KXRefreshViewManager&) {
+      if (auto me = owner.lock()) ((*me).*more)();
+    });
+    manager->setIsAllLoadedBlock([owner, allLoaded](KXRefreshViewManager&) {
+      auto me = owner.lock();
+      return me && ((*me).*allLoaded)();
+    });
+    return manager;
+  }
   ~KXRefreshViewManager();
   KXRefreshViewManager(const KXRefreshViewManager&) = delete;
   KXRefreshViewManager& operator=(const KXRefreshViewManager&) = delete;

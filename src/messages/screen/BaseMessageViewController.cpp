@@ -119,18 +119,10 @@ void BaseMessageViewController::viewDidLoad() {
   messageArray_.clear();
   isAllLoaded_ = false;
   dataOffset_ = 0;
-  refreshManager_ = KXRefreshViewManager::initWithScrollView(tableViewContent, KXRefreshViewManager::kStyleBoth);
-  std::weak_ptr<BaseMessageViewController> weak = self;
-  refreshManager_->setHeaderBeginBlock([weak](KXRefreshViewManager&) {
-    if (auto me = weak.lock()) me->requestNormalPageData();
-  });
-  refreshManager_->setFooterBeginBlock([weak](KXRefreshViewManager&) {
-    if (auto me = weak.lock()) me->requestMorePageData();
-  });
-  refreshManager_->setIsAllLoadedBlock([weak](KXRefreshViewManager&) {
-    auto me = weak.lock();
-    return me && me->isAllLoaded_;
-  });
+  refreshManager_ = KXRefreshViewManager::initForPagedList(
+      tableViewContent, std::weak_ptr<BaseMessageViewController>(self),
+      &BaseMessageViewController::requestNormalPageData, &BaseMessageViewController::requestMorePageData,
+      &BaseMessageViewController::isAllLoaded);
   ButtonBackSetter::getInstance()->setButtonBack(*buttonBack, *this);
   requestFirstPageData();
 }

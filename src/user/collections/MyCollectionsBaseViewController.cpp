@@ -2,6 +2,8 @@
 
 #include "foundation/service/ServiceResultObject.h"
 #include "kit/control/KXTableView.h"
+#include "kit/modal/KXActionSheet.h"
+#include "kit/modal/KXLoadingView.h"
 #include "kit/modal/KXToast.h"
 #include "kit/refresh/KXRefreshViewManager.h"
 #include "kit/view/FirstLoadView.h"
@@ -16,7 +18,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "qa/model/Question.h"
 #include "qa/model/SystemQuestion.h"
-#include "user/lists/UserListRows.h"
+#include "qa/service/CollectQuestionService.h"
 
 namespace kelvo {
 namespace {
@@ -218,6 +220,39 @@ void MyCollectionsBaseViewController::pushOnOwner(const std::shared_ptr<UIViewCo
   auto owner = ownerViewController_.lock();
   auto navigation = owner ? owner->navigationController() : nullptr;
   if (screen && navigation) navigation->pushViewController(screen, true);
+}
+
+void MyCollectionsBaseViewController::refreshIfCollectedSince() {
+  auto service = CollectQuestionService::getInstance();
+  if (service->refreshState() != CollectQuestionService::kNeedsReload) return;
+  service->setRefreshState(0);
+  offset_ = 0;
+  if (refreshManager_) refreshManager_->beginRefresh();
+}
+
+void MyCollectionsBaseViewController::showUncollectMenu(const std::shared_ptr<KXActionSheetDelegate>& delegate,
+                                                        const std::function<void()>& select) {
+  auto owner = ownerViewController();
+  if (!owner) return;
+  select();
+  KXActionSheet::initWithTitle("", delegate, "取消", {kUncollectTitle})->showInView(owner->view());
+}
+
+void MyCollectionsBaseViewController::uncollect(const std::optional<std::string>& questionId,
+                                                const std::function<void(UncollectCompletion completion)>& request) {
+  auto loading = KXLoadingView::initWithTitle(kUncollectingTitle);
+  loading->show();
+  std::weak_ptr<MyCollectionsBaseViewController> weak = self();
+  request([weak, loading, questionId](const std::shared_ptr<ServiceResultObject>& result) {
+    loading->dismiss();
+    auto me = weak.lock();
+    if (!me) return;
+    if (!result || result->code != 0) {
+      KXToast::makeToast(result && result->detail ? *result->detail : std::string(), 0);
+      return;
+    }
+    if (questionId) me->deleteQuestion(*questionId);
+  });
 }
 
 std::int64_t MyCollectionsBaseViewController::tableViewNumberOfRowsInSection(UITableView&, std::int64_t) {

@@ -18,11 +18,13 @@
 #include "kit/view/FirstLoadViewDelegate.h"
 #include "platform/uikit/UITableView.h"
 #include "platform/uikit/UIViewController.h"
+#include "user/lists/UserListRows.h"
 
 namespace kelvo {
 
 class FirstLoadView;
 class KVCObject;
+class KXActionSheetDelegate;
 class KXRefreshViewManager;
 class KXTableView;
 class ServiceResultObject;
@@ -35,12 +37,15 @@ class MyCollectionsBaseViewController : public UIViewController,
                                         public FirstLoadViewDelegate {
  public:
   static constexpr std::int64_t kPageSize = 10;
+  static constexpr const char* kUncollectTitle = "取消收藏";
+  static constexpr const char* kUncollectingTitle = "取消收藏中";
   // 0 nothing loaded (also after a failed first page), 1 ready, 2 first
   // page loading, 3 refresh, 4 next page.
   enum State : std::int32_t { kNotLoaded = 0, kReady = 1, kFirstLoading = 2, kRefreshing = 3, kLoadingMore = 4 };
 
   using Items = std::vector<std::shared_ptr<KVCObject>>;
   using PageCompletion = std::function<void(const std::shared_ptr<ServiceResultObject>& result, const Items& items)>;
+  using UncollectCompletion = std::function<void(const std::shared_ptr<ServiceResultObject>& result)>;
 
   explicit MyCollectionsBaseViewController(std::string nibName);
   ~MyCollectionsBaseViewController() override;
@@ -95,6 +100,46 @@ class MyCollectionsBaseViewController : public UIViewController,
   virtual void requestData(PageCompletion completion);
   // Pushes `screen` on the container's navigation controller.
   void pushOnOwner(const std::shared_ptr<UIViewController>& screen);
+  // On appearing: after a collect made since the list was loaded (the
+  // collection service's reload mark), the mark goes back to 0 and the
+  // list refreshes from offset 0.
+  void refreshIfCollectedSince();
+
+  // The pages' rows, by their item and cell classes: the cell's height for
+  // the item at the row, 0 for none.
+  template <typename Item, typename Cell>
+  CGFloat rowHeightOf(const NSIndexPath& indexPath) const {
+    auto item = user_list_rows::itemAt<Item>(collections_, indexPath.row);
+    return item ? Cell::getCellHeight(*item) : 0;
+  }
+  // A reused row, or one loaded from the cell's interface file with this
+  // page as owner and handed to `loaded`.
+  template <typename Cell>
+  std::shared_ptr<Cell> reusedOrLoadedRow(UITableView& tableView, const std::function<void(Cell&)>& loaded = {}) {
+    auto cell = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier));
+    if (cell) return cell;
+    cell = user_list_rows::loadRow<Cell>(Cell::kName, self());
+    if (loaded) loaded(*cell);
+    return cell;
+  }
+  // A selected row: the screen `screenFor` makes for its item is pushed on
+  // the container, then the base's selection deselects the row.
+  template <typename Item>
+  void openRow(UITableView& tableView, const NSIndexPath& indexPath,
+               const std::function<std::shared_ptr<UIViewController>(const std::shared_ptr<Item>& item)>& screenFor) {
+    if (auto item = user_list_rows::itemAt<Item>(collections_, indexPath.row)) pushOnOwner(screenFor(item));
+    MyCollectionsBaseViewController::tableViewDidSelectRowAtIndexPath(tableView, indexPath);
+  }
+
+  // A long press on a row: `select` keeps the row's item, then the menu
+  // (cancel, uncollect) opens in the container's view and tells `delegate`
+  // the choice. Nothing without a container.
+  void showUncollectMenu(const std::shared_ptr<KXActionSheetDelegate>& delegate, const std::function<void()>& select);
+  // Uncollect chosen: a loading view while `request` runs the page's
+  // service call; its answer dismisses it, then a failure toasts its detail
+  // and a success removes `questionId` (nothing for none).
+  void uncollect(const std::optional<std::string>& questionId,
+                 const std::function<void(UncollectCompletion completion)>& request);
   std::shared_ptr<MyCollectionsBaseViewController> self() {
     return sharedFromThisAs<MyCollectionsBaseViewController>();
   }

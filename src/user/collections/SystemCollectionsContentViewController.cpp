@@ -5,9 +5,6 @@
 #include "foundation/service/ServiceResultObject.h"
 #include "kit/control/KXTableView.h"
 #include "kit/modal/KXActionSheet.h"
-#include "kit/modal/KXLoadingView.h"
-#include "kit/modal/KXToast.h"
-#include "kit/refresh/KXRefreshViewManager.h"
 #include "platform/uikit/UILabel.h"
 #include "qa/model/SystemQuestion.h"
 #include "qa/service/CollectQuestionService.h"
@@ -78,11 +75,7 @@ void SystemCollectionsContentViewController::viewWillAppear(bool animated) {
 
 void SystemCollectionsContentViewController::viewDidAppear(bool animated) {
   MyCollectionsBaseViewController::viewDidAppear(animated);
-  auto service = CollectQuestionService::getInstance();
-  if (service->refreshState() != CollectQuestionService::kNeedsReload) return;
-  service->setRefreshState(0);
-  setOffset(0);
-  if (refreshManager()) refreshManager()->beginRefresh();
+  refreshIfCollectedSince();
 }
 
 void SystemCollectionsContentViewController::deleteDisCollectQuestion(const Notification& notification) {
@@ -99,61 +92,41 @@ void SystemCollectionsContentViewController::requestData(PageCompletion completi
 
 CGFloat SystemCollectionsContentViewController::tableViewHeightForRowAtIndexPath(UITableView&,
                                                                                  const NSIndexPath& indexPath) {
-  auto question = user_list_rows::itemAt<SystemQuestion>(collections(), indexPath.row);
-  return question ? SystemCollectionCell::getCellHeight(*question) : 0;
+  return rowHeightOf<SystemQuestion, SystemCollectionCell>(indexPath);
 }
 
 std::shared_ptr<UITableViewCell> SystemCollectionsContentViewController::tableViewCellForRowAtIndexPath(
     UITableView& tableView, const NSIndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<SystemCollectionCell>(
-      tableView.dequeueReusableCellWithIdentifier(SystemCollectionCell::kReuseIdentifier));
-  if (!cell) {
-    cell = user_list_rows::loadRow<SystemCollectionCell>(SystemCollectionCell::kName, self());
-    cell->setDelegate(sharedFromThisAs<SystemCollectionsContentViewController>());
-  }
+  auto cell = reusedOrLoadedRow<SystemCollectionCell>(tableView, [this](SystemCollectionCell& loaded) {
+    loaded.setDelegate(sharedFromThisAs<SystemCollectionsContentViewController>());
+  });
   cell->setCellData(user_list_rows::itemAt<SystemQuestion>(collections(), indexPath.row));
   return cell;
 }
 
 void SystemCollectionsContentViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView,
                                                                               const NSIndexPath& indexPath) {
-  if (auto question = user_list_rows::itemAt<SystemQuestion>(collections(), indexPath.row)) {
+  openRow<SystemQuestion>(tableView, indexPath, [](const std::shared_ptr<SystemQuestion>& question) {
     const std::int64_t type = question->questionType == kReadingQuestionType ? 1 : 0;
-    pushOnOwner(ScreenTable::create("SubjectDetailViewController", "initWithQuestionId:type:",
-                                    {question->questionId.value_or(std::string()), type}));
-  }
-  MyCollectionsBaseViewController::tableViewDidSelectRowAtIndexPath(tableView, indexPath);
+    return ScreenTable::create("SubjectDetailViewController", "initWithQuestionId:type:",
+                               {question->questionId.value_or(std::string()), type});
+  });
 }
 
 void SystemCollectionsContentViewController::systemCollectionCellDidLongPress(SystemCollectionCell& cell) {
-  auto owner = ownerViewController();
-  if (!owner) return;
-  selectedQuestion_ = cell.question();
-  KXActionSheet::initWithTitle("", sharedFromThisAs<SystemCollectionsContentViewController>(), "取消",
-                               {kUncollectTitle})
-      ->showInView(owner->view());
+  showUncollectMenu(sharedFromThisAs<SystemCollectionsContentViewController>(),
+                    [this, &cell] { selectedQuestion_ = cell.question(); });
 }
 
 void SystemCollectionsContentViewController::kxActionSheetClickedButtonAtIndex(KXActionSheet&,
                                                                                std::int64_t buttonIndex) {
   auto question = std::exchange(selectedQuestion_, nullptr);
   if (buttonIndex != 1 || !question) return;
-  auto loading = KXLoadingView::initWithTitle(kUncollectingTitle);
-  loading->show();
-  std::weak_ptr<SystemCollectionsContentViewController> weak =
-      sharedFromThisAs<SystemCollectionsContentViewController>();
   const std::string id = question->questionId.value_or(std::string());
-  CollectQuestionService::getInstance()->startDisCollectSystemQuestion(
-      id, std::shared_ptr<void>(self(), this), [weak, loading, id](const std::shared_ptr<ServiceResultObject>& result) {
-        loading->dismiss();
-        auto me = weak.lock();
-        if (!me) return;
-        if (!result || result->code != 0) {
-          KXToast::makeToast(result && result->detail ? *result->detail : std::string(), 0);
-          return;
-        }
-        me->deleteQuestion(id);
-      });
+  uncollect(id, [this, &id](UncollectCompletion completion) {
+    CollectQuestionService::getInstance()->startDisCollectSystemQuestion(id, std::shared_ptr<void>(self(), this),
+                                                                         std::move(completion));
+  });
 }
 
 }  // namespace kelvo

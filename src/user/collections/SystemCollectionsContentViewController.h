@@ -26,8 +26,6 @@ class SystemCollectionsContentViewController : public MyCollectionsBaseViewContr
  public:
   static constexpr const char* kName = "SystemCollectionsContentViewController";
   static constexpr const char* kEmptyTip = "你还没有收藏过题库题目，快去收藏试试吧~";
-  static constexpr const char* kUncollectTitle = "取消收藏";
-  static constexpr const char* kUncollectingTitle = "取消收藏中";
   // questionType of a bank question opened as type 1.
   static constexpr std::int64_t kReadingQuestionType = 4;
 

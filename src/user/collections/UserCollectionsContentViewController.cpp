@@ -4,9 +4,6 @@
 #include "kit/control/KXTableView.h"
 #include "kit/image/KXImageView.h"
 #include "kit/modal/KXActionSheet.h"
-#include "kit/modal/KXLoadingView.h"
-#include "kit/modal/KXToast.h"
-#include "kit/refresh/KXRefreshViewManager.h"
 #include "platform/uikit/UILabel.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/service/CollectQuestionService.h"
@@ -41,11 +38,7 @@ void UserCollectionsContentViewController::viewDidLoad() {
 
 void UserCollectionsContentViewController::viewDidAppear(bool animated) {
   MyCollectionsBaseViewController::viewDidAppear(animated);
-  auto service = CollectQuestionService::getInstance();
-  if (service->refreshState() != CollectQuestionService::kNeedsReload) return;
-  service->setRefreshState(0);
-  setOffset(0);
-  if (refreshManager()) refreshManager()->beginRefresh();
+  refreshIfCollectedSince();
 }
 
 void UserCollectionsContentViewController::onDeleteDisCollectQuestion(const Notification& notification) {
@@ -63,15 +56,12 @@ void UserCollectionsContentViewController::requestData(PageCompletion completion
 
 CGFloat UserCollectionsContentViewController::tableViewHeightForRowAtIndexPath(UITableView&,
                                                                                const NSIndexPath& indexPath) {
-  auto question = user_list_rows::itemAt<UserQuestion>(collections(), indexPath.row);
-  return question ? UserQuestionCell::getCellHeight(*question) : 0;
+  return rowHeightOf<UserQuestion, UserQuestionCell>(indexPath);
 }
 
 std::shared_ptr<UITableViewCell> UserCollectionsContentViewController::tableViewCellForRowAtIndexPath(
     UITableView& tableView, const NSIndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<UserCollectionCell>(
-      tableView.dequeueReusableCellWithIdentifier(UserCollectionCell::kReuseIdentifier));
-  if (!cell) cell = user_list_rows::loadRow<UserCollectionCell>(UserCollectionCell::kName, self());
+  auto cell = reusedOrLoadedRow<UserCollectionCell>(tableView);
   cell->setCollectionDelegate(sharedFromThisAs<UserCollectionsContentViewController>());
   cell->setCellStyle(user_list_rows::itemAt<UserQuestion>(collections(), indexPath.row));
   return cell;
@@ -79,25 +69,21 @@ std::shared_ptr<UITableViewCell> UserCollectionsContentViewController::tableView
 
 void UserCollectionsContentViewController::tableViewDidSelectRowAtIndexPath(UITableView& tableView,
                                                                             const NSIndexPath& indexPath) {
-  if (auto question = user_list_rows::itemAt<UserQuestion>(collections(), indexPath.row)) {
+  openRow<UserQuestion>(tableView, indexPath, [](const std::shared_ptr<UserQuestion>& question) {
     const auto object = std::static_pointer_cast<KVCObject>(question);
-    pushOnOwner(question->type == UserQuestionCell::kOrdinaryType
-                    ? ScreenTable::create("AnswerViewController", "initWithQuestion:", {object})
-                    : ScreenTable::create("TeacherAnswerViewController", "initFromQuestion:", {object}));
-  }
-  MyCollectionsBaseViewController::tableViewDidSelectRowAtIndexPath(tableView, indexPath);
+    return question->type == UserQuestionCell::kOrdinaryType
+               ? ScreenTable::create("AnswerViewController", "initWithQuestion:", {object})
+               : ScreenTable::create("TeacherAnswerViewController", "initFromQuestion:", {object});
+  });
 }
 
 void UserCollectionsContentViewController::userQuestionCellDidClickTriangleWithQuestion(
     UserQuestionCell&, const std::shared_ptr<UserQuestion>&) {}
 
 void UserCollectionsContentViewController::userCollectionCellDidLongPress(UserCollectionCell& cell) {
-  auto owner = ownerViewController();
-  if (!owner || !cell.question()) return;
-  selectedQuestion_ = cell.question();
-  KXActionSheet::initWithTitle("", sharedFromThisAs<UserCollectionsContentViewController>(), "取消",
-                               {kUncollectTitle})
-      ->showInView(owner->view());
+  if (!cell.question()) return;
+  showUncollectMenu(sharedFromThisAs<UserCollectionsContentViewController>(),
+                    [this, &cell] { selectedQuestion_ = cell.question(); });
 }
 
 void UserCollectionsContentViewController::userCollectionCellTapImage(UserCollectionCell& cell) {
@@ -110,21 +96,10 @@ void UserCollectionsContentViewController::kxActionSheetClickedButtonAtIndex(KXA
                                                                              std::int64_t buttonIndex) {
   auto question = std::exchange(selectedQuestion_, nullptr);
   if (buttonIndex != 1 || !question) return;
-  auto loading = KXLoadingView::initWithTitle(kUncollectingTitle);
-  loading->show();
-  std::weak_ptr<UserCollectionsContentViewController> weak = sharedFromThisAs<UserCollectionsContentViewController>();
-  CollectQuestionService::getInstance()->startDisCollectQuestion(
-      question, std::shared_ptr<void>(self(), this),
-      [weak, loading, question](const std::shared_ptr<ServiceResultObject>& result) {
-        loading->dismiss();
-        auto me = weak.lock();
-        if (!me) return;
-        if (!result || result->code != 0) {
-          KXToast::makeToast(result && result->detail ? *result->detail : std::string(), 0);
-          return;
-        }
-        if (question->questionId) me->deleteQuestion(*question->questionId);
-      });
+  uncollect(question->questionId, [this, &question](UncollectCompletion completion) {
+    CollectQuestionService::getInstance()->startDisCollectQuestion(question, std::shared_ptr<void>(self(), this),
+                                                                   std::move(completion));
+  });
 }
 
 }  // namespace kelvo

@@ -23,8 +23,6 @@ class UserCollectionsContentViewController : public MyCollectionsBaseViewControl
  public:
   static constexpr const char* kName = "UserCollectionsContentViewController";
   static constexpr const char* kEmptyTip = "你还没有收藏过，快去收藏试试吧~";
-  static constexpr const char* kUncollectTitle = "取消收藏";
-  static constexpr const char* kUncollectingTitle = "取消收藏中";
 
   UserCollectionsContentViewController();
   ~UserCollectionsContentViewController() override;

@@ -69,18 +69,9 @@ void UserBaseViewController::viewDidLoad() {
   initData();
   tableViewContent->setDataSource(self());
   tableViewContent->setDelegate(self());
-  refreshManager_ = KXRefreshViewManager::initWithScrollView(tableViewContent, KXRefreshViewManager::kStyleBoth);
-  std::weak_ptr<UserBaseViewController> weak = self();
-  refreshManager_->setHeaderBeginBlock([weak](KXRefreshViewManager&) {
-    if (auto me = weak.lock()) me->requestNormalPageData();
-  });
-  refreshManager_->setFooterBeginBlock([weak](KXRefreshViewManager&) {
-    if (auto me = weak.lock()) me->requestMorePageData();
-  });
-  refreshManager_->setIsAllLoadedBlock([weak](KXRefreshViewManager&) {
-    auto me = weak.lock();
-    return me && me->isAllLoaded_;
-  });
+  refreshManager_ = KXRefreshViewManager::initForPagedList(
+      tableViewContent, std::weak_ptr<UserBaseViewController>(self()), &UserBaseViewController::requestNormalPageData,
+      &UserBaseViewController::requestMorePageData, &UserBaseViewController::isAllLoaded);
   ButtonBackSetter::getInstance()->setButtonBack(*buttonBack, *this);
   requestFirstPageData();
 }

@@ -13,6 +13,7 @@
 #include "shell/base/ScreenActions.h"
 #include "user/model/Item.h"
 #include "user/purchase/PurchaseViewQuizCard.h"
+#include "user/service/InventoryService.h"
 
 namespace kelvo {
 namespace {
@@ -144,6 +145,17 @@ void PurchaseView::onButtonClose(UIControl&) { removeFromSuperview(); }
 void PurchaseView::willMoveToSuperview(const std::shared_ptr<UIView>& newSuperview) {
   UIView::willMoveToSuperview(newSuperview);
   if (!newSuperview && superview()) tearDown();
+}
+
+void PurchaseView::releaseItemSlots(const GetMyItemDetailDelegate* detailHolder, const BuyItemDelegate* buyHolder,
+                                    bool& loadingDetail, bool& buying) {
+  auto service = InventoryService::getInstance();
+  // A later panel holding a slot keeps its request going.
+  if (loadingDetail) service->cancelGetItemDetailIfHeldBy(detailHolder);
+  if (buying) service->cancelBuyItemIfHeldBy(buyHolder);
+  loadingDetail = buying = false;
+  service->clearGetItemDetialDelegateIfHeldBy(detailHolder);
+  service->clearBuyItemDelegateIfHeldBy(buyHolder);
 }
 
 }  // namespace kelvo

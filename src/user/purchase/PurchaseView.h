@@ -16,6 +16,8 @@
 
 namespace kelvo {
 
+class BuyItemDelegate;
+class GetMyItemDetailDelegate;
 class PurchaseViewQuizCard;
 class PurchaseViewQuizCardDelegate;
 class ShopItem;
@@ -95,6 +97,12 @@ class PurchaseView : public UIView {
   // it still holds; called once it leaves its superview or is destroyed, so
   // that a late reply never reaches a panel that has gone.
   virtual void tearDown() {}
+  // The item-detail and buy slots of the inventory service, for a panel
+  // that is the delegate of both: each request the panel started is
+  // cancelled only while the panel still holds its slot (a later panel's
+  // keeps going), both flags end false, and the slots it holds are cleared.
+  static void releaseItemSlots(const GetMyItemDetailDelegate* detailHolder, const BuyItemDelegate* buyHolder,
+                               bool& loadingDetail, bool& buying);
   void willMoveToSuperview(const std::shared_ptr<UIView>& newSuperview) override;
 
  private:

@@ -201,13 +201,7 @@ void PurchaseViewBubble::updateByPurchaseSuccess() {
 
 void PurchaseViewBubble::tearDown() {
   StoreDataManager::getInstance()->clearDataSourceDelegateIfHeldBy(this);
-  auto service = InventoryService::getInstance();
-  // A later panel holding a slot keeps its request going.
-  if (loadingDetail_) service->cancelGetItemDetailIfHeldBy(this);
-  if (buying_) service->cancelBuyItemIfHeldBy(this);
-  loadingDetail_ = buying_ = false;
-  service->clearGetItemDetialDelegateIfHeldBy(this);
-  service->clearBuyItemDelegateIfHeldBy(this);
+  releaseItemSlots(this, this, loadingDetail_, buying_);
 }
 
 }  // namespace kelvo

@@ -31,6 +31,7 @@
 #include "platform/uikit/UIImagePickerController.h"
 #include "platform/uikit/UIWindow.h"
 #include "shell/base/BaseViewController.h"
+#include "support/CameraHomeFixture.h"
 #include "support/TestSandbox.h"
 #include "support/SettleEventStore.h"
 #include "support/CloseAlerts.h"
@@ -51,46 +52,14 @@ class Taker : public KXCameraControllerDelegate {
 
 CMDeviceMotion held(CMAcceleration gravity) { return {gravity, {0, 0, 0}}; }
 
-class ViewfinderTest : public ::testing::Test {
+class ViewfinderTest : public testing::CameraHomeFixture {
  protected:
   void SetUp() override {
-    installManualClock(1.7e9);
-    registerCaptureScreens();
-    AVCaptureDevice::resetForTesting();
-    CMMotionManager::resetForTesting();
-    UIImagePickerController::resetForTesting();
-    DeviceFacts::sharedFacts()->setMachine("iPhone10,1");
-    device_ = AVCaptureDevice::create();
-    device_->setImageFile(testing::fixturePath("quality/page-plus7.png"));
-    device_->setFocusingTime(0);
-    AVCaptureDevice::setDevices({device_});
-    UIImagePickerController::setImageFile(testing::fixturePath("quality/page-plus7.png"));
-    TipsEventManager::sharedManager()->saveTipsEvent(KXImageCropController::kGuideTipsEvent);
+    CameraHomeFixture::SetUp();
     CMMotionManager::setRecordedSamples({held({-1, 0, 0})});
-    home_ = std::make_shared<BaseViewController>();
-    window_ = UIWindow::create();
-    window_->setRootViewController(home_);
-    window_->makeKeyAndVisible();
   }
-  // The camera goes with its window, and what its going sets off ends with
-  // the test.
-  void TearDown() override {
-    KXMotionManagerHelper::shareHelper()->stopPostNotification();
-    UIEventSimulator::resetForTesting();
-    testing::closeOpenAlerts();
-    camera_.reset();
-    window_.reset();
-    home_.reset();
-    testing::settleEventStore();
-  }
-
-  static bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i) {
-      RunLoop::main().advance(0.05);
-      RunLoop::main().runUntil(done, 0.05);
-    }
-    return done();
-  }
+  // The camera goes before its window.
+  void dropScreens() override { camera_.reset(); }
 
   // A camera presented on the home screen, its permission answered.
   std::shared_ptr<KXStillImageSnaperController> open(bool needLandscape = false) {
@@ -113,9 +82,6 @@ class ViewfinderTest : public ::testing::Test {
     return std::dynamic_pointer_cast<KXImageCropController>(camera_->topViewController());
   }
 
-  std::shared_ptr<AVCaptureDevice> device_;
-  std::shared_ptr<BaseViewController> home_;
-  std::shared_ptr<UIWindow> window_;
   std::shared_ptr<Taker> taker_ = std::make_shared<Taker>();
   std::shared_ptr<KXCameraController> camera_;
 };

@@ -44,6 +44,7 @@
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIWindow.h"
 #include "shell/base/BaseViewController.h"
+#include "support/CameraHomeFixture.h"
 #include "support/TestSandbox.h"
 #include "support/SettleEventStore.h"
 #include "support/CloseAlerts.h"
@@ -89,38 +90,12 @@ CMDeviceMotion held(CMAcceleration gravity) { return {gravity, {0, 0, 0}}; }
 const CMAcceleration kUpright{0, -1, 0};
 const CMAcceleration kLandscapeLeft{-1, 0, 0};
 
-class PhotoManagerTest : public ::testing::Test {
+class PhotoManagerTest : public testing::CameraHomeFixture {
  protected:
   void SetUp() override {
     ::setenv("TZ", "Asia/Shanghai", 1);
-    installManualClock(1.7e9);
-    registerCaptureScreens();
+    CameraHomeFixture::SetUp();
     DailyMarkManager::sharedManager()->initData();
-    AVCaptureDevice::resetForTesting();
-    CMMotionManager::resetForTesting();
-    UIImagePickerController::resetForTesting();
-    DeviceFacts::sharedFacts()->setMachine("iPhone10,1");
-    camera_ = AVCaptureDevice::create();
-    camera_->setImageFile(testing::fixturePath("quality/page-plus7.png"));
-    camera_->setFocusingTime(0);
-    AVCaptureDevice::setDevices({camera_});
-    UIImagePickerController::setImageFile(testing::fixturePath("quality/page-plus7.png"));
-    // The crop screen's own first-use guide is another screen's matter.
-    TipsEventManager::sharedManager()->saveTipsEvent(KXImageCropController::kGuideTipsEvent);
-    home_ = std::make_shared<BaseViewController>();
-    window_ = UIWindow::create();
-    window_->setRootViewController(home_);
-    window_->makeKeyAndVisible();
-  }
-  // The screens go with their window, and what their going sets off ends
-  // with the test.
-  void TearDown() override {
-    KXMotionManagerHelper::shareHelper()->stopPostNotification();
-    UIEventSimulator::resetForTesting();
-    testing::closeOpenAlerts();
-    window_.reset();
-    home_.reset();
-    testing::settleEventStore();
   }
 
   // The manager as the home page sets it up.
@@ -138,14 +113,6 @@ class PhotoManagerTest : public ::testing::Test {
     RunLoop::main().advance(seconds);
     RunLoop::main().runUntil([] { return false; }, 0.05);
   }
-  static bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i) {
-      RunLoop::main().advance(0.05);
-      RunLoop::main().runUntil(done, 0.05);
-    }
-    return done();
-  }
-
   // The camera the manager presented, with its session running.
   std::shared_ptr<KXCameraController> openCamera(PhotoManager& manager) {
     manager.show();
@@ -185,10 +152,6 @@ class PhotoManagerTest : public ::testing::Test {
     }
     return ids;
   }
-
-  std::shared_ptr<AVCaptureDevice> camera_;
-  std::shared_ptr<BaseViewController> home_;
-  std::shared_ptr<UIWindow> window_;
 };
 
 TEST_F(PhotoManagerTest, TheMainRoadFromTheHomeCameraToACroppedLevelledPhoto) {

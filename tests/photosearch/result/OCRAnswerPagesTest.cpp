@@ -53,6 +53,7 @@
 #include "support/PixelTesting.h"
 #include "support/Reply.h"
 #include "support/SettleMainQueue.h"
+#include "support/ShownToasts.h"
 #include "web/WebViewManager.h"
 #include "web/hybrid/KXHybridViewController.h"
 
@@ -60,6 +61,7 @@ namespace kelvo {
 namespace {
 
 using testing::Reply;
+using testing::toastsSaying;
 
 // An answer page as the search handler builds them: its text, a picture of
 // the bundle by a relative reference, and the lazy-load hook that counts
@@ -164,20 +166,6 @@ class AnswerPages : public testing::SessionOverLoopback {
     listView().scrollView()->setContentOffset(CGPointMake(static_cast<CGFloat>(index) * pageWidth(), 0));
     ASSERT_TRUE(UIEventSimulator::tapView(listView().detailContainViews()[static_cast<std::size_t>(index)]));
     RunLoop::main().advance(OCRDetailFullScreenShowController::kAnimationSeconds);
-  }
-  std::size_t toastsSaying(const std::string& text) const {
-    std::size_t count = 0;
-    for (const auto& w : UIApplication::sharedApplication()->windows()) {
-      if (w->windowLevel() != UIWindowLevelStatusBar || w->isHidden()) continue;
-      std::vector<std::shared_ptr<UIView>> views{w};
-      while (!views.empty()) {
-        auto v = views.back();
-        views.pop_back();
-        if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && label->text() == text) ++count;
-        for (const auto& s : v->subviews()) views.push_back(s);
-      }
-    }
-    return count;
   }
   static std::string alertTitle() {
     auto alert = KXAlertViewManager::shareManager()->keyAlertView();

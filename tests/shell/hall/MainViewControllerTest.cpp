@@ -61,6 +61,7 @@
 #include "shell/hall/ViewQuestionsProvider.h"
 #include "support/GoldenPicture.h"
 #include "support/PixelTesting.h"
+#include "support/ShownToasts.h"
 #include "user/other/OtherUserViewController.h"
 #include "user/screen/UserScreensRegistration.h"
 #include "web/screen/WebScreensRegistration.h"
@@ -70,6 +71,7 @@ namespace kelvo {
 namespace {
 
 using testing::Reply;
+using testing::toastsSaying;
 
 constexpr const char* kHall = "/mobile/qs-down.json";
 
@@ -139,21 +141,6 @@ class HallScreen : public testing::HallOverLoopback {
   }
   MainViewController& list() { return *container->controllers().front(); }
   UITableView& table() { return *list().myTableView; }
-
-  std::size_t toastsSaying(const std::string& text) const {
-    std::size_t count = 0;
-    for (const auto& w : UIApplication::sharedApplication()->windows()) {
-      if (w->windowLevel() != UIWindowLevelStatusBar || w->isHidden()) continue;
-      std::vector<std::shared_ptr<UIView>> views{w};
-      while (!views.empty()) {
-        auto v = views.back();
-        views.pop_back();
-        if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && label->text() == text) ++count;
-        for (const auto& s : v->subviews()) views.push_back(s);
-      }
-    }
-    return count;
-  }
 
   std::shared_ptr<UIWindow> window = UIWindow::create();
   std::shared_ptr<UIViewController> owner = std::make_shared<UIViewController>();

@@ -30,6 +30,7 @@
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIWindow.h"
 #include "support/FixtureServer.h"
+#include "support/PurchasePanelsFixture.h"
 #include "support/SettleNetwork.h"
 #include "user/UserItemViewsRegistration.h"
 #include "user/model/PurchaseNotifications.h"
@@ -42,51 +43,19 @@
 namespace kelvo {
 namespace {
 
-using testing::FixtureServer;
 using testing::Reply;
 
-Value envelope(long long code, Value value = Value::object()) {
-  return {{"result", {{"resultCode", {{"code", code}, {"detail", "失败" + std::to_string(code)}}}, {"value", value}}}};
-}
-
-Value goods() {
-  auto good = [](int type, int id, int price, const char* name) {
-    return Value{{"itemId", id}, {"itemTypeId", type}, {"pibbetPrice", price}, {"itemName", name}};
-  };
-  return envelope(0, {{"pibBetItemMMs",
-                       {good(4, 7, 20, "学霸气泡"), good(5, 1, 100, "10元话费"), good(6, 2, 150, "10Q币")}},
-                      {"shoLloItemMMs", Value::array()}});
-}
-
-class CardPanels : public ::testing::Test {
+class CardPanels : public testing::PurchasePanelsFixture {
  protected:
-  CardPanels() {
-    installManualClock();
-    EXPECT_TRUE(server.start().ok());
-    ServerConfig::shared()->setSiteURL(server.baseUrl());
-    registerUserItemViews();
-    StoreDataManager::getInstance()->setDataSourceWithPibbet({}, {});
-    window = UIWindow::create(UIScreen::mainScreen()->bounds());
-    window->makeKeyAndVisible();
-    UserCenter::myUserCenter();  // lowers the balance on a purchase from now on
-    observer = NotificationCenter::defaultCenter()->addObserver(
-        PurchaseViewDidPurchaseSuccess, nullptr, [this](const Notification& n) { posted.push_back(n.userInfo()); });
-  }
-  ~CardPanels() override {
-    while (auto alert = KXAlertViewManager::shareManager()->keyAlertView()) {
-      alert->dismissWithButtonIndex(0);
-      RunLoop::main().advance(1);
-    }
-    for (const auto& shown : UIApplication::sharedApplication()->windows()) {
-      if (auto dialog = std::dynamic_pointer_cast<KXStoreDialog>(shown)) dialog->dismiss();
-    }
-    window->setHidden(true);
-    RunLoop::main().advance(10);
-    NotificationCenter::defaultCenter()->removeObserver(observer);
-    StoreDataManager::getInstance()->setDataSourceWithPibbet({}, {});
-    UserCenter::myUserCenter()->setMyUserForTesting(nullptr);
-    ServerConfig::shared()->setSiteURL(std::nullopt);
-    UIEventSimulator::resetForTesting();
+  CardPanels() { registerUserItemViews(); }
+
+  static Value goods() {
+    auto good = [](int type, int id, int price, const char* name) {
+      return Value{{"itemId", id}, {"itemTypeId", type}, {"pibbetPrice", price}, {"itemName", name}};
+    };
+    return envelope(0, {{"pibBetItemMMs",
+                         {good(4, 7, 20, "学霸气泡"), good(5, 1, 100, "10元话费"), good(6, 2, 150, "10Q币")}},
+                        {"shoLloItemMMs", Value::array()}});
   }
 
   static std::shared_ptr<User> logInWith(int pibbet) {
@@ -97,7 +66,6 @@ class CardPanels : public ::testing::Test {
     UserCenter::myUserCenter()->setMyUserForTesting(user);
     return user;
   }
-  static bool waitFor(const std::function<bool()>& done) { return RunLoop::main().runUntil(done, 10); }
   static std::shared_ptr<KXStoreDialog> openDialog() {
     RunLoop::main().advance(0);
     for (const auto& shown : UIApplication::sharedApplication()->windows()) {
@@ -109,10 +77,6 @@ class CardPanels : public ::testing::Test {
   static void closeDialog(const std::shared_ptr<KXStoreDialog>& dialog) {
     ASSERT_TRUE(UIScreenProbe::tapView(dialog->cancelButton()));
     RunLoop::main().advance(1);
-  }
-  static bool shows(const std::string& text) {
-    RunLoop::main().advance(0);
-    return UIScreenProbe::findViewWithText(text) != nullptr;
   }
 
   template <typename Panel>
@@ -132,11 +96,6 @@ class CardPanels : public ::testing::Test {
     EXPECT_TRUE(waitFor([&] { return panel && panel->buttonPurchase->isEnabled(); }));
     return panel;
   }
-
-  FixtureServer server;
-  std::shared_ptr<UIWindow> window;
-  std::vector<Value> posted;
-  ObserverToken observer = 0;
 };
 
 TEST_F(CardPanels, BubbleBuysWithTheDetailsGoodsIdAndEndsOwned) {

@@ -41,6 +41,7 @@
 #include "shell/base/ScreenTable.h"
 #include "shell/base/TitledInterface.h"
 #include "support/FixtureServer.h"
+#include "support/PurchasePanelsFixture.h"
 #include "support/SettleNetwork.h"
 #include "user/model/PurchaseNotifications.h"
 #include "user/model/SholloItem.h"
@@ -54,7 +55,6 @@
 namespace kelvo {
 namespace {
 
-using testing::FixtureServer;
 using testing::Reply;
 
 class LoadHeard : public PurchaseViewSuperCardDelegate {
@@ -71,41 +71,13 @@ class QuizOwner : public PurchaseViewQuizCardDelegate {
   std::vector<std::string> heard;
 };
 
-class PurchasePanels : public ::testing::Test {
+class PurchasePanels : public testing::PurchasePanelsFixture {
  protected:
   PurchasePanels() {
-    installManualClock();
-    EXPECT_TRUE(server.start().ok());
-    ServerConfig::shared()->setSiteURL(server.baseUrl());
     PurchaseViewSuperCard::registerNib();
     PurchaseViewQuizCard::registerNib();
-    window = UIWindow::create(UIScreen::mainScreen()->bounds());
-    window->makeKeyAndVisible();
-    UserCenter::myUserCenter();  // observes the purchase notification from now on
-    observer = NotificationCenter::defaultCenter()->addObserver(
-        PurchaseViewDidPurchaseSuccess, nullptr, [this](const Notification& n) { posted.push_back(n.userInfo()); });
-  }
-  ~PurchasePanels() override {
-    // Shown alerts and dialogs hold themselves until dismissed; toasts leave
-    // on the clock.
-    while (auto alert = KXAlertViewManager::shareManager()->keyAlertView()) {
-      alert->dismissWithButtonIndex(0);
-      RunLoop::main().advance(1);
-    }
-    for (const auto& shown : UIApplication::sharedApplication()->windows()) {
-      if (auto dialog = std::dynamic_pointer_cast<KXStoreDialog>(shown)) dialog->dismiss();
-    }
-    window->setHidden(true);
-    RunLoop::main().advance(10);
-    NotificationCenter::defaultCenter()->removeObserver(observer);
-    UserCenter::myUserCenter()->setMyUserForTesting(nullptr);
-    ServerConfig::shared()->setSiteURL(std::nullopt);
-    UIEventSimulator::resetForTesting();
   }
 
-  static Value envelope(long long code, Value value = Value::object()) {
-    return {{"result", {{"resultCode", {{"code", code}, {"detail", "失败" + std::to_string(code)}}}, {"value", value}}}};
-  }
   static Value cardDetail(int price) {
     return envelope(0, {{"shopGoods", {{{"goodsId", 88}, {"name", "申优卡"}, {"price", price}}}},
                         {"canBuy", true},
@@ -120,12 +92,6 @@ class PurchasePanels : public ::testing::Test {
     UserCenter::myUserCenter()->setMyUserForTesting(user);
     return user;
   }
-  static bool waitFor(const std::function<bool()>& done) { return RunLoop::main().runUntil(done, 10); }
-  static bool shows(const std::string& text) {
-    RunLoop::main().advance(0);
-    return UIScreenProbe::findViewWithText(text) != nullptr;
-  }
-
   // A super-card panel on the window once its detail has arrived.
   std::shared_ptr<PurchaseViewSuperCard> loadedCard(int price) {
     server.route("GET", "/mobile/myItem.json", Reply::json(cardDetail(price)));
@@ -138,11 +104,7 @@ class PurchasePanels : public ::testing::Test {
     return panel;
   }
 
-  FixtureServer server;
-  std::shared_ptr<UIWindow> window;
   std::shared_ptr<LoadHeard> loads = std::make_shared<LoadHeard>();
-  std::vector<Value> posted;
-  ObserverToken observer = 0;
 };
 
 TEST_F(PurchasePanels, FactoryGivesAPanelOnlyForTypesThatHaveOne) {
