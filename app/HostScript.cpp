@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "foundation/http/AFHttpRequestClient.h"
+#include "platform/foundation/DispatchTesting.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/RunLoop.h"
@@ -18,6 +19,7 @@
 #include "platform/foundation/ValueConversion.h"
 #include "platform/media/CMMotionManager.h"
 #include "platform/net/HttpRequestManager.h"
+#include "platform/net/NetworkThread.h"
 #include "platform/sdk/SocialShareStandIn.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/MFMessageComposeViewController.h"
@@ -362,7 +364,8 @@ std::optional<std::string> argumentProblem(const ScriptStep& step) {
 
 // The screen counts as settled once it has stayed at rest this long: work
 // a step hands to a later turn (a toast, a request sent from a dispatched
-// block) shows within it.
+// block) shows within it. It is not waited out when nothing can stir within
+// it (see settleSince).
 constexpr double kQuietSeconds = 0.1;
 // How long wait-for, wait-for-label and wait-gone wait unless told.
 constexpr double kWaitForSeconds = 20;
@@ -435,9 +438,17 @@ void settleSince(const RequestsBefore& before, double timeoutSeconds) {
   const auto left = [&] {
     return timeoutSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
+  // Nothing can stir within the quiet time: no item due on the main loop, no
+  // block at work on a queue, no transfer of any client (the social-client
+  // stand-ins send their own) on the network.
+  const auto nothingAhead = [&] {
+    return loop.idleAhead() > kQuietSeconds && globalQueueBusyCountForTesting() == 0 &&
+           serialQueueBusyCountForTesting() == 0 && NetworkThread::shared().inFlightCountForTesting() == 0;
+  };
   loop.drain();
   while (left() > 0) {
     if (!loop.runUntil(atRest, left())) break;
+    if (nothingAhead()) break;
     // Stayed at rest: settled.
     if (!loop.runUntil([&] { return !atRest(); }, std::min(kQuietSeconds, std::max(0.0, left())))) break;
   }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <thread>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -115,7 +116,10 @@ void HttpCacheManager::start() {
   if (state_->running) return;
   state_->running = true;
   state_->ready = false;
-  dispatchGlobalAsync([state = state_] {
+  // A thread of its own: the worker waits for jobs for as long as the cache
+  // runs, which would hold one of the global queue's threads (and count as
+  // work under way there) for good.
+  std::thread([state = state_] {
     if (state->beforeLoading) state->beforeLoading();
     auto visitor = std::make_shared<HttpCacheJobVisitor>(state->folder, state->afterWrite);
     {
@@ -125,7 +129,7 @@ void HttpCacheManager::start() {
     }
     state->readyChanged.notify_all();
     state->handleJobs();
-  });
+  }).detach();
 }
 
 void HttpCacheManager::stop() {

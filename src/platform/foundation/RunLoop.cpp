@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -348,6 +349,17 @@ std::uint64_t RunLoop::addExternalSource(ExternalSource source) {
 
 void RunLoop::removeExternalSource(std::uint64_t id) {
   std::erase_if(impl_->sources, [id](const auto& entry) { return entry.first == id; });
+}
+
+double RunLoop::idleAhead() const {
+  if (!impl_->sources.empty()) return 0;
+  {
+    std::lock_guard g(impl_->mutex);
+    if (!impl_->immediate.empty()) return 0;
+  }
+  const double due = impl_->nextDue();
+  if (due < 0) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, due - systemClock().now());
 }
 
 std::size_t RunLoop::pendingCountForTesting() const {

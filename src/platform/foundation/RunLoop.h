@@ -83,6 +83,12 @@ class RunLoop {
   std::uint64_t addExternalSource(ExternalSource source);
   void removeExternalSource(std::uint64_t id);
 
+  // Main thread. How long the loop would stay idle if nothing new came in:
+  // 0 with an item posted, else the time to the earliest timed item the mode
+  // allows (infinity with none). 0 as well while another event loop is served
+  // from this one, whose coming work this loop cannot see.
+  double idleAhead() const;
+
   // Number of items waiting (immediate and timed); for tests.
   std::size_t pendingCountForTesting() const;
 

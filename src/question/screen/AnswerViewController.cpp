@@ -637,9 +637,14 @@ void AnswerViewController::keyboardWillShow(const Notification&) {
     showPreviewGuide();
     return;
   }
+  // An answer sent, or a composer folded, before the guide is due leaves
+  // nothing for it to explain (dismissImagePreViewGuide calls it off).
+  previewGuideDue_ = true;
   std::weak_ptr<AnswerViewController> weak = sharedFromThisAs<AnswerViewController>();
   dispatchMainAfter(kPreviewGuideDelaySeconds, [weak] {
-    if (auto self = weak.lock()) self->showPreviewGuide();
+    auto self = weak.lock();
+    if (!self || !std::exchange(self->previewGuideDue_, false)) return;
+    self->showPreviewGuide();
   });
 }
 
@@ -1022,6 +1027,7 @@ void AnswerViewController::baseProposeViewControllerDidFoldProposeView(BasePropo
 }
 
 void AnswerViewController::dismissImagePreViewGuide() {
+  previewGuideDue_ = false;
   if (imagePreViewGuideView_ && imagePreViewGuideView_->superview()) {
     imagePreViewGuideView_->dismiss();
     imagePreViewGuideView_ = nullptr;

@@ -395,6 +395,8 @@ class AnswerViewController : public BaseViewController,
   std::weak_ptr<KXLoadingView> loadingView_;
   std::shared_ptr<ImagePreView> imagePreView_;
   std::shared_ptr<ImagePreViewGuideView> imagePreViewGuideView_;
+  // The guide is to show once its delay after the keyboard has passed.
+  bool previewGuideDue_ = false;
   std::shared_ptr<KXActionSheet> collectSheet_;
   std::weak_ptr<UIButton> askOtherButton_;
   std::weak_ptr<UINavigationController> navigation_;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -192,6 +193,31 @@ TEST(RunLoop, AnExternalSourceBoundsTheIdleSleepAndMayRemoveItself) {
   EXPECT_EQ(pumps, 3);
   RunLoop::main().drain();
   EXPECT_EQ(pumps, 3);
+}
+
+TEST(RunLoop, IdleAheadIsTheTimeToTheNextItemAndNoneWhileItCannotTell) {
+  installManualClock();
+  auto& loop = RunLoop::main();
+  loop.drain();
+  loop.advance(0);
+  EXPECT_EQ(loop.idleAhead(), std::numeric_limits<double>::infinity());
+  auto later = Timer::scheduledTimer(2, false, [](Timer&) {});
+  loop.postAfter(0.5, [] {});
+  EXPECT_DOUBLE_EQ(loop.idleAhead(), 0.5);
+  loop.post([] {});
+  EXPECT_EQ(loop.idleAhead(), 0);
+  loop.advance(0.5);
+  EXPECT_DOUBLE_EQ(loop.idleAhead(), 1.5);
+  // A timer for the default mode only does not stir a tracking loop.
+  loop.setMode(RunLoopMode::Tracking);
+  EXPECT_EQ(loop.idleAhead(), std::numeric_limits<double>::infinity());
+  loop.setMode(RunLoopMode::Default);
+  // Another event loop served from this one may have work at any time.
+  const std::uint64_t source = loop.addExternalSource({[] {}, -1, nullptr});
+  EXPECT_EQ(loop.idleAhead(), 0);
+  loop.removeExternalSource(source);
+  later->invalidate();
+  EXPECT_EQ(loop.idleAhead(), std::numeric_limits<double>::infinity());
 }
 
 TEST(Timer, RepeatingTimerFiresOncePerElapsedInterval) {

@@ -19,11 +19,13 @@
 #include "kit/view/FirstLoadView.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Random.h"
+#include "platform/foundation/UserDefaults.h"
 #include "capture/voice/RecordAudioViewController.h"
 #include "photosearch/propose/AudioProposeViewController.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITextView.h"
 #include "qa/model/Praise.h"
@@ -33,6 +35,7 @@
 #include "question/cells/QuestionContentCell.h"
 #include "question/data/AnswerViewDataHandler.h"
 #include "question/data/ViewingAnswer.h"
+#include "question/guide/ImagePreViewGuideView.h"
 #include "question/screen/QuestionScreensRegistration.h"
 #include "AnswerScreenOverLoopback.h"
 #include "shell/base/BaseNavigationViewController.h"
@@ -283,6 +286,33 @@ TEST_F(AnswerScreen, ALoggedOutAnswerIsSentAfterALoginAndKeptAfterACancel) {
     const auto& now = screen->answerViewAudioHandler()->proposeViewController();
     EXPECT_EQ(server.requestsTo(kAnswerPath).size(), login ? 1u : 0u);
     EXPECT_EQ(now->proposeText().value_or(""), login ? "" : "答案是12");
+  }
+}
+
+TEST_F(AnswerScreen, ThePictureGuideFollowsTheKeyboardUnlessTheAnswerLeftFirst) {
+  routeDetail(detail(Value::array()));
+  server.route("POST", kAnswerPath, Reply::json(envelope(0, {{"aId", 91}})));
+  struct Row {
+    const char* name;
+    bool sendFirst;
+    bool shows;
+  };
+  for (const Row& row : {Row{"left to come", false, true}, Row{"an answer sent within the delay", true, false}}) {
+    SCOPED_TRACE(row.name);
+    UserDefaults::standardUserDefaults()->removeObjectForKey(AnswerViewController::kPreviewGuideShownKey);
+    auto screen = open();
+    screen->question()->content = UserTalking::talkingWithText("这道题", server.baseUrl() + "/q.jpg");
+    NotificationCenter::defaultCenter()->post(UIKeyboardWillShowNotification);
+    if (row.sendFirst) {
+      const auto& composer = screen->answerViewAudioHandler()->proposeViewController();
+      composer->setProposeText("答案是12");
+      composer->proposeButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    }
+    RunLoop::main().advance(AnswerViewController::kPreviewGuideDelaySeconds);
+    EXPECT_EQ(showsText(ImagePreViewGuideView::kText), row.shows);
+    settle();
+    nav->popToRootViewControllerAnimated(false);
+    RunLoop::main().advance(1);
   }
 }
 
