@@ -30,6 +30,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/sdk/WBHttpRequest.h"
+#include "platform/sdk/WeiboSDK.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITableView.h"
@@ -383,6 +387,37 @@ TEST_F(HostRoad, TheRankingScriptSwitchesBoardsReportsAndShares) {
   EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
 }
 
+// A share of one's place to Weibo hands over the place card as a picture:
+// the host names the file it kept, and the file is the picture.
+TEST_F(HostRoad, ARankingSharedToWeiboHandsOverItsCardAsAPictureTheHostKeeps) {
+  // As on the host's phone, the Weibo client is there.
+  WeiboSDK::setWeiboAppInstalled(true);
+  const RoadRun ran = run(
+      "tap 发现\ntap 排行榜\ntap-at 160 300\ntap 分享\ntap 新浪微博\nanswer success\ndump\n");
+  WeiboSDK::setWeiboAppInstalled(false);
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const std::string handed = "handed to Weibo:";
+  const auto line = ran.out.find(handed);
+  ASSERT_NE(line, std::string::npos) << ran.out;
+  const std::string said = ran.out.substr(line, ran.out.find('\n', line) - line);
+  const std::string marker = " picture ";
+  const auto at = said.find(marker);
+  ASSERT_NE(at, std::string::npos) << said;
+  const std::string path = said.substr(at + marker.size());
+  ASSERT_EQ(path.rfind(Sandbox::tmpPath() + "/handed-", 0), 0u) << said;
+  const auto bytes = Files::read(path);
+  ASSERT_TRUE(bytes.ok()) << path;
+  const Bytes& data = *bytes;
+  const bool png = data.size() > 8 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G';
+  const bool jpeg = data.size() > 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+  EXPECT_TRUE(png || jpeg) << path;
+  EXPECT_EQ(path.substr(path.size() - 4), png ? ".png" : ".jpg");
+  const auto picture = UIImage::imageWithData(data);
+  ASSERT_TRUE(picture) << path << " does not decode";
+  EXPECT_GT(picture->size().width, 0);
+  EXPECT_GT(picture->size().height, 0);
+}
+
 TEST_F(HostRoad, TheMasterRoadScriptShowsTheStageWorkedTowardsAndItsCountdown) {
   const RoadRun ran = run(demoRoad("master-road.script"));
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
@@ -711,6 +746,66 @@ TEST_F(HostRoad, ATapOnAWebPagesTextClicksTheElementShowingIt) {
   });
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
   EXPECT_EQ(marked, "21 choice right") << lastScreen(ran);
+}
+
+// `tap` and `tap-label` take the view a person can see: not one laid out
+// off the screen or hidden with the same title or label, even in front of
+// it, and a title padded with spaces is found by its words.
+TEST_F(HostRoad, ATapByTextOrLabelTakesTheVisibleViewHoweverItsTitleIsPadded) {
+  struct Row {
+    const char* name;
+    const char* line;   // the script's line
+    CGRect visible;     // where the view it should take lies
+    const char* title;  // that view's title, as set
+    const char* label;  // and its label, if any
+    bool decoys;        // an off-screen and a hidden twin in front of it
+  };
+  const Row rows[] = {
+      {"a label shared with an off-screen and a hidden button", "tap-label 试录音", CGRectMake(20, 200, 120, 40), "录",
+       "试录音", true},
+      {"a title shared with an off-screen and a hidden button", "tap 试提交", CGRectMake(180, 200, 120, 40), "试提交",
+       nullptr, true},
+      {"a title with a leading space", "tap 试悬赏", CGRectMake(20, 260, 120, 40), " 试悬赏", nullptr, false},
+      {"a label with a trailing space", "tap-label 试发送", CGRectMake(180, 260, 120, 40), "发", "试发送 ", false},
+  };
+  std::vector<int> taps(std::size(rows), 0);
+  std::vector<int> decoyTaps(std::size(rows), 0);
+  std::string script = "dump\n";
+  for (const auto& row : rows) script += std::string(row.line) + "\n";
+  const auto button = [](CGRect frame, const Row& row, int& count) {
+    auto made = UIButton::create(frame);
+    made->setTitle(row.title, UIControlStateNormal);
+    made->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
+    if (row.label) made->setAccessibilityLabel(std::string(row.label));
+    made->addTarget(&count, [&count](UIControl&, UIEvent*) { ++count; }, UIControlEventTouchUpInside);
+    return made;
+  };
+  std::vector<std::shared_ptr<UIButton>> made;
+  const RoadRun ran = run(script, false, [&](const std::string& step) {
+    if (step != "step-1") return;
+    auto screen = UIScreenProbe::visibleViewController();
+    ASSERT_TRUE(screen);
+    const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+      const Row& row = rows[i];
+      made.push_back(button(row.visible, row, taps[i]));
+      screen->view()->addSubview(made.back());
+      if (!row.decoys) continue;
+      // Added after it: in front of it, where a search from the front
+      // meets them first.
+      made.push_back(button(CGRectOffset(row.visible, width + 40, 0), row, decoyTaps[i]));
+      screen->view()->addSubview(made.back());
+      made.push_back(button(row.visible, row, decoyTaps[i]));
+      made.back()->setHidden(true);
+      screen->view()->addSubview(made.back());
+    }
+  });
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    EXPECT_EQ(taps[i], 1);
+    EXPECT_EQ(decoyTaps[i], 0);
+  }
 }
 
 // An alert's window lies over the tab bar: a script's tap on a tab under

@@ -9,6 +9,7 @@
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIControl.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
@@ -355,6 +356,45 @@ ScreenLabels examineLabels() {
         if (rowShows < kLetterPixels) continue;
         result.overRows.push_back({label, cell, depth(label) < depth(cell)});
       }
+    }
+  }
+
+  // Controls in front of a label that hide part of its letters: the label's
+  // letters alone, drawn with the control and without it.
+  for (const auto& control : UIScreenProbe::findViews<UIControl>()) {
+    if (!UIScreenProbe::isVisible(control) || control->alpha() <= 0) continue;
+    const PixelRect covering = viewPixels(*control, scale, *behind);
+    if (isEmpty(covering)) continue;
+    for (std::size_t index = 0; index < looks.size(); ++index) {
+      const auto& label = looks[index].label;
+      if (label->isDescendantOfView(control) || control->isDescendantOfView(label)) continue;
+      if (depth(control) > depth(label)) continue;
+      const PixelRect text = places[index];
+      const PixelRect meet = intersection(text, covering);
+      // All of the text under it: a backdrop, not a control laid over a part.
+      if (isEmpty(meet) || (meet.left == text.left && meet.top == text.top && meet.right == text.right &&
+                            meet.bottom == text.bottom)) {
+        continue;
+      }
+      auto shown = drawnAlone(index);
+      if (!shown) continue;
+      paintAll(UIColor::clearColor());
+      looks[index].paint(kProbe);
+      control->setHidden(true);
+      const CGImageRef without = drawScreen();
+      control->setHidden(false);
+      for (const auto& look : looks) look.restore();
+      if (!without) continue;
+      std::size_t hiddenLetters = 0;
+      for (long y = meet.top; y < meet.bottom; ++y) {
+        for (long x = meet.left; x < meet.right; ++x) {
+          const auto px = static_cast<std::size_t>(x), py = static_cast<std::size_t>(y);
+          if (isProbe(without->pixelAt(px, py)) && !isProbe(behind->pixelAt(px, py)) && !isProbe(shown->pixelAt(px, py))) {
+            ++hiddenLetters;
+          }
+        }
+      }
+      if (hiddenLetters >= kLetterPixels) result.coveredLabels.push_back({control, label});
     }
   }
   return result;

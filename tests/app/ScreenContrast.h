@@ -9,8 +9,9 @@
 // measured.
 // The same drawings, with drawings of one label's letters alone and of the
 // screen without a row, tell where the letters of two labels show in one
-// place, and where a label's letters show over a list's row (the label
-// outside the list). Main thread.
+// place, where a label's letters show over a list's row (the label outside
+// the list), and where a control in front hides part of a label's letters.
+// Main thread.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,7 @@
 
 namespace kelvo {
 
+class UIControl;
 class UILabel;
 class UITableViewCell;
 
@@ -55,12 +57,23 @@ struct LabelOverRow {
   bool inFront = false;
 };
 
+// A visible control in front of a label, not holding it, whose drawing hides
+// some of the label's letters (the screen drawn without the control shows
+// them there). A control that only lies over part of the text counts: one
+// that holds the whole text under it is a backdrop or a dimming layer, and a
+// clear one hides nothing.
+struct ControlOverLabel {
+  std::shared_ptr<UIControl> control;
+  std::shared_ptr<UILabel> label;
+};
+
 struct ScreenLabels {
   // The visible labels and button titles with text that show some of their
   // letters.
   std::vector<LabelContrast> contrast;
   std::vector<LabelOverlap> overlaps;
   std::vector<LabelOverRow> overRows;
+  std::vector<ControlOverLabel> coveredLabels;
 };
 
 ScreenLabels examineLabels();

@@ -5,6 +5,7 @@
 
 #include "ScreenContrast.h"
 #include "platform/foundation/KVCObject.h"
+#include "platform/uikit/UIControl.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreenProbe.h"
@@ -108,6 +109,10 @@ std::vector<std::string> screenLookFaults(const std::string& screen, double mini
   for (const auto& over : labels.overRows) {
     faults.push_back(screen + ": " + nameLabel(*over.label) + (over.inFront ? " drawn over the row " : " shows through the row ") +
                      nameRow(over.row));
+  }
+  for (const auto& covered : labels.coveredLabels) {
+    faults.push_back(screen + ": " + UIScreenProbe::classNameOf(*covered.control) + " at " +
+                     placeOf(*covered.control, covered.control->bounds()) + " drawn over " + nameLabel(*covered.label));
   }
   emptyPlates(screen, faults);
   return faults;

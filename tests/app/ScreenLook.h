@@ -5,6 +5,8 @@
 //     than the minimum contrast ratio (WCAG's formula, see ScreenContrast.h);
 //   - a visible label drawn over another visible label, or over a list's row
 //     (or a row drawn over it);
+//   - a visible control in front of a visible label hiding part of its
+//     letters;
 //   - a plate (an image view with a picture) 0 high or 0 wide, with visible
 //     content laid over where it should be.
 // Main thread.

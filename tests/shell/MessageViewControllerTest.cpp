@@ -92,6 +92,34 @@ TEST_F(MessageCentre, AnEntryThatNeedsALoginOpensItsListAfterTheLoginOnly) {
   EXPECT_FALSE(centre->loginMessageClassName());
 }
 
+TEST_F(MessageCentre, TheEntriesStartUnderTheLoginPromptOrRightUnderTheTitleBarWithoutIt) {
+  ASSERT_TRUE(centre);
+  const auto& outlets = centre->outlets();
+  ASSERT_TRUE(outlets.viewLogin && outlets.scrollView);
+  // The top of the first entry and of the panel under the title bar, on the
+  // screen.
+  const auto firstEntryTop = [&] {
+    auto text = UIScreenProbe::findViewWithText("回复我的", centre->view());
+    return text ? text->superview()->convertRectToView(text->superview()->bounds(), nullptr).origin.y : -1;
+  };
+  const CGFloat panelTop = outlets.scrollView->convertRectToView(outlets.scrollView->bounds(), nullptr).origin.y;
+  const CGRect prompt = outlets.viewLogin->convertRectToView(outlets.viewLogin->bounds(), nullptr);
+  EXPECT_FALSE(outlets.viewLogin->isHidden());
+  EXPECT_GT(firstEntryTop(), CGRectGetMaxY(prompt));
+
+  // Logged in, back from a list: the prompt hides and leaves no band.
+  UserCenter::myUserCenter()->setMyUserForTesting(std::make_shared<User>());
+  ASSERT_TRUE(UIScreenProbe::tapViewWithText("系统消息"));
+  settle();
+  nav->popViewControllerAnimated(false);
+  settle();
+  ASSERT_EQ(nav->topViewController(), centre);
+  EXPECT_TRUE(outlets.viewLogin->isHidden());
+  EXPECT_EQ(firstEntryTop(), panelTop);
+  EXPECT_LE(outlets.scrollView->contentSize().height, outlets.scrollView->bounds().size.height);
+  UserCenter::myUserCenter()->setMyUserForTesting(nullptr);
+}
+
 TEST_F(MessageCentre, ThePhotoSearchResultsOpenForEverybody) {
   ASSERT_TRUE(centre);
   ASSERT_TRUE(UIScreenProbe::tapViewWithText("搜题结果"));

@@ -2,8 +2,10 @@
 // and the first-visit flag of a screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ShellFixture.h"
 #include "account/manager/UserDefaultHandler.h"
@@ -14,9 +16,11 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UILabel.h"
+#include "settings/screen/recommend/RecommandViewController.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ScreenTable.h"
+#include "shell/base/titles/BackButtonSkin.h"
 #include "shell/base/titles/ButtonBackSetter.h"
 #include "shell/base/titles/KXNaviView.h"
 #include "shell/base/titles/KXNaviViewProtocol.h"
@@ -135,22 +139,51 @@ TEST_F(Titles, TheBackButtonSaysWhereItGoes) {
       EXPECT_EQ(button->frame(), original);
     } else {
       EXPECT_EQ(button->frame(), CGRectMake(0, 20, row.width, 44));
+      // The title right after the arrow, however much plate is left over.
+      EXPECT_EQ(button->titleRectForContentRect(button->contentRectForBounds(button->bounds())).origin.x,
+                BackButtonSkin::kTitleInsets.left);
     }
   }
 }
 
 TEST_F(Titles, ABackButtonInATitleBarOfItsOwnSitsWhereTheSkinPutsItOnTheScreen) {
-  auto screen = std::make_shared<BaseViewController>();
-  nav->pushViewController(screen, false);
-  const auto& root = screen->view();
-  auto bar = UIView::create(CGRectMake(0, 20, 320, 44));
-  root->addSubview(bar);
-  auto button = UIButton::create(CGRectMake(0, 0, 80, 44));
-  bar->addSubview(button);
-  ButtonBackSetter::getInstance()->setButtonBack(*button, *screen);
-  // Under the status bar on the screen, so within the bar from its top.
-  EXPECT_EQ(button->frame(), CGRectMake(0, 0, 55, 44));
-  EXPECT_EQ(button->convertRectToView(button->bounds(), root), CGRectMake(0, 20, 55, 44));
+  // The screen on show and its back button, in a bar under the status bar.
+  struct Row {
+    const char* name;
+    std::function<std::pair<std::shared_ptr<UIViewController>, std::shared_ptr<UIButton>>()> open;
+  };
+  const Row rows[] = {
+      {"a bar laid out at the top of the screen's view",
+       [&] {
+         auto screen = std::make_shared<BaseViewController>();
+         nav->pushViewController(screen, false);
+         auto bar = UIView::create(CGRectMake(0, 20, 320, 44));
+         screen->view()->addSubview(bar);
+         auto button = UIButton::create(CGRectMake(0, 0, 80, 44));
+         bar->addSubview(button);
+         ButtonBackSetter::getInstance()->setButtonBack(*button, *screen);
+         return std::make_pair(std::static_pointer_cast<UIViewController>(screen), button);
+       }},
+      {"the recommended apps' web bar, skinned as the screen loads",
+       [&] {
+         auto screen = std::dynamic_pointer_cast<RecommandViewController>(
+             ScreenTable::create("RecommandViewController"));
+         if (!screen) return std::make_pair(std::shared_ptr<UIViewController>(), std::shared_ptr<UIButton>());
+         nav->pushViewController(screen, false);
+         screen->view();
+         return std::make_pair(std::static_pointer_cast<UIViewController>(screen), screen->buttonBack);
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    manager->backRootViewWithPage(2, false);
+    const auto [screen, button] = row.open();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(button);
+    // Under the status bar on the screen, whatever bar holds it.
+    EXPECT_EQ(button->convertRectToView(button->bounds(), screen->view()), CGRectMake(0, 20, 55, 44));
+  }
+  manager->backRootViewWithPage(2, false);
 }
 
 class BackTaps : public KXNaviViewProtocol {

@@ -7,6 +7,7 @@
 #include "daily/view/PracticeGradeSelectCell.h"
 #include "foundation/util/KXImageCompressor.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
@@ -55,6 +56,13 @@ std::shared_ptr<UIButton> titleButton(CGRect frame) {
   return b;
 }
 
+// A list on a plate picture keeps its rows' separators inside the plate's
+// rounded corners (the pictures' corners are 6 points round).
+void roundLikeItsPlate(UIView& list) {
+  list.layer()->setCornerRadius(6);
+  list.layer()->setMasksToBounds(true);
+}
+
 // The interface file: over the whole screen a dim background, the panel's
 // title button across the top with its turning arrow, the board list from
 // the panel top with its background, and the grade list container at the
@@ -79,6 +87,7 @@ NibObjects buildPicker(const std::shared_ptr<KVCObject>& owner) {
   root->addSubview(listBackground);
   auto list = UITableView::create(CGRectMake(10, CommunityPostGradeViewController::kPanelTop, w - 20, 0));
   list->setBackgroundColor(UIColor::clearColor());
+  roundLikeItsPlate(*list);
   root->addSubview(list);
   auto top = pinTo(root, list, NSLayoutAttribute::Top, root, CommunityPostGradeViewController::kPanelTop);
   pinTo(root, list, NSLayoutAttribute::Leading, root, CommunityPostGradeViewController::kListMargin);
@@ -101,6 +110,7 @@ NibObjects buildPicker(const std::shared_ptr<KVCObject>& owner) {
   second->addSubview(secondBackground);
   auto grades = UITableView::create(second->bounds());
   grades->setBackgroundColor(UIColor::clearColor());
+  roundLikeItsPlate(*grades);
   grades->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   second->addSubview(grades);
 

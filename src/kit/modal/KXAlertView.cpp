@@ -9,6 +9,7 @@
 #include "kit/modal/KXAlertViewManager.h"
 #include "kit/view/ViewFrame.h"
 #include "platform/foundation/Text.h"
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIFont.h"
@@ -32,6 +33,8 @@ constexpr CGFloat kTextGap = 10;
 // The mascot picture overlaps the text part's top by this much.
 constexpr CGFloat kPictureOverlap = 10;
 constexpr CGFloat kButtonRowGap = 5;
+// The rounding of the text plate's picture (image_alert_view_background).
+constexpr CGFloat kPlateCornerRadius = 8;
 // The panel stands this far above the screen's centre.
 constexpr CGFloat kPanelRaise = 50;
 constexpr double kShrunkScale = 0.1;
@@ -159,6 +162,9 @@ std::shared_ptr<UIView> KXAlertView::makeMainView(const std::string& title, cons
 std::shared_ptr<UIView> KXAlertView::makeButtonsView(const std::string& cancelTitle, const std::string& okayTitle) {
   auto row = UIView::create(CGRectMake(0, 0, kPanelWidth, kButtonRowHeight));
   row->setBackgroundColor(UIColor::clearColor());
+  // The strip's corners round like the text plate's above it.
+  row->layer()->setCornerRadius(kPlateCornerRadius);
+  row->layer()->setMasksToBounds(true);
   if (!cancelTitle.empty() && !okayTitle.empty()) {
     // The left button is a point wider: the two overlap by one point.
     addButton(CGRectMake(0, 0, 131, kButtonRowHeight), cancelTitle, "button_alert_view_left", 0);

@@ -27,6 +27,8 @@ namespace {
 
 constexpr CGFloat kTitleBar = 64;
 constexpr CGFloat kLoginHeight = 76;
+// Between the login prompt and the entries.
+constexpr CGFloat kPromptGap = 12;
 constexpr CGFloat kRowHeight = 52;
 constexpr CGFloat kBadgeSize = 22;
 
@@ -80,7 +82,7 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   auto scroll = UIScrollView::create(CGRectMake(0, kTitleBar, width, bounds.size.height - kTitleBar));
   view->addSubview(scroll);
   outlets.scrollView = scroll;
-  auto content = UIView::create(CGRectMake(0, 0, width, kLoginHeight + 12 + kRowHeight * kRows.size()));
+  auto content = UIView::create(CGRectMake(0, 0, width, kLoginHeight + kPromptGap + kRowHeight * kRows.size()));
   scroll->addSubview(content);
   outlets.viewContent = content;
 
@@ -103,11 +105,16 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   outlets.viewLogin = login;
   outlets.buttonLogin = loginButton;
 
+  // The entries, under the prompt; at the top while it is hidden
+  // (MessageViewController::layOutEntries).
+  auto rows = UIView::create(CGRectMake(0, kLoginHeight + kPromptGap, width, kRowHeight * kRows.size()));
+  content->addSubview(rows);
+  outlets.viewEntries = rows;
   for (std::size_t i = 0; i < kRows.size(); ++i) {
-    const CGFloat y = kLoginHeight + 12 + kRowHeight * static_cast<CGFloat>(i);
+    const CGFloat y = kRowHeight * static_cast<CGFloat>(i);
     auto row = UIView::create(CGRectMake(0, y, width, kRowHeight - 1));
     row->setBackgroundColor(UIColor::whiteColor());
-    content->addSubview(row);
+    rows->addSubview(row);
     auto text = UILabel::create(CGRectMake(15, 0, width - 80, kRowHeight - 1));
     text->setFont(UIFont::systemFontOfSize(16));
     text->setTextColor(UIColor::colorWithWhite(0.2, 1));
@@ -198,9 +205,22 @@ void MessageViewController::viewDidLoad() {
 void MessageViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   if (outlets_.viewLogin) outlets_.viewLogin->setHidden(UserCenter::myUserCenter()->isLoggedIn());
+  layOutEntries();
   // Every observer shows the counts held now; fresh ones follow.
   NotificationCenter::defaultCenter()->post(MessageManager::kUpdateMessageCountNotification);
   MessageManager::getInstance()->requestMessageCount();
+}
+
+void MessageViewController::layOutEntries() {
+  if (!outlets_.viewEntries || !outlets_.viewContent) return;
+  const bool prompt = outlets_.viewLogin && !outlets_.viewLogin->isHidden();
+  CGRect entries = outlets_.viewEntries->frame();
+  entries.origin.y = prompt ? CGRectGetMaxY(outlets_.viewLogin->frame()) + kPromptGap : 0;
+  outlets_.viewEntries->setFrame(entries);
+  CGRect content = outlets_.viewContent->frame();
+  content.size.height = CGRectGetMaxY(entries);
+  outlets_.viewContent->setFrame(content);
+  if (outlets_.scrollView) outlets_.scrollView->setContentSize(content.size);
 }
 
 void MessageViewController::updateMessageCount() {

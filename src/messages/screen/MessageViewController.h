@@ -78,6 +78,9 @@ class MessageViewController : public BaseViewController, public LoginNavigationC
     std::shared_ptr<UIScrollView> scrollView;
     std::shared_ptr<UIView> viewContent;
     std::shared_ptr<UIView> viewLogin;
+    // The entries' rows, under the login prompt or, while it is hidden, at
+    // the top of the content.
+    std::shared_ptr<UIView> viewEntries;
     std::shared_ptr<UIButton> buttonLogin;
     std::shared_ptr<UIButton> buttonBack;
     // By entry, as entries().
@@ -92,6 +95,9 @@ class MessageViewController : public BaseViewController, public LoginNavigationC
  private:
   void entryPressed(UIControl& sender);
   void presentLoginNavigation();
+  // Places the entries under the login prompt when it shows, at the top of
+  // the panel when it does not, and sizes the panel to them.
+  void layOutEntries();
   void presentLogin(const std::shared_ptr<UINavigationController>& navigation);
 
   Outlets outlets_;

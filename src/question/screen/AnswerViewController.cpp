@@ -623,6 +623,15 @@ void AnswerViewController::addGongLueButton() {
   if (composer && composer->view()->superview() == view()) {
     view()->insertSubviewBelow(buttonShowGongLue, composer->view());
   }
+  keepOcrAdoptGuideInFront();
+}
+
+// The adopt guide dims all but the adopt bar it points at: the answering-
+// guide badge, placed once the question has loaded, goes under it too.
+void AnswerViewController::keepOcrAdoptGuideInFront() {
+  if (!viewOcrAdoptGuide || viewOcrAdoptGuide->isHidden() || viewOcrAdoptGuide->superview() != view()) return;
+  view()->bringSubviewToFront(viewOcrAdoptGuide);
+  if (viewOcrAdopt) view()->bringSubviewToFront(viewOcrAdopt);
 }
 
 void AnswerViewController::keyboardWillShow(const Notification&) {
@@ -1320,9 +1329,8 @@ void AnswerViewController::tryShowOcrAnswerGuide() {
   defaults->setBool(true, kOcrGuideShownKey);
   defaults->synchronize();
   viewOcrAdoptGuide->setHidden(false);
-  view()->bringSubviewToFront(viewOcrAdoptGuide);
   // The adopt bar it points at stays bright above the dimmed screen.
-  if (viewOcrAdopt) view()->bringSubviewToFront(viewOcrAdopt);
+  keepOcrAdoptGuideInFront();
 }
 
 void AnswerViewController::tapViewOcrAdoptGuide(UIGestureRecognizer&) { viewOcrAdoptGuide->setHidden(true); }

@@ -343,6 +343,7 @@ class AnswerViewController : public BaseViewController,
   bool isMe(const std::shared_ptr<User>& user) const;
   void markQuestionAndReload();
   void addGongLueButton();
+  void keepOcrAdoptGuideInFront();
   void keyboardWillShow(const Notification& notification);
   void showPreviewGuide();
   void observeDataHandler();

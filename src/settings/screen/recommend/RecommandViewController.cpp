@@ -86,12 +86,8 @@ void RecommandViewController::viewDidLoad() {
 
 void RecommandViewController::initButtonBack() {
   if (!buttonBack) return;
+  // The setter places the button in its title bar, below the status bar.
   ButtonBackSetter::getInstance()->setButtonBack(*buttonBack, *this);
-  // The skins place the button in the screen's coordinates; it sits in the
-  // title bar, below the status bar.
-  CGRect frame = buttonBack->frame();
-  frame.origin.y -= WebScreenInterface::kBarTop;
-  buttonBack->setFrame(frame);
 }
 
 void RecommandViewController::setScrollEnabled(bool enabled) { page_.setScrollEnabled(enabled); }

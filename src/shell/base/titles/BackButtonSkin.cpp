@@ -20,6 +20,9 @@ void BackButtonSkin::applyTo(UIButton& button) const {
   button.setBackgroundImage(UIImage::imageNamed(normalImage), UIControlStateNormal);
   button.setBackgroundImage(UIImage::imageNamed(highlightedImage), UIControlStateHighlighted);
   button.setTitleEdgeInsets(kTitleInsets);
+  // The title starts right after the arrow: a text shorter than the skin
+  // was cut for (one character on the four-character plate) stays by it.
+  button.setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
   // Past the arrow there is room for the title at 13 points a character
   // (30 points for two): a larger font runs over the plate's edge.
   button.titleLabel()->setFont(UIFont::systemFontOfSize(kTitleFontSize));

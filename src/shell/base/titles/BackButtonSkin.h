@@ -26,7 +26,7 @@ struct BackButtonSkin {
   static constexpr CGFloat kTitleFontSize = 13;
 
   // Sets the button's frame, its normal and highlighted background images,
-  // the title's insets and its font.
+  // the title's insets, font and its place right after the arrow.
   void applyTo(UIButton& button) const;
 };
 
