@@ -1,6 +1,7 @@
 // Message-box replies: every module's page read by hand and, for modules 4
 // to 8, through the mapping configurations, then as each module's request
-// takes it from the site.
+// takes it from the site; and a visitor's broadcast list as kept on disk,
+// read back.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "messages/model/ModuleMessage.h"
 #include "messages/service/MessageGettingService.h"
 #include "messages/service/MessageProvider.h"
+#include "messages/visitor/MessagePollingService.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
 
@@ -49,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)MessageGettingService::mappedMessages<AdoptMessage>(*json, 7);
     (void)MessageGettingService::mappedMessages<CommunityMessage>(*json, 8);
   }
+  auto polling = MessagePollingService::getInstance();
+  polling->saveLocalMessage(Bytes(data, data + size));
+  (void)polling->getLocalMessage();
   fuzz::serveReplies(std::string(text));
   fuzz::answerRequests([] {
     static const auto caller = std::make_shared<int>(0);
@@ -60,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     service->startGetAskHelpMessages(0, 10, true, caller, fuzz::kIgnore);
     service->startGetAdoptMessages(0, 10, true, caller, fuzz::kIgnore);
     service->startGetCommunityMessages(0, 10, true, caller, fuzz::kIgnore);
+    MessagePollingService::getInstance()->startPollingMessage(0, caller, nullptr);
   });
   return 0;
 }

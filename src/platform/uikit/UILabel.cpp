@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/TextDrawing.h"
@@ -40,6 +41,22 @@ std::string shownText(std::string_view text) {
   return shown;
 }
 
+// The same for a text with attributes: each dropped character leaves its
+// run, the rest keep theirs. Both kinds are one UTF-16 unit.
+NSAttributedString shownText(NSAttributedString text) {
+  const std::string& plain = text.string();
+  std::vector<std::size_t> dropped;  // UTF-16 indices
+  std::size_t unit = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(plain[i]);
+    if ((byte & 0xC0) == 0x80) continue;  // inside a character
+    if (byte == 0 || isDirectionControlAt(plain, i)) dropped.push_back(unit);
+    unit += byte >= 0xF0 ? 2 : 1;
+  }
+  for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) text.replaceCharactersInRange(NSMakeRange(*it, 1), "");
+  return text;
+}
+
 }  // namespace
 
 void UILabel::initWithFrame(CGRect frame) {
@@ -48,9 +65,8 @@ void UILabel::initWithFrame(CGRect frame) {
   setOpaque(false);
 }
 
-// A plain text is kept and shown without NUL and without the controls that
-// embed, override or isolate a direction: a name cannot turn round what
-// follows it.
+// A text is kept and shown without NUL and without the controls that embed,
+// override or isolate a direction: a name cannot turn round what follows it.
 void UILabel::setText(const std::string& text) {
   text_ = shownText(text);
   attributedText_.reset();
@@ -58,6 +74,7 @@ void UILabel::setText(const std::string& text) {
 }
 
 void UILabel::setAttributedText(std::optional<NSAttributedString> text) {
+  if (text) text = shownText(std::move(*text));
   text_ = text ? text->string() : std::string();
   attributedText_ = std::move(text);
   setNeedsDisplay();

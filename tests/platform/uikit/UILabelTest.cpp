@@ -96,6 +96,18 @@ TEST(UILabel, ATextShowsWithoutNulAndWithoutDirectionControls) {
     auto label = UILabel::create();
     label->setText(row.text);
     EXPECT_EQ(label->text(), row.shown);
+    // The same text with attributes, a name styled before it as a row sets
+    // one: the characters go, each run keeps its own.
+    NSAttributedString styled("某人：", NSTextAttributes{});
+    styled.addForegroundColor(UIColor::redColor(), NSMakeRange(0, 2));
+    styled.appendString(row.text);
+    label->setAttributedText(styled);
+    ASSERT_TRUE(label->attributedText());
+    EXPECT_EQ(label->attributedText()->string(), "某人：" + row.shown);
+    EXPECT_EQ(label->text(), "某人：" + row.shown);
+    NSRange red{};
+    EXPECT_EQ(label->attributedText()->attributesAtIndex(0, red).foregroundColor, UIColor::redColor());
+    EXPECT_EQ(red.length, 2u);
   }
 }
 
