@@ -61,20 +61,6 @@ set(KELVO_UNITY_ALONE
   src/web/screen/WapTabBarViewController.cpp
   src/web/screen/WebStoreViewController.cpp
   src/web/screen/WebStoreWithoutCacheViewController.cpp
-  tests/account/activity/ActivityManagerTest.cpp
-  tests/account/activity/ActivityServiceTest.cpp
-  tests/account/activity/GetActivityServiceTest.cpp
-  tests/account/activity/OperatingServiceTest.cpp
-  tests/account/app/AppManagerTest.cpp
-  tests/account/banner/CommunityBlockTypeManagerTest.cpp
-  tests/account/common/ClientPropsServiceTest.cpp
-  tests/account/common/CommonInfoGettingServiceTest.cpp
-  tests/account/common/CommonServiceTest.cpp
-  tests/account/common/FeedbackServiceTest.cpp
-  tests/account/common/LogWindowPropsTest.cpp
-  tests/account/config/GetMagicStickConfigServiceTest.cpp
-  tests/account/config/UnifyConfigManagerTest.cpp
-  tests/account/operating/KXOperatingResourceManagerTest.cpp
   tests/capture/audio/AudioRecorderClientTest.cpp
   tests/capture/crop/KXImageCropViewTest.cpp
   tests/capture/service/DownloadPhotoServiceTest.cpp
