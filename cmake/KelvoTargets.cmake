@@ -61,21 +61,6 @@ set(KELVO_UNITY_ALONE
   src/web/screen/WapTabBarViewController.cpp
   src/web/screen/WebStoreViewController.cpp
   src/web/screen/WebStoreWithoutCacheViewController.cpp
-  tests/capture/audio/AudioRecorderClientTest.cpp
-  tests/capture/crop/KXImageCropViewTest.cpp
-  tests/capture/service/DownloadPhotoServiceTest.cpp
-  tests/capture/service/HttpUploadServiceTest.cpp
-  tests/capture/service/UploadAudioRecorderServiceTest.cpp
-  tests/capture/service/UploadPhotoServiceTest.cpp
-  tests/capture/voice/VoiceRoundTripTest.cpp
-  tests/community/screen/CommunityHomeTest.cpp
-  tests/community/service/CommunityActionServicesTest.cpp
-  tests/community/service/CommunityDecodersTest.cpp
-  tests/community/service/CommunityDemoRepliesTest.cpp
-  tests/community/service/CommunityGettingServiceTest.cpp
-  tests/community/service/CommunityPostingServiceTest.cpp
-  tests/community/view/CommunityListRowsTest.cpp
-  tests/community/view/CommunityThreadRowsTest.cpp
   tests/daily/view/RankViewsTest.cpp
   tests/foundation/data/CollectionExtensionTest.cpp
   tests/foundation/data/DictionaryExtensionTest.cpp
