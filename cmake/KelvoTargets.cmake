@@ -62,15 +62,6 @@ set(KELVO_UNITY_ALONE
   src/web/screen/WebStoreViewController.cpp
   src/web/screen/WebStoreWithoutCacheViewController.cpp
   tests/daily/view/RankViewsTest.cpp
-  tests/foundation/data/CollectionExtensionTest.cpp
-  tests/foundation/data/DictionaryExtensionTest.cpp
-  tests/foundation/data/ImageWebpTest.cpp
-  tests/foundation/http/HttpCacheManagerTest.cpp
-  tests/foundation/http/HttpRequestServiceLoopbackTest.cpp
-  tests/foundation/http/HttpRequestServiceTest.cpp
-  tests/foundation/legacy/FileCacheManagerTest.cpp
-  tests/foundation/net/ReachablityManagerTest.cpp
-  tests/foundation/util/KXDateUtilTest.cpp
   tests/kit/image/KXImageViewTest.cpp
   tests/kit/modal/KXActionSheetTest.cpp
   tests/kit/modal/KXStoreDialogTest.cpp
@@ -83,11 +74,6 @@ set(KELVO_UNITY_ALONE
   tests/photosearch/record/RecordIDsKillTest.cpp
   tests/photosearch/result/OCRSearchHandlerTest.cpp
   tests/photosearch/search/SearchInputViewControllerTest.cpp
-  tests/platform/foundation/DateFormatterTest.cpp
-  tests/platform/foundation/NSKeyedArchiverTest.cpp
-  tests/platform/net/URLContentsTest.cpp
-  tests/platform/uikit/GoldenScreensTest.cpp
-  tests/platform/uikit/UIScrollViewTest.cpp
   tests/qa/history/SearchHistoryHandlerTest.cpp
   tests/qa/legacy/QuestionReplyParserTest.cpp
   tests/qa/legacy/QuestionServiceTest.cpp
