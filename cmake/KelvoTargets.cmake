@@ -62,18 +62,6 @@ set(KELVO_UNITY_ALONE
   src/web/screen/WebStoreViewController.cpp
   src/web/screen/WebStoreWithoutCacheViewController.cpp
   tests/daily/view/RankViewsTest.cpp
-  tests/kit/image/KXImageViewTest.cpp
-  tests/kit/modal/KXActionSheetTest.cpp
-  tests/kit/modal/KXStoreDialogTest.cpp
-  tests/kit/modal/KXUpdateAlertViewTest.cpp
-  tests/messages/service/MessageBoxTest.cpp
-  tests/messages/service/MessageOperationsTest.cpp
-  tests/photosearch/propose/AudioProposeViewControllerTest.cpp
-  tests/photosearch/record/QKOCRMessageManagerTest.cpp
-  tests/photosearch/record/RecordIDsFileTest.cpp
-  tests/photosearch/record/RecordIDsKillTest.cpp
-  tests/photosearch/result/OCRSearchHandlerTest.cpp
-  tests/photosearch/search/SearchInputViewControllerTest.cpp
   tests/qa/history/SearchHistoryHandlerTest.cpp
   tests/qa/legacy/QuestionReplyParserTest.cpp
   tests/qa/legacy/QuestionServiceTest.cpp
