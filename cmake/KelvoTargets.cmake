@@ -62,17 +62,6 @@ set(KELVO_UNITY_ALONE
   src/web/screen/WebStoreViewController.cpp
   src/web/screen/WebStoreWithoutCacheViewController.cpp
   tests/daily/view/RankViewsTest.cpp
-  tests/qa/history/SearchHistoryHandlerTest.cpp
-  tests/qa/legacy/QuestionReplyParserTest.cpp
-  tests/qa/legacy/QuestionServiceTest.cpp
-  tests/qa/service/AnswerActionServicesTest.cpp
-  tests/qa/service/MappingConfigurationTest.cpp
-  tests/qa/service/PhotoSearchServicesTest.cpp
-  tests/qa/service/PostingServicesTest.cpp
-  tests/qa/service/QuestionDetailServicesTest.cpp
-  tests/question/cells/QuestionContentCellTest.cpp
-  tests/question/cells/WebAnswerTableViewCellTest.cpp
-  tests/question/hints/NoneAnswerHintHandlerTest.cpp
   tests/settings/RegistrationTest.cpp
   tests/shell/PushHandlerTest.cpp
   tests/user/other/OtherUserScreenTest.cpp
