@@ -63,14 +63,7 @@ set(KELVO_UNITY_ALONE
   src/web/screen/WebStoreWithoutCacheViewController.cpp
   tests/daily/view/RankViewsTest.cpp
   tests/settings/RegistrationTest.cpp
-  tests/shell/PushHandlerTest.cpp
-  tests/user/other/OtherUserScreenTest.cpp
   tests/user/purchase/PurchaseViewTest.cpp
-  tests/user/view/UpdatingViewTest.cpp
-  tests/web/cache/KXWCDatabaseManagerTest.cpp
-  tests/web/cache/KXWebLocalCacheManagerTest.cpp
-  tests/web/hybrid/KXHybridViewControllerTest.cpp
-  tests/web/table/WebCacheUpdateServiceTest.cpp
 )
 
 # kelvo_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
