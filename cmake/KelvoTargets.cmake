@@ -61,82 +61,9 @@ set(KELVO_UNITY_ALONE
   src/web/screen/WapTabBarViewController.cpp
   src/web/screen/WebStoreViewController.cpp
   src/web/screen/WebStoreWithoutCacheViewController.cpp
-  tests/account/activity/ActivityManagerTest.cpp
-  tests/account/activity/ActivityServiceTest.cpp
-  tests/account/activity/GetActivityServiceTest.cpp
-  tests/account/activity/OperatingServiceTest.cpp
-  tests/account/app/AppManagerTest.cpp
-  tests/account/banner/CommunityBlockTypeManagerTest.cpp
-  tests/account/common/ClientPropsServiceTest.cpp
-  tests/account/common/CommonInfoGettingServiceTest.cpp
-  tests/account/common/CommonServiceTest.cpp
-  tests/account/common/FeedbackServiceTest.cpp
-  tests/account/common/LogWindowPropsTest.cpp
-  tests/account/config/GetMagicStickConfigServiceTest.cpp
-  tests/account/config/UnifyConfigManagerTest.cpp
-  tests/account/operating/KXOperatingResourceManagerTest.cpp
-  tests/capture/audio/AudioRecorderClientTest.cpp
-  tests/capture/crop/KXImageCropViewTest.cpp
-  tests/capture/service/DownloadPhotoServiceTest.cpp
-  tests/capture/service/HttpUploadServiceTest.cpp
-  tests/capture/service/UploadAudioRecorderServiceTest.cpp
-  tests/capture/service/UploadPhotoServiceTest.cpp
-  tests/capture/voice/VoiceRoundTripTest.cpp
-  tests/community/screen/CommunityHomeTest.cpp
-  tests/community/service/CommunityActionServicesTest.cpp
-  tests/community/service/CommunityDecodersTest.cpp
-  tests/community/service/CommunityDemoRepliesTest.cpp
-  tests/community/service/CommunityGettingServiceTest.cpp
-  tests/community/service/CommunityPostingServiceTest.cpp
-  tests/community/view/CommunityListRowsTest.cpp
-  tests/community/view/CommunityThreadRowsTest.cpp
   tests/daily/view/RankViewsTest.cpp
-  tests/foundation/data/CollectionExtensionTest.cpp
-  tests/foundation/data/DictionaryExtensionTest.cpp
-  tests/foundation/data/ImageWebpTest.cpp
-  tests/foundation/http/HttpCacheManagerTest.cpp
-  tests/foundation/http/HttpRequestServiceLoopbackTest.cpp
-  tests/foundation/http/HttpRequestServiceTest.cpp
-  tests/foundation/legacy/FileCacheManagerTest.cpp
-  tests/foundation/net/ReachablityManagerTest.cpp
-  tests/foundation/util/KXDateUtilTest.cpp
-  tests/kit/image/KXImageViewTest.cpp
-  tests/kit/modal/KXActionSheetTest.cpp
-  tests/kit/modal/KXStoreDialogTest.cpp
-  tests/kit/modal/KXUpdateAlertViewTest.cpp
-  tests/messages/service/MessageBoxTest.cpp
-  tests/messages/service/MessageOperationsTest.cpp
-  tests/photosearch/propose/AudioProposeViewControllerTest.cpp
-  tests/photosearch/record/QKOCRMessageManagerTest.cpp
-  tests/photosearch/record/RecordIDsFileTest.cpp
-  tests/photosearch/record/RecordIDsKillTest.cpp
-  tests/photosearch/result/OCRSearchHandlerTest.cpp
-  tests/photosearch/search/SearchInputViewControllerTest.cpp
-  tests/platform/foundation/DateFormatterTest.cpp
-  tests/platform/foundation/NSKeyedArchiverTest.cpp
-  tests/platform/net/URLContentsTest.cpp
-  tests/platform/uikit/GoldenScreensTest.cpp
-  tests/platform/uikit/UIScrollViewTest.cpp
-  tests/qa/history/SearchHistoryHandlerTest.cpp
-  tests/qa/legacy/QuestionReplyParserTest.cpp
-  tests/qa/legacy/QuestionServiceTest.cpp
-  tests/qa/service/AnswerActionServicesTest.cpp
-  tests/qa/service/MappingConfigurationTest.cpp
-  tests/qa/service/PhotoSearchServicesTest.cpp
-  tests/qa/service/PostingServicesTest.cpp
-  tests/qa/service/QuestionDetailServicesTest.cpp
-  tests/question/cells/QuestionContentCellTest.cpp
-  tests/question/cells/WebAnswerTableViewCellTest.cpp
-  tests/question/hints/NoneAnswerHintHandlerTest.cpp
   tests/settings/RegistrationTest.cpp
-  tests/shell/PushHandlerTest.cpp
-  tests/user/other/OtherUserScreenTest.cpp
   tests/user/purchase/PurchaseViewTest.cpp
-  tests/user/view/UpdatingViewTest.cpp
-  tests/web/cache/KXWCDatabaseManagerTest.cpp
-  tests/web/cache/KXWebLocalCacheManagerTest.cpp
-  tests/web/hybrid/KXHybridViewControllerTest.cpp
-  tests/web/table/WebCacheUpdateServiceTest.cpp
 )
 
 # kelvo_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])

@@ -26,6 +26,7 @@
 
 namespace kelvo {
 namespace {
+namespace push_handler_test {
 
 using testing::AppFixture;
 
@@ -256,5 +257,6 @@ TEST_F(Push, OtherPushesLeaveTheWatcherAlone) {
   EXPECT_FALSE(tips->signNotificationBarOnClicked());
 }
 
+}  // namespace push_handler_test
 }  // namespace
 }  // namespace kelvo

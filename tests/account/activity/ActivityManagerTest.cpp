@@ -23,6 +23,7 @@
 
 namespace kelvo {
 namespace {
+namespace activity_manager_test {
 
 using testing::Reply;
 
@@ -192,5 +193,6 @@ TEST_F(ActivityManagerOverLoopback, UndecodableSuccessWithNothingKeptClearsTheAc
   EXPECT_EQ(changes, 1);
 }
 
+}  // namespace activity_manager_test
 }  // namespace
 }  // namespace kelvo

@@ -20,6 +20,7 @@
 
 namespace kelvo {
 namespace {
+namespace activity_service_test {
 
 using testing::Reply;
 
@@ -194,5 +195,6 @@ TEST_F(ActivityServiceOverLoopback, BadRepliesFailWithTheirCode) {
   }
 }
 
+}  // namespace activity_service_test
 }  // namespace
 }  // namespace kelvo

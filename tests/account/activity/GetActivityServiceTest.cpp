@@ -18,6 +18,7 @@
 
 namespace kelvo {
 namespace {
+namespace get_activity_service_test {
 
 using testing::Reply;
 
@@ -135,5 +136,6 @@ TEST(GetActivityService, SavedActivityGoesToTheUserDefaults) {
   EXPECT_FALSE(restored->endTime);
 }
 
+}  // namespace get_activity_service_test
 }  // namespace
 }  // namespace kelvo

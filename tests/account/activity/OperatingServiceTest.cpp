@@ -19,6 +19,7 @@
 
 namespace kelvo {
 namespace {
+namespace operating_service_test {
 
 namespace Keys = OperatingFullScreenAdConfigKeys;
 using testing::Reply;
@@ -183,5 +184,6 @@ TEST_F(OperatingServiceOverLoopback, ServerCodeReachesTheFailure) {
   EXPECT_EQ(recorder->failure->code, -80);
 }
 
+}  // namespace operating_service_test
 }  // namespace
 }  // namespace kelvo

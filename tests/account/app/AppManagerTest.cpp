@@ -21,6 +21,7 @@
 
 namespace kelvo {
 namespace {
+namespace app_manager_test {
 
 using testing::Reply;
 
@@ -142,5 +143,6 @@ TEST_F(AppManagerOverLoopback, OpeningTheClientIsReportedWithAPost) {
   EXPECT_EQ(sent[0].method, "POST");
 }
 
+}  // namespace app_manager_test
 }  // namespace
 }  // namespace kelvo

@@ -19,6 +19,7 @@
 
 namespace kelvo {
 namespace {
+namespace community_block_type_manager_test {
 
 using testing::Reply;
 
@@ -105,5 +106,6 @@ TEST_F(CommunityBlockTypeManagerOverLoopback, DamagedCacheFallsBackToBuiltInBoar
   ASSERT_TRUE(settle());
 }
 
+}  // namespace community_block_type_manager_test
 }  // namespace
 }  // namespace kelvo

@@ -14,6 +14,7 @@
 
 namespace kelvo {
 namespace {
+namespace client_props_service_test {
 
 using testing::Reply;
 
@@ -125,5 +126,6 @@ TEST_F(ClientPropsServiceOverLoopback, StoppedRequestCallsNoBlock) {
   EXPECT_TRUE(service->observables().empty());
 }
 
+}  // namespace client_props_service_test
 }  // namespace
 }  // namespace kelvo

@@ -11,6 +11,7 @@
 
 namespace kelvo {
 namespace {
+namespace common_info_getting_service_test {
 
 using testing::Reply;
 
@@ -56,5 +57,6 @@ TEST_F(CommonInfoGettingServiceOverLoopback, SupportedOnlyWhenCodeZeroCarriesATr
   }
 }
 
+}  // namespace common_info_getting_service_test
 }  // namespace
 }  // namespace kelvo

@@ -28,6 +28,7 @@
 
 namespace kelvo {
 namespace {
+namespace common_service_test {
 
 using testing::Reply;
 
@@ -258,5 +259,6 @@ TEST_F(CommonServiceOverLoopback, QuestionnaireReadsBothFlagsAndNeedsBoth) {
   EXPECT_EQ(caller->calls[1].code, ServiceResultObject::kMalformedReply);
 }
 
+}  // namespace common_service_test
 }  // namespace
 }  // namespace kelvo

@@ -15,6 +15,7 @@
 
 namespace kelvo {
 namespace {
+namespace feedback_service_test {
 
 using testing::Reply;
 
@@ -72,5 +73,6 @@ TEST_F(FeedbackServiceOverLoopback, ReportsTheServersRefusal) {
   EXPECT_EQ(result->code, -31);
 }
 
+}  // namespace feedback_service_test
 }  // namespace
 }  // namespace kelvo

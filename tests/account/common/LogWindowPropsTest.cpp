@@ -12,6 +12,7 @@
 
 namespace kelvo {
 namespace {
+namespace log_window_props_test {
 
 class LogWindowPropsOverLoopback : public testing::SiteOverLoopback {
  protected:
@@ -53,5 +54,6 @@ TEST_F(LogWindowPropsOverLoopback, OpensOnlyWhenThisDevicesPropertyIsOne) {
   EXPECT_EQ(sent[0].queryParam("keys"), key);
 }
 
+}  // namespace log_window_props_test
 }  // namespace
 }  // namespace kelvo

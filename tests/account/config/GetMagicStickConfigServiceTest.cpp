@@ -14,6 +14,7 @@
 
 namespace kelvo {
 namespace {
+namespace get_magic_stick_config_service_test {
 
 using testing::Reply;
 
@@ -57,5 +58,6 @@ TEST_F(GetMagicStickConfigServiceOverLoopback, OnlyACodeZeroReplyIsRead) {
   }
 }
 
+}  // namespace get_magic_stick_config_service_test
 }  // namespace
 }  // namespace kelvo

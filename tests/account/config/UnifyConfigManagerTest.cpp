@@ -23,6 +23,7 @@
 
 namespace kelvo {
 namespace {
+namespace unify_config_manager_test {
 
 using testing::Reply;
 
@@ -204,5 +205,6 @@ TEST_F(UnifyConfigManagerOverLoopback, TheStoreSectionTellsAnEmptyAdvertListFrom
   }
 }
 
+}  // namespace unify_config_manager_test
 }  // namespace
 }  // namespace kelvo

@@ -26,6 +26,7 @@
 
 namespace kelvo {
 namespace {
+namespace kx_operating_resource_manager_test {
 
 namespace Keys = OperatingFullScreenAdConfigKeys;
 using testing::Reply;
@@ -304,5 +305,6 @@ TEST(FullScreenAd, SettingsDaysBecomeDeviceMidnights) {
   EXPECT_EQ(ad->endTime, *seconds.dateFromString("2024-03-05 00:00:00"));
 }
 
+}  // namespace kx_operating_resource_manager_test
 }  // namespace
 }  // namespace kelvo

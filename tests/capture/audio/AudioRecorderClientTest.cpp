@@ -23,6 +23,7 @@
 
 namespace kelvo {
 namespace {
+namespace audio_recorder_client_test {
 
 struct Heard : AudioRecorderDelegate {
   std::vector<double> durations;
@@ -210,5 +211,6 @@ TEST_F(AudioRecorderClientTest, AnEmptyNameRecordsTheDefaultFileAndCancelDeletes
   EXPECT_EQ(client->status(), AudioRecorderClient::kIdle);
 }
 
+}  // namespace audio_recorder_client_test
 }  // namespace
 }  // namespace kelvo

@@ -16,6 +16,7 @@
 
 namespace kelvo {
 namespace {
+namespace kx_image_crop_view_test {
 
 // The photo's turn is kept in single precision.
 void expectRectNear(CGRect actual, CGRect expected, double tolerance = 1e-6) {
@@ -240,5 +241,6 @@ TEST_F(CropViewTest, CropsTheQuarterUnderTheRectangle) {
   }
 }
 
+}  // namespace kx_image_crop_view_test
 }  // namespace
 }  // namespace kelvo

@@ -21,6 +21,7 @@
 
 namespace kelvo {
 namespace {
+namespace download_photo_service_test {
 
 using testing::Reply;
 using DownloadPhotoServiceOverLoopback = testing::CaptureOverLoopback;
@@ -232,5 +233,6 @@ TEST_F(DownloadPhotoServiceOverLoopback, APhotoWithAnEmptyAddressGetsTheEmptyPho
   EXPECT_TRUE(server.requests().empty());
 }
 
+}  // namespace download_photo_service_test
 }  // namespace
 }  // namespace kelvo

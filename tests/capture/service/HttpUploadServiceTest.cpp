@@ -20,6 +20,7 @@
 
 namespace kelvo {
 namespace {
+namespace http_upload_service_test {
 
 using testing::Reply;
 using testing::uploadReply;
@@ -215,5 +216,6 @@ TEST_F(HttpUploadServiceOverLoopback, AVoiceClipThatCannotBeConvertedStopsTheFlo
   EXPECT_FALSE(Files::exists(Sandbox::tmpPath() + "/EMPTYREC_1400000000.mp3"));
 }
 
+}  // namespace http_upload_service_test
 }  // namespace
 }  // namespace kelvo

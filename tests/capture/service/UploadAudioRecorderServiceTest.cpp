@@ -18,6 +18,7 @@
 
 namespace kelvo {
 namespace {
+namespace upload_audio_recorder_service_test {
 
 using testing::Reply;
 using testing::uploadReply;
@@ -165,5 +166,6 @@ TEST_F(UploadAudioRecorderServiceOverLoopback, AClipWithoutAReadableFileSendsNot
   EXPECT_TRUE(server.requests().empty());
 }
 
+}  // namespace upload_audio_recorder_service_test
 }  // namespace
 }  // namespace kelvo

@@ -19,6 +19,7 @@
 
 namespace kelvo {
 namespace {
+namespace upload_photo_service_test {
 
 using testing::Reply;
 using testing::uploadReply;
@@ -303,5 +304,6 @@ TEST_F(UploadPhotoServiceOverLoopback, ACallerThatStoppedItsUploadsIsNotAnswered
   EXPECT_TRUE(UploadPhotoService::getInstance()->observables().empty());
 }
 
+}  // namespace upload_photo_service_test
 }  // namespace
 }  // namespace kelvo

@@ -36,6 +36,7 @@
 
 namespace kelvo {
 namespace {
+namespace voice_round_trip_test {
 
 using testing::Reply;
 
@@ -169,5 +170,6 @@ TEST_F(VoiceRoundTrip, ThreeRecordedSecondsArePostedThenDownloadedOnceAndPlayedA
   EXPECT_EQ(server.requests().size(), 1u);
 }
 
+}  // namespace voice_round_trip_test
 }  // namespace
 }  // namespace kelvo

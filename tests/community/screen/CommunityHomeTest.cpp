@@ -44,6 +44,7 @@
 
 namespace kelvo {
 namespace {
+namespace community_home_test {
 
 using testing::Reply;
 using testing::topicRecord;
@@ -366,5 +367,6 @@ TEST_F(CommunityHome, WhatTheListsTouchesOpen) {
   EXPECT_TRUE(std::dynamic_pointer_cast<CommunityPostViewController>(navigation->topViewController()));
 }
 
+}  // namespace community_home_test
 }  // namespace
 }  // namespace kelvo

@@ -22,6 +22,7 @@
 
 namespace kelvo {
 namespace {
+namespace community_action_services_test {
 
 using testing::Reply;
 using Result = std::shared_ptr<ServiceResultObject>;
@@ -140,5 +141,6 @@ TEST(CommunityGradeService, UnreadableListNamesNothing) {
   EXPECT_EQ(missing.getGradeNameWithGradeId(0), std::nullopt);
 }
 
+}  // namespace community_action_services_test
 }  // namespace
 }  // namespace kelvo

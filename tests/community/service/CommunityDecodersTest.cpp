@@ -16,6 +16,7 @@
 
 namespace kelvo {
 namespace {
+namespace community_decoders_test {
 
 using Service = CommunityGettingService;
 using testing::floorRecord;
@@ -239,5 +240,6 @@ TEST_F(CommunityDecoders, UserRecordsTakenOrRefused) {
   EXPECT_FALSE(Service::decodeCommunityCommentJson(nullptr, nullptr));
 }
 
+}  // namespace community_decoders_test
 }  // namespace
 }  // namespace kelvo

@@ -21,6 +21,7 @@
 
 namespace kelvo {
 namespace {
+namespace community_getting_service_test {
 
 using testing::floorRecord;
 using testing::Reply;
@@ -316,5 +317,6 @@ TEST_F(CommunityGettingOverLoopback, AnotherUsersTopicsArriveDataFirstWithThatUs
   EXPECT_EQ(request->queryParam("limit"), "5");
 }
 
+}  // namespace community_getting_service_test
 }  // namespace
 }  // namespace kelvo

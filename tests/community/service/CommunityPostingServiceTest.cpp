@@ -22,6 +22,7 @@
 
 namespace kelvo {
 namespace {
+namespace community_posting_service_test {
 
 using testing::Reply;
 using Result = std::shared_ptr<ServiceResultObject>;
@@ -314,5 +315,6 @@ TEST_F(CommunityPostingStops, CallerGoneOrStoppedIsNeverAnswered) {
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "离开"), 0);
 }
 
+}  // namespace community_posting_service_test
 }  // namespace
 }  // namespace kelvo

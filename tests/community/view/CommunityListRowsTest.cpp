@@ -32,6 +32,7 @@
 
 namespace kelvo {
 namespace {
+namespace community_list_rows_test {
 
 // One line of the 14-point topic text.
 CGFloat lineHeight() { return UIFont::systemFontOfSize(CommunityListCell::kFontSize).lineHeight(); }
@@ -289,5 +290,6 @@ TEST(CommunityBannerRow, ClosingDeletesTheRowInStepWithTheCount) {
   EXPECT_TRUE(testing::settleNetwork());
 }
 
+}  // namespace community_list_rows_test
 }  // namespace
 }  // namespace kelvo

@@ -27,6 +27,7 @@
 
 namespace kelvo {
 namespace {
+namespace community_thread_rows_test {
 
 // One line of 15-point text, as the text-metrics model gives it.
 constexpr CGFloat kLine = 18;
@@ -247,5 +248,6 @@ TEST(CommunityThreadRows, TheLoadEarlierRowShowsItsLoadingLook) {
   EXPECT_FALSE(cell->activityIndicator->isAnimating());
 }
 
+}  // namespace community_thread_rows_test
 }  // namespace
 }  // namespace kelvo

@@ -11,6 +11,7 @@
 
 namespace kelvo {
 namespace {
+namespace collection_extension_test {
 
 TEST(CollectionExtension, JsonReadersReturnWhicheverContainerTheTextHolds) {
   auto list = CollectionExtension::dictionaryWithJSONString(R"([1, {"a": "b"}])");
@@ -102,12 +103,13 @@ TEST(CollectionExtension, PropertyListBytesInEitherFormat) {
 }
 
 TEST(CollectionExtension, PlistWriterRefusesAValueWithNoPlistForm) {
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   auto bytes = CollectionExtension::dataWithContentsOfPlist(Value::array({nullptr}));
-  std::string log = testing::internal::GetCapturedStderr();
+  std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(bytes);
   EXPECT_FALSE(log.empty());  // the reason goes to the system log
 }
 
+}  // namespace collection_extension_test
 }  // namespace
 }  // namespace kelvo

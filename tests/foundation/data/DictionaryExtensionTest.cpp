@@ -9,6 +9,7 @@
 
 namespace kelvo {
 namespace {
+namespace dictionary_extension_test {
 
 using DictionaryExtension::ValueKind;
 
@@ -68,7 +69,7 @@ TEST(DictionaryExtension, TypedReadersFollowTheDottedPath) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     const Value* found = nullptr;
     switch (row.kind) {
       case ValueKind::String:
@@ -84,7 +85,7 @@ TEST(DictionaryExtension, TypedReadersFollowTheDottedPath) {
         found = DictionaryExtension::dictionaryForPath(reply(), row.path);
         break;
     }
-    std::string log = testing::internal::GetCapturedStderr();
+    std::string log = ::testing::internal::GetCapturedStderr();
     if (row.expected == nullptr) {
       EXPECT_EQ(found, nullptr);
     } else {
@@ -100,9 +101,9 @@ TEST(DictionaryExtension, TypedReadersFollowTheDottedPath) {
 }
 
 TEST(DictionaryExtension, KindLineNamesTheExpectedKind) {
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(DictionaryExtension::stringForPath(reply(), "result.value.count"), nullptr);
-  std::string log = testing::internal::GetCapturedStderr();
+  std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(log.rfind("object:{", 0), 0u) << log;
   EXPECT_NE(log.find("路径:result.value.count 不是NSString"), std::string::npos) << log;
 }
@@ -125,13 +126,13 @@ TEST(DictionaryExtension, IntegerAndBooleanReadersNeedANumber) {
       {"a.b", 0, false},
       {"result.value.absent", 0, false},
   };
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.path);
     EXPECT_EQ(DictionaryExtension::integerForPath(reply(), row.path), row.integer);
     EXPECT_EQ(DictionaryExtension::booleanForPath(reply(), row.path), row.boolean);
   }
-  testing::internal::GetCapturedStderr();
+  ::testing::internal::GetCapturedStderr();
 }
 
 TEST(DictionaryExtension, ARootThatIsNoDictionaryFindsNothing) {
@@ -139,5 +140,6 @@ TEST(DictionaryExtension, ARootThatIsNoDictionaryFindsNothing) {
   EXPECT_EQ(DictionaryExtension::valueForPath(Value(), "a"), nullptr);
 }
 
+}  // namespace dictionary_extension_test
 }  // namespace
 }  // namespace kelvo

@@ -12,6 +12,7 @@
 
 namespace kelvo {
 namespace {
+namespace image_webp_test {
 
 // 3 × 2 pixels, top row first. The half-transparent pixels show whether the
 // colour comes back straight or premultiplied by its alpha.
@@ -45,7 +46,7 @@ TEST(ImageWebp, DecodesTheExactPixelsOfALosslessPicture) {
   ASSERT_EQ(bitmap->height(), 2u);
   for (std::size_t y = 0; y < 2; ++y) {
     for (std::size_t x = 0; x < 3; ++x) {
-      SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+      SCOPED_TRACE(::testing::Message() << "pixel " << x << "," << y);
       const CGPixel& want = kPixels[y * 3 + x];
       const CGPixel got = bitmap->pixelAt(x, y);
       EXPECT_EQ(got, want) << int(got.r) << " " << int(got.g) << " " << int(got.b) << " " << int(got.a);
@@ -120,5 +121,6 @@ TEST(ImageWebp, APictureDeclaredLargerThanTheBitmapLimitIsRefusedBeforeDecoding)
   }
 }
 
+}  // namespace image_webp_test
 }  // namespace
 }  // namespace kelvo

@@ -32,6 +32,7 @@
 
 namespace kelvo {
 namespace {
+namespace http_cache_manager_test {
 
 namespace fs = std::filesystem;
 
@@ -543,5 +544,6 @@ TEST_F(HttpCacheManagerEndToEndTest, NetworkFirstWithNothingStoredEndsAsTheFailu
   EXPECT_TRUE(caller.calls[0].error.has_value());
 }
 
+}  // namespace http_cache_manager_test
 }  // namespace
 }  // namespace kelvo

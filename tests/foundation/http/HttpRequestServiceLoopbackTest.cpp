@@ -18,6 +18,7 @@
 
 namespace kelvo {
 namespace {
+namespace http_request_service_loopback_test {
 
 using testing::ExceptionListener;
 using testing::FakeResponseCache;
@@ -211,5 +212,6 @@ TEST_F(HttpRequestServiceOverLoopback, TimeOutIsAFailureWithTheBodyThatArrived) 
   EXPECT_EQ(caller.calls[0].body, "");
 }
 
+}  // namespace http_request_service_loopback_test
 }  // namespace
 }  // namespace kelvo

@@ -21,6 +21,7 @@
 
 namespace kelvo {
 namespace {
+namespace http_request_service_test {
 
 using testing::ExceptionListener;
 using testing::FakeHttpRequestClient;
@@ -587,5 +588,6 @@ TEST(HttpRequestService, FirstServiceSetsTheSharedCacheVersionToTheBuildNumber) 
   EXPECT_FALSE(cache->syncGetCache("key").has_value());
 }
 
+}  // namespace http_request_service_test
 }  // namespace
 }  // namespace kelvo

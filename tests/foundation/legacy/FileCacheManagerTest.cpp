@@ -12,6 +12,7 @@
 
 namespace kelvo {
 namespace {
+namespace file_cache_manager_test {
 
 constexpr const char* kListUrl = "https://www.kelvo.com/mobile/qs-down.json";
 
@@ -128,5 +129,6 @@ TEST(FileCacheManager, NoKeyWritesAndReadsNothing) {
   EXPECT_EQ(cache.jsonDataWithUrl(std::string(kListUrl)), std::nullopt);
 }
 
+}  // namespace file_cache_manager_test
 }  // namespace
 }  // namespace kelvo

@@ -19,6 +19,7 @@
 
 namespace kelvo {
 namespace {
+namespace reachablity_manager_test {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -221,5 +222,6 @@ TEST(ReachablityManager, MonitorChangesReachObserversThroughTheLibraryAdapter) {
   EXPECT_EQ(observer->heard.size(), 3u);
 }
 
+}  // namespace reachablity_manager_test
 }  // namespace
 }  // namespace kelvo

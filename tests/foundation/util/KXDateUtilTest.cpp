@@ -11,6 +11,7 @@
 
 namespace kelvo {
 namespace {
+namespace kx_date_util_test {
 
 constexpr double kHour = 3600;
 constexpr double kDay = 86400;
@@ -79,5 +80,6 @@ TEST(KXDateUtil, MillisecondTextsTurnAtThePhonesMidnight) {
   }
 }
 
+}  // namespace kx_date_util_test
 }  // namespace
 }  // namespace kelvo

@@ -23,6 +23,7 @@
 
 namespace kelvo {
 namespace {
+namespace kx_image_view_test {
 
 using testing::Reply;
 
@@ -291,5 +292,6 @@ TEST(KXProgressImageView, ShowsTheFrameOfItsClampedProgress) {
   }
 }
 
+}  // namespace kx_image_view_test
 }  // namespace
 }  // namespace kelvo

@@ -23,6 +23,7 @@
 
 namespace kelvo {
 namespace {
+namespace kx_action_sheet_test {
 
 struct Event {
   std::string what;
@@ -206,5 +207,6 @@ TEST_F(KXActionSheetOverAScreen, SwipeBackIsAsItWasOnceTheSheetHasGone) {
   EXPECT_EQ(nav->topViewController(), home);
 }
 
+}  // namespace kx_action_sheet_test
 }  // namespace
 }  // namespace kelvo

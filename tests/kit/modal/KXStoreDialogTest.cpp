@@ -21,6 +21,7 @@
 
 namespace kelvo {
 namespace {
+namespace kx_store_dialog_test {
 
 class RecordingDelegate : public KXStoreDialogDelegate {
  public:
@@ -133,5 +134,6 @@ TEST_F(KXStoreDialogShown, AButtonReportsItsIndexThenTheDialogFadesAndLetsGo) {
   }
 }
 
+}  // namespace kx_store_dialog_test
 }  // namespace
 }  // namespace kelvo

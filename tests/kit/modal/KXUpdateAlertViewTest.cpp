@@ -18,6 +18,7 @@
 
 namespace kelvo {
 namespace {
+namespace kx_update_alert_view_test {
 
 constexpr const char* kDownloadPage = "https://download.kelvo.example/app";
 
@@ -152,5 +153,6 @@ TEST_F(KXUpdateAlertViewShown, ADelegateThatIsGoneIsSkippedAndTheDialogStillClos
   EXPECT_TRUE(weak.expired());
 }
 
+}  // namespace kx_update_alert_view_test
 }  // namespace
 }  // namespace kelvo

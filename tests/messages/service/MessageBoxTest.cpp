@@ -33,6 +33,7 @@
 
 namespace kelvo {
 namespace {
+namespace message_box_test {
 
 using testing::Reply;
 using Result = std::shared_ptr<ServiceResultObject>;
@@ -391,5 +392,6 @@ TEST(MessageDecoders, AnItemThatCannotBeDecodedIsReportedAndTheRestKept) {
   RunLoop::main().drain();
 }
 
+}  // namespace message_box_test
 }  // namespace
 }  // namespace kelvo

@@ -19,6 +19,7 @@
 
 namespace kelvo {
 namespace {
+namespace message_operations_test {
 
 using testing::Reply;
 using Result = std::shared_ptr<ServiceResultObject>;
@@ -235,5 +236,6 @@ TEST(MessageProvider, TheDisplayTypeOfASystemNotice) {
   }
 }
 
+}  // namespace message_operations_test
 }  // namespace
 }  // namespace kelvo

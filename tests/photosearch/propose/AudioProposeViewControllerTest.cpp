@@ -32,6 +32,7 @@
 
 namespace kelvo {
 namespace {
+namespace audio_propose_view_controller_test {
 
 // What a host screen hears, in order.
 struct Heard {
@@ -300,5 +301,6 @@ TEST_F(VoiceComposer, ARecordingAloneIsSentWithTheEmptyText) {
   EXPECT_EQ(heard_->sent.size(), 1u);
 }
 
+}  // namespace audio_propose_view_controller_test
 }  // namespace
 }  // namespace kelvo

@@ -19,6 +19,7 @@
 
 namespace kelvo {
 namespace {
+namespace qk_ocr_message_manager_test {
 
 using testing::RecordWatcher;
 using testing::NumberWatcher;
@@ -407,5 +408,6 @@ TEST_F(QKOCRMessageManagerTest, AFailedOrMalformedPollChangesNothing) {
   ASSERT_TRUE(waitForPolls(++expectedPolls));
 }
 
+}  // namespace qk_ocr_message_manager_test
 }  // namespace
 }  // namespace kelvo

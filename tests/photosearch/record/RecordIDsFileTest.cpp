@@ -16,6 +16,7 @@
 
 namespace kelvo {
 namespace {
+namespace record_ids_file_test {
 
 using Ids = std::vector<std::string>;
 
@@ -88,5 +89,6 @@ TEST(RecordIDsFile, ADamagedOrForeignFileGivesWhatItHoldsOfTextsAndIsReplacedAtB
   }
 }
 
+}  // namespace record_ids_file_test
 }  // namespace
 }  // namespace kelvo

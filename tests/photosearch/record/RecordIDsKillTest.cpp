@@ -36,6 +36,7 @@ extern char** environ;
 
 namespace kelvo {
 namespace {
+namespace record_ids_kill_test {
 
 using Ids = std::vector<std::string>;
 
@@ -217,5 +218,6 @@ TEST(RecordIDsKill, RecordsCommittedBeforeASigkillMidWriteAreThereAtTheNextLaunc
   }
 }
 
+}  // namespace record_ids_kill_test
 }  // namespace
 }  // namespace kelvo

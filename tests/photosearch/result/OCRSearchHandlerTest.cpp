@@ -50,6 +50,7 @@
 
 namespace kelvo {
 namespace {
+namespace ocr_search_handler_test {
 
 using testing::Reply;
 
@@ -568,5 +569,6 @@ TEST_F(OCRSearchHandlerTest, AdoptingShowsTheRowWithoutButtonsAndAFailureKeepsTh
   EXPECT_FALSE(onScreen());
 }
 
+}  // namespace ocr_search_handler_test
 }  // namespace
 }  // namespace kelvo

@@ -40,6 +40,7 @@
 
 namespace kelvo {
 namespace {
+namespace search_input_view_controller_test {
 
 using testing::Reply;
 
@@ -364,5 +365,6 @@ TEST_F(SearchInputTest, EnglishDictatedIntoTheFieldIsSearched) {
   EXPECT_EQ(page->content, "please help me with my homework");
 }
 
+}  // namespace search_input_view_controller_test
 }  // namespace
 }  // namespace kelvo

@@ -10,6 +10,7 @@
 
 namespace kelvo {
 namespace {
+namespace date_formatter_test {
 
 constexpr int kUtc8 = 8 * 3600;
 // 2023-11-14 22:13:20 UTC, a Tuesday; 2023-11-15 06:13:20 (Wednesday) in UTC+8.
@@ -91,5 +92,6 @@ TEST(DateFormatter, DeviceZoneComesFromTz) {
   EXPECT_EQ(DateFormatter("yyyy-MM-dd HH:mm").stringFromDate(kDate), "2023-11-14 22:13");
 }
 
+}  // namespace date_formatter_test
 }  // namespace
 }  // namespace kelvo

@@ -15,6 +15,7 @@
 
 namespace kelvo {
 namespace {
+namespace ns_keyed_archiver_test {
 
 // A small archivable record with a nested one.
 class ArchivedNote : public KVCObject, public NSCoding {
@@ -124,5 +125,6 @@ TEST(NSKeyedArchiver, DamagedOrForeignFilesAreErrorsAndUnknownClassesReadAsNull)
   }
 }
 
+}  // namespace ns_keyed_archiver_test
 }  // namespace
 }  // namespace kelvo

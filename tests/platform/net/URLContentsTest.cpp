@@ -12,6 +12,7 @@
 
 namespace kelvo {
 namespace {
+namespace url_contents_test {
 
 std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -141,5 +142,6 @@ TEST(URLContents, CarriesTheSharedCookiesAndKeepsTheOnesTheReplySets) {
   EXPECT_NE(second.find("JSESSIONID=picture-1"), std::string::npos);
 }
 
+}  // namespace url_contents_test
 }  // namespace
 }  // namespace kelvo

@@ -27,6 +27,7 @@
 
 namespace kelvo {
 namespace {
+namespace golden_screens_test {
 
 constexpr int kChannelTolerance = testing::kGoldenChannelTolerance;
 constexpr double kDifferingShare = testing::kGoldenDifferingShare;
@@ -138,5 +139,6 @@ TEST(GoldenScreens, AChangedPictureFails) {
   EXPECT_GT(difference.differing, static_cast<std::size_t>(pixels * kDifferingShare));
 }
 
+}  // namespace golden_screens_test
 }  // namespace
 }  // namespace kelvo

@@ -18,6 +18,7 @@
 
 namespace kelvo {
 namespace {
+namespace ui_scroll_view_test {
 
 // Records the delegate calls by name (a run of did-scroll calls counts once).
 class Recorder : public UIScrollViewDelegate {
@@ -393,11 +394,13 @@ TEST_F(ScrollTest, ContentThatFitsDoesNotDrag) {
   EXPECT_EQ(scroll_->contentOffset(), (CGPoint{0, 0}));
 }
 
+}  // namespace ui_scroll_view_test
 }  // namespace
 }  // namespace kelvo
 
 namespace kelvo {
 namespace {
+namespace ui_scroll_view_test {
 
 // Observers of "contentSize" hear every change, with the old and the new
 // size, on scroll views of any subclass.
@@ -423,5 +426,6 @@ TEST(ScrollViewContentSize, ObserversHearEachChangeWithTheNewSize) {
   }
 }
 
+}  // namespace ui_scroll_view_test
 }  // namespace
 }  // namespace kelvo

@@ -20,6 +20,7 @@
 
 namespace kelvo {
 namespace {
+namespace search_history_handler_test {
 
 std::string file(const char* name) { return Sandbox::documentsPath() + "/" + name + ".plist"; }
 
@@ -124,5 +125,6 @@ TEST_F(SearchHistoryHandlerTest, ANullEntryIsAProgrammingError) {
   }
 }
 
+}  // namespace search_history_handler_test
 }  // namespace
 }  // namespace kelvo

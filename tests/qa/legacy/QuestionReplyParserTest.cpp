@@ -24,6 +24,7 @@
 
 namespace kelvo {
 namespace {
+namespace question_reply_parser_test {
 
 using testing::loadReply;
 using testing::removeAt;
@@ -484,5 +485,6 @@ TEST(QuestionReplyParser, BankQuestionGoesOnAsTheReplyText) {
   EXPECT_NE(result.code, 0);
 }
 
+}  // namespace question_reply_parser_test
 }  // namespace
 }  // namespace kelvo

@@ -26,6 +26,7 @@
 
 namespace kelvo {
 namespace {
+namespace question_service_test {
 
 using testing::loadReply;
 using testing::Reply;
@@ -377,5 +378,6 @@ TEST_F(QuestionServiceOverLoopback, EachSearchTypeReachesItsOwnDelegateAndTypeFi
   EXPECT_EQ(recorder->calls, (std::vector<std::string>{"search 2:方程:2"}));
 }
 
+}  // namespace question_service_test
 }  // namespace
 }  // namespace kelvo

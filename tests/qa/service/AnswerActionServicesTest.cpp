@@ -28,6 +28,7 @@
 
 namespace kelvo {
 namespace {
+namespace answer_action_services_test {
 
 using testing::Reply;
 using Result = std::shared_ptr<ServiceResultObject>;
@@ -272,5 +273,6 @@ TEST_F(AnswerActionsOverLoopback, AStoppedDetailCallsNothing) {
   EXPECT_FALSE(called);
 }
 
+}  // namespace answer_action_services_test
 }  // namespace
 }  // namespace kelvo

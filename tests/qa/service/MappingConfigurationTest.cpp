@@ -26,6 +26,7 @@
 
 namespace kelvo {
 namespace {
+namespace mapping_configuration_test {
 
 Value envelope(Value value) {
   return {{"result", {{"resultCode", {{"code", 0}, {"detail", "ok"}}}, {"value", std::move(value)}}}};
@@ -421,5 +422,6 @@ TEST(MappingConfiguration, DiscussionEntriesWhileLoggedOutTakeTheNamesAsGiven) {
   EXPECT_EQ(entries[0]->inquirer->username(), "旧名");
 }
 
+}  // namespace mapping_configuration_test
 }  // namespace
 }  // namespace kelvo

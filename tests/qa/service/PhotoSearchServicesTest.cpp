@@ -29,6 +29,7 @@
 
 namespace kelvo {
 namespace {
+namespace photo_search_services_test {
 
 using testing::Reply;
 using Result = std::shared_ptr<ServiceResultObject>;
@@ -360,5 +361,6 @@ TEST_F(PhotoSearchOverLoopback, RecordRequestsWithoutTheirValuesAreRefusedWithNo
   EXPECT_TRUE(server.requests().empty());
 }
 
+}  // namespace photo_search_services_test
 }  // namespace
 }  // namespace kelvo

@@ -35,6 +35,7 @@
 
 namespace kelvo {
 namespace {
+namespace posting_services_test {
 
 using testing::Reply;
 using Result = std::shared_ptr<ServiceResultObject>;
@@ -568,5 +569,6 @@ TEST_F(PostingOverLoopback, EachPostReadsTheDocumentedReplyOfItsEndpoint) {
   EXPECT_EQ(reply->inquiryId, 4401);
 }
 
+}  // namespace posting_services_test
 }  // namespace
 }  // namespace kelvo

@@ -40,6 +40,7 @@
 
 namespace kelvo {
 namespace {
+namespace question_detail_services_test {
 
 using testing::Reply;
 using Result = std::shared_ptr<ServiceResultObject>;
@@ -451,5 +452,6 @@ TEST_F(QuestionDetailOverLoopback, DeletePassesTheCodeOnAndAStoppedDeleteIsSilen
   EXPECT_FALSE(called);
 }
 
+}  // namespace question_detail_services_test
 }  // namespace
 }  // namespace kelvo

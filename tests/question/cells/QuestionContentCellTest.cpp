@@ -39,6 +39,7 @@
 
 namespace kelvo {
 namespace {
+namespace question_content_cell_test {
 
 constexpr const char* kLongText = "一个长方形的长是宽的三倍，如果长和宽各增加四厘米，面积就增加一百二十八平方厘米，求原来长方形的面积。";
 
@@ -321,5 +322,6 @@ TEST_F(QuestionRowTest, DrawnWithItsPictureAndSupplements) {
   EXPECT_TRUE(testing::matchesGoldenPicture(testing::renderView(cell), "question-row-with-supplements"));
 }
 
+}  // namespace question_content_cell_test
 }  // namespace
 }  // namespace kelvo

@@ -41,6 +41,7 @@
 
 namespace kelvo {
 namespace {
+namespace web_answer_table_view_cell_test {
 
 // A one-pixel PNG.
 constexpr const char* kDot =
@@ -224,5 +225,6 @@ TEST_F(WebAnswerRowTest, EveryTouchOnTheRowIsTheRows) {
   EXPECT_EQ(cell->hitTest(CGPointMake(10, cell->frame().size.height + 20), nullptr), nullptr);
 }
 
+}  // namespace web_answer_table_view_cell_test
 }  // namespace
 }  // namespace kelvo

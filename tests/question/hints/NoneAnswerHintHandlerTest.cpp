@@ -35,6 +35,7 @@
 
 namespace kelvo {
 namespace {
+namespace none_answer_hint_handler_test {
 
 using ::kelvo::testing::Reply;
 
@@ -315,5 +316,6 @@ TEST_F(HintTest, ARowThatCannotBeMadeIsAProgrammingError) {
   NoneAnswerOcringCell::registerNib();
 }
 
+}  // namespace none_answer_hint_handler_test
 }  // namespace
 }  // namespace kelvo

@@ -36,6 +36,7 @@
 
 namespace kelvo {
 namespace {
+namespace other_user_screen_test {
 
 using testing::openAlertTitles;
 using testing::Reply;
@@ -360,5 +361,6 @@ TEST_F(OtherUserScreen, TheFriendCountOpensThatUsersRelationsWithoutFollowElemen
   EXPECT_EQ(server.requestsTo("/mobile/selectFollowing.json").back().queryParam("userIdString"), kOtherId);
 }
 
+}  // namespace other_user_screen_test
 }  // namespace
 }  // namespace kelvo

@@ -12,6 +12,7 @@
 
 namespace kelvo {
 namespace {
+namespace updating_view_test {
 
 constexpr const char* kSpinKey = "autor_rotation_animation";
 
@@ -133,5 +134,6 @@ TEST_F(UpdatingViewTest, FinishingAViewThatNeverSpunOnlyMovesItBack) {
   EXPECT_NEAR(angleOf(*view->rotationView()), angle, 1e-9) << "the picture keeps the angle the drag left";
 }
 
+}  // namespace updating_view_test
 }  // namespace
 }  // namespace kelvo

@@ -16,6 +16,7 @@
 
 namespace kelvo {
 namespace {
+namespace kx_wc_database_manager_test {
 
 constexpr const char* kTargetA = "http://pages.example.test/a.js";
 constexpr const char* kKeyA = "971283bf1953b97c8e506dedb7cfda55";  // MD5 of kTargetA
@@ -179,5 +180,6 @@ TEST_F(KXWCDatabase, CallersOnManyThreadsEachGetTheirOwnAnswer) {
   EXPECT_EQ(manager->queryAllCacheData().size(), static_cast<std::size_t>(kThreads * kEach));
 }
 
+}  // namespace kx_wc_database_manager_test
 }  // namespace
 }  // namespace kelvo

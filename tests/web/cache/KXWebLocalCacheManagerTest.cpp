@@ -24,6 +24,7 @@
 
 namespace kelvo {
 namespace {
+namespace kx_web_local_cache_manager_test {
 
 using SourcePtr = std::shared_ptr<KXWebLocalCacheSource>;
 
@@ -215,5 +216,6 @@ TEST(MyWebCacheConfigFirstLoad, IsTrueOnceARunUntilAFirstLoadCompletes) {
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return !tips->saving(); }, 10));
 }
 
+}  // namespace kx_web_local_cache_manager_test
 }  // namespace
 }  // namespace kelvo

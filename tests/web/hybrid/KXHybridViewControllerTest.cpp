@@ -22,6 +22,7 @@
 
 namespace kelvo {
 namespace {
+namespace kx_hybrid_view_controller_test {
 
 class OpenedScreen : public BaseViewController {};
 class TabScreen : public BaseViewController {};
@@ -161,5 +162,6 @@ TEST_F(PageNavigation, OpenedScreensResultReachesTheReceiverOnceAtTheNextAppeara
   EXPECT_EQ(page->target(), nullptr);
 }
 
+}  // namespace kx_hybrid_view_controller_test
 }  // namespace
 }  // namespace kelvo

@@ -13,6 +13,7 @@
 
 namespace kelvo {
 namespace {
+namespace web_cache_update_service_test {
 
 struct FilterCase {
   std::optional<std::string> clientVersion;
@@ -82,5 +83,6 @@ TEST(WebCacheUpdateServiceInstance, EveryAllocationIsTheOneInstance) {
   EXPECT_EQ(WebCacheUpdateService::create(), WebCacheUpdateService::getInstance());
 }
 
+}  // namespace web_cache_update_service_test
 }  // namespace
 }  // namespace kelvo
