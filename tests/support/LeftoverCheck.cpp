@@ -15,6 +15,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/TimerTesting.h"
+#include "platform/net/NetworkThread.h"
 #include "support/TestSandbox.h"
 
 namespace kelvo::testing {
@@ -24,6 +25,7 @@ namespace {
 // Long enough for a busy machine's save; a queue still busy after it is
 // left to the look below.
 constexpr double kSerialQueueSettleSeconds = 10;
+constexpr double kTransferSettleSeconds = 2;
 
 std::vector<LeftoverProbe>& probes() {
   static std::vector<LeftoverProbe> list;
@@ -177,6 +179,13 @@ void LeftoverCheck::OnTestEnd(const ::testing::TestInfo& test) {
   // queue: that lands before the look, not in the next test.
   if (serialQueueBusyCountForTesting() > 0) {
     RunLoop::main().runUntil([] { return serialQueueBusyCountForTesting() == 0; }, kSerialQueueSettleSeconds);
+    RunLoop::main().drain();
+  }
+  // So may a transfer it started whose end is on its way from the network
+  // thread: its completion lands here, not in the next test. One left
+  // hanging is waited for a little, then counted as the test's.
+  if (auto* network = NetworkThread::sharedIfStarted(); network && network->inFlightCountForTesting() > 0) {
+    RunLoop::main().runUntil([&] { return network->inFlightCountForTesting() == 0; }, kTransferSettleSeconds);
     RunLoop::main().drain();
   }
   const auto left = leftoversSinceStart();

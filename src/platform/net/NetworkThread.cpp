@@ -473,11 +473,21 @@ struct NetworkThread::Impl {
   }
 };
 
+namespace {
+std::atomic<NetworkThread*> startedThread{nullptr};
+}  // namespace
+
 NetworkThread& NetworkThread::shared() {
   // Never destroyed: transfers may still run while the process exits.
-  static NetworkThread* thread = new NetworkThread;
+  static NetworkThread* thread = [] {
+    auto* made = new NetworkThread;
+    startedThread.store(made);
+    return made;
+  }();
   return *thread;
 }
+
+NetworkThread* NetworkThread::sharedIfStarted() { return startedThread.load(); }
 
 NetworkThread::NetworkThread() : impl_(std::make_unique<Impl>()) {
   curl_global_init(CURL_GLOBAL_DEFAULT);

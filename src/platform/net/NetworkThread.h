@@ -67,6 +67,9 @@ using NetworkEventSink = std::function<void(std::vector<NetworkEvent>)>;
 class NetworkThread {
  public:
   static NetworkThread& shared();
+  // The shared thread when something has made it, else null (asking does
+  // not start one).
+  static NetworkThread* sharedIfStarted();
 
   // Any thread. Queues `request`; returns the id that cancel() takes.
   std::uint64_t start(NetworkRequest request, NetworkEventSink sink);
