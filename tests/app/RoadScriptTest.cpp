@@ -6,10 +6,13 @@
 // request, nothing left the machine, no screen on the way showed a network
 // error or a raw reply, and every screen it dumps, and its last, look
 // finished (ScreenLook.h), with texts in the colours the design gives them
-// (DesignColours.h) accepted.
+// (DesignColours.h) accepted. Along the roads of kOneBarRoads every screen
+// it looks at wears the client's title-bar green.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -34,6 +37,7 @@
 #include "HostStartup.h"
 #include "DesignColours.h"
 #include "RoadScript.h"
+#include "ScreenContrast.h"
 #include "ScreenLook.h"
 #include "ServedHosts.h"
 #include "platform/device/AddressBookStore.h"
@@ -46,9 +50,15 @@
 #include "platform/sdk/WXApi.h"
 #include "platform/sdk/WeiboSDK.h"
 #include "platform/sdk/speech/IFlySpeechRecognizer.h"
+#include "foundation/style/ColorStyle.h"
+#include "platform/uikit/CARenderer.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIWebView.h"
+#include "platform/uikit/UIWindow.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/main/QKControllerManager.h"
 #include "support/FixtureServer.h"
@@ -81,6 +91,65 @@ std::string pageTexts() {
     text += page->stringByEvaluatingJavaScriptFromString("document.body ? document.body.innerText : ''") + "\n";
   }
   return text;
+}
+
+// Roads seen in screenshots with bars of two colours (blue web screens
+// between green ones, a bar missing), which since wear one green from their
+// first screen to their last.
+const std::set<std::string> kOneBarRoads = {"weibo-binding.script", "daily-practice.script",
+                                            "invitation-code.script"};
+
+// A title bar lies within the top of the screen (under a strip the screen
+// may show above it, such as the user home's bind-phone tip) and is at least
+// as high as the bar under the status strip.
+constexpr CGFloat kTitleBarZone = 160;
+constexpr CGFloat kTitleBarHeight = 44;
+
+CGPixel pixelOf(const UIColor& colour) {
+  double r = 0, g = 0, b = 0, a = 0;
+  colour.getRed(&r, &g, &b, &a);
+  auto byte = [](double v) { return static_cast<std::uint8_t>(std::lround(v * 255)); };
+  return {byte(r), byte(g), byte(b), 255};
+}
+
+bool near(CGPixel a, CGPixel b) {
+  return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
+
+// Whether the screens' window (an alert's window in front is not the bar)
+// shows a band of `colour` across its width, kTitleBarHeight high or more,
+// within the top kTitleBarZone: rows mostly of that colour, titles and
+// buttons being the lesser part. When not, `seen` is the colour most of the
+// top kTitleBarHeight points show.
+bool showsTitleBarOf(CGPixel colour, CGPixel& seen) {
+  auto navigation = QKControllerManager::sharedManager()->mainNavigationController();
+  auto window = navigation ? navigation->view()->window() : nullptr;
+  if (!window) return false;
+  const CGFloat scale = UIScreen::mainScreen()->scale();
+  UIGraphicsBeginImageContextWithOptions(CGSizeMake(UIScreen::mainScreen()->bounds().size.width, kTitleBarZone),
+                                         true, scale);
+  if (auto context = UIGraphicsGetCurrentContext()) CARenderer::renderLayerInSuperlayer(*window->layer(), context);
+  auto image = UIGraphicsGetImageFromCurrentImageContext();
+  UIGraphicsEndImageContext();
+  const CGImageRef pixels = image ? image->CGImage() : nullptr;
+  if (!pixels) return false;
+  std::size_t run = 0, longest = 0;
+  std::map<std::uint32_t, std::size_t> counts;
+  for (std::size_t y = 0; y < pixels->height(); ++y) {
+    std::size_t matching = 0;
+    for (std::size_t x = 0; x < pixels->width(); ++x) {
+      const CGPixel p = pixels->pixelAt(x, y);
+      if (near(p, colour)) ++matching;
+      if (y < kTitleBarHeight * scale) ++counts[(std::uint32_t{p.r} << 16) | (std::uint32_t{p.g} << 8) | p.b];
+    }
+    run = 2 * matching >= pixels->width() ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  auto most = std::max_element(counts.begin(), counts.end(),
+                               [](const auto& a, const auto& b) { return a.second < b.second; });
+  seen = {static_cast<std::uint8_t>(most->first >> 16), static_cast<std::uint8_t>(most->first >> 8),
+          static_cast<std::uint8_t>(most->first), 255};
+  return static_cast<CGFloat>(longest) >= kTitleBarHeight * scale;
 }
 
 class RoadScript : public ::testing::Test {
@@ -161,6 +230,11 @@ class RoadScript : public ::testing::Test {
     for (auto& broken : brokenRoadTexts(lastScreen_)) broken_.push_back(where + ", " + screenName + ": " + broken);
     if ((dumped || (line && !next)) && looked_.insert(lastScreen_).second) {
       for (auto& fault : testing::screenLookFaults(screenName)) lookFaults_.emplace(fault, where);
+      const CGPixel green = pixelOf(ColorStyle::readableGreenColor());
+      if (CGPixel top; kOneBarRoads.count(road_) && !showsTitleBarOf(green, top)) {
+        barFaults_.push_back(where + ", " + screenName + ": no bar of the green " + testing::hexColour(green) +
+                             " at the top, which is mostly " + testing::hexColour(top));
+      }
     }
     testing::noteWait(road_ + ", " +
                       (next ? "line " + std::to_string(next->line) + ": " + next->command + " " + next->argument
@@ -174,6 +248,7 @@ class RoadScript : public ::testing::Test {
   std::set<std::string> looked_;
   std::vector<std::string> broken_;
   std::map<std::string, std::string> lookFaults_;  // fault, where first seen
+  std::vector<std::string> barFaults_;
 };
 
 TEST_F(RoadScript, ShowsWhatItsLinesExpectAndNothingBroken) {
@@ -271,6 +346,7 @@ TEST_F(RoadScript, ShowsWhatItsLinesExpectAndNothingBroken) {
                      (picture.screen.empty() ? "launch" : picture.screen) + ")");
   }
   EXPECT_TRUE(faults.empty()) << road_ << ": screens that do not look finished:" << lines(faults);
+  EXPECT_TRUE(barFaults_.empty()) << road_ << ": title bars of another colour:" << lines(barFaults_);
   if (HasFailure()) std::cout << road_ << ", the last screen:\n" << lastScreen_;
 }
 

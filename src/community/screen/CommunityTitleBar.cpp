@@ -12,7 +12,7 @@ namespace kelvo {
 CommunityTitleBar CommunityTitleBar::create(double width, const std::string& title, const std::string& rightTitle) {
   CommunityTitleBar made;
   made.bar = UIView::create(CGRectMake(0, 0, width, kHeight));
-  made.bar->setBackgroundColor(ColorStyle::readableBlueColor());
+  made.bar->setBackgroundColor(ColorStyle::readableGreenColor());
   made.bar->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
   made.buttonBack = UIButton::create(CGRectMake(5, 20, 60, 44));
   made.buttonBack->setTitle(std::string("返回"), UIControlStateNormal);

@@ -70,10 +70,12 @@ UIColor entityStateTextColorSuccess();
 UIColor entityStateTextColorWait();
 UIColor entityStateTextColorFail();
 // The screens' own green where text must read: white on it, or it on white
-// (a contrast of at least 4:1 either way), and its pressed shade.
+// (a contrast of at least 4:1 either way), and its pressed shade. Every title
+// bar whose interface is the client's own wears it.
 UIColor readableGreenColor();
 UIColor readableGreenPressedColor();
-// The web screens' blue title bar, white titles reading on it at 3.8:1.
+// A blue that reads on white and carries white text (3.8:1): the topics'
+// grade marks.
 UIColor readableBlueColor();
 // A dark slate plate that light greys read on: the question rows' header
 // and footer bands (RGB 179 grey at 6.3:1, RGB 128 grey at 3.3:1).

@@ -62,7 +62,7 @@ constexpr CGFloat kBarTop = 20;
 constexpr CGFloat kBarHeight = 44;
 constexpr CGFloat kSideButtonWidth = 80;
 
-UIColor barColor() { return ColorStyle::readableBlueColor(); }
+UIColor barColor() { return ColorStyle::readableGreenColor(); }
 
 NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   const CGRect bounds = UIScreen::mainScreen()->bounds();

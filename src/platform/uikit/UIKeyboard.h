@@ -9,7 +9,10 @@
 // UIKeyboardAnimationCurveUserInfoKey (7). Moving from one text input to
 // another keeps it up without notifications. The shown frame is the bottom
 // `height` points of the main screen (216 by default); hidden, it sits just
-// below the screen. Singleton (shared); main thread only.
+// below the screen. While it shows, the screen's pictures (UIScreen
+// snapshotImage) draw it over every window as the phone's keyboard looks: a
+// light grey plate with rows of key caps; it takes no touches and types
+// nothing (the host's `type` does). Singleton (shared); main thread only.
 #pragma once
 
 #include <memory>
@@ -17,6 +20,8 @@
 #include "platform/uikit/Geometry.h"
 
 namespace kelvo {
+
+class CGContext;
 
 inline constexpr const char* UIKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
 inline constexpr const char* UIKeyboardDidShowNotification = "UIKeyboardDidShowNotification";
@@ -43,6 +48,9 @@ class UIKeyboard {
   // Another keyboard height (a keyboard with a candidate bar is 252); a
   // visible keyboard changes frame with the change notifications.
   void setHeight(CGFloat height);
+
+  // Draws the keyboard at its frame, in screen points; nothing while hidden.
+  void drawInContext(CGContext& context) const;
 
   // For the text inputs.
   void show();

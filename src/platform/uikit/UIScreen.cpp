@@ -6,6 +6,7 @@
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UIWindow.h"
 
 namespace kelvo {
@@ -27,6 +28,8 @@ std::shared_ptr<UIImage> UIScreen::snapshotImage() const {
     for (const auto& window : UIApplication::sharedApplication()->windows()) {
       CARenderer::renderLayerInSuperlayer(*window->layer(), context);
     }
+    // The keyboard's own window lies in front of the application's.
+    UIKeyboard::shared()->drawInContext(*context);
   }
   auto image = UIGraphicsGetImageFromCurrentImageContext();
   UIGraphicsEndImageContext();

@@ -29,7 +29,8 @@ class UIScreen {
 
   // What the screen shows now: every visible window of the application
   // drawn back to front (by level, then in the order shown) at its frame,
-  // over black, into an opaque image of the bounds' size at the scale.
+  // over black, into an opaque image of the bounds' size at the scale; the
+  // keyboard, while it shows, in front of them all (UIKeyboard).
   std::shared_ptr<UIImage> snapshotImage() const;
 
  private:

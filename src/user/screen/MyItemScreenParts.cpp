@@ -1,10 +1,6 @@
 #include "user/screen/MyItemScreenParts.h"
 
-#include "foundation/style/ColorStyle.h"
 #include "platform/net/ServerConfig.h"
-#include "platform/uikit/UIColor.h"
-#include "platform/uikit/UIFont.h"
-#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/titles/KXNaviView.h"
@@ -14,11 +10,6 @@ namespace kelvo {
 std::shared_ptr<KXNaviView> makeItemNaviBar(const std::string& title, std::function<void()> onBack) {
   auto navi = KXNaviView::createWithTitle(title, "返回");
   if (!navi) return nullptr;
-  navi->setBackgroundColor(ColorStyle::readableGreenColor());
-  if (auto label = navi->titleLabel()) {
-    label->setTextColor(UIColor::whiteColor());
-    label->setFont(UIFont::boldSystemFontOfSize(18));
-  }
   navi->setHander([onBack = std::move(onBack)](std::int64_t event, UIControl&) {
     if (event == KXNaviView::kEventBack && onBack) onBack();
   });

@@ -32,11 +32,12 @@ WebScreenInterface WebScreenInterface::withTitleBar(const std::string& rightTitl
   const CGFloat width = bounds.size.width;
   ui.view = UIView::create(bounds);
   ui.view->setBackgroundColor(UIColor::whiteColor());
+  // The client's one title-bar green, as on the screens these open from.
   auto status = UIView::create(CGRectMake(0, 0, width, kBarTop));
-  status->setBackgroundColor(ColorStyle::readableBlueColor());
+  status->setBackgroundColor(ColorStyle::readableGreenColor());
   ui.view->addSubview(status);
   ui.bar = UIView::create(CGRectMake(0, kBarTop, width, kBarHeight));
-  ui.bar->setBackgroundColor(ColorStyle::readableBlueColor());
+  ui.bar->setBackgroundColor(ColorStyle::readableGreenColor());
   ui.view->addSubview(ui.bar);
 
   ui.buttonBack = barButton(kBackTitle, 0);

@@ -317,10 +317,12 @@ TEST_F(OCRResultScreensTest, TheAnswersShowUnderThePictureAsTextOnWhite) {
   EXPECT_LE(button.origin.y + button.size.height, 568);
 
   const auto shown = testing::renderView(window, 2);
-  // The title bar: white title on the bar's colour.
+  // The title bar: the client's title-bar green (43, 138, 87), as the
+  // screens around it have.
   const auto bar = shown->pixelAt(20, 100);
-  EXPECT_GT(bar.b, 200);
-  EXPECT_LT(bar.r, 100);
+  EXPECT_NEAR(bar.r, 43, 2);
+  EXPECT_NEAR(bar.g, 138, 2);
+  EXPECT_NEAR(bar.b, 87, 2);
   // The card area below the picture holds dark text on white.
   const CGFloat cardTop = 64 + screen->viewImageContainer()->frame().size.height;
   const auto dark = testing::countPixels(shown, 0, static_cast<std::size_t>(cardTop * 2), shown->width(),

@@ -12,8 +12,13 @@
 #include "platform/uikit/NSValue.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIKeyboard.h"
+#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITextView.h"
+#include "platform/uikit/UIWindow.h"
 
 namespace kelvo {
 namespace {
@@ -199,6 +204,41 @@ TEST_F(TextFieldTest, ATapStartsEditing) {
   field_->removeFromSuperview();
   EXPECT_FALSE(field_->isFirstResponder());
   EXPECT_FALSE(UIKeyboard::shared()->isVisible());
+}
+
+// The pixel the screen's picture shows at a point.
+CGPixel screenPixel(CGPoint point) {
+  auto shot = UIScreen::mainScreen()->snapshotImage();
+  const CGFloat scale = UIScreen::mainScreen()->scale();
+  return shot->CGImage()->pixelAt(static_cast<std::size_t>(point.x * scale), static_cast<std::size_t>(point.y * scale));
+}
+
+TEST_F(TextFieldTest, TheScreenShowsTheKeyboardWhileAFieldEditsAndOnlyThen) {
+  auto window = UIWindow::create();
+  window->setBackgroundColor(UIColor::whiteColor());
+  window->addSubview(field_);
+  window->makeKeyAndVisible();
+  const std::string dumped = UIScreenProbe::dump(true);
+  constexpr CGPixel kWhite{255, 255, 255, 255};
+  constexpr CGPixel kPlate{209, 213, 219, 255};
+  constexpr CGPixel kShiftCap{172, 179, 188, 255};
+  // The plate's edge beside the first key, and the shift cap's corner: the
+  // phone's 216-point keyboard at the screen's bottom (568 - 216 = 352).
+  const CGPoint plate = CGPointMake(1, 356);
+  const CGPoint shift = CGPointMake(10, 352 + 120 + 6);
+  const CGPoint above = CGPointMake(1, 348);
+  EXPECT_EQ(screenPixel(plate), kWhite);
+
+  ASSERT_TRUE(field_->becomeFirstResponder());
+  EXPECT_EQ(screenPixel(plate), kPlate);
+  EXPECT_EQ(screenPixel(shift), kShiftCap);
+  EXPECT_EQ(screenPixel(above), kWhite) << "the screen above the keyboard shows as it is";
+  EXPECT_EQ(UIScreenProbe::dump(true), dumped) << "the keyboard is no view of the application";
+
+  field_->resignFirstResponder();
+  EXPECT_EQ(screenPixel(plate), kWhite);
+  EXPECT_EQ(screenPixel(shift), kWhite);
+  window->setHidden(true);
 }
 
 class CappedTextViewDelegate : public UITextViewDelegate {

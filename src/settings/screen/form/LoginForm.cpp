@@ -98,14 +98,7 @@ void pushScreen(UIViewController& screen, const std::string& name) {
 }
 
 std::shared_ptr<KXNaviView> makeNavi(const std::string& title) {
-  auto navi = KXNaviView::createWithTitle(title, "返回");
-  if (!navi) return nullptr;
-  navi->setBackgroundColor(green());
-  if (auto label = navi->titleLabel()) {
-    label->setTextColor(UIColor::whiteColor());
-    label->setFont(UIFont::boldSystemFontOfSize(18));
-  }
-  return navi;
+  return KXNaviView::createWithTitle(title, "返回");
 }
 
 UIColor background() { return UIColor::colorWithWhite(0.96, 1); }

@@ -1,7 +1,10 @@
 #include "shell/base/titles/KXNaviView.h"
 
+#include "foundation/style/ColorStyle.h"
 #include "platform/foundation/Text.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
@@ -18,11 +21,16 @@ constexpr const char* kNibName = "KXNaviView";
 NibObjects buildInterface(const std::shared_ptr<KVCObject>&) {
   const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
   auto bar = KXNaviView::create(CGRectMake(0, 0, width, 64));
+  // The client's title-bar green under a white title, as every other bar has
+  // it; a background picture, when a screen sets one, lies over it.
+  bar->setBackgroundColor(ColorStyle::readableGreenColor());
   auto background = UIImageView::create(bar->bounds());
   background->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   bar->addSubview(background);
   auto title = UILabel::create(CGRectMake(80, 20, width - 160, 44));
   title->setTextAlignment(NSTextAlignment::Center);
+  title->setTextColor(UIColor::whiteColor());
+  title->setFont(UIFont::boldSystemFontOfSize(18));
   bar->addSubview(title);
   auto back = UIButton::create(BackButtonSkin::kTwoCharacters.frame);
   bar->addSubview(back);
