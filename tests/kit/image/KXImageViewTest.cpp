@@ -20,6 +20,7 @@
 #include "platform/uikit/CGImage.h"
 #include "platform/uikit/UIImage.h"
 #include "support/FixtureServer.h"
+#include "support/SettleNetwork.h"
 
 namespace kelvo {
 namespace {
@@ -79,8 +80,9 @@ TEST_F(KXImageViewOverLoopback, ALaterPictureWinsOverAnEarlierOneStillOnItsWay) 
   EXPECT_EQ(view->image(), placeholder);
   ASSERT_TRUE(runUntil([&] { return recorder->finished >= 1; }));
   EXPECT_EQ(shownSize(), CGSizeMake(5, 5));
-  // A's reply comes late and is never shown.
-  runUntil([&] { return server.requestsTo("/a.jpg").size() == 1 && recorder->finished >= 2; });
+  // A's reply comes late and is never shown: once every transfer has ended
+  // (A's answered or called off), B still shows.
+  EXPECT_TRUE(testing::settleNetwork());
   settle();
   EXPECT_EQ(shownSize(), CGSizeMake(5, 5));
   EXPECT_EQ(view->imageURL(), server.url("/b.jpg"));
