@@ -174,6 +174,11 @@ TEST_F(PersonalInfo, GuidedSetUpSavesTheLocationThenTheGradeListLeadsBackStraigh
   auto areas = top<ModifyLocationViewController>();
   ASSERT_TRUE(loaded(areas->firstLoadView()));
   EXPECT_EQ(server.lastRequest()->queryParam("cityId"), "21");
+  // The save answers a moment later, so that the tap's own turns cannot
+  // take its reply before the wait view is looked at.
+  Reply slowSave = Reply::json({{"resultCode", {{"code", 0}, {"detail", "保存失败了"}}}});
+  slowSave.delaySeconds = 1;
+  server.route("POST", "/mobile/updateSchoolInfo.json", slowSave);
   ASSERT_TRUE(tapRow(*areas->myTableView(), 0));
   EXPECT_TRUE(areas->loadingView()->isShowing());
   ASSERT_TRUE(settleUntil([&] { return top<ChooseGradeViewController>() != nullptr; }));
