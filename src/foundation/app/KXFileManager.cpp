@@ -39,7 +39,7 @@ bool KXFileManager::deleteFileAtPath(const std::string& path) const {
 std::optional<Bytes> KXFileManager::downloadFileFromUrl(const std::string& url, const std::string& localPath) const {
   auto data = URLContents::dataWithContentsOfURL(url);
   if (!data.ok()) return std::nullopt;
-  (void)Files::writeAtomically(localPath, *data);
+  (void)Files::writeCacheFile(localPath, *data);
   return std::move(*data);
 }
 
@@ -49,14 +49,14 @@ std::shared_ptr<UIImage> KXFileManager::downloadImageFromUrl(const std::string& 
   if (!data.ok() || data->empty()) return nullptr;
   auto image = UIImage::imageWithData(*data);
   if (!image) return nullptr;
-  (void)Files::writeAtomically(localPath, *data);
+  (void)Files::writeCacheFile(localPath, *data);
   return image;
 }
 
 bool KXFileManager::downloadImageForLaterFromUrl(const std::string& url, const std::string& localPath) const {
   auto data = URLContents::dataWithContentsOfURL(url);
   if (!data.ok() || data->empty() || !UIImage::imageWithDataDecodedWhenDrawn(*data)) return false;
-  (void)Files::writeAtomically(localPath, *data);
+  (void)Files::writeCacheFile(localPath, *data);
   return true;
 }
 

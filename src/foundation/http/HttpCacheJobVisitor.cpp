@@ -148,7 +148,7 @@ void HttpCacheJobVisitor::visitSaveCacheJob(HttpSaveCacheJob& job) {
   // Written and renamed into place before the index knows of it: a reader
   // meanwhile still finds the earlier entry, whose file stays until the index
   // has let it go.
-  if (!Files::writeAtomically(path, body)) return;
+  if (!Files::writeCacheFile(path, body)) return;
   if (afterWriteForTesting_) afterWriteForTesting_();
   Doomed doomed;
   {

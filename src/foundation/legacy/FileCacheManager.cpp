@@ -36,7 +36,7 @@ std::optional<std::string> FileCacheManager::getFileCachePath(const std::optiona
 std::string FileCacheManager::getFileCacheDir() const { return Sandbox::cachesPath(); }
 
 void FileCacheManager::saveJson(const std::string& json, const std::optional<std::string>& url) {
-  if (auto path = getFileCachePath(url)) logIfFailed(Files::writeAtomically(*path, json), *path);
+  if (auto path = getFileCachePath(url)) logIfFailed(Files::writeCacheFile(*path, json), *path);
 }
 
 std::optional<std::string> FileCacheManager::jsonWithUrl(const std::optional<std::string>& url) const {
@@ -46,7 +46,7 @@ std::optional<std::string> FileCacheManager::jsonWithUrl(const std::optional<std
 }
 
 void FileCacheManager::saveJsonData(const Bytes& data, const std::optional<std::string>& url) {
-  if (auto path = getFileCachePath(url)) logIfFailed(Files::writeAtomically(*path, data), *path);
+  if (auto path = getFileCachePath(url)) logIfFailed(Files::writeCacheFile(*path, data), *path);
 }
 
 std::optional<Bytes> FileCacheManager::jsonDataWithUrl(const std::optional<std::string>& url) const {

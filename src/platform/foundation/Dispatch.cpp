@@ -83,6 +83,9 @@ struct SerialQueue::Impl {
   std::condition_variable cv;
   std::deque<DispatchBlock> queue;
   bool stopping = false;
+  // A block is running, on the queue's thread or on a caller of sync.
+  bool running = false;
+  std::thread::id inlineCaller;  // who runs a sync block in place, if anyone
   std::thread thread;
 
   void work() {
@@ -90,13 +93,19 @@ struct SerialQueue::Impl {
       DispatchBlock block;
       {
         std::unique_lock lock(mutex);
-        cv.wait(lock, [this] { return stopping || !queue.empty(); });
+        cv.wait(lock, [this] { return (stopping && !running) || (!queue.empty() && !running); });
         if (queue.empty()) return;
         block = std::move(queue.front());
         queue.pop_front();
+        running = true;
       }
       block();
       block = nullptr;
+      {
+        std::lock_guard lock(mutex);
+        running = false;
+      }
+      cv.notify_all();
       serialBusy.fetch_sub(1, std::memory_order_release);
     }
   }
@@ -125,10 +134,40 @@ void SerialQueue::async(DispatchBlock block) {
     std::lock_guard g(impl_->mutex);
     impl_->queue.push_back(std::move(block));
   }
-  impl_->cv.notify_one();
+  impl_->cv.notify_all();
 }
 
+// A queue with nothing queued or running lends itself to the caller: the
+// block runs in place, with the queue held, so no thread wakes twice to run
+// it (as the platform's own dispatch does). Otherwise the block waits its
+// turn behind what came before, on the queue's thread.
 void SerialQueue::sync(const DispatchBlock& block) {
+  {
+    std::unique_lock lock(impl_->mutex);
+    if (impl_->queue.empty() && !impl_->running) {
+      impl_->running = true;
+      impl_->inlineCaller = std::this_thread::get_id();
+      serialBusy.fetch_add(1, std::memory_order_relaxed);
+      lock.unlock();
+      const auto release = [this] {
+        {
+          std::lock_guard g(impl_->mutex);
+          impl_->running = false;
+          impl_->inlineCaller = {};
+        }
+        impl_->cv.notify_all();
+        serialBusy.fetch_sub(1, std::memory_order_release);
+      };
+      try {
+        block();
+      } catch (...) {
+        release();
+        throw;
+      }
+      release();
+      return;
+    }
+  }
   std::mutex m;
   std::condition_variable cv;
   bool done = false;
@@ -142,6 +181,11 @@ void SerialQueue::sync(const DispatchBlock& block) {
   cv.wait(lock, [&] { return done; });
 }
 
-bool SerialQueue::isCurrent() const { return impl_->thread.get_id() == std::this_thread::get_id(); }
+bool SerialQueue::isCurrent() const {
+  const auto self = std::this_thread::get_id();
+  if (impl_->thread.get_id() == self) return true;
+  std::lock_guard g(impl_->mutex);
+  return impl_->running && impl_->inlineCaller == self;
+}
 
 }  // namespace kelvo

@@ -28,8 +28,10 @@ class SerialQueue {
 
   const std::string& label() const { return label_; }
   void async(DispatchBlock block);
-  // Runs `block` on the queue and waits for it. Requires: not called from
-  // the queue itself.
+  // Runs `block` as the queue's next block and waits for it: in place, on
+  // the calling thread, when nothing is queued or running, else on the
+  // queue's thread after what came before. Either way no other block of
+  // the queue runs meanwhile. Requires: not called from the queue itself.
   void sync(const DispatchBlock& block);
   bool isCurrent() const;
 

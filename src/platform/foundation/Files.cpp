@@ -91,8 +91,10 @@ bool holdsAlready(const std::string& path, const std::uint8_t* data, std::size_t
   return same && compared == size;
 }
 
+enum class Sync { kBeforeRename, kNone };
+
 Result<void> writeAtomicallyRaw(const std::string& path, const std::uint8_t* data, std::size_t size,
-                                unsigned permissions = 0644) {
+                                unsigned permissions = 0644, Sync sync = Sync::kBeforeRename) {
   fs::path target(path);
   if (target.has_parent_path()) {
     if (auto made = createDirectory(target.parent_path().string()); !made) return made.error();
@@ -114,7 +116,7 @@ Result<void> writeAtomicallyRaw(const std::string& path, const std::uint8_t* dat
   if (auto written = writeAll(fd, data, size, temp); !written) return fail(written.error());
   // The data must be on disk before the rename makes it the file's contents,
   // or a crash could leave an empty file where the old one was.
-  if (::fsync(fd) != 0) return fail(posixError("sync", temp, errno));
+  if (sync == Sync::kBeforeRename && ::fsync(fd) != 0) return fail(posixError("sync", temp, errno));
   if (::close(fd) != 0) {
     int code = errno;
     ::unlink(temp.c_str());
@@ -337,6 +339,15 @@ Result<void> writeAtomically(const std::string& path, const Bytes& bytes, unsign
 
 Result<void> writeAtomically(const std::string& path, const std::string& text) {
   return writeAtomicallyRaw(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+Result<void> writeCacheFile(const std::string& path, const Bytes& bytes) {
+  return writeAtomicallyRaw(path, bytes.data(), bytes.size(), 0644, Sync::kNone);
+}
+
+Result<void> writeCacheFile(const std::string& path, const std::string& text) {
+  return writeAtomicallyRaw(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), 0644,
+                            Sync::kNone);
 }
 
 namespace {

@@ -45,6 +45,13 @@ Result<std::string> readText(const std::string& path);
 // as it stands.
 Result<void> writeAtomically(const std::string& path, const Bytes& bytes, unsigned permissions = 0644);
 Result<void> writeAtomically(const std::string& path, const std::string& text);
+// As writeAtomically, for a copy of what can be fetched again (a cached
+// reply, page or picture): no wait for the disk before the rename. A
+// running process still sees the old or the new contents whole; after a
+// power loss the file may come back empty or cut, which its reader takes
+// as a miss.
+Result<void> writeCacheFile(const std::string& path, const Bytes& bytes);
+Result<void> writeCacheFile(const std::string& path, const std::string& text);
 
 // A writeAtomically cut short by a crash or kill leaves its temporary file
 // ("<path>.tmp-" and six letters or digits). A store calls these when it

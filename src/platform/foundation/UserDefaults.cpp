@@ -1,9 +1,11 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <iostream>
+#include <thread>
 #include <utility>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/SandboxFiles.h"
@@ -181,26 +183,96 @@ void UserDefaults::scheduleWrite() {
   if (writeScheduled_ || !writable_) return;
   std::weak_ptr<UserDefaults> weak = weak_from_this();
   if (weak.expired()) {
-    if (persist(*values_)) dirty_ = false;
+    auto bytes = PropertyList::write(*values_);
+    std::lock_guard writing(writeMutex_);
+    if (bytes && persist(*bytes)) dirty_ = false;
     return;
   }
   writeScheduled_ = true;
   RunLoop::main().post([weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    std::lock_guard lock(self->mutex_);
-    self->writeScheduled_ = false;
-    if (self->dirty_ && self->persist(*self->values_)) self->dirty_ = false;
+    if (auto self = weak.lock()) self->endTurn();
   });
 }
 
-bool UserDefaults::persist(const Value& values) {
+void UserDefaults::endTurn() {
+  std::optional<Bytes> bytes;
+  {
+    std::lock_guard lock(mutex_);
+    writeScheduled_ = false;
+    if (dirty_) {
+      // Every value was checked when it was set; only a failure to make
+      // the whole (memory) can stop this, and the change stays to retry.
+      auto made = PropertyList::write(*values_);
+      if (!made) {
+        std::cerr << "UserDefaults: cannot write " << path_ << ": " << made.error().description << "\n";
+        return;
+      }
+      bytes = std::move(made).value();
+      dirty_ = false;
+    }
+  }
+  handOff(std::move(bytes));
+}
+
+void UserDefaults::handOff(std::optional<Bytes> bytes) {
+  // The writer thread outlives every instance: a write may still be on its
+  // way while the process ends.
+  static SerialQueue* const writer = new SerialQueue("defaults.writer");
+  {
+    std::lock_guard lock(pendingMutex_);
+    if (bytes) pending_ = std::move(bytes);
+    if (!pending_ || writeQueued_) return;
+    writeQueued_ = true;
+  }
+  writer->async([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->writePending();
+  });
+}
+
+void UserDefaults::writePending() {
+  std::lock_guard writing(writeMutex_);
+  std::optional<Bytes> bytes;
+  {
+    std::lock_guard lock(pendingMutex_);
+    writeQueued_ = false;
+    bytes = std::exchange(pending_, std::nullopt);
+  }
+  if (!bytes || persist(*bytes)) return;
+  // Kept for the next synchronize or writeNow, unless newer bytes came.
+  std::lock_guard lock(pendingMutex_);
+  if (!pending_) pending_ = std::move(bytes);
+}
+
+bool UserDefaults::hasPending() const {
+  std::lock_guard lock(pendingMutex_);
+  return pending_.has_value();
+}
+
+void UserDefaults::waitForWritesForTesting() {
+  std::shared_ptr<UserDefaults> instance;
+  {
+    std::lock_guard lock(shared().mutex);
+    instance = shared().instance;
+  }
+  if (!instance) return;
+  // A write job takes writeMutex_ for as long as it writes; once none is
+  // queued and the mutex is free, everything handed off is on disk (or
+  // failed and waits for a retry).
+  for (;;) {
+    {
+      std::lock_guard writing(instance->writeMutex_);
+      std::lock_guard lock(instance->pendingMutex_);
+      if (!instance->writeQueued_) return;
+    }
+    std::this_thread::yield();
+  }
+}
+
+bool UserDefaults::persist(const Bytes& bytes) {
   if (!writable_) return false;
   // The defaults hold the login records (an account and its password
   // digest): only the owner may read the file or list its folder.
-  auto bytes = PropertyList::write(values);
-  Result<void> written = bytes ? Files::writePrivately(path_, *bytes) : Result<void>(bytes.error());
-  if (!written) {
+  if (Result<void> written = Files::writePrivately(path_, bytes); !written) {
     std::cerr << "UserDefaults: cannot write " << path_ << ": " << written.error().description
               << "\n";
     return false;
@@ -211,15 +283,33 @@ bool UserDefaults::persist(const Value& values) {
 bool UserDefaults::synchronize() {
   std::lock_guard lock(mutex_);
   if (!writable_) return false;
-  if (dirty_) scheduleWrite();
+  if (dirty_ || hasPending()) scheduleWrite();
   return true;
 }
 
 bool UserDefaults::writeNow() {
   std::lock_guard lock(mutex_);
-  if (!dirty_) return true;
-  if (persist(*values_)) dirty_ = false;
-  return !dirty_;
+  std::optional<Bytes> latest;
+  if (dirty_) {
+    auto made = PropertyList::write(*values_);
+    if (!made) {
+      std::cerr << "UserDefaults: cannot write " << path_ << ": " << made.error().description << "\n";
+      return false;
+    }
+    latest = std::move(made).value();
+  }
+  // What is on its way is older than these bytes, or is all there is.
+  std::lock_guard writing(writeMutex_);
+  {
+    std::lock_guard pending(pendingMutex_);
+    auto queued = std::exchange(pending_, std::nullopt);
+    if (!latest) latest = std::move(queued);
+  }
+  dirty_ = false;
+  if (!latest || persist(*latest)) return true;
+  std::lock_guard pending(pendingMutex_);
+  if (!pending_) pending_ = std::move(latest);
+  return false;
 }
 
 std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const {

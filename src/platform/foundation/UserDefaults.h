@@ -1,9 +1,13 @@
 // The user's defaults: a dictionary kept as an XML property list. Changes
 // are written once per turn of the main run loop (temporary file and
 // rename), however many there were, so a process killed loses at most the
-// sets of the turn it was in. `synchronize` (which the application's code
-// calls after its sets, as on the phone) joins that one write; `writeNow`
-// writes at once (on entering the background and before terminating).
+// sets of the turn it was in and the write still on its way. The turn's end
+// turns the defaults into the file's bytes; a writer thread of their own
+// puts them on disk, so the main thread never waits for the disk, and
+// bytes a newer turn made replace those not written yet. `synchronize`
+// (which the application's code calls after its sets, as on the phone)
+// joins that one write; `writeNow` writes at once, after or in place of
+// what is on its way (on entering the background and before terminating).
 // `standardUserDefaults()` is the shared instance at
 // Library/Preferences/<bundle identifier>.plist, read on first use.
 // Thread-safe: every member locks the instance's mutex.
@@ -26,6 +30,8 @@ class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
   // normally would, and drops it; the next standardUserDefaults() reads the
   // file again.
   static void resetStandardUserDefaultsForTesting();
+  // Waits until the writer thread has written what was handed to it.
+  static void waitForWritesForTesting();
 
   // Reads the defaults stored at `path`. A missing file starts empty. A file
   // that cannot be read as a dictionary is reported on stderr and moved aside
@@ -94,7 +100,13 @@ class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
   Value lookup(const std::string& key) const;  // requires mutex_
   void store(const std::string& key, const Value* value);
   void scheduleWrite();  // requires mutex_
-  bool persist(const Value& values);  // requires mutex_
+  void endTurn();
+  // Hands the file's bytes (or, with none, what a failed write left) to the
+  // writer thread.
+  void handOff(std::optional<Bytes> bytes);
+  void writePending();
+  bool persist(const Bytes& bytes);  // requires writeMutex_
+  bool hasPending() const;
 
   const std::string path_;
   mutable std::mutex mutex_;
@@ -103,6 +115,12 @@ class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
   bool dirty_ = false;                 // guarded by mutex_; changes not yet on disk
   bool writeScheduled_ = false;        // guarded by mutex_; a write waits on the main run loop
   bool writable_ = true;  // set while constructing only; false when a damaged file could not be moved aside
+
+  // Taken in this order after mutex_, when both are held.
+  std::mutex writeMutex_;  // held while the file is written
+  mutable std::mutex pendingMutex_;
+  std::optional<Bytes> pending_;  // guarded by pendingMutex_; the newest bytes not on disk yet
+  bool writeQueued_ = false;      // guarded by pendingMutex_; the writer thread has a job to take them
 };
 
 }  // namespace kelvo

@@ -96,7 +96,7 @@ void KXWCCacheUpdater::startUpdate() {
       return;
     }
   }
-  if (!path || !Files::writeAtomically(*path, response.data)) {
+  if (!path || !Files::writeCacheFile(*path, response.data)) {
     KXLog("KXWebLocalCache Error: 缓存文件 “%s” 写入失败！", sourceURL.c_str());
     fail(KXWCCacheError::make(response.statusCode, KXWCCacheError::kWriteFailedReason));
     return;

@@ -68,6 +68,7 @@ TEST_F(ActivityManagerTest, ConfiguredActivityIsNewUntilItsIdIsOpened) {
   EXPECT_FALSE(manager->isActivityNew());
   // On disk once the turn ends, for the next launch.
   RunLoop::main().drain();
+  UserDefaults::waitForWritesForTesting();
   UserDefaults reread(UserDefaults::standardUserDefaults()->path());
   EXPECT_EQ(reread.integerForKey(UserDefaultKeys::kActivityVersion), 5);
 

@@ -127,6 +127,7 @@ TEST(GetActivityService, SavedActivityGoesToTheUserDefaults) {
   // Read back by a fresh reader of the same file once the turn has ended,
   // as after a restart.
   RunLoop::main().drain();
+  UserDefaults::waitForWritesForTesting();
   UserDefaults reread(UserDefaults::standardUserDefaults()->path());
   const auto restored = HomePageActivity::fromDictionary(reread.objectForKey(UserDefaultKeys::kHomePageActivity));
   ASSERT_TRUE(restored);

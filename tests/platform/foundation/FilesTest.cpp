@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -154,21 +155,30 @@ TEST(Files, AttributesDescribeAFileAndFailForAMissingOne) {
   EXPECT_NE(missing.error().description.find("nothing"), std::string::npos);
 }
 
+// A cache file is written the same way, only without waiting for the disk.
 TEST(Files, WriteAtomicallyReplacesTheWholeFileAndLeavesNoTemporaryFile) {
-  const std::string folder = scratch("atomic/made/here");
-  const std::string file = folder + "/data.bin";
-  const Bytes first(5000, 0xAB);
-  ASSERT_TRUE(Files::writeAtomically(file, first).ok());
-  auto read = Files::read(file);
-  ASSERT_TRUE(read.ok());
-  EXPECT_EQ(*read, first);
+  using Writer = Result<void> (*)(const std::string&, const Bytes&);
+  const std::pair<const char*, Writer> writers[] = {
+      {"atomic", [](const std::string& path, const Bytes& bytes) { return Files::writeAtomically(path, bytes); }},
+      {"cache", [](const std::string& path, const Bytes& bytes) { return Files::writeCacheFile(path, bytes); }},
+  };
+  for (const auto& [name, write] : writers) {
+    SCOPED_TRACE(name);
+    const std::string folder = scratch(std::string(name) + "/made/here");
+    const std::string file = folder + "/data.bin";
+    const Bytes first(5000, 0xAB);
+    ASSERT_TRUE(write(file, first).ok());
+    auto read = Files::read(file);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(*read, first);
 
-  const Bytes second = {0, 1, 2};
-  ASSERT_TRUE(Files::writeAtomically(file, second).ok());
-  read = Files::read(file);
-  ASSERT_TRUE(read.ok());
-  EXPECT_EQ(*read, second);
-  EXPECT_EQ(*Files::listNames(folder), std::vector<std::string>{"data.bin"});
+    const Bytes second = {0, 1, 2};
+    ASSERT_TRUE(write(file, second).ok());
+    read = Files::read(file);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(*read, second);
+    EXPECT_EQ(*Files::listNames(folder), std::vector<std::string>{"data.bin"});
+  }
 }
 
 TEST(Files, WriteAtomicallyOverAFolderFailsAndLeavesItAlone) {

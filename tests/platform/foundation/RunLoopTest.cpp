@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -304,6 +305,39 @@ TEST(SerialQueue, RunsBlocksOneAtATimeInOrder) {
   EXPECT_TRUE(onQueue);
   ASSERT_EQ(order.size(), 50u);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(order[i], i);
+}
+
+// An idle queue runs a sync block on the caller's thread, and holds off its
+// own blocks until that block is done.
+TEST(SerialQueue, ASyncBlockOnAnIdleQueueRunsInPlaceAndHoldsTheQueue) {
+  SerialQueue queue("test.inline");
+  std::mutex mutex;
+  std::vector<std::string> order;
+  const auto note = [&](const char* what) {
+    std::lock_guard lock(mutex);
+    order.emplace_back(what);
+  };
+  std::thread::id ranOn;
+  bool onQueue = false;
+  queue.sync([&] {
+    ranOn = std::this_thread::get_id();
+    onQueue = queue.isCurrent();
+    queue.async([&] { note("queued meanwhile"); });
+    // Time for the queue's thread to run that block, were it free to.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    note("sync block ends");
+  });
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  EXPECT_TRUE(onQueue);
+  EXPECT_FALSE(queue.isCurrent());
+  queue.sync([] {});
+  EXPECT_EQ(order, (std::vector<std::string>{"sync block ends", "queued meanwhile"}));
+
+  // A throwing block lets the queue go.
+  EXPECT_THROW(queue.sync([] { throw std::runtime_error("thrown"); }), std::runtime_error);
+  bool after = false;
+  queue.sync([&] { after = true; });
+  EXPECT_TRUE(after);
 }
 
 TEST(ManualClock, DateMovesWithTheClock) {

@@ -56,6 +56,7 @@ TEST_F(UserDefaultsTest, EverySetIsOnDiskForTheNextProcess) {
   defaults->setString("also short-lived", "gone too");
   defaults->setObject(Value(), "gone too");
   RunLoop::main().drain();  // the end of the turn
+  UserDefaults::waitForWritesForTesting();
 
   // What a fresh process would find: the file alone, read from scratch.
   auto onDisk = PropertyList::readFile(preferencesFile());
@@ -94,6 +95,7 @@ TEST_F(UserDefaultsTest, TheSetsOfOneTurnReachTheFileTogetherWhenTheTurnEnds) {
   EXPECT_EQ(*killedNow, (Value{{"a", "first"}}));
 
   RunLoop::main().drain();
+  UserDefaults::waitForWritesForTesting();
   auto afterTheTurn = PropertyList::readFile(preferencesFile());
   ASSERT_TRUE(afterTheTurn.ok());
   EXPECT_EQ(*afterTheTurn, (Value{{"a", "second"}, {"n", 29}, {"from another thread", true}}));
@@ -310,6 +312,35 @@ TEST_F(UserDefaultsTest, AFailedWriteIsKeptAndSynchronizeRetriesIt) {
   ASSERT_TRUE(Files::remove(preferencesFile()).ok());
   EXPECT_TRUE(defaults->writeNow());
   EXPECT_EQ(reopen()->stringForKey("k"), "v");
+}
+
+// The turn's write happens on the writer thread; when it fails, what it
+// held waits for the next synchronize, and a newer turn's bytes win.
+TEST_F(UserDefaultsTest, AWriteThatFailedOnTheWriterThreadIsRetriedBySynchronize) {
+  auto defaults = UserDefaults::standardUserDefaults();
+  ASSERT_TRUE(Files::createDirectory(preferencesFile()).ok());
+  ::testing::internal::CaptureStderr();
+  defaults->setString("v", "k");
+  RunLoop::main().drain();
+  UserDefaults::waitForWritesForTesting();
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("cannot write"), std::string::npos) << report;
+
+  ASSERT_TRUE(Files::remove(preferencesFile()).ok());
+  EXPECT_TRUE(defaults->synchronize());
+  RunLoop::main().drain();
+  UserDefaults::waitForWritesForTesting();
+  auto onDisk = PropertyList::readFile(preferencesFile());
+  ASSERT_TRUE(onDisk.ok()) << onDisk.error().description;
+  EXPECT_EQ(*onDisk, (Value{{"k", "v"}}));
+
+  // Handed off, then overtaken by writeNow: the file ends with the newest.
+  defaults->setString("w", "k");
+  RunLoop::main().drain();
+  defaults->setString("x", "k");
+  ASSERT_TRUE(defaults->writeNow());
+  UserDefaults::waitForWritesForTesting();
+  EXPECT_EQ(*PropertyList::readFile(preferencesFile()), (Value{{"k", "x"}}));
 }
 
 TEST_F(UserDefaultsTest, ChangesFromManyThreadsAllReachTheFile) {

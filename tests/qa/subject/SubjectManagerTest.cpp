@@ -135,6 +135,7 @@ TEST_F(SubjectManagerTest, CommunityValuesAreStoredByTheEndOfTheTurn) {
   manager->setCommunityBlockId(42);
   // A second reader of the same file sees them once the turn has ended.
   RunLoop::main().drain();
+  UserDefaults::waitForWritesForTesting();
   UserDefaults reread(UserDefaults::standardUserDefaults()->path());
   EXPECT_EQ(reread.integerForKey("CommunityFilterResult"), 3);
   EXPECT_EQ(reread.integerForKey("CommunityBlockId"), 42);
