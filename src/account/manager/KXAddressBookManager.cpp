@@ -168,17 +168,19 @@ std::optional<std::string> KXAddressBookManager::formatPhoneNumber(const std::op
 std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::queryAllAddressBookContacts() {
   auto addressBook = ABAddressBook::createWithOptions();
 
-  // The platform answers on a queue of its own; this thread waits on the
-  // condition, so the answer never needs the main run loop to arrive.
-  auto answer = std::make_shared<AccessAnswer>();
-  ABAddressBook::requestAccessWithCompletion(addressBook, [answer](bool granted) {
-    std::lock_guard lock(answer->mutex);
-    answer->granted = granted;
-    answer->answered = true;
-    answer->condition.notify_one();
-  });
-  bool granted = false;
-  {
+  // Access granted before is granted again without asking: the platform
+  // would only answer yes on its own queue, and this thread wait for it.
+  bool granted = ABAddressBook::getAuthorizationStatus() == ABAuthorizationStatus::Authorized;
+  if (!granted) {
+    // The platform answers on a queue of its own; this thread waits on the
+    // condition, so the answer never needs the main run loop to arrive.
+    auto answer = std::make_shared<AccessAnswer>();
+    ABAddressBook::requestAccessWithCompletion(addressBook, [answer](bool granted) {
+      std::lock_guard lock(answer->mutex);
+      answer->granted = granted;
+      answer->answered = true;
+      answer->condition.notify_one();
+    });
     std::unique_lock lock(answer->mutex);
     answer->condition.wait(lock, [&] { return answer->answered; });
     granted = answer->granted;
@@ -197,13 +199,19 @@ std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::quer
   if (!people) return contacts;
 
   const std::size_t count = std::min(addressBook->getPersonCount(), people->size());
+  // A contact is made per number, and many people have more than one: the
+  // lists are made room for once, by the numbers, not grown past the people.
+  std::size_t numbers = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (const ABMultiValue* phones = (*people)[i].phoneValue()) numbers += phones->count();
+  }
   // As mergeContacts does, a number met again is left out; a table of the
   // numbers listed keeps a big book from comparing every number with every
   // other. Each name's collation key is made once, all in
   // one buffer, and serves every number of its person; the keys order as the
   // names compare, and equal names keep their order.
-  contacts.reserve(count);
-  ListedNumbers listed(contacts, count);
+  contacts.reserve(numbers);
+  ListedNumbers listed(contacts, numbers);
   struct Keyed {
     std::size_t offset;
     std::size_t length;
@@ -214,7 +222,7 @@ std::optional<std::vector<std::shared_ptr<Contacts>>> KXAddressBookManager::quer
   };
   std::string keys;
   std::vector<Keyed> order;
-  order.reserve(count);
+  order.reserve(numbers);
   std::string name;
   for (std::size_t i = 0; i < count; ++i) {
     const ABRecord& person = (*people)[i];

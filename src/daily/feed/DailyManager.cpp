@@ -114,7 +114,10 @@ void DailyManager::resetForTesting() {
   sharedSlot<DailyManager>().reset();
 }
 
-DailyManager::DailyManager() { loadLocalCahce(); }
+// The sandbox a manager is made in is the one it keeps its cache in (a new
+// sandbox comes with a new manager), so the path is made once, not asked of
+// the sandbox, and its folders looked at, on every save and load.
+DailyManager::DailyManager() : cachePath_(cachePath()) { loadLocalCahce(); }
 
 std::string DailyManager::cachePath() { return KXFileManager::cacheDirectoryPath() + "/" + kCacheFileName; }
 
@@ -216,19 +219,19 @@ void DailyManager::updateCache(const Value& days) {
 
 Result<void> DailyManager::saveLocalCache() {
   if (!dailyCache_) {
-    CacheWrites::shared().save(cachePath(), nullptr);
+    CacheWrites::shared().save(cachePath_, nullptr);
     return {};
   }
   // The write goes to a temporary file renamed over the old one, so a write
   // that fails leaves the cache the last run kept.
   auto bytes = PropertyList::write(*dailyCache_);
   if (!bytes) return bytes.error();
-  CacheWrites::shared().save(cachePath(), std::make_shared<const Bytes>(std::move(*bytes)));
+  CacheWrites::shared().save(cachePath_, std::make_shared<const Bytes>(std::move(*bytes)));
   return {};
 }
 
 void DailyManager::loadLocalCahce() {
-  const std::string path = cachePath();
+  const std::string& path = cachePath_;
   std::shared_ptr<const Bytes> unwritten;
   Result<Value> read = CacheWrites::shared().unwritten(path, unwritten)
                            ? (unwritten ? PropertyList::read(*unwritten) : Result<Value>(Value()))

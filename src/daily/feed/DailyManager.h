@@ -109,6 +109,8 @@ class DailyManager : public GetDailyHomeDelegate, public std::enable_shared_from
   void startHomeRequest(std::int64_t offset);
   void finishHomeRequest();
 
+  // cachePath() in the sandbox the manager was made in.
+  const std::string cachePath_;
   std::shared_ptr<const Value> dailyCache_;
   Papers dailyRecommends_;
   bool isRequesting_ = false;
