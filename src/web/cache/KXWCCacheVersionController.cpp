@@ -100,7 +100,9 @@ bool extractCurrentEntry(unzFile zip, const std::string& cacheFolder, const KXWe
   const bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
   if (read < 0 || !closed) return false;
   written += data.size();
-  return Files::writeAtomically(path, data).ok();
+  // A copy of the bundle's package: a file a power loss cut is found by the
+  // start-up check of every file's digest and fetched again.
+  return Files::writeCacheFile(path, data).ok();
 }
 
 // The bytes of the files below `folder`.
