@@ -438,17 +438,23 @@ void settleSince(const RequestsBefore& before, double timeoutSeconds) {
   const auto left = [&] {
     return timeoutSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  // Nothing can stir within the quiet time: no item due on the main loop, no
-  // block at work on a queue, no transfer of any client (the social-client
-  // stand-ins send their own) on the network.
-  const auto nothingAhead = [&] {
-    return loop.idleAhead() > kQuietSeconds && globalQueueBusyCountForTesting() == 0 &&
-           serialQueueBusyCountForTesting() == 0 && NetworkThread::shared().inFlightCountForTesting() == 0;
+  // The quiet time is not waited out when nothing can stir within it: no
+  // item due on the main loop, no block at work on a queue, no transfer of
+  // any client (the social-client stand-ins send their own) on the network.
+  const auto noWorkAway = [] {
+    return globalQueueBusyCountForTesting() == 0 && serialQueueBusyCountForTesting() == 0 &&
+           NetworkThread::shared().inFlightCountForTesting() == 0;
   };
   loop.drain();
   while (left() > 0) {
     if (!loop.runUntil(atRest, left())) break;
-    if (nothingAhead()) break;
+    // A block still at work (a file being written, say) is let end first,
+    // within the quiet time, rather than counted as something that may stir.
+    if (!noWorkAway()) {
+      loop.runUntil(noWorkAway, std::min(kQuietSeconds, std::max(0.0, left())));
+      if (!atRest()) continue;
+    }
+    if (loop.idleAhead() > kQuietSeconds && noWorkAway()) break;
     // Stayed at rest: settled.
     if (!loop.runUntil([&] { return !atRest(); }, std::min(kQuietSeconds, std::max(0.0, left())))) break;
   }

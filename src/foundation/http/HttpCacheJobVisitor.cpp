@@ -167,7 +167,7 @@ void HttpCacheJobVisitor::visitSaveCacheJob(HttpSaveCacheJob& job) {
   deleteFiles(doomed);
 }
 
-std::optional<Bytes> HttpCacheJobVisitor::visitGetCacheJob(const HttpGetCacheJob& job) {
+std::optional<Bytes> HttpCacheJobVisitor::visitGetCacheJob(HttpGetCacheJob& job) {
   // A file can go between the look-up and the read: a write moved the entry
   // to a new name, or the thinning removed it. Looking again finds the entry
   // that replaced it, or none; the same path twice means the file is gone.
@@ -190,7 +190,10 @@ std::optional<Bytes> HttpCacheJobVisitor::visitGetCacheJob(const HttpGetCacheJob
     tried = std::move(*path);
   }
   if (!job.handler) return answer;
-  dispatchMainAsync([handler = job.handler, answer = std::move(answer)]() mutable { handler(std::move(answer)); });
+  // The handler goes to the main queue whole: a copy left in the job would
+  // end on this thread, with whatever screen it holds the last reference to.
+  dispatchMainAsync(
+      [handler = std::move(job.handler), answer = std::move(answer)]() mutable { handler(std::move(answer)); });
   return std::nullopt;
 }
 

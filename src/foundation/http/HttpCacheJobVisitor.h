@@ -45,7 +45,7 @@ class HttpCacheJobVisitor {
   // entry, it has expired or was stored by an older build (both deleted), or
   // its file cannot be read. When the job has a handler the answer goes to
   // it through the main queue and nullopt is returned. Any thread.
-  std::optional<Bytes> visitGetCacheJob(const HttpGetCacheJob& job);
+  std::optional<Bytes> visitGetCacheJob(HttpGetCacheJob& job);
 
   // The indexed size of the job's entry, expired or not; nullopt when none.
   std::optional<std::uint64_t> storedSize(const HttpGetCacheJob& job) const;

@@ -235,9 +235,13 @@ void HttpRequestService::requestSuccess(const std::shared_ptr<HttpRequestSource>
   if (!work) return handleSuccessHttpRequestObservable(observable);
   // The main loop goes on while the reply is prepared; a request stopped
   // meanwhile is no longer filed and is never heard.
-  dispatchGlobalAsync([weak = weak_from_this(), observable, work = std::move(work)] {
+  // The worker lets go of everything it was given before the answer goes
+  // to the main queue: the observable's observers may hold the last
+  // references to screens, which must end on the main thread.
+  dispatchGlobalAsync([weak = weak_from_this(), observable, work = std::move(work)]() mutable {
     work();
-    dispatchMainAsync([weak, observable] {
+    work = nullptr;
+    dispatchMainAsync([weak = std::move(weak), observable = std::move(observable)] {
       auto self = weak.lock();
       if (!self || !self->isFiled(observable, observable->source->key)) return;
       runGuarded([&] { self->handleSuccessHttpRequestObservable(observable); });

@@ -246,14 +246,24 @@ TEST_F(HttpCacheManagerTest, ReadsAreAnsweredOnALaterTurnOfTheMainQueueWhateverT
     bool answered = false;
     bool onMain = false;
     std::optional<Bytes> answer;
-    cache->asyncGetCache(row.name, [&](std::optional<Bytes> bytes) {
+    // What the handler holds (a screen, say) ends on the main thread too:
+    // no copy of it stays with the worker.
+    std::atomic<bool> heldEnded{false};
+    std::atomic<bool> heldEndedOnMain{false};
+    auto held = std::shared_ptr<int>(new int(0), [&](int* p) {
+      delete p;
+      heldEndedOnMain = isMainThread();
+      heldEnded = true;
+    });
+    cache->asyncGetCache(row.name, [&, held = std::move(held)](std::optional<Bytes> bytes) {
       answered = true;
       onMain = isMainThread();
       answer = std::move(bytes);
     });
     EXPECT_FALSE(answered);
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return answered; }, kWaitSeconds));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return answered && heldEnded; }, kWaitSeconds));
     EXPECT_TRUE(onMain);
+    EXPECT_TRUE(heldEndedOnMain);
     EXPECT_EQ(answer.has_value(), row.size > 0);
     if (answer) {
       EXPECT_EQ(*answer, Bytes(row.size, 0x33));
