@@ -98,7 +98,7 @@ std::shared_ptr<HttpRequestSource> AFHttpRequestClient::startRequest(const HttpR
 
   auto source = std::make_shared<HttpRequestSource>();
   source->url = package.url;
-  if (package.data) source->postData = package.data->data;
+  source->postData = sharedPostBytes(package.data);
   source->value = package.value;
   source->requestState = HttpRequestSource::kRunning;
 
@@ -138,7 +138,10 @@ std::shared_ptr<HttpTransfer> AFHttpRequestClient::startHttpRequestWithPackage(c
       return manager_->GET(package.url, headers, timeoutInterval_);
     case 1:
       if (package.data) {
-        FilePart part{package.data->data, package.data->key, package.data->filename, package.data->contentType};
+        // The part's bytes go out from the part itself: no copy of a photo
+        // is made for the transfer.
+        FilePart part{{}, package.data->key, package.data->filename, package.data->contentType,
+                      sharedPostBytes(package.data)};
         return manager_->POSTMultipart(package.url, package.value, part, headers, timeoutInterval_);
       }
       return manager_->POST(package.url, package.value, headers, timeoutInterval_);
@@ -156,7 +159,7 @@ void AFHttpRequestClient::requestFinished(const std::shared_ptr<HttpTransfer>& t
     source.receiveData = transfer->takeBody();
     source.receiveBytes = static_cast<std::int64_t>(source.receiveData.size());
     source.receiveProgress = 1.0f;
-    source.postBytes = static_cast<std::int64_t>(source.postData.size());
+    source.postBytes = static_cast<std::int64_t>(source.postData ? source.postData->size() : 0);
     source.postProgress = 1.0f;
     takeResponse(source, *transfer);
     reportTraffic(*transfer, source, true);

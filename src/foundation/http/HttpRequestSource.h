@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -44,8 +45,9 @@ class HttpRequestSource {
   std::int64_t totalpostBytes = 0;
   std::int64_t postBytes = 0;
   float postProgress = 0;
-  // The bytes of the multipart part, when the request has one.
-  Bytes postData;
+  // The bytes of the multipart part, when the request has one (the part's
+  // own, not a copy); null otherwise.
+  std::shared_ptr<const Bytes> postData;
   // Status and headers of the reply; status 0 before the reply began.
   HttpResponse httpResponse;
 };

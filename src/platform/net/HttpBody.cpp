@@ -58,22 +58,22 @@ std::string formUrlEncoded(const FormFields& fields) {
   return out;
 }
 
-Bytes multipart(const FormFields& fields, const FilePart& file, const std::string& boundary) {
-  Bytes out;
+MultipartFrame multipartFrame(const FormFields& fields, const FilePart& file, const std::string& boundary) {
+  MultipartFrame frame;
+  Bytes& head = frame.head;
   for (const auto& [name, value] : fields) {
-    append(out, "--" + boundary + "\r\n");
-    append(out, "Content-Disposition: form-data; name=\"" + quotedParameter(name) + "\"\r\n\r\n");
-    append(out, value);
-    append(out, "\r\n");
+    append(head, "--" + boundary + "\r\n");
+    append(head, "Content-Disposition: form-data; name=\"" + quotedParameter(name) + "\"\r\n\r\n");
+    append(head, value);
+    append(head, "\r\n");
   }
-  append(out, "--" + boundary + "\r\n");
-  append(out, "Content-Disposition: form-data; name=\"" + quotedParameter(file.name) + "\"; filename=\"" +
-                  quotedParameter(file.fileName) + "\"\r\n");
-  append(out, "Content-Type: " + (file.mimeType.empty() ? std::string("application/octet-stream") : file.mimeType) +
-                  "\r\n\r\n");
-  out.insert(out.end(), file.bytes.begin(), file.bytes.end());
-  append(out, "\r\n--" + boundary + "--\r\n");
-  return out;
+  append(head, "--" + boundary + "\r\n");
+  append(head, "Content-Disposition: form-data; name=\"" + quotedParameter(file.name) + "\"; filename=\"" +
+                   quotedParameter(file.fileName) + "\"\r\n");
+  append(head, "Content-Type: " + (file.mimeType.empty() ? std::string("application/octet-stream") : file.mimeType) +
+                   "\r\n\r\n");
+  append(frame.tail, "\r\n--" + boundary + "--\r\n");
+  return frame;
 }
 
 std::string makeBoundary() {

@@ -2,6 +2,7 @@
 // forms with one file part. Stateless functions; thread-safe.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,20 @@ struct FilePart {
   std::string fileName;
   // "application/octet-stream" when empty.
   std::string mimeType;
+  // When set, the file's bytes in place of `bytes`: shared with their owner
+  // (a photo of megabytes) and sent from there, not copied. They must not
+  // change while a transfer sends them.
+  std::shared_ptr<const Bytes> sharedBytes;
+
+  const Bytes& data() const { return sharedBytes ? *sharedBytes : bytes; }
+};
+
+// A multipart/form-data body without the file's bytes: all that goes before
+// them (the fields, the file part's headers) and all that follows; the body
+// is head, the file's bytes, tail.
+struct MultipartFrame {
+  Bytes head;
+  Bytes tail;
 };
 
 namespace HttpBody {
@@ -40,12 +55,14 @@ FormFields formFields(const Value& object);
 // ALPHA, DIGIT and "-._~" is escaped, a space as "%20").
 std::string formUrlEncoded(const FormFields& fields);
 
-// A multipart/form-data body: one part per field, in order, then the file
-// part, each delimited by `boundary`. Requires: `boundary` occurs in no
-// field and not in the file's bytes (a random one does not).
-Bytes multipart(const FormFields& fields, const FilePart& file, const std::string& boundary);
+// The frame of a multipart/form-data body: one part per field, in order,
+// then the file part, each delimited by `boundary`. The file's bytes are
+// not in it: the transfer sends them from where they are. Requires:
+// `boundary` occurs in no field and not in the file's bytes (a random one
+// does not).
+MultipartFrame multipartFrame(const FormFields& fields, const FilePart& file, const std::string& boundary);
 
-// A fresh random boundary for multipart().
+// A fresh random boundary for multipartFrame().
 std::string makeBoundary();
 
 }  // namespace HttpBody

@@ -69,8 +69,15 @@ std::shared_ptr<HttpTransfer> HttpRequestManager::POSTMultipart(const std::strin
                                                                 const FilePart& file, const Headers& headers,
                                                                 double timeoutSeconds) {
   const std::string boundary = HttpBody::makeBoundary();
-  return start("POST", url, headers, HttpBody::multipart(fields, file, boundary),
-               "multipart/form-data; boundary=" + boundary, true, timeoutSeconds);
+  MultipartFrame frame = HttpBody::multipartFrame(fields, file, boundary);
+  RequestBody body;
+  body.head = std::move(frame.head);
+  // Shared bytes go out from where they are; bytes given by value are
+  // copied once, as building the body in one buffer would.
+  body.shared = file.sharedBytes ? file.sharedBytes : std::make_shared<const Bytes>(file.bytes);
+  body.tail = std::move(frame.tail);
+  return start("POST", url, headers, std::move(body), "multipart/form-data; boundary=" + boundary, true,
+               timeoutSeconds);
 }
 
 std::shared_ptr<HttpTransfer> HttpRequestManager::request(const std::string& method, const std::string& url,
@@ -83,7 +90,7 @@ std::shared_ptr<HttpTransfer> HttpRequestManager::request(const std::string& met
 }
 
 std::shared_ptr<HttpTransfer> HttpRequestManager::start(const std::string& method, const std::string& url,
-                                                        Headers headers, Bytes body, const std::string& contentType,
+                                                        Headers headers, RequestBody body, const std::string& contentType,
                                                         bool contentTypeReplaces, double timeoutSeconds) {
   auto transfer = std::shared_ptr<HttpTransfer>(new HttpTransfer(method, url));
   transfer->checks_ = checks_;

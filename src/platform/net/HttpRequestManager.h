@@ -20,6 +20,7 @@ namespace kelvo {
 
 class HttpTransfer;
 struct NetworkEvent;
+struct RequestBody;
 
 class HttpRequestManager : public std::enable_shared_from_this<HttpRequestManager> {
  public:
@@ -101,7 +102,7 @@ class HttpRequestManager : public std::enable_shared_from_this<HttpRequestManage
  private:
   HttpRequestManager();
   std::shared_ptr<HttpTransfer> start(const std::string& method, const std::string& url, Headers headers,
-                                      Bytes body, const std::string& contentType, bool contentTypeReplaces,
+                                      RequestBody body, const std::string& contentType, bool contentTypeReplaces,
                                       double timeoutSeconds);
   // Takes the body out of a Done event.
   void handle(const std::shared_ptr<HttpTransfer>& transfer, NetworkEvent& event);

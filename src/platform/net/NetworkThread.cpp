@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,7 +28,10 @@ struct Job {
   CURL* easy = nullptr;  // taken from the network thread's spares when added
   curl_slist* headers = nullptr;
   NetworkRequest request;  // until the easy handle is set up
-  Bytes body;  // CURLOPT_POSTFIELDS points here until the transfer ends
+  // CURLOPT_POSTFIELDS points at its head until the transfer ends, or, for
+  // a body in pieces, libcurl reads it from `bodyRead` on.
+  RequestBody body;
+  std::size_t bodyRead = 0;
   NetworkEventSink sink;
   std::vector<NetworkEvent> pending;
   void emit(NetworkEvent e) { pending.push_back(std::move(e)); }
@@ -239,6 +244,40 @@ Error transportError(CURLcode code, const char* detail) {
   return makeError(URLError::kDomain, number, std::move(description));
 }
 
+// libcurl asks for the next bytes of a body in pieces: copied straight from
+// each piece into its upload buffer, with no buffer of the whole body.
+size_t onRead(char* buffer, size_t size, size_t count, void* user) {
+  Job& job = *static_cast<Job*>(user);
+  const std::size_t room = size * count;
+  std::size_t written = 0;
+  std::size_t start = 0;  // where the piece below begins in the body
+  const auto copyFrom = [&](const Bytes& piece) {
+    const std::size_t end = start + piece.size();
+    if (written < room && job.bodyRead < end) {
+      const std::size_t n = std::min(room - written, end - job.bodyRead);
+      std::memcpy(buffer + written, piece.data() + (job.bodyRead - start), n);
+      written += n;
+      job.bodyRead += n;
+    }
+    start = end;
+  };
+  copyFrom(job.body.head);
+  if (job.body.shared) copyFrom(*job.body.shared);
+  copyFrom(job.body.tail);
+  return written;
+}
+
+// libcurl goes back to the start of the body to send it again (a redirect
+// that keeps the method, a connection that closed under a reused request).
+int onSeek(void* user, curl_off_t offset, int origin) {
+  Job& job = *static_cast<Job*>(user);
+  if (origin != SEEK_SET || offset < 0 || static_cast<std::uint64_t>(offset) > job.body.size()) {
+    return CURL_SEEKFUNC_CANTSEEK;
+  }
+  job.bodyRead = static_cast<std::size_t>(offset);
+  return CURL_SEEKFUNC_OK;
+}
+
 // libcurl allocates the receive buffer (this size and one byte) for every
 // transfer and frees it at the end. Under the allocator's 128 KiB mapping
 // threshold it comes from the heap, reused; above it every request, however
@@ -275,7 +314,15 @@ void setUp(Job& job) {
   if (request.method == "POST") {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.body.empty() ? "" : reinterpret_cast<const char*>(job.body.data()));
+    if (job.body.inOnePiece()) {
+      const Bytes& bytes = job.body.head;
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, bytes.empty() ? "" : reinterpret_cast<const char*>(bytes.data()));
+    } else {
+      curl_easy_setopt(easy, CURLOPT_READFUNCTION, onRead);
+      curl_easy_setopt(easy, CURLOPT_READDATA, &job);
+      curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, onSeek);
+      curl_easy_setopt(easy, CURLOPT_SEEKDATA, &job);
+    }
   } else {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   }

@@ -19,6 +19,23 @@
 
 namespace kelvo {
 
+// A request body: `head`, then the bytes `shared` points to (when set), then
+// `tail`, sent one after another. A large piece (the file of a multipart
+// form) is shared with its owner this way rather than copied into one buffer
+// with the rest; its bytes must not change while the transfer runs.
+struct RequestBody {
+  Bytes head;
+  std::shared_ptr<const Bytes> shared;
+  Bytes tail;
+
+  RequestBody() = default;
+  // A body in one piece.
+  RequestBody(Bytes bytes) : head(std::move(bytes)) {}  // NOLINT(implicit)
+
+  std::size_t size() const { return head.size() + (shared ? shared->size() : 0) + tail.size(); }
+  bool inOnePiece() const { return (!shared || shared->empty()) && tail.empty(); }
+};
+
 struct NetworkRequest {
   std::string url;
   // "GET" or "POST".
@@ -29,7 +46,7 @@ struct NetworkRequest {
   // library knows (gzip, deflate) are decoded.
   std::string acceptEncoding = "gzip, deflate";
   // The POST body.
-  Bytes body;
+  RequestBody body;
   // Seconds the whole transfer may take; 0 or less: no limit.
   double timeoutSeconds = 60;
   // The most body bytes (decoded) the reply may have; past it the transfer

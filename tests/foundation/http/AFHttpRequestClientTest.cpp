@@ -118,7 +118,8 @@ TEST_F(AFHttpRequestClientTest, PostCarriesItsValuesAsAFormOrAsMultipartFieldsWi
   EXPECT_EQ(file->filename, "file.jpg");
   EXPECT_EQ(file->contentType, "image/jpeg");
   EXPECT_EQ(file->data, text(photo));
-  EXPECT_EQ(source->postData, photo);
+  ASSERT_TRUE(source->postData);
+  EXPECT_EQ(*source->postData, photo);
   EXPECT_EQ(source->postBytes, static_cast<std::int64_t>(photo.size()));
   EXPECT_FLOAT_EQ(source->postProgress, 1.0f);
 }

@@ -32,7 +32,7 @@ class FakeHttpRequestClient : public HttpRequestClient {
     auto source = std::make_shared<HttpRequestSource>();
     source->url = package.url;
     source->value = package.value;
-    if (package.data) source->postData = package.data->data;
+    source->postData = sharedPostBytes(package.data);
     transfers.push_back({package, source, std::move(delegate)});
     return source;
   }

@@ -236,7 +236,7 @@ TEST_F(HttpRequestManagerTest, MultipartSendsFieldsAndTheFilePartByteForByte) {
   fields["uid"] = 42;
   fields["note"] = "a b";
   auto transfer = manager_->POSTMultipart(server_.url("/upload"), fields,
-                                          FilePart{file, "image", "photo.jpg", "image/jpeg"});
+                                          FilePart{file, "image", "photo.jpg", "image/jpeg", nullptr});
   std::shared_ptr<Log> log;
   ASSERT_TRUE(finish(transfer, log));
 
@@ -262,6 +262,34 @@ TEST_F(HttpRequestManagerTest, MultipartSendsFieldsAndTheFilePartByteForByte) {
   EXPECT_EQ(part->filename, "photo.jpg");
   EXPECT_EQ(part->data, text(file));
   EXPECT_EQ(log->count(Report::Kind::Completion), 1);
+}
+
+// A file part shared with its owner goes out from the owner's bytes, larger
+// than one send; a redirect that keeps the method sends the whole body again
+// from its first byte.
+TEST_F(HttpRequestManagerTest, ASharedFilePartIsSentWholeAgainAfterARedirectThatKeepsThePost) {
+  Reply moved;
+  moved.status = 307;
+  moved.headers = {{"Location", server_.url("/new")}};
+  server_.route("POST", "/old", moved);
+  server_.route("POST", "/new", Reply::json({{"ok", 1}}));
+  auto file = std::make_shared<Bytes>(300 * 1024);
+  for (std::size_t i = 0; i < file->size(); ++i) (*file)[i] = static_cast<std::uint8_t>(i * 13 + i / 251);
+  auto transfer = manager_->POSTMultipart(server_.url("/old"), FormFields{{"k", "v"}},
+                                          FilePart{{}, "f", "f.bin", "application/octet-stream", file});
+  std::shared_ptr<Log> log;
+  ASSERT_TRUE(finish(transfer, log));
+  EXPECT_EQ(log->count(Report::Kind::Completion), 1);
+
+  const auto first = server_.requestsTo("/old");
+  const auto second = server_.requestsTo("/new");
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].method, "POST");
+  EXPECT_EQ(second[0].body, first[0].body);
+  const auto* part = second[0].part("f");
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->data, text(*file));
 }
 
 TEST_F(HttpRequestManagerTest, SendsTheCallersHeadersAndAcceptEncoding) {
@@ -349,7 +377,7 @@ TEST_F(HttpRequestManagerTest, ProgressComesBeforeTheCompletion) {
   Bytes file(200 * 1024);
   for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 7);
   auto transfer = manager_->POSTMultipart(server_.url("/big"), FormFields{{"k", "v"}},
-                                          FilePart{file, "f", "f.bin", "application/octet-stream"});
+                                          FilePart{file, "f", "f.bin", "application/octet-stream", nullptr});
   std::shared_ptr<Log> log;
   ASSERT_TRUE(finish(transfer, log));
   const auto sentBytes = static_cast<std::int64_t>(server_.lastRequest()->body.size());
