@@ -140,8 +140,8 @@ std::shared_ptr<HttpTransfer> AFHttpRequestClient::startHttpRequestWithPackage(c
       if (package.data) {
         // The part's bytes go out from the part itself: no copy of a photo
         // is made for the transfer.
-        FilePart part{{}, package.data->key, package.data->filename, package.data->contentType,
-                      sharedPostBytes(package.data)};
+        FilePart part{sharedPostBytes(package.data), package.data->key, package.data->filename,
+                      package.data->contentType};
         return manager_->POSTMultipart(package.url, package.value, part, headers, timeoutInterval_);
       }
       return manager_->POST(package.url, package.value, headers, timeoutInterval_);

@@ -102,10 +102,10 @@ struct SerialQueue::Impl {
       block();
       block = nullptr;
       {
+        // Only this thread waits on `cv`, and only for its next block.
         std::lock_guard lock(mutex);
         running = false;
       }
-      cv.notify_all();
       serialBusy.fetch_sub(1, std::memory_order_release);
     }
   }
@@ -134,7 +134,7 @@ void SerialQueue::async(DispatchBlock block) {
     std::lock_guard g(impl_->mutex);
     impl_->queue.push_back(std::move(block));
   }
-  impl_->cv.notify_all();
+  impl_->cv.notify_one();
 }
 
 // A queue with nothing queued or running lends itself to the caller: the
@@ -155,7 +155,7 @@ void SerialQueue::sync(const DispatchBlock& block) {
           impl_->running = false;
           impl_->inlineCaller = {};
         }
-        impl_->cv.notify_all();
+        impl_->cv.notify_one();
         serialBusy.fetch_sub(1, std::memory_order_release);
       };
       try {

@@ -1,7 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <iostream>
-#include <thread>
 #include <utility>
 
 #include "platform/foundation/Bundle.h"
@@ -28,6 +27,13 @@ struct Shared {
 Shared& shared() {
   static Shared s;
   return s;
+}
+
+// The thread the defaults' files are written on. It outlives every
+// instance: a write may still be on its way while the process ends.
+SerialQueue& writer() {
+  static SerialQueue* const queue = new SerialQueue("defaults.writer");
+  return *queue;
 }
 
 std::string standardPath() {
@@ -183,7 +189,7 @@ void UserDefaults::scheduleWrite() {
   if (writeScheduled_ || !writable_) return;
   std::weak_ptr<UserDefaults> weak = weak_from_this();
   if (weak.expired()) {
-    auto bytes = PropertyList::write(*values_);
+    auto bytes = fileBytes();
     std::lock_guard writing(writeMutex_);
     if (bytes && persist(*bytes)) dirty_ = false;
     return;
@@ -200,31 +206,34 @@ void UserDefaults::endTurn() {
     std::lock_guard lock(mutex_);
     writeScheduled_ = false;
     if (dirty_) {
-      // Every value was checked when it was set; only a failure to make
-      // the whole (memory) can stop this, and the change stays to retry.
-      auto made = PropertyList::write(*values_);
-      if (!made) {
-        std::cerr << "UserDefaults: cannot write " << path_ << ": " << made.error().description << "\n";
-        return;
-      }
-      bytes = std::move(made).value();
+      // Without bytes the change stays, to be tried again.
+      bytes = fileBytes();
+      if (!bytes) return;
       dirty_ = false;
     }
   }
   handOff(std::move(bytes));
 }
 
+std::optional<Bytes> UserDefaults::fileBytes() const {
+  // Every value was checked when it was set; only a failure to make the
+  // whole (memory) can stop this.
+  auto made = PropertyList::write(*values_);
+  if (!made) {
+    std::cerr << "UserDefaults: cannot write " << path_ << ": " << made.error().description << "\n";
+    return std::nullopt;
+  }
+  return std::move(made).value();
+}
+
 void UserDefaults::handOff(std::optional<Bytes> bytes) {
-  // The writer thread outlives every instance: a write may still be on its
-  // way while the process ends.
-  static SerialQueue* const writer = new SerialQueue("defaults.writer");
   {
     std::lock_guard lock(pendingMutex_);
     if (bytes) pending_ = std::move(bytes);
     if (!pending_ || writeQueued_) return;
     writeQueued_ = true;
   }
-  writer->async([weak = weak_from_this()] {
+  writer().async([weak = weak_from_this()] {
     if (auto self = weak.lock()) self->writePending();
   });
 }
@@ -248,25 +257,9 @@ bool UserDefaults::hasPending() const {
   return pending_.has_value();
 }
 
-void UserDefaults::waitForWritesForTesting() {
-  std::shared_ptr<UserDefaults> instance;
-  {
-    std::lock_guard lock(shared().mutex);
-    instance = shared().instance;
-  }
-  if (!instance) return;
-  // A write job takes writeMutex_ for as long as it writes; once none is
-  // queued and the mutex is free, everything handed off is on disk (or
-  // failed and waits for a retry).
-  for (;;) {
-    {
-      std::lock_guard writing(instance->writeMutex_);
-      std::lock_guard lock(instance->pendingMutex_);
-      if (!instance->writeQueued_) return;
-    }
-    std::this_thread::yield();
-  }
-}
+// Everything handed off before is written (or failed and waits for a
+// retry) once the writer has run what was queued before this.
+void UserDefaults::waitForWritesForTesting() { writer().sync([] {}); }
 
 bool UserDefaults::persist(const Bytes& bytes) {
   if (!writable_) return false;
@@ -291,12 +284,8 @@ bool UserDefaults::writeNow() {
   std::lock_guard lock(mutex_);
   std::optional<Bytes> latest;
   if (dirty_) {
-    auto made = PropertyList::write(*values_);
-    if (!made) {
-      std::cerr << "UserDefaults: cannot write " << path_ << ": " << made.error().description << "\n";
-      return false;
-    }
-    latest = std::move(made).value();
+    latest = fileBytes();
+    if (!latest) return false;
   }
   // What is on its way is older than these bytes, or is all there is.
   std::lock_guard writing(writeMutex_);

@@ -101,6 +101,9 @@ class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
   void store(const std::string& key, const Value* value);
   void scheduleWrite();  // requires mutex_
   void endTurn();
+  // The file's bytes for the values now; none (with a line on stderr) when
+  // they cannot be made.
+  std::optional<Bytes> fileBytes() const;  // requires mutex_
   // Hands the file's bytes (or, with none, what a failed write left) to the
   // writer thread.
   void handOff(std::optional<Bytes> bytes);

@@ -16,18 +16,15 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 // The file part of a multipart form.
 struct FilePart {
-  Bytes bytes;
+  // The file's bytes (none when null), shared with their owner (a photo of
+  // megabytes) and sent from there, not copied. They must not change while
+  // a transfer sends them.
+  std::shared_ptr<const Bytes> bytes;
   // The form field the file is sent under.
   std::string name;
   std::string fileName;
   // "application/octet-stream" when empty.
   std::string mimeType;
-  // When set, the file's bytes in place of `bytes`: shared with their owner
-  // (a photo of megabytes) and sent from there, not copied. They must not
-  // change while a transfer sends them.
-  std::shared_ptr<const Bytes> sharedBytes;
-
-  const Bytes& data() const { return sharedBytes ? *sharedBytes : bytes; }
 };
 
 // A multipart/form-data body without the file's bytes: all that goes before

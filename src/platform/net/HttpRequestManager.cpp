@@ -72,9 +72,7 @@ std::shared_ptr<HttpTransfer> HttpRequestManager::POSTMultipart(const std::strin
   MultipartFrame frame = HttpBody::multipartFrame(fields, file, boundary);
   RequestBody body;
   body.head = std::move(frame.head);
-  // Shared bytes go out from where they are; bytes given by value are
-  // copied once, as building the body in one buffer would.
-  body.shared = file.sharedBytes ? file.sharedBytes : std::make_shared<const Bytes>(file.bytes);
+  body.shared = file.bytes;
   body.tail = std::move(frame.tail);
   return start("POST", url, headers, std::move(body), "multipart/form-data; boundary=" + boundary, true,
                timeoutSeconds);

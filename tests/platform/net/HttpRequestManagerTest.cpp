@@ -236,7 +236,7 @@ TEST_F(HttpRequestManagerTest, MultipartSendsFieldsAndTheFilePartByteForByte) {
   fields["uid"] = 42;
   fields["note"] = "a b";
   auto transfer = manager_->POSTMultipart(server_.url("/upload"), fields,
-                                          FilePart{file, "image", "photo.jpg", "image/jpeg", nullptr});
+                                          FilePart{std::make_shared<const Bytes>(file), "image", "photo.jpg", "image/jpeg"});
   std::shared_ptr<Log> log;
   ASSERT_TRUE(finish(transfer, log));
 
@@ -276,7 +276,7 @@ TEST_F(HttpRequestManagerTest, ASharedFilePartIsSentWholeAgainAfterARedirectThat
   auto file = std::make_shared<Bytes>(300 * 1024);
   for (std::size_t i = 0; i < file->size(); ++i) (*file)[i] = static_cast<std::uint8_t>(i * 13 + i / 251);
   auto transfer = manager_->POSTMultipart(server_.url("/old"), FormFields{{"k", "v"}},
-                                          FilePart{{}, "f", "f.bin", "application/octet-stream", file});
+                                          FilePart{file, "f", "f.bin", "application/octet-stream"});
   std::shared_ptr<Log> log;
   ASSERT_TRUE(finish(transfer, log));
   EXPECT_EQ(log->count(Report::Kind::Completion), 1);
@@ -377,7 +377,7 @@ TEST_F(HttpRequestManagerTest, ProgressComesBeforeTheCompletion) {
   Bytes file(200 * 1024);
   for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 7);
   auto transfer = manager_->POSTMultipart(server_.url("/big"), FormFields{{"k", "v"}},
-                                          FilePart{file, "f", "f.bin", "application/octet-stream", nullptr});
+                                          FilePart{std::make_shared<const Bytes>(file), "f", "f.bin", "application/octet-stream"});
   std::shared_ptr<Log> log;
   ASSERT_TRUE(finish(transfer, log));
   const auto sentBytes = static_cast<std::int64_t>(server_.lastRequest()->body.size());
