@@ -5,6 +5,8 @@
 
 namespace kelvo::DataDigest {
 
+Bytes md2(ByteView data) { return Digest::md2(data); }
+Bytes md4(ByteView data) { return Digest::md4(data); }
 Bytes md5(ByteView data) { return Digest::md5(data); }
 Bytes sha1(ByteView data) { return Digest::sha1(data); }
 Bytes sha224(ByteView data) { return Digest::sha224(data); }

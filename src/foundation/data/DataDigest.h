@@ -1,8 +1,8 @@
 // Digests of bytes (raw) and of text (hexadecimal), as the client names them:
 // the lower-case MD5 of a password or a cache key, the SHA-1 of a response
-// cache file name. Thin over platform/foundation/Digest.h (OpenSSL).
-// Stateless functions; any thread. MD2 and MD4 are not offered: the crypto
-// library no longer provides them by default and the client never used them.
+// cache file name. Thin over platform/foundation/Digest.h (OpenSSL; MD2
+// written there, MD4 from the library's legacy provider, empty when that
+// cannot be loaded). Stateless functions; any thread.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,8 @@ namespace kelvo::DataDigest {
 using ByteView = std::span<const std::uint8_t>;
 
 // Raw digest bytes.
+Bytes md2(ByteView data);
+Bytes md4(ByteView data);
 Bytes md5(ByteView data);
 Bytes sha1(ByteView data);
 Bytes sha224(ByteView data);

@@ -6,7 +6,11 @@
 #include <vector>
 #include <string>
 
+#include <array>
+
 #include <openssl/evp.h>
+
+#include "platform/foundation/LegacyCrypto.h"
 
 namespace kelvo::Digest {
 namespace {
@@ -23,6 +27,38 @@ Bytes digest(const EVP_MD* type, ByteView data) {
   if (EVP_Digest(data.data(), data.size(), out.data(), &length, type, nullptr) != 1) length = 0;
   out.resize(length);
   return out;
+}
+
+// MD2's substitution table: a permutation of 0..255 built from the digits
+// of pi.
+constexpr std::array<std::uint8_t, 256> kMd2Substitution = {
+    41,  46,  67,  201, 162, 216, 124, 1,   61,  54,  84,  161, 236, 240, 6,   19,  98,  167, 5,   243, 192, 199,
+    115, 140, 152, 147, 43,  217, 188, 76,  130, 202, 30,  155, 87,  60,  253, 212, 224, 22,  103, 66,  111, 24,
+    138, 23,  229, 18,  190, 78,  196, 214, 218, 158, 222, 73,  160, 251, 245, 142, 187, 47,  238, 122, 169, 104,
+    121, 145, 21,  178, 7,   63,  148, 194, 16,  137, 11,  34,  95,  33,  128, 127, 93,  154, 90,  144, 50,  39,
+    53,  62,  204, 231, 191, 247, 151, 3,   255, 25,  48,  179, 72,  165, 181, 209, 215, 94,  146, 42,  172, 86,
+    170, 198, 79,  184, 56,  210, 150, 164, 125, 182, 118, 252, 107, 226, 156, 116, 4,   241, 69,  157, 112, 89,
+    100, 113, 135, 32,  134, 91,  207, 101, 230, 45,  168, 2,   27,  96,  37,  173, 174, 176, 185, 246, 28,  70,
+    97,  105, 52,  64,  126, 15,  85,  71,  163, 35,  221, 81,  175, 58,  195, 92,  249, 206, 186, 197, 234, 38,
+    44,  83,  13,  110, 133, 40,  132, 9,   211, 223, 205, 244, 65,  129, 77,  82,  106, 220, 55,  200, 108, 193,
+    171, 250, 36,  225, 123, 8,   12,  189, 177, 74,  120, 136, 149, 139, 227, 99,  232, 109, 233, 203, 213, 254,
+    59,  0,   29,  57,  242, 239, 183, 14,  102, 88,  208, 228, 166, 119, 114, 248, 235, 117, 75,  10,  49,  68,
+    80,  180, 143, 237, 31,  26,  219, 153, 141, 51,  159, 17,  131, 20,
+};
+
+constexpr std::size_t kMd2Block = 16;
+
+// One 16-byte block into MD2's 48-byte state.
+void md2Block(std::array<std::uint8_t, 48>& state, const std::uint8_t* block) {
+  for (std::size_t j = 0; j < kMd2Block; ++j) {
+    state[kMd2Block + j] = block[j];
+    state[2 * kMd2Block + j] = static_cast<std::uint8_t>(state[kMd2Block + j] ^ state[j]);
+  }
+  std::uint8_t t = 0;
+  for (std::size_t round = 0; round < 18; ++round) {
+    for (auto& byte : state) t = byte ^= kMd2Substitution[t];
+    t = static_cast<std::uint8_t>(t + round);
+  }
 }
 
 int base64Value(char c) {
@@ -74,6 +110,33 @@ Bytes sha256(ByteView data) { return digest(EVP_sha256(), data); }
 Bytes sha256(std::string_view text) { return sha256(bytesOf(text)); }
 std::string sha256Hex(ByteView data) { return hex(sha256(data)); }
 std::string sha256Hex(std::string_view text) { return hex(sha256(text)); }
+
+Bytes md2(ByteView data) {
+  // Padded with n bytes of value n (1 to 16) to whole blocks, then the
+  // blocks' checksum is one more block.
+  Bytes message(data.begin(), data.end());
+  const std::size_t pad = kMd2Block - message.size() % kMd2Block;
+  message.insert(message.end(), pad, static_cast<std::uint8_t>(pad));
+  std::array<std::uint8_t, kMd2Block> checksum{};
+  std::uint8_t last = 0;
+  for (std::size_t at = 0; at < message.size(); at += kMd2Block) {
+    for (std::size_t j = 0; j < kMd2Block; ++j) {
+      checksum[j] ^= kMd2Substitution[message[at + j] ^ last];
+      last = checksum[j];
+    }
+  }
+  std::array<std::uint8_t, 48> state{};
+  for (std::size_t at = 0; at < message.size(); at += kMd2Block) md2Block(state, message.data() + at);
+  md2Block(state, checksum.data());
+  return Bytes(state.begin(), state.begin() + kMd2Block);
+}
+
+Bytes md4(ByteView data) {
+  std::unique_ptr<EVP_MD, void (*)(EVP_MD*)> type(EVP_MD_fetch(LegacyCrypto::context(), "MD4", nullptr),
+                                                  &EVP_MD_free);
+  if (!type) return {};
+  return digest(type.get(), data);
+}
 
 Bytes sha224(ByteView data) { return digest(EVP_sha224(), data); }
 Bytes sha384(ByteView data) { return digest(EVP_sha384(), data); }

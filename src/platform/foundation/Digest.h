@@ -36,6 +36,12 @@ Bytes sha256(std::string_view text);
 std::string sha256Hex(ByteView data);
 std::string sha256Hex(std::string_view text);
 
+// Raw MD2 (written here: the crypto library no longer has it) and MD4
+// (from the library's legacy provider; empty when that cannot be loaded).
+// Old algorithms, for data that names them; never for anything secret.
+Bytes md2(ByteView data);
+Bytes md4(ByteView data);
+
 // Raw digests of the longer SHA-2 forms.
 Bytes sha224(ByteView data);
 Bytes sha384(ByteView data);

@@ -59,5 +59,33 @@ TEST(DataDigest, ByteDigestsAreRaw) {
   }
 }
 
+// The test suites of RFC 1319 (MD2) and RFC 1320 (MD4): the empty text,
+// texts shorter than a block, exactly one or several blocks, and a length
+// that is a whole number of blocks (MD2 then pads a whole block).
+TEST(DataDigest, Md2AndMd4MatchTheirReferenceSuites) {
+  struct Row {
+    std::string text;
+    const char* md2;
+    const char* md4;
+  };
+  const std::vector<Row> rows = {
+      {"", "8350e5a3e24c153df2275c9f80692773", "31d6cfe0d16ae931b73c59d7e0c089c0"},
+      {"a", "32ec01ec4a6dac72c0ab96fb34c0b5d1", "bde52cb31de33e46245e05fbdbd6fb24"},
+      {"abc", "da853b0d3f88d99b30283a69e6ded6bb", "a448017aaf21d8525fc10ae87aa6729d"},
+      {"message digest", "ab4f496bfb2a530b219ff33031fe06b0", "d9130a8164549fe818874806e1c7014b"},
+      {"abcdefghijklmnopqrstuvwxyz", "4e8ddff3650292ab5a4108c3aa47940b", "d79e1c308aa5bbcdeea8ed63df412da9"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "da33def2a42df13975352846c30338cd",
+       "043f8582f241db351ce627e153e7f0e4"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       "d5976f79d83d3a0dc9806c3c66f3efd8", "e33b4ddc9c38f2199c3e7b164fcc0536"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    const Bytes bytes(row.text.begin(), row.text.end());
+    EXPECT_EQ(Digest::hex(DataDigest::md2(bytes)), row.md2);
+    EXPECT_EQ(Digest::hex(DataDigest::md4(bytes)), row.md4);
+  }
+}
+
 }  // namespace
 }  // namespace kelvo
