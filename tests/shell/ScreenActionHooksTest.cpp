@@ -21,6 +21,7 @@
 #include "capture/dictation/SpeechRecognizerViewController.h"
 #include "community/screen/CommunityPostGradeViewController.h"
 #include "daily/screen/DailyHomeViewController.h"
+#include "kit/image/KXImageView.h"
 #include "discussion/screen/TeacherInfoViewController.h"
 #include "photosearch/ask/QuestionViewController.h"
 #include "photosearch/search/SearchHistoryViewCell.h"
@@ -30,10 +31,18 @@
 #include "platform/foundation/MethodHooks.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
+#include "platform/uikit/UITableView.h"
 #include "settings/screen/home/SettingViewController.h"
 #include "settings/screen/notification/NotificationSettingViewController.h"
 #include "shell/base/ScreenTable.h"
+#include "settings/screen/agreement/UserAgreementSetting.h"
+#include "settings/screen/form/KeyboardFoldTap.h"
+#include "settings/screen/help/TableHeaderView.h"
+#include "settings/screen/login/LoginViewController.h"
+#include "settings/screen/password/FindPasswordViewController.h"
+#include "social/screen/AddressBookAlreadyUserCell.h"
 #include "social/screen/SinaCell.h"
 #include "social/screen/SinaInvitingViewController.h"
 #include "support/SettleMainQueue.h"
@@ -41,6 +50,14 @@
 #include "user/other/OtherUserSwitchViewController.h"
 #include "user/other/OtherUserViewController.h"
 #include "user/other/ShowOtherUserTableViewAdapter.h"
+#include "user/lists/UserAnswerCell.h"
+#include "user/lists/UserAnswersViewController.h"
+#include "user/lists/UserBaseViewController.h"
+#include "user/lists/UserQuestionCell.h"
+#include "user/lists/UserQuestionsViewController.h"
+#include "user/purchase/PurchaseView.h"
+#include "user/purchase/PurchaseViewQuizCard.h"
+#include "user/purchase/PurchaseViewSuperCard.h"
 
 namespace kelvo {
 namespace {
@@ -63,6 +80,16 @@ class ScreenActionHooks : public ::testing::Test {
     // screen.
     SearchInputViewController::registerClass();
     QuestionViewController::registerClass();
+    // The own questions and answers lists with their rows, the two card
+    // panels and the address book's row of a friend already here.
+    UserQuestionsViewController::registerClass();
+    UserAnswersViewController::registerClass();
+    UserBaseViewController::registerNib();
+    UserQuestionCell::registerNib();
+    UserAnswerCell::registerNib();
+    PurchaseViewQuizCard::registerNib();
+    PurchaseViewSuperCard::registerNib();
+    AddressBookAlreadyUserCell::registerNib();
   }
   void TearDown() override {
     AopTarget::removeAllTargetsForTesting();
@@ -71,16 +98,12 @@ class ScreenActionHooks : public ::testing::Test {
           OtherUserDetailViewController::kName, OtherUserSwitchViewController::kName, SearchInputViewController::kName,
           SearchHistoryViewCell::kNibName, SearchInputCompositionLabelsView::kNibName,
           SpeechRecognizerViewController::kNibName, SRLanguageSelectViewController::kNibName,
-          SRWithMicViewController::kNibName, QuestionViewController::kName}) {
+          SRWithMicViewController::kNibName, QuestionViewController::kName, UserQuestionCell::kName,
+          UserAnswerCell::kName, UserBaseViewController::kNibName, PurchaseView::kQuizCardNib, PurchaseView::kSuperCardNib,
+          AddressBookAlreadyUserCell::kName}) {
       UINib::unregisterBuilderForTesting(nib);
     }
     EXPECT_TRUE(testing::settleMainQueue());
-  }
-
-  static std::vector<std::string> loggedEvents() {
-    std::vector<std::string> logged;
-    for (const auto& event : KXUMSAgent::getInstance()->events()) logged.push_back(event.eventId);
-    return logged;
   }
 };
 
@@ -91,7 +114,76 @@ struct Tappable {
   std::shared_ptr<KVCObject> owner;
   std::shared_ptr<UIControl> control;
   std::shared_ptr<UIGestureRecognizer> recognizer = nullptr;
+  // What else must live while the tap runs (the row a screen made).
+  std::shared_ptr<KVCObject> held = nullptr;
 };
+
+// The class a rule names, the action's selector, and what to tap.
+struct HookedAction {
+  const char* className;
+  const char* selector;
+  std::function<Tappable()> tappable;
+};
+
+// For each row: a rule logging a new event before the action, and a hook in
+// place of the class's own method; one tap must log that event once and
+// reach the hook once.
+void expectEachRuleSeesItsTap(const std::vector<HookedAction>& rows, int firstEvent) {
+  int event = firstEvent;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.className) + " " + row.selector);
+    const std::string eventId = std::to_string(++event);
+    UMSAopLoader().loadRules(Value::array(
+        {Value{{"target", {{"class", row.className}, {"selector", row.selector}, {"type", 0}}}, {"event", eventId}}}));
+    // The class's own method stays out of the way: the hook stands in for it.
+    int ownRuns = 0;
+    AopManager::sharedManager()->insertAspectForClassInsteadExecutingSelector(row.className, row.selector,
+                                                                              [&](Invocation&) { ++ownRuns; });
+    const auto tapped = row.tappable();
+    if (tapped.recognizer) {
+      tapped.recognizer->setState(UIGestureRecognizerState::Recognized);
+    } else {
+      ASSERT_NE(tapped.control, nullptr);
+      tapped.control->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    }
+    EXPECT_EQ(ownRuns, 1);
+    std::vector<std::string> logged;
+    for (const auto& e : KXUMSAgent::getInstance()->events()) logged.push_back(e.eventId);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), eventId), 1) << ::testing::PrintToString(logged);
+  }
+}
+
+// The last recogniser on `view`, or null.
+std::shared_ptr<UIGestureRecognizer> lastRecognizer(const std::shared_ptr<UIView>& view) {
+  if (!view || view->gestureRecognizers().empty()) return nullptr;
+  return view->gestureRecognizers().back();
+}
+
+// A form screen with its view loaded, and its keyboard fold tap switched on
+// as it is while the keyboard shows.
+template <typename S>
+Tappable keyboardFold(const std::string& name) {
+  auto screen = std::dynamic_pointer_cast<S>(ScreenTable::create(name));
+  EXPECT_NE(screen, nullptr) << name;
+  if (!screen || !screen->view() || !screen->keyboardTap()) return Tappable{};
+  auto recognizer = screen->keyboardTap()->recognizer();
+  recognizer->setEnabled(true);
+  return Tappable{screen, nullptr, recognizer};
+}
+
+// The first row a list screen makes, and the recogniser on its picture.
+template <typename S, typename Cell, typename Picture>
+Tappable rowPicture(const std::string& name, std::shared_ptr<Picture> Cell::*picture) {
+  auto screen = std::dynamic_pointer_cast<S>(ScreenTable::create(name));
+  EXPECT_NE(screen, nullptr) << name;
+  if (!screen) return Tappable{};
+  auto table = UITableView::create(CGRectMake(0, 0, 320, 480));
+  auto cell = std::dynamic_pointer_cast<Cell>(
+      screen->tableViewCellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 0)));
+  EXPECT_NE(cell, nullptr) << name;
+  if (!cell) return Tappable{};
+  return Tappable{screen, nullptr, lastRecognizer((*cell).*picture), cell};
+}
 
 // The interface file `nib` loaded with a new `screen` as its owner: its
 // controls are wired as the screen's, and nothing the screen does when it
@@ -112,13 +204,7 @@ std::shared_ptr<S> loadedScreen(const std::string& screen) {
 }
 
 TEST_F(ScreenActionHooks, ARuleOnAnyScreensActionSeesItsTap) {
-  struct Row {
-    // The class the rule names and the action's selector.
-    const char* className;
-    const char* selector;
-    std::function<Tappable()> tappable;
-  };
-  const Row rows[] = {
+  const std::vector<HookedAction> rows = {
       {"DailyHomeViewController", "onButtonBack:",
        [] {
          auto screen = loadedScreen<DailyHomeViewController>("DailyHomeViewController");
@@ -205,27 +291,63 @@ TEST_F(ScreenActionHooks, ARuleOnAnyScreensActionSeesItsTap) {
          return Tappable{panel, nullptr, panel->tapBackgroundRecognizer()};
        }},
   };
-  int event = 7100;
-  for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.className) + " " + row.selector);
-    const std::string eventId = std::to_string(++event);
-    UMSAopLoader().loadRules(Value::array(
-        {Value{{"target", {{"class", row.className}, {"selector", row.selector}, {"type", 0}}}, {"event", eventId}}}));
-    // The class's own method stays out of the way: the hook stands in for it.
-    int ownRuns = 0;
-    AopManager::sharedManager()->insertAspectForClassInsteadExecutingSelector(row.className, row.selector,
-                                                                              [&](Invocation&) { ++ownRuns; });
-    const auto tapped = row.tappable();
-    if (tapped.recognizer) {
-      tapped.recognizer->setState(UIGestureRecognizerState::Recognized);
-    } else {
-      ASSERT_NE(tapped.control, nullptr);
-      tapped.control->sendActionsForControlEvents(UIControlEventTouchUpInside);
-    }
-    EXPECT_EQ(ownRuns, 1);
-    const auto logged = loggedEvents();
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), eventId), 1) << ::testing::PrintToString(logged);
-  }
+  expectEachRuleSeesItsTap(rows, 7100);
+}
+
+TEST_F(ScreenActionHooks, ARuleOnAFormsListsOrPanelsActionSeesItsTap) {
+  const std::vector<HookedAction> rows = {
+      // The forms' keyboard fold, under each form's own name for it.
+      {"FindPasswordViewController", "tapCancelKeyboard:",
+       [] { return keyboardFold<FindPasswordViewController>(FindPasswordViewController::kName); }},
+      {"LoginViewController", "handleHidenKeyboard:",
+       [] { return keyboardFold<LoginViewController>("LoginViewController"); }},
+      // The tapped picture of a row of the own questions and answers.
+      {"UserQuestionsViewController", "showPreView:",
+       [] {
+         return rowPicture<UserQuestionsViewController>(UserQuestionsViewController::kName,
+                                                        &UserQuestionCell::questionPicContent);
+       }},
+      {"UserAnswersViewController", "showPreView:",
+       [] {
+         return rowPicture<UserAnswersViewController>(UserAnswersViewController::kName,
+                                                      &UserAnswerCell::answer_pic_content);
+       }},
+      // A section header of the help page.
+      {"TableHeaderView", "handleTapGes:",
+       [] {
+         auto header = TableHeaderView::initWithFrame(CGRectMake(0, 0, 320, 45), false);
+         return Tappable{header, nullptr, lastRecognizer(header)};
+       }},
+      // The agreement notice under the registration pages.
+      {"UserAgreementSetting", "__userAgreementLabelOnTouched:",
+       [] {
+         auto label = UILabel::create(CGRectMake(0, 0, 300, 40));
+         auto setting = UserAgreementSetting::create(nullptr, label);
+         setting->setStyleAndAddRecognizer();
+         return Tappable{setting, nullptr, lastRecognizer(label)};
+       }},
+      // The head picture of an address-book friend already here.
+      {"AddressBookAlreadyUserCell", "onTapUserHead:",
+       [] {
+         auto cell = std::dynamic_pointer_cast<AddressBookAlreadyUserCell>(
+             UINib::nibWithNibName(AddressBookAlreadyUserCell::kName)->instantiateWithOwner(nullptr).front());
+         return Tappable{cell, nullptr, cell ? lastRecognizer(cell->imageUserHead) : nullptr};
+       }},
+      // The buy buttons of the question-card and super-card panels.
+      {"PurchaseViewQuizCard", "onButtonPurchase:",
+       [] {
+         auto panel = std::dynamic_pointer_cast<PurchaseViewQuizCard>(
+             UINib::nibWithNibName(PurchaseView::kQuizCardNib)->instantiateWithOwner(nullptr).front());
+         return Tappable{panel, panel ? panel->buttonPurchase : nullptr};
+       }},
+      {"PurchaseViewSuperCard", "onButtonPurchase:",
+       [] {
+         auto panel = std::dynamic_pointer_cast<PurchaseViewSuperCard>(
+             UINib::nibWithNibName(PurchaseView::kSuperCardNib)->instantiateWithOwner(nullptr).front());
+         return Tappable{panel, panel ? panel->buttonPurchase : nullptr};
+       }},
+  };
+  expectEachRuleSeesItsTap(rows, 7200);
 }
 
 // A name no screen registers stays unknown to the hooks, so a rule naming

@@ -1,5 +1,6 @@
 #include "settings/screen/SettingsScreensRegistration.h"
 
+#include "settings/screen/agreement/UserAgreementSetting.h"
 #include "settings/screen/agreement/UserAgreementViewController.h"
 #include "settings/screen/about/AboutViewController.h"
 #include "settings/screen/feedback/FeedbackViewController.h"
@@ -54,6 +55,7 @@ void registerSettingsScreens() {
   TalletRegisterViewController::registerClass();
   NormalRegisterViewController::registerClass();
   RegisterViewController::registerClass();
+  UserAgreementSetting::registerActions();
   NotificationSettingViewController::registerClass();
   ImageModeSetViewController::registerClass();
   AboutViewController::registerClass();

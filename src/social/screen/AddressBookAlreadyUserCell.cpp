@@ -55,10 +55,9 @@ NibObjects buildAlreadyUserRow(const std::shared_ptr<KVCObject>&) {
   cell->followHandler = std::make_shared<FollowButtonHandler>(cell->buttonFollowing);
   addScreenAction(*cell->buttonFollowing, cell, &AddressBookAlreadyUserCell::onButtonFollowing,
                   UIControlEventTouchUpInside);
-  std::weak_ptr<AddressBookAlreadyUserCell> weak = cell;
-  cell->imageUserHead->addGestureRecognizer(UITapGestureRecognizer::create(cell.get(), [weak](UIGestureRecognizer&) {
-    if (auto row = weak.lock()) row->onTapUserHead();
-  }));
+  auto headTap = UITapGestureRecognizer::create();
+  addScreenAction(*headTap, cell, &AddressBookAlreadyUserCell::onTapUserHead);
+  cell->imageUserHead->addGestureRecognizer(headTap);
   return {cell};
 }
 
@@ -66,7 +65,8 @@ NibObjects buildAlreadyUserRow(const std::shared_ptr<KVCObject>&) {
 
 void AddressBookAlreadyUserCell::registerNib() {
   UINib::registerBuilder(kName, buildAlreadyUserRow);
-  nameScreenActions(kName, screenAction("onButtonFollowing:", &AddressBookAlreadyUserCell::onButtonFollowing));
+  nameScreenActions(kName, screenAction("onButtonFollowing:", &AddressBookAlreadyUserCell::onButtonFollowing),
+                    screenAction("onTapUserHead:", &AddressBookAlreadyUserCell::onTapUserHead));
 }
 
 AddressBookAlreadyUserCell::~AddressBookAlreadyUserCell() = default;

@@ -11,6 +11,7 @@
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "qa/model/UserAnswer.h"
 #include "qa/service/GetUserAnswersService.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "user/lists/UserListRows.h"
 
@@ -25,6 +26,7 @@ UserAnswersViewController::~UserAnswersViewController() {
 void UserAnswersViewController::registerClass() {
   ScreenTable::define<UserAnswersViewController, BaseViewController>(kName).initializer(
       ScreenTable::kInitWithNibName, [](std::string) { return std::make_shared<UserAnswersViewController>(); });
+  nameScreenActions(kName, screenAction("showPreView:", &UserAnswersViewController::showPreView));
 }
 
 void UserAnswersViewController::viewDidLoad() {
@@ -64,11 +66,9 @@ std::shared_ptr<UITableViewCell> UserAnswersViewController::tableViewCellForRowA
       tableView.dequeueReusableCellWithIdentifier(UserAnswerCell::kReuseIdentifier));
   if (!cell) {
     cell = user_list_rows::loadRow<UserAnswerCell>(UserAnswerCell::kName, self());
-    std::weak_ptr<UserAnswersViewController> weak = sharedFromThisAs<UserAnswersViewController>();
-    cell->answer_pic_content->addGestureRecognizer(
-        UITapGestureRecognizer::create(this, [weak](UIGestureRecognizer& recognizer) {
-          if (auto me = weak.lock()) me->showPreView(recognizer);
-        }));
+    auto tap = UITapGestureRecognizer::create();
+    addScreenAction(*tap, sharedFromThisAs<UserAnswersViewController>(), &UserAnswersViewController::showPreView);
+    cell->answer_pic_content->addGestureRecognizer(tap);
   }
   cell->setDelegate(sharedFromThisAs<UserAnswersViewController>());
   cell->setCellStyle(answerAt(indexPath.row));

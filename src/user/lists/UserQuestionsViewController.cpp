@@ -19,6 +19,7 @@
 #include "qa/model/UserQuestion.h"
 #include "qa/service/DeleteQuestionService.h"
 #include "qa/service/GetUserQuestionsService.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "user/lists/UserListRows.h"
 
@@ -39,6 +40,7 @@ std::shared_ptr<UserQuestionsViewController> UserQuestionsViewController::initWi
 void UserQuestionsViewController::registerClass() {
   ScreenTable::define<UserQuestionsViewController, BaseViewController>(kName).initializer(
       ScreenTable::kInitWithNibName, [](std::string) { return initWithNibName(); });
+  nameScreenActions(kName, screenAction("showPreView:", &UserQuestionsViewController::showPreView));
 }
 
 void UserQuestionsViewController::viewDidLoad() {
@@ -83,11 +85,9 @@ std::shared_ptr<UITableViewCell> UserQuestionsViewController::tableViewCellForRo
       tableView.dequeueReusableCellWithIdentifier(UserQuestionCell::kReuseIdentifier));
   if (!cell) {
     cell = user_list_rows::loadRow<UserQuestionCell>(UserQuestionCell::kName, self());
-    std::weak_ptr<UserQuestionsViewController> weak = sharedFromThisAs<UserQuestionsViewController>();
-    cell->questionPicContent->addGestureRecognizer(
-        UITapGestureRecognizer::create(this, [weak](UIGestureRecognizer& recognizer) {
-          if (auto me = weak.lock()) me->showPreView(recognizer);
-        }));
+    auto tap = UITapGestureRecognizer::create();
+    addScreenAction(*tap, sharedFromThisAs<UserQuestionsViewController>(), &UserQuestionsViewController::showPreView);
+    cell->questionPicContent->addGestureRecognizer(tap);
   }
   cell->setCellStyle(questionAt(indexPath.row));
   cell->setDelegate(sharedFromThisAs<UserQuestionsViewController>());

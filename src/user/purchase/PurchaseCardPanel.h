@@ -11,6 +11,7 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UILabel.h"
+#include "shell/base/ScreenActions.h"
 #include "user/purchase/PurchaseView.h"
 
 namespace kelvo {
@@ -42,14 +43,15 @@ std::shared_ptr<UIView> addHead(const std::shared_ptr<Card>& card, CGFloat width
 }
 
 // The buy button at `top`, the whole width but the margins, calling
-// `card`'s onButtonPurchase; set as buttonPurchase.
+// `card`'s onButtonPurchase (reported under the name the card's class gave
+// it); set as buttonPurchase.
 template <typename Card>
 void addBuyButton(const std::shared_ptr<Card>& card, UIView& content, CGFloat top) {
   auto buy = UIButton::create(CGRectMake(20, top, content.bounds().size.width - 40, 40));
   buy->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
   buy->setTitleColor(UIColor::whiteColor(), UIControlStateDisabled);
   buy->setBackgroundColor(UIColor::colorWithRed(251 / 255.0, 114 / 255.0, 60 / 255.0, 1));
-  buy->addTarget(card, &Card::onButtonPurchase, UIControlEventTouchUpInside);
+  addScreenAction(*buy, card, &Card::onButtonPurchase, UIControlEventTouchUpInside);
   content.addSubview(buy);
   card->buttonPurchase = buy;
 }

@@ -14,6 +14,7 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
+#include "shell/base/ScreenActions.h"
 #include "user/model/PurchaseNotifications.h"
 #include "user/model/SholloItem.h"
 #include "user/purchase/PurchaseCardPanel.h"
@@ -35,7 +36,10 @@ NibObjects buildQuizCardPanel(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
-void PurchaseViewQuizCard::registerNib() { UINib::registerBuilder(kQuizCardNib, buildQuizCardPanel); }
+void PurchaseViewQuizCard::registerNib() {
+  UINib::registerBuilder(kQuizCardNib, buildQuizCardPanel);
+  nameScreenActions("PurchaseViewQuizCard", screenAction("onButtonPurchase:", &PurchaseViewQuizCard::onButtonPurchase));
+}
 
 // A slot held by a panel being destroyed already reads as empty; only a
 // request still running needs stopping.

@@ -70,7 +70,8 @@ const char* detailTextOfCard(std::int64_t itemId) {
 void PurchaseViewSuperCard::registerNib() {
   UINib::registerBuilder(kSuperCardNib, buildSuperCardPanel);
   nameScreenActions("PurchaseViewSuperCard",
-                    screenAction("onButtonShowGetItemWaring:", &PurchaseViewSuperCard::onButtonShowGetItemWaring));
+                    screenAction("onButtonShowGetItemWaring:", &PurchaseViewSuperCard::onButtonShowGetItemWaring),
+                    screenAction("onButtonPurchase:", &PurchaseViewSuperCard::onButtonPurchase));
 }
 
 // A slot held by a panel being destroyed already reads as empty; only a

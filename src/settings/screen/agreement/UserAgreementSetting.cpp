@@ -11,6 +11,7 @@
 #include "platform/uikit/UIViewController.h"
 #include "settings/screen/agreement/UserAgreementViewController.h"
 #include "settings/screen/form/LoginForm.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -43,6 +44,11 @@ NSAttributedString UserAgreementSetting::notice(const UIColor& titleColor) {
   return notice;
 }
 
+void UserAgreementSetting::registerActions() {
+  nameScreenActions("UserAgreementSetting",
+                    screenAction("__userAgreementLabelOnTouched:", &UserAgreementSetting::userAgreementLabelOnTouched));
+}
+
 void UserAgreementSetting::setStyleAndAddRecognizer() {
   setStyle();
   addRecognizer();
@@ -57,10 +63,8 @@ void UserAgreementSetting::setStyle() {
 
 void UserAgreementSetting::addRecognizer() {
   if (!agreementLabel_) return;
-  std::weak_ptr<UserAgreementSetting> weak = weak_from_this();
-  auto tap = UITapGestureRecognizer::create(this, [weak](UIGestureRecognizer& recognizer) {
-    if (auto self = weak.lock()) self->userAgreementLabelOnTouched(recognizer);
-  });
+  auto tap = UITapGestureRecognizer::create();
+  addScreenAction(*tap, sharedFromThisAs<UserAgreementSetting>(), &UserAgreementSetting::userAgreementLabelOnTouched);
   agreementLabel_->setUserInteractionEnabled(true);
   agreementLabel_->addGestureRecognizer(tap);
 }

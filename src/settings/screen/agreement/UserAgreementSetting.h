@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/foundation/KVCObject.h"
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/UIColor.h"
 
@@ -16,12 +17,14 @@ class UIGestureRecognizer;
 class UILabel;
 class UIViewController;
 
-class UserAgreementSetting : public std::enable_shared_from_this<UserAgreementSetting> {
+class UserAgreementSetting : public KVCObject {
  public:
   static constexpr const char* kNotice = "注册Kelvo即表示你同意\n《Kelvo用户服务及Kelvo软件使用协议》";
 
   static std::shared_ptr<UserAgreementSetting> create(const std::shared_ptr<UIViewController>& owner,
                                                       std::shared_ptr<UILabel> agreementLabel);
+  // Names the tap on the notice for the method hooks ("UserAgreementSetting").
+  static void registerActions();
 
   // The notice in the 12-point system font, centred, wrapped by character:
   // the first line in the notice grey, the line break and the agreement's

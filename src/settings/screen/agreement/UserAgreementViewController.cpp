@@ -10,6 +10,7 @@
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UIWebView.h"
 #include "settings/screen/form/LoginForm.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/titles/KXNaviView.h"
 #include "web/WebViewManager.h"
@@ -44,9 +45,9 @@ struct UserAgreementInterfaceBuilder {
     screen->naviView_ = navi;
     web->setDelegate(std::static_pointer_cast<UIWebViewDelegate>(screen));
     std::weak_ptr<UserAgreementViewController> weak = screen;
-    failed->addGestureRecognizer(UITapGestureRecognizer::create(screen.get(), [weak](UIGestureRecognizer& tap) {
-      if (auto self = weak.lock()) self->handleTap(tap);
-    }));
+    auto retry = UITapGestureRecognizer::create();
+    addScreenAction(*retry, screen, &UserAgreementViewController::handleTap);
+    failed->addGestureRecognizer(retry);
     if (navi) {
       navi->setHander([weak](std::int64_t, UIControl&) {
         if (auto self = weak.lock()) self->pushBackView();
@@ -65,6 +66,7 @@ UserAgreementViewController::~UserAgreementViewController() {
 void UserAgreementViewController::registerClass() {
   UINib::registerBuilder(kName, &UserAgreementInterfaceBuilder::build);
   ScreenTable::define<UserAgreementViewController, BaseViewController>(kName);
+  nameScreenActions(kName, screenAction("handleTap:", &UserAgreementViewController::handleTap));
 }
 
 void UserAgreementViewController::viewDidLoad() {

@@ -9,15 +9,10 @@
 
 namespace kelvo {
 
-std::shared_ptr<KeyboardFoldTap> KeyboardFoldTap::create(const std::vector<std::shared_ptr<UIView>>& views,
-                                                         Fold fold) {
+std::shared_ptr<KeyboardFoldTap> KeyboardFoldTap::createDisabled(const std::vector<std::shared_ptr<UIView>>& views) {
   auto tap = std::shared_ptr<KeyboardFoldTap>(new KeyboardFoldTap());
-  tap->fold_ = std::move(fold);
-  std::weak_ptr<KeyboardFoldTap> weak = tap;
   for (const auto& view : views) {
-    auto recognizer = UITapGestureRecognizer::create(tap.get(), [weak](UIGestureRecognizer&) {
-      if (auto self = weak.lock(); self && self->fold_) self->fold_();
-    });
+    auto recognizer = UITapGestureRecognizer::create();
     recognizer->setCancelsTouchesInView(false);
     recognizer->setEnabled(false);
     if (view) view->addGestureRecognizer(recognizer);

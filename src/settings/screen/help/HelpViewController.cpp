@@ -111,6 +111,7 @@ void HelpViewController::registerClass() {
   UINib::registerBuilder(kName, &HelpInterfaceBuilder::build);
   ScreenTable::define<HelpViewController, BaseViewController>(kName);
   nameScreenActions(kName, screenAction("handleBack:", &HelpViewController::handleBack));
+  nameScreenActions("TableHeaderView", screenAction("handleTapGes:", &TableHeaderView::handleTapGes));
 }
 
 void HelpViewController::viewDidLoad() {

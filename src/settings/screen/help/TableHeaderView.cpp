@@ -9,15 +9,14 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
 std::shared_ptr<TableHeaderView> TableHeaderView::initWithFrame(CGRect frame, bool isOpen) {
   auto header = make<TableHeaderView>(frame);
-  std::weak_ptr<TableHeaderView> weak = header;
-  auto tap = UITapGestureRecognizer::create(header.get(), [weak](UIGestureRecognizer& recognizer) {
-    if (auto self = weak.lock()) self->handleTapGes(recognizer);
-  });
+  auto tap = UITapGestureRecognizer::create();
+  addScreenAction(*tap, header, &TableHeaderView::handleTapGes);
   header->addGestureRecognizer(tap);
   header->setBackgroundColor(UIColor::clearColor());
   auto background = UIImageView::create(frame);

@@ -74,6 +74,7 @@ void LoginViewController::registerClass() {
   UINib::registerBuilder(kLoginViewControllerName, &LoginInterfaceBuilder::build);
   ScreenTable::define<LoginViewController, BaseViewController>(kLoginViewControllerName);
   nameScreenActions(kLoginViewControllerName,
+                    screenAction("handleHidenKeyboard:", &LoginViewController::handleHidenKeyboard),
                     screenAction("actionButtonLogin:", &LoginViewController::actionButtonLogin),
                     screenAction("actionButtonForgetPassword:", &LoginViewController::actionButtonForgetPassword),
                     screenAction("actionButtonRegister:", &LoginViewController::actionButtonRegister),
@@ -84,10 +85,8 @@ void LoginViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   initializeAccountInfo();
   initializeDisplayInfo();
-  std::weak_ptr<LoginViewController> weak = sharedFromThisAs<LoginViewController>();
-  keyboardTap_ = KeyboardFoldTap::create({view()}, [weak] {
-    if (auto self = weak.lock()) self->dismissKeyboard();
-  });
+  keyboardTap_ = KeyboardFoldTap::create({view()}, sharedFromThisAs<LoginViewController>(),
+                                         &LoginViewController::handleHidenKeyboard);
 }
 
 void LoginViewController::viewWillAppear(bool animated) {
@@ -143,6 +142,8 @@ void LoginViewController::actionTextFieldDidEndOnExit(UIControl& sender) {
     buttonLogin_->sendActionsForControlEvents(UIControlEventTouchUpInside);
   }
 }
+
+void LoginViewController::handleHidenKeyboard() { dismissKeyboard(); }
 
 void LoginViewController::dismissKeyboard() {
   textFieldUserID_->resignFirstResponder();

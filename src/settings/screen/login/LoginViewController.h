@@ -44,6 +44,8 @@ class LoginViewController : public BaseViewController, public UITextFieldDelegat
   // The return key: account field -> password field; password field -> the
   // login button's touch-up-inside.
   void actionTextFieldDidEndOnExit(UIControl& sender);
+  // The keyboard fold tap's action.
+  void handleHidenKeyboard();
   void dismissKeyboard();
 
   // Refuses a replacement that is exactly one space.

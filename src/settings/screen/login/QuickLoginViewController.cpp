@@ -101,7 +101,8 @@ QuickLoginViewController::~QuickLoginViewController() {
 void QuickLoginViewController::registerClass() {
   UINib::registerBuilder(kQuickLoginName, &QuickLoginInterfaceBuilder::build);
   ScreenTable::define<QuickLoginViewController, BaseViewController>(kQuickLoginName);
-  nameScreenActions(kQuickLoginName, screenAction("actionButtonForgetPassword:", &QuickLoginViewController::actionButtonForgetPassword),
+  nameScreenActions(kQuickLoginName, screenAction("handleHidenKeyboard:", &QuickLoginViewController::handleHidenKeyboard),
+                    screenAction("actionButtonForgetPassword:", &QuickLoginViewController::actionButtonForgetPassword),
                     screenAction("actionButtonLogin:", &QuickLoginViewController::actionButtonLogin),
                     screenAction("actionButtonRegister:", &QuickLoginViewController::actionButtonRegister),
                     screenAction("actionButtonSetPassword:", &QuickLoginViewController::actionButtonSetPassword),
@@ -113,10 +114,8 @@ void QuickLoginViewController::viewDidLoad() {
   initializeAccountInfo();
   initializeDisplayInfo();
   initializeContentView();
-  std::weak_ptr<QuickLoginViewController> weak = sharedFromThisAs<QuickLoginViewController>();
-  keyboardTap_ = KeyboardFoldTap::create({viewLogin_, viewSetPassword_}, [weak] {
-    if (auto self = weak.lock()) self->dismissKeyboard();
-  });
+  keyboardTap_ = KeyboardFoldTap::create({viewLogin_, viewSetPassword_}, sharedFromThisAs<QuickLoginViewController>(),
+                                         &QuickLoginViewController::handleHidenKeyboard);
 }
 
 void QuickLoginViewController::viewWillAppear(bool animated) {
@@ -223,6 +222,8 @@ void QuickLoginViewController::actionTextFieldEndOnExit(UIControl& sender) {
     dismissKeyboard();
   }
 }
+
+void QuickLoginViewController::handleHidenKeyboard() { dismissKeyboard(); }
 
 void QuickLoginViewController::dismissKeyboard() {
   for (const auto& field : {textFieldTalletID_, textFieldPassword_, textFieldSetPassword_, textFieldConfirmPassword_}) {

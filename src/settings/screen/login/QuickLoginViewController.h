@@ -52,6 +52,8 @@ class QuickLoginViewController : public BaseViewController,
   // Return key: account -> password, set -> confirm, password or confirm ->
   // keyboard folded.
   void actionTextFieldEndOnExit(UIControl& sender);
+  // The keyboard fold tap's action.
+  void handleHidenKeyboard();
   void dismissKeyboard();
 
   bool textField(UITextField& field, NSRange range, const std::string& replacement) override;

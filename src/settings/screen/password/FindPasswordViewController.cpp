@@ -92,7 +92,8 @@ FindPasswordViewController::~FindPasswordViewController() {
 void FindPasswordViewController::registerClass() {
   UINib::registerBuilder(kName, &FindPasswordInterfaceBuilder::build);
   ScreenTable::define<FindPasswordViewController, BaseViewController>(kName);
-  nameScreenActions(kName, screenAction("actionButtonCommitTouchUpInside:", &FindPasswordViewController::actionButtonCommitTouchUpInside),
+  nameScreenActions(kName, screenAction("tapCancelKeyboard:", &FindPasswordViewController::tapCancelKeyboard),
+                    screenAction("actionButtonCommitTouchUpInside:", &FindPasswordViewController::actionButtonCommitTouchUpInside),
                     screenAction("actionButtonSMSCaptchaTouchUpInside:", &FindPasswordViewController::actionButtonSMSCaptchaTouchUpInside),
                     screenAction("actionCompleted:", &FindPasswordViewController::actionCompleted),
                     screenAction("actionTextFieldDidEndOnExit:", &FindPasswordViewController::actionTextFieldDidEndOnExit));
@@ -101,10 +102,7 @@ void FindPasswordViewController::registerClass() {
 void FindPasswordViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   auto self = sharedFromThisAs<FindPasswordViewController>();
-  std::weak_ptr<FindPasswordViewController> weak = self;
-  keyboardTap_ = KeyboardFoldTap::create({view()}, [weak] {
-    if (auto screen = weak.lock()) screen->dismissKeyboard();
-  });
+  keyboardTap_ = KeyboardFoldTap::create({view()}, self, &FindPasswordViewController::tapCancelKeyboard);
   keyboardTap_->startObserving();
   form_.loadCaptchaView(std::static_pointer_cast<CaptchaViewDelegate>(self), keyboardTap_);
   KXUMSAgent::getInstance()->logEvent(kEventId, kEventId);
@@ -205,6 +203,8 @@ void FindPasswordViewController::actionCompleted(UIControl&) {
 }
 
 void FindPasswordViewController::actionTextFieldDidEndOnExit(UIControl& sender) { form_.moveOn(sender); }
+
+void FindPasswordViewController::tapCancelKeyboard() { dismissKeyboard(); }
 
 void FindPasswordViewController::dismissKeyboard() { form_.dismissKeyboard(); }
 

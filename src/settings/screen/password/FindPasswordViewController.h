@@ -57,6 +57,8 @@ class FindPasswordViewController : public BaseViewController,
   void actionCompleted(UIControl& sender);
   // Return key: phone -> code -> password -> keyboard folded.
   void actionTextFieldDidEndOnExit(UIControl& sender);
+  // The keyboard fold tap's action.
+  void tapCancelKeyboard();
   void dismissKeyboard();
 
   // 1 bad phone number, 2 bad code, 3 bad password, 0 all valid.

@@ -129,7 +129,7 @@ void ResetPasswordViewController::registerClass() {
   UINib::registerBuilder(kName, &ResetPasswordInterfaceBuilder::build);
   ScreenTable::define<ResetPasswordViewController, BaseViewController>(kName);
   nameScreenActions(
-      "ResetPasswordViewController",
+      "ResetPasswordViewController", screenAction("handleTap:", &ResetPasswordViewController::handleTap),
       screenAction("textFieldOldPwPressReturn:", &ResetPasswordViewController::textFieldOldPwPressReturn),
       screenAction("textFieldPwPressReturn:", &ResetPasswordViewController::textFieldPwPressReturn),
       screenAction("textFieldPwAgainPressReturn:", &ResetPasswordViewController::textFieldPwAgainPressReturn),
@@ -166,10 +166,8 @@ void ResetPasswordViewController::viewDidLoad() {
   ButtonBackSetter::getInstance()->setButtonBack(*buttonBack_, *this);
   UserService::getInstance()->resetPasswordDelegate =
       std::static_pointer_cast<ResetPasswordDelegate>(sharedFromThisAs<ResetPasswordViewController>());
-  std::weak_ptr<ResetPasswordViewController> weak = sharedFromThisAs<ResetPasswordViewController>();
-  tapGesture_ = KeyboardFoldTap::create({view()}, [weak] {
-    if (auto self = weak.lock()) self->dismissKeyboard();
-  });
+  tapGesture_ = KeyboardFoldTap::create({view()}, sharedFromThisAs<ResetPasswordViewController>(),
+                                        &ResetPasswordViewController::handleTap);
   tapGesture_->startObserving();
 }
 
@@ -282,6 +280,8 @@ void ResetPasswordViewController::textFieldPwAgainPressReturn(UIControl& sender)
   static_cast<UITextField&>(sender).resignFirstResponder();
   buttonSave_->sendActionsForControlEvents(UIControlEventTouchUpInside);
 }
+
+void ResetPasswordViewController::handleTap() { dismissKeyboard(); }
 
 void ResetPasswordViewController::dismissKeyboard() {
   for (const auto& field : {inputOldPwTextFieldReset_, inputPwTextFieldReset_, inputAgainPwTextFieldReset_,

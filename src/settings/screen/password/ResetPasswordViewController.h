@@ -47,6 +47,8 @@ class ResetPasswordViewController : public BaseViewController,
   void textFieldOldPwPressReturn(UIControl& sender);
   void textFieldPwPressReturn(UIControl& sender);
   void textFieldPwAgainPressReturn(UIControl& sender);
+  // The keyboard fold tap's action.
+  void handleTap();
   void dismissKeyboard();
 
   bool textField(UITextField& field, NSRange range, const std::string& replacement) override;

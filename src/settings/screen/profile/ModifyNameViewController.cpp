@@ -60,7 +60,7 @@ ModifyNameViewController::~ModifyNameViewController() {
 void ModifyNameViewController::registerClass() {
   UINib::registerBuilder(kName, &ModifyNameInterfaceBuilder::build);
   ScreenTable::define<ModifyNameViewController, BaseViewController>(kName);
-  nameScreenActions("ModifyNameViewController",
+  nameScreenActions("ModifyNameViewController", screenAction("handleTap:", &ModifyNameViewController::handleTap),
                     screenAction("textFieldPressReturn:", &ModifyNameViewController::textFieldPressReturn),
                     screenAction("handleSave:", &ModifyNameViewController::handleSave),
                     screenAction("back:", &ModifyNameViewController::back));
@@ -76,10 +76,7 @@ void ModifyNameViewController::viewDidLoad() {
   labelError_->setHidden(true);
   ButtonBackSetter::getInstance()->setButtonBack(*buttonBack_, *this);
   UserService::getInstance()->modifyUserNameDelegate = std::static_pointer_cast<ModifyUserNameDelegate>(self);
-  std::weak_ptr<ModifyNameViewController> weak = self;
-  tapGesture_ = KeyboardFoldTap::create({view()}, [weak] {
-    if (auto me = weak.lock()) me->handleTap();
-  });
+  tapGesture_ = KeyboardFoldTap::create({view()}, self, &ModifyNameViewController::handleTap);
   tapGesture_->startObserving();
   loadingView_ = LoadingView::loadingViewOnDelegate(std::static_pointer_cast<LoadingViewDelegate>(self),
                                                     LoadingView::kStyleDimmedSpinner);

@@ -77,7 +77,7 @@ void ModifySchoolViewController::registerClass() {
   UINib::registerBuilder(kName, &ModifySchoolInterfaceBuilder::build);
   ScreenTable::define<ModifySchoolViewController, BaseViewController>(kName);
   nameScreenActions(kName, screenAction("handleTextChange:", &ModifySchoolViewController::handleTextChange));
-  nameScreenActions("ModifySchoolViewController",
+  nameScreenActions("ModifySchoolViewController", screenAction("handleTap:", &ModifySchoolViewController::handleTap),
                     screenAction("handleReturn:", &ModifySchoolViewController::handleReturn),
                     screenAction("handleSave:", &ModifySchoolViewController::handleSave),
                     screenAction("handleBack:", &ModifySchoolViewController::handleBack));
@@ -91,10 +91,7 @@ void ModifySchoolViewController::viewDidLoad() {
   schools_.clear();
   searchSchools_.clear();
   addScreenAction(*myTextField_, self, &ModifySchoolViewController::handleTextChange, UIControlEventEditingChanged);
-  std::weak_ptr<ModifySchoolViewController> weak = self;
-  tapGesture_ = KeyboardFoldTap::create({view()}, [weak] {
-    if (auto me = weak.lock()) me->handleTap();
-  });
+  tapGesture_ = KeyboardFoldTap::create({view()}, self, &ModifySchoolViewController::handleTap);
   tapGesture_->startObserving();
   myTableView_->registerNib(ModifySchoolCell::kNibName, ModifySchoolCell::kReuseIdentifier);
   localExInfo_ = std::make_shared<UserExInfo>();

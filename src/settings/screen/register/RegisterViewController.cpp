@@ -100,7 +100,8 @@ RegisterViewController::~RegisterViewController() {
 void RegisterViewController::registerClass() {
   UINib::registerBuilder(kName, &RegisterInterfaceBuilder::build);
   ScreenTable::define<RegisterViewController, BaseViewController>(kName);
-  nameScreenActions(kName, screenAction("actionButtonCommitTouchUpInside:", &RegisterViewController::actionButtonCommitTouchUpInside),
+  nameScreenActions(kName, screenAction("tapCancelKeyboard:", &RegisterViewController::tapCancelKeyboard),
+                    screenAction("actionButtonCommitTouchUpInside:", &RegisterViewController::actionButtonCommitTouchUpInside),
                     screenAction("actionButtonCompleted:", &RegisterViewController::actionButtonCompleted),
                     screenAction("actionButtonSMSCaptchaTouchUpInside:", &RegisterViewController::actionButtonSMSCaptchaTouchUpInside),
                     screenAction("actionTextFieldDidEndOnExit:", &RegisterViewController::actionTextFieldDidEndOnExit),
@@ -110,10 +111,7 @@ void RegisterViewController::registerClass() {
 void RegisterViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   auto self = sharedFromThisAs<RegisterViewController>();
-  std::weak_ptr<RegisterViewController> weak = self;
-  keyboardTap_ = KeyboardFoldTap::create({view()}, [weak] {
-    if (auto screen = weak.lock()) screen->dismissKeyboard();
-  });
+  keyboardTap_ = KeyboardFoldTap::create({view()}, self, &RegisterViewController::tapCancelKeyboard);
   keyboardTap_->startObserving();
   labelUserAgreement_->setNumberOfLines(0);
   labelUserAgreement_->setTextAlignment(NSTextAlignment::Center);
@@ -223,6 +221,8 @@ void RegisterViewController::actionButtonCompleted(UIControl&) {
 }
 
 void RegisterViewController::actionTextFieldDidEndOnExit(UIControl& sender) { form_.moveOn(sender); }
+
+void RegisterViewController::tapCancelKeyboard() { dismissKeyboard(); }
 
 void RegisterViewController::dismissKeyboard() { form_.dismissKeyboard(); }
 

@@ -53,6 +53,8 @@ class RegisterViewController : public BaseViewController,
   // Return key: phone -> SMS code -> password -> keyboard folded.
   void actionTextFieldDidEndOnExit(UIControl& sender);
   void handleTapUserAgreement(UIGestureRecognizer& sender);
+  // The keyboard fold tap's action.
+  void tapCancelKeyboard();
   void dismissKeyboard();
 
   // 1 bad phone number, 2 bad SMS code, 3 bad password, 0 all valid.
