@@ -21,11 +21,17 @@ void keepFinalState(CAAnimation& animation, double duration) {
 
 }  // namespace
 
-std::shared_ptr<CAKeyframeAnimation> getKeyframeAnimation(std::string keyPath, std::vector<CAAnimationValue> values,
+std::shared_ptr<CAKeyframeAnimation> getKeyframeAnimation(std::string keyPath,
+                                                          std::shared_ptr<const UIBezierPath> bezierPath,
+                                                          std::vector<CAAnimationValue> values,
                                                           std::vector<std::string> timingFunctions,
                                                           std::vector<double> keyTimes, double duration) {
   auto animation = CAKeyframeAnimation::animationWithKeyPath(std::move(keyPath));
-  animation->setValues(std::move(values));
+  if (bezierPath) {
+    animation->setPath(std::move(bezierPath));
+  } else {
+    animation->setValues(std::move(values));
+  }
   animation->setTimingFunctions(std::move(timingFunctions));
   animation->setKeyTimes(std::move(keyTimes));
   keepFinalState(*animation, duration);

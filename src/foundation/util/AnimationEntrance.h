@@ -15,13 +15,18 @@ namespace kelvo {
 class CAAnimationGroup;
 class CABasicAnimation;
 class CAKeyframeAnimation;
+class UIBezierPath;
 
 namespace AnimationEntrance {
 
-// A keyframe animation of `keyPath` through `values` at `keyTimes` (fractions
-// of the duration; empty spaces the values evenly) with `timingFunctions`
-// (kCAMediaTimingFunction names) between them, over `duration` seconds.
-std::shared_ptr<CAKeyframeAnimation> getKeyframeAnimation(std::string keyPath, std::vector<CAAnimationValue> values,
+// A keyframe animation of `keyPath` along `bezierPath` when one is given
+// (a point key path such as "position"), else through `values`, at
+// `keyTimes` (fractions of the duration; empty spaces the keyframes evenly)
+// with `timingFunctions` (kCAMediaTimingFunction names) between them, over
+// `duration` seconds.
+std::shared_ptr<CAKeyframeAnimation> getKeyframeAnimation(std::string keyPath,
+                                                          std::shared_ptr<const UIBezierPath> bezierPath,
+                                                          std::vector<CAAnimationValue> values,
                                                           std::vector<std::string> timingFunctions,
                                                           std::vector<double> keyTimes, double duration);
 // A basic animation of `keyPath` with the from, to and by values (an empty

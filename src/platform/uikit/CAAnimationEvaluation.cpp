@@ -175,12 +175,23 @@ void applyBasic(const CABasicAnimation& animation, const Moment& m, CALayerValue
 }
 
 void applyKeyframes(const CAKeyframeAnimation& animation, const Moment& m, CALayerValues& values) {
-  const auto& frames = animation.values();
-  if (frames.empty()) return;
   const std::string& keyPath = animation.keyPath();
   const CAAnimationValue underlying = valueForKeyPath(values, keyPath);
   if (std::holds_alternative<std::monostate>(underlying)) return;
-  const std::size_t n = frames.size();
+  const auto& path = animation.path();
+  // A path moves points only; any other property takes the values.
+  const bool alongPath = path && !path->isEmpty() && std::holds_alternative<CGPoint>(underlying);
+  const auto& frames = animation.values();
+  const std::size_t n = alongPath ? path->elements().size() : frames.size();
+  if (n == 0) return;
+  // Keyframe `i`, and the point `local` of the way from keyframe i to i + 1.
+  const auto frame = [&](std::size_t i) -> CAAnimationValue {
+    return alongPath ? CAAnimationValue(path->elements()[i].point) : frames[i];
+  };
+  const auto between = [&](std::size_t i, double local) -> CAAnimationValue {
+    return alongPath ? CAAnimationValue(path->pointOnElement(i + 1, local))
+                     : interpolateValue(frames[i], frames[i + 1], local);
+  };
   std::vector<double> times = animation.keyTimes();
   if (times.size() != n) {
     times.resize(n);
@@ -191,7 +202,7 @@ void applyKeyframes(const CAKeyframeAnimation& animation, const Moment& m, CALay
   if (animation.calculationMode() == kCAAnimationDiscrete || n == 1) {
     std::size_t i = 0;
     while (i + 1 < n && times[i + 1] <= f) ++i;
-    value = frames[i];
+    value = frame(i);
   } else {
     std::size_t i = 0;
     while (i + 2 < n && times[i + 1] < f) ++i;
@@ -199,10 +210,10 @@ void applyKeyframes(const CAKeyframeAnimation& animation, const Moment& m, CALay
     double local = span > 0 ? std::clamp((f - times[i]) / span, 0.0, 1.0) : 1.0;
     const auto& curves = animation.timingFunctions();
     if (i < curves.size()) local = timingCurve(curves[i], local);
-    value = interpolateValue(frames[i], frames[i + 1], local);
+    value = between(i, local);
   }
   if (animation.isCumulative() && m.iteration > 0) {
-    value = addScaled(value, addScaled(frames.back(), frames.front(), -1), m.iteration);
+    value = addScaled(value, addScaled(frame(n - 1), frame(0), -1), m.iteration);
   }
   if (animation.isAdditive()) value = addScaled(underlying, value, 1);
   setValueForKeyPath(values, keyPath, value);

@@ -1,5 +1,6 @@
 // An animation of one key path through a list of values at given key times
-// (fractions 0...1 of the duration). Held by std::shared_ptr; main thread.
+// (fractions 0...1 of the duration), or, for a point (a position), along a
+// path. Held by std::shared_ptr; main thread.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/uikit/CAAnimation.h"
+#include "platform/uikit/UIBezierPath.h"
 
 namespace kelvo {
 
@@ -30,11 +32,19 @@ class CAKeyframeAnimation : public CAPropertyAnimation {
   void setKeyTimes(std::vector<double> times) { keyTimes_ = std::move(times); }
   const std::vector<std::string>& timingFunctions() const { return timingFunctions_; }
   void setTimingFunctions(std::vector<std::string> names) { timingFunctions_ = std::move(names); }
+  // A point key path follows the path instead of the values: the keyframes
+  // are the end points of its elements (a move to a point among them), the
+  // key times and timing functions count per element as they do per value,
+  // and between two keyframes the point runs along the element (a line or
+  // curve; a move jumps). Null or empty: the values. Kept, not copied.
+  const std::shared_ptr<const UIBezierPath>& path() const { return path_; }
+  void setPath(std::shared_ptr<const UIBezierPath> path) { path_ = std::move(path); }
   const std::string& calculationMode() const { return calculationMode_; }
   void setCalculationMode(std::string mode) { calculationMode_ = std::move(mode); }
 
  private:
   std::vector<CAAnimationValue> values_;
+  std::shared_ptr<const UIBezierPath> path_;
   std::vector<double> keyTimes_;
   std::vector<std::string> timingFunctions_;
   std::string calculationMode_ = kCAAnimationLinear;
