@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/uikit/ImageViewAlphaRule.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScrollView.h"
 
@@ -36,5 +37,7 @@ void setAlpha(UIImageView& view, double alpha) {
   if (keepsAlpha(view, alpha)) return;
   view.setAlpha(alpha);
 }
+
+void install() { ImageViewAlphaRule::set(&keepsAlpha); }
 
 }  // namespace kelvo::ImageViewForScrollView

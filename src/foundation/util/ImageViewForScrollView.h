@@ -3,7 +3,9 @@
 // scroll view tagged kVerticalIndicatorTag (vertical) or
 // kHorizontalIndicatorTag (horizontal) the fade is refused while the content
 // is larger than the frame, so the list always shows that there is more.
-// Stateless functions over the caller's views; main thread.
+// install() makes it the rule of every image view's alpha setter, as the
+// scroll views' own indicators fade. Stateless functions over the caller's
+// views; main thread.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,8 @@ inline constexpr std::int64_t kHorizontalIndicatorTag = 836914;
 bool keepsAlpha(const UIImageView& view, double alpha);
 // The image views' alpha setter: nothing when keepsAlpha, else as any view.
 void setAlpha(UIImageView& view, double alpha);
+// Makes keepsAlpha the rule every image view's alpha setter asks first.
+void install();
 
 }  // namespace ImageViewForScrollView
 }  // namespace kelvo

@@ -229,6 +229,7 @@ void ChooseView::secondChoose(UIControl& button) {
           auto found = self->categories_.find(title);
           self->subjectArr_ = found == self->categories_.end() ? std::vector<std::shared_ptr<Subject>>{} : found->second;
           self->myTableView_->reloadData();
+          self->myTableView_->flashScrollIndicators();
           self->myTableView_->setUserInteractionEnabled(true);
         });
       });

@@ -9,7 +9,9 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIControl.h"
+#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIPanGestureRecognizer.h"
 #include "platform/uikit/UIPinchGestureRecognizer.h"
@@ -117,6 +119,7 @@ struct UIScrollView::Animation {
 UIScrollView::~UIScrollView() {
   if (scrollAnimation_) RunLoop::main().cancel(scrollAnimation_->pending);
   if (zoomAnimation_) RunLoop::main().cancel(zoomAnimation_->pending);
+  if (indicatorFade_) RunLoop::main().cancel(indicatorFade_);
   if (holdsTrackingMode_) {
     auto& holders = trackingHolders();
     --holders;
@@ -173,6 +176,7 @@ void UIScrollView::setBounds(CGRect bounds) {
   UIView::setBounds(bounds);
   if (bounds.origin == old) return;
   setNeedsLayout();
+  layoutIndicators();
   if (auto d = delegate()) d->scrollViewDidScroll(*this);
 }
 
@@ -271,6 +275,7 @@ void UIScrollView::panned(UIPanGestureRecognizer& pan) {
     CGPoint offset = contentOffset();
     if (scrollsHorizontally()) offset.x = rubberBand(dragStartOffset_.x - t.x, low.x, high.x, bounces_);
     if (scrollsVertically()) offset.y = rubberBand(dragStartOffset_.y - t.y, low.y, high.y, bounces_);
+    if (offset != contentOffset()) showIndicators();
     moveContentOffset(offset);
   }
   if (state == S::Ended) {
@@ -313,6 +318,7 @@ void UIScrollView::endDragging(CGPoint velocity) {
     // The delegate may have stopped it already by setting an offset.
     if (decelerating_) decelerate(target);
   }
+  if (!decelerating_) fadeIndicatorsLater();
   updateRunLoopMode();
 }
 
@@ -357,6 +363,7 @@ void UIScrollView::decelerate(CGPoint target) {
     moveContentOffset(target);
     decelerating_ = false;
     updateRunLoopMode();
+    fadeIndicatorsLater();
     if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);
   };
   scrollAnimation_ = animation;
@@ -378,6 +385,109 @@ void UIScrollView::updateRunLoopMode() {
   auto& holders = trackingHolders();
   holders += busy ? 1 : -1;
   RunLoop::main().setMode(holders > 0 ? RunLoopMode::Tracking : RunLoopMode::Default);
+}
+
+// ---- Indicators ----
+
+namespace {
+
+// One bar: a rounded dark stroke that reads on light and dark content.
+std::shared_ptr<UIImageView> makeIndicator(unsigned autoresizingMask) {
+  auto bar = UIImageView::create();
+  bar->setBackgroundColor(UIColor::colorWithWhite(0, 0.35));
+  bar->layer()->setCornerRadius(UIScrollView::kIndicatorThickness / 2);
+  bar->setAutoresizingMask(autoresizingMask);
+  bar->setUserInteractionEnabled(false);
+  return bar;
+}
+
+// The bar's length and its start along a track of `track` points, for
+// `visible` points of `content` seen at `offset` within [low, high].
+std::pair<CGFloat, CGFloat> barSpan(CGFloat track, CGFloat visible, CGFloat content, CGFloat offset, CGFloat low,
+                                    CGFloat high) {
+  const CGFloat length =
+      std::min(track, std::max(UIScrollView::kIndicatorMinimumLength, track * visible / std::max(content, visible)));
+  const CGFloat share = high > low ? std::clamp((offset - low) / (high - low), CGFloat(0), CGFloat(1)) : 0;
+  return {length, (track - length) * share};
+}
+
+}  // namespace
+
+bool UIScrollView::showIndicators() {
+  const bool vertical = showsVerticalIndicator_ && scrollsVertically();
+  const bool horizontal = showsHorizontalIndicator_ && scrollsHorizontally();
+  if (indicatorFade_) RunLoop::main().cancel(std::exchange(indicatorFade_, 0));
+  auto self = sharedFromThisAs<UIScrollView>();
+  const auto show = [&self](std::shared_ptr<UIImageView>& bar, bool on, unsigned mask) {
+    if (!on) {
+      if (bar && bar->superview() == self) bar->removeFromSuperview();
+      return;
+    }
+    if (!bar) bar = makeIndicator(mask);
+    if (bar->superview() != self) self->addSubview(bar);
+    bar->setAlpha(1);
+    self->bringSubviewToFront(bar);
+  };
+  show(verticalIndicator_, vertical, UIViewAutoresizingFlexibleLeftMargin);
+  show(horizontalIndicator_, horizontal, UIViewAutoresizingFlexibleTopMargin);
+  layoutIndicators();
+  return vertical || horizontal;
+}
+
+bool UIScrollView::isShown(const std::shared_ptr<UIImageView>& bar) const {
+  return bar && bar->superview().get() == this;
+}
+
+void UIScrollView::layoutIndicators() {
+  const bool vertical = isShown(verticalIndicator_);
+  const bool horizontal = isShown(horizontalIndicator_);
+  if (!vertical && !horizontal) return;
+  const CGRect b = bounds();
+  const CGPoint low = minimumContentOffset(), high = maximumContentOffset();
+  // Where both show, each track stops short of the other bar's corner.
+  const CGFloat corner = vertical && horizontal ? kIndicatorThickness + kIndicatorInset : 0;
+  if (vertical) {
+    const CGFloat track = std::max(CGFloat(0), b.size.height - 2 * kIndicatorInset - corner);
+    const auto [length, start] = barSpan(track, b.size.height, contentSize_.height + contentInset_.top +
+                                                                   contentInset_.bottom, b.origin.y, low.y, high.y);
+    verticalIndicator_->setFrame(CGRectMake(b.origin.x + b.size.width - kIndicatorInset - kIndicatorThickness,
+                                            b.origin.y + kIndicatorInset + start, kIndicatorThickness, length));
+  }
+  if (horizontal) {
+    const CGFloat track = std::max(CGFloat(0), b.size.width - 2 * kIndicatorInset - corner);
+    const auto [length, start] = barSpan(track, b.size.width, contentSize_.width + contentInset_.left +
+                                                                  contentInset_.right, b.origin.x, low.x, high.x);
+    horizontalIndicator_->setFrame(CGRectMake(b.origin.x + kIndicatorInset + start, b.origin.y + b.size.height -
+                                                                                      kIndicatorInset -
+                                                                                      kIndicatorThickness,
+                                              length, kIndicatorThickness));
+  }
+}
+
+void UIScrollView::fadeIndicatorsLater() {
+  if (!isShown(verticalIndicator_) && !isShown(horizontalIndicator_)) return;
+  if (indicatorFade_) RunLoop::main().cancel(indicatorFade_);
+  std::weak_ptr<UIScrollView> weak = sharedFromThisAs<UIScrollView>();
+  // Common modes: a bar fades while another list is being dragged.
+  indicatorFade_ = RunLoop::main().schedule(systemClock().now() + kIndicatorFadeDelay, true, [weak] {
+    if (auto me = weak.lock()) {
+      me->indicatorFade_ = 0;
+      me->fadeIndicators();
+    }
+  });
+}
+
+void UIScrollView::fadeIndicators() {
+  for (const auto& bar : {verticalIndicator_, horizontalIndicator_}) {
+    if (!isShown(bar)) continue;
+    // The alpha rule of image views may keep a bar on; it then stays.
+    bar->setAlpha(0);
+    if (bar->alpha() == 0) bar->removeFromSuperview();
+  }
+}
+
+void UIScrollView::flashScrollIndicators() {
+  if (showIndicators()) fadeIndicatorsLater();
 }
 
 // ---- Animations on the clock ----

@@ -8,6 +8,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 
 namespace kelvo {
 
+class UIImageView;
 class UIPanGestureRecognizer;
 class UIPinchGestureRecognizer;
 class UIScrollView;
@@ -124,9 +126,10 @@ class UIScrollView : public UIView {
   bool alwaysBounceHorizontal() const { return alwaysBounceHorizontal_; }
   void setAlwaysBounceHorizontal(bool on) { alwaysBounceHorizontal_ = on; }
   // Recorded for the client's settings and inspection; there are no
-  // indicators or status bar taps to act on them.
+  // status bar taps to act on it.
   bool scrollsToTop() const { return scrollsToTop_; }
   void setScrollsToTop(bool on) { scrollsToTop_ = on; }
+  // Whether the axis shows its indicator (see Indicators below).
   bool showsVerticalScrollIndicator() const { return showsVerticalIndicator_; }
   void setShowsVerticalScrollIndicator(bool on) { showsVerticalIndicator_ = on; }
   // Touch delivery to content: whether a touch that turns into a drag is
@@ -150,6 +153,31 @@ class UIScrollView : public UIView {
   // come to rest at the fast rate.
   CGFloat decelerationRate() const { return decelerationRate_; }
   void setDecelerationRate(CGFloat rate);
+
+  // ---- Indicators ----
+  // The thin dark bars along the right edge (vertical) and the bottom edge
+  // (horizontal) that show which part of the content is in view: the bar's
+  // length is the visible share of the track, its place the offset's share
+  // of the scrollable range. An axis has its bar only while its shows...
+  // flag is on and the content (with its insets) is larger than the bounds
+  // on that axis. The bars are image views added on top of the content when
+  // they show: while a drag moves the content, while it glides on, and on
+  // flashScrollIndicators; kIndicatorFadeDelay seconds after the content
+  // comes to rest (or after a flash) their alpha is set to 0 and the bars
+  // that took it leave the view tree. The vertical bar's autoresizing mask
+  // is the flexible left margin and the horizontal one's the flexible top
+  // margin, as the image views' alpha rule expects of them.
+  static constexpr CGFloat kIndicatorThickness = 2.5;
+  static constexpr CGFloat kIndicatorInset = 2.5;
+  static constexpr CGFloat kIndicatorMinimumLength = 7;
+  static constexpr double kIndicatorFadeDelay = 0.5;
+  // Shows the indicators of the axes that scroll for a moment, then fades
+  // them as above. Nothing when neither axis scrolls.
+  void flashScrollIndicators();
+  // The indicator bars once made (null before); in the view tree only
+  // while shown.
+  const std::shared_ptr<UIImageView>& verticalScrollIndicator() const { return verticalIndicator_; }
+  const std::shared_ptr<UIImageView>& horizontalScrollIndicator() const { return horizontalIndicator_; }
 
   // ---- State ----
   // A finger is down on the scroll view.
@@ -240,6 +268,15 @@ class UIScrollView : public UIView {
   void updateRunLoopMode();
   // Sets the content size inside will/didChangeValueForKey.
   void changeContentSize(CGSize size);
+  // Puts the bars of the axes that scroll on top at full alpha and cancels
+  // a pending fade; false when no axis has a bar.
+  bool showIndicators();
+  bool isShown(const std::shared_ptr<UIImageView>& bar) const;
+  // Places the bars that are in the view tree for the current offset.
+  void layoutIndicators();
+  // Fades the bars kIndicatorFadeDelay from now (replacing a pending fade).
+  void fadeIndicatorsLater();
+  void fadeIndicators();
 
   std::weak_ptr<UIScrollViewDelegate> delegate_;
   bool canCancelContentTouches_ = true;
@@ -248,6 +285,9 @@ class UIScrollView : public UIView {
   std::shared_ptr<UIPinchGestureRecognizer> pinch_;
   std::shared_ptr<Animation> scrollAnimation_;
   std::shared_ptr<Animation> zoomAnimation_;
+  std::shared_ptr<UIImageView> verticalIndicator_;
+  std::shared_ptr<UIImageView> horizontalIndicator_;
+  std::uint64_t indicatorFade_ = 0;
   CGSize contentSize_;
   UIEdgeInsets contentInset_;
   CGPoint dragStartOffset_;

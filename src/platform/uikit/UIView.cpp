@@ -11,10 +11,12 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/CGContext.h"
+#include "platform/uikit/ImageViewAlphaRule.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIKitTesting.h"
 #include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UIImageView.h"
 
 namespace kelvo {
 
@@ -272,7 +274,20 @@ CGRect UIView::convertRectFromView(CGRect rect, const std::shared_ptr<UIView>& v
 
 double UIView::alpha() const { return layer_->opacity(); }
 
+namespace {
+
+// Set once at start-up on the main thread, read by the setter there.
+ImageViewAlphaRule::Refusal imageViewAlphaRefusal = nullptr;
+
+}  // namespace
+
+void ImageViewAlphaRule::set(Refusal rule) { imageViewAlphaRefusal = rule; }
+
 void UIView::setAlpha(double alpha) {
+  if (imageViewAlphaRefusal) {
+    const auto* imageView = dynamic_cast<const UIImageView*>(this);
+    if (imageView && imageViewAlphaRefusal(*imageView, alpha)) return;
+  }
   const double old = layer_->opacity();
   const double clamped = std::clamp(alpha, 0.0, 1.0);
   layer_->setOpacityFromView(clamped);

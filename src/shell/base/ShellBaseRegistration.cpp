@@ -1,6 +1,7 @@
 #include "shell/base/ShellBaseRegistration.h"
 
 #include "foundation/service/ServiceHooks.h"
+#include "foundation/util/ImageViewForScrollView.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/login/LoginNavigationController.h"
@@ -11,6 +12,7 @@
 namespace kelvo {
 
 void registerShellBase() {
+  ImageViewForScrollView::install();
   BaseViewController::registerClass();
   BaseNavigationViewController::registerClass();
   KXPageForwardBaseVC::registerClass();

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/ImageViewAlphaRule.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScrollView.h"
 
@@ -65,6 +68,39 @@ TEST(ImageViewForScrollView, ImageViewOutsideAListHidesNormally) {
   view->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
   ImageViewForScrollView::setAlpha(*view, 0);
   EXPECT_EQ(view->alpha(), 0);
+}
+
+// Installed as the image views' rule, it reaches the scroll views' own
+// bars: a tagged list's bar stays on after a flash while there is more to
+// scroll, an untagged list's fades and leaves.
+TEST(ImageViewForScrollView, ATaggedListKeepsItsOwnIndicatorAfterAFlash) {
+  installManualClock();
+  ImageViewForScrollView::install();
+  struct Row {
+    const char* name;
+    std::int64_t tag;
+    CGSize content;
+    bool vertical;  // which bar to look at
+    bool kept;
+  };
+  const Row rows[] = {
+      {"vertical list", ImageViewForScrollView::kVerticalIndicatorTag, {320, 1000}, true, true},
+      {"horizontal list", ImageViewForScrollView::kHorizontalIndicatorTag, {1000, 400}, false, true},
+      {"untagged list", 0, {320, 1000}, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto list = UIScrollView::create(CGRectMake(0, 0, 320, 400));
+    list->setTag(row.tag);
+    list->setContentSize(row.content);
+    list->flashScrollIndicators();
+    RunLoop::main().advance(UIScrollView::kIndicatorFadeDelay + 0.1);
+    const auto bar = row.vertical ? list->verticalScrollIndicator() : list->horizontalScrollIndicator();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->alpha(), row.kept ? 1.0 : 0.0);
+    EXPECT_EQ(bar->superview() == list, row.kept);
+  }
+  ImageViewAlphaRule::set(nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Json.h"
 #include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UITableView.h"
 
 namespace kelvo {
@@ -392,6 +393,98 @@ TEST_F(ScrollTest, ContentThatFitsDoesNotDrag) {
   EXPECT_TRUE(scroll_->isDecelerating());
   settle();
   EXPECT_EQ(scroll_->contentOffset(), (CGPoint{0, 0}));
+}
+
+// A drag shows the vertical bar where the offset is; it follows the
+// content while shown and leaves once the scroll has rested for the fade
+// delay. The list is 480 high over 2000 points of content.
+TEST_F(ScrollTest, ADragShowsTheIndicatorWhichFadesAfterTheScrollRests) {
+  EXPECT_EQ(scroll_->verticalScrollIndicator(), nullptr);
+  scroll_->simulateDrag({160, 400}, {160, 200}, 0);
+  const auto bar = scroll_->verticalScrollIndicator();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->superview(), scroll_);
+  EXPECT_EQ(scroll_->subviews().back(), bar) << "drawn over the content";
+  EXPECT_EQ(bar->alpha(), 1);
+  EXPECT_EQ(scroll_->horizontalScrollIndicator(), nullptr) << "the content is no wider than the list";
+  // Along the right edge; 480 of 2000 points seen: the bar is 24% of the
+  // 475-point track, 200 of the 1520 scrollable points down it.
+  const CGRect frame = bar->frame();
+  EXPECT_DOUBLE_EQ(frame.origin.x, 320 - 2.5 - 2.5);
+  EXPECT_DOUBLE_EQ(frame.size.width, 2.5);
+  EXPECT_DOUBLE_EQ(frame.size.height, 475 * 0.24);
+  EXPECT_DOUBLE_EQ(frame.origin.y, 200 + 2.5 + (475 - 114) * 200 / 1520.0);
+  EXPECT_EQ(bar->autoresizingMask(), UIViewAutoresizingFlexibleLeftMargin);
+
+  RunLoop::main().advance(UIScrollView::kIndicatorFadeDelay * 0.8);
+  EXPECT_EQ(bar->superview(), scroll_) << "not before the fade delay";
+  RunLoop::main().advance(UIScrollView::kIndicatorFadeDelay * 0.4);
+  EXPECT_EQ(bar->alpha(), 0);
+  EXPECT_EQ(bar->superview(), nullptr);
+}
+
+// A glide keeps the bar on until it ends; the fade counts from then.
+TEST_F(ScrollTest, TheIndicatorStaysWhileTheContentGlides) {
+  scroll_->simulateDrag({160, 400}, {160, 200}, 1000);
+  const auto bar = scroll_->verticalScrollIndicator();
+  ASSERT_NE(bar, nullptr);
+  while (scroll_->isDecelerating()) {
+    RunLoop::main().advance(0.2);
+    if (scroll_->isDecelerating()) {
+      ASSERT_EQ(bar->superview(), scroll_);
+    }
+  }
+  // Where the glide stopped: the bar's end at the bottom of the track
+  // when the content rests at its end, else inside it.
+  EXPECT_LE(CGRectGetMaxY(bar->frame()), scroll_->contentOffset().y + 480 - 2.5 + 1e-9);
+  settle();
+  EXPECT_EQ(bar->superview(), nullptr);
+}
+
+// Flashing shows the bars of the axes that scroll (and whose indicator is
+// on), for the fade delay.
+TEST_F(ScrollTest, FlashShowsTheBarsOfTheAxesThatScroll) {
+  struct Row {
+    const char* name;
+    CGSize content;
+    bool showsVertical;
+    bool vertical;
+    bool horizontal;
+  };
+  const Row rows[] = {
+      {"tall content", {320, 2000}, true, true, false},
+      {"wide and tall", {900, 2000}, true, true, true},
+      {"wide, vertical bar off", {900, 2000}, false, false, true},
+      {"content that fits", {320, 480}, true, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto scroll = UIScrollView::create(CGRectMake(0, 0, 320, 480));
+    root_->addSubview(scroll);
+    scroll->setContentSize(row.content);
+    scroll->setShowsVerticalScrollIndicator(row.showsVertical);
+    const std::size_t before = scroll->subviews().size();
+    scroll->flashScrollIndicators();
+    const auto shown = [&scroll](const std::shared_ptr<UIImageView>& bar) { return bar && bar->superview() == scroll; };
+    EXPECT_EQ(shown(scroll->verticalScrollIndicator()), row.vertical);
+    EXPECT_EQ(shown(scroll->horizontalScrollIndicator()), row.horizontal);
+    if (row.horizontal) {
+      const CGRect frame = scroll->horizontalScrollIndicator()->frame();
+      EXPECT_DOUBLE_EQ(frame.origin.y, 480 - 2.5 - 2.5) << "along the bottom edge";
+      EXPECT_DOUBLE_EQ(frame.size.height, 2.5);
+      EXPECT_EQ(scroll->horizontalScrollIndicator()->autoresizingMask(), UIViewAutoresizingFlexibleTopMargin);
+    }
+    // A move by code while shown carries the bar to the end of its track.
+    if (row.vertical) {
+      scroll->setContentOffset({0, 2000 - 480});
+      const CGRect frame = scroll->verticalScrollIndicator()->frame();
+      const CGFloat corner = row.horizontal ? 5 : 0;
+      EXPECT_DOUBLE_EQ(CGRectGetMaxY(frame), 2000 - 2.5 - corner);
+    }
+    RunLoop::main().advance(UIScrollView::kIndicatorFadeDelay + 0.01);
+    EXPECT_EQ(scroll->subviews().size(), before) << "the bars leave once faded";
+    scroll->removeFromSuperview();
+  }
 }
 
 }  // namespace ui_scroll_view_test
