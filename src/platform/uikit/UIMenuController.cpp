@@ -69,7 +69,7 @@ void UIMenuController::showView() {
   auto view = UIView::make<MenuView>(UIScreen::mainScreen()->bounds());
   view->setBackgroundColor(UIColor::clearColor());
   auto bar = UIView::create();
-  bar->setBackgroundColor(UIColor::colorWithWhite(0.1, 0.92));
+  bar->setBackgroundColor(UIColor::colorWithWhite(0.1, 1));
   bar->layer()->setCornerRadius(6);
   bar->setClipsToBounds(true);
   view->addSubview(bar);
