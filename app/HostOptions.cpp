@@ -70,7 +70,7 @@ const char* hostUsage() {
   static const std::string usage = std::string(
       "usage: kelvo [--sandbox DIR] [--site-url URL] [--upload-url URL] [--stats-url URL]\n"
       "             [--demo-port PORT] [--script FILE] [--screenshot FILE.png] [--screenshots DIR]\n"
-      "             [--photo FILE] [--speech FILE] [--voice FILE] [--location LAT,LON]\n"
+      "             [--photo FILE]... [--speech FILE] [--voice FILE] [--location LAT,LON]\n"
       "             [--contacts FILE]\n"
       "             [--logged-out] [--native-daily] [--verbose]\n"
       "\n"
@@ -91,8 +91,9 @@ const char* hostUsage() {
       "                      printed after each\n"
       "  --screenshot FILE   a PNG of the screen at the end\n"
       "  --screenshots DIR   a PNG after each start-up and script step\n"
-      "  --photo FILE        the picture (JPEG or PNG) the camera takes and the photo\n"
-      "                      album returns\n"
+      "  --photo FILE        a picture (JPEG or PNG) of the photo album; repeated,\n"
+      "                      the album holds each in turn; the camera takes the\n"
+      "                      first (none: the album holds the bundle's sample)\n"
       "  --contacts FILE     the phone's contacts: a vCard 3.0 file (names, numbers)\n"
       "  --speech FILE       the sound (a PCM WAV file) the microphone hears when\n"
       "                      dictation listens; English is recognised\n"
@@ -168,6 +169,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     std::optional<std::string>* target = nullptr;
     std::optional<std::string> demoPort;
     std::optional<std::string> location;
+    std::optional<std::string> photo;
     if (arg == "--sandbox") target = &options.sandbox;
     else if (arg == "--site-url") target = &options.siteURL;
     else if (arg == "--upload-url") target = &options.uploadURL;
@@ -175,7 +177,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     else if (arg == "--screenshot") target = &options.screenshot;
     else if (arg == "--screenshots") target = &options.screenshots;
     else if (arg == "--script") target = &options.script;
-    else if (arg == "--photo") target = &options.photo;
+    else if (arg == "--photo") target = &photo;
     else if (arg == "--speech") target = &options.speech;
     else if (arg == "--contacts") target = &options.contacts;
     else if (arg == "--voice") target = &options.voice;
@@ -189,6 +191,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
       if (!port) return port.error();
       options.demoPort = *port;
     }
+    if (photo) options.photos.push_back(std::move(*photo));
     if (location) {
       auto fix = parseLocation(*location);
       if (!fix) return fix.error();

@@ -23,9 +23,10 @@ struct HostOptions {
   std::optional<std::string> screenshots;
   // The script to run after start-up.
   std::optional<std::string> script;
-  // What the phone's camera photographs and its photo album returns: a
-  // JPEG or PNG file.
-  std::optional<std::string> photo;
+  // The pictures of the phone's photo album, in the order given (each a
+  // JPEG or PNG file); the camera photographs the first. Empty: the album
+  // holds the bundle's sample picture.
+  std::vector<std::string> photos;
   // The phone's contacts: a vCard 3.0 file.
   std::optional<std::string> contacts;
   // What the phone's microphone hears when dictation listens: a PCM WAV file.

@@ -18,6 +18,7 @@
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/AVCaptureDevice.h"
 #include "platform/uikit/UIImagePickerController.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
@@ -197,9 +198,16 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
   return exitCode;
 }
 
-void usePhoto(const std::string& path) {
-  for (const auto& camera : AVCaptureDevice::devicesWithMediaType(AVMediaTypeVideo)) camera->setImageFile(path);
-  UIImagePickerController::setImageFile(path);
+void usePhoto(const std::string& path) { usePhotos({path}); }
+
+void usePhotos(const std::vector<std::string>& paths) {
+  if (paths.empty()) {
+    const std::string sample = Bundle::mainBundle()->pathForResource(kAlbumSampleFile, "png");
+    UIImagePickerController::setImageFiles(sample.empty() ? std::vector<std::string>{} : std::vector{sample});
+    return;
+  }
+  for (const auto& camera : AVCaptureDevice::devicesWithMediaType(AVMediaTypeVideo)) camera->setImageFile(paths.front());
+  UIImagePickerController::setImageFiles(paths);
 }
 
 void useVoice(const std::string& path) { AVAudioSession::sharedInstance()->setMicrophoneFile(path); }

@@ -31,6 +31,11 @@ Bytes deviceTokenForSandbox();
 
 // Puts the picture at `path` in front of the camera and in the photo album.
 void usePhoto(const std::string& path);
+// Puts the pictures at `paths` in the photo album, in that order, and the
+// first in front of the camera; none: the album holds the bundle's sample
+// picture (kAlbumSampleFile) and the camera's view is left as it is.
+void usePhotos(const std::vector<std::string>& paths);
+inline constexpr const char* kAlbumSampleFile = "image_album_sample@2x";
 // Makes the WAV file at `path` the phone's microphone.
 void useVoice(const std::string& path);
 

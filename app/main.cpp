@@ -91,10 +91,10 @@ int main(int argc, char** argv) {
     }
     script = std::move(*steps);
   }
-  if (options.photo) {
-    if (!passes(host::checkPhoto(*options.photo))) return 1;
-    host::usePhoto(*options.photo);
+  for (const auto& photo : options.photos) {
+    if (!passes(host::checkPhoto(photo))) return 1;
   }
+  host::usePhotos(options.photos);
   if (options.contacts) {
     auto loaded = AddressBookStore::sharedStore()->loadPeopleFromVCardFile(*options.contacts);
     if (!loaded.ok()) {

@@ -15,9 +15,6 @@ using qa::kNotFound;
 using qa::kRefused;
 using qa::numberOf;
 
-// Where posted files are served from.
-constexpr const char* kUploadsPath = "/demo/uploads/";
-
 // The upload host answers in its flat form: "resultCode" and "value" at the top.
 Reply uploaded(const DemoContext& context, const char* key, const std::string& url) {
   return context.json({{"resultCode", {{"code", 0}, {"detail", "ok"}}}, {"value", {{key, url}}}});

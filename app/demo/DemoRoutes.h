@@ -19,6 +19,9 @@ using testing::FixtureServer;
 using testing::RecordedRequest;
 using testing::Reply;
 
+// Where posted files are served from (the answers' routes keep them).
+inline constexpr const char* kUploadsPath = "/demo/uploads/";
+
 // Routes every method of `path` to `handle(store, context, request)`, a
 // plain function of the domain's source file.
 template <typename Store>

@@ -1,7 +1,7 @@
 // The demo's accounts: logging in (the demo account or one registered by
 // phone), the logged-in user's details and balances, registration by phone
 // with the nickname given, the Weibo binding, and the expert information
-// with its countdown.
+// with its countdown, and the avatar a user sets, kept and served back.
 #include <string>
 #include <utility>
 
@@ -119,6 +119,25 @@ Reply changeUser(DemoStore& store, const DemoContext& context, const RecordedReq
   return context.ok(Value::object());
 }
 
+// A new avatar: the address of a picture the client has just uploaded
+// becomes the user's, so that the user's details (and whatever shows the
+// user's head) serve it from now on. Only a picture this server keeps is
+// taken: the address goes into the store and comes back to every client.
+Reply updateHeadIcon(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const std::string url = DemoContext::text(request, "picUrl");
+  const std::string prefix = context.url(kUploadsPath);
+  if (url.size() <= prefix.size() || url.compare(0, prefix.size(), prefix) != 0) {
+    return context.failure(kRefusedCode, "头像上传失败，请重新选择图片");
+  }
+  DemoStore::Hold hold(store);
+  const std::string id = context.userOf(request);
+  auto user = store.get("user", id);
+  if (!user) return context.failure(kRefusedCode, "请先登录");
+  (*user)["upicUrl"] = context.stored(url);
+  store.put("user", id, *user);
+  return context.json(Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "头像上传成功"}}}}}});
+}
+
 }  // namespace
 
 void addUserRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
@@ -142,6 +161,7 @@ void addUserRoutes(FixtureServer& server, DemoStore& store, const DemoContext& c
   routeTo(server, "/mobile/myinfo.json", store, context, myInfo);
   routeTo(server, "/mobile/phoneNumberReg.json", store, context, registerByPhone);
   routeTo(server, "/mobile/starInfo.json", store, context, starInfo);
+  routeTo(server, "/mobile/updateHeadIcon.json", store, context, updateHeadIcon);
   server.route("GET", "/mobile/binding.json", [data, site](const RecordedRequest& request) {
     return changeUser(*data, *site, request, [&](Value& user) -> std::string {
       const std::string account = DemoContext::text(request, "bindingAccount");

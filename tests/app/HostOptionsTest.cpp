@@ -54,6 +54,29 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
   EXPECT_FALSE(parseHostOptions({})->nativeDaily);
 }
 
+TEST(HostOptions, EachPhotoGoesIntoTheAlbumInTheOrderGiven) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> photos;
+  };
+  const Row rows[] = {
+      {"none", {"--verbose"}, {}},
+      {"one", {"--photo", "page.jpg"}, {"page.jpg"}},
+      // Other flags between them keep neither from the album.
+      {"three, apart", {"--photo", "b.png", "--sandbox", "/tmp/s", "--photo", "a.jpg", "--photo", "c.png"},
+       {"b.png", "a.jpg", "c.png"}},
+      {"the same twice", {"--photo", "a.jpg", "--photo", "a.jpg"}, {"a.jpg", "a.jpg"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto parsed = parseHostOptions(row.args);
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed->photos, row.photos);
+  }
+  EXPECT_FALSE(parseHostOptions({"--photo", "a.jpg", "--photo"}).ok());
+}
+
 TEST(HostOptions, TheReadmeListsTheScriptCommandsAsTheHelpDoes) {
   auto readme = Files::readText(KELVO_README);
   ASSERT_TRUE(readme.ok());

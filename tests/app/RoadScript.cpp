@@ -49,17 +49,27 @@ Result<RoadExpectations> readRoadExpectations(const std::string& script) {
           return lineError(number, "#expect request needs a method and a path (\"POST /mobile/x.json\")");
         }
         road.requests.push_back({parts[0], parts[1]});
+      } else if (auto upload = after(*expect, "upload")) {
+        const auto parts = words(*upload);
+        if (parts.size() != 3 || parts[1].front() != '/') {
+          return lineError(number, "#expect upload needs a method, a path and a picture file "
+                                   "(\"POST /pic_upload.json tests/fixtures/album/sunset.png\")");
+        }
+        road.uploads.push_back({{parts[0], parts[1]}, parts[2]});
       } else if (auto shows = after(*expect, "shows")) {
         if (shows->empty()) return lineError(number, "#expect shows needs a text");
         road.shows.push_back(*shows);
       } else if (auto hides = after(*expect, "hides")) {
         if (hides->empty()) return lineError(number, "#expect hides needs a text");
         road.hides.push_back(*hides);
+      } else if (auto copied = after(*expect, "pasteboard")) {
+        if (copied->empty()) return lineError(number, "#expect pasteboard needs a text");
+        road.pasteboard = *copied;
       } else if (auto prints = after(*expect, "prints")) {
         if (prints->empty()) return lineError(number, "#expect prints needs a text");
         road.prints.push_back(*prints);
       } else {
-        return lineError(number, "#expect takes request, shows, hides or prints");
+        return lineError(number, "#expect takes request, upload, shows, hides, prints or pasteboard");
       }
     } else if (auto args = after(line, "#args")) {
       for (auto& word : words(*args)) road.args.push_back(std::move(word));

@@ -1,10 +1,17 @@
 // What a road script (tests/support/demo/*.script) says its road must do,
 // in comment lines the host skips:
 //   #expect request METHOD PATH   the demo received this method and path
+//   #expect upload METHOD PATH FILE
+//                                 the demo received there a picture (the
+//                                 part "file") of what FILE shows (its
+//                                 centred square when the upload is square;
+//                                 a path from the checkout root)
 //   #expect shows TEXT            the last screen shows TEXT
 //   #expect hides TEXT            the last screen does not show TEXT
 //   #expect prints TEXT           the host printed a line holding TEXT (a
 //                                 hand-over to another application)
+//   #expect pasteboard TEXT       the phone's pasteboard holds TEXT at the
+//                                 end (a copy)
 //   #args FLAGS...                host flags for the road (paths from the
 //                                 checkout root)
 //   #before NAME.script           a launch before the road's, on the same
@@ -31,9 +38,15 @@ struct RoadExpectations {
     std::string path;
   };
   std::vector<Request> requests;
+  struct Upload {
+    Request request;
+    std::string picture;
+  };
+  std::vector<Upload> uploads;
   std::vector<std::string> shows;
   std::vector<std::string> hides;
   std::vector<std::string> prints;
+  std::optional<std::string> pasteboard;
   std::vector<std::string> args;
   std::vector<std::string> before;
   std::optional<std::string> knownGap;

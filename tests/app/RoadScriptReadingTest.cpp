@@ -14,10 +14,12 @@ TEST(RoadExpectations, AreReadFromTheCommentLinesAndTheStepsAreLeftAlone) {
   auto road = readRoadExpectations(
       "# A road.\n"
       "#expect request POST /mobile/addWenTi.json\n"
+      "#expect upload POST /pic_upload.json tests/fixtures/album/sunset.png\n"
       "tap 发送\n"
       "  #expect shows 我的提问  \n"
       "#expect hides 网络又调皮了，请检查网络设置\n"
       "#expect prints handed to the SMS composer: text\n"
+      "#expect pasteboard 三个内角的和是180°\n"
       "#args --photo tests/fixtures/quality/page-plus7.png\n"
       "#args --logged-out\n"
       "#before launch-advert-fetch.script\n"
@@ -27,9 +29,14 @@ TEST(RoadExpectations, AreReadFromTheCommentLinesAndTheStepsAreLeftAlone) {
   ASSERT_EQ(road->requests.size(), 1u);
   EXPECT_EQ(road->requests[0].method, "POST");
   EXPECT_EQ(road->requests[0].path, "/mobile/addWenTi.json");
+  ASSERT_EQ(road->uploads.size(), 1u);
+  EXPECT_EQ(road->uploads[0].request.method, "POST");
+  EXPECT_EQ(road->uploads[0].request.path, "/pic_upload.json");
+  EXPECT_EQ(road->uploads[0].picture, "tests/fixtures/album/sunset.png");
   EXPECT_EQ(road->shows, std::vector<std::string>{"我的提问"});
   EXPECT_EQ(road->hides, std::vector<std::string>{"网络又调皮了，请检查网络设置"});
   EXPECT_EQ(road->prints, std::vector<std::string>{"handed to the SMS composer: text"});
+  EXPECT_EQ(road->pasteboard, "三个内角的和是180°");
   EXPECT_EQ(road->args,
             (std::vector<std::string>{"--photo", "tests/fixtures/quality/page-plus7.png", "--logged-out"}));
   EXPECT_EQ(road->before, std::vector<std::string>{"launch-advert-fetch.script"});
@@ -46,7 +53,10 @@ TEST(RoadExpectations, ALineThatExpectsNothingIsAnErrorNamingIt) {
                         Case{"#expect shows", "line 2: #expect shows needs a text"},
                         Case{"#expect hides   ", "line 2: #expect hides needs a text"},
                         Case{"#expect prints", "line 2: #expect prints needs a text"},
-                        Case{"#expect show 我的提问", "line 2: #expect takes request, shows, hides or prints"},
+                        Case{"#expect upload POST /pic_upload.json", "line 2: #expect upload needs a method, a path and a picture"},
+                        Case{"#expect upload POST pic_upload.json a.png", "line 2: #expect upload needs a method, a path and a picture"},
+                        Case{"#expect pasteboard ", "line 2: #expect pasteboard needs a text"},
+                        Case{"#expect show 我的提问", "line 2: #expect takes request, upload, shows, hides, prints or pasteboard"},
                         Case{"#before", "line 2: #before needs a script's name"}}) {
     auto road = readRoadExpectations(std::string("tap 问答\n") + c.line + "\n");
     ASSERT_FALSE(road.ok()) << c.line;

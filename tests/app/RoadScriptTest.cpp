@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -55,6 +56,7 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIPasteboard.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIWebView.h"
@@ -152,6 +154,52 @@ bool showsTitleBarOf(CGPixel colour, CGPixel& seen) {
   return static_cast<CGFloat>(longest) >= kTitleBarHeight * scale;
 }
 
+// The mean red, green and blue of `pixels` within the rectangle at x, y of
+// side w by h (pixels).
+std::array<double, 3> meanColour(const CGImageRef& pixels, std::size_t x0, std::size_t y0, std::size_t w,
+                                 std::size_t h) {
+  std::array<double, 3> sum{};
+  for (std::size_t y = y0; y < y0 + h; ++y) {
+    for (std::size_t x = x0; x < x0 + w; ++x) {
+      const CGPixel p = pixels->pixelAt(x, y);
+      sum[0] += p.r, sum[1] += p.g, sum[2] += p.b;
+    }
+  }
+  for (auto& channel : sum) channel /= static_cast<double>(std::max<std::size_t>(w * h, 1));
+  return sum;
+}
+
+// Why the uploaded picture `data` does not show what the picture file
+// `file` shows; nothing when it does. A square upload of a picture that is
+// not square is its centred square, as the editor crops it. Compared by the
+// mean colour, which survives the upload's scaling and JPEG encoding and
+// tells the album's pictures apart.
+std::optional<std::string> uploadMismatch(const std::string& data, const std::string& file) {
+  auto uploaded = UIImage::imageWithData(Bytes(data.begin(), data.end()));
+  if (!uploaded || !uploaded->CGImage()) return "the upload is no picture (" + std::to_string(data.size()) + " bytes)";
+  auto expected = UIImage::imageWithContentsOfFile(file);
+  if (!expected || !expected->CGImage()) return "cannot read " + file;
+  const CGImageRef up = uploaded->CGImage(), want = expected->CGImage();
+  std::size_t x = 0, y = 0, w = want->width(), h = want->height();
+  if (up->width() == up->height() && w != h) {
+    const std::size_t side = std::min(w, h);
+    x = (w - side) / 2, y = (h - side) / 2, w = h = side;
+  }
+  const auto got = meanColour(up, 0, 0, up->width(), up->height());
+  const auto wanted = meanColour(want, x, y, w, h);
+  constexpr double kTolerance = 12;
+  for (std::size_t c = 0; c < 3; ++c) {
+    if (std::abs(got[c] - wanted[c]) > kTolerance) {
+      auto rgb = [](const std::array<double, 3>& v) {
+        return std::to_string(std::lround(v[0])) + "," + std::to_string(std::lround(v[1])) + "," +
+               std::to_string(std::lround(v[2]));
+      };
+      return "a picture of mean colour " + rgb(got) + " where " + file + " has " + rgb(wanted);
+    }
+  }
+  return std::nullopt;
+}
+
 class RoadScript : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -171,7 +219,12 @@ class RoadScript : public ::testing::Test {
     std::vector<std::string> args = {KELVO_HOST_EXECUTABLE, "--sandbox", Sandbox::root(), "--demo-port",
                                      std::to_string(port), "--script",
                                      std::string(KELVO_DEMO_FOLDER) + "/" + script};
-    args.insert(args.end(), flags.begin(), flags.end());
+    // The phone's files are named from the checkout root, as in #args.
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+      const bool file = i > 0 && (flags[i - 1] == "--photo" || flags[i - 1] == "--contacts" ||
+                                  flags[i - 1] == "--speech" || flags[i - 1] == "--voice");
+      args.push_back(file ? fromCheckout(flags[i]) : flags[i]);
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -202,7 +255,9 @@ class RoadScript : public ::testing::Test {
                  options_.screenshot || options_.screenshots || options_.script || options_.demoPort)
         << "#args takes only what the phone holds (photo, contacts, speech, voice, location) and "
            "--logged-out, --native-daily";
-    if (options_.photo) usePhoto(fromCheckout(*options_.photo));
+    std::vector<std::string> photos;
+    for (const auto& photo : options_.photos) photos.push_back(fromCheckout(photo));
+    usePhotos(photos);
     if (options_.contacts) {
       auto loaded = AddressBookStore::sharedStore()->loadPeopleFromVCardFile(fromCheckout(*options_.contacts));
       ASSERT_TRUE(loaded.ok()) << loaded.error().description;
@@ -322,6 +377,20 @@ TEST_F(RoadScript, ShowsWhatItsLinesExpectAndNothingBroken) {
     for (const auto& received : server->requestsTo(request.path)) seen |= received.method == request.method;
     EXPECT_TRUE(seen) << road_ << ": the demo received no " << request.method << " " << request.path;
   }
+  for (const auto& upload : expected->uploads) {
+    std::vector<std::string> mismatches;
+    bool shown = false;
+    for (const auto& received : server->requestsTo(upload.request.path)) {
+      if (received.method != upload.request.method) continue;
+      const auto* part = received.part("file");
+      const auto mismatch = part ? uploadMismatch(part->data, fromCheckout(upload.picture))
+                                 : std::optional<std::string>("no part \"file\"");
+      if (!mismatch) shown = true;
+      else mismatches.push_back(*mismatch);
+    }
+    EXPECT_TRUE(shown) << road_ << ": the demo received no " << upload.request.method << " "
+                       << upload.request.path << " of " << upload.picture << ":" << lines(mismatches);
+  }
   if (HasFailure()) {
     std::vector<std::string> received;
     for (const auto& request : server->requests()) received.push_back(request.method + " " + request.path);
@@ -332,6 +401,10 @@ TEST_F(RoadScript, ShowsWhatItsLinesExpectAndNothingBroken) {
   }
   for (const auto& text : expected->hides) {
     EXPECT_EQ(lastScreen_.find(text), std::string::npos) << road_ << ": the last screen shows \"" << text << "\"";
+  }
+  if (expected->pasteboard) {
+    EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), *expected->pasteboard)
+        << road_ << ": the pasteboard does not hold what the road copied";
   }
   for (const auto& text : expected->prints) {
     EXPECT_NE(out.str().find(text), std::string::npos) << road_ << ": the host did not print \"" << text << "\"";

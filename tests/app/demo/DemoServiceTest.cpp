@@ -340,6 +340,28 @@ TEST_F(DemoServiceTest, AVoiceAnswerCarriesTheUploadedFileAndItsSeconds) {
   EXPECT_EQ(send("GET", "/demo/uploads/voice-99.mp3", {}).status, 404);
 }
 
+TEST_F(DemoServiceTest, AnUploadedAvatarBecomesTheUsersOwnAndIsServedBack) {
+  const std::string picture("\xff\xd8\xff\xe0 jpeg bytes", 15);
+  const Value uploaded = Value::parse(send("POST", "/pic_upload.json", {{"appType", "2"}}, &picture).body);
+  ASSERT_EQ(uploaded["resultCode"]["code"], 0);
+  const std::string url = uploaded["value"].value("picUrl", "");
+  const Value before = valueOf(call("GET", "/mobile/myinfo.json", {}))["upicUrl"];
+  // Addresses that are no picture this server keeps change nothing.
+  for (const std::string& refused : {std::string(), std::string("http://elsewhere.example/head.jpg"),
+                                    server_.baseUrl() + "/demo/uploads/"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_NE(codeOf(call("POST", "/mobile/updateHeadIcon.json", {{"picUrl", refused}})), 0);
+    EXPECT_EQ(valueOf(call("GET", "/mobile/myinfo.json", {}))["upicUrl"], before);
+  }
+  const Value changed = call("POST", "/mobile/updateHeadIcon.json", {{"picUrl", url}});
+  ASSERT_EQ(codeOf(changed), 0);
+  EXPECT_EQ(changed["result"]["resultCode"]["detail"], "头像上传成功");
+  EXPECT_EQ(valueOf(call("GET", "/mobile/myinfo.json", {}))["upicUrl"], url);
+  EXPECT_EQ(send("GET", url.substr(server_.baseUrl().size()), {}).body, picture);
+  // Only the user whose session sent it.
+  EXPECT_NE(valueOf(call("GET", "/mobile/myinfo.json", {}, "KELVO_SESSION=demo-session-d5"))["upicUrl"], url);
+}
+
 TEST_F(DemoServiceTest, TheDiscussionIsOfTheAnswerOpenedAndTakesFollowUpsFromItsTwoSides) {
   // 小明 is neither the asker nor the answerer of answer 900: refused.
   EXPECT_EQ(codeOf(call("POST", "/mobile/achat.json", {{"qid", "100"}, {"aid", "900"}, {"content", "路过"}})), 2);

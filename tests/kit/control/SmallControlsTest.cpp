@@ -185,7 +185,7 @@ TEST(KXLabel, CopyingAnEmptyLabelLeavesThePasteboard) {
   UIPasteboard::generalPasteboard()->setString("before");
   UIEventSimulator::longPress(window, CGPointMake(50, 20));
   EXPECT_TRUE(UIMenuController::sharedMenuController()->isMenuVisible());
-  EXPECT_TRUE(UIMenuController::sharedMenuController()->performMenuItem("Copy"));
+  EXPECT_TRUE(UIMenuController::sharedMenuController()->performMenuItem(UIMenuController::kCopyTitle));
   EXPECT_FALSE(UIMenuController::sharedMenuController()->isMenuVisible());
   EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), "before");
   label->setText("答案");
