@@ -76,6 +76,8 @@ TEST_F(DiscussLogic, TwoQuickReleasesLoadOneEarlierPageAndHeadTheListOnce) {
     adapter->scrollViewDidEndDragging(*table, false);
     RunLoop::main().advance(0.05);
   }
+  // The list has opened: the load starts, and its reply is merged.
+  RunLoop::main().advance(VipRefreshView::kAnimationSeconds);
   settle();
   EXPECT_EQ(server.requestsTo(kPage).size(), 1u);
   const Rows rows = rowsOf(*screen);
