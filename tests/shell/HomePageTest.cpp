@@ -20,6 +20,7 @@
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITextField.h"
@@ -170,6 +171,25 @@ TEST_F(HomePage, TheCameraSitsAThirdDownAndTheActivityBelowIt) {
   const CGFloat top = (568 - 150) * 0.33;
   EXPECT_DOUBLE_EQ(HomePageViewController::viewBottomFor(568, 150), top + 150 + (568 - top - 150) * 0.35);
   EXPECT_DOUBLE_EQ(page->buttonCamera()->frame().origin.y, top);
+}
+
+// The first thing a person sees: a drawn disc with the camera, pressed and
+// not, and the title under the camera inside it, not a bare white square.
+TEST_F(HomePage, TheCameraButtonIsADrawnDiscWithItsTitleUnderTheCamera) {
+  auto camera = page->buttonCamera();
+  for (unsigned state : {UIControlStateNormal, UIControlStateHighlighted}) {
+    SCOPED_TRACE(state);
+    auto picture = camera->backgroundImageForState(state);
+    ASSERT_TRUE(picture) << "the bundle lacks the picture";
+    EXPECT_EQ(picture->size(), CGSizeMake(150, 150));
+  }
+  EXPECT_NE(camera->backgroundImageForState(UIControlStateHighlighted), camera->backgroundImageForState(UIControlStateNormal));
+  EXPECT_FALSE(camera->backgroundColor()) << "no square plate behind the disc";
+  camera->layoutIfNeeded();
+  const CGRect title = camera->titleLabel()->frame();
+  EXPECT_EQ(camera->titleLabel()->text(), HomePageViewController::kCameraLabel);
+  EXPECT_GT(title.origin.y, camera->bounds().size.height / 2) << "below the camera";
+  EXPECT_LT(CGRectGetMaxY(title), camera->bounds().size.height - 20) << "inside the disc";
 }
 
 TEST_F(HomePage, TheMessageCountShowsUpToNinetyNine) {

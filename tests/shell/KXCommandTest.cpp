@@ -9,6 +9,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIWebView.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
 #include "shell/base/ScreenTable.h"
@@ -172,6 +173,24 @@ TEST_F(Command, ABrowserLinkWhoseAddressHoldsAQueryOpensThatAddressWithItsTitle)
     ASSERT_TRUE(browser);
     EXPECT_EQ(browser->targetURL(), address);
     EXPECT_EQ(browser->labelTitle()->text(), "Pibbet介绍");
+    nav->popViewControllerAnimated(false);
+    settle();
+  }
+}
+
+// A link that names a browser but no address opens an empty browser: its
+// class name is no page to ask the network for.
+TEST_F(Command, ABrowserLinkWithoutAnAddressLoadsNothing) {
+  const char* links[] = {"KXCommand://Switch?className=WapBrowserViewController&type=0",
+                         "KXCommand://Switch?className=WapBrowserViewController&type=0&args={\"key_web_title\":\"帮助\"}"};
+  for (const char* link : links) {
+    SCOPED_TRACE(link);
+    open(link);
+    auto browser = std::dynamic_pointer_cast<WapBrowserViewController>(nav->topViewController());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->targetURL(), "");
+    ASSERT_TRUE(browser->webView());
+    EXPECT_EQ(browser->webView()->request().URL, "");
     nav->popViewControllerAnimated(false);
     settle();
   }

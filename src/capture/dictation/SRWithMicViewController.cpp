@@ -7,6 +7,7 @@
 #include "kit/modal/KXAlertView.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/TextReplacement.h"
 #include "platform/uikit/NSValue.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIImage.h"
@@ -226,8 +227,9 @@ void SRWithMicViewController::speechRecognizerViewController(SpeechRecognizerVie
   std::string text;
   NSRange selection{0, 0};
   if (!input || !readTextInput(input, text, selection)) return;
-  const std::string prefix = Text::substringToUtf16Index(text, selection.location);
-  const std::string suffix = Text::substringFromUtf16Index(text, selection.location + selection.length);
+  // The selection is replaced as given, as typing would replace it.
+  const std::string prefix = Text::replacingUtf16Range(text, selection.location, Text::kNotFound, "");
+  const std::string suffix = Text::replacingUtf16Range(text, 0, selection.location + selection.length, "");
   if (!isTextLengthLimitLeagalStringPre(prefix, result, suffix)) {
     char title[128];
     std::snprintf(title, sizeof title, kTooLongFormat, static_cast<long>(textLengthLimit_));

@@ -28,6 +28,15 @@ void finishStep(const std::weak_ptr<TaskQueue>& weakQueue, const std::shared_ptr
   queue->stop();
 }
 
+// Removes a file of the temporary folder the upload no longer needs; one
+// already gone is no fault.
+void removeFile(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+
 void failConversion(const std::shared_ptr<TaskQueue>& queue) {
   queue->args()[HttpUploadService::kResultKey] = ServiceResultObject::resultObjectWithCode(
       HttpUploadService::kAudioConversionFailure, HttpUploadService::kAudioConversionFailureDetail);
@@ -168,11 +177,19 @@ void HttpUploadService::addUploadAudioTask(const std::shared_ptr<AudioSource>& a
       running->cancel();
       return;
     }
+    // A clip sent before (its post then failed and is sent again) is on the
+    // server already and its recording is gone: its address is posted as it
+    // is.
+    if (audio && hasText(audio->netURL()) && !hasText(audio->localURL())) {
+      running->resume();
+      return;
+    }
     std::weak_ptr<TaskQueue> weakQueue = running;
     const std::string target = audio && audio->localURL() ? mp3PathFor(*audio->localURL()) : std::string();
     const bool started = AudioConverter::convertToMp3(
-        audio, target, [audio, caller, weakQueue](const std::shared_ptr<AudioSource>& mp3) {
+        audio, target, [audio, caller, weakQueue, target](const std::shared_ptr<AudioSource>& mp3) {
           auto queue = weakQueue.lock();
+          if (!mp3 || !queue) removeFile(target);
           if (!queue) return;
           if (!mp3) {
             failConversion(queue);
@@ -180,14 +197,24 @@ void HttpUploadService::addUploadAudioTask(const std::shared_ptr<AudioSource>& a
           }
           auto object = caller.lock();
           if (!object) {
+            removeFile(target);
             queue->cancel();
             return;
           }
           UploadAudioRecorderService::getInstance()->startUploadAudioRecorder(
               mp3, object,
-              [audio, weakQueue](const std::shared_ptr<AudioSource>& uploaded,
-                                 const std::shared_ptr<ServiceResultObject>& result) {
-                if (result && result->code == 0) audio->setNetURL(uploaded->netURL());
+              [audio, weakQueue, target](const std::shared_ptr<AudioSource>& uploaded,
+                                         const std::shared_ptr<ServiceResultObject>& result) {
+                // The MP3 is made again for every attempt.
+                removeFile(target);
+                if (result && result->code == 0) {
+                  audio->setNetURL(uploaded->netURL());
+                  // Sent: the recording now lives on the server, and the
+                  // temporary folder does not fill up with every voice sent.
+                  // Its player fetches it from there.
+                  if (audio->localURL()) removeFile(*audio->localURL());
+                  audio->setLocalURL(std::nullopt);
+                }
                 finishStep(weakQueue, result);
               });
         });

@@ -1,6 +1,7 @@
 #include "capture/voice/RecordAudioViewController.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "analytics/KXUMSAgent.h"
@@ -350,6 +351,12 @@ void RecordAudioViewController::deleteRecorderBtnOnClicked(UIControl&) {
   KXAlertView::initWithTitle("是否删除录音", "", "不是", "是的", [weak](std::int64_t index) {
     auto me = weak.lock();
     if (!me || index != 1) return;
+    // Deleted means gone from the temporary folder too, not only from the
+    // panel; a clip already sent has no file here any more.
+    if (me->recorder_ && me->recorder_->localURL()) {
+      std::error_code ignored;
+      std::filesystem::remove(*me->recorder_->localURL(), ignored);
+    }
     me->resetRecordView();
     me->outlets_.recordAudioView->setHidden(false);
     me->outlets_.playRecorderView->setHidden(true);

@@ -6,6 +6,7 @@
 
 #include "community/model/CommunityComment.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/TextReplacement.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/NSStringDrawing.h"
 #include "platform/uikit/UIFont.h"
@@ -106,8 +107,7 @@ bool CommunityCommentProposeViewController::textView(UITextView& textView, NSRan
     const std::size_t prefixLength = Text::utf16Length(prefix);
     if (range.location + 1 < prefixLength) return false;
     const std::string& current = textView.text();
-    const std::string after = Text::substringToUtf16Index(current, range.location) + text +
-                              Text::substringFromUtf16Index(current, range.location + range.length);
+    const std::string after = Text::replacingUtf16Range(current, range.location, range.length, text);
     if (after != prefix && prefix.find(after) != std::string::npos) {
       // The "：" went: the reply ends and the text with it.
       textView.setText("");

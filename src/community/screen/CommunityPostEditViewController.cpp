@@ -9,6 +9,7 @@
 #include "kit/image/ImagePreView.h"
 #include "kit/modal/KXAlertView.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/TextReplacement.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
@@ -167,8 +168,7 @@ bool CommunityPostEditViewController::fitsLength(const std::string& text) {
 
 bool CommunityPostEditViewController::textView(UITextView& view, NSRange range, const std::string& text) {
   const std::string& current = view.text();
-  const std::string after = Text::substringToUtf16Index(current, range.location) + text +
-                            Text::substringFromUtf16Index(current, range.location + range.length);
+  const std::string after = Text::replacingUtf16Range(current, range.location, range.length, text);
   if (fitsLength(after)) return true;
   KXAlertView::initWithTitle(kTooLongText, "", kTooLongButton)->show();
   return false;

@@ -21,6 +21,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NumberRange.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/TextReplacement.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/NSStringDrawing.h"
 #include "platform/uikit/NSValue.h"
@@ -354,8 +355,7 @@ std::size_t DailyCommentViewController::countedLength(const std::string& text) {
 
 bool DailyCommentViewController::textViewShouldChangeText(UITextView& view, NSRange range, const std::string& text) {
   const std::string& current = view.text();
-  const std::string proposed = Text::substringToUtf16Index(current, range.location) + text +
-                               Text::substringFromUtf16Index(current, NSMaxRange(range));
+  const std::string proposed = Text::replacingUtf16Range(current, range.location, range.length, text);
   if (countedLength(proposed) > kMaxLength) {
     char message[128];
     std::snprintf(message, sizeof message, kTooLong, static_cast<int>(kMaxLength));

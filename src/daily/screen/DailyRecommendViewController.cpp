@@ -4,7 +4,6 @@
 
 #include "daily/feed/DailyManager.h"
 #include "daily/model/DailyPaper.h"
-#include "daily/screen/DailyHomeViewController.h"
 #include "daily/view/DailyRecommendCell.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "kit/modal/KXToast.h"
@@ -68,9 +67,7 @@ void DailyRecommendViewController::viewDidLoad() {
   dataOffset_ = 0;
   dailyArray_.clear();
   isAllLoad_ = false;
-  // A list opened from a page link that names no category (the web
-  // article knows only its number) is titled as the daily feed.
-  lableTitle->setText(titleString_.empty() ? DailyHomeViewController::kTitle : titleString_);
+  lableTitle->setText(titleString_);
   const auto me = std::static_pointer_cast<DailyRecommendViewController>(shared_from_this());
   dailyTableView->registerNib(DailyRecommendCell::kNibName, DailyRecommendCell::kNibName);
   dailyTableView->setDataSource(me);

@@ -196,6 +196,8 @@ void DisTableViewAdapter::scrollViewWillEndDragging(UIScrollView& scrollView, CG
 }
 
 void DisTableViewAdapter::vipRefreshViewDidBeginRefresh(VipRefreshView&) {
+  // One earlier page at a time: a second would merge the same page again.
+  if (isLoading_) return;
   isLoading_ = true;
   if (auto d = delegate_.lock()) d->disTableViewAdapterDelegateDidGetMoreDiscusses(*this);
 }

@@ -146,7 +146,10 @@ DiscussVcProxy::Entries DiscussVcProxy::setDataFrom(const Entries& page) {
   dataOffset_ += static_cast<std::int64_t>(page.size());
   if (static_cast<std::int64_t>(page.size()) < kPageSize) {
     if (disTableViewAdapter) disTableViewAdapter->setIsAllLoaded(true);
-    addExtraInquiry(target);
+    // The question, supplement and answer rows head the list once: a short
+    // page that still arrives after the first one adds them no second time.
+    if (!extraInquiryAdded_) addExtraInquiry(target);
+    extraInquiryAdded_ = true;
   }
   for (auto it = page.rbegin(); it != page.rend(); ++it) {
     if (!*it) continue;

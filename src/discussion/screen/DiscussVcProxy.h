@@ -104,6 +104,8 @@ class DiscussVcProxy : public DisTableViewAdapterDelegate, public std::enable_sh
   std::vector<std::shared_ptr<SupplyQuestion>> supplyQuestions_;
   std::weak_ptr<DiscussViewController> discussController_;
   std::int64_t dataOffset_ = 0;
+  // The question, supplement and answer rows are in the list.
+  bool extraInquiryAdded_ = false;
 };
 
 }  // namespace kelvo

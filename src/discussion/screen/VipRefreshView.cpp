@@ -122,10 +122,12 @@ bool VipRefreshView::isDelegateAllLoaded() {
   return d && d->vipRefreshViewDataSourceIsAllLoaded(*this);
 }
 
+bool VipRefreshView::isBusy() { return refreshStarting_ || delegateIsLoading(); }
+
 void VipRefreshView::refreshScrollViewDidScroll(UIScrollView& scrollView) {
   if (pullState_ == kLoading || pullState_ == kAllLoaded || !scrollView.isDragging()) return;
   const double y = scrollView.contentOffset().y;
-  const bool loading = delegateIsLoading();
+  const bool loading = isBusy();
   if (pullState_ == kPulling && y > -kThreshold && y < 0 && !loading) {
     setState(kNormal);
   } else if (pullState_ == kNormal && y < -kThreshold && !loading) {
@@ -137,8 +139,12 @@ void VipRefreshView::refreshScrollViewDidScroll(UIScrollView& scrollView) {
 void VipRefreshView::refreshScrollViewDidEndDragging(UIScrollView& scrollView) {
   if (pullState_ == kLoading || pullState_ == kAllLoaded) return;
   const double y = scrollView.contentOffset().y;
-  const bool loading = delegateIsLoading();
+  // A load counts from the release on: the delegate hears of it only when
+  // the opening animation ends, and a second release inside those 0.3 s
+  // must not start a second load.
+  const bool loading = isBusy();
   if (y <= -kThreshold && !loading && delegate_.lock()) {
+    refreshStarting_ = true;
     // The view's bottom 40 points stay in sight while the page loads.
     auto scroll = std::static_pointer_cast<UIScrollView>(scrollView.shared_from_this());
     std::weak_ptr<VipRefreshView> weak = sharedFromThisAs<VipRefreshView>();
@@ -153,6 +159,7 @@ void VipRefreshView::refreshScrollViewDidEndDragging(UIScrollView& scrollView) {
 }
 
 void VipRefreshView::beginRefresh() {
+  refreshStarting_ = false;
   setState(kLoading);
   if (auto d = delegate_.lock()) d->vipRefreshViewDidBeginRefresh(*this);
 }
@@ -160,7 +167,7 @@ void VipRefreshView::beginRefresh() {
 void VipRefreshView::refreshScrollViewWillEndDragging(UIScrollView& scrollView, CGPoint,
                                                       CGPoint& targetContentOffset) {
   if (pullState_ == kLoading || pullState_ == kAllLoaded) return;
-  if (scrollView.contentOffset().y < -kThreshold && !delegateIsLoading()) {
+  if (scrollView.contentOffset().y < -kThreshold && !isBusy()) {
     targetContentOffset = scrollView.contentOffset();
   }
 }

@@ -77,11 +77,16 @@ class VipRefreshView : public UIView {
 
  private:
   bool delegateIsLoading();
+  // A load is starting (released, opening animation running) or running.
+  bool isBusy();
   void showRandomTipAndBackground();
   void beginRefresh();
 
   std::weak_ptr<VipRefreshViewDelegate> delegate_;
   int pullState_ = kNormal;
+  // Released past the threshold; the delegate is told when the list has
+  // opened.
+  bool refreshStarting_ = false;
   std::shared_ptr<UILabel> labelRefresh_;
   std::shared_ptr<UILabel> labelTips_;
   std::shared_ptr<UIImageView> backgroundImage_;

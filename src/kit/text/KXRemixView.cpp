@@ -20,6 +20,7 @@
 #include "platform/uikit/CTFramesetter.h"
 #include "platform/uikit/CTLine.h"
 #include "platform/uikit/CTRunDelegate.h"
+#include "platform/uikit/ShownText.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UILongPressGestureRecognizer.h"
@@ -152,8 +153,11 @@ void KXRemixView::setText(const std::optional<std::string>& text) {
 }
 
 void KXRemixView::appendText(const std::string& text, const NSTextAttributes& attributes) {
-  if (text.empty()) return;
-  content_->appendString(text, attributes);
+  // Messages come from other users: as in labels, no NUL and no direction
+  // control reaches the drawing (a U+202E would turn the rest of the row).
+  const std::string shown = shownText(text);
+  if (shown.empty()) return;
+  content_->appendString(shown, attributes);
 }
 
 void KXRemixView::appendPicture(double width, double height, const std::string& url) {

@@ -20,6 +20,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/TextReplacement.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/NSStringDrawing.h"
 #include "platform/uikit/UIButton.h"
@@ -274,8 +275,7 @@ void QuestionViewController::textViewDidEndEditing(UITextView& textView) {
 
 bool QuestionViewController::textView(UITextView& textView, NSRange range, const std::string& text) {
   const std::string current = textView.text();
-  std::string after = Text::substringToUtf16Index(current, range.location) + text +
-                      Text::substringFromUtf16Index(current, range.location + range.length);
+  std::string after = Text::replacingUtf16Range(current, range.location, range.length, text);
   // A final newline counts as one character, the others as none.
   if (!after.empty() && after.back() == '\n') after += 'z';
   if (Text::utf16Length(withoutCharacters(after, "\n")) <= kMaxTextLength) return true;

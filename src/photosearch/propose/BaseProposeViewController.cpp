@@ -13,6 +13,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/TextReplacement.h"
 #include "platform/uikit/NSStringDrawing.h"
 #include "platform/uikit/NSValue.h"
 #include "platform/uikit/UIButton.h"
@@ -298,8 +299,7 @@ void BaseProposeViewController::textViewDidChange(UITextView&) {
 
 bool BaseProposeViewController::textView(UITextView& textView, NSRange range, const std::string& text) {
   const std::string& current = textView.text();
-  const std::string after = Text::substringToUtf16Index(current, range.location) + text +
-                            Text::substringFromUtf16Index(current, range.location + range.length);
+  const std::string after = Text::replacingUtf16Range(current, range.location, range.length, text);
   if (countedLength(after) <= maxInputTextCount_) {
     resizeTextView(textView, after);
     return true;

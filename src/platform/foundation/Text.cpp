@@ -1,6 +1,7 @@
 #include "platform/foundation/Text.h"
 
 #include "platform/foundation/ChineseSortKey.h"
+#include "platform/foundation/TextReplacement.h"
 
 #include <algorithm>
 #include <array>
@@ -75,10 +76,9 @@ std::size_t clusterStartAtOrBefore(std::string_view utf8, std::size_t offset) {
   return start;
 }
 
-// The byte offset at which the first `utf16Index` units end, moved back to
-// the start of the composed character a cut would split (a surrogate pair, a
-// base and its combining marks, an emoji sequence joined or modified).
-std::size_t byteOffsetOfUtf16Index(std::string_view utf8, std::size_t utf16Index) {
+// The byte offset at which the first `utf16Index` units end; a cut inside a
+// surrogate pair (or an ill-formed sequence) moves back to its start.
+std::size_t codePointOffsetOfUtf16Index(std::string_view utf8, std::size_t utf16Index) {
   const std::uint8_t* s = bytesOf(utf8);
   std::size_t length = utf8.size();
   std::size_t i = 0;
@@ -89,10 +89,18 @@ std::size_t byteOffsetOfUtf16Index(std::string_view utf8, std::size_t utf16Index
     U8_NEXT(s, i, length, c);
     // An ill-formed sequence stands for one U+FFFD, a single unit.
     std::size_t width = c >= 0 ? static_cast<std::size_t>(U16_LENGTH(c)) : 1;
-    if (units + width > utf16Index) return clusterStartAtOrBefore(utf8, start);
+    if (units + width > utf16Index) return start;
     units += width;
   }
   return length;
+}
+
+// The same, moved further back to the start of the composed character a cut
+// would split (a base and its combining marks, an emoji sequence joined or
+// modified).
+std::size_t byteOffsetOfUtf16Index(std::string_view utf8, std::size_t utf16Index) {
+  const std::size_t offset = codePointOffsetOfUtf16Index(utf8, utf16Index);
+  return offset < utf8.size() ? clusterStartAtOrBefore(utf8, offset) : offset;
 }
 
 // ---- Regular expressions ----
@@ -406,6 +414,17 @@ std::string substringWithUtf16Range(std::string_view utf8, std::size_t location,
   std::size_t from = byteOffsetOfUtf16Index(utf8, location);
   std::size_t to = byteOffsetOfUtf16Index(utf8, end);
   return std::string(utf8.substr(from, to - from));
+}
+
+std::string replacingUtf16Range(std::string_view utf8, std::size_t location, std::size_t length,
+                               std::string_view replacement) {
+  const std::size_t end = length > kNotFound - location ? kNotFound : location + length;
+  const std::size_t from = codePointOffsetOfUtf16Index(utf8, location);
+  const std::size_t to = std::max(from, codePointOffsetOfUtf16Index(utf8, end));
+  std::string replaced;
+  replaced.reserve(from + replacement.size() + (utf8.size() - to));
+  replaced.append(utf8.substr(0, from)).append(replacement).append(utf8.substr(to));
+  return replaced;
 }
 
 std::size_t gb18030Length(std::string_view utf8) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/TextReplacement.h"
+
 namespace kelvo {
 
 void NSTextAttributes::merge(const NSTextAttributes& other) {
@@ -153,7 +155,7 @@ void NSAttributedString::replaceCharactersInRange(NSRange range, const std::stri
   const NSTextAttributes inherited =
       attributesAtIndex(end > start ? start : (start > 0 ? start - 1 : 0));
   const std::size_t inserted = Text::utf16Length(text);
-  text_ = Text::substringToUtf16Index(text_, start) + text + Text::substringFromUtf16Index(text_, end);
+  text_ = Text::replacingUtf16Range(text_, start, end - start, text);
   length_ = length_ - (end - start) + inserted;
   auto map = [&](std::size_t p) {
     if (p <= start) return p;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/uikit/CGContext.h"
+#include "platform/uikit/ShownText.h"
 #include "platform/uikit/TextDrawing.h"
 #include "platform/uikit/UIGraphics.h"
 
@@ -14,48 +15,6 @@ namespace kelvo {
 namespace {
 
 CGFloat roundUp(CGFloat v) { return std::ceil(v - 1e-9); }
-
-// Whether the UTF-8 sequence at `text[i]` is a control that embeds,
-// overrides or isolates a direction (U+202A..U+202E, U+2066..U+2069).
-bool isDirectionControlAt(std::string_view text, std::size_t i) {
-  if (i + 2 >= text.size() || static_cast<unsigned char>(text[i]) != 0xE2) return false;
-  const auto second = static_cast<unsigned char>(text[i + 1]);
-  const auto third = static_cast<unsigned char>(text[i + 2]);
-  return (second == 0x80 && third >= 0xAA && third <= 0xAE) || (second == 0x81 && third >= 0xA6 && third <= 0xA9);
-}
-
-// The text a label shows: a name or short text from a server must not
-// reverse or reorder what stands beside it, nor carry a NUL into the
-// drawing, so those characters are dropped.
-std::string shownText(std::string_view text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\0') continue;
-    if (isDirectionControlAt(text, i)) {
-      i += 2;
-      continue;
-    }
-    shown += text[i];
-  }
-  return shown;
-}
-
-// The same for a text with attributes: each dropped character leaves its
-// run, the rest keep theirs. Both kinds are one UTF-16 unit.
-NSAttributedString shownText(NSAttributedString text) {
-  const std::string& plain = text.string();
-  std::vector<std::size_t> dropped;  // UTF-16 indices
-  std::size_t unit = 0;
-  for (std::size_t i = 0; i < plain.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(plain[i]);
-    if ((byte & 0xC0) == 0x80) continue;  // inside a character
-    if (byte == 0 || isDirectionControlAt(plain, i)) dropped.push_back(unit);
-    unit += byte >= 0xF0 ? 2 : 1;
-  }
-  for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) text.replaceCharactersInRange(NSMakeRange(*it, 1), "");
-  return text;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/TextReplacement.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/TextDrawing.h"
 #include "platform/uikit/TextMetrics.h"
@@ -84,8 +85,7 @@ bool UITextField::resignFirstResponder() {
 bool UITextField::edit(NSRange range, const std::string& text) {
   auto keep = self();
   if (auto d = delegate_.lock(); d && !d->textField(*this, range, text)) return false;
-  text_ = Text::substringToUtf16Index(text_, range.location) + text +
-          Text::substringFromUtf16Index(text_, range.location + range.length);
+  text_ = Text::replacingUtf16Range(text_, range.location, range.length, text);
   selection_ = NSMakeRange(range.location + Text::utf16Length(text), 0);
   setNeedsDisplay();
   NotificationCenter::defaultCenter()->post(UITextFieldTextDidChangeNotification, this);

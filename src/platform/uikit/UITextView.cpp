@@ -5,6 +5,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/TextReplacement.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/TextDrawing.h"
 #include "platform/uikit/TextMetrics.h"
@@ -75,8 +76,7 @@ bool UITextView::resignFirstResponder() {
 bool UITextView::edit(NSRange range, const std::string& text, bool marks) {
   auto keep = self();
   if (auto d = delegate_.lock(); d && !d->textView(*this, range, text)) return false;
-  text_ = Text::substringToUtf16Index(text_, range.location) + text +
-          Text::substringFromUtf16Index(text_, range.location + range.length);
+  text_ = Text::replacingUtf16Range(text_, range.location, range.length, text);
   if (attributedText_) attributedText_->replaceCharactersInRange(range, text);
   selection_ = NSMakeRange(range.location + Text::utf16Length(text), 0);
   // Composing text is marked before anyone hears of the change, as those

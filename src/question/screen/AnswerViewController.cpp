@@ -966,10 +966,7 @@ void AnswerViewController::sendAnswer(const std::shared_ptr<UserTalking>& talkin
   if (UserCenter::myUserCenter()->isLoggedIn()) {
     dataHandler_->submitAnswerWithTalking(talking);
     tableViewAnswers_->reloadData();
-    if (tableViewAnswers_->numberOfRowsInSection(0) > 2) {
-      tableViewAnswers_->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(2, 0), UITableViewScrollPosition::Middle,
-                                                true);
-    }
+    scrollToNewAnswer();
     if (const auto& composer = answerViewAudioHandler_->proposeViewController()) composer->resetProposeContent();
     refreshManager_->adjustFrame(0);
     // The guide explains the picture to someone about to answer; once the
@@ -984,6 +981,18 @@ void AnswerViewController::sendAnswer(const std::shared_ptr<UserTalking>& talkin
     self->isAutoSendingAnswer_ = true;
     self->jumpToLogin();
   })->show();
+}
+
+// The new answer is the first answer row, right under the question. It is
+// brought to the middle of the list, or, when taller than the list, to its
+// top: a person sees the answer from its first line, never cut under the
+// title bar (the row after it, centred, would push half of it there).
+void AnswerViewController::scrollToNewAnswer() {
+  const auto row = NSIndexPath::indexPathForRow(1, 0);
+  if (tableViewAnswers_->numberOfRowsInSection(0) <= row.row) return;
+  const bool fits = tableViewAnswers_->rectForRowAtIndexPath(row).size.height <= tableViewAnswers_->bounds().size.height;
+  tableViewAnswers_->scrollToRowAtIndexPath(row, fits ? UITableViewScrollPosition::Middle : UITableViewScrollPosition::Top,
+                                            true);
 }
 
 void AnswerViewController::jumpToLogin() {

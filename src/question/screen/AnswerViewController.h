@@ -265,6 +265,7 @@ class AnswerViewController : public BaseViewController,
 
   // ---- Own operations ----
   void sendAnswer(const std::shared_ptr<UserTalking>& talking);
+  void scrollToNewAnswer();
   void supplyQuestion(const std::shared_ptr<UserTalking>& talking);
   void collectQuestion();
   void toComment(const std::shared_ptr<UserAnswer>& answer);

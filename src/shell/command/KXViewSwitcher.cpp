@@ -45,8 +45,12 @@ bool KXViewSwitcher::switchView(const KXCommand& command) {
   const auto kind = ScreenTable::kindOf(className);
   const auto wanted = type == kPresentNavigation ? ScreenTable::Kind::NavigationController : ScreenTable::Kind::Screen;
   if (!kind || *kind != wanted) return false;
+  // No name is passed: the table then gives each screen the interface file
+  // registered under its class name. Passed on, the class name would reach
+  // screens whose one text argument is not a file name at all (a browser
+  // would take it for its page address and ask the network for it).
   auto screen = type == kPresentNavigation ? ScreenTable::create(className, ScreenTable::kInit)
-                                           : ScreenTable::create(className, ScreenTable::kInitWithNibName, {className});
+                                           : ScreenTable::create(className, ScreenTable::kInitWithNibName);
   if (!screen) return false;
   setArguments(*screen, arguments);
 

@@ -13,6 +13,9 @@
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
@@ -27,6 +30,11 @@ namespace kelvo {
 namespace {
 
 constexpr CGFloat kCameraSize = 150;
+constexpr const char* kCameraPicture = "button_homepage_camera";
+constexpr const char* kCameraPressedPicture = "button_homepage_camera_highlighted";
+constexpr CGFloat kCameraTitleSize = 16;
+// The title's centre moves from the disc's centre to below the camera.
+constexpr CGFloat kCameraTitleDrop = 70;
 constexpr CGFloat kTopBarY = 28;
 constexpr CGFloat kActivityHeight = 60;
 
@@ -51,9 +59,14 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
   content->addSubview(outlets.messageView);
 
   outlets.buttonCamera = UIButton::create(CGRectMake((bounds.size.width - kCameraSize) / 2, 0, kCameraSize, kCameraSize));
-  outlets.buttonCamera->setBackgroundColor(UIColor::whiteColor());
+  // A white disc with the camera in its upper half; the title stands under
+  // the camera, inside the disc.
+  outlets.buttonCamera->setBackgroundImage(UIImage::imageNamed(kCameraPicture), UIControlStateNormal);
+  outlets.buttonCamera->setBackgroundImage(UIImage::imageNamed(kCameraPressedPicture), UIControlStateHighlighted);
   outlets.buttonCamera->setTitle(std::string(HomePageViewController::kCameraLabel), UIControlStateNormal);
-  // The same green reads on the button's white.
+  outlets.buttonCamera->titleLabel()->setFont(UIFont::boldSystemFontOfSize(kCameraTitleSize));
+  outlets.buttonCamera->setTitleEdgeInsets(UIEdgeInsetsMake(kCameraTitleDrop, 0, 0, 0));
+  // The same green reads on the disc's white.
   outlets.buttonCamera->setTitleColor(ColorStyle::readableGreenColor(), UIControlStateNormal);
   outlets.buttonCamera->setTitleColor(ColorStyle::readableGreenPressedColor(), UIControlStateHighlighted);
   content->addSubview(outlets.buttonCamera);

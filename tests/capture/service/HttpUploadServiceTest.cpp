@@ -106,13 +106,10 @@ TEST_F(HttpUploadServiceOverLoopback, APostingFlowUploadsItsPhotoAndVoiceBeforeI
   EXPECT_EQ(requests[2].formField("seconds"), "1");
   EXPECT_EQ(requests[2].formField("fileUrl"), kFileUrl);
 
-  // What went up is the MP3 made beside the recording.
+  // What went up is an MP3 of the recording.
   const auto* file = requests[1].part("file");
   ASSERT_NE(file, nullptr);
   const Bytes sent(file->data.begin(), file->data.end());
-  auto beside = Files::read(Sandbox::tmpPath() + "/QWERTYUI_1400000000.mp3");
-  ASSERT_TRUE(beside.ok());
-  EXPECT_EQ(sent, *beside);
   auto frames = testing::mp3Frames(sent);
   ASSERT_TRUE(frames.has_value());
   ASSERT_FALSE(frames->empty());
@@ -182,7 +179,6 @@ TEST_F(HttpUploadServiceOverLoopback, AVoiceClipThatCannotBeConvertedStopsTheFlo
   auto empty = std::make_shared<AudioSource>();
   empty->setLocalURL(emptyPath);
   auto withoutFile = std::make_shared<AudioSource>();
-  withoutFile->setNetURL("http://files.example/old.mp3");
   struct Row {
     const char* name;
     std::shared_ptr<AudioSource> voice;
@@ -191,7 +187,7 @@ TEST_F(HttpUploadServiceOverLoopback, AVoiceClipThatCannotBeConvertedStopsTheFlo
       // A clip of no format is refused by the converter at once.
       {"a recording of no format", empty},
       // The converter never answers for it; the flow must still end.
-      {"a clip without a local file", withoutFile},
+      {"a clip without a file or an address", withoutFile},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -214,6 +210,42 @@ TEST_F(HttpUploadServiceOverLoopback, AVoiceClipThatCannotBeConvertedStopsTheFlo
     EXPECT_TRUE(server.requestsTo("/mobile/addVoice.json").empty());
   }
   EXPECT_FALSE(Files::exists(Sandbox::tmpPath() + "/EMPTYREC_1400000000.mp3"));
+}
+
+// The temporary folder keeps no voice that went up: the recording and its
+// MP3 go once the server has the clip, whose address is then posted as it is
+// when the post is sent again. A refused upload keeps the recording for the
+// next attempt, but not the MP3, which each attempt makes anew.
+TEST_F(HttpUploadServiceOverLoopback, ASentVoiceLeavesNoFilesAndGoesUpOnce) {
+  const std::string recordingPath = Sandbox::tmpPath() + "/ZXCVBNMA_1400000000.caf";
+  const std::string mp3Path = Sandbox::tmpPath() + "/ZXCVBNMA_1400000000.mp3";
+  auto service = std::make_shared<PostingService>();
+  auto voice = recording("ZXCVBNMA_1400000000", 0.5);
+  auto send = [&] {
+    Flow flow;
+    service->addUploadAudioTask(voice, caller, flow.queue);
+    flow.start();
+    EXPECT_TRUE(runUntil([&] { return flow.finished; }));
+    return flow.stopped;
+  };
+
+  server.route("POST", "/upload/file_upload.json", Reply::json(uploadReply(-9, nullptr)));
+  EXPECT_TRUE(send());
+  EXPECT_TRUE(Files::exists(recordingPath)) << "kept for the next attempt";
+  EXPECT_FALSE(Files::exists(mp3Path));
+
+  routeSuccesses(server);
+  EXPECT_FALSE(send());
+  EXPECT_EQ(voice->netURL(), kFileUrl);
+  EXPECT_FALSE(Files::exists(recordingPath));
+  EXPECT_FALSE(Files::exists(mp3Path));
+  EXPECT_FALSE(voice->localURL()) << "played from the server from now on";
+
+  // The post failed and is sent again.
+  EXPECT_FALSE(send());
+  EXPECT_EQ(voice->netURL(), kFileUrl);
+  EXPECT_EQ(server.requestsTo("/upload/file_upload.json").size(), 2u);
+  EXPECT_EQ(server.requestsTo("/mobile/addVoice.json").size(), 1u);
 }
 
 }  // namespace http_upload_service_test

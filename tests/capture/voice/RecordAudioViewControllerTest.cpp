@@ -177,6 +177,7 @@ TEST_F(RecordAudioPanel, DeleteAsksFirstAndCancelKeepsThePlayingClipPaused) {
   EXPECT_EQ(panel->playerClient()->status(), AudioPlayerClient::kPaused);
   ASSERT_TRUE(testing::answerAlert(0));  // "不是"
   EXPECT_EQ(panel->recorder(), clip);
+  EXPECT_TRUE(Files::exists(*clip->localURL()));
   EXPECT_EQ(panel->playerClient()->status(), AudioPlayerClient::kPaused);
   EXPECT_FALSE(ui().playRecorderView->isHidden());
 
@@ -187,7 +188,7 @@ TEST_F(RecordAudioPanel, DeleteAsksFirstAndCancelKeepsThePlayingClipPaused) {
   EXPECT_FALSE(ui().recordAudioView->isHidden());
   EXPECT_TRUE(ui().playRecorderView->isHidden());
   EXPECT_EQ(ui().recordAudioDurationLabel->text(), "0:00");
-  EXPECT_TRUE(Files::exists(*clip->localURL())) << "the file stays in the temporary folder";
+  EXPECT_FALSE(Files::exists(*clip->localURL())) << "a deleted recording leaves the temporary folder";
 }
 
 TEST_F(RecordAudioPanel, AClipThatIsNotMp3CannotBePlayedBack) {

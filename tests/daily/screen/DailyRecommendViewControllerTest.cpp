@@ -77,6 +77,19 @@ TEST_F(DailyCategoryList, AShortPageEndsTheFooter) {
   EXPECT_EQ(cell->labelDate->text(), "12.14");
 }
 
+TEST_F(DailyCategoryList, TheTitleIsTheNameItWasOpenedWith) {
+  server.route("GET", kList, listPage(1, 3));
+  // A page link may name no category: the title bar stays empty rather
+  // than claiming another list's name.
+  for (const char* name : {"", "趣味科学"}) {
+    SCOPED_TRACE(name);
+    list = std::make_shared<DailyRecommendViewController>(name, 6);
+    push(list);
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(list->lableTitle->text(), name);
+  }
+}
+
 TEST_F(DailyCategoryList, AnEmptyCategoryShowsAnEmptyListWithNothingMoreToLoad) {
   server.route("GET", kList, listPage(1, 0));
   open();

@@ -62,6 +62,34 @@ TEST_F(DiscussLogic, FullFirstPageHidesTheQuestionUntilAShortEarlierPage) {
   EXPECT_TRUE(screen->adapter()->vipRefreshView()->isHidden()) << "nothing more to pull";
 }
 
+TEST_F(DiscussLogic, TwoQuickReleasesLoadOneEarlierPageAndHeadTheListOnce) {
+  server.route("GET", kDetail, Reply::json(detail(entries(30, 21))));
+  server.route("POST", kPage, Reply::json(page(entries(20, 12))));
+  auto screen = open();
+  auto adapter = screen->adapter();
+  auto table = adapter->tableView();
+  ASSERT_NE(table, nullptr);
+  // Pulled past the threshold and let go twice, the second time while the
+  // list is still opening for the first.
+  for (int release = 0; release < 2; ++release) {
+    table->setContentOffset(CGPointMake(0, -60));
+    adapter->scrollViewDidEndDragging(*table, false);
+    RunLoop::main().advance(0.05);
+  }
+  // The list has opened: the load starts, and its reply is merged.
+  RunLoop::main().advance(VipRefreshView::kAnimationSeconds);
+  settle();
+  EXPECT_EQ(server.requestsTo(kPage).size(), 1u);
+  const Rows rows = rowsOf(*screen);
+  for (const char* top : {"Q", "S", "A"}) {
+    SCOPED_TRACE(top);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), top), 1);
+  }
+  EXPECT_EQ(rows.front(), "Q");
+  EXPECT_EQ(rows.size(), 3u + 19u + 1u);
+  EXPECT_EQ(screen->proxy()->dataOffset(), 19);
+}
+
 TEST_F(DiscussLogic, EmptyFirstPageShowsTheQuestionSupplementsAnswerAndSpecialRow) {
   server.route("GET", kDetail, Reply::json(detail(Value::array())));
   auto screen = open();

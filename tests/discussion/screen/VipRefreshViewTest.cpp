@@ -140,6 +140,26 @@ TEST_F(VipRefreshViewByDrags, ReleaseWhileLoadingStartsNothingAndDoesNotSpringBa
   EXPECT_EQ(source->view->pullState(), VipRefreshView::kNormal);
 }
 
+// The delegate hears of a load only once the list has opened (0.3 s): a
+// second pull and release inside that time is no second load.
+TEST_F(VipRefreshViewByDrags, ASecondReleaseWhileTheListOpensStartsNothing) {
+  release(pullTo(-60));
+  advance(0.05);
+  auto again = UIEventSimulator::touchDown(window, CGPointMake(160, 100));
+  for (int step = 1; step <= 4; ++step) UIEventSimulator::touchMove({{again, CGPointMake(160, 100 + 30 * step)}});
+  ASSERT_LE(scroll->contentOffset().y, -VipRefreshView::kThreshold);
+  release(again);
+  advance(VipRefreshView::kAnimationSeconds + 0.05);
+  EXPECT_EQ(source->begins, 1);
+  EXPECT_EQ(source->view->pullState(), VipRefreshView::kLoading);
+  source->view->refreshScrollViewDataSourceDidFinishedLoading(*scroll);
+  advance(1);
+  EXPECT_EQ(source->begins, 1);
+  release(pullTo(-60));
+  advance(VipRefreshView::kAnimationSeconds + 0.05);
+  EXPECT_EQ(source->begins, 2) << "the next pull loads again";
+}
+
 TEST_F(VipRefreshViewByDrags, AllLoadedHidesTheViewForGood) {
   source->allLoaded = true;
   source->view->refreshScrollViewDataSourceDidFinishedLoading(*scroll);

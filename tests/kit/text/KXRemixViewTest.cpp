@@ -161,6 +161,30 @@ TEST(KXRemixView, ShowsItsDrawnTextToTheScreensProbe) {
   EXPECT_EQ(viewWithText(300, "")->inspectionText(), "");
 }
 
+// A message row shows another user's text: a right-to-left override or a
+// NUL in it (typed, or written as a reference) is not drawn, and a picture
+// after it keeps its place in the text.
+TEST(KXRemixView, DropsDirectionControlsAndNulFromTheTextItDraws) {
+  struct Row {
+    const char* name;
+    std::string markup;
+    std::string drawn;
+  };
+  const Row rows[] = {
+      {"an override", "答案\u202E是12", "答案是12"},
+      {"an isolate in bold", "<b>\u2067小明\u2069</b>说", "小明说"},
+      {"a reference to an override", "a&#x202E;b", "ab"},
+      {"a NUL", std::string("x\0y", 3), "xy"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(viewWithText(300, row.markup)->inspectionText(), row.drawn);
+  }
+  auto view = viewWithText(300, "\u202E甲<img width=\"20\" height=\"20\"/>乙");
+  ASSERT_EQ(view->images().size(), 1u);
+  EXPECT_EQ(view->images()[0]->index, 1u);
+}
+
 struct TapRecorder : KXRemixViewDelegate {
   std::vector<std::shared_ptr<KXRemixImage>> taps;
   void remixViewDidTaped(KXRemixView&, const std::shared_ptr<KXRemixImage>& image) override {

@@ -1,4 +1,5 @@
 #include "platform/foundation/Text.h"
+#include "platform/foundation/TextReplacement.h"
 #include "platform/foundation/ChineseSortKey.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,31 @@ TEST(Text, CutsInsideAComposedCharacterMoveBackBeforeIt) {
               row.text);
   }
   EXPECT_EQ(Text::substringWithUtf16Range("ae\u0301x", 2, 1), "e\u0301");
+}
+
+TEST(Text, AReplacementTakesExactlyTheUnitsItIsGiven) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::size_t location, length;
+    std::string replacement, result;
+  };
+  const Row rows[] = {
+      // "e" is unit 0, its accent unit 1.
+      {"the letter under an accent", "e\u0301x", 0, 1, "a", "a\u0301x"},
+      {"the accent alone", "e\u0301x", 1, 1, "", "ex"},
+      {"an insertion between a letter and its accent", "e\u0301x", 1, 0, "\u0300", "e\u0300\u0301x"},
+      // 👍 is units 0-1, the skin tone 2-3.
+      {"an emoji's skin tone", "👍🏽!", 2, 2, "", "👍!"},
+      // 😀 is units 1-2: a range that starts inside it takes the whole pair.
+      {"from inside a surrogate pair", "a😀b", 2, 1, "c", "acb"},
+      {"a length past the end", "ab", 1, 100, "x", "ax"},
+      {"a location past the end", "ab", 5, 0, "x", "abx"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Text::replacingUtf16Range(row.text, row.location, row.length, row.replacement), row.result);
+  }
 }
 
 TEST(Text, EveryCutGivesValidPiecesThatJoinBackToTheText) {

@@ -262,6 +262,23 @@ TEST(UITextView, NewlinesAreTextAndTheDelegateCapsTheLength) {
   RunLoop::main().advance(1);
 }
 
+// Typing over a selection replaces those units and no more, even where they
+// are part of a composed character.
+TEST(UITextView, TypingOverASelectionInsideAComposedCharacterReplacesJustIt) {
+  installManualClock();
+  auto view = UITextView::create(CGRectMake(0, 0, 200, 100));
+  auto field = UITextField::create(CGRectMake(0, 0, 200, 30));
+  view->setText("e\u0301x");
+  field->setText("e\u0301x");
+  view->setSelectedRange(NSMakeRange(0, 1));
+  field->setSelectedRange(NSMakeRange(0, 1));
+  view->insertText("a");
+  field->insertText("a");
+  EXPECT_EQ(view->text(), "a\u0301x");
+  EXPECT_EQ(field->text(), "a\u0301x");
+  EXPECT_EQ(view->selectedRange(), NSMakeRange(1, 0));
+}
+
 TEST(UITextView, SizeThatFitsAddsTheInsetsAndPadding) {
   auto view = UITextView::create();
   view->setFont(UIFont::systemFontOfSize(10));

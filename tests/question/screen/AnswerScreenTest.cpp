@@ -332,6 +332,32 @@ TEST_F(AnswerScreen, AnAnswerTheServerHasNoRouteForIsShownAsNotSent) {
   EXPECT_TRUE(showsText(AnswerTableViewCell::kResendText));
 }
 
+// After 发送 the new answer, the first answer row, stands whole in the list:
+// its first line is not pushed under the title bar.
+TEST_F(AnswerScreen, ASentAnswerIsScrolledIntoViewFromItsFirstLine) {
+  // The answer that comes to stand under the new one is a long one: centred
+  // in its place, it would take the new answer's first lines off screen.
+  Value answers = answersJson({1, 2, 3});
+  std::string longText;
+  for (int line = 0; line < 30; ++line) longText += "第" + std::to_string(line) + "步：先算出两个角的和，再从180°里减去。<br/>";
+  answers[0]["content"] = longText;
+  routeDetail(detail(answers));
+  server.route("POST", kAnswerPath, Reply::json(envelope(0, {{"aId", 92}})));
+  auto screen = open();
+  const auto& composer = screen->answerViewAudioHandler()->proposeViewController();
+  composer->setProposeText("三个内角的和是180°，180−40−60=80，第三个角是80°。");
+  composer->proposeButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  settle();
+  auto& table = *screen->tableViewAnswers();
+  const CGRect row = table.rectForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0));
+  auto cell = answerRow(*screen, 1);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->answer(), entry(*screen, 0)) << "the new answer is the first answer row";
+  const CGFloat top = table.contentOffset().y;
+  EXPECT_GE(row.origin.y, top);
+  EXPECT_LE(CGRectGetMaxY(row), top + table.bounds().size.height);
+}
+
 TEST_F(AnswerScreen, AdoptingAndCollectingSendTheirValues) {
   server.route("GET", kAdoptPath, Reply::json(envelope(0, {{"returnPibbet", 5}, {"awardJiFen", 2}})));
   server.route("POST", kAdoptPath, Reply::json(envelope(0, {{"returnPibbet", 5}, {"awardJiFen", 2}})));

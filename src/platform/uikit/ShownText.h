@@ -1,0 +1,20 @@
+// What a view that shows text from elsewhere (a server, another user) draws
+// of it: NUL and the controls that embed, override or isolate a direction
+// (U+202A..U+202E, U+2066..U+2069) are dropped, so a name or message cannot
+// turn round or reorder what stands beside it, nor carry a NUL into the
+// drawing. Labels and the rich text views share it. Stateless; any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/uikit/NSAttributedString.h"
+
+namespace kelvo {
+
+std::string shownText(std::string_view text);
+// The same for a text with attributes: each dropped character leaves its
+// run, the rest keep theirs.
+NSAttributedString shownText(NSAttributedString text);
+
+}  // namespace kelvo
