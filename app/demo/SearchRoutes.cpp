@@ -23,8 +23,6 @@ using qa::numberOf;
 constexpr const char* kBankKind = "sysqa";
 // Photo-search records are their asker's, never found by others.
 constexpr int kPhotoSearchType = 3;
-// Where the bank question's page is, as the page table names it.
-constexpr const char* kBankPage = "http://pages.kelvo.example/mbweb/sysqa/index.html";
 
 // The words of a typed text: split at blanks, empty ones dropped.
 std::vector<std::string> wordsOf(std::string_view text) {
@@ -78,14 +76,15 @@ Reply searchPage(const DemoStore& store, const DemoContext& context, const Recor
   return context.ok({{"questions", qa::toArray(qa::page(results, *paging))}});
 }
 
-// The service's search page: each bank question links to its own page.
+// The service's search page: each bank question opens on the client's
+// question-bank page.
 Reply searchList(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const auto found = search(store, DemoContext::text(request, "kw"), qa::kMostPerPage);
   Value list = Value::array();
   for (const auto& question : found.bank) {
     list.push_back({{"title", question.value("question", "")},
                     {"subject", question.value("courseName", "")},
-                    {"url", std::string(kBankPage) + "?qId=" + question.value("id", "") + "&type=0"}});
+                    {"sysQaId", question["id"]}});
   }
   for (const auto& question : found.asked) {
     list.push_back({{"title", question.value("content", "")}, {"subject", "问答"}});
