@@ -61,7 +61,11 @@ Found search(const DemoStore& store, const std::string& text, long long upTo) {
 // the page the request asks for.
 Reply searchPage(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const auto paging = qa::requestedPaging(request);
-  if (!paging) return context.failure(kRefused, qa::kBadPaging);
+  if (!paging) {
+    Reply refused = context.failure(kRefused, qa::kBadPaging);
+    refused.headers.emplace_back("Access-Control-Allow-Origin", "*");
+    return refused;
+  }
   const long long upTo = paging->offset + (paging->limit > 0 ? paging->limit : qa::kMostPerPage);
   auto found = search(store, DemoContext::text(request, "searchKey"), upTo);
   std::vector<Value> results;
@@ -73,7 +77,11 @@ Reply searchPage(const DemoStore& store, const DemoContext& context, const Recor
     if (question.contains("imgUrl")) result["img"] = question["imgUrl"];
     results.push_back(std::move(result));
   }
-  return context.ok({{"questions", qa::toArray(qa::page(results, *paging))}});
+  // The page is the application's own file: its requests come from
+  // another origin.
+  Reply reply = context.ok({{"questions", qa::toArray(qa::page(results, *paging))}});
+  reply.headers.emplace_back("Access-Control-Allow-Origin", "*");
+  return reply;
 }
 
 // The service's search page: each bank question opens on the client's
