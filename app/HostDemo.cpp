@@ -15,6 +15,10 @@ namespace {
 // for idle ones to close.
 constexpr int kDemoIdleSeconds = 2;
 constexpr int kDemoBacklog = 64;
+// The largest body the demo takes: a photo or a voice the client posts is
+// a few megabytes; anything longer is refused unread (413) rather than
+// held, and kept among the recorded requests, for the whole run.
+constexpr std::size_t kDemoLargestBody = 32u << 20;
 constexpr const char* kPageTablePath = "/mbweb/vjv.jsp";
 
 }  // namespace
@@ -27,6 +31,7 @@ Result<std::unique_ptr<DemoServer>> startDemoServer(int port, const std::string&
   // A launch sends a burst of requests at once; each client keeps its
   // connection for the next.
   demo->keepConnectionsAlive(kDemoIdleSeconds, kDemoBacklog);
+  demo->limitBodies(kDemoLargestBody);
   if (auto started = demo->start(port); !started) {
     return makeError(started.error().domain, started.error().code,
                      "cannot start the demo server: " + started.error().description +

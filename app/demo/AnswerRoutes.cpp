@@ -105,11 +105,11 @@ Reply answer(DemoStore& store, const DemoContext& context, const RecordedRequest
 }
 
 // The follow-ups of an answer, newest first, as the discussion lists them.
-Value followUps(const DemoStore& store, const std::string& answerId, long long offset, long long limit) {
+Value followUps(const DemoStore& store, const std::string& answerId, const qa::Paging& paging) {
   auto entries = store.where("followup", "answerId", answerId);
   std::reverse(entries.begin(), entries.end());
   Value list = Value::array();
-  for (auto& entry : qa::page(entries, offset, limit)) {
+  for (auto& entry : qa::page(entries, paging)) {
     Value record = qa::freshened(std::move(entry));
     Value uinfo{{"name", record.value("name", "")}, {"qiPaoId", numberOf(record, "qiPaoId")}};
     for (const char* field : {"id", "answerId", "questionId", "name", "qiPaoId"}) record.erase(field);
@@ -131,18 +131,20 @@ Reply discussion(const DemoStore& store, const DemoContext& context, const Recor
   const auto question = store.get("question", questionId);
   const auto found = answerOf(store, questionId, answerId);
   if (!question || !found) return context.failure(kNotFound, "这个回答已经被删除了");
+  const auto paging = qa::requestedPaging(request);
+  if (!paging) return context.failure(kRefused, qa::kBadPaging);
   return context.ok({{"daAnMms", Value::array({qa::freshened(*found)})},
                      {"wenTi", qa::freshened(*question)},
                      {"questionEx", qa::toArray(qa::ofQuestion(store, "supplement", questionId))},
-                     {"recommend", followUps(store, answerId, DemoContext::number(request, "offset", 0),
-                                             DemoContext::number(request, "limit", 0))}});
+                     {"recommend", followUps(store, answerId, *paging)}});
 }
 
 Reply discussionPage(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string answerId = DemoContext::text(request, "aid");
   if (!answerOf(store, DemoContext::text(request, "qid"), answerId)) return context.failure(kNotFound, "这个回答已经被删除了");
-  return context.ok({{"recommend", followUps(store, answerId, DemoContext::number(request, "offset", 0),
-                                             DemoContext::number(request, "limit", 0))}});
+  const auto paging = qa::requestedPaging(request);
+  if (!paging) return context.failure(kRefused, qa::kBadPaging);
+  return context.ok({{"recommend", followUps(store, answerId, *paging)}});
 }
 
 Reply followUp(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
@@ -179,9 +181,14 @@ Reply followUp(DemoStore& store, const DemoContext& context, const RecordedReque
 // question answered; an answer whose question is gone is not listed.
 Reply answersBy(const DemoStore& store, const DemoContext& context, const std::string& userId,
                 const RecordedRequest& request) {
+  const auto paging = qa::requestedPaging(request);
+  if (!paging) return context.failure(kRefused, qa::kBadPaging);
+  DemoStore::Query query;
+  query.equal.emplace_back("uId", userId);
+  query.offset = paging->offset;
+  query.limit = paging->limit;
   Value list = Value::array();
-  const auto answers = qa::newestFirst(store.where("answer", "uId", userId));
-  for (const auto& answer : qa::requestedPage(answers, request)) {
+  for (const auto& answer : store.newest("answer", query)) {
     const auto question = store.get("question", answer.value("questionId", ""));
     if (!question) continue;
     Value entry = qa::freshened(answer);

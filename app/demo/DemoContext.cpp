@@ -57,6 +57,16 @@ std::optional<std::string> DemoContext::param(const testing::RecordedRequest& re
   return std::nullopt;
 }
 
+std::vector<std::string> DemoContext::params(const testing::RecordedRequest& request, std::string_view name) {
+  std::vector<std::string> values;
+  for (const auto* pairs : {&request.queryParams, &request.formFields}) {
+    for (const auto& [key, value] : *pairs) {
+      if (key == name) values.push_back(value);
+    }
+  }
+  return values;
+}
+
 std::string DemoContext::text(const testing::RecordedRequest& request, std::string_view name,
                               std::string_view fallback) {
   auto value = param(request, name);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 #include "support/RecordedRequest.h"
@@ -53,6 +54,9 @@ struct DemoContext {
   // The parameter `name` from the query, else the form body, else a
   // multipart part without a file name; nullopt when absent.
   static std::optional<std::string> param(const testing::RecordedRequest& request, std::string_view name);
+  // Every value of the parameter `name`, the query's then the form body's,
+  // in the order sent (a parameter the client repeats).
+  static std::vector<std::string> params(const testing::RecordedRequest& request, std::string_view name);
   // The same, `fallback` when absent.
   static std::string text(const testing::RecordedRequest& request, std::string_view name,
                           std::string_view fallback = "");

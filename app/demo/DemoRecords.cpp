@@ -54,7 +54,8 @@ void settleStartingTimes(DemoStore& store, std::initializer_list<TimeField> fiel
 std::vector<Value> pageOf(std::vector<Value> records, long long offset, long long limit) {
   offset = std::max(offset, 0LL);
   if (limit <= 0 || offset >= static_cast<long long>(records.size())) return {};
-  const auto end = std::min(static_cast<long long>(records.size()), offset + limit);
+  // Added without overflow: a limit from a request may be any number.
+  const auto end = offset + std::min(static_cast<long long>(records.size()) - offset, limit);
   return {std::make_move_iterator(records.begin() + offset), std::make_move_iterator(records.begin() + end)};
 }
 

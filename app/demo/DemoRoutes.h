@@ -36,6 +36,9 @@ void routeTo(testing::FixtureServer& server, const char* path, Store& store, con
 // Questions: asking, the hall, a question's detail, my questions and
 // another user's, supplements, adoption, deletion, the teacher's answers.
 void addQuestionRoutes(testing::FixtureServer& server, DemoStore& store, const DemoContext& context);
+// Searching by words over the asked questions and the question bank; a bank
+// question by its id and the error reports on it.
+void addSearchRoutes(testing::FixtureServer& server, DemoStore& store, const DemoContext& context);
 // Answers to questions and the discussions of each answer.
 void addAnswerRoutes(testing::FixtureServer& server, DemoStore& store, const DemoContext& context);
 // The community: boards, topics, floors, one's own and friends' topics, the

@@ -29,6 +29,7 @@ Result<std::unique_ptr<DemoService>> DemoService::start(testing::FixtureServer& 
       new DemoService(std::move(*store), DemoContext{server.baseUrl(), kDemoUserId}));
   addQuestionRoutes(server, *service->store_, service->context_);
   addAnswerRoutes(server, *service->store_, service->context_);
+  addSearchRoutes(server, *service->store_, service->context_);
   addCommunityRoutes(server, *service->store_, service->context_);
   addDailyRoutes(server, *service->store_, service->context_);
   addMessageRoutes(server, *service->store_, service->context_);

@@ -2,7 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/foundation/Files.h"
@@ -17,6 +23,29 @@ constexpr const char* kSchema =
     " body TEXT NOT NULL, UNIQUE(kind, id));"
     "CREATE TABLE counters(kind TEXT PRIMARY KEY, last INTEGER NOT NULL);"
     "CREATE TABLE files(name TEXT PRIMARY KEY, type TEXT NOT NULL, data BLOB NOT NULL);";
+
+// The lists newest() makes walk these in order; a store of an older run gets
+// them when it is opened. Its queries write the expressions exactly so.
+constexpr const char* kIndexes =
+    "CREATE INDEX IF NOT EXISTS records_by_time ON records(kind, json_extract(body, '$.submitTime'));"
+    "CREATE INDEX IF NOT EXISTS records_by_user ON records(kind, json_extract(body, '$.uId'));";
+
+// The expression of a record's top-level field, as the indexes write it.
+std::string fieldOf(const std::string& field) {
+  std::string quoted;
+  for (char c : field) {
+    quoted += c;
+    if (c == '\'') quoted += c;
+  }
+  return "json_extract(body, '$." + quoted + "')";
+}
+
+// A JSON number or text is compared as it is stored; a boolean as SQLite's
+// JSON reads it (1 or 0).
+Value comparable(const Value& value) {
+  if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+  return value;
+}
 
 // One prepared statement: a store's own, kept for the next call and reset
 // when this use of it ends, or one made for a single use and finalized.
@@ -43,6 +72,18 @@ class Statement {
     sqlite3_bind_int64(statement_, index, number);
     return *this;
   }
+  // A scalar as the JSON record holds it.
+  Statement& bindValue(int index, const Value& value) {
+    if (value.is_string()) return bind(index, std::string_view(value.get_ref<const std::string&>()));
+    if (value.is_number_integer()) return bind(index, value.get<long long>());
+    if (value.is_number()) {
+      sqlite3_bind_double(statement_, index, value.get<double>());
+      return *this;
+    }
+    sqlite3_bind_null(statement_, index);
+    return *this;
+  }
+  sqlite3_stmt* get() const { return statement_; }
   // Whether a row came (SQLITE_ROW); a statement that writes returns false.
   bool step() { return statement_ && sqlite3_step(statement_) == SQLITE_ROW; }
   std::string text(int column) const {
@@ -119,6 +160,14 @@ Result<std::unique_ptr<DemoStore>> DemoStore::open(const std::string& path, cons
       }
     }
   }
+  if (!path.empty()) {
+    // Owner-only, like the rest of the sandbox's data; made so before SQLite
+    // creates it, and a store of an older run is narrowed too. SQLite gives
+    // its journal files the same mode.
+    const int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (made >= 0) ::close(made);
+    ::chmod(path.c_str(), 0600);
+  }
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
@@ -127,12 +176,16 @@ Result<std::unique_ptr<DemoStore>> DemoStore::open(const std::string& path, cons
     return makeError(kErrorDomain, kOpenError, "cannot open the demo store " + path + ": " + why);
   }
   std::unique_ptr<DemoStore> store(new DemoStore(db));
-  Statement known(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'records'");
-  if (!known.step()) {
-    return makeError(kErrorDomain, kOpenError, "the file " + path + " is not a demo store: " + sqlite3_errmsg(db));
+  // Two hosts may run on one sandbox: a writer waits for the other's
+  // transaction rather than failing, and readers do not block it.
+  sqlite3_busy_timeout(db, kBusyWaitMilliseconds);
+  if (!path.empty()) store->exec("PRAGMA journal_mode=WAL");
+  if (auto filled = store->loadStartingData(dataDir); !filled) {
+    if (filled.error().code != kOpenError) return filled.error();
+    return makeError(kErrorDomain, kOpenError, "the file " + path + " is not a demo store: " + filled.error().description);
   }
-  if (known.number(0) == 0) {
-    if (auto filled = store->loadStartingData(dataDir); !filled) return filled.error();
+  if (!store->exec(kIndexes)) {
+    return makeError(kErrorDomain, kOpenError, "the file " + path + " is not a demo store: " + sqlite3_errmsg(db));
   }
   return store;
 }
@@ -141,8 +194,25 @@ bool DemoStore::exec(const char* sql) const { return sqlite3_exec(db_, sql, null
 
 Result<void> DemoStore::loadStartingData(const std::string& dataDir) {
   // The schema and the starting data go in together: a store whose filling failed
-  // is filled again on the next open.
-  exec("BEGIN");
+  // is filled again on the next open. The check is made holding the write
+  // lock, so of two hosts opening a new store at once one fills it.
+  if (!exec("BEGIN IMMEDIATE")) {
+    return makeError(kErrorDomain, kOpenError, sqlite3_errmsg(db_));
+  }
+  long long tables = -1;
+  {
+    Statement known(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'records'");
+    if (known.step()) tables = known.number(0);
+  }
+  if (tables < 0) {
+    std::string why = sqlite3_errmsg(db_);
+    exec("ROLLBACK");
+    return makeError(kErrorDomain, kOpenError, why);
+  }
+  if (tables > 0) {
+    exec("COMMIT");
+    return {};
+  }
   const auto fail = [&](std::string why) -> Result<void> {
     exec("ROLLBACK");
     return makeError(kErrorDomain, kStartingDataError, std::move(why));
@@ -167,7 +237,11 @@ Result<void> DemoStore::loadStartingData(const std::string& dataDir) {
       for (const auto& record : records) {
         const std::string id = record.is_object() && record.contains("id") ? keyOf(record["id"]) : std::string();
         if (id.empty()) return fail("the starting-data file " + file + ": a record of \"" + kind + "\" has no text or number id");
-        put(kind, id, record);
+        try {
+          put(kind, id, record);
+        } catch (const std::runtime_error& error) {
+          return fail(error.what());
+        }
       }
     }
   }
@@ -205,20 +279,77 @@ std::vector<Value> DemoStore::where(std::string_view kind, std::string_view fiel
   return records;
 }
 
+std::vector<Value> DemoStore::newest(std::string_view kind, const Query& query) const {
+  std::string sql = "SELECT body FROM records WHERE kind = ?";
+  std::vector<Value> arguments;
+  const auto equals = [&](const std::pair<std::string, Value>& condition) {
+    arguments.push_back(comparable(condition.second));
+    return fieldOf(condition.first) + " IS ?";
+  };
+  const auto isPositive = [](const std::string& field) {
+    return "(typeof(" + fieldOf(field) + ") IN ('integer', 'real') AND " + fieldOf(field) + " > 0)";
+  };
+  for (const auto& condition : query.equal) sql += " AND " + equals(condition);
+  for (const auto& condition : query.notEqual) sql += " AND NOT " + equals(condition);
+  for (const auto& field : query.positive) sql += " AND " + isPositive(field);
+  for (const auto& field : query.notPositive) sql += " AND NOT " + isPositive(field);
+  if (!query.anyOf.empty()) {
+    std::string groups;
+    for (const auto& group : query.anyOf) {
+      std::string all = "1";
+      for (const auto& condition : group) all += " AND " + equals(condition);
+      groups += (groups.empty() ? "(" : " OR (") + all + ")";
+    }
+    sql += " AND (" + groups + ")";
+  }
+  if (query.words) {
+    const auto& words = *query.words;
+    std::string all = "1";
+    for (const auto& word : words.words) {
+      arguments.emplace_back(word);
+      all += " AND instr(lower(" + fieldOf(words.textField) + "), lower(?)) > 0";
+    }
+    arguments.emplace_back(words.text);
+    sql += " AND ((" + all + ") OR EXISTS(SELECT 1 FROM json_each(body, '$." + words.keywordsField +
+           "') WHERE typeof(value) = 'text' AND value <> '' AND instr(?, value) > 0))";
+  }
+  sql += " ORDER BY " + fieldOf("submitTime") + " DESC, seq DESC LIMIT ? OFFSET ?";
+
+  std::lock_guard lock(mutex_);
+  Statement select(db_, sql.c_str());
+  select.bind(1, kind);
+  int index = 2;
+  for (const auto& argument : arguments) select.bindValue(index++, argument);
+  select.bind(index, query.limit > 0 ? query.limit : -1LL);
+  select.bind(index + 1, std::max(query.offset, 0LL));
+  std::vector<Value> records;
+  while (select.step()) {
+    if (auto body = parseBody(select.text(0))) records.push_back(std::move(*body));
+  }
+  return records;
+}
+
 void DemoStore::put(std::string_view kind, std::string_view id, const Value& record) {
   std::lock_guard lock(mutex_);
-  Statement write(prepared(
+  Statement upsert(prepared(
       "INSERT INTO records(kind, id, body) VALUES(?, ?, ?)"
       " ON CONFLICT(kind, id) DO UPDATE SET body = excluded.body"));
-  write.bind(1, kind).bind(2, id).bind(3, record.dump());
-  write.step();
+  upsert.bind(1, kind).bind(2, id).bind(3, record.dump());
+  write(upsert.get(), "cannot keep a record");
+}
+
+void DemoStore::write(sqlite3_stmt* statement, std::string_view what) {
+  const int status = statement ? sqlite3_step(statement) : SQLITE_ERROR;
+  if (status != SQLITE_DONE && status != SQLITE_ROW) {
+    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db_));
+  }
 }
 
 bool DemoStore::remove(std::string_view kind, std::string_view id) {
   std::lock_guard lock(mutex_);
   Statement erase(prepared("DELETE FROM records WHERE kind = ? AND id = ?"));
   erase.bind(1, kind).bind(2, id);
-  erase.step();
+  write(erase.get(), "cannot remove a record");
   return sqlite3_changes(db_) > 0;
 }
 
@@ -233,17 +364,17 @@ std::string DemoStore::nextId(std::string_view kind) {
   counter.bind(1, kind);
   if (counter.step()) last = std::max(last, counter.number(0));
   const long long next = last + 1;
-  Statement write(prepared("INSERT OR REPLACE INTO counters(kind, last) VALUES(?, ?)"));
-  write.bind(1, kind).bind(2, next);
-  write.step();
+  Statement counted(prepared("INSERT OR REPLACE INTO counters(kind, last) VALUES(?, ?)"));
+  counted.bind(1, kind).bind(2, next);
+  write(counted.get(), "cannot count an id");
   return std::to_string(next);
 }
 
 void DemoStore::putFile(std::string_view name, const File& file) {
   std::lock_guard lock(mutex_);
-  Statement write(prepared("INSERT OR REPLACE INTO files(name, type, data) VALUES(?, ?, ?)"));
-  write.bind(1, name).bind(2, file.contentType).bindBlob(3, file.data);
-  write.step();
+  Statement kept(prepared("INSERT OR REPLACE INTO files(name, type, data) VALUES(?, ?, ?)"));
+  kept.bind(1, name).bind(2, file.contentType).bindBlob(3, file.data);
+  write(kept.get(), "cannot keep a file");
 }
 
 std::optional<DemoStore::File> DemoStore::file(std::string_view name) const {
@@ -256,12 +387,41 @@ std::optional<DemoStore::File> DemoStore::file(std::string_view name) const {
 
 DemoStore::Hold::Hold(DemoStore& store) : store_(store) {
   store_.mutex_.lock();
-  if (store_.depth_++ == 0) store_.exec("BEGIN");
+  if (store_.depth_ > 0) {
+    ++store_.depth_;
+    return;
+  }
+  // Immediate: the write lock is taken now, while waiting is still
+  // possible; a read that later turns into a write could not wait for
+  // another process and would fail.
+  if (!store_.exec("BEGIN IMMEDIATE")) {
+    std::string why = sqlite3_errmsg(store_.db_);
+    store_.mutex_.unlock();
+    throw std::runtime_error("the demo store is busy: " + why);
+  }
+  store_.depth_ = 1;
+  store_.exceptionsAtHold_ = std::uncaught_exceptions();
 }
 
-DemoStore::Hold::~Hold() {
-  if (--store_.depth_ == 0) store_.exec("COMMIT");
+DemoStore::Hold::~Hold() noexcept(false) {
+  if (--store_.depth_ > 0) {
+    store_.mutex_.unlock();
+    return;
+  }
+  if (std::uncaught_exceptions() > store_.exceptionsAtHold_) {
+    store_.exec("ROLLBACK");
+    store_.mutex_.unlock();
+    return;
+  }
+  if (store_.exec("COMMIT")) {
+    store_.mutex_.unlock();
+    return;
+  }
+  // The reply made under the hold must not go out as though it were kept.
+  std::string why = sqlite3_errmsg(store_.db_);
+  store_.exec("ROLLBACK");
   store_.mutex_.unlock();
+  throw std::runtime_error("cannot write the demo store: " + why);
 }
 
 }  // namespace kelvo::demo

@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Result.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Value.h"
 
 struct sqlite3;
@@ -45,9 +47,45 @@ class DemoStore {
   // Records of a kind whose top-level field equals `value`, oldest first.
   // Scalars compare as text: the number 7001 equals the text "7001".
   std::vector<Value> where(std::string_view kind, std::string_view field, const Value& value) const;
-  // Inserts or replaces.
+  // What newest() keeps of a kind's records and which page of them.
+  // Fields compare as the record holds them: a text to a text, a number to a
+  // number.
+  struct Query {
+    // Each field holds exactly its value.
+    std::vector<std::pair<std::string, Value>> equal = {};
+    // No field holds its value (an absent field holds none).
+    std::vector<std::pair<std::string, Value>> notEqual = {};
+    // Each field is a number above 0.
+    std::vector<std::string> positive = {};
+    // No field is a number above 0.
+    std::vector<std::string> notPositive = {};
+    // When not empty: the fields of at least one group each hold their value.
+    std::vector<std::vector<std::pair<std::string, Value>>> anyOf = {};
+    // Words looked for: when `words` is set, the text field `textField`
+    // holds each of them (ASCII letters in either case), or one of the texts
+    // of the list field `keywordsField` occurs in `text`.
+    struct Words {
+      std::string textField;
+      std::string keywordsField;
+      std::string text;
+      std::vector<std::string> words;
+    };
+    std::optional<Words> words = {};
+    // The page: from `offset`, at most `limit` records (0: to the end).
+    long long offset = 0;
+    long long limit = 0;
+  };
+  // The records of a kind `query` keeps, newest first by their "submitTime"
+  // (of one time, the one stored later first), the page it asks for. Runs in
+  // the database over indexed fields: no record outside the page is read.
+  std::vector<Value> newest(std::string_view kind, const Query& query) const;
+
+  // Inserts or replaces. A write the database refuses (a full disk, a store
+  // another process keeps busy too long) throws std::runtime_error, so a
+  // request never answers as though it were kept; within a Hold, everything
+  // the hold wrote is then taken back.
   void put(std::string_view kind, std::string_view id, const Value& record);
-  // Whether there was such a record.
+  // Whether there was such a record; throws as put() does.
   bool remove(std::string_view kind, std::string_view id);
   // A fresh numeric id for a kind, above every id of the starting data or made so far
   // (removed ones included).
@@ -63,17 +101,24 @@ class DemoStore {
 
   // Holds the store for a read-modify-write across several calls on this
   // thread (a balance taken and a question added), and writes them in one
-  // transaction when the last nested hold ends. Other threads wait.
+  // transaction when the last nested hold ends. Other threads wait, and so
+  // does another process on the same file. A hold left by an exception (a
+  // reply that cannot be written, a refused write) takes back everything
+  // written under it. Throws std::runtime_error when the store cannot be
+  // had for writing.
   class Hold {
    public:
     explicit Hold(DemoStore& store);
-    ~Hold();
+    ~Hold() noexcept(false);
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 
    private:
     DemoStore& store_;
   };
+
+  // How long a write waits for another process that has the file.
+  static constexpr int kBusyWaitMilliseconds = 10000;
 
   // A record's id as the store keys it: a text as it stands, a number
   // written out ("7001"); empty for anything else.
@@ -83,6 +128,9 @@ class DemoStore {
   explicit DemoStore(sqlite3* db);
   Result<void> loadStartingData(const std::string& dataDir);
   bool exec(const char* sql) const;
+  // Runs a write statement; throws std::runtime_error naming `what` when the
+  // database refuses it.
+  void write(sqlite3_stmt* statement, std::string_view what);
   // The statement of `sql` (a literal), compiled on first use and kept;
   // null when it does not compile. Called with the mutex held.
   sqlite3_stmt* prepared(const char* sql) const;
@@ -92,6 +140,8 @@ class DemoStore {
   mutable std::recursive_mutex mutex_;
   mutable std::unordered_map<std::string_view, sqlite3_stmt*> statements_;
   int depth_ = 0;
+  // Exceptions in flight when the outermost hold began.
+  int exceptionsAtHold_ = 0;
 };
 
 }  // namespace kelvo::demo

@@ -43,12 +43,22 @@ Value freshened(Value record) {
 std::vector<Value> page(const std::vector<Value>& records, long long offset, long long limit) {
   const auto size = static_cast<long long>(records.size());
   const long long begin = std::clamp(offset, 0LL, size);
-  const long long end = limit > 0 ? std::min(size, begin + limit) : size;
+  // Added without overflow: a limit from a request may be any number.
+  const long long end = limit > 0 ? begin + std::min(size - begin, limit) : size;
   return {records.begin() + begin, records.begin() + end};
 }
 
-std::vector<Value> requestedPage(const std::vector<Value>& records, const testing::RecordedRequest& request) {
-  return page(records, DemoContext::number(request, "offset", 0), DemoContext::number(request, "limit", 0));
+std::optional<Paging> requestedPaging(const testing::RecordedRequest& request) {
+  // A number that is not one reads as absent, as it always has; one out of
+  // bounds is refused rather than clamped, so a caller learns of it.
+  Paging paging{DemoContext::number(request, "offset", 0), DemoContext::number(request, "limit", 0)};
+  if (paging.offset < 0 || paging.offset > kFurthestOffset) return std::nullopt;
+  if (paging.limit < 0 || paging.limit > kMostPerPage) return std::nullopt;
+  return paging;
+}
+
+std::vector<Value> page(const std::vector<Value>& records, const Paging& paging) {
+  return page(records, paging.offset, paging.limit);
 }
 
 Value toArray(const std::vector<Value>& records) {
@@ -59,15 +69,6 @@ Value toArray(const std::vector<Value>& records) {
 
 std::vector<Value> ofQuestion(const DemoStore& store, const char* kind, const std::string& questionId) {
   return store.where(kind, "questionId", questionId);
-}
-
-std::vector<Value> newestFirst(std::vector<Value> records) {
-  // Two questions of one second: the one the store took later first.
-  std::reverse(records.begin(), records.end());
-  std::stable_sort(records.begin(), records.end(), [](const Value& a, const Value& b) {
-    return a.value("submitTime", 0LL) > b.value("submitTime", 0LL);
-  });
-  return records;
 }
 
 void putContent(Value& record, const testing::RecordedRequest& request, const DemoStore& store,

@@ -35,14 +35,25 @@ std::string agoText(long long seconds);
 Value freshened(Value record);
 // The records [offset, offset + limit) of `records`; limit 0 or less: to the end.
 std::vector<Value> page(const std::vector<Value>& records, long long offset, long long limit);
-// The page of `records` the request's "offset" and "limit" ask for.
-std::vector<Value> requestedPage(const std::vector<Value>& records, const testing::RecordedRequest& request);
+
+// The page a request asks for with "offset" and "limit" (absent: from the
+// start, to the end).
+struct Paging {
+  long long offset = 0;
+  long long limit = 0;
+};
+// The most records one page is asked for, and the furthest it may start.
+inline constexpr long long kMostPerPage = 1000;
+inline constexpr long long kFurthestOffset = 100'000'000;
+inline constexpr const char* kBadPaging = "分页参数不对";
+// The request's paging; nullopt when a number is negative or beyond the
+// bounds above (refused with kBadPaging).
+std::optional<Paging> requestedPaging(const testing::RecordedRequest& request);
+// The page of `records` `paging` asks for.
+std::vector<Value> page(const std::vector<Value>& records, const Paging& paging);
 Value toArray(const std::vector<Value>& records);
 // Records of a kind that belong to a question ("questionId"), oldest first.
 std::vector<Value> ofQuestion(const DemoStore& store, const char* kind, const std::string& questionId);
-// The store's records sorted newest first by "submitTime"; of one time,
-// the one stored later first.
-std::vector<Value> newestFirst(std::vector<Value> records);
 // The photo, voice and text of a post: its "imgUrl" and "voiceUrl" kept as
 // the store writes addresses. Fills "content", "imgUrl", "voice".
 void putContent(Value& record, const testing::RecordedRequest& request, const DemoStore& store,

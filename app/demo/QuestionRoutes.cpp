@@ -3,6 +3,7 @@
 // supplemented, adopted, deleted; teacher questions with their replies; the
 // rating of a photo search's answer.
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,37 +33,37 @@ bool truthy(const Value& record, const char* field) {
   return false;
 }
 
-// One "grade-course" pair of the hall's filters; 0 stands for any.
-struct HallFilter {
-  long long grade = 0;
-  long long course = 0;
-};
-
-std::vector<HallFilter> hallFilters(const std::string& text) {
-  std::vector<HallFilter> filters;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const auto comma = std::min(text.find(',', start), text.size());
-    const std::string item = text.substr(start, comma - start);
-    const auto dash = item.find('-');
-    if (dash != std::string::npos) {
-      try {
-        filters.push_back({std::stoll(item.substr(0, dash)), std::stoll(item.substr(dash + 1))});
-      } catch (const std::exception&) {
-        // An unreadable pair filters nothing.
+// The hall's filters: every "grade-course" pair of every "filters" value
+// (the client repeats the parameter, one pair each; a value may also list
+// pairs with commas), each pair one group of the query. A 0 stands for any
+// grade or course; an unreadable pair filters nothing.
+std::vector<std::vector<std::pair<std::string, Value>>> hallFilters(const RecordedRequest& request) {
+  std::vector<std::vector<std::pair<std::string, Value>>> groups;
+  for (const auto& text : DemoContext::params(request, "filters")) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      const auto comma = std::min(text.find(',', start), text.size());
+      const std::string_view item = std::string_view(text).substr(start, comma - start);
+      start = comma + 1;
+      const auto dash = item.find('-');
+      if (dash == std::string_view::npos) continue;
+      long long grade = 0;
+      long long course = 0;
+      const auto gradeText = item.substr(0, dash);
+      const auto courseText = item.substr(dash + 1);
+      const auto readGrade = std::from_chars(gradeText.data(), gradeText.data() + gradeText.size(), grade);
+      const auto readCourse = std::from_chars(courseText.data(), courseText.data() + courseText.size(), course);
+      if (readGrade.ec != std::errc() || readGrade.ptr != gradeText.data() + gradeText.size() ||
+          readCourse.ec != std::errc() || readCourse.ptr != courseText.data() + courseText.size()) {
+        continue;
       }
+      std::vector<std::pair<std::string, Value>> group;
+      if (grade != 0) group.emplace_back("grade", grade);
+      if (course != 0) group.emplace_back("course", course);
+      groups.push_back(std::move(group));
     }
-    start = comma + 1;
   }
-  return filters;
-}
-
-bool matches(const std::vector<HallFilter>& filters, const Value& question) {
-  if (filters.empty()) return true;
-  return std::any_of(filters.begin(), filters.end(), [&](const HallFilter& filter) {
-    return (filter.grade == 0 || filter.grade == numberOf(question, "grade")) &&
-           (filter.course == 0 || filter.course == numberOf(question, "course"));
-  });
+  return groups;
 }
 
 // A question's answers: the best ones (adopted or marked best) and the
@@ -116,37 +117,41 @@ Reply askQuestion(DemoStore& store, const DemoContext& context, const RecordedRe
 }
 
 Reply hall(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
-  const auto filters = hallFilters(DemoContext::text(request, "filters"));
-  const bool forAward = DemoContext::number(request, "forAward", 0) != 0;
-  const bool withoutAnswer = DemoContext::number(request, "withoutAnswer", 0) != 0;
-  auto questions = qa::newestFirst(store.list("question"));
-  std::erase_if(questions, [&](const Value& question) {
-    return numberOf(question, "type") == kPhotoSearchType || !matches(filters, question) ||
-           (forAward && numberOf(question, "awardPibbet") <= 0) ||
-           (withoutAnswer && numberOf(question, "answerNum") > 0);
-  });
-  const auto shown = qa::requestedPage(questions, request);
-  return context.ok({{"qs", qa::toArray(shown)}});
+  const auto paging = qa::requestedPaging(request);
+  if (!paging) return context.failure(kRefused, qa::kBadPaging);
+  DemoStore::Query query;
+  query.notEqual.emplace_back("type", kPhotoSearchType);
+  query.anyOf = hallFilters(request);
+  if (DemoContext::number(request, "forAward", 0) != 0) query.positive.emplace_back("awardPibbet");
+  if (DemoContext::number(request, "withoutAnswer", 0) != 0) query.notPositive.emplace_back("answerNum");
+  query.offset = paging->offset;
+  query.limit = paging->limit;
+  return context.ok({{"qs", qa::toArray(store.newest("question", query))}});
 }
 
 Reply questionDetail(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string id = DemoContext::text(request, "wenTiId");
   const auto question = store.get("question", id);
   if (!question) return context.failure(kNotFound, "这个问题已经被删除了");
-  const long long offset = DemoContext::number(request, "offset", 0);
+  const auto paging = qa::requestedPaging(request);
+  if (!paging) return context.failure(kRefused, qa::kBadPaging);
   auto [best, others] = answersOf(store, id);
   return context.ok({{"wenTi", qa::freshened(*question)},
                      {"questionEx", qa::toArray(qa::ofQuestion(store, "supplement", id))},
-                     {"bestAnswers", qa::toArray(offset == 0 ? best : std::vector<Value>())},
-                     {"otherAnswers", qa::toArray(qa::page(others, offset, DemoContext::number(request, "limit", 0)))}});
+                     {"bestAnswers", qa::toArray(paging->offset == 0 ? best : std::vector<Value>())},
+                     {"otherAnswers", qa::toArray(qa::page(others, *paging))}});
 }
 
 Reply usersQuestions(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string userId = DemoContext::text(request, "userIdString");
   if (userId.empty()) return context.failure(kRefused, "缺少用户");
-  const auto questions = qa::newestFirst(store.where("question", "uId", userId));
-  const auto shown = qa::requestedPage(questions, request);
-  return context.ok({{"wenTis", qa::toArray(shown)}});
+  const auto paging = qa::requestedPaging(request);
+  if (!paging) return context.failure(kRefused, qa::kBadPaging);
+  DemoStore::Query query;
+  query.equal.emplace_back("uId", userId);
+  query.offset = paging->offset;
+  query.limit = paging->limit;
+  return context.ok({{"wenTis", qa::toArray(store.newest("question", query))}});
 }
 
 // The question `questionId` in `question` when `userId` asked it; else the
@@ -261,8 +266,10 @@ Reply teacherAnswer(const DemoStore& store, const DemoContext& context, const Re
   wenTi["wenTiUserName"] = question->value("wenTiUserName", question->value("uName", ""));
   Value answers = Value::array();
   for (const auto& answer : qa::ofQuestion(store, "answer", id)) answers.push_back(inMilliseconds(answer));
+  const auto paging = qa::requestedPaging(request);
+  if (!paging) return context.failure(kRefused, qa::kBadPaging);
   Value replies = Value::array();
-  const auto shown = qa::requestedPage(qa::ofQuestion(store, "reply", id), request);
+  const auto shown = qa::page(qa::ofQuestion(store, "reply", id), *paging);
   for (const auto& reply : shown) {
     Value entry = qa::freshened(reply);
     Value body{{"mId", entry.value("mId", 0)}, {"content", entry.value("content", "")},

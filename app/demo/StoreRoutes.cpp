@@ -3,6 +3,7 @@
 // their price from the user's balance and put the item in the bag, the bag
 // itself, the chat bubble in use, and the store page's list of goods.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,10 +29,30 @@ std::optional<Value> goodOfItem(const DemoStore& store, long long type, long lon
   return std::nullopt;
 }
 
+// The most of one good bought at once: a count from a request is checked
+// before any price is multiplied by it.
+constexpr long long kMostAtOnce = 999;
+
+// Why `count` of one good cannot be bought at all; empty when it can.
+std::string countRefusal(long long count) {
+  if (count <= 0) return "购买数量不对";
+  if (count > kMostAtOnce) return "一次最多购买999个";
+  return {};
+}
+
+// The price of `count` of a good of `price` each; nullopt when it does not
+// fit in a balance.
+std::optional<long long> totalPrice(long long price, long long count) {
+  long long total = 0;
+  if (__builtin_mul_overflow(price, count, &total)) return std::nullopt;
+  return total;
+}
+
 // Why the user may not buy `good`; empty when they may.
 std::string refusal(const Value& user, const Value& good, long long count) {
   if (numberField(user, "starType") < numberField(good, "minStarType")) return "你的达人等级不够，暂时不能兑换";
-  if (numberField(user, "pibbet") < numberField(good, "price") * count) return "Pibbet不足";
+  const auto price = totalPrice(numberField(good, "price"), count);
+  if (!price || numberField(user, "pibbet") < *price) return "Pibbet不足";
   return {};
 }
 
@@ -86,7 +107,7 @@ void addRecord(DemoStore& store, const std::string& userId, const Value& good, l
 // bought where the user finds it; a refusal text when nothing happened.
 std::string buy(DemoStore& store, const std::string& userId, const Value& good, long long count,
                 const std::string& target) {
-  if (count <= 0) return "购买数量不对";
+  if (auto refused = countRefusal(count); !refused.empty()) return refused;
   auto user = store.get("user", userId);
   if (!user) return "请先登录";
   if (auto refused = refusal(*user, good, count); !refused.empty()) return refused;
@@ -265,13 +286,13 @@ void addStoreRoutes(FixtureServer& server, DemoStore& store, const DemoContext& 
     auto user = data->get("user", me);
     if (!good || !user) return site->failure(kRefusedCode, "商品已下架");
     const auto count = DemoContext::number(request, "buyCount", 1);
-    const auto price = numberField(*good, "price") * count;
-    if (count <= 0) return site->failure(kRefusedCode, "购买数量不对");
-    if (numberField(*user, "shollo") < price) return site->failure(kRefusedCode, "Shollo不足");
-    (*user)["shollo"] = numberField(*user, "shollo") - price;
+    if (auto refused = countRefusal(count); !refused.empty()) return site->failure(kRefusedCode, refused);
+    const auto price = totalPrice(numberField(*good, "price"), count);
+    if (!price || numberField(*user, "shollo") < *price) return site->failure(kRefusedCode, "Shollo不足");
+    (*user)["shollo"] = numberField(*user, "shollo") - *price;
     (*user)["tiWenKaCount"] = numberField(*user, "tiWenKaCount") + numberField(*good, "itemCount", 1) * count;
     data->put("user", me, *user);
-    return site->ok(Value{{"comsumeShoLloCount", price}});
+    return site->ok(Value{{"comsumeShoLloCount", *price}});
   });
   server.route("GET", "/mobile/queryTiWenKa.json", [data, site](const RecordedRequest& request) {
     const auto user = data->get("user", site->userOf(request));

@@ -216,7 +216,10 @@ TEST_F(HostRoad, ATypedSearchShowsItsResultsAndATapOnOneOpensItsPage) {
   const auto lists = server->requestsTo("/mbweb/search/list.json");
   ASSERT_FALSE(lists.empty()) << ran.out;
   EXPECT_EQ(valueOf(lists.front(), "kw"), "一元二次方程");
-  EXPECT_EQ(server->requestsTo("/demo/question/1.html").size(), 1u) << lastScreen(ran);
+  // The bank's question of those words opens on the question-bank page.
+  const auto opened = server->requestsTo("/mbweb/sysqa/question.json");
+  ASSERT_EQ(opened.size(), 1u) << lastScreen(ran);
+  EXPECT_EQ(valueOf(opened.front(), "qId"), "S5001");
 }
 
 TEST_F(HostRoad, PullOnTheHallAsksForItsFirstPageAgain) {

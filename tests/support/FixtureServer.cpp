@@ -701,6 +701,11 @@ void FixtureServer::keepConnectionsAlive(int idleSeconds, int backlog) {
   impl_->server.new_task_queue = [workers] { return new GrowingPool(workers); };
 }
 
+void FixtureServer::limitBodies(std::size_t bytes) {
+  if (impl_->started) throw Exception(kInternalInconsistencyException, "FixtureServer::limitBodies after start");
+  impl_->server.set_payload_max_length(bytes);
+}
+
 Result<void> FixtureServer::start() { return start(0); }
 
 Result<void> FixtureServer::start(int wantedPort) {

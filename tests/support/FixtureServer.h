@@ -55,6 +55,9 @@ class FixtureServer {
   // Before start(). Without it a connection carries one request (stop() then
   // never waits out an idle one) and the backlog is the server library's.
   void keepConnectionsAlive(int idleSeconds, int backlog);
+  // Refuses a request whose body is longer than `bytes` with 413, unread and
+  // unrecorded. Before start(). Without it any body is taken whole.
+  void limitBodies(std::size_t bytes);
   // Stops accepting, ends pending delays at once and waits for the requests
   // in progress to finish. Harmless when not running.
   void stop();

@@ -196,6 +196,24 @@ TEST(FixtureServer, KeepsAConnectionForTheNextRequestWhenAsked) {
   }
 }
 
+TEST(FixtureServer, RefusesABodyAboveItsLimitUnreadAndUnrecorded) {
+  FixtureServer server;
+  server.limitBodies(1024);
+  server.route("POST", "/post", Reply::text("kept"));
+  ASSERT_TRUE(server.start().ok());
+  struct Row {
+    std::size_t size;
+    long status;
+  } rows[] = {{1024, 200}, {1025, 413}, {4 << 20, 413}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.size);
+    EXPECT_EQ(perform(server.url("/post"), Call().withMethod("POST").withBody(std::string(row.size, 'x'))).status,
+              row.status);
+  }
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].body.size(), 1024u);
+}
+
 TEST(FixtureServer, PicksTheMostSpecificRoute) {
   FixtureServer server;
   ASSERT_TRUE(server.start());

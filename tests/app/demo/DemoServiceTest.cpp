@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,12 @@ constexpr const char* kStartingData = R"({
     {"id": "1", "mId": 1, "answerId": "900", "questionId": "100", "uId": "d1", "name": "小红", "content": "为什么"},
     {"id": "2", "mId": 2, "answerId": "900", "questionId": "100", "uId": "d5", "name": "数学小达人", "content": "内角和"}],
   "reply": [{"id": "1", "mId": 1, "questionId": "101", "answerId": "901", "uId": "20817", "uName": "小明",
-             "content": "什么意思"}]
+             "content": "什么意思"}],
+  "sysqa": [
+    {"id": "S1", "question": "用勾股定理求斜边", "answer": "5", "courseName": "数学", "gradeName": "初二",
+     "keywords": ["勾股定理", "斜边"]},
+    {"id": "S2", "question": "水的沸点是多少？", "answer": "100 ℃", "courseName": "物理", "gradeName": "初二",
+     "keywords": ["沸点"]}]
 })";
 
 size_t appendTo(char* data, size_t size, size_t count, void* target) {
@@ -197,6 +203,9 @@ TEST_F(DemoServiceTest, TheHallListsByGradeSubjectRewardAnswersAndPage) {
       {"one grade and subject", {{"filters", "3-2"}}, {"100"}},
       {"a grade in any subject", {{"filters", "3-0"}}, {"100", "103"}},
       {"two pairs", {{"filters", "4-1,3-1"}}, {"101", "103"}},
+      // The client repeats the parameter, one pair each: every one counts.
+      {"repeated pairs", {{"filters", "4-1"}, {"filters", "3-1"}}, {"101", "103"}},
+      {"repeated grades", {{"filters", "3-1"}, {"filters", "3-2"}}, {"100", "103"}},
       {"with a reward", {{"filters", "0-0"}, {"forAward", "1"}}, {"100"}},
       {"unanswered", {{"filters", "0-0"}, {"withoutAnswer", "1"}}, {"103"}},
       {"second page", {{"filters", "0-0"}, {"offset", "1"}, {"limit", "1"}}, {"101"}},
@@ -208,6 +217,113 @@ TEST_F(DemoServiceTest, TheHallListsByGradeSubjectRewardAnswersAndPage) {
       EXPECT_EQ(idsAt(call("GET", path, row.params), "qs"), row.ids) << path;
     }
   }
+}
+
+TEST_F(DemoServiceTest, CountsOffsetsAndLimitsOutOfBoundsAreRefusedWithAReason) {
+  const std::string huge = "9223372036854775807";
+  struct Row {
+    const char* path;
+    Params params;
+  } rows[] = {
+      {"/mobile/qs-down.json", {{"filters", "0-0"}, {"offset", "0"}, {"limit", huge}}},
+      {"/mobile/qs-up.json", {{"filters", "0-0"}, {"offset", huge}, {"limit", "10"}}},
+      {"/mobile/qs-down.json", {{"filters", "0-0"}, {"offset", "-1"}, {"limit", "10"}}},
+      {"/mobile/onesWenTi.json", {{"userIdString", "d1"}, {"offset", "1"}, {"limit", huge}}},
+      {"/mobile/wenTiSanheyi.json", {{"wenTiId", "100"}, {"offset", "1"}, {"limit", huge}}},
+      {"/mobile/onesDaAn.json", {{"userIdString", "d5"}, {"offset", "0"}, {"limit", "-3"}}},
+      {"/mobile/pinglunsiheyi.json", {{"wenTiId", "100"}, {"daAnId", "900"}, {"offset", "1"}, {"limit", huge}}},
+      {"/mobile/answerFromTeacherWithReply.json", {{"wenTiId", "101"}, {"offset", huge}, {"limit", huge}}},
+      {"/mobile/searchPage.json", {{"searchKey", "三角形"}, {"offset", huge}, {"limit", "10"}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path + row.params.back().second);
+    const Value reply = call("GET", row.path, row.params);
+    EXPECT_EQ(codeOf(reply), 2);
+    EXPECT_EQ(reply["result"]["resultCode"]["detail"], "分页参数不对");
+  }
+  // Within bounds, a page still reaches the end of the list.
+  EXPECT_EQ(idsAt(call("GET", "/mobile/qs-down.json", {{"filters", "0-0"}, {"offset", "1"}, {"limit", "1000"}}), "qs"),
+            (std::vector<std::string>{"101", "103"}));
+}
+
+TEST_F(DemoServiceTest, AQuestionThatFailsToBeKeptTakesNoReward) {
+  // Text that is not UTF-8 cannot be kept: the request fails, and the
+  // reward taken before it is given back.
+  const Exchange failed = send("POST", "/mobile/addWenTi.json", {{"content", "\xff\xfe broken"}, {"adwardPibbet", "10"}});
+  EXPECT_EQ(failed.status, 500);
+  EXPECT_EQ(balance(), 30);
+  EXPECT_EQ(idsAt(call("GET", "/mobile/onesWenTi.json", {{"userIdString", "20817"}}), "wenTis"),
+            (std::vector<std::string>{"101"}));
+  EXPECT_EQ(codeOf(call("POST", "/mobile/addWenTi.json", {{"content", "好的"}, {"adwardPibbet", "10"}})), 0);
+  EXPECT_EQ(balance(), 20);
+}
+
+TEST_F(DemoServiceTest, ASearchFindsTheBankAndTheAskedQuestionsThatHoldItsWords) {
+  ASSERT_EQ(codeOf(call("POST", "/mobile/addWenTi.json", {{"content", "勾股定理怎么用？"}, {"grade", "3"}, {"course", "2"}})), 0);
+  struct Row {
+    const char* name;
+    std::string words;
+    std::vector<std::string> found;  // bank first, then the asked ones newest first
+  } rows[] = {
+      {"held by both", "勾股定理", {"S1", "104"}},
+      {"words apart", "勾股 斜边", {"S1"}},
+      {"a bank keyword the text names", "直角三角形的斜边怎么求", {"S1"}},
+      {"an asked question", "三角形", {"100"}},
+      {"nothing holds it", "光合作用", {}},
+      {"blanks only", "  ", {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(idsAt(call("GET", "/mobile/searchPage.json", {{"searchKey", row.words}, {"offset", "0"}, {"limit", "10"}}),
+                    "questions"),
+              row.found);
+    // The search before asking lists the asked ones first, then the bank's.
+    std::vector<std::string> similar = row.found;
+    std::stable_partition(similar.begin(), similar.end(), [](const std::string& id) { return !id.starts_with("S"); });
+    const Value before = call("GET", "/mobile/searchBeforeTiWen.json", {{"kw", row.words}, {"offset", "0"}, {"limit", "10"}});
+    EXPECT_EQ(idsAt(before, "searchRes", "qId"), similar);
+    EXPECT_EQ(valueOf(before)["pager"].value("totalCount", -1), static_cast<int>(similar.size()));
+    const Value list = call("GET", "/mbweb/search/list.json", {{"kw", row.words}, {"type", "0"}});
+    EXPECT_EQ(valueOf(list)["list"].size(), row.found.size());
+  }
+  const Value page = call("GET", "/mobile/searchPage.json", {{"searchKey", "勾股定理"}, {"offset", "1"}, {"limit", "1"}});
+  EXPECT_EQ(idsAt(page, "questions"), (std::vector<std::string>{"104"}));
+  EXPECT_EQ(valueOf(page)["questions"][0]["kind"], "user");
+}
+
+TEST_F(DemoServiceTest, EachBankQuestionOpensAsItselfAndTakesErrorReports) {
+  struct Row {
+    std::string id;
+    long code;
+    std::string title;
+  } rows[] = {{"S1", 0, "用勾股定理求斜边"}, {"S2", 0, "水的沸点是多少？"}, {"S9", 404, ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.id);
+    const Value reply = call("GET", "/mbweb/sysqa/question.json", {{"qId", row.id}, {"type", "0"}});
+    EXPECT_EQ(codeOf(reply), row.code);
+    if (row.code == 0) {
+      EXPECT_EQ(valueOf(reply)["title"], row.title);
+    }
+  }
+  struct Report {
+    const char* name;
+    Params params;
+    long code;
+  } reports[] = {
+      {"blanks only", {{"sysQaIdString", "S1"}, {"content", " \n "}}, 2},
+      {"no such question", {{"sysQaIdString", "S9"}, {"content", "答案错了"}}, 404},
+      {"sent as typed", {{"sysQaIdString", "S1"}, {"content", " 答案错了 "}}, 0},
+  };
+  for (const auto& report : reports) {
+    SCOPED_TRACE(report.name);
+    const Value reply = call("GET", "/mobile/addSysQaJiuCuo.json", report.params);
+    EXPECT_EQ(codeOf(reply), report.code);
+    EXPECT_FALSE(reply["result"]["resultCode"].value("detail", "").empty());
+  }
+  const auto kept = service_->store().list("bankReport");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]["sysQaId"], "S1");
+  EXPECT_EQ(kept[0]["content"], " 答案错了 ");
 }
 
 TEST_F(DemoServiceTest, EveryQuestionOpensWithItsOwnSupplementsAndAnswersAndAUserListsOnlyHis) {

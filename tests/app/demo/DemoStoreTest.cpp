@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "DemoService.h"
 #include "platform/foundation/Files.h"
@@ -152,6 +156,102 @@ TEST(DemoStore, TheShippedStartingDataHoldsTogether) {
         EXPECT_TRUE(store->get("answer", record.value("answerId", "")));
       }
     }
+  }
+  // Every question's grade and course are of the asking screen's catalogue.
+  for (const auto& question : store->list("question")) {
+    SCOPED_TRACE(question.dump());
+    EXPECT_GE(question.value("grade", 0), 1);
+    EXPECT_LE(question.value("grade", 0), 7);
+    EXPECT_GE(question.value("course", 0), 1);
+    EXPECT_LE(question.value("course", 0), 9);
+  }
+}
+
+TEST(DemoStore, TwoStoresOnOneFileLoseNoWrite) {
+  // Two hosts on one sandbox: each asks in turn, taking a fresh id and
+  // writing under a hold, as the routes do.
+  const std::string path = testing::sandboxRoot() + "/DemoService/store.sqlite";
+  auto first = opened(path, "");
+  auto second = opened(path, "");
+  ASSERT_TRUE(first && second);
+  constexpr int kEach = 150;
+  const auto ask = [](DemoStore& store, const std::string& host) {
+    for (int i = 0; i < kEach; ++i) {
+      DemoStore::Hold hold(store);
+      const std::string id = store.nextId("question");
+      store.put("question", id, {{"id", id}, {"host", host}});
+    }
+  };
+  std::thread one(ask, std::ref(*first), "one");
+  std::thread two(ask, std::ref(*second), "two");
+  one.join();
+  two.join();
+  const auto kept = ids(opened(path, "")->list("question"));
+  EXPECT_EQ(kept.size(), 2u * kEach);
+  EXPECT_EQ(std::set<std::string>(kept.begin(), kept.end()).size(), 2u * kEach);
+}
+
+TEST(DemoStore, AHoldLeftByAnExceptionKeepsNothingItWrote) {
+  auto store = opened("", "");
+  store->put("user", "1", {{"id", "1"}, {"pibbet", 30}});
+  try {
+    DemoStore::Hold hold(*store);
+    store->put("user", "1", {{"id", "1"}, {"pibbet", 20}});
+    {
+      DemoStore::Hold inner(*store);
+      store->put("question", store->nextId("question"), {{"id", "1"}});
+    }
+    throw std::runtime_error("the reply cannot be written");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(store->get("user", "1")->value("pibbet", 0), 30);
+  EXPECT_TRUE(store->list("question").empty());
+  {
+    DemoStore::Hold hold(*store);
+    store->put("user", "1", {{"id", "1"}, {"pibbet", 25}});
+  }
+  EXPECT_EQ(store->get("user", "1")->value("pibbet", 0), 25);
+}
+
+TEST(DemoStore, TheStoreFileIsTheOwnersAlone) {
+  const std::string path = testing::sandboxRoot() + "/DemoService/store.sqlite";
+  opened(path, "")->put("user", "1", {{"id", "1"}});
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST(DemoStore, NewestPagesByFieldsWordsAndTime) {
+  const std::string data = dataFolder({{"a.json", R"({"question": [
+    {"id": "1", "uId": "a", "grade": 3, "course": 2, "submitTime": 100, "content": "Pythagoras 勾股定理"},
+    {"id": "2", "uId": "b", "grade": 3, "course": 1, "submitTime": 300, "award": 5, "content": "浮力"},
+    {"id": "3", "uId": "a", "grade": 4, "course": 2, "submitTime": 300, "award": "5", "content": "勾股 定理"},
+    {"id": "4", "uId": "7", "type": 3, "submitTime": 400, "content": "勾股定理", "keywords": ["斜边"]},
+    {"id": "5", "uId": 7, "grade": "3", "submitTime": 50, "content": "x"}]})"}});
+  auto store = opened("", data);
+  using Query = DemoStore::Query;
+  struct Row {
+    const char* name;
+    Query query;
+    std::vector<std::string> ids;
+  } rows[] = {
+      // Of one time, the one stored later first.
+      {"everything", {}, {"4", "3", "2", "1", "5"}},
+      {"a text id is no number", {.equal = {{"uId", "7"}}}, {"4"}},
+      {"a number is no text", {.equal = {{"grade", 3}}}, {"2", "1"}},
+      {"an absent field differs", {.notEqual = {{"type", 3}}}, {"3", "2", "1", "5"}},
+      {"a text is no positive number", {.positive = {"award"}}, {"2"}},
+      {"not positive", {.notPositive = {"award"}}, {"4", "3", "1", "5"}},
+      {"any of two groups", {.anyOf = {{{"grade", 3}, {"course", 1}}, {{"grade", 4}}}}, {"3", "2"}},
+      {"every word, either case", {.words = Query::Words{"content", "keywords", "pythagoras 定理", {"pythagoras", "定理"}}}, {"1"}},
+      {"words apart", {.words = Query::Words{"content", "keywords", "勾股 定理", {"勾股", "定理"}}}, {"4", "3", "1"}},
+      {"a keyword named", {.words = Query::Words{"content", "keywords", "求斜边", {"求斜边"}}}, {"4"}},
+      {"a page", {.offset = 1, .limit = 2}, {"3", "2"}},
+      {"a page past the end", {.offset = 9, .limit = 2}, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ids(store->newest("question", row.query)), row.ids);
   }
 }
 

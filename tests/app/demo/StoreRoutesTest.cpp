@@ -102,6 +102,10 @@ TEST_F(StoreRoutes, ARefusedPurchaseTakesNothingAndAddsNothing) {
       {"no count", "/mobile/shopping.json", {{"goodsId", "88"}, {"buyCount", "0"}}},
       {"a charge without its number", "/mobile/buyChongZhiKa.json", {{"itemTypeId", "5"}, {"itemId", "1"}}},
       {"Shollo above the balance", "/mobile/shoppingWithShoLlo.json", {{"goodsId", "7"}, {"buyCount", "2"}}},
+      // Counts whose price would overflow, or wrap round to a few Pibbet.
+      {"the largest count", "/mobile/shopping.json", {{"goodsId", "88"}, {"buyCount", "9223372036854775807"}}},
+      {"a count that wraps", "/mobile/shopping.json", {{"goodsId", "88"}, {"buyCount", "368934881474191033"}}},
+      {"the largest Shollo count", "/mobile/shoppingWithShoLlo.json", {{"goodsId", "7"}, {"buyCount", "9223372036854775807"}}},
   };
   const Value before = bag();
   for (const auto& row : rows) {

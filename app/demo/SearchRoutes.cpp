@@ -1,0 +1,180 @@
+// Searching by the words typed: over the questions people asked and the
+// question bank ("sysqa" records: "question", "answer", "analysis",
+// "gradeName", "courseName", "keywords"), for the search pages and the
+// search before asking; each bank question by its id; error reports on a
+// bank question.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "DemoRoutes.h"
+#include "QaRecords.h"
+#include "platform/foundation/Json.h"
+
+namespace kelvo::demo {
+namespace {
+
+using qa::kNotFound;
+using qa::kRefused;
+using qa::numberOf;
+
+constexpr const char* kBankKind = "sysqa";
+// Photo-search records are their asker's, never found by others.
+constexpr int kPhotoSearchType = 3;
+
+// The words of a typed text: split at blanks, empty ones dropped.
+std::vector<std::string> wordsOf(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto end = std::min(text.find_first_of(" \t\r\n", start), text.size());
+    if (end > start) words.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+// What a text search finds: the bank's questions and the asked ones that
+// hold every word typed, or whose keywords the text names; a text of no
+// words finds nothing.
+struct Found {
+  std::vector<Value> bank;
+  std::vector<Value> asked;
+};
+
+Found search(const DemoStore& store, const std::string& text, long long upTo) {
+  const auto words = wordsOf(text);
+  if (words.empty()) return {};
+  DemoStore::Query bank;
+  bank.words = DemoStore::Query::Words{"question", "keywords", text, words};
+  bank.limit = upTo;
+  DemoStore::Query asked;
+  asked.notEqual.emplace_back("type", kPhotoSearchType);
+  asked.words = DemoStore::Query::Words{"content", "keywords", text, words};
+  asked.limit = upTo;
+  return {store.newest(kBankKind, bank), store.newest("question", asked)};
+}
+
+// The local search page's results: the bank's first, then the asked ones,
+// the page the request asks for.
+Reply searchPage(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const auto paging = qa::requestedPaging(request);
+  if (!paging) {
+    Reply refused = context.failure(kRefused, qa::kBadPaging);
+    refused.headers.emplace_back("Access-Control-Allow-Origin", "*");
+    return refused;
+  }
+  const long long upTo = paging->offset + (paging->limit > 0 ? paging->limit : qa::kMostPerPage);
+  auto found = search(store, DemoContext::text(request, "searchKey"), upTo);
+  std::vector<Value> results;
+  for (const auto& question : found.bank) {
+    results.push_back({{"kind", "sys"}, {"id", question["id"]}, {"content", question.value("question", "")}});
+  }
+  for (const auto& question : found.asked) {
+    Value result{{"kind", "user"}, {"id", question["id"]}, {"content", question.value("content", "")}};
+    if (question.contains("imgUrl")) result["img"] = question["imgUrl"];
+    results.push_back(std::move(result));
+  }
+  // The page is the application's own file: its requests come from
+  // another origin.
+  Reply reply = context.ok({{"questions", qa::toArray(qa::page(results, *paging))}});
+  reply.headers.emplace_back("Access-Control-Allow-Origin", "*");
+  return reply;
+}
+
+// The service's search page: each bank question opens on the client's
+// question-bank page.
+Reply searchList(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const auto found = search(store, DemoContext::text(request, "kw"), qa::kMostPerPage);
+  Value list = Value::array();
+  for (const auto& question : found.bank) {
+    list.push_back({{"title", question.value("question", "")},
+                    {"subject", question.value("courseName", "")},
+                    {"sysQaId", question["id"]}});
+  }
+  for (const auto& question : found.asked) {
+    list.push_back({{"title", question.value("content", "")}, {"subject", "问答"}});
+  }
+  return context.ok({{"list", list}});
+}
+
+// The search before asking: similar questions, as the older service lists
+// them, asked ones first.
+Reply searchBeforeAsking(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const auto paging = qa::requestedPaging(request);
+  if (!paging) return context.failure(kRefused, qa::kBadPaging);
+  const long long limit = paging->limit > 0 ? paging->limit : 10;
+  const auto found = search(store, DemoContext::text(request, "kw"), paging->offset + limit);
+  std::vector<Value> results;
+  for (const auto& question : found.asked) {
+    const Value shown = qa::freshened(question);
+    Value result{{"qId", question["id"]},
+                 {"type", 1},
+                 {"submitTime", numberOf(question, "submitTime")},
+                 {"submitTimeStr", shown.value("submitTimeString", "")},
+                 {"userId", question.value("uId", "")},
+                 {"userName", question.value("uName", "")},
+                 {"aNum", numberOf(question, "answerNum")},
+                 {"grade", numberOf(question, "grade")},
+                 {"course", numberOf(question, "course")},
+                 {"content", question.value("content", "")}};
+    if (question.contains("imgUrl")) result["qImg"] = question["imgUrl"];
+    results.push_back(std::move(result));
+  }
+  for (const auto& question : found.bank) {
+    results.push_back({{"qId", question["id"]},
+                       {"type", 0},
+                       {"content", question.value("question", "")},
+                       {"gradeName", question.value("gradeName", "")},
+                       {"courseName", question.value("courseName", "")}});
+  }
+  const auto total = static_cast<long long>(results.size());
+  const auto shown = qa::page(results, paging->offset, limit);
+  return context.ok({{"pager",
+                      {{"pageIndex", paging->offset / limit + 1},
+                       {"limit", limit},
+                       {"pageCount", (total + limit - 1) / limit},
+                       {"offset", paging->offset},
+                       {"totalCount", total}}},
+                     {"searchRes", qa::toArray(shown)}});
+}
+
+// One bank question, for its page.
+Reply bankQuestion(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const auto question = store.get(kBankKind, DemoContext::text(request, "qId"));
+  if (!question) return context.failure(kNotFound, "这道题已经不在题库里了");
+  return context.ok({{"title", question->value("question", "")},
+                     {"answer", question->value("answer", "")},
+                     {"analysis", question->value("analysis", "")},
+                     {"subject", question->value("courseName", "")}});
+}
+
+// An error reported in a bank question, kept for the people who mend the
+// bank; the reply's detail is what the reporter reads.
+Reply reportBankError(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const std::string questionId = DemoContext::text(request, "sysQaIdString");
+  const std::string content = DemoContext::text(request, "content");
+  if (content.find_first_not_of(" \n\r\t") == std::string::npos) return context.failure(kRefused, "纠错内容不能为空");
+  DemoStore::Hold hold(store);
+  if (!store.get(kBankKind, questionId)) return context.failure(kNotFound, "这道题已经不在题库里了");
+  const std::string id = store.nextId("bankReport");
+  store.put("bankReport", id,
+            {{"id", id}, {"sysQaId", questionId}, {"uId", context.userOf(request)}, {"content", content},
+             {"submitTime", qa::now()}});
+  return context.json(
+      Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "感谢你的纠错，我们会尽快核实"}}}, {"value", Value::object()}}}});
+}
+
+}  // namespace
+
+void addSearchRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
+  routeTo<const DemoStore>(server, "/mobile/searchPage.json", store, context, searchPage);
+  routeTo<const DemoStore>(server, "/mbweb/search/list.json", store, context, searchList);
+  routeTo<const DemoStore>(server, "/mobile/searchBeforeTiWen.json", store, context, searchBeforeAsking);
+  routeTo<const DemoStore>(server, "/mbweb/sysqa/question.json", store, context, bankQuestion);
+  routeTo(server, "/mobile/addSysQaJiuCuo.json", store, context, reportBankError);
+}
+
+}  // namespace kelvo::demo
