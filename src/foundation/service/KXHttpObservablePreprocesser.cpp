@@ -117,9 +117,13 @@ bool KXHttpObservablePreprocesser::isInternetAccessSuccess(const Bytes& data, Se
   return false;
 }
 
-bool KXHttpObservablePreprocesser::isHttpStatusSuccess(int statusCode, ServiceResultObject& result) const {
+bool KXHttpObservablePreprocesser::isSuccessfulHttpStatus(int statusCode) {
   // Status 0: no HTTP reply came (the transfer brought nothing).
-  if (statusCode == 0 || (statusCode >= 200 && statusCode <= 299)) return true;
+  return statusCode == 0 || (statusCode >= 200 && statusCode <= 299);
+}
+
+bool KXHttpObservablePreprocesser::isHttpStatusSuccess(int statusCode, ServiceResultObject& result) const {
+  if (isSuccessfulHttpStatus(statusCode)) return true;
   // A failure the body states already (a server code, a malformed reply)
   // keeps its own code and text; only a body that would read as success is
   // overruled. A proxy's or a missing route's error page is no answer of the

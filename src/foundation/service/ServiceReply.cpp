@@ -48,10 +48,20 @@ const Bytes* replyBytes(const Notification& notification, ServiceReply::Form for
   return data;
 }
 
+// True, with `result` filled, for a reply the service base already judged a
+// failure by its HTTP status.
+bool failedByStatus(const Notification& notification, ServiceResultObject& result) {
+  auto failure = notification.userInfoObject<const ServiceResultObject>(ServiceReply::kStatusFailureKey);
+  if (!failure) return false;
+  result = *failure;
+  return true;
+}
+
 }  // namespace
 
 std::optional<Value> ServiceReply::read(const Notification& notification, const std::optional<std::string>& codeKey,
                                         ServiceResultObject& result, Form form) {
+  if (failedByStatus(notification, result)) return std::nullopt;
   auto parsed = notification.userInfoObject<const Value>(kParsedReplyKey);
   if (!parsed) return DataServiceTool::resultForJsonData(replyBytes(notification, form), codeKey, false, result);
   auto json = DataServiceTool::resultForJsonData(replyBytes(notification, form), std::move(parsed), codeKey, result);
@@ -62,6 +72,7 @@ std::optional<Value> ServiceReply::read(const Notification& notification, const 
 std::shared_ptr<const Value> ServiceReply::readShared(const Notification& notification,
                                                       const std::optional<std::string>& codeKey,
                                                       ServiceResultObject& result, Form form) {
+  if (failedByStatus(notification, result)) return nullptr;
   return DataServiceTool::resultForJsonData(replyBytes(notification, form),
                                             notification.userInfoObject<const Value>(kParsedReplyKey), codeKey, result);
 }
