@@ -12,7 +12,7 @@
 #include "foundation/legacy/NetworkManagerDelegate.h"
 #include "foundation/log/KXLog.h"
 #include "foundation/log/LoggerManager.h"
-#include "foundation/service/KXHttpObservablePreprocesser.h"
+#include "foundation/service/HttpStatusRule.h"
 #include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
@@ -161,7 +161,7 @@ void NetworkManager::requestFailed(const HttpRequestSource& source, const std::s
   }
   // An error page (a proxy's 502, a missing route's 404) may hold a body
   // that reads as success by its code alone; its status decides instead.
-  if (KXHttpObservablePreprocesser::isSuccessfulHttpStatus(source.httpResponse.statusCode)) result = nullptr;
+  if (HttpStatusRule::isJudgedByBody(source.httpResponse.statusCode)) result = nullptr;
   post(*item, source.receiveData.empty() ? std::nullopt : std::optional<Bytes>(source.receiveData), nullptr,
        std::move(result));
 }
@@ -178,7 +178,7 @@ void NetworkManager::post(const NetworkOperationItem& item, std::optional<Bytes>
   if (data) notification.object = std::move(*data);
   notification.userInfoPtr = item.userInfo;
   if (parsed) notification.userInfoObjects[ServiceReply::kParsedReplyKey] = std::move(parsed);
-  if (statusFailure) notification.userInfoObjects[ServiceReply::kStatusFailureKey] = std::move(statusFailure);
+  if (statusFailure) notification.userInfoObjects[HttpStatusRule::kFailureResultKey] = std::move(statusFailure);
   NotificationCenter::defaultCenter()->post(notification);
 }
 

@@ -80,7 +80,7 @@ class NetworkManager : public KXHttpRequestService {
   // ServiceReply::kParsedReplyKey for the older reader. `result`, when
   // given, is the service base's result for the failed request; for a reply
   // whose HTTP status is not 2xx the notification carries it under
-  // ServiceReply::kStatusFailureKey, so the older reader cannot take the
+  // HttpStatusRule::kFailureResultKey, so the older reader cannot take the
   // error page's body for a success.
   void requestFinished(const Bytes& data, const std::shared_ptr<NetworkOperationItem>& item,
                        std::shared_ptr<const Value> parsed = nullptr);

@@ -43,11 +43,6 @@ class KXHttpObservablePreprocesser : public HttpObservablePreprocesser {
   // option, a successful result.
   bool isHttpRequestObservableForSuccessCached(const std::shared_ptr<HttpRequestObservable>& observable) override;
 
-  // Whether a reply with this HTTP status may be judged by its body: a 2xx
-  // status, or 0 when no HTTP reply came. Any other reply is a failure on
-  // every request path, whatever its body says.
-  static bool isSuccessfulHttpStatus(int statusCode);
-
  private:
   void handleHttpJsonObservable(HttpJsonObservable& observable);
   // The parsed reply (null when it cannot be used), filling `result`;

@@ -7,6 +7,7 @@
 #include "foundation/http/HttpRequestSource.h"
 #include "foundation/legacy/DataServiceTool.h"
 #include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/HttpStatusRule.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -51,7 +52,7 @@ const Bytes* replyBytes(const Notification& notification, ServiceReply::Form for
 // True, with `result` filled, for a reply the service base already judged a
 // failure by its HTTP status.
 bool failedByStatus(const Notification& notification, ServiceResultObject& result) {
-  auto failure = notification.userInfoObject<const ServiceResultObject>(ServiceReply::kStatusFailureKey);
+  auto failure = notification.userInfoObject<const ServiceResultObject>(HttpStatusRule::kFailureResultKey);
   if (!failure) return false;
   result = *failure;
   return true;

@@ -55,20 +55,11 @@ class ServiceReply {
   // parsed from its bytes (a std::shared_ptr<const Value>), so that the
   // older reader does not parse the same bytes again.
   static constexpr const char* kParsedReplyKey = "ServiceReply.parsedReply";
-  // Where a NetworkManager reply notification carries, among its
-  // userInfoObjects, the result the service base's preprocessor gave a reply
-  // whose HTTP status is not 2xx (a std::shared_ptr<const
-  // ServiceResultObject>). Such a reply is a failure whatever its body says,
-  // so the older reader hands on that result instead of judging the body by
-  // its code: both request paths judge an error status by one rule.
-  static constexpr const char* kStatusFailureKey = "ServiceReply.statusFailure";
 
   // The older reply parser over the bytes a NetworkManager notification
   // carries: fills `result` and returns the parsed reply as
   // DataServiceTool::resultForJsonData does for code key `codeKey`. Uses the
-  // reply parsed on arrival when the notification carries one. A reply
-  // with an error status gives the result under kStatusFailureKey and no
-  // reply.
+  // reply parsed on arrival when the notification carries one.
   static std::optional<Value> read(const Notification& notification, const std::optional<std::string>& codeKey,
                                    ServiceResultObject& result, Form form = Form::kData);
   // The same without copying the reply: shared with the notification (and
