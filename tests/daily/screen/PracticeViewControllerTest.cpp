@@ -195,7 +195,9 @@ TEST_F(PracticeScreen, AwardsGoToALoggedInUserAtMostThreeTimesADay) {
     EXPECT_EQ(server.requestsTo(kScore).size(), row.scoreRequests);
     EXPECT_EQ(screen->labelTitle->text(), "挑战完成");
     EXPECT_EQ(completedPicture(), row.picture);
-    if (row.claimedAfter >= 0) EXPECT_EQ(PracticeDayCountManager().getExpTimes(kUserId), row.claimedAfter);
+    if (row.claimedAfter >= 0) {
+      EXPECT_EQ(PracticeDayCountManager().getExpTimes(kUserId), row.claimedAfter);
+    }
     navigation->popToRootViewControllerAnimated(false);
     screen.reset();
     if (row.loggedIn) logOut();
