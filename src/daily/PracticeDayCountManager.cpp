@@ -91,21 +91,24 @@ void PracticeDayCountManager::saveGrade(std::int64_t grade, const std::string&) 
   entry(kSharedKey)[kGradeKey] = grade;
 }
 
-std::int64_t PracticeDayCountManager::updateExpTimes(const std::string& userId) {
+std::int64_t PracticeDayCountManager::getExpTimes(const std::string& userId) {
   if (userId.empty()) return -1;
-  Value& user = entry(userId);
-  const std::int64_t now = today();
-  const auto exp = storedInteger(user, kExpKey);
+  const Value& user = entry(userId);
+  // A count without a day, or of today, is today's; one of another day is
+  // over.
+  if (!user.contains(kExpKey)) return 0;
   const auto lastDay = storedInteger(user, kLastDayKey);
-  if (user.contains(kExpKey) && (!lastDay || *lastDay == now)) {
-    const std::int64_t before = exp.value_or(0);
-    user[kExpKey] = before + 1;
-    user[kLastDayKey] = now;
-    return before;
-  }
-  user[kExpKey] = 1;
-  user[kLastDayKey] = now;
-  return 0;
+  if (lastDay && *lastDay != today()) return 0;
+  return storedInteger(user, kExpKey).value_or(0);
+}
+
+std::int64_t PracticeDayCountManager::updateExpTimes(const std::string& userId) {
+  const std::int64_t before = getExpTimes(userId);
+  if (before < 0) return before;
+  Value& user = entry(userId);
+  user[kExpKey] = before + 1;
+  user[kLastDayKey] = today();
+  return before;
 }
 
 void PracticeDayCountManager::saveQuestion(const Practice& practice, std::int64_t type) {

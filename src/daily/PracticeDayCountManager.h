@@ -54,6 +54,9 @@ class PracticeDayCountManager {
   // Counts one experience award of `userId` today and answers how many were
   // claimed today before it; -1 (and nothing counted) for an empty id.
   std::int64_t updateExpTimes(const std::string& userId);
+  // How many experience awards `userId` has claimed today, counting none;
+  // -1 for an empty id.
+  std::int64_t getExpTimes(const std::string& userId);
   // Caches the stem and option texts of `practice` under `type`.
   void saveQuestion(const Practice& practice, std::int64_t type);
   // A question holding only the cached stem and options; null when none is

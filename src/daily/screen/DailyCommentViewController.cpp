@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "account/model/User.h"
@@ -484,6 +485,18 @@ void DailyCommentViewController::dailyCommentCellDidTapPraiseButton(DailyComment
   auto service = DailyService::getInstance();
   service->setPraiseDailyCommentDelegate(self());
   service->startPraiseDailyComment(comment);
+}
+
+void DailyCommentViewController::didPraiseDailyCommentFail(const DailyServiceResult& result,
+                                                           const std::shared_ptr<DailyComment>& comment) {
+  if (result && result->detail) KXToast::makeToast(*result->detail, 0);
+  if (!comment || comment->praiseEnabled) return;
+  comment->praiseNum = std::max<std::int64_t>(comment->praiseNum - 1, 0);
+  comment->praiseEnabled = true;
+  const auto found = std::find(dailyComments_.begin(), dailyComments_.end(), comment);
+  if (found == dailyComments_.end()) return;
+  const auto row = static_cast<std::int64_t>(found - dailyComments_.begin());
+  tableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(row, 0)}, UITableViewRowAnimation::None);
 }
 
 void DailyCommentViewController::dailyCommentCellDidTapUser(DailyCommentCell& cell) {

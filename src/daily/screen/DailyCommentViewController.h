@@ -76,7 +76,10 @@ class DailyCommentViewController : public BaseViewController,
   void didProposeDailyCommentSuccess(const std::shared_ptr<DailyComment>& comment) override;
   void didProposeDailyCommentFail(const DailyServiceResult& result) override;
   void didPraiseDailyCommentSuccess(const std::shared_ptr<DailyComment>&) override {}
-  void didPraiseDailyCommentFail(const DailyServiceResult&, const std::shared_ptr<DailyComment>&) override {}
+  // The praise the row showed at the tap is taken back, and the reason is
+  // shown briefly: the server did not count it.
+  void didPraiseDailyCommentFail(const DailyServiceResult& result,
+                                 const std::shared_ptr<DailyComment>& comment) override;
 
   // DailyCommentCellDelegate.
   void dailyCommentCellDidTapPraiseButton(DailyCommentCell& cell) override;

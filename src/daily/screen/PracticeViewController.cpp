@@ -298,16 +298,29 @@ void PracticeViewController::practiceQuestionViewDidResize(PracticeQuestionView&
 void PracticeViewController::practiceQuestionViewDidAnswerCorrect(PracticeQuestionView&) {
   if (type_ > 2) viewSelectGrade->button->setEnabled(false);
   if (!user_) return;
-  const std::int64_t claimed = pracNumManager_->updateExpTimes(user_->userId);
+  const std::int64_t claimed = pracNumManager_->getExpTimes(user_->userId);
   if (claimed >= 0 && claimed < kAwardsADay) {
+    awardedUserId_ = user_->userId;
     auto service = PracticeService::getInstance();
     service->setAddScoreDelegate(self());
     service->startAddScore();
-    showToast();
   }
   // Fewer awards before this one than earlier levels today: one of them was
   // not answered right.
-  if (claimed < type_ - 1) allCorrect_ = false;
+  if (claimed + awardsRefused_ < type_ - 1) allCorrect_ = false;
+}
+
+void PracticeViewController::didAddScoreSuccess() {
+  const auto userId = std::exchange(awardedUserId_, std::nullopt);
+  if (!userId) return;
+  pracNumManager_->updateExpTimes(*userId);
+  pracNumManager_->saveToFile();
+  // The card may have gone meanwhile (the day completed, the screen left).
+  if (viewQuestion->superview() && !viewQuestion->isHidden()) showToast();
+}
+
+void PracticeViewController::didAddScoreFail(const PracticeServiceResult&) {
+  if (std::exchange(awardedUserId_, std::nullopt)) ++awardsRefused_;
 }
 
 void PracticeViewController::practiceQuestionViewDidAnswerWrong(PracticeQuestionView&) {

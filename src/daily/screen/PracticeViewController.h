@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,10 @@ class PracticeViewController : public BaseViewController,
   // ---- GetPracticeDelegate, AddScoreDelegate ----
   void didGetDailyPracticeSuccess(const std::shared_ptr<Practice>& practice) override;
   void didGetDailyPracticeFail(const PracticeServiceResult& result) override;
-  void didAddScoreSuccess() override {}
-  void didAddScoreFail(const PracticeServiceResult&) override {}
+  // An award counts, and its toast shows, only once the server has added
+  // the point: a failed request spends none of the day's awards.
+  void didAddScoreSuccess() override;
+  void didAddScoreFail(const PracticeServiceResult& result) override;
   // ---- PracticeQuestionViewDelegate ----
   void practiceQuestionViewDidLoadFinished(PracticeQuestionView& view) override;
   void practiceQuestionViewNeedToNext(PracticeQuestionView& view) override;
@@ -120,6 +123,11 @@ class PracticeViewController : public BaseViewController,
   std::unique_ptr<PracticeDayCountManager> pracNumManager_;
   std::shared_ptr<UIView> loadingView_;
   std::shared_ptr<User> user_;
+  // The user whose add-score request is under way; nullopt when none is.
+  std::optional<std::string> awardedUserId_;
+  // Right answers of this visit whose award the server refused: they count
+  // as right answers where the day's awards tell how many levels were right.
+  std::int64_t awardsRefused_ = 0;
   std::vector<ObserverToken> observers_;
 };
 

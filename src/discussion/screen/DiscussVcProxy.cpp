@@ -102,6 +102,8 @@ void DiscussVcProxy::initRecommendAdoptLabel() {
   // An amber that reads on the screen's grey.
   text.addForegroundColor(rgb(184, 110, 0), NSRange{0, 2});
   labelRecommendAdopt->setAttributedText(text);
+  // The hint speaks of adopting: only whoever has the adopt button sees it.
+  labelRecommendAdopt->setHidden(!buttonDoAdopt || buttonDoAdopt->isHidden());
 }
 
 void DiscussVcProxy::getBaseDetail() {
@@ -187,15 +189,14 @@ void DiscussVcProxy::addAudioView() {
 
 void DiscussVcProxy::updateButtonState() {
   if (!buttonMagic || !buttonDoAdopt) return;
+  showAdoptButton(false);
   if (!isAsker()) {
     buttonMagic->setHidden(false);
-    buttonDoAdopt->setHidden(true);
     return;
   }
   const auto& question = userAnswer_->question;
   if (question->adoptCnt != 0 || userAnswer_->isAdopted) {
     buttonMagic->setHidden(true);
-    buttonDoAdopt->setHidden(true);
     return;
   }
   if (UserDefaultHandler::getIsFirstUserDefaultWithKey(kFirstTimeKey)) {
@@ -203,7 +204,12 @@ void DiscussVcProxy::updateButtonState() {
     UserDefaultHandler::setIsFirstUserDefault(false, kFirstTimeKey);
   }
   buttonMagic->setHidden(true);
-  buttonDoAdopt->setHidden(false);
+  showAdoptButton(true);
+}
+
+void DiscussVcProxy::showAdoptButton(bool shown) {
+  buttonDoAdopt->setHidden(!shown);
+  if (labelRecommendAdopt) labelRecommendAdopt->setHidden(!shown);
 }
 
 void DiscussVcProxy::disTableViewAdapterDelegateDidRetryGetBaseData(DisTableViewAdapter&) { getBaseDetail(); }

@@ -83,6 +83,8 @@ class DiscussVcProxy : public DisTableViewAdapterDelegate, public std::enable_sh
   void updateTitle();
   void addAudioView();
   void initRecommendAdoptLabel();
+  // The adopt button and its hint, shown or hidden together.
+  void showAdoptButton(bool shown);
   void collectQuestion();
   void disCollectQuestion();
   void scrollToNew();

@@ -12,6 +12,7 @@
 #include "foundation/legacy/NetworkManagerDelegate.h"
 #include "foundation/log/KXLog.h"
 #include "foundation/log/LoggerManager.h"
+#include "foundation/service/HttpStatusRule.h"
 #include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
@@ -116,7 +117,7 @@ bool NetworkManager::startRequest(std::uint64_t type, const std::string& url, co
       if (reply.json) parsed = std::shared_ptr<const Value>(reply.observable, reply.json);
       self->requestFinished(source->receiveData, delivered, std::move(parsed));
     } else {
-      self->requestFailed(*source, delivered);
+      self->requestFailed(*source, delivered, reply.result);
     }
   });
   try {
@@ -149,7 +150,8 @@ void NetworkManager::logResponse(const Bytes& data) {
   logger->logResponseText(std::move(text));
 }
 
-void NetworkManager::requestFailed(const HttpRequestSource& source, const std::shared_ptr<NetworkOperationItem>& item) {
+void NetworkManager::requestFailed(const HttpRequestSource& source, const std::shared_ptr<NetworkOperationItem>& item,
+                                   std::shared_ptr<const ServiceResultObject> result) {
   const std::string description = source.error ? source.error->description : "(null)";
   LoggerManager::getInstance()->logResponse("%s", description.c_str());
   if (!item) return;
@@ -157,11 +159,16 @@ void NetworkManager::requestFailed(const HttpRequestSource& source, const std::s
     delegate->didRequestFail(source.error, item->key, item->userInfo);
     return;
   }
-  post(*item, source.receiveData.empty() ? std::nullopt : std::optional<Bytes>(source.receiveData));
+  // An error page (a proxy's 502, a missing route's 404) may hold a body
+  // that reads as success by its code alone; its status decides instead.
+  if (HttpStatusRule::isJudgedByBody(source.httpResponse.statusCode)) result = nullptr;
+  post(*item, source.receiveData.empty() ? std::nullopt : std::optional<Bytes>(source.receiveData), nullptr,
+       std::move(result));
 }
 
 void NetworkManager::post(const NetworkOperationItem& item, std::optional<Bytes> data,
-                          std::shared_ptr<const Value> parsed) {
+                          std::shared_ptr<const Value> parsed,
+                          std::shared_ptr<const ServiceResultObject> statusFailure) {
   if (!item.key) {
     KXLog("older request of %s has no key: its reply is not announced", item.url.c_str());
     return;
@@ -171,6 +178,7 @@ void NetworkManager::post(const NetworkOperationItem& item, std::optional<Bytes>
   if (data) notification.object = std::move(*data);
   notification.userInfoPtr = item.userInfo;
   if (parsed) notification.userInfoObjects[ServiceReply::kParsedReplyKey] = std::move(parsed);
+  if (statusFailure) notification.userInfoObjects[HttpStatusRule::kFailureResultKey] = std::move(statusFailure);
   NotificationCenter::defaultCenter()->post(notification);
 }
 

@@ -20,6 +20,7 @@ namespace kelvo {
 
 class HttpRequestSource;
 class NetworkManagerDelegate;
+class ServiceResultObject;
 struct HttpPostData;
 
 class NetworkManager : public KXHttpRequestService {
@@ -76,10 +77,15 @@ class NetworkManager : public KXHttpRequestService {
   // posts the notification named by the key. A failure posts whatever bytes
   // arrived (nothing when none did). `parsed`, when given, is the reply
   // already parsed from `data`; the notification carries it under
-  // ServiceReply::kParsedReplyKey for the older reader.
+  // ServiceReply::kParsedReplyKey for the older reader. `result`, when
+  // given, is the service base's result for the failed request; for a reply
+  // whose HTTP status is not 2xx the notification carries it under
+  // HttpStatusRule::kFailureResultKey, so the older reader cannot take the
+  // error page's body for a success.
   void requestFinished(const Bytes& data, const std::shared_ptr<NetworkOperationItem>& item,
                        std::shared_ptr<const Value> parsed = nullptr);
-  void requestFailed(const HttpRequestSource& source, const std::shared_ptr<NetworkOperationItem>& item);
+  void requestFailed(const HttpRequestSource& source, const std::shared_ptr<NetworkOperationItem>& item,
+                     std::shared_ptr<const ServiceResultObject> result = nullptr);
 
  private:
   bool startRequest(std::uint64_t type, const std::string& url, const Value& value, const NotificationKey& key,
@@ -90,7 +96,8 @@ class NetworkManager : public KXHttpRequestService {
   // Removes `item` from the queue; false when it was no longer there.
   bool removeItem(const NetworkOperationItem* item);
   static void post(const NetworkOperationItem& item, std::optional<Bytes> data,
-                   std::shared_ptr<const Value> parsed = nullptr);
+                   std::shared_ptr<const Value> parsed = nullptr,
+                   std::shared_ptr<const ServiceResultObject> statusFailure = nullptr);
   // Logs a reply's whole text as a response item.
   static void logResponse(const Bytes& data);
 

@@ -9,6 +9,7 @@
 #include "foundation/http/HttpRequestSource.h"
 #include "foundation/net/ReachablityManager.h"
 #include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/HttpStatusRule.h"
 #include "foundation/service/ServiceHooks.h"
 #include "foundation/service/ServiceResultObject.h"
 
@@ -118,8 +119,7 @@ bool KXHttpObservablePreprocesser::isInternetAccessSuccess(const Bytes& data, Se
 }
 
 bool KXHttpObservablePreprocesser::isHttpStatusSuccess(int statusCode, ServiceResultObject& result) const {
-  // Status 0: no HTTP reply came (the transfer brought nothing).
-  if (statusCode == 0 || (statusCode >= 200 && statusCode <= 299)) return true;
+  if (HttpStatusRule::isJudgedByBody(statusCode)) return true;
   // A failure the body states already (a server code, a malformed reply)
   // keeps its own code and text; only a body that would read as success is
   // overruled. A proxy's or a missing route's error page is no answer of the

@@ -7,6 +7,7 @@
 #include "foundation/http/HttpRequestSource.h"
 #include "foundation/legacy/DataServiceTool.h"
 #include "foundation/service/HttpJsonObservable.h"
+#include "foundation/service/HttpStatusRule.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -48,10 +49,20 @@ const Bytes* replyBytes(const Notification& notification, ServiceReply::Form for
   return data;
 }
 
+// True, with `result` filled, for a reply the service base already judged a
+// failure by its HTTP status.
+bool failedByStatus(const Notification& notification, ServiceResultObject& result) {
+  auto failure = notification.userInfoObject<const ServiceResultObject>(HttpStatusRule::kFailureResultKey);
+  if (!failure) return false;
+  result = *failure;
+  return true;
+}
+
 }  // namespace
 
 std::optional<Value> ServiceReply::read(const Notification& notification, const std::optional<std::string>& codeKey,
                                         ServiceResultObject& result, Form form) {
+  if (failedByStatus(notification, result)) return std::nullopt;
   auto parsed = notification.userInfoObject<const Value>(kParsedReplyKey);
   if (!parsed) return DataServiceTool::resultForJsonData(replyBytes(notification, form), codeKey, false, result);
   auto json = DataServiceTool::resultForJsonData(replyBytes(notification, form), std::move(parsed), codeKey, result);
@@ -62,6 +73,7 @@ std::optional<Value> ServiceReply::read(const Notification& notification, const 
 std::shared_ptr<const Value> ServiceReply::readShared(const Notification& notification,
                                                       const std::optional<std::string>& codeKey,
                                                       ServiceResultObject& result, Form form) {
+  if (failedByStatus(notification, result)) return nullptr;
   return DataServiceTool::resultForJsonData(replyBytes(notification, form),
                                             notification.userInfoObject<const Value>(kParsedReplyKey), codeKey, result);
 }

@@ -75,9 +75,13 @@ void OCRDetailFullScreenContentView::setCurrentPage(std::int64_t page) {
 }
 
 void OCRDetailFullScreenContentView::setContentViewFrame(CGRect frame) {
+  // The pager sits under the whole header strip, which is taller than the
+  // page indicator in it: measured by the indicator, the pages would run
+  // past the bottom of `frame`.
   CGRect r = scrollViewContent_->frame();
-  r.size.height = frame.size.height - tabTipView_->frame().size.height;
+  r.size.height = frame.size.height - r.origin.y;
   scrollViewContent_->setFrame(r);
+  scrollViewContent_->setContentSize(CGSizeMake(scrollViewContent_->contentSize().width, r.size.height));
 }
 
 void OCRDetailFullScreenContentView::scrollViewDidEndDecelerating(UIScrollView& scrollView) {

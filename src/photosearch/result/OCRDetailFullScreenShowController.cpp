@@ -221,11 +221,11 @@ void OCRDetailFullScreenShowController::adoptEvtHappen() {
       view()->bounds().size.height - (titleView_->frame().origin.y + titleView_->frame().size.height);
   contentFrame_.size.height = height;
   originalFrame_.size.height = height;
-  if (contentView_->superview()) {
-    CGRect r = contentView_->frame();
-    r.size.height = height;
-    contentView_->setFrame(r);
-  }
+  // Shown or not, the paging view takes its new height now: growing it
+  // later, when it is shown again, would stretch the pager a second time.
+  CGRect r = contentView_->frame();
+  r.size.height = height;
+  contentView_->setFrame(r);
   contentView_->setContentViewFrame(CGRectMake(0, 0, contentFrame_.size.width, height));
 }
 

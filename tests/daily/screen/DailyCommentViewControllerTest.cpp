@@ -254,6 +254,42 @@ TEST_F(DailyComments, PraiseCountsShowUpToNineHundredNinetyNineUntilPraised) {
   EXPECT_EQ(cell->dailyComment->praiseNum, 1201);
 }
 
+TEST_F(DailyComments, AFailedPraiseIsTakenBackAndSaysWhy) {
+  struct Case {
+    const char* name;
+    Reply reply;
+    std::string said;
+  };
+  Value refused = envelope(-5);
+  refused["result"]["resultCode"]["detail"] = "点赞失败";
+  const std::vector<Case> cases = {
+      {"refused", Reply::json(refused), "点赞失败"},
+      // An error page that claims success is no praise either.
+      {"error status", Reply::json(envelope(0), 500), ServiceResultObject::kNetworkFailureDetail},
+  };
+  logIn();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.route("GET", kComments, page({comment(1, "30001", 3)}));
+    server.route("GET", kPraise, c.reply);
+    server.route("POST", kPraise, c.reply);
+    open();
+    ASSERT_TRUE(firstPageShown());
+    const std::size_t sent = server.requestsTo(kPraise).size();
+    screen->dailyCommentCellDidTapPraiseButton(*row(0));
+    EXPECT_EQ(row(0)->buttonPraise->titleForState(UIControlStateNormal), "4") << "shown at the tap";
+    ASSERT_TRUE(waitFor([&] { return toastsSaying(c.said) > 0; }));
+    const auto& praised = screen->dailyComments().front();
+    EXPECT_EQ(praised->praiseNum, 3);
+    EXPECT_TRUE(praised->praiseEnabled);
+    EXPECT_EQ(row(0)->buttonPraise->titleForState(UIControlStateNormal), "3");
+    // Not counted, so it may be praised again.
+    screen->dailyCommentCellDidTapPraiseButton(*row(0));
+    EXPECT_TRUE(waitFor([&] { return server.requestsTo(kPraise).size() == sent + 2; }));
+    settle();
+  }
+}
+
 TEST_F(DailyComments, AnAuthorTapOpensAnotherUsersPageButNotOnesOwn) {
   registerUserScreens();
   logIn();

@@ -80,6 +80,8 @@ class PracticeScreen : public testing::DailyScreenFixture {
     auto& card = *screen->viewQuestion;
     for (int pick : picks) tap(card.optionsViews()[pick]->buttonOption);
     tap(card.button);
+    // The toast waits for the add-score reply.
+    EXPECT_TRUE(testing::settleNetwork());
     const std::size_t toasts = labelsSaying(PracticeViewController::kToastText, [](const UIWindow&) { return true; });
     RunLoop::main().advance(2);
     if (next) tap(card.button);
@@ -151,6 +153,8 @@ TEST_F(PracticeScreen, AwardsGoToALoggedInUserAtMostThreeTimesADay) {
     std::size_t toasts;
     std::size_t scoreRequests;
     std::string picture;
+    testing::Reply scoreReply = testing::Reply::json(envelope(0));
+    std::int64_t claimedAfter = -1;  // -1: not checked
   };
   const std::vector<Row> rows = {
       {"all right", true, 0, {{1}, {1}, {0, 2}}, 3, 3, PracticeViewController::kAllRightPicture},
@@ -158,6 +162,13 @@ TEST_F(PracticeScreen, AwardsGoToALoggedInUserAtMostThreeTimesADay) {
       // Every level right, though none earned a point.
       {"three claimed already", true, 3, {{1}, {1}, {0, 2}}, 0, 0, PracticeViewController::kAllRightPicture},
       {"logged out", false, 0, {{1}, {1}, {0, 2}}, 0, 0, PracticeViewController::kAllRightPicture},
+      {"all right, awards counted", true, 1, {{1}, {1}, {0, 2}}, 2, 2, PracticeViewController::kAllRightPicture,
+       testing::Reply::json(envelope(0)), 3},
+      // A point the server did not add is neither announced nor spent.
+      {"award refused", true, 0, {{1}, {1}, {0, 2}}, 0, 3, PracticeViewController::kAllRightPicture,
+       testing::Reply::json(envelope(-3)), 0},
+      {"award answered with an error status", true, 0, {{1}, {1}, {0, 2}}, 0, 3,
+       PracticeViewController::kAllRightPicture, testing::Reply::json(envelope(0), 500), 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -170,6 +181,8 @@ TEST_F(PracticeScreen, AwardsGoToALoggedInUserAtMostThreeTimesADay) {
       record.saveGrade(8, "");
       for (int i = 0; i < row.claimedBefore; ++i) record.updateExpTimes(kUserId);
     }
+    server.route("GET", kScore, row.scoreReply);
+    server.route("POST", kScore, row.scoreReply);
     if (row.loggedIn) logIn();
     open();
     std::size_t toasts = 0;
@@ -182,6 +195,9 @@ TEST_F(PracticeScreen, AwardsGoToALoggedInUserAtMostThreeTimesADay) {
     EXPECT_EQ(server.requestsTo(kScore).size(), row.scoreRequests);
     EXPECT_EQ(screen->labelTitle->text(), "挑战完成");
     EXPECT_EQ(completedPicture(), row.picture);
+    if (row.claimedAfter >= 0) {
+      EXPECT_EQ(PracticeDayCountManager().getExpTimes(kUserId), row.claimedAfter);
+    }
     navigation->popToRootViewControllerAnimated(false);
     screen.reset();
     if (row.loggedIn) logOut();

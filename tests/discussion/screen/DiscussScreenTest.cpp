@@ -161,6 +161,44 @@ TEST_F(DiscussScreen, TheAdoptHintHasItsOwnStripBetweenTheHeaderAndTheList) {
   EXPECT_GE(inWindow(screen->tableView).origin.y, CGRectGetMaxY(line)) << "no row is drawn under the hint";
 }
 
+TEST_F(DiscussScreen, OnlyWhoeverHasTheAdoptButtonSeesTheAdoptHint) {
+  struct Row {
+    const char* name;
+    std::string askerId;
+    std::int64_t adoptNum;
+    bool shown;
+  };
+  const std::vector<Row> rows = {
+      {"the asker, nothing adopted", kUserId, 0, true},
+      {"the asker, an answer adopted", kUserId, 1, false},
+      // The answerer and a third party cannot adopt.
+      {"someone else's question", kOtherUserId, 0, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    server.route("GET", kDetail, Reply::json(detail(Value::array(), row.askerId, row.adoptNum)));
+    auto screen = open();
+    EXPECT_EQ(!screen->buttonDoAdopt->isHidden(), row.shown);
+    EXPECT_EQ(!screen->labelRecommendAdopt->isHidden(), row.shown);
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+  }
+
+  // Adopting takes the button away, and its hint with it.
+  server.route("GET", kDetail, Reply::json(detail(Value::array())));
+  server.route("POST", "/mobile/adoptBestAnswer.json", Reply::json(envelope(0, {{"awardJiFen", 0}})));
+  server.route("GET", "/mobile/adoptBestAnswer.json", Reply::json(envelope(0, {{"awardJiFen", 0}})));
+  auto screen = open();
+  ASSERT_FALSE(screen->labelRecommendAdopt->isHidden());
+  UIEventSimulator::tapView(screen->buttonDoAdopt);
+  ASSERT_NE(KXAlertViewManager::shareManager()->keyAlertView(), nullptr);
+  KXAlertViewManager::shareManager()->keyAlertView()->dismissWithButtonIndex(1);
+  ASSERT_TRUE(waitFor([&] { return !server.requestsTo("/mobile/adoptBestAnswer.json").empty(); }));
+  settle();
+  EXPECT_TRUE(screen->buttonDoAdopt->isHidden());
+  EXPECT_TRUE(screen->labelRecommendAdopt->isHidden());
+}
+
 TEST_F(DiscussScreen, BothAdoptButtonsAskTheSameQuestion) {
   auto screen = open();
   ASSERT_FALSE(screen->buttonDoAdopt->isHidden());

@@ -8,6 +8,7 @@
 
 #include <any>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "foundation/legacy/DataServiceTool.h"
 #include "foundation/legacy/FileCacheManager.h"
 #include "foundation/legacy/NetworkManagerDelegate.h"
+#include "foundation/service/HttpJsonObservable.h"
 #include "foundation/service/ServiceReply.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -214,6 +216,77 @@ TEST_F(NetworkManagerOverLoopback, TheObserverReadsEachReplyWithTheOlderParser) 
     }
   }
   EXPECT_EQ(manager->getOperationCount(), 0u);
+}
+
+// Both request paths on one server: the service base's handler (newer) and
+// a NetworkManager notification read by the older reader.
+class BothRequestPaths : public testing::ServiceOverLoopback {
+ protected:
+  std::shared_ptr<NetworkManager> manager = DataManager::getInstance()->dataNetManager();
+};
+
+TEST_F(BothRequestPaths, AReplyWithAnErrorStatusIsAFailureOnEitherPathWhateverItsBodySays) {
+  struct Outcome {
+    std::int64_t code;
+    std::optional<std::string> detail;
+  };
+  struct Row {
+    const char* name;
+    int status;
+    Reply reply;
+    Outcome newer;
+    Outcome older;
+  };
+  const auto withStatus = [](Reply reply, int status) {
+    reply.status = status;
+    return reply;
+  };
+  const Outcome network{-1024, ServiceResultObject::kNetworkFailureDetail};
+  const Outcome malformed{-2049, ServiceResultObject::kMalformedReplyDetail};
+  const std::vector<Row> rows = {
+      // A 2xx reply is judged by its body, each path by its own parser.
+      {"200 success", 200, Reply::json(envelope(0, "ok")), {0, "ok"}, {0, "ok"}},
+      {"200 server failure", 200, Reply::json(envelope(7, "no")), {7, "no"}, {7, "no"}},
+      {"200 without a code", 200, Reply::json({{"code", 0}}), {0, std::nullopt}, {-2048, std::nullopt}},
+      // What a server without the route, or a failing one, answers.
+      {"500 bare code 0", 500, Reply::json({{"code", 0}}), network, network},
+      {"404 bare code 0", 404, Reply::json({{"code", 0}}), network, network},
+      {"500 claiming success", 500, Reply::json(envelope(0, "ok")), network, network},
+      {"404 claiming success", 404, Reply::json(envelope(0, "ok")), network, network},
+      {"500 claiming code 1", 500, Reply::json(envelope(1, "ok")), network, network},
+      {"302 claiming success", 302, Reply::json(envelope(0, "ok")), network, network},
+      {"503 empty", 503, Reply::text(""), network, network},
+      // A failure the body states keeps its code and text on both.
+      {"500 server failure", 500, Reply::json(envelope(7, "已被采纳")), {7, "已被采纳"}, {7, "已被采纳"}},
+      {"502 proxy page", 502, Reply::text("<html>bad gateway</html>", "text/html"), malformed, malformed},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = std::string("/mobile/status") + std::to_string(&row - rows.data()) + ".json";
+    server.route("POST", path, withStatus(row.reply, row.status));
+
+    auto observable = std::dynamic_pointer_cast<HttpJsonObservable>(run(caller.task(HttpRequestOption::kPost,
+                                                                                    server.url(path))));
+    ASSERT_NE(observable, nullptr);
+    ASSERT_NE(observable->result, nullptr);
+    EXPECT_EQ(observable->result->code, row.newer.code) << "newer path";
+    EXPECT_EQ(observable->result->detail, row.newer.detail) << "newer path";
+
+    auto key = makeKey("an$commend");
+    Listener listener(*key);
+    manager->requestByPost(server.url(path), Value{{"aid", 1}}, key, nullptr, false);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !listener.heard.empty(); }, kWaitSeconds));
+    ServiceResultObject result;
+    const auto json = ServiceReply::read(listener.heard[0].notification, DataServiceTool::kResultCodeKey, result);
+    EXPECT_EQ(result.code, row.older.code) << "older path";
+    EXPECT_EQ(result.detail, row.older.detail) << "older path";
+    EXPECT_EQ(json.has_value(), row.older.code == 0) << "older path";
+    ServiceResultObject shared;
+    EXPECT_EQ(ServiceReply::readShared(listener.heard[0].notification, DataServiceTool::kResultCodeKey, shared) !=
+                  nullptr,
+              row.older.code == 0);
+    EXPECT_EQ(shared.code, row.older.code);
+  }
 }
 
 TEST_F(NetworkManagerOverLoopback, AServerToastOnAnOlderReplyIsShownOnce) {

@@ -501,9 +501,19 @@ TEST_F(AnswerPages, AnAdoptedRecordHasNoBottomBarAndAdoptingHidesItAtOnce) {
   EXPECT_TRUE(pager().buttomView()->isHidden());
   EXPECT_TRUE(pager().isHadAdopted());
   EXPECT_TRUE(pagerShown());
+  // The pager and its pages now end exactly at the screen's bottom, neither
+  // short of it nor past it.
+  const auto bottomOf = [&](const std::shared_ptr<UIView>& view) {
+    return CGRectGetMaxY(view->convertRectToView(view->bounds(), window));
+  };
   const auto& pages = pager().contentView()->scrollViewContent();
-  EXPECT_GE(pages->convertRectToView(pages->bounds(), window).origin.y + pages->bounds().size.height,
-            screen.size.height);
+  EXPECT_DOUBLE_EQ(bottomOf(pages), screen.size.height);
+  for (const auto& page : pages->subviews()) EXPECT_DOUBLE_EQ(bottomOf(page), screen.size.height);
+  // And so again when it is closed and opened once more.
+  pager().dismiss();
+  RunLoop::main().advance(1);
+  openByTap(0);
+  EXPECT_DOUBLE_EQ(bottomOf(pages), screen.size.height);
 }
 
 TEST_F(AnswerPages, TheHiddenShareButtonOffersTheAnswersSharePage) {

@@ -253,6 +253,36 @@ TEST_F(AnswerScreen, AFailedPraiseTakesBackThePraisedLookAndSaysWhy) {
   EXPECT_EQ(row->buttonPraise->titleForState(UIControlStateNormal), "4");
 }
 
+TEST_F(AnswerScreen, APraiseAnsweredWithAnErrorStatusIsNotCountedWhateverTheBodySays) {
+  struct Row {
+    const char* name;
+    Reply reply;
+  };
+  const std::vector<Row> rows = {
+      {"500 claiming success", Reply::json(envelope(0), 500)},
+      {"404 claiming success", Reply::json(envelope(0), 404)},
+      {"500 bare code 0", Reply::json({{"code", 0}}, 500)},
+  };
+  UserDefaultHandler::shareSuccess();  // no prompt in the way
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    server.route("POST", kPraisePath, row.reply);
+    server.route("GET", kPraisePath, row.reply);
+    Value answers = answersJson({1});
+    answers[0]["supportNum"] = 3;
+    routeDetail(detail(answers));
+    auto screen = open();
+    auto row0 = answerRow(*screen, 1);
+    ASSERT_NE(row0, nullptr);
+    row0->buttonPraise->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    settle();
+    const auto& answer = entry(*screen, 0)->userAnswer();
+    EXPECT_FALSE(answer->praise->isNewPraise) << "the praised look is taken back";
+    EXPECT_EQ(answerRow(*screen, 1)->buttonPraise->titleForState(UIControlStateNormal), "3");
+    EXPECT_EQ(std::find(eventIds().begin(), eventIds().end(), "1308"), eventIds().end()) << "no praise logged";
+  }
+}
+
 TEST_F(AnswerScreen, DeletingTheLastAnswerBringsTheHintBackAnotherLeavesItsRow) {
   routeDetail(detail(answersJson({1, 2})));
   auto screen = open();
