@@ -64,7 +64,7 @@ class CGFont {
   // the kMaxShapedRuns texts used last; a full cache lets go of the one
   // unused longest, so a long list keeps its rows' runs while it scrolls.
   std::shared_ptr<const ShapedRun> shape(std::u32string_view text) const;
-  static constexpr std::size_t kMaxShapedRuns = 8192;
+  static constexpr std::size_t kMaxShapedRuns = 32768;
   // A smaller bound, so a test can fill the cache; at least 1.
   void setMaxShapedRunsForTesting(std::size_t count) const;
 
