@@ -1,7 +1,8 @@
 // MP3 conversion of a 60-second voice recording (16 kHz, mono, 16-bit PCM),
 // whole process against whole process: the client's AudioConverter in a
-// process of its own (this program started again with --convert: sandbox,
-// run loop, the global queue's encoding and the hop back) against the `lame`
+// process of its own (bench_audio_converter_child, which links the converter
+// and what it runs on alone: sandbox, run loop, the global queue's encoding
+// and the hop back) against the `lame`
 // command-line encoder at the same settings (LAME's default variable bit
 // rate, quality 4, no ReplayGain analysis, which the converter does not do
 // either) on the same samples. Compare the two times, or the "audio_x"
@@ -27,9 +28,7 @@
 
 #include "ChildProcess.h"
 #include "capture/audio/AudioConverter.h"
-#include "capture/model/AudioSource.h"
 #include "platform/foundation/Files.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 
 namespace kelvo {
@@ -37,7 +36,6 @@ namespace {
 
 constexpr int kSampleRate = 16000;
 constexpr double kSeconds = 60;
-constexpr double kWaitSeconds = 120;
 
 // Speech-like test sound: a few harmonics under a slow swell, so the
 // encoder has real work at every bit rate it picks.
@@ -93,17 +91,13 @@ std::optional<std::string> findOnPath(const std::string& name) {
   return std::nullopt;
 }
 
-const std::string& selfPath() {
-  static const std::string path = bench::selfExecutable();
-  return path;
-}
 
 // Debian's `lame` reads raw input through libsndfile and warns about it on
 // every run, --quiet or not: the children's errors are thrown away.
 using bench::runProcess;
 
 std::vector<std::string> converterCommand(const std::string& target) {
-  return {selfPath(), "--convert", fixture().recording, target};
+  return {KELVO_CONVERTER_CHILD, fixture().recording, target};
 }
 
 // Raw 16-bit little-endian signed mono input at 16 kHz; -V 4 with the new VBR
@@ -206,23 +200,6 @@ void BM_LameCommandLine(benchmark::State& state) {
   }
 }
 
-// The child: one whole conversion as the client runs it.
-int convert(const std::string& recordingPath, const std::string& target) {
-  auto recording = std::make_shared<AudioSource>();
-  recording->setLocalURL(recordingPath);
-  recording->setSampleRate(kSampleRate);
-  recording->setNumberOfChannels(1);
-  recording->setDuration(kSeconds);
-  bool answered = false;
-  std::shared_ptr<AudioSource> mp3;
-  AudioConverter::convertToMp3(recording, target, [&](const std::shared_ptr<AudioSource>& made) {
-    mp3 = made;
-    answered = true;
-  });
-  const bool converted = RunLoop::main().runUntil([&] { return answered; }, kWaitSeconds) && mp3;
-  std::_Exit(converted ? 0 : 1);
-}
-
 // Wall time: both run in child processes.
 BENCHMARK(BM_AudioConverter)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_LameCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
@@ -231,11 +208,6 @@ BENCHMARK(BM_LameCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 }  // namespace kelvo
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--convert") {
-    // The parent's sandbox holds the recording; the child needs none of its own.
-    kelvo::Sandbox::setRoot(std::filesystem::path(argv[2]).parent_path().parent_path().string());
-    return kelvo::convert(argv[2], argv[3]);
-  }
   std::string root = (std::filesystem::temp_directory_path() / "kelvo-bench-XXXXXX").string();
   if (!::mkdtemp(root.data())) {
     std::perror("mkdtemp");

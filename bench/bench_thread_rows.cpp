@@ -23,9 +23,9 @@ namespace {
 
 using Comments = std::vector<std::shared_ptr<CommunityComment>>;
 
-Comments thread() {
+Comments thread(int count = 200) {
   Comments floors;
-  for (int f = 1; f <= 200; ++f) {
+  for (int f = 1; f <= count; ++f) {
     auto c = std::make_shared<CommunityComment>();
     c->setCommentID(1000 + f);
     c->setFloorNumber(f);
@@ -53,12 +53,16 @@ std::vector<std::string> shownTexts(const Comments& floors) {
 }
 
 void BM_FloorHeights(benchmark::State& state) {
-  const Comments floors = thread();
+  const Comments floors = thread(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     for (const auto& c : floors) benchmark::DoNotOptimize(CommunityCommentCell::cellHeightWithComment(*c));
   }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FloorHeights);
+// 200 floors against the measurer; 10 and 10,000 for the cost of a row as
+// the thread grows (the "items_per_second" counter: rows a second), every
+// floor's text its own.
+BENCHMARK(BM_FloorHeights)->Arg(200)->Arg(10)->Arg(10000);
 
 void BM_TableReload(benchmark::State& state) {
   registerCommunityViews();

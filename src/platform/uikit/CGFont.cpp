@@ -7,6 +7,7 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/foundation/Bundle.h"
@@ -93,11 +94,11 @@ CGFont::Glyph CGFont::glyphForCharacter(char32_t c) const {
 }
 
 std::shared_ptr<const CGFont::ShapedRun> CGFont::shape(std::u32string_view text) const {
-  // Enough for every text of a few screens; a full cache starts again.
-  constexpr std::size_t kMaxRuns = 8192;
   std::lock_guard lock(mutex_);
-  std::u32string key(text);
-  if (const auto it = runs_.find(key); it != runs_.end()) return it->second;
+  if (const auto it = runIndex_.find(text); it != runIndex_.end()) {
+    runs_.splice(runs_.begin(), runs_, it->second);
+    return it->second->second;
+  }
 
   auto run = std::make_shared<ShapedRun>();
   run->advances.assign(text.size(), 0);
@@ -134,9 +135,23 @@ std::shared_ptr<const CGFont::ShapedRun> CGFont::shape(std::u32string_view text)
     pen += positions[g].x_advance;
   }
   hb_buffer_destroy(buffer);
-  if (runs_.size() >= kMaxRuns) runs_.clear();
-  runs_.emplace(std::move(key), run);
+  runs_.emplace_front(std::u32string(text), run);
+  runIndex_.emplace(runs_.front().first, runs_.begin());
+  trimRuns();
   return run;
+}
+
+void CGFont::trimRuns() const {
+  while (runs_.size() > maxRuns_) {
+    runIndex_.erase(runs_.back().first);
+    runs_.pop_back();
+  }
+}
+
+void CGFont::setMaxShapedRunsForTesting(std::size_t count) const {
+  std::lock_guard lock(mutex_);
+  maxRuns_ = std::max<std::size_t>(count, 1);
+  trimRuns();
 }
 
 }  // namespace kelvo

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,8 +60,13 @@ class CGFont {
     std::vector<bool> missing;
     std::vector<Placed> glyphs;
   };
-  // Shaped once and kept (a bounded cache): the same text gives the same run.
+  // Shaped once and kept: the same text gives the same run. The cache holds
+  // the kMaxShapedRuns texts used last; a full cache lets go of the one
+  // unused longest, so a long list keeps its rows' runs while it scrolls.
   std::shared_ptr<const ShapedRun> shape(std::u32string_view text) const;
+  static constexpr std::size_t kMaxShapedRuns = 32768;
+  // A smaller bound, so a test can fill the cache; at least 1.
+  void setMaxShapedRunsForTesting(std::size_t count) const;
 
   // The face for cairo, plain or emboldened; owned by this font.
   _cairo_font_face* cairoFace(bool bold) const { return bold ? bold_ : regular_; }
@@ -68,6 +74,8 @@ class CGFont {
 
  private:
   CGFont() = default;
+  // Lets go of the least recently used runs past maxRuns_. Requires mutex_.
+  void trimRuns() const;
 
   std::string path_;
   FT_LibraryRec_* library_ = nullptr;
@@ -82,7 +90,12 @@ class CGFont {
   _cairo_font_face* bold_ = nullptr;
   mutable std::mutex mutex_;
   mutable std::unordered_map<char32_t, Glyph> glyphs_;  // guarded by mutex_
-  mutable std::unordered_map<std::u32string, std::shared_ptr<const ShapedRun>> runs_;  // guarded by mutex_
+  // Most recently used first; runIndex_ keys view the texts held in runs_'
+  // nodes, which stay put while they are in the list.
+  using RunEntry = std::pair<std::u32string, std::shared_ptr<const ShapedRun>>;
+  mutable std::list<RunEntry> runs_;                                                 // guarded by mutex_
+  mutable std::unordered_map<std::u32string_view, std::list<RunEntry>::iterator> runIndex_;  // guarded by mutex_
+  mutable std::size_t maxRuns_ = kMaxShapedRuns;                                     // guarded by mutex_
 };
 
 }  // namespace kelvo

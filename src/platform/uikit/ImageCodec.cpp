@@ -81,30 +81,40 @@ struct JpegEncodeState {
   jpeg_compress_struct cinfo{};
   JpegErrorManager err;
   jpeg_destination_mgr destination{};
-  Bytes buffer = Bytes(16384);
+  // The encoder writes straight into the stream it returns: sized once from
+  // the picture, doubled only when a picture compresses worse than that.
   Bytes output;
   Bytes row;
 };
 
 JpegEncodeState* encodeState(j_compress_ptr cinfo) { return static_cast<JpegEncodeState*>(cinfo->client_data); }
 
-void initDestination(j_compress_ptr cinfo) {
-  JpegEncodeState* s = encodeState(cinfo);
-  s->destination.next_output_byte = s->buffer.data();
-  s->destination.free_in_buffer = s->buffer.size();
+// A photo at the qualities the client asks for takes well under half a
+// byte a pixel; a small picture still gets room for its headers and tables.
+std::size_t jpegOutputGuess(std::size_t width, std::size_t height) {
+  constexpr std::size_t kHeaderRoom = 4096;
+  return width * height / 2 + kHeaderRoom;
 }
 
+void initDestination(j_compress_ptr cinfo) {
+  JpegEncodeState* s = encodeState(cinfo);
+  s->destination.next_output_byte = s->output.data();
+  s->destination.free_in_buffer = s->output.size();
+}
+
+// Called when the whole room is written (libjpeg ignores free_in_buffer then).
 boolean emptyOutputBuffer(j_compress_ptr cinfo) {
   JpegEncodeState* s = encodeState(cinfo);
-  s->output.insert(s->output.end(), s->buffer.begin(), s->buffer.end());
-  initDestination(cinfo);
+  const std::size_t written = s->output.size();
+  s->output.resize(written * 2);
+  s->destination.next_output_byte = s->output.data() + written;
+  s->destination.free_in_buffer = s->output.size() - written;
   return TRUE;
 }
 
 void termDestination(j_compress_ptr cinfo) {
   JpegEncodeState* s = encodeState(cinfo);
-  const auto used = static_cast<std::ptrdiff_t>(s->buffer.size() - s->destination.free_in_buffer);
-  s->output.insert(s->output.end(), s->buffer.begin(), s->buffer.begin() + used);
+  s->output.resize(s->output.size() - s->destination.free_in_buffer);
 }
 
 // An APP1 payload holding only IFD0 with the orientation tag, big-endian.
@@ -296,6 +306,7 @@ Result<Bytes> encodeJpeg(const CGImage& image, double quality, int exifOrientati
   state->destination.empty_output_buffer = emptyOutputBuffer;
   state->destination.term_destination = termDestination;
   cinfo->dest = &state->destination;
+  state->output.resize(jpegOutputGuess(image.width(), image.height()));
   cinfo->image_width = static_cast<JDIMENSION>(image.width());
   cinfo->image_height = static_cast<JDIMENSION>(image.height());
   // libjpeg takes four-byte pixels and skips the fourth: rows of a drawn

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -275,6 +276,37 @@ TEST(UIImage, JpegAtLowQualityDecodesBackToTheSameSizeAndColours) {
     }
   }
   EXPECT_LT(jpegOf(noise(64), 0.3).size(), jpegOf(noise(64), 1.0).size()) << "quality reaches the encoder";
+}
+
+// The encoder writes into room sized from the picture and grows it when a
+// picture compresses worse: noise at full quality takes several bytes a
+// pixel, a one-pixel picture far less than its headers' room. Each comes
+// back whole, every pixel's brightness where it was.
+TEST(UIImage, JpegComesOutWholeWhateverItsSize) {
+  struct Row {
+    const char* name;
+    CGImageRef image;
+  } rows[] = {{"one pixel", noise(1)}, {"noise many times its first room", noise(160)}};
+  const auto luma = [](const CGPixel& p) { return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b; };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Bytes jpeg = jpegOf(row.image, 1.0);
+    ASSERT_GE(jpeg.size(), 4u);
+    EXPECT_EQ(jpeg[jpeg.size() - 2], 0xFF);
+    EXPECT_EQ(jpeg[jpeg.size() - 1], 0xD9) << "ends with its end-of-image marker, nothing after";
+    const auto decoded = UIImage::imageWithData(jpeg);
+    ASSERT_NE(decoded, nullptr);
+    const auto side = row.image->width();
+    ASSERT_EQ(decoded->CGImage()->width(), side);
+    ASSERT_EQ(decoded->CGImage()->height(), side);
+    int far = 0;
+    for (std::size_t y = 0; y < side; ++y) {
+      for (std::size_t x = 0; x < side; ++x) {
+        if (std::abs(luma(decoded->CGImage()->pixelAt(x, y)) - luma(row.image->pixelAt(x, y))) > 32) ++far;
+      }
+    }
+    EXPECT_EQ(far, 0);
+  }
 }
 
 TEST(UIImage, JpegKeepsTheOrientationInTheFile) {
