@@ -64,6 +64,13 @@ Result<std::vector<ScriptStep>> parseScript(const std::string& text);
 // an error naming the step's line.
 Result<void> runScriptStep(const ScriptStep& step, std::ostream& out);
 
+// How long tap, tap-label, tap-image, long-press, swipe DIR TEXT, type and
+// back wait, at most, for what they act on to show, visible, enabled and
+// with nothing in front of it, on a screen at rest; a step that does not
+// find it then fails naming what it waited for and the screen.
+inline constexpr double kDefaultStepWaitSeconds = 10;
+void setStepWaitSeconds(double seconds);
+
 // Whether no request is in flight and nothing on the screen moves.
 bool settled();
 

@@ -10,6 +10,10 @@ namespace kelvo {
 
 double CACurrentMediaTime() { return systemClock().now(); }
 
+double CAAnimation::oneRunSeconds() const { return (duration_ > 0 ? duration_ : 0.25) * (autoreverses_ ? 2 : 1); }
+
+bool CAAnimation::loops() const { return repeatCount_ > 1 || repeatDuration_ > oneRunSeconds(); }
+
 double CAAnimation::activeDuration() const {
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   if (speed_ == 0) return kInfinity;
@@ -18,8 +22,7 @@ double CAAnimation::activeDuration() const {
     active = repeatDuration_;
   } else {
     if (std::isinf(repeatCount_)) return kInfinity;
-    const double oneRun = (duration_ > 0 ? duration_ : 0.25) * (autoreverses_ ? 2 : 1);
-    active = oneRun * (repeatCount_ > 0 ? repeatCount_ : 1);
+    active = oneRunSeconds() * (repeatCount_ > 0 ? repeatCount_ : 1);
   }
   return active / std::fabs(speed_);
 }

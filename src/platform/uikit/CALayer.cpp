@@ -363,7 +363,7 @@ bool CALayer::animationsUnderWay() {
     for (const auto& running : layer->running_) {
       if (running.finished) continue;
       const double active = running.animation->activeDuration();
-      if (std::isinf(active)) continue;
+      if (std::isinf(active) || running.animation->loops()) continue;
       // A paused layer's animation stands still until resumed.
       if (std::isinf(layer->mediaTimeForLocalTime(running.startLocal + active))) continue;
       const double elapsed = now - running.startLocal;
