@@ -607,8 +607,11 @@ constexpr auto kLookInterval = std::chrono::milliseconds(40);
 // Runs the loop until `find` finds what the step acts on, reachable, with
 // the screen at rest (nothing moving, see screenMoving), at most
 // stepWaitSeconds; the target as found then, with no turn of the loop
-// after, so the step acts on what was just seen. An error naming what it
-// waited for, why it was not there, and the screen when the time runs out.
+// after, so the step acts on what was just seen. A target that is there
+// on a screen that never comes to rest (a page that never ends loading) is
+// acted on when the time is up, as a person stops waiting for the rest.
+// An error naming what it waited for, why it was not there, and the screen
+// when the time runs out without it.
 Result<Target> awaitTarget(const ScriptStep& step, const std::function<Target()>& find) {
   Target last = unreachable("nothing was looked at");
   auto looked = std::chrono::steady_clock::time_point{};
@@ -617,10 +620,12 @@ Result<Target> awaitTarget(const ScriptStep& step, const std::function<Target()>
     if (now - looked < kLookInterval) return false;
     looked = now;
     last = find();
-    if (!last.problem && screenMoving()) last.problem = "the screen did not come to rest";
-    return !last.problem;
+    return !last.problem && !screenMoving();
   };
   if (ready() || RunLoop::main().runUntil(ready, stepWaitSeconds)) return last;
+  // The time ran out between two looks: one more, as things are now.
+  looked = {};
+  if (ready() || !last.problem) return last;
   std::ostringstream seconds;
   seconds << stepWaitSeconds;
   const std::string shown = visibleScreenClass();
@@ -630,9 +635,9 @@ Result<Target> awaitTarget(const ScriptStep& step, const std::function<Target()>
                              UIScreenProbe::dump(true));
 }
 
-// Where a person's back control sits: at the left of the title bar, under
-// the status strip.
-constexpr CGFloat kBackZoneBottom = 20 + 44 + 20;
+// Where a person's back control sits: in the title bar, under the status
+// strip and a strip the screen may show above the bar (a tip).
+constexpr CGFloat kBackZoneBottom = 20 + 44 + 44 + 20;
 
 // What goes back from the screen on show, as a person goes back: the
 // screen's own back control (a button at the left of its title bar, in its
@@ -650,13 +655,23 @@ Target backTarget() {
   auto own = shown->viewIfLoaded();
   auto bar = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar() : nullptr;
   const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
+  // The topmost control at the left of the bar (a list's first row below
+  // it is not the way back); else the topmost one in the bar that says it
+  // goes back or closes (an album's cancel sits at the right).
+  Target atLeft = unreachable(""), named = unreachable("");
   for (const auto& control : UIScreenProbe::findViews<UIControl>()) {
     const bool onScreen = (own && control->isDescendantOfView(own)) || (bar && control->isDescendantOfView(bar));
     if (!onScreen) continue;
     const CGPoint centre = UIScreenProbe::screenCenterOf(control);
-    if (centre.x < 0 || centre.x >= width / 4 || centre.y < 0 || centre.y >= kBackZoneBottom) continue;
-    if (UIScreenProbe::touchOutcomeFor(control) == UIScreenProbe::TapOutcome::Hit) return {control, centre, std::nullopt};
+    if (centre.x < 0 || centre.x >= width || centre.y < 0 || centre.y >= kBackZoneBottom) continue;
+    if (UIScreenProbe::touchOutcomeFor(control) != UIScreenProbe::TapOutcome::Hit) continue;
+    const std::string text = Text::trimWhitespaceAndNewlines(control->inspectionText());
+    const bool saysBack = text == "返回" || text == "取消" || text == "关闭";
+    Target& kind = centre.x < width / 4 ? atLeft : named;
+    if ((&kind == &atLeft || saysBack) && (!kind.view || centre.y < kind.point.y)) kind = {control, centre, std::nullopt};
   }
+  if (atLeft.view) return atLeft;
+  if (named.view) return named;
   auto swipe = deeper ? navigation->interactivePopGestureRecognizer() : nullptr;
   if (swipe && swipe->isEnabled()) return {nullptr, {}, std::nullopt};
   return unreachable("no control at the left of the title bar of " + visibleScreenClass() +
