@@ -127,6 +127,33 @@ std::pair<std::string, std::string> firstWord(const std::string& text) {
   return {text.substr(0, space), Text::trimWhitespaceAndNewlines(text.substr(space + 1))};
 }
 
+bool isDisabledControl(const std::shared_ptr<UIView>& view) {
+  auto control = std::dynamic_pointer_cast<UIControl>(view);
+  return control && !control->isEnabled();
+}
+
+std::shared_ptr<UIView> viewTouchedAt(CGPoint point);
+
+// Why a finger at the centre of the view showing `what` would not reach
+// it, before any finger is put down: it does not show, it or the control
+// in front of it is disabled, or something else in front takes the touch
+// (a view that does nothing with it, another window); nothing when it
+// would (it, an ancestor that takes touches for it, or a control or a view
+// a gesture watches in front of it, as UIScreenProbe's tap counts a hit).
+std::optional<std::string> reachProblem(const std::shared_ptr<UIView>& view, const std::string& what) {
+  if (!view || !UIScreenProbe::isVisible(view)) return "nothing shows " + what;
+  if (isDisabledControl(view)) return what + " is disabled";
+  auto front = viewTouchedAt(UIScreenProbe::screenCenterOf(view));
+  if (front && isDisabledControl(front)) return what + " is disabled";
+  const bool related = front && (front == view || front->isDescendantOfView(view) || view->isDescendantOfView(front));
+  const bool takesTouches =
+      front && (std::dynamic_pointer_cast<UIControl>(front) || !front->gestureRecognizers().empty());
+  if (front && front->window() == view->window() && (related || takesTouches)) return std::nullopt;
+  return "something in front of " + what + " took the tap";
+}
+
+bool fingerReaches(const std::shared_ptr<UIView>& view) { return !reachProblem(view, ""); }
+
 bool takesText(const std::shared_ptr<UIView>& view) {
   if (std::dynamic_pointer_cast<UITextField>(view)) return true;
   auto textView = std::dynamic_pointer_cast<UITextView>(view);
@@ -140,21 +167,9 @@ std::shared_ptr<UIView> typingTarget() {
   auto responder = std::dynamic_pointer_cast<UIView>(UIResponder::currentFirstResponder());
   if (responder && takesText(responder) && UIScreenProbe::isVisible(responder)) return responder;
   for (auto& view : UIScreenProbe::findViews<UIView>()) {
-    if (takesText(view) && UIScreenProbe::touchOutcomeFor(view) == UIScreenProbe::TapOutcome::Hit) return view;
+    if (takesText(view) && fingerReaches(view)) return view;
   }
   return nullptr;
-}
-
-// Why a touch on the view showing `what` would not reach it; nothing when
-// it would.
-std::optional<std::string> reachProblem(const std::shared_ptr<UIView>& view, const std::string& what) {
-  switch (UIScreenProbe::touchOutcomeFor(view)) {
-    case UIScreenProbe::TapOutcome::Hit: return std::nullopt;
-    case UIScreenProbe::TapOutcome::Disabled: return what + " is disabled";
-    case UIScreenProbe::TapOutcome::NotVisible: return "nothing shows " + what;
-    case UIScreenProbe::TapOutcome::Missed: break;
-  }
-  return "something in front of " + what + " took the tap";
 }
 
 // Whether the centre of `view` lies on the screen: a person sees it there,
@@ -227,8 +242,6 @@ std::optional<std::pair<std::shared_ptr<UIWebView>, CGPoint>> webTextPoint(const
   }
   return std::nullopt;
 }
-
-std::shared_ptr<UIView> viewTouchedAt(CGPoint point);
 
 // Where a finger taps a web page's text on the screen, or why it cannot.
 struct WebTextTarget {
@@ -664,7 +677,7 @@ Target backTarget() {
     if (!onScreen) continue;
     const CGPoint centre = UIScreenProbe::screenCenterOf(control);
     if (centre.x < 0 || centre.x >= width || centre.y < 0 || centre.y >= kBackZoneBottom) continue;
-    if (UIScreenProbe::touchOutcomeFor(control) != UIScreenProbe::TapOutcome::Hit) continue;
+    if (!fingerReaches(control)) continue;
     const std::string text = Text::trimWhitespaceAndNewlines(control->inspectionText());
     const bool saysBack = text == "返回" || text == "取消" || text == "关闭";
     Target& kind = centre.x < width / 4 ? atLeft : named;

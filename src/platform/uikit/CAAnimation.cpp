@@ -10,10 +10,6 @@ namespace kelvo {
 
 double CACurrentMediaTime() { return systemClock().now(); }
 
-double CAAnimation::oneRunSeconds() const { return (duration_ > 0 ? duration_ : 0.25) * (autoreverses_ ? 2 : 1); }
-
-bool CAAnimation::loops() const { return repeatCount_ > 1 || repeatDuration_ > oneRunSeconds(); }
-
 double CAAnimation::activeDuration() const {
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   if (speed_ == 0) return kInfinity;
@@ -22,7 +18,8 @@ double CAAnimation::activeDuration() const {
     active = repeatDuration_;
   } else {
     if (std::isinf(repeatCount_)) return kInfinity;
-    active = oneRunSeconds() * (repeatCount_ > 0 ? repeatCount_ : 1);
+    const double oneRun = (duration_ > 0 ? duration_ : 0.25) * (autoreverses_ ? 2 : 1);
+    active = oneRun * (repeatCount_ > 0 ? repeatCount_ : 1);
   }
   return active / std::fabs(speed_);
 }

@@ -70,9 +70,6 @@ class CAAnimation : public std::enable_shared_from_this<CAAnimation> {
   void setRepeatCount(double count) { repeatCount_ = count; }
   // When > 0, the whole active time, overriding repeatCount.
   double repeatDuration() const { return repeatDuration_; }
-  // Whether it runs again and again: more than one repeat, or a repeat
-  // duration beyond one run.
-  bool loops() const;
   void setRepeatDuration(double seconds) { repeatDuration_ = seconds; }
   bool autoreverses() const { return autoreverses_; }
   void setAutoreverses(bool on) { autoreverses_ = on; }
@@ -109,9 +106,6 @@ class CAAnimation : public std::enable_shared_from_this<CAAnimation> {
   void notifyStop(bool finished);
 
  private:
-  // One run's seconds, there and back when it autoreverses.
-  double oneRunSeconds() const;
-
   double duration_ = 0;
   double beginTime_ = 0;
   double repeatCount_ = 0;

@@ -171,10 +171,8 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   CGRect presentationFrame() const;
   // Whether an animation with an end is moving some layer now: it has
   // started, not yet reached its end, and its layer is alive. Animations
-  // waiting for their begin time, endless ones and those that loop (a
-  // spinner, a recording's ring: they run while work goes on, not towards a
-  // place to rest) do not count. For whoever waits for the screen to come
-  // to rest.
+  // waiting for their begin time and endless ones do not count. For
+  // whoever waits for the screen to come to rest.
   static bool animationsUnderWay();
 
   // Draws the layer and its tree into `context` as the screen shows them

@@ -306,39 +306,17 @@ CGPoint UIScreenProbe::screenCenterOf(const std::shared_ptr<UIView>& view) {
   return window ? window->convertPointToWindow(inRoot, nullptr) : inRoot;
 }
 
-namespace {
-
-// What a touch at the centre of `view` lands on, before any touch is made:
-// the outcome, and for a hit the window and the point in it.
-UIScreenProbe::TapOutcome reachOf(const std::shared_ptr<UIView>& view, std::shared_ptr<UIWindow>& window,
-                                  CGPoint& p) {
-  using TapOutcome = UIScreenProbe::TapOutcome;
-  if (!view || !UIScreenProbe::isVisible(view)) return TapOutcome::NotVisible;
+UIScreenProbe::TapOutcome UIScreenProbe::tapViewFor(const std::shared_ptr<UIView>& view) {
+  if (!isVisible(view)) return TapOutcome::NotVisible;
   if (isDisabledControl(view)) return TapOutcome::Disabled;
-  window = windowTaking(UIScreenProbe::screenCenterOf(view), p);
+  const CGPoint point = screenCenterOf(view);
+  CGPoint p{};
+  auto window = windowTaking(point, p);
   // A window in front of the view's own (an alert's) takes the touch: the
   // view is covered, whatever the touch does there.
   if (!window || window != rootOf(view)) return TapOutcome::Missed;
-  auto front = window->hitTest(p, nullptr);
-  if (!front) return TapOutcome::Missed;
   // A disabled control in front takes the touch and does nothing with it.
-  if (isDisabledControl(front)) return TapOutcome::Disabled;
-  const bool related = front == view || front->isDescendantOfView(view) || view->isDescendantOfView(front);
-  return related || takesTouches(*front) ? TapOutcome::Hit : TapOutcome::Missed;
-}
-
-}  // namespace
-
-UIScreenProbe::TapOutcome UIScreenProbe::touchOutcomeFor(const std::shared_ptr<UIView>& view) {
-  std::shared_ptr<UIWindow> window;
-  CGPoint p{};
-  return reachOf(view, window, p);
-}
-
-UIScreenProbe::TapOutcome UIScreenProbe::tapViewFor(const std::shared_ptr<UIView>& view) {
-  std::shared_ptr<UIWindow> window;
-  CGPoint p{};
-  if (const auto reach = reachOf(view, window, p); reach != TapOutcome::Hit) return reach;
+  if (auto front = window->hitTest(p, nullptr); front && isDisabledControl(front)) return TapOutcome::Disabled;
   auto hit = UIEventSimulator::tapAtPoint(window, p);
   if (!hit) return TapOutcome::Missed;
   const bool related = hit == view || hit->isDescendantOfView(view) || view->isDescendantOfView(hit);

@@ -110,10 +110,6 @@ class UIScreenProbe {
   };
   // Taps the centre of `view` on the screen.
   static TapOutcome tapViewFor(const std::shared_ptr<UIView>& view);
-  // What a tap on the centre of `view` would come to, without touching:
-  // Hit when the touch would land on it (as tapViewFor counts a hit).
-  // NotVisible for null.
-  static TapOutcome touchOutcomeFor(const std::shared_ptr<UIView>& view);
   // Whether tapViewFor hit.
   static bool tapView(const std::shared_ptr<UIView>& view);
   // The centre of `view` in screen coordinates.
