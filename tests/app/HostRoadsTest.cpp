@@ -234,6 +234,28 @@ TEST_F(HostRoad, PullOnTheHallAsksForItsFirstPageAgain) {
   EXPECT_GE(firstPages, 2u) << ran.out;
 }
 
+// A launch with nobody to log in (a sandbox an earlier run logged out of)
+// fails saying why, not with a bare exit code.
+TEST_F(HostRoad, ALaunchWithNobodyLoggedInSaysWhyItFails) {
+  std::ostringstream out, err;
+  const int code = runApplication(out, err, {}, nullptr, "", false);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.str().find("kelvo: nobody is logged in (no stored login); give --logged-out"), std::string::npos)
+      << err.str();
+}
+
+// The user home scrolls a page, not a list: a pull takes that page past
+// its header's threshold and the profile is asked for again.
+TEST_F(HostRoad, APullOnTheUserHomeRefreshesTheProfile) {
+  std::size_t before = 0;
+  const RoadRun ran = run("tap 我\nwait-for 下次再说\ntap 下次再说\npull\n", false,
+                          [&](const std::string& step) {
+                            if (step == "step-3") before = server->requestsTo("/mobile/myinfo.json").size();
+                          });
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  EXPECT_GT(server->requestsTo("/mobile/myinfo.json").size(), before) << lastScreen(ran);
+}
+
 // The hall's list as the frontmost table on the screen; null when none.
 std::shared_ptr<UITableView> hallList() {
   auto lists = UIScreenProbe::findViews<UITableView>();
