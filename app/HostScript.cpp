@@ -858,7 +858,14 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
     if (!scroller) return stepError(step, "no list shows");
     const CGRect onScreen =
         CGRectIntersection(scroller->convertRectToView(scroller->bounds(), nullptr), UIScreen::mainScreen()->bounds());
-    const CGPoint from{CGRectGetMidX(onScreen), onScreen.origin.y + 20};
+    // The finger goes down near the page's top where the page itself takes
+    // it: a title bar laid over the page's top (the user home's) is not
+    // the page.
+    CGPoint from{CGRectGetMidX(onScreen), onScreen.origin.y + 20};
+    for (; from.y < CGRectGetMidY(onScreen); from.y += 10) {
+      auto touched = viewTouchedAt(from);
+      if (touched && (touched == scroller || touched->isDescendantOfView(scroller))) break;
+    }
     UIScreenProbe::dragOnScreen(from, {from.x, from.y + kPullPoints}, kDragSeconds, kMoveSteps);
   } else if (step.command == "command") {
     if (!KXCommandDistribution::parse(step.argument)) return stepError(step, "command needs a KXCommand:// link");
