@@ -100,9 +100,12 @@ Result<void> checkPhoto(const std::string& path) {
   return {};
 }
 
-Result<void> checkSpeech(const std::string& path) {
+namespace {
+
+// `role` names the file in the message ("speech", "voice").
+Result<void> checkSound(const std::string& role, const std::string& path) {
   auto data = Files::read(path);
-  if (!data) return makeError(kHostCheckErrorDomain, kMediaUnusable, "cannot read the speech " + path);
+  if (!data) return makeError(kHostCheckErrorDomain, kMediaUnusable, "cannot read the " + role + " " + path);
   // The rate the recognizer listens at; any rate decodes the same way.
   constexpr int kListeningRate = 16000;
   if (!WavAudio::decodeMono(*data, kListeningRate)) {
@@ -110,5 +113,11 @@ Result<void> checkSpeech(const std::string& path) {
   }
   return {};
 }
+
+}  // namespace
+
+Result<void> checkSpeech(const std::string& path) { return checkSound("speech", path); }
+
+Result<void> checkVoice(const std::string& path) { return checkSound("voice", path); }
 
 }  // namespace kelvo::host

@@ -37,10 +37,12 @@ Result<void> checkServer(const std::string& role, const std::string& url, double
 
 // The files the camera and the microphone stand in with: `path` can be
 // read and is a JPEG or PNG picture (the photo), or a WAV file of PCM
-// samples (the speech dictation hears). The message is the one line the
-// host prints: "cannot read the photo PATH", "PATH is not a JPEG or PNG
-// picture", "PATH is not a PCM WAV file".
+// samples (the speech dictation hears, the voice recordings are made
+// from). The message is the one line the host prints: "cannot read the
+// photo PATH", "PATH is not a JPEG or PNG picture", "PATH is not a PCM WAV
+// file".
 Result<void> checkPhoto(const std::string& path);
 Result<void> checkSpeech(const std::string& path);
+Result<void> checkVoice(const std::string& path);
 
 }  // namespace kelvo::host

@@ -1,5 +1,6 @@
 #include "HostOptions.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -11,9 +12,13 @@ namespace kelvo::host {
 namespace {
 
 constexpr const char* kScriptCommands =
-    "Script commands, one a line (a line starting with \"#\" is a comment):\n"
+    "Script commands, one a line (a line starting with \"#\" is a comment). A step\n"
+    "that acts on something (tap, tap-label, tap-image, long-press, swipe DIR\n"
+    "TEXT, type, back) first waits, up to --step-wait seconds, until it shows,\n"
+    "visible, enabled and with nothing in front of it, and the screen is at rest;\n"
+    "else it fails naming what it waited for and what the screen showed.\n"
     "  tap TEXT             taps the frontmost view showing TEXT (\"\\n\" in TEXT for\n"
-    "                       a line break); a disabled control fails the tap\n"
+    "                       a line break)\n"
     "  tap-label LABEL      taps the frontmost view with that accessibility label\n"
     "  tap-image NAME       taps the frontmost button or picture showing the image\n"
     "                       NAME, as the dump names it\n"
@@ -31,8 +36,11 @@ constexpr const char* kScriptCommands =
     "  pull                 pulls the frontmost list down to refresh it\n"
     "  type TEXT            types TEXT key by key into the text input being\n"
     "                       edited, else the frontmost text field or text view\n"
-    "  back                 goes back one screen\n"
-    "  wait SECONDS         lets the application run that long\n"
+    "  back                 goes back one screen as a person does: taps the\n"
+    "                       screen's own back control (at the left of its title\n"
+    "                       bar), else swipes back where the screen allows it\n"
+    "  wait SECONDS         lets the application run that long (a recording, a\n"
+    "                       toast's stay; never needed for a screen to show)\n"
     "  wait-for TEXT [SECONDS]\n"
     "                       runs until a view or a web page a person sees shows\n"
     "                       TEXT (all of its text or a part), at most SECONDS (20\n"
@@ -60,7 +68,23 @@ constexpr const char* kScriptCommands =
     "                       answered with sent, cancelled or failed\n"
     "  turn HOW             how the phone is held: portrait, upside-down,\n"
     "                       landscape-left, landscape-right or flat\n"
-    "  dump                 writes the visible screen\n";
+    "  dump                 writes the visible screen\n"
+    "\n"
+    "Lines the road tests read, which the host skips as comments (a road,\n"
+    "tests/support/demo/NAME.script, runs as the ctest test road/NAME):\n"
+    "  #args FLAGS...       the host flags the road runs with: --photo, --voice,\n"
+    "                       --speech, --contacts, --location (paths from the\n"
+    "                       checkout root), --logged-out, --native-daily; give\n"
+    "                       them yourself to run the road with kelvo --script\n"
+    "  #before NAME.script  a launch before the road's, on the same sandbox,\n"
+    "                       running that script (for what a second start shows)\n"
+    "  #expect request METHOD PATH\n"
+    "                       the demo received this request\n"
+    "  #expect shows TEXT   the last screen shows TEXT (#expect hides TEXT: not)\n"
+    "  #expect prints TEXT  the host printed a line holding TEXT\n"
+    "  #known-gap WHY       the road meets a request the demo has no reply for\n"
+    "A road fails too when its last screen is a failure (an error's alert, a\n"
+    "refusal's toast) or any screen shows a network error.\n";
 
 }  // namespace
 
@@ -71,7 +95,7 @@ const char* hostUsage() {
       "usage: kelvo [--sandbox DIR] [--site-url URL] [--upload-url URL] [--stats-url URL]\n"
       "             [--demo-port PORT] [--script FILE] [--screenshot FILE.png] [--screenshots DIR]\n"
       "             [--photo FILE]... [--speech FILE] [--voice FILE] [--location LAT,LON]\n"
-      "             [--contacts FILE]\n"
+      "             [--contacts FILE] [--step-wait SECONDS]\n"
       "             [--logged-out] [--native-daily] [--verbose]\n"
       "\n"
       "Runs the Kelvo client headless: the application launches (start-up, the main\n"
@@ -101,6 +125,8 @@ const char* hostUsage() {
       "                      are made from\n"
       "  --location LAT,LON  location services on, answering with this fix (degrees);\n"
       "                      without it they are off\n"
+      "  --step-wait SECONDS the most a script step waits for what it acts on to\n"
+      "                      show (default 10)\n"
       "  --logged-out        starts without storing the demo account's login record\n"
       "  --native-daily      the demo's page table leaves the daily article uncached\n"
       "                      and the practice page without an address: articles\n"
@@ -170,6 +196,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     std::optional<std::string> demoPort;
     std::optional<std::string> location;
     std::optional<std::string> photo;
+    std::optional<std::string> stepWait;
     if (arg == "--sandbox") target = &options.sandbox;
     else if (arg == "--site-url") target = &options.siteURL;
     else if (arg == "--upload-url") target = &options.uploadURL;
@@ -183,6 +210,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     else if (arg == "--voice") target = &options.voice;
     else if (arg == "--demo-port") target = &demoPort;
     else if (arg == "--location") target = &location;
+    else if (arg == "--step-wait") target = &stepWait;
     if (!target) return makeError("KelvoHost", 1, "unknown option " + arg);
     if (i + 1 >= args.size() || args[i + 1].empty()) return makeError("KelvoHost", 2, arg + " needs a value");
     *target = args[++i];
@@ -192,6 +220,14 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
       options.demoPort = *port;
     }
     if (photo) options.photos.push_back(std::move(*photo));
+    if (stepWait) {
+      char* end = nullptr;
+      const double seconds = std::strtod(stepWait->c_str(), &end);
+      if (end != stepWait->c_str() + stepWait->size() || !(seconds > 0) || !std::isfinite(seconds)) {
+        return makeError("KelvoHost", 2, "the step wait \"" + *stepWait + "\" is not a number of seconds");
+      }
+      options.stepWait = seconds;
+    }
     if (location) {
       auto fix = parseLocation(*location);
       if (!fix) return fix.error();

@@ -39,6 +39,9 @@ struct HostOptions {
   std::optional<std::pair<double, double>> location;
   // The demo server's port; none: KELVO_DEMO_PORT, else the default.
   std::optional<int> demoPort;
+  // The most a script step waits for what it acts on, in seconds; none:
+  // the default (kDefaultStepWaitSeconds).
+  std::optional<double> stepWait;
   // Starts without storing the demo account's login record.
   bool loggedOut = false;
   // The demo's page table marks the daily article page uncached, so that

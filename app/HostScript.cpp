@@ -24,8 +24,10 @@
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/MFMessageComposeViewController.h"
 #include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIControl.h"
 #include "platform/uikit/UIEventSimulator.h"
-#include "platform/uikit/UIImagePickerController.h"
+#include "platform/uikit/UIGestureRecognizer.h"
+#include "platform/uikit/UINavigationBar.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIScrollView.h"
@@ -125,28 +127,49 @@ std::pair<std::string, std::string> firstWord(const std::string& text) {
   return {text.substr(0, space), Text::trimWhitespaceAndNewlines(text.substr(space + 1))};
 }
 
-// Where typing goes: the first responder when it takes text, else the
-// frontmost visible text input of any kind.
-std::shared_ptr<UIResponder> typingTarget() {
-  auto responder = UIResponder::currentFirstResponder();
-  if (std::dynamic_pointer_cast<UITextField>(responder) || std::dynamic_pointer_cast<UITextView>(responder)) {
-    return responder;
-  }
-  for (auto& view : UIScreenProbe::findViews<UIView>()) {
-    if (std::dynamic_pointer_cast<UITextField>(view) || std::dynamic_pointer_cast<UITextView>(view)) return view;
-  }
-  return nullptr;
+bool isDisabledControl(const std::shared_ptr<UIView>& view) {
+  auto control = std::dynamic_pointer_cast<UIControl>(view);
+  return control && !control->isEnabled();
 }
 
-// Why a tap on the view showing `what` did not count; nothing when it did.
-std::optional<std::string> tapFailure(const std::shared_ptr<UIView>& view, const std::string& what) {
-  switch (UIScreenProbe::tapViewFor(view)) {
-    case UIScreenProbe::TapOutcome::Hit: return std::nullopt;
-    case UIScreenProbe::TapOutcome::Disabled: return what + " is disabled";
-    case UIScreenProbe::TapOutcome::NotVisible: return "nothing shows " + what;
-    case UIScreenProbe::TapOutcome::Missed: break;
-  }
+std::shared_ptr<UIView> viewTouchedAt(CGPoint point);
+
+// Why a finger at the centre of the view showing `what` would not reach
+// it, before any finger is put down: it does not show, it or the control
+// in front of it is disabled, or something else in front takes the touch
+// (a view that does nothing with it, another window); nothing when it
+// would (it, an ancestor that takes touches for it, or a control or a view
+// a gesture watches in front of it, as UIScreenProbe's tap counts a hit).
+std::optional<std::string> reachProblem(const std::shared_ptr<UIView>& view, const std::string& what) {
+  if (!view || !UIScreenProbe::isVisible(view)) return "nothing shows " + what;
+  if (isDisabledControl(view)) return what + " is disabled";
+  auto front = viewTouchedAt(UIScreenProbe::screenCenterOf(view));
+  if (front && isDisabledControl(front)) return what + " is disabled";
+  const bool related = front && (front == view || front->isDescendantOfView(view) || view->isDescendantOfView(front));
+  const bool takesTouches =
+      front && (std::dynamic_pointer_cast<UIControl>(front) || !front->gestureRecognizers().empty());
+  if (front && front->window() == view->window() && (related || takesTouches)) return std::nullopt;
   return "something in front of " + what + " took the tap";
+}
+
+bool fingerReaches(const std::shared_ptr<UIView>& view) { return !reachProblem(view, ""); }
+
+bool takesText(const std::shared_ptr<UIView>& view) {
+  if (std::dynamic_pointer_cast<UITextField>(view)) return true;
+  auto textView = std::dynamic_pointer_cast<UITextView>(view);
+  return textView && textView->isEditable();
+}
+
+// Where typing goes: the first responder when it takes text and shows,
+// else the frontmost text input a finger reaches (shown, enabled, nothing
+// in front of it); null when none.
+std::shared_ptr<UIView> typingTarget() {
+  auto responder = std::dynamic_pointer_cast<UIView>(UIResponder::currentFirstResponder());
+  if (responder && takesText(responder) && UIScreenProbe::isVisible(responder)) return responder;
+  for (auto& view : UIScreenProbe::findViews<UIView>()) {
+    if (takesText(view) && fingerReaches(view)) return view;
+  }
+  return nullptr;
 }
 
 // Whether the centre of `view` lies on the screen: a person sees it there,
@@ -220,49 +243,23 @@ std::optional<std::pair<std::shared_ptr<UIWebView>, CGPoint>> webTextPoint(const
   return std::nullopt;
 }
 
-// Taps the web page's text `text`; why it did not count, else nothing.
-std::optional<std::string> tapWebText(const std::string& text) {
+// Where a finger taps a web page's text on the screen, or why it cannot.
+struct WebTextTarget {
+  CGPoint point{};
+  std::optional<std::string> problem;
+};
+
+WebTextTarget webTextTarget(const std::string& text) {
   const auto found = webTextPoint(text);
-  if (!found) return "nothing shows \"" + text + "\"";
+  if (!found || !CGRectContainsPoint(UIScreen::mainScreen()->bounds(), found->second)) {
+    return {{}, "nothing shows \"" + text + "\""};
+  }
   const auto& [page, point] = *found;
-  if (!CGRectContainsPoint(UIScreen::mainScreen()->bounds(), point)) return "nothing shows \"" + text + "\"";
-  auto hit = UIScreenProbe::tapAtScreenPoint(point);
+  auto hit = viewTouchedAt(point);
   if (!hit || !(hit == page || hit->isDescendantOfView(page))) {
-    return "something in front of \"" + text + "\" took the tap";
+    return {{}, "something in front of \"" + text + "\" took the tap"};
   }
-  return std::nullopt;
-}
-
-// The frontmost visible view of class T; null when none.
-template <typename T>
-std::shared_ptr<T> frontmost() {
-  auto found = UIScreenProbe::findViews<T>();
-  return found.empty() ? nullptr : found.front();
-}
-
-// Back one screen from what shows: the navigation it is in goes back one;
-// at the first screen of a presented one, a picker is cancelled (its
-// delegate closes it) and another screen is closed.
-bool goBack() {
-  auto shown = UIScreenProbe::visibleViewController();
-  auto navigation = shown ? shown->navigationController() : nullptr;
-  if (navigation && navigation->viewControllers().size() >= 2) {
-    navigation->popViewControllerAnimated(true);
-    return true;
-  }
-  std::shared_ptr<UIViewController> presented = navigation ? std::static_pointer_cast<UIViewController>(navigation) : shown;
-  if (presented && presented->presentingViewController()) {
-    if (auto picker = std::dynamic_pointer_cast<UIImagePickerController>(presented)) {
-      picker->cancel();
-    } else {
-      presented->dismissViewControllerAnimated(true);
-    }
-    return true;
-  }
-  auto main = QKControllerManager::sharedManager()->mainNavigationController();
-  if (!main || main->viewControllers().size() < 2) return false;
-  main->popViewControllerAnimated(true);
-  return true;
+  return {point, std::nullopt};
 }
 
 // The view a touch at `point` (screen coordinates) lands on: in the front
@@ -276,12 +273,14 @@ std::shared_ptr<UIView> viewTouchedAt(CGPoint point) {
   return nullptr;
 }
 
-// The scroll view a person would stroke to scroll up and down: of those
-// whose content is taller than they are and that a finger at their centre
+// The scroll view a person would stroke to scroll up and down (or pull
+// down to refresh, `forPull`): of those that scroll, whose content is
+// taller than they are (any content for a pull: a page shorter than the
+// screen still bounces under a finger), and that a finger at their centre
 // reaches (nothing in front takes it), the one showing most of itself on
 // the screen; a ticker strip over a list is not the list. Else the
 // frontmost scroll view.
-std::shared_ptr<UIScrollView> frontScroller() {
+std::shared_ptr<UIScrollView> frontScroller(bool forPull = false) {
   auto scrollers = UIScreenProbe::findViews<UIScrollView>();
   const CGRect screen = UIScreen::mainScreen()->bounds();
   std::shared_ptr<UIScrollView> best;
@@ -289,7 +288,7 @@ std::shared_ptr<UIScrollView> frontScroller() {
   for (const auto& scroller : scrollers) {
     const UIEdgeInsets inset = scroller->contentInset();
     if (!scroller->isScrollEnabled() ||
-        scroller->contentSize().height + inset.top + inset.bottom <= scroller->bounds().size.height) {
+        (!forPull && scroller->contentSize().height + inset.top + inset.bottom <= scroller->bounds().size.height)) {
       continue;
     }
     const CGRect shown = CGRectIntersection(scroller->convertRectToView(scroller->bounds(), nullptr), screen);
@@ -593,7 +592,108 @@ void waitForTurn(const CMAcceleration& gravity) {
       kLongestMotionInterval);
 }
 
+// ---- Waiting for what a step acts on ----
+
+double stepWaitSeconds = kDefaultStepWaitSeconds;
+
+// What a step acts on, as the screen shows it at one moment: the view (null
+// for a web page's text) and where a finger goes on the screen; or why a
+// person could not act on it yet.
+struct Target {
+  std::shared_ptr<UIView> view;
+  CGPoint point{};
+  std::optional<std::string> problem;
+};
+
+Target unreachable(std::string why) { return {nullptr, {}, std::move(why)}; }
+
+// The view, when a finger at its centre reaches it.
+Target reachable(const std::shared_ptr<UIView>& view, const std::string& what) {
+  if (auto problem = reachProblem(view, what)) return unreachable(*problem);
+  return {view, UIScreenProbe::screenCenterOf(view), std::nullopt};
+}
+
+// How often a step looks for its target while it waits: each look walks
+// the screen's views and may ask a page.
+constexpr auto kLookInterval = std::chrono::milliseconds(40);
+
+// Runs the loop until `find` finds what the step acts on, reachable, with
+// the screen at rest (nothing moving, see screenMoving), at most
+// stepWaitSeconds; the target as found then, with no turn of the loop
+// after, so the step acts on what was just seen. A target that is there
+// on a screen that never comes to rest (a page that never ends loading) is
+// acted on when the time is up, as a person stops waiting for the rest.
+// An error naming what it waited for, why it was not there, and the screen
+// when the time runs out without it.
+Result<Target> awaitTarget(const ScriptStep& step, const std::function<Target()>& find) {
+  Target last = unreachable("nothing was looked at");
+  auto looked = std::chrono::steady_clock::time_point{};
+  const auto ready = [&] {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - looked < kLookInterval) return false;
+    looked = now;
+    last = find();
+    return !last.problem && !screenMoving();
+  };
+  if (ready() || RunLoop::main().runUntil(ready, stepWaitSeconds)) return last;
+  // The time ran out between two looks: one more, as things are now.
+  looked = {};
+  if (ready() || !last.problem) return last;
+  std::ostringstream seconds;
+  seconds << stepWaitSeconds;
+  const std::string shown = visibleScreenClass();
+  return stepError(step, *last.problem + " (waited " + seconds.str() + " s for " + step.command + " " +
+                             step.argument + "); the screen " +
+                             (shown.empty() ? std::string("shows") : "is " + shown + ", showing") + ":\n" +
+                             UIScreenProbe::dump(true));
+}
+
+// Where a person's back control sits: in the title bar, under the status
+// strip and a strip the screen may show above the bar (a tip).
+constexpr CGFloat kBackZoneBottom = 20 + 44 + 44 + 20;
+
+// What goes back from the screen on show, as a person goes back: the
+// screen's own back control (a button at the left of its title bar, in its
+// view or its navigation bar), so whatever the screen does on leaving runs
+// (a question asked, a draft kept); else, deeper in a navigation that
+// allows it, a swipe from the left edge (a target without a view). Nothing
+// pops a screen past its own back action.
+Target backTarget() {
+  auto shown = UIScreenProbe::visibleViewController();
+  if (!shown) return unreachable("no screen shows");
+  auto navigation = shown->navigationController();
+  const bool deeper = navigation && navigation->viewControllers().size() >= 2;
+  std::shared_ptr<UIViewController> outer = navigation ? std::static_pointer_cast<UIViewController>(navigation) : shown;
+  if (!deeper && !outer->presentingViewController()) return unreachable("there is no screen to go back to");
+  auto own = shown->viewIfLoaded();
+  auto bar = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar() : nullptr;
+  const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
+  // The topmost control at the left of the bar (a list's first row below
+  // it is not the way back); else the topmost one in the bar that says it
+  // goes back or closes (an album's cancel sits at the right).
+  Target atLeft = unreachable(""), named = unreachable("");
+  for (const auto& control : UIScreenProbe::findViews<UIControl>()) {
+    const bool onScreen = (own && control->isDescendantOfView(own)) || (bar && control->isDescendantOfView(bar));
+    if (!onScreen) continue;
+    const CGPoint centre = UIScreenProbe::screenCenterOf(control);
+    if (centre.x < 0 || centre.x >= width || centre.y < 0 || centre.y >= kBackZoneBottom) continue;
+    if (!fingerReaches(control)) continue;
+    const std::string text = Text::trimWhitespaceAndNewlines(control->inspectionText());
+    const bool saysBack = text == "返回" || text == "取消" || text == "关闭";
+    Target& kind = centre.x < width / 4 ? atLeft : named;
+    if ((&kind == &atLeft || saysBack) && (!kind.view || centre.y < kind.point.y)) kind = {control, centre, std::nullopt};
+  }
+  if (atLeft.view) return atLeft;
+  if (named.view) return named;
+  auto swipe = deeper ? navigation->interactivePopGestureRecognizer() : nullptr;
+  if (swipe && swipe->isEnabled()) return {nullptr, {}, std::nullopt};
+  return unreachable("no control at the left of the title bar of " + visibleScreenClass() +
+                     " goes back, and it takes no swipe back");
+}
+
 }  // namespace
+
+void setStepWaitSeconds(double seconds) { stepWaitSeconds = seconds; }
 
 bool settled() { return !requestsInFlight() && !screenMoving(); }
 
@@ -639,22 +739,31 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
     if (waited) settleSince(before, kSettleSeconds);
     return waited;
   }
-  if (step.command == "tap") {
-    auto view = viewShowing(step.argument);
-    if (!view) {
+  if (step.command == "tap" || step.command == "tap-image" || step.command == "tap-label") {
+    const std::string& what = step.argument;
+    auto target = awaitTarget(step, [&]() -> Target {
+      if (step.command == "tap-image") {
+        auto view = UIScreenProbe::findViewWithImage(what);
+        return view ? reachable(view, "the image \"" + what + "\"")
+                    : unreachable("no button or picture shows the image \"" + what + "\"");
+      }
+      if (step.command == "tap-label") {
+        auto view = viewLabelled(what);
+        return view ? reachable(view, "the label \"" + what + "\"") : unreachable("nothing is labelled \"" + what + "\"");
+      }
+      if (auto view = viewShowing(what)) return reachable(view, "\"" + what + "\"");
       // Not a native view's: a web page's text, tapped where the page shows it.
-      if (auto failed = tapWebText(step.argument)) return stepError(step, *failed);
-    } else if (auto failed = tapFailure(view, "\"" + step.argument + "\"")) {
-      return stepError(step, *failed);
+      auto point = webTextTarget(what);
+      return point.problem ? unreachable(*point.problem) : Target{nullptr, point.point, std::nullopt};
+    });
+    if (!target) return target.error();
+    if (target->view) {
+      if (UIScreenProbe::tapViewFor(target->view) != UIScreenProbe::TapOutcome::Hit) {
+        return stepError(step, "something in front of \"" + what + "\" took the tap");
+      }
+    } else {
+      UIScreenProbe::tapAtScreenPoint(target->point);
     }
-  } else if (step.command == "tap-image") {
-    auto view = UIScreenProbe::findViewWithImage(step.argument);
-    if (!view) return stepError(step, "no button or picture shows the image \"" + step.argument + "\"");
-    if (auto failed = tapFailure(view, "the image \"" + step.argument + "\"")) return stepError(step, *failed);
-  } else if (step.command == "tap-label") {
-    auto view = viewLabelled(step.argument);
-    if (!view) return stepError(step, "nothing is labelled \"" + step.argument + "\"");
-    if (auto failed = tapFailure(view, "the label \"" + step.argument + "\"")) return stepError(step, *failed);
   } else if (step.command == "tap-at" || step.command == "long-press-at") {
     const auto at = numbers(step.argument, 2, 2);
     if (!at) return stepError(step, step.command + " needs two numbers: X Y (points)");
@@ -663,9 +772,12 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
                                                    : UIScreenProbe::longPressAtScreenPoint(point, kLongPressSeconds);
     if (!touched) return stepError(step, "nothing takes a touch at " + step.argument);
   } else if (step.command == "long-press") {
-    auto view = viewShowing(step.argument);
-    if (!view) return stepError(step, "nothing shows \"" + step.argument + "\"");
-    if (!UIScreenProbe::longPressAtScreenPoint(UIScreenProbe::screenCenterOf(view), kLongPressSeconds)) {
+    auto target = awaitTarget(step, [&] {
+      auto view = viewShowing(step.argument);
+      return view ? reachable(view, "\"" + step.argument + "\"") : unreachable("nothing shows \"" + step.argument + "\"");
+    });
+    if (!target) return target.error();
+    if (!UIScreenProbe::longPressAtScreenPoint(target->point, kLongPressSeconds)) {
       return stepError(step, "nothing takes a touch on \"" + step.argument + "\"");
     }
   } else if (step.command == "swipe") {
@@ -673,9 +785,12 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     CGPoint centre{screen.width / 2, screen.height / 2};
     if (!text.empty()) {
-      auto view = UIScreenProbe::findViewWithText(withLineBreaks(text));
-      if (!view) return stepError(step, "nothing shows \"" + text + "\"");
-      centre = UIScreenProbe::screenCenterOf(view);
+      auto target = awaitTarget(step, [&] {
+        auto view = UIScreenProbe::findViewWithText(withLineBreaks(text));
+        return view ? reachable(view, "\"" + text + "\"") : unreachable("nothing shows \"" + text + "\"");
+      });
+      if (!target) return target.error();
+      centre = target->point;
     }
     const CGFloat dx = screen.width / 3, dy = screen.height / 4;
     CGPoint from = centre, to = centre;
@@ -737,20 +852,41 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
       left -= d;
     }
   } else if (step.command == "pull") {
-    auto table = frontmost<UITableView>();
-    if (!table) return stepError(step, "no list shows");
-    const CGRect onScreen = table->convertRectToView(table->bounds(), nullptr);
-    const CGPoint from{CGRectGetMidX(onScreen), onScreen.origin.y + 20};
+    // The page a person pulls: a list, or a page that scrolls (the user
+    // home's), not whatever table lies in front.
+    auto scroller = frontScroller(true);
+    if (!scroller) return stepError(step, "no list shows");
+    const CGRect onScreen =
+        CGRectIntersection(scroller->convertRectToView(scroller->bounds(), nullptr), UIScreen::mainScreen()->bounds());
+    // The finger goes down near the page's top where the page itself takes
+    // it: a title bar laid over the page's top (the user home's) is not
+    // the page.
+    CGPoint from{CGRectGetMidX(onScreen), onScreen.origin.y + 20};
+    for (; from.y < CGRectGetMidY(onScreen); from.y += 10) {
+      auto touched = viewTouchedAt(from);
+      if (touched && (touched == scroller || touched->isDescendantOfView(scroller))) break;
+    }
     UIScreenProbe::dragOnScreen(from, {from.x, from.y + kPullPoints}, kDragSeconds, kMoveSteps);
   } else if (step.command == "command") {
     if (!KXCommandDistribution::parse(step.argument)) return stepError(step, "command needs a KXCommand:// link");
     KXCommandDistribution::getInstance()->openURLString(step.argument);
   } else if (step.command == "type") {
-    auto input = typingTarget();
-    if (!input) return stepError(step, "no text input shows");
-    if (!UIEventSimulator::typeText(input, step.argument)) return stepError(step, "the text input takes no text");
+    auto target = awaitTarget(step, [] {
+      auto input = typingTarget();
+      return input ? Target{input, {}, std::nullopt} : unreachable("no text input shows");
+    });
+    if (!target) return target.error();
+    if (!UIEventSimulator::typeText(target->view, step.argument)) return stepError(step, "the text input takes no text");
   } else if (step.command == "back") {
-    if (!goBack()) return stepError(step, "there is no screen to go back to");
+    auto target = awaitTarget(step, backTarget);
+    if (!target) return target.error();
+    if (target->view) {
+      if (UIScreenProbe::tapViewFor(target->view) != UIScreenProbe::TapOutcome::Hit) {
+        return stepError(step, "something in front of the back control took the tap");
+      }
+    } else {
+      UIScreenProbe::swipeBack(UIScreenProbe::visibleViewController()->navigationController(), true);
+    }
   } else if (step.command == "wait") {
     const auto seconds = numbers(step.argument, 1, 1);
     if (!seconds || !((*seconds)[0] >= 0)) return stepError(step, "wait needs a number of seconds");

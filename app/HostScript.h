@@ -5,8 +5,13 @@
 //   tap-label LABEL  taps the frontmost visible view with that label
 //   tap-image NAME   taps the frontmost visible button or image view showing
 //                    the image NAME, as the dump names it
-//   type TEXT        types TEXT into the frontmost visible text field
-//   back             goes back one screen on the main navigation controller
+//   type TEXT        types TEXT into the text input being edited, else the
+//                    frontmost one a finger reaches
+//   back             goes back as a person does: taps the screen's own back
+//                    control (in its title bar), else swipes back from the
+//                    edge where the screen allows it
+// tap, tap-label, tap-image, long-press, swipe DIR TEXT, type and back
+// first wait for what they act on (see setStepWaitSeconds).
 //   wait SECONDS     lets the application run that long: for what takes a
 //                    set time (a poll, a toast's stay), not for a screen
 //   wait-for TEXT [SECONDS]
@@ -63,6 +68,13 @@ Result<std::vector<ScriptStep>> parseScript(const std::string& text);
 // A tap that hits nothing, a back with nothing to go back to, or bad JSON is
 // an error naming the step's line.
 Result<void> runScriptStep(const ScriptStep& step, std::ostream& out);
+
+// How long tap, tap-label, tap-image, long-press, swipe DIR TEXT, type and
+// back wait, at most, for what they act on to show, visible, enabled and
+// with nothing in front of it, on a screen at rest; a step that does not
+// find it then fails naming what it waited for and the screen.
+inline constexpr double kDefaultStepWaitSeconds = 10;
+void setStepWaitSeconds(double seconds);
 
 // Whether no request is in flight and nothing on the screen moves.
 bool settled();

@@ -17,6 +17,7 @@
 #include "foundation/util/CommonUtil.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/AVCaptureDevice.h"
+#include "platform/media/AVCaptureStillImageOutput.h"
 #include "platform/uikit/UIImagePickerController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Digest.h"
@@ -161,8 +162,15 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
     WebEngineLoader::shared().prewarmWhenIdle([] { return !settled(); });
     if (afterStep) afterStep("started");
     writeStatus(out);
-    if (!loggedOutIsFine && !UserCenter::myUserCenter()->isLoggedIn()) exitCode = 1;
+    if (!loggedOutIsFine && !UserCenter::myUserCenter()->isLoggedIn()) {
+      // A sandbox logged out of by an earlier run keeps its record without
+      // the password: say why the run counts as failed, not just the code.
+      err << "kelvo: nobody is logged in (" << loginFailure()
+          << "); give --logged-out to run without a login, or a fresh sandbox for the demo account's\n";
+      exitCode = 1;
+    }
     out << visibleScreen();
+    std::size_t snapsOfNothing = AVCaptureStillImageOutput::snapsOfNothingCount();
     for (const auto& step : script) {
       out << "> " << step.line << ": " << step.command << (step.argument.empty() ? "" : " " + step.argument) << "\n"
           << std::flush;
@@ -172,6 +180,10 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
         break;
       }
       reportHandOffs(out);
+      if (const auto empty = AVCaptureStillImageOutput::snapsOfNothingCount(); empty > snapsOfNothing) {
+        snapsOfNothing = empty;
+        out << "camera: nothing was snapped: no picture is in front of the camera (give the host --photo FILE)\n";
+      }
       // The screen is written before the step's handler runs (a screenshot
       // takes a while): both show the moment the step left, a toast's
       // second included.

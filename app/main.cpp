@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const host::HostOptions& options = *parsed;
+  if (options.stepWait) host::setStepWaitSeconds(*options.stepWait);
   if (options.help) {
     std::cout << host::hostUsage();
     return 0;
@@ -108,10 +109,7 @@ int main(int argc, char** argv) {
     IFlySpeechRecognizer::setMicrophoneFile(*options.speech);
   }
   if (options.voice) {
-    if (!Files::exists(*options.voice)) {
-      std::cerr << "kelvo: cannot read the voice " << *options.voice << "\n";
-      return 1;
-    }
+    if (!passes(host::checkVoice(*options.voice))) return 1;
     host::useVoice(*options.voice);
   }
   if (options.location) LocationSetting::shared().setFix({options.location->first, options.location->second});

@@ -124,10 +124,10 @@ Bytes wavFile(std::uint32_t samples, std::uint16_t format = 1) {
   return out;
 }
 
-// The photo and the speech the host is given are looked at before the
+// The photo, the speech and the voice the host is given are looked at before the
 // launch: a file of the wrong kind is one line naming it, not a blank
 // camera or a microphone that hears nothing.
-TEST(HostChecks, APhotoOrSpeechOfTheWrongKindIsRefusedInOneLine) {
+TEST(HostChecks, APhotoSpeechOrVoiceOfTheWrongKindIsRefusedInOneLine) {
   fs::create_directories(scratch("media"));
   const Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};
   const Bytes jpeg{0xff, 0xd8, 0xff, 0xe0, 0, 16};
@@ -157,6 +157,14 @@ TEST(HostChecks, APhotoOrSpeechOfTheWrongKindIsRefusedInOneLine) {
       {"a compressed WAV as the speech", checkSpeech, scratch("media/adpcm.wav"),
        scratch("media/adpcm.wav") + " is not a PCM WAV file"},
       {"no speech", checkSpeech, scratch("media/none.wav"), "cannot read the speech " + scratch("media/none.wav")},
+      // Recordings are made from the voice: a picture or a text would be
+      // recorded as a hiss of its bytes.
+      {"a PCM WAV voice", checkVoice, scratch("media/speech.wav"), ""},
+      {"a picture as the voice", checkVoice, scratch("media/photo.png"),
+       scratch("media/photo.png") + " is not a PCM WAV file"},
+      {"a compressed WAV as the voice", checkVoice, scratch("media/adpcm.wav"),
+       scratch("media/adpcm.wav") + " is not a PCM WAV file"},
+      {"no voice", checkVoice, scratch("media/none.wav"), "cannot read the voice " + scratch("media/none.wav")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -40,6 +40,9 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
       {"location without longitude", {"--location", "39.9"}, false, std::nullopt, std::nullopt},
       {"location out of range", {"--location", "91,116.4"}, false, std::nullopt, std::nullopt},
       {"location not numbers", {"--location", "north,east"}, false, std::nullopt, std::nullopt},
+      {"step wait", {"--step-wait", "2.5"}, true, std::nullopt, std::nullopt},
+      {"step wait of no time", {"--step-wait", "0"}, false, std::nullopt, std::nullopt},
+      {"step wait not a number", {"--step-wait", "10s"}, false, std::nullopt, std::nullopt},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -51,6 +54,8 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
   }
   EXPECT_EQ(parseHostOptions({"--location", "-33.5,151.25"})->location, std::make_pair(-33.5, 151.25));
   EXPECT_TRUE(parseHostOptions({"--native-daily"})->nativeDaily);
+  EXPECT_EQ(parseHostOptions({"--step-wait", "2.5"})->stepWait, 2.5);
+  EXPECT_EQ(parseHostOptions({})->stepWait, std::nullopt);
   EXPECT_FALSE(parseHostOptions({})->nativeDaily);
 }
 
@@ -88,6 +93,11 @@ TEST(HostOptions, TheReadmeListsTheScriptCommandsAsTheHelpDoes) {
                               "swipe ", "drag ", "scroll ", "pull ", "type ", "back ", "wait ", "background ",
                               "foreground ", "push ", "url ", "command ", "turn ", "dump "}) {
     EXPECT_NE(commands.find(std::string("\n  ") + command), std::string::npos) << command;
+  }
+  // And the road lines a script carries for its road test.
+  for (const char* line : {"#args ", "#before ", "#expect request ", "#expect shows ", "#expect prints ",
+                           "#known-gap "}) {
+    EXPECT_NE(commands.find(std::string("\n  ") + line), std::string::npos) << line;
   }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -22,6 +24,8 @@
 #include "ServedHosts.h"
 #include "foundation/app/KXFileManager.h"
 #include "foundation/net/KXDataMeter.h"
+#include "capture/model/AudioSource.h"
+#include "capture/voice/RecordAudioViewController.h"
 #include "kit/modal/KXAlertView.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -37,6 +41,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITableView.h"
+#include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIWebView.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/main/QKControllerManager.h"
@@ -230,6 +235,28 @@ TEST_F(HostRoad, PullOnTheHallAsksForItsFirstPageAgain) {
     if (valueOf(request, "pn") == "0" || valueOf(request, "pn").empty()) ++firstPages;
   }
   EXPECT_GE(firstPages, 2u) << ran.out;
+}
+
+// A launch with nobody to log in (a sandbox an earlier run logged out of)
+// fails saying why, not with a bare exit code.
+TEST_F(HostRoad, ALaunchWithNobodyLoggedInSaysWhyItFails) {
+  std::ostringstream out, err;
+  const int code = runApplication(out, err, {}, nullptr, "", false);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.str().find("kelvo: nobody is logged in (no stored login); give --logged-out"), std::string::npos)
+      << err.str();
+}
+
+// The user home scrolls a page, not a list: a pull takes that page past
+// its header's threshold and the profile is asked for again.
+TEST_F(HostRoad, APullOnTheUserHomeRefreshesTheProfile) {
+  std::size_t before = 0;
+  const RoadRun ran = run("tap 我\nwait-for 下次再说\ntap 下次再说\npull\n", false,
+                          [&](const std::string& step) {
+                            if (step == "step-3") before = server->requestsTo("/mobile/myinfo.json").size();
+                          });
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  EXPECT_GT(server->requestsTo("/mobile/myinfo.json").size(), before) << lastScreen(ran);
 }
 
 // The hall's list as the frontmost table on the screen; null when none.
@@ -711,10 +738,171 @@ TEST_F(HostRoad, TheWeiboTabBindsAndListsTheFriendsPageByPage) {
   EXPECT_TRUE(unknownRequests().empty()) << "the demo has no reply for:\n" << lines(unknownRequests());
 }
 
-TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLine) {
-  const RoadRun ran = run("tap 没有这个按钮\n");
+// A step that never finds what it acts on says what it waited for, how
+// long, and what the screen showed instead.
+TEST_F(HostRoad, ATapOnTheDisabledOrMissingFailsWithItsLineWhatItWaitedForAndTheScreen) {
+  std::shared_ptr<UIButton> disabled;
+  setStepWaitSeconds(0.5);
+  const RoadRun ran = run("dump\ntap 不可按\n", false, [&](const std::string& step) {
+    if (step != "step-1") return;
+    disabled = UIButton::create(CGRectMake(20, 200, 120, 40));
+    disabled->setTitle(std::string("不可按"), UIControlStateNormal);
+    disabled->setEnabled(false);
+    UIScreenProbe::visibleViewController()->view()->addSubview(disabled);
+  });
+  setStepWaitSeconds(kDefaultStepWaitSeconds);
   EXPECT_EQ(ran.code, 1);
-  EXPECT_NE(ran.err.find("line 1: nothing shows \"没有这个按钮\""), std::string::npos) << ran.err;
+  EXPECT_NE(ran.err.find("line 2: \"不可按\" is disabled (waited 0.5 s for tap 不可按); the screen is "),
+            std::string::npos)
+      << ran.err;
+  EXPECT_NE(ran.err.find("text=\"不可按\""), std::string::npos) << "the screen as it showed\n" << ran.err;
+}
+
+TEST_F(HostRoad, ATapOnWhatNeverShowsFailsAfterTheStepWait) {
+  setStepWaitSeconds(0.5);
+  const RoadRun ran = run("tap 没有这个按钮\n");
+  setStepWaitSeconds(kDefaultStepWaitSeconds);
+  EXPECT_EQ(ran.code, 1);
+  EXPECT_NE(ran.err.find("line 1: nothing shows \"没有这个按钮\" (waited 0.5 s for tap 没有这个按钮)"), std::string::npos)
+      << ran.err;
+}
+
+// On a slow phone the screen a step acts on comes late: each step waits
+// for its target to show (a button a second after the screen), to be
+// uncovered (a view in front of it goes a second later), to be enabled,
+// and for a text input that is not there yet.
+TEST_F(HostRoad, AStepWaitsForWhatItActsOnToShowUncoveredAndEnabled) {
+  int lateTaps = 0, enabledTaps = 0;
+  std::shared_ptr<UIButton> late, enabledLater;
+  std::shared_ptr<UIView> cover;
+  std::shared_ptr<UITextField> field;
+  const RoadRun ran = run("dump\ntap 稍后出现\ntap 稍后可按\ntype 你好\n", false, [&](const std::string& step) {
+    if (step != "step-1") return;
+    std::weak_ptr<UIView> screen = UIScreenProbe::visibleViewController()->view();
+    late = UIButton::create(CGRectMake(20, 200, 120, 40));
+    late->setTitle(std::string("稍后出现"), UIControlStateNormal);
+    late->addTarget(&lateTaps, [&](UIControl&, UIEvent*) {
+      ++lateTaps;
+      RunLoop::main().postAfter(1, [&] { enabledLater->setEnabled(true); });
+    }, UIControlEventTouchUpInside);
+    enabledLater = UIButton::create(CGRectMake(180, 200, 120, 40));
+    enabledLater->setTitle(std::string("稍后可按"), UIControlStateNormal);
+    enabledLater->setEnabled(false);
+    enabledLater->addTarget(&enabledTaps, [&, screen](UIControl&, UIEvent*) {
+      ++enabledTaps;
+      RunLoop::main().postAfter(1, [&, screen] {
+        field = UITextField::create(CGRectMake(20, 300, 280, 40));
+        if (auto view = screen.lock()) view->addSubview(field);
+      });
+    }, UIControlEventTouchUpInside);
+    cover = UIView::create(CGRectMake(0, 180, 320, 80));
+    screen.lock()->addSubview(enabledLater);
+    RunLoop::main().postAfter(1, [&, screen] {
+      auto view = screen.lock();
+      if (!view) return;
+      view->addSubview(late);
+      view->addSubview(cover);
+      RunLoop::main().postAfter(1, [&] { cover->removeFromSuperview(); });
+    });
+  });
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  EXPECT_EQ(lateTaps, 1);
+  EXPECT_EQ(enabledTaps, 1);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->text(), "你好");
+}
+
+// The screen pushed over the home page for the back tests, with the
+// button at the left of its title bar when `backTaps` is given: it counts
+// its taps and, like a screen that asks something before it leaves, stays.
+std::shared_ptr<UIViewController> pushScreen(int* backTaps) {
+  auto screen = std::make_shared<UIViewController>();
+  screen->view()->setBackgroundColor(UIColor::whiteColor());
+  if (backTaps) {
+    auto back = UIButton::create(CGRectMake(0, 20, 60, 44));
+    back->setTitle(std::string("返回"), UIControlStateNormal);
+    back->addTarget(backTaps, [backTaps](UIControl&, UIEvent*) { ++*backTaps; }, UIControlEventTouchUpInside);
+    screen->view()->addSubview(back);
+  }
+  QKControllerManager::sharedManager()->mainNavigationController()->pushViewController(screen, false);
+  return screen;
+}
+
+// `back` is a person's: it taps the screen's own back control, whose
+// action decides whether the screen goes (the photo-search result asks
+// first), and never pops the screen behind its back.
+TEST_F(HostRoad, BackTapsTheScreensOwnBackControlAndLeavesTheRestToIt) {
+  int backTaps = 0;
+  std::shared_ptr<UIViewController> pushed;
+  const RoadRun ran = run("dump\nback\n", false, [&](const std::string& step) {
+    if (step == "step-1") pushed = pushScreen(&backTaps);
+  });
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  EXPECT_EQ(backTaps, 1);
+  EXPECT_EQ(QKControllerManager::sharedManager()->mainNavigationController()->topViewController(), pushed);
+}
+
+// A screen without a back control is left by the swipe from the edge.
+TEST_F(HostRoad, BackSwipesFromTheEdgeWhereTheScreenHasNoBackControl) {
+  std::shared_ptr<UIViewController> pushed;
+  const RoadRun ran = run("dump\nback\n", false, [&](const std::string& step) {
+    if (step == "step-1") pushed = pushScreen(nullptr);
+  });
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  ASSERT_NE(pushed, nullptr);
+  EXPECT_NE(QKControllerManager::sharedManager()->mainNavigationController()->topViewController(), pushed);
+}
+
+// A mono 16-bit PCM WAV of `seconds` of a tone, for the microphone.
+Bytes toneWav(double seconds) {
+  constexpr std::uint32_t kRate = 16000;
+  const auto frames = static_cast<std::uint32_t>(seconds * kRate);
+  Bytes wav;
+  const auto put = [&](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  const auto tag = [&](const char* four) { wav.insert(wav.end(), four, four + 4); };
+  tag("RIFF");
+  put(36 + frames * 2, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(kRate, 4);
+  put(kRate * 2, 4);
+  put(2, 2);
+  put(16, 2);
+  tag("data");
+  put(frames * 2, 4);
+  for (std::uint32_t i = 0; i < frames; ++i) {
+    put(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / kRate))), 2);
+  }
+  return wav;
+}
+
+// While a recording runs its ring spins on and on; no step waits for it to
+// stop. The clip lasts as long as the script recorded, not a step's
+// longest settle for each tap.
+TEST_F(HostRoad, ARecordingLastsAsLongAsTheScriptRecorded) {
+  const std::string voice = Sandbox::root() + "/voice.wav";
+  ASSERT_TRUE(Files::writeAtomically(voice, toneWav(30)).ok());
+  useVoice(voice);
+  std::shared_ptr<RecordAudioViewController> panel;
+  const RoadRun ran = run("dump\ntap 录音\nwait 3\ntap 完成\n", false, [&](const std::string& step) {
+    if (step != "step-1") return;
+    auto screen = std::make_shared<UIViewController>();
+    panel = std::make_shared<RecordAudioViewController>();
+    screen->addChildViewController(panel);
+    panel->view()->setFrame(CGRectMake(0, 100, 320, 300));
+    screen->view()->addSubview(panel->view());
+    panel->didMoveToParentViewController(screen);
+    panel->show();
+    QKControllerManager::sharedManager()->mainNavigationController()->pushViewController(screen, false);
+  });
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  ASSERT_TRUE(panel && panel->recorder());
+  EXPECT_NEAR(panel->recorder()->duration(), 3, 0.5);
 }
 
 // The frontmost web view on the screen; null when none.

@@ -1,5 +1,6 @@
 #include "RoadScript.h"
 
+#include <optional>
 #include <sstream>
 
 #include "platform/foundation/Text.h"
@@ -89,6 +90,40 @@ std::vector<std::string> brokenRoadTexts(const std::string& shown) {
   for (std::string line; std::getline(lines, line);) {
     for (const char* text : kBrokenTexts) {
       if (line.find(text) == std::string::npos) continue;
+      found.push_back(Text::trimWhitespaceAndNewlines(line));
+      break;
+    }
+  }
+  return found;
+}
+
+namespace {
+
+// What an alert or a toast says when something the road did was refused or
+// went wrong ("注册失败", "验证码错误", "无法连接").
+constexpr const char* kFailureWords[] = {"失败", "错误", "无法", "不正确"};
+
+std::size_t indentOf(const std::string& line) { return line.find_first_not_of(' '); }
+
+}  // namespace
+
+std::vector<std::string> failureNotices(const std::string& dump) {
+  std::vector<std::string> found;
+  std::istringstream lines(dump);
+  // The indentation of the alert or toast whose tree the lines are in;
+  // none outside one.
+  std::optional<std::size_t> notice;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t indent = indentOf(line);
+    if (indent == std::string::npos) continue;
+    if (notice && indent <= *notice) notice.reset();
+    const std::string className = line.substr(indent, line.find(' ', indent) - indent);
+    if (!notice && (className.find("Alert") != std::string::npos || className.find("Toast") != std::string::npos)) {
+      notice = indent;
+    }
+    if (!notice || line.find("text=\"") == std::string::npos) continue;
+    for (const char* word : kFailureWords) {
+      if (line.find(word) == std::string::npos) continue;
       found.push_back(Text::trimWhitespaceAndNewlines(line));
       break;
     }

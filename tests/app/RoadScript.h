@@ -61,4 +61,9 @@ Result<RoadExpectations> readRoadExpectations(const std::string& script);
 // show: a network error's text, a sign of a raw reply body.
 std::vector<std::string> brokenRoadTexts(const std::string& shown);
 
+// The lines of a screen dump where an alert or a toast tells of a failure
+// (a registration refused, a picture that could not be shown): a road that
+// ends on one has not done what it set out to.
+std::vector<std::string> failureNotices(const std::string& dump);
+
 }  // namespace kelvo::testing

@@ -84,5 +84,41 @@ TEST(RoadExpectations, NoRoadShowsANetworkErrorOrARawReply) {
       << "the line that shows it, to name where";
 }
 
+// A road that ends on an alert or a toast telling of a failure has failed,
+// however the rest of its screen looks; the same words elsewhere on the
+// screen (a list row, a tip) are not a notice.
+TEST(RoadExpectations, AFailureToldByAnAlertOrAToastIsFound) {
+  struct Case {
+    const char* name;
+    const char* dump;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"a refusal in an alert",
+       "UIWindow frame=(0,0,320,568)\n"
+       "  KXAlertView frame=(30,200,260,120)\n"
+       "    UILabel frame=(10,10,240,20) text=\"注册失败\"\n"
+       "    UIButton frame=(10,80,240,30) text=\"好的\"\n",
+       {"UILabel frame=(10,10,240,20) text=\"注册失败\""}},
+      {"an error in a toast",
+       "UIWindow frame=(0,0,320,568)\n"
+       "  KXToastBaseView frame=(60,400,200,40)\n"
+       "    UILabel frame=(10,10,180,20) text=\"验证码错误\"\n",
+       {"UILabel frame=(10,10,180,20) text=\"验证码错误\""}},
+      {"the words in a row, outside any notice",
+       "UIWindow frame=(0,0,320,568)\n"
+       "  KXAlertView frame=(30,200,260,120)\n"
+       "    UILabel frame=(10,10,240,20) text=\"你满意吗?\"\n"
+       "  UITableViewCell frame=(0,300,320,44)\n"
+       "    UILabel frame=(10,10,300,20) text=\"发送失败，点击重新发送\"\n",
+       {}},
+      {"a satisfied alert", "KXAlertView frame=(30,200,260,120)\n  UIButton frame=(0,0,1,1) text=\"满意\"\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(failureNotices(c.dump), c.found);
+  }
+}
+
 }  // namespace
 }  // namespace kelvo::testing

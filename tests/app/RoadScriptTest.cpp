@@ -2,7 +2,8 @@
 // (`kelvo --script`), against the demo replies on a fresh sandbox: the road
 // named by KELVO_ROAD_SCRIPT (ctest runs one process per road, see
 // tests/app/CMakeLists.txt). The road passes when every step ran, its
-// "#expect" lines hold (RoadScript.h), the demo had a reply for every
+// "#expect" lines hold (RoadScript.h), it does not end on an alert or a
+// toast telling of a failure, the demo had a reply for every
 // request, nothing left the machine, no screen on the way showed a network
 // error or a raw reply, and every screen it dumps, and its last, look
 // finished (ScreenLook.h), with texts in the colours the design gives them
@@ -281,7 +282,8 @@ class RoadScript : public ::testing::Test {
     }
     const std::string where = line ? "after line " + std::to_string(line) : "after the launch";
     const std::string screenName = testing::visibleScreenName();
-    lastScreen_ = visibleScreen() + pageTexts();
+    lastDump_ = visibleScreen();
+    lastScreen_ = lastDump_ + pageTexts();
     for (auto& broken : brokenRoadTexts(lastScreen_)) broken_.push_back(where + ", " + screenName + ": " + broken);
     if ((dumped || (line && !next)) && looked_.insert(lastScreen_).second) {
       for (auto& fault : testing::screenLookFaults(screenName)) lookFaults_.emplace(fault, where);
@@ -299,6 +301,7 @@ class RoadScript : public ::testing::Test {
 
   std::string road_;
   HostOptions options_;
+  std::string lastDump_;
   std::string lastScreen_;
   std::set<std::string> looked_;
   std::vector<std::string> broken_;
@@ -396,6 +399,8 @@ TEST_F(RoadScript, ShowsWhatItsLinesExpectAndNothingBroken) {
     for (const auto& request : server->requests()) received.push_back(request.method + " " + request.path);
     std::cout << road_ << ", the requests the demo received:" << lines(received) << "\n";
   }
+  EXPECT_TRUE(testing::failureNotices(lastDump_).empty())
+      << road_ << ": the road ends on a failure:" << lines(testing::failureNotices(lastDump_));
   for (const auto& text : expected->shows) {
     EXPECT_NE(lastScreen_.find(text), std::string::npos) << road_ << ": the last screen does not show \"" << text << "\"";
   }

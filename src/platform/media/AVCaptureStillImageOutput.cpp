@@ -51,6 +51,11 @@ int exifFor(AVCaptureVideoOrientation wanted, AVCaptureVideoOrientation held) {
   }
 }
 
+std::atomic<std::size_t>& emptySnaps() {
+  static std::atomic<std::size_t> count{0};
+  return count;
+}
+
 // What the camera sees, as JPEG bytes: the image file is the scene upright
 // for whoever holds the phone, tagged for the connection's orientation.
 Result<Bytes> photograph(const AVCaptureDevice& device, AVCaptureVideoOrientation wanted) {
@@ -58,7 +63,10 @@ Result<Bytes> photograph(const AVCaptureDevice& device, AVCaptureVideoOrientatio
     return makeError(AVFoundationErrorDomain, AVErrorUnknown, "The operation could not be completed.");
   }
   const auto file = device.imageFile();
-  if (file.empty()) return makeError(AVFoundationErrorDomain, AVErrorUnknown, "There is nothing to photograph.");
+  if (file.empty()) {
+    emptySnaps().fetch_add(1);
+    return makeError(AVFoundationErrorDomain, AVErrorUnknown, "There is nothing to photograph.");
+  }
   auto bytes = Files::read(file);
   if (!bytes) return bytes.error();
   const int exif = exifFor(wanted, heldOrientation());
@@ -144,5 +152,7 @@ void AVCaptureStillImageOutput::captureStillImageAsynchronouslyFromConnection(
     }
   });
 }
+
+std::size_t AVCaptureStillImageOutput::snapsOfNothingCount() { return emptySnaps().load(); }
 
 }  // namespace kelvo

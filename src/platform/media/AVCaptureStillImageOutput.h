@@ -54,6 +54,10 @@ class AVCaptureStillImageOutput : public std::enable_shared_from_this<AVCaptureS
   std::shared_ptr<AVCaptureConnection> connectionWithMediaType(const std::string& mediaType) const;
 
   bool isCapturingStillImage() const { return capturing_.load() > 0; }
+  // How many captures in this process found no image file in front of the
+  // camera (ended in "There is nothing to photograph."): for a host to say
+  // why nothing was snapped.
+  static std::size_t snapsOfNothingCount();
   void captureStillImageAsynchronouslyFromConnection(const std::shared_ptr<AVCaptureConnection>& connection,
                                                      CompletionHandler handler);
 

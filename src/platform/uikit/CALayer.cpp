@@ -357,13 +357,26 @@ CGRect CALayer::presentationFrame() const {
   return frameOf(values.bounds, values.position, anchorPoint_, values.transform);
 }
 
+namespace {
+
+// Whether `animation` runs again and again (more than one repeat, or a
+// repeat duration beyond one run): a spinner or a recording's ring, which
+// turns while work goes on rather than towards a place to rest. Nobody
+// waiting for the screen to rest waits one out.
+bool loops(const CAAnimation& animation) {
+  const double oneRun = (animation.duration() > 0 ? animation.duration() : 0.25) * (animation.autoreverses() ? 2 : 1);
+  return animation.repeatCount() > 1 || animation.repeatDuration() > oneRun;
+}
+
+}  // namespace
+
 bool CALayer::animationsUnderWay() {
   for (const CALayer* layer : animatedLayers()) {
     const double now = layer->localTime();
     for (const auto& running : layer->running_) {
       if (running.finished) continue;
       const double active = running.animation->activeDuration();
-      if (std::isinf(active)) continue;
+      if (std::isinf(active) || loops(*running.animation)) continue;
       // A paused layer's animation stands still until resumed.
       if (std::isinf(layer->mediaTimeForLocalTime(running.startLocal + active))) continue;
       const double elapsed = now - running.startLocal;

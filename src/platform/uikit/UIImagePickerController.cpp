@@ -35,7 +35,7 @@ Script& script() {
 // The album's grid: four pictures a row with thin gaps, as the phone lays
 // its camera roll out.
 constexpr int kColumns = 4;
-constexpr CGFloat kGap = 2;
+constexpr CGFloat kAlbumGap = 2;
 // The camera's bar under its viewfinder, and its shutter.
 constexpr CGFloat kCameraBarHeight = 96;
 constexpr CGFloat kShutterSide = 66;
@@ -55,11 +55,11 @@ class AlbumController : public UIViewController {
         CGRectMake(0, top, root->bounds().size.width, std::max<CGFloat>(root->bounds().size.height - top, 0)));
     grid->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     root->addSubview(grid);
-    const CGFloat side = (root->bounds().size.width - (kColumns + 1) * kGap) / kColumns;
+    const CGFloat side = (root->bounds().size.width - (kColumns + 1) * kAlbumGap) / kColumns;
     const auto files = UIImagePickerController::imageFiles();
     for (std::size_t i = 0; i < files.size(); ++i) {
-      const CGFloat x = kGap + static_cast<CGFloat>(i % kColumns) * (side + kGap);
-      const CGFloat y = kGap + static_cast<CGFloat>(i / kColumns) * (side + kGap);
+      const CGFloat x = kAlbumGap + static_cast<CGFloat>(i % kColumns) * (side + kAlbumGap);
+      const CGFloat y = kAlbumGap + static_cast<CGFloat>(i / kColumns) * (side + kAlbumGap);
       auto cell = UIButton::create(CGRectMake(x, y, side, side));
       cell->setAccessibilityLabel(UIImagePickerController::kPictureLabel + std::to_string(i + 1));
       cell->setClipsToBounds(true);
@@ -82,7 +82,7 @@ class AlbumController : public UIViewController {
       grid->addSubview(cell);
     }
     const std::size_t rows = (files.size() + kColumns - 1) / kColumns;
-    grid->setContentSize(CGSizeMake(root->bounds().size.width, kGap + static_cast<CGFloat>(rows) * (side + kGap)));
+    grid->setContentSize(CGSizeMake(root->bounds().size.width, kAlbumGap + static_cast<CGFloat>(rows) * (side + kAlbumGap)));
   }
 
  private:

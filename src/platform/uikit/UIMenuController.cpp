@@ -23,7 +23,7 @@ constexpr CGFloat kItemPadding = 14;
 constexpr CGFloat kFontSize = 14;
 // The gap between the bar and its target, and the least room kept to the
 // screen's edges (below the status bar at the top).
-constexpr CGFloat kGap = 6;
+constexpr CGFloat kMenuGap = 6;
 constexpr CGFloat kEdge = 4;
 
 // The whole screen in front of everything: the bar takes taps on its items,
@@ -100,8 +100,8 @@ void UIMenuController::showView() {
   auto target = targetView_.lock();
   const CGRect on = target ? target->convertRectToView(targetRect_, nullptr) : targetRect_;
   const CGFloat left = std::clamp(CGRectGetMidX(on) - x / 2, kEdge, std::max(kEdge, screen.size.width - kEdge - x));
-  CGFloat top = CGRectGetMinY(on) - kGap - kBarHeight;
-  if (top < UIScreen::kStatusBarHeight + kEdge) top = std::min(CGRectGetMaxY(on) + kGap, screen.size.height - kEdge - kBarHeight);
+  CGFloat top = CGRectGetMinY(on) - kMenuGap - kBarHeight;
+  if (top < UIScreen::kStatusBarHeight + kEdge) top = std::min(CGRectGetMaxY(on) + kMenuGap, screen.size.height - kEdge - kBarHeight);
   bar->setFrame(CGRectMake(left, top, x, kBarHeight));
   view_ = view;
   UISystemOverlay::show(view);

@@ -151,21 +151,24 @@ TEST_F(CaptureTest, FailedCapturesDeliverAnErrorAndNoSample) {
     std::string file;
     bool running;
     bool failing;
+    bool nothingInFront;  // counted for the host to say why nothing was snapped
   };
   const Case cases[] = {
-      {"stopped session", picture, false, false},
-      {"nothing to photograph", "", true, false},
-      {"scripted failure", picture, true, true},
-      {"not a picture", writeFile("note.txt", Bytes{'h', 'i'}), true, false},
+      {"stopped session", picture, false, false, false},
+      {"nothing to photograph", "", true, false, true},
+      {"scripted failure", picture, true, true, false},
+      {"not a picture", writeFile("note.txt", Bytes{'h', 'i'}), true, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     camera_->setImageFile(c.file);
     camera_->setFailsCapture(c.failing);
     if (c.running) session_->startRunning(); else session_->stopRunning();
+    const std::size_t before = AVCaptureStillImageOutput::snapsOfNothingCount();
     auto taken = capture();
     EXPECT_FALSE(taken.sample);
     EXPECT_TRUE(taken.error);
+    EXPECT_EQ(AVCaptureStillImageOutput::snapsOfNothingCount() - before, c.nothingInFront ? 1u : 0u);
   }
 }
 

@@ -117,6 +117,40 @@ TEST_F(CALayerAnimations, RepeatCountAndAutoreverseLengthenTheRun) {
   EXPECT_EQ(delegate_->stops.size(), 1u);
 }
 
+// Whoever waits for the screen to rest waits out a movement to its place,
+// never a spinner or a recording's ring, which loop while work goes on.
+TEST_F(CALayerAnimations, OnlyAnAnimationTowardsAnEndCountsAsUnderWay) {
+  struct Row {
+    const char* name;
+    double duration;
+    double repeatCount;
+    double repeatDuration;
+    bool autoreverses;
+    bool underWay;
+  };
+  const Row rows[] = {
+      {"one run", 0.3, 0, 0, false, true},
+      {"there and back once", 0.2, 0, 0, true, true},
+      {"a ring turning for 200 s", 1, 0, 200, false, false},
+      {"a spin repeating the most a float holds", 2, 3.4e38, 0, false, false},
+      {"repeating forever", 2, HUGE_VAL, 0, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto layer = CALayer::layer();
+    auto animation = rotation(row.duration);
+    animation->setRepeatCount(row.repeatCount);
+    animation->setRepeatDuration(row.repeatDuration);
+    animation->setAutoreverses(row.autoreverses);
+    layer->addAnimation(animation, "row");
+    advance(0.1);
+    EXPECT_EQ(CALayer::animationsUnderWay(), row.underWay);
+    layer->removeAllAnimations();
+    advance(0);
+    EXPECT_FALSE(CALayer::animationsUnderWay());
+  }
+}
+
 TEST_F(CALayerAnimations, AGroupStopsAsOne) {
   auto group = CAAnimationGroup::animation();
   group->setAnimations({rotation(5), rotation(5)});
