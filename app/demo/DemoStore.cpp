@@ -134,6 +134,7 @@ Result<std::unique_ptr<DemoStore>> DemoStore::open(const std::string& path, cons
   if (known.number(0) == 0) {
     if (auto filled = store->loadStartingData(dataDir); !filled) return filled.error();
   }
+  if (auto kept = store->keepRelations(); !kept) return kept.error();
   return store;
 }
 
@@ -173,6 +174,58 @@ Result<void> DemoStore::loadStartingData(const std::string& dataDir) {
   }
   if (!exec("COMMIT")) return fail(std::string("cannot write the demo store: ") + sqlite3_errmsg(db_));
   return {};
+}
+
+Result<void> DemoStore::keepRelations() {
+  Statement known(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'follows'");
+  if (known.step() && known.number(0) > 0) return {};
+  Hold hold(*this);
+  if (!exec("CREATE TABLE follows(seq INTEGER PRIMARY KEY AUTOINCREMENT, follower TEXT NOT NULL,"
+            " followee TEXT NOT NULL, UNIQUE(follower, followee));"
+            "CREATE INDEX follows_by_followee ON follows(followee, seq);")) {
+    return makeError(kErrorDomain, kOpenError, std::string("cannot keep relations in the demo store: ") + sqlite3_errmsg(db_));
+  }
+  for (const auto& user : list("user")) {
+    const auto following = user.is_object() ? user.find("following") : user.end();
+    if (following == user.end() || !following->is_array()) continue;
+    for (const auto& followee : *following) follow(keyOf(user["id"]), keyOf(followee));
+  }
+  return {};
+}
+
+bool DemoStore::follow(std::string_view follower, std::string_view followee) {
+  std::lock_guard lock(mutex_);
+  // No one is their own follower.
+  if (follower.empty() || followee.empty() || follower == followee) return false;
+  Statement write(prepared("INSERT OR IGNORE INTO follows(follower, followee) VALUES(?, ?)"));
+  write.bind(1, follower).bind(2, followee);
+  write.step();
+  return sqlite3_changes(db_) > 0;
+}
+
+bool DemoStore::unfollow(std::string_view follower, std::string_view followee) {
+  std::lock_guard lock(mutex_);
+  Statement erase(prepared("DELETE FROM follows WHERE follower = ? AND followee = ?"));
+  erase.bind(1, follower).bind(2, followee);
+  erase.step();
+  return sqlite3_changes(db_) > 0;
+}
+
+std::vector<std::string> DemoStore::relatedIds(const char* sql, std::string_view userId) const {
+  std::lock_guard lock(mutex_);
+  Statement query(prepared(sql));
+  query.bind(1, userId);
+  std::vector<std::string> ids;
+  while (query.step()) ids.push_back(query.text(0));
+  return ids;
+}
+
+std::vector<std::string> DemoStore::following(std::string_view userId) const {
+  return relatedIds("SELECT followee FROM follows WHERE follower = ? ORDER BY seq", userId);
+}
+
+std::vector<std::string> DemoStore::followers(std::string_view userId) const {
+  return relatedIds("SELECT follower FROM follows WHERE followee = ? ORDER BY seq", userId);
 }
 
 std::optional<Value> DemoStore::get(std::string_view kind, std::string_view id) const {
