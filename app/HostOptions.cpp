@@ -72,7 +72,7 @@ const char* hostUsage() {
       "             [--demo-port PORT] [--script FILE] [--screenshot FILE.png] [--screenshots DIR]\n"
       "             [--photo FILE] [--speech FILE] [--voice FILE] [--location LAT,LON]\n"
       "             [--contacts FILE]\n"
-      "             [--logged-out] [--native-daily] [--verbose]\n"
+      "             [--logged-out] [--native-daily] [--new-version] [--verbose]\n"
       "\n"
       "Runs the Kelvo client headless: the application launches (start-up, the main\n"
       "window with the tab bar and the home page), logs the demo user in and prints\n"
@@ -104,6 +104,8 @@ const char* hostUsage() {
       "  --native-daily      the demo's page table leaves the daily article uncached\n"
       "                      and the practice page without an address: articles\n"
       "                      and the daily practice open on their native screens\n"
+      "  --new-version       the demo's version check announces a newer build: the\n"
+      "                      update offer and its red point show\n"
       "  --verbose           the client's log lines on standard error too\n"
       "  -h, --help          this text\n"
       "\n") + kScriptCommands + std::string(
@@ -154,8 +156,8 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
       options.help = true;
       continue;
     }
-    if (arg == "--native-daily") {
-      options.nativeDaily = true;
+    if (arg == "--native-daily" || arg == "--new-version") {
+      (arg == "--native-daily" ? options.nativeDaily : options.newVersion) = true;
       continue;
     }
     if (arg == "--logged-out" || arg == "--verbose") {
