@@ -16,8 +16,12 @@ namespace {
 // The code the client reads as "collected before".
 constexpr long kAlreadyCollectedCode = -529;
 
-bool allDigits(std::string_view text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+// The service's ids of bank questions ("S30125") and photo-search records
+// ("P2081712001"): letters and digits.
+bool isId(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
 }
 
 // A user's collection of a bank question, keyed by both.
@@ -25,7 +29,7 @@ std::string markKey(const std::string& userId, const std::string& questionId) { 
 
 Reply collectBankQuestion(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string questionId = DemoContext::text(request, "sysQaId");
-  if (!allDigits(questionId)) return context.failure(kRefusedCode, "题目不存在");
+  if (!isId(questionId)) return context.failure(kRefusedCode, "题目不存在");
   const std::string userId = context.userOf(request);
   const std::string key = markKey(userId, questionId);
   DemoStore::Hold hold(store);
@@ -36,7 +40,7 @@ Reply collectBankQuestion(DemoStore& store, const DemoContext& context, const Re
 
 Reply uncollectBankQuestion(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string questionId = DemoContext::text(request, "sysQaId");
-  if (!allDigits(questionId)) return context.failure(kRefusedCode, "题目不存在");
+  if (!isId(questionId)) return context.failure(kRefusedCode, "题目不存在");
   store.remove("bankMark", markKey(context.userOf(request), questionId));
   return context.ok(Value::object());
 }
@@ -48,7 +52,7 @@ Reply bindRecords(DemoStore& store, const DemoContext& context, const RecordedRe
   for (std::size_t start = 0; start <= ids.size();) {
     const auto comma = std::min(ids.find(',', start), ids.size());
     const std::string id = ids.substr(start, comma - start);
-    if (!allDigits(id)) return context.failure(kRefusedCode, "拍照记录不存在");
+    if (!isId(id)) return context.failure(kRefusedCode, "拍照记录不存在");
     records.push_back(id);
     start = comma + 1;
   }

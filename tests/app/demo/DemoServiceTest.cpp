@@ -548,23 +548,23 @@ TEST_F(DemoServiceTest, AFollowUpIsReportedOnlyUnderItsOwnAnswer) {
 }
 
 TEST_F(DemoServiceTest, ABankQuestionIsCollectedOnceUntilTakenBack) {
-  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "6001"}})), 0);
-  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "6001"}})), -529);
+  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "S30125"}})), 0);
+  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "S30125"}})), -529);
   // Another user's collection is his own.
-  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "6001"}}, "KELVO_SESSION=demo-session-d5")), 0);
-  EXPECT_EQ(codeOf(call("GET", "/mobile/delMark.json", {{"sysQaId", "6001"}})), 0);
-  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "6001"}})), 0);
+  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "S30125"}}, "KELVO_SESSION=demo-session-d5")), 0);
+  EXPECT_EQ(codeOf(call("GET", "/mobile/delMark.json", {{"sysQaId", "S30125"}})), 0);
+  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "S30125"}})), 0);
   EXPECT_NE(codeOf(call("GET", "/mobile/addMark.json", {})), 0);
 }
 
 TEST_F(DemoServiceTest, LoggedOutPhotoSearchRecordsBecomeTheUsers) {
-  for (const char* ids : {"", "8001,", "8001,x", ",8001"}) {
+  for (const char* ids : {"", "P8001,", "P8001,P 2", ",P8001"}) {
     SCOPED_TRACE(ids);
     EXPECT_NE(codeOf(call("POST", "/mobile/ploginupd.json", {{"recordIds", ids}})), 0);
   }
   EXPECT_TRUE(service_->store().list("recordOwner").empty());
-  EXPECT_EQ(codeOf(call("POST", "/mobile/ploginupd.json", {{"recordIds", "8001,8002"}})), 0);
-  EXPECT_EQ(service_->store().get("recordOwner", "8002")->value("uId", ""), "20817");
+  EXPECT_EQ(codeOf(call("POST", "/mobile/ploginupd.json", {{"recordIds", "P8001,P8002"}})), 0);
+  EXPECT_EQ(service_->store().get("recordOwner", "P8002")->value("uId", ""), "20817");
 }
 
 }  // namespace
