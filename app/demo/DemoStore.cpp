@@ -194,20 +194,20 @@ Result<void> DemoStore::keepRelations() {
 }
 
 bool DemoStore::follow(std::string_view follower, std::string_view followee) {
-  std::lock_guard lock(mutex_);
   // No one is their own follower.
   if (follower.empty() || followee.empty() || follower == followee) return false;
-  Statement write(prepared("INSERT OR IGNORE INTO follows(follower, followee) VALUES(?, ?)"));
-  write.bind(1, follower).bind(2, followee);
-  write.step();
-  return sqlite3_changes(db_) > 0;
+  return changesRows("INSERT OR IGNORE INTO follows(follower, followee) VALUES(?, ?)", follower, followee);
 }
 
 bool DemoStore::unfollow(std::string_view follower, std::string_view followee) {
+  return changesRows("DELETE FROM follows WHERE follower = ? AND followee = ?", follower, followee);
+}
+
+bool DemoStore::changesRows(const char* sql, std::string_view first, std::string_view second) {
   std::lock_guard lock(mutex_);
-  Statement erase(prepared("DELETE FROM follows WHERE follower = ? AND followee = ?"));
-  erase.bind(1, follower).bind(2, followee);
-  erase.step();
+  Statement write(prepared(sql));
+  write.bind(1, first).bind(2, second);
+  write.step();
   return sqlite3_changes(db_) > 0;
 }
 

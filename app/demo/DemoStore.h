@@ -99,6 +99,8 @@ class DemoStore {
   // users' "following" arrays.
   Result<void> keepRelations();
   std::vector<std::string> relatedIds(const char* sql, std::string_view userId) const;
+  // Runs the relation statement `sql` with two texts; whether it changed a row.
+  bool changesRows(const char* sql, std::string_view first, std::string_view second);
   // The statement of `sql` (a literal), compiled on first use and kept;
   // null when it does not compile. Called with the mutex held.
   sqlite3_stmt* prepared(const char* sql) const;
