@@ -740,7 +740,9 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
     auto table = frontmost<UITableView>();
     if (!table) return stepError(step, "no list shows");
     const CGRect onScreen = table->convertRectToView(table->bounds(), nullptr);
-    const CGPoint from{CGRectGetMidX(onScreen), onScreen.origin.y + 20};
+    // From the list's own rows, not a banner row's pager at its top, which
+    // would take the stroke as its own.
+    const CGPoint from{CGRectGetMidX(onScreen), onScreen.origin.y + std::min<CGFloat>(onScreen.size.height / 2, 160)};
     UIScreenProbe::dragOnScreen(from, {from.x, from.y + kPullPoints}, kDragSeconds, kMoveSteps);
   } else if (step.command == "command") {
     if (!KXCommandDistribution::parse(step.argument)) return stepError(step, "command needs a KXCommand:// link");
