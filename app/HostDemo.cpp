@@ -1,5 +1,7 @@
 #include "HostDemo.h"
 
+#include <cstdlib>
+
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
@@ -70,7 +72,22 @@ Result<std::unique_ptr<DemoServer>> startDemoServer(int port, const std::string&
                          {"showTimesPerUser", 100},
                          {"showTimesPerDay", 10},
                          {"destinationKey", 3}});
-      demo->route(testing::FixtureServer::kAnyMethod, "/m/s/setting.json", testing::Reply::json(*settings));
+      // The service's banners (the question list's carousel, a board's
+      // banner row) and its running activity (the discover page's row).
+      Value& banners = (*settings)["result"]["value"]["bannerConfig"]["bannerConfigs"];
+      banners = Value::array();
+      for (auto banner : demo->service_->store().list("banner")) {
+        banner.erase("id");
+        banners.push_back(std::move(banner));
+      }
+      (*settings)["result"]["value"]["activityConfig"] = {{"activityId", 3},
+                                                          {"activityUrl", "${baseUrl}/demo/activity/spring.html"},
+                                                          {"activityTitle", "春季答题挑战赛"},
+                                                          {"activityName", "春季答题挑战赛"},
+                                                          {"activityExisted", true},
+                                                          {"loginRequired", false}};
+      demo->route(testing::FixtureServer::kAnyMethod, "/m/s/setting.json",
+                  demo->service_->context().json(*settings));
     }
   }
   // The server's clock is this machine's.
@@ -104,6 +121,25 @@ Result<void> serveNativeDailyPages(testing::FixtureServer& demo, const std::stri
     return {};
   }
   return makeError("KelvoHost", 1, "the demo replies have no page table");
+}
+
+void announceNewerVersion(testing::FixtureServer& demo) {
+  const long long build = std::atoll(Bundle::mainBundle()->bundleVersion().c_str());
+  const long long newer = build + 1;
+  const std::string name = std::to_string(newer / 100) + "." + std::to_string(newer / 10 % 10) + "." +
+                           std::to_string(newer % 10);
+  demo.route(testing::FixtureServer::kAnyMethod, "/m/v/version.json",
+             testing::Reply::json(Value{{"result",
+                                         {{"resultCode", {{"code", 0}, {"detail", "ok"}}},
+                                          {"value",
+                                           {{"releaseVersionName", name},
+                                            {"releaseVersionCode", newer},
+                                            {"features", Value::array({"拍照搜题更快更准", "社区支持发图片", "修复了一些问题"})},
+                                            {"downloadURL", "https://apps.example.invalid/kelvo"},
+                                            {"isForceUpdate", false},
+                                            {"isTarget", true},
+                                            {"checkRound", 1},
+                                            {"checkTimes", 1}}}}}}));
 }
 
 }  // namespace kelvo::host

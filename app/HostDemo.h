@@ -51,4 +51,8 @@ Result<std::unique_ptr<DemoServer>> startDemoServer(int port, const std::string&
 // daily practice then open on their native screens.
 Result<void> serveNativeDailyPages(testing::FixtureServer& demo, const std::string& manifest);
 
+// Answers the version check with the build after this bundle's, so that
+// the client offers the update and marks it.
+void announceNewerVersion(testing::FixtureServer& demo);
+
 }  // namespace kelvo::host

@@ -96,7 +96,7 @@ const char* hostUsage() {
       "             [--demo-port PORT] [--script FILE] [--screenshot FILE.png] [--screenshots DIR]\n"
       "             [--photo FILE]... [--speech FILE] [--voice FILE] [--location LAT,LON]\n"
       "             [--contacts FILE] [--step-wait SECONDS]\n"
-      "             [--logged-out] [--native-daily] [--verbose]\n"
+      "             [--logged-out] [--native-daily] [--new-version] [--verbose]\n"
       "\n"
       "Runs the Kelvo client headless: the application launches (start-up, the main\n"
       "window with the tab bar and the home page), logs the demo user in and prints\n"
@@ -131,6 +131,8 @@ const char* hostUsage() {
       "  --native-daily      the demo's page table leaves the daily article uncached\n"
       "                      and the practice page without an address: articles\n"
       "                      and the daily practice open on their native screens\n"
+      "  --new-version       the demo's version check announces a newer build: the\n"
+      "                      update offer and its red point show\n"
       "  --verbose           the client's log lines on standard error too\n"
       "  -h, --help          this text\n"
       "\n") + kScriptCommands + std::string(
@@ -181,8 +183,8 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
       options.help = true;
       continue;
     }
-    if (arg == "--native-daily") {
-      options.nativeDaily = true;
+    if (arg == "--native-daily" || arg == "--new-version") {
+      (arg == "--native-daily" ? options.nativeDaily : options.newVersion) = true;
       continue;
     }
     if (arg == "--logged-out" || arg == "--verbose") {

@@ -47,6 +47,8 @@ struct HostOptions {
   // The demo's page table marks the daily article page uncached, so that
   // articles open on the native screen.
   bool nativeDaily = false;
+  // The demo's version check announces the build after this one.
+  bool newVersion = false;
   // The client's log lines go to standard error too.
   bool verbose = false;
   bool help = false;

@@ -860,11 +860,17 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
         CGRectIntersection(scroller->convertRectToView(scroller->bounds(), nullptr), UIScreen::mainScreen()->bounds());
     // The finger goes down near the page's top where the page itself takes
     // it: a title bar laid over the page's top (the user home's) is not
-    // the page.
+    // the page, and neither is a banner row's pager at a list's top, which
+    // would take the stroke as its own.
     CGPoint from{CGRectGetMidX(onScreen), onScreen.origin.y + 20};
     for (; from.y < CGRectGetMidY(onScreen); from.y += 10) {
       auto touched = viewTouchedAt(from);
-      if (touched && (touched == scroller || touched->isDescendantOfView(scroller))) break;
+      if (!touched || (touched != scroller && !touched->isDescendantOfView(scroller))) continue;
+      bool nested = false;
+      for (auto view = touched; view && view != scroller; view = view->superview()) {
+        if (std::dynamic_pointer_cast<UIScrollView>(view)) nested = true;
+      }
+      if (!nested) break;
     }
     UIScreenProbe::dragOnScreen(from, {from.x, from.y + kPullPoints}, kDragSeconds, kMoveSteps);
   } else if (step.command == "command") {

@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
     }
     demo = std::move(*started);
     if (options.nativeDaily && !passes(host::serveNativeDailyPages(*demo, data->demoManifest))) return 1;
+    if (options.newVersion) host::announceNewerVersion(*demo);
     config->setSiteURL(demo->baseUrl());
     if (!options.uploadURL && !environmentNames("KELVO_UPLOAD_URL")) config->setUploadURL(demo->baseUrl());
     if (!options.statsURL && !environmentNames("KELVO_STATS_URL")) config->setStatsURL(demo->baseUrl());

@@ -1,6 +1,7 @@
 // Answers and what hangs off them: text, picture and voice answers, the
-// files they carry, the discussion of an answer with its follow-ups, and a
-// user's answers.
+// files they carry, the discussion of an answer with its follow-ups (and
+// reports of them), a user's answers, and deleting one's own answer.
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -213,6 +214,37 @@ Reply usersAnswers(const DemoStore& store, const DemoContext& context, const Rec
   return answersBy(store, context, userId, request);
 }
 
+// A follow-up reported: it must be one of the answer's.
+Reply reportFollowUp(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const std::string answerId = DemoContext::text(request, "aId");
+  if (!answerOf(store, DemoContext::text(request, "qId"), answerId)) return context.failure(kNotFound, "这个回答已经被删除了");
+  const auto entry = store.get("followup", DemoContext::text(request, "recommendId"));
+  if (!entry || entry->value("answerId", "") != answerId) return context.failure(kNotFound, "这条追问已经被删除了");
+  if (DemoContext::text(request, "cause").empty()) return context.failure(kRefused, "请选择举报原因");
+  return context.ok(Value::object());
+}
+
+// One's own answer goes with its follow-ups, and its question counts one
+// answer fewer; an adopted answer stays.
+Reply deleteAnswer(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const std::string questionId = DemoContext::text(request, "qId");
+  const std::string answerId = DemoContext::text(request, "aId");
+  DemoStore::Hold hold(store);
+  const auto found = answerOf(store, questionId, answerId);
+  if (!found) return context.failure(kNotFound, "这个回答已经被删除了");
+  if (found->value("uId", "") != context.userOf(request)) return context.failure(kRefused, "只能删除自己的回答");
+  if (qa::truthy(*found, "isAdopted")) return context.failure(kRefused, "已被采纳的回答不能删除");
+  for (const auto& entry : store.where("followup", "answerId", answerId)) {
+    store.remove("followup", DemoStore::keyOf(entry["id"]));
+  }
+  store.remove("answer", answerId);
+  if (auto question = store.get("question", questionId)) {
+    (*question)["answerNum"] = std::max(0LL, numberOf(*question, "answerNum") - 1);
+    store.put("question", questionId, *question);
+  }
+  return context.ok(Value::object());
+}
+
 }  // namespace
 
 void addAnswerRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
@@ -225,6 +257,8 @@ void addAnswerRoutes(FixtureServer& server, DemoStore& store, const DemoContext&
   routeTo(server, "/mobile/achat.json", store, context, followUp);
   routeTo<const DemoStore>(server, "/mobile/myAnswer4a4.json", store, context, myAnswers);
   routeTo<const DemoStore>(server, "/mobile/onesDaAn.json", store, context, usersAnswers);
+  routeTo<const DemoStore>(server, "/mobile/jubaoHuifu.json", store, context, reportFollowUp);
+  routeTo(server, "/mobile/deleteDaAn.json", store, context, deleteAnswer);
   server.routePrefix("GET", kUploadsPath,
                      [&store](const RecordedRequest& request) { return servedUpload(store, request); });
 }

@@ -224,14 +224,6 @@ Reply deleteTopic(DemoStore& store, const DemoContext& context, const RecordedRe
   return context.ok(Value::object());
 }
 
-std::vector<std::string> followedBy(const DemoStore& store, const std::string& userId) {
-  std::vector<std::string> ids;
-  if (auto user = store.get("user", userId); user && (*user)["following"].is_array()) {
-    for (const auto& id : (*user)["following"]) ids.push_back(DemoStore::keyOf(id));
-  }
-  return ids;
-}
-
 }  // namespace
 
 void addCommunityRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
@@ -270,7 +262,7 @@ void addCommunityRoutes(FixtureServer& server, DemoStore& store, const DemoConte
                      request);
   });
   server.route("GET", "/mobile/forumdt.json", [data, site](const RecordedRequest& request) {
-    const auto friends = followedBy(*data, site->userOf(request));
+    const auto friends = data->following(site->userOf(request));
     return topicList(*data, *site, topicsWhere(*data, [&](const Value& topic) {
                        return std::find(friends.begin(), friends.end(), topic.value("uId", "")) != friends.end();
                      }),

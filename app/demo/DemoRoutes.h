@@ -61,6 +61,9 @@ void addStoreRoutes(testing::FixtureServer& server, DemoStore& store, const Demo
 // Accounts: login, the user's details and balances, registration by phone,
 // the Weibo binding, the expert information.
 void addUserRoutes(testing::FixtureServer& server, DemoStore& store, const DemoContext& context);
+// Bank questions collected from the photo search's answers, and a
+// logged-out photo search's records bound to the user.
+void addMarkRoutes(testing::FixtureServer& server, DemoStore& store, const DemoContext& context);
 // The phone binding page and the home page's activity notice.
 void addPageRoutes(testing::FixtureServer& server, DemoStore& store, const DemoContext& context);
 // The pictures of the demo folder `demoDir` (in the sizes the client asks

@@ -187,6 +187,7 @@ Result<std::unique_ptr<DemoStore>> DemoStore::open(const std::string& path, cons
   if (!store->exec(kIndexes)) {
     return makeError(kErrorDomain, kOpenError, "the file " + path + " is not a demo store: " + sqlite3_errmsg(db));
   }
+  if (auto kept = store->keepRelations(); !kept) return kept.error();
   return store;
 }
 
@@ -247,6 +248,68 @@ Result<void> DemoStore::loadStartingData(const std::string& dataDir) {
   }
   if (!exec("COMMIT")) return fail(std::string("cannot write the demo store: ") + sqlite3_errmsg(db_));
   return {};
+}
+
+Result<void> DemoStore::keepRelations() {
+  const auto known = [this] {
+    Statement table(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'follows'");
+    return table.step() && table.number(0) > 0;
+  };
+  if (known()) return {};
+  try {
+    // Made and filled under the write lock, looked for again once it is
+    // held: of two hosts opening an older store at once, one fills it.
+    Hold hold(*this);
+    if (known()) return {};
+    if (!exec("CREATE TABLE follows(seq INTEGER PRIMARY KEY AUTOINCREMENT, follower TEXT NOT NULL,"
+              " followee TEXT NOT NULL, UNIQUE(follower, followee));"
+              "CREATE INDEX follows_by_followee ON follows(followee, seq);")) {
+      throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    for (const auto& user : list("user")) {
+      const auto following = user.is_object() ? user.find("following") : user.end();
+      if (following == user.end() || !following->is_array()) continue;
+      for (const auto& followee : *following) follow(keyOf(user["id"]), keyOf(followee));
+    }
+  } catch (const std::runtime_error& error) {
+    return makeError(kErrorDomain, kOpenError, std::string("cannot keep relations in the demo store: ") + error.what());
+  }
+  return {};
+}
+
+bool DemoStore::follow(std::string_view follower, std::string_view followee) {
+  // No one is their own follower.
+  if (follower.empty() || followee.empty() || follower == followee) return false;
+  return changesRows("INSERT OR IGNORE INTO follows(follower, followee) VALUES(?, ?)", follower, followee);
+}
+
+bool DemoStore::unfollow(std::string_view follower, std::string_view followee) {
+  return changesRows("DELETE FROM follows WHERE follower = ? AND followee = ?", follower, followee);
+}
+
+bool DemoStore::changesRows(const char* sql, std::string_view first, std::string_view second) {
+  std::lock_guard lock(mutex_);
+  Statement change(prepared(sql));
+  change.bind(1, first).bind(2, second);
+  write(change.get(), "cannot keep a relation");
+  return sqlite3_changes(db_) > 0;
+}
+
+std::vector<std::string> DemoStore::relatedIds(const char* sql, std::string_view userId) const {
+  std::lock_guard lock(mutex_);
+  Statement query(prepared(sql));
+  query.bind(1, userId);
+  std::vector<std::string> ids;
+  while (query.step()) ids.push_back(query.text(0));
+  return ids;
+}
+
+std::vector<std::string> DemoStore::following(std::string_view userId) const {
+  return relatedIds("SELECT followee FROM follows WHERE follower = ? ORDER BY seq", userId);
+}
+
+std::vector<std::string> DemoStore::followers(std::string_view userId) const {
+  return relatedIds("SELECT follower FROM follows WHERE followee = ? ORDER BY seq", userId);
 }
 
 std::optional<Value> DemoStore::get(std::string_view kind, std::string_view id) const {

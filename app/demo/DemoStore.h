@@ -91,6 +91,18 @@ class DemoStore {
   // (removed ones included).
   std::string nextId(std::string_view kind);
 
+  // Who follows whom, kept beside the records. A fresh store (or one from
+  // before relations were kept) takes the "following" id arrays of its
+  // "user" records as the starting relations.
+  // Whether `follower` did not follow `followee` before.
+  bool follow(std::string_view follower, std::string_view followee);
+  // Whether `follower` followed `followee`.
+  bool unfollow(std::string_view follower, std::string_view followee);
+  // The ids `userId` follows, and the ids that follow `userId`, in the
+  // order the follows were made.
+  std::vector<std::string> following(std::string_view userId) const;
+  std::vector<std::string> followers(std::string_view userId) const;
+
   // Files posted to the service (pictures, voices), by name; `data` is any bytes.
   struct File {
     std::string contentType;
@@ -131,6 +143,12 @@ class DemoStore {
   // Runs a write statement; throws std::runtime_error naming `what` when the
   // database refuses it.
   void write(sqlite3_stmt* statement, std::string_view what);
+  // Makes the relation table when the store has none, filled from the
+  // users' "following" arrays.
+  Result<void> keepRelations();
+  std::vector<std::string> relatedIds(const char* sql, std::string_view userId) const;
+  // Runs the relation statement `sql` with two texts; whether it changed a row.
+  bool changesRows(const char* sql, std::string_view first, std::string_view second);
   // The statement of `sql` (a literal), compiled on first use and kept;
   // null when it does not compile. Called with the mutex held.
   sqlite3_stmt* prepared(const char* sql) const;

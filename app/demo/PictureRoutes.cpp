@@ -1,8 +1,9 @@
-// The demo site's pictures: every picture file of the demo folder under
-// "/demo/", in the sizes the client asks for ("NAME_1.png" to "NAME_3.png"
+// The demo site's pictures and voices: every picture file of the demo
+// folder under "/demo/", in the sizes the client asks for ("NAME_1.png" to "NAME_3.png"
 // are NAME.png), the drawn art under "/demo/art/", and the item pictures
 // of every good and owned item the store names, where the client looks for
-// them ("/mobile/i/<folder>/<name>.png").
+// them ("/mobile/i/<folder>/<name>.png"), and every voice (MP3) of the
+// demo folder under "/demo/".
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,7 +28,9 @@ bool isPicture(const fs::path& path) {
 // The file's bytes, read when asked for: a picture redrawn while the host
 // runs is served as it now stands.
 void routeFile(FixtureServer& server, const std::string& path, const fs::path& file) {
-  const std::string type = file.extension() == ".jpg" ? "image/jpeg" : "image/png";
+  const std::string type = file.extension() == ".jpg"   ? "image/jpeg"
+                           : file.extension() == ".mp3" ? "audio/mpeg"
+                                                        : "image/png";
   server.route("GET", path, [file, type](const RecordedRequest&) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Reply::text("no such picture", "text/plain; charset=utf-8", 404);
@@ -57,8 +60,13 @@ void addPictureRoutes(FixtureServer& server, const DemoStore& store, const std::
   std::error_code error;
   const fs::path root(demoDir);
   for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-    if (!it->is_regular_file() || !isPicture(it->path())) continue;
+    if (!it->is_regular_file()) continue;
     const auto relative = it->path().lexically_relative(root).generic_string();
+    if (it->path().extension() == ".mp3") {
+      routeFile(server, "/demo/" + relative, it->path());
+      continue;
+    }
+    if (!isPicture(it->path())) continue;
     // Drawn pictures come from the drawn folder below.
     if (relative.starts_with("art/")) continue;
     routePicture(server, "/demo/" + relative, it->path());

@@ -7,6 +7,14 @@
 
 namespace kelvo::demo::qa {
 
+bool truthy(const Value& record, const char* field) {
+  const auto found = record.find(field);
+  if (found == record.end()) return false;
+  if (found->is_boolean()) return found->get<bool>();
+  if (found->is_number()) return found->get<double>() != 0;
+  return false;
+}
+
 long long numberOf(const Value& record, const char* field) {
   const auto found = record.find(field);
   return found != record.end() && found->is_number() ? found->get<long long>() : 0;

@@ -20,6 +20,8 @@ inline constexpr long kNotFound = 404;
 
 // The number at `field` of a record; 0 when it is absent or not a number.
 long long numberOf(const Value& record, const char* field);
+// Whether `field` of a record holds true or a number other than 0.
+bool truthy(const Value& record, const char* field);
 
 // The user record of `userId` ("user" records, shaped as the profile reply:
 // "uId", "uName", "pibbet"...); a user the store does not know yet is the

@@ -20,18 +20,11 @@ namespace {
 using qa::kNotFound;
 using qa::kRefused;
 using qa::numberOf;
+using qa::truthy;
 
 // Questions of this type are photo-search records: their asker's, never the hall's.
 constexpr int kPhotoSearchType = 3;
 constexpr int kOrdinaryType = 1;
-
-bool truthy(const Value& record, const char* field) {
-  const auto found = record.find(field);
-  if (found == record.end()) return false;
-  if (found->is_boolean()) return found->get<bool>();
-  if (found->is_number()) return found->get<double>() != 0;
-  return false;
-}
 
 // The hall's filters: every "grade-course" pair of every "filters" value
 // (the client repeats the parameter, one pair each; a value may also list

@@ -1,9 +1,14 @@
-// The demo's accounts: logging in (the demo account or one registered by
-// phone), the logged-in user's details and balances, registration by phone
-// with the nickname given, the Weibo binding, and the expert information
-// with its countdown, and the avatar a user sets, kept and served back.
+// The demo's accounts: logging in with the account's password, the
+// logged-in user's details, balances and extra profile (nickname, grade,
+// school, location), registration by phone or by account number, password
+// changes, the invitation code, following other users and the relation
+// lists, another user's details, the Weibo binding, and the expert
+// information with its countdown, and the avatar a user sets, kept and
+// served back.
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "DemoRecords.h"
 #include "DemoRoutes.h"
@@ -27,8 +32,8 @@ Reply login(DemoStore& store, const DemoContext& context, const RecordedRequest&
   auto user = userWhere(store, "talletId", account);
   if (!user) user = userWhere(store, "phone", account);
   if (!user) return context.failure(kRefusedCode, "账号不存在");
-  // The demo account takes any password; an account registered here the
-  // one it was registered with.
+  // The password goes as its digest; an account without one (a store from
+  // before passwords were kept) takes any.
   if (user->contains("pwd") && (*user)["pwd"] != DemoContext::text(request, "pwd")) {
     return context.failure(kRefusedCode, "密码错误");
   }
@@ -53,10 +58,36 @@ Reply myInfo(DemoStore& store, const DemoContext& context, const RecordedRequest
                           "zanNum"}) {
     if (user->contains(key)) value[key] = (*user)[key];
   }
+  value["followingCount"] = store.following(DemoStore::keyOf((*user)["id"])).size();
+  value["followedCount"] = store.followers(DemoStore::keyOf((*user)["id"])).size();
   if (!user->value("weiboName", "").empty()) value["xlBindingAccount"] = (*user)["weiboName"];
   // The bound phone goes out as a number.
   if (const auto phone = numberField(*user, "phone", 0); phone > 0) value["phoneNumber"] = phone;
   return context.ok(value);
+}
+
+// A new account with the next account number; its number.
+long long addAccount(DemoStore& store, const std::string& name, const std::string& password, const std::string& phone) {
+  long long account = 90012345678;
+  for (const auto& user : store.list("user")) account = std::max(account, numberField(user, "talletId"));
+  const std::string id = store.nextId("user");
+  Value user{{"id", id},
+             {"uId", id},
+             {"uName", name},
+             {"upicUrl", std::string(DemoContext::kBaseUrlMark) + "/demo/art/head-blue.png"},
+             {"type", 0},
+             {"starType", 0},
+             {"fromMtClient", 0},
+             {"talletId", account + 1},
+             {"pwd", password},
+             {"level", 1},
+             {"exp", 0},
+             {"pibbet", 20},
+             {"shollo", 0},
+             {"title", "新手上路"}};
+  if (!phone.empty()) user["phone"] = phone;
+  store.put("user", id, user);
+  return account + 1;
 }
 
 Reply registerByPhone(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
@@ -71,26 +102,176 @@ Reply registerByPhone(DemoStore& store, const DemoContext& context, const Record
   DemoStore::Hold hold(store);
   if (userWhere(store, "phone", phone)) return context.failure(kRefusedCode, "该手机号已注册");
   if (userWhere(store, "uName", name)) return context.failure(kRefusedCode, "该昵称已被使用");
-  long long account = 90012345678;
-  for (const auto& user : store.list("user")) account = std::max(account, numberField(user, "talletId"));
-  const std::string id = store.nextId("user");
-  store.put("user", id,
-            Value{{"id", id},
-                  {"uId", id},
-                  {"uName", name},
-                  {"upicUrl", std::string(DemoContext::kBaseUrlMark) + "/demo/art/head-blue.png"},
-                  {"type", 0},
-                  {"starType", 0},
-                  {"fromMtClient", 0},
-                  {"talletId", account + 1},
-                  {"phone", phone},
-                  {"pwd", password},
-                  {"level", 1},
-                  {"exp", 0},
-                  {"pibbet", 20},
-                  {"shollo", 0},
-                  {"title", "新手上路"}});
-  return context.ok(Value{{"talletId", account + 1}});
+  return context.ok(Value{{"talletId", addAccount(store, name, password, phone)}});
+}
+
+// Registration by account number: the nickname, the password's digest and
+// the picture's text; the reply names the new account's number.
+Reply registerByAccount(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const std::string name = DemoContext::text(request, "nickName");
+  const std::string password = DemoContext::text(request, "pwd");
+  if (DemoContext::text(request, "captcha").empty()) return context.failure(kRefusedCode, "请输入验证码");
+  if (name.empty() || password.empty()) return context.failure(kRefusedCode, "请填写昵称和密码");
+  DemoStore::Hold hold(store);
+  if (userWhere(store, "uName", name)) return context.failure(kRefusedCode, "该昵称已被使用");
+  return context.ok(Value{{"talletId", addAccount(store, name, password, "")}});
+}
+
+// The replies of the profile and password changes carry "resultCode" and
+// "value" at the top, not under "result".
+Reply flat(const DemoContext& context, long code, std::string_view detail, const Value& value = nullptr) {
+  Value body{{"resultCode", {{"code", code}, {"detail", detail}}}};
+  if (!value.is_null()) body["value"] = value;
+  return context.json(body);
+}
+
+Reply changeNickname(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const std::string name = DemoContext::text(request, "newNickName");
+  if (name.empty()) return flat(context, kRefusedCode, "昵称不能为空");
+  DemoStore::Hold hold(store);
+  const std::string id = context.userOf(request);
+  auto user = store.get("user", id);
+  if (!user) return flat(context, kRefusedCode, "请先登录");
+  if (auto holder = userWhere(store, "uName", name); holder && DemoStore::keyOf((*holder)["id"]) != id) {
+    return flat(context, kRefusedCode, "该昵称已被使用");
+  }
+  (*user)["uName"] = name;
+  store.put("user", id, *user);
+  return flat(context, 0, "ok", Value{{"newNickName", name}});
+}
+
+// The grade and location, and the school when one is sent, replace what
+// the user's extra profile held.
+Reply changeSchool(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const auto grade = DemoContext::number(request, "grade", -1);
+  if (grade < 0) return flat(context, kRefusedCode, "请选择年级");
+  DemoStore::Hold hold(store);
+  const std::string id = context.userOf(request);
+  auto user = store.get("user", id);
+  if (!user) return flat(context, kRefusedCode, "请先登录");
+  Value info = user->value("exInfo", Value::object());
+  info["grade"] = grade;
+  for (const char* place : {"province", "city", "area"}) {
+    const std::string key = std::string(place) + "Id";
+    const std::string name = DemoContext::text(request, std::string(place) + "Name");
+    if (name.empty()) continue;
+    info[key] = DemoContext::number(request, key, 0);
+    info[std::string(place) + "Name"] = name;
+  }
+  if (const std::string school = DemoContext::text(request, "schoolName"); !school.empty()) {
+    info["schoolId"] = DemoContext::number(request, "schoolId", 0);
+    info["newSchoolName"] = school;
+  }
+  (*user)["exInfo"] = std::move(info);
+  store.put("user", id, *user);
+  return flat(context, 0, "ok");
+}
+
+Reply myExtraInfo(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const auto user = store.get("user", context.userOf(request));
+  if (!user) return context.failure(kRefusedCode, "请先登录");
+  return context.ok(Value{{"userExInfo", user->value("exInfo", Value::object())}});
+}
+
+// The account's old password (as its digest) sets a new one.
+Reply changePassword(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const std::string fresh = DemoContext::text(request, "newPsd");
+  if (fresh.empty()) return flat(context, kRefusedCode, "请输入新密码");
+  DemoStore::Hold hold(store);
+  auto user = userWhere(store, "talletId", DemoContext::text(request, "talletId"));
+  if (!user) return flat(context, kRefusedCode, "账号不存在");
+  if (user->contains("pwd") && (*user)["pwd"] != DemoContext::text(request, "oldPsd")) {
+    return flat(context, kRefusedCode, "原密码错误");
+  }
+  (*user)["pwd"] = fresh;
+  store.put("user", DemoStore::keyOf((*user)["id"]), *user);
+  return flat(context, 0, "ok");
+}
+
+// An invitation code is another user's account number, taken once per
+// account.
+Reply takeInvitation(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const std::string code = DemoContext::text(request, "inviteCode");
+  if (code.empty()) return context.failure(kRefusedCode, "邀请码输入错误哦~");
+  DemoStore::Hold hold(store);
+  const std::string id = context.userOf(request);
+  auto user = store.get("user", id);
+  if (!user) return context.failure(kRefusedCode, "请先登录");
+  if (user->contains("invitedBy")) return context.failure(kRefusedCode, "你已经填写过邀请码了");
+  if (std::to_string(numberField(*user, "talletId")) == code) return context.failure(kRefusedCode, "不能填写自己的邀请码");
+  (*user)["invitedBy"] = code;
+  store.put("user", id, *user);
+  return context.json(Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "邀请码填写成功"}}}}}});
+}
+
+// A user as the relation lists show one.
+Value relationEntry(const Value& user) {
+  return Value{{"userId", DemoStore::keyOf(user["id"])},
+               {"name", user.value("uName", "")},
+               {"picUrl", user.value("upicUrl", "")},
+               {"lv", numberField(user, "level", 1)},
+               {"title", user.value("title", "")}};
+}
+
+// The users one follows or one's followers (of the user "userIdString"
+// names, else the requester), a page of them in the order they came.
+Reply relationList(const DemoStore& store, const DemoContext& context, const RecordedRequest& request,
+                   bool followers) {
+  const std::string owner = DemoContext::text(request, "userIdString", context.userOf(request));
+  std::vector<Value> users;
+  for (const auto& id : followers ? store.followers(owner) : store.following(owner)) {
+    if (auto user = store.get("user", id)) users.push_back(std::move(*user));
+  }
+  Value list = Value::array();
+  for (const auto& user : pageOf(std::move(users), DemoContext::number(request, "offset", 0),
+                                 DemoContext::number(request, "limit", 20))) {
+    list.push_back(relationEntry(user));
+  }
+  return context.ok(Value{{"userRelationShips", std::move(list)}});
+}
+
+Reply followUser(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const std::string target = DemoContext::text(request, "userIdString");
+  const std::string me = context.userOf(request);
+  if (target == me) return context.failure(kRefusedCode, "不能关注自己");
+  if (!store.get("user", target)) return context.failure(kRefusedCode, "该用户不存在");
+  store.follow(me, target);
+  return context.ok(Value::object());
+}
+
+Reply unfollowUser(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  store.unfollow(context.userOf(request), DemoContext::text(request, "userIdString"));
+  return context.ok(Value::object());
+}
+
+// Another user's details, with the counts of his relations and whether
+// the requester follows him and he the requester.
+Reply otherUser(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const std::string id = DemoContext::text(request, "userIdString", DemoContext::text(request, "uid"));
+  const auto user = store.get("user", id);
+  if (!user) return context.failure(kRefusedCode, "该用户不存在");
+  const std::string me = context.userOf(request);
+  const auto hisFollowers = store.followers(id);
+  const auto hisFollowing = store.following(id);
+  const auto has = [](const std::vector<std::string>& ids, const std::string& wanted) {
+    return std::find(ids.begin(), ids.end(), wanted) != ids.end();
+  };
+  Value value{{"uId", id},
+              {"uName", user->value("uName", "")},
+              {"upicUrl", user->value("upicUrl", "")},
+              {"uType", numberField(*user, "type")},
+              {"starType", numberField(*user, "starType")},
+              {"title", user->value("title", "")},
+              {"level", numberField(*user, "level", 1)},
+              {"followingCount", hisFollowing.size()},
+              {"followedCount", hisFollowers.size()},
+              {"following", has(hisFollowers, me) ? 1 : 0},
+              {"followed", has(hisFollowing, me) ? 1 : 0}};
+  for (const char* key : {"exp", "daAnNum", "adoptedDaAnNum", "youJieNum", "zanNum", "answerRank", "supportRank"}) {
+    value[key] = numberField(*user, key);
+  }
+  if (user->contains("talletId")) value["talletId"] = numberField(*user, "talletId");
+  return context.ok(value);
 }
 
 Reply starInfo(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
@@ -160,8 +341,21 @@ void addUserRoutes(FixtureServer& server, DemoStore& store, const DemoContext& c
   routeTo(server, "/mobile/login.json", store, context, login);
   routeTo(server, "/mobile/myinfo.json", store, context, myInfo);
   routeTo(server, "/mobile/phoneNumberReg.json", store, context, registerByPhone);
+  routeTo(server, "/mobile/zhuce.json", store, context, registerByAccount);
   routeTo(server, "/mobile/starInfo.json", store, context, starInfo);
   routeTo(server, "/mobile/updateHeadIcon.json", store, context, updateHeadIcon);
+  routeTo(server, "/mobile/updateNickName", store, context, changeNickname);
+  routeTo(server, "/mobile/updateSchoolInfo.json", store, context, changeSchool);
+  routeTo(server, "/mobile/myExInfo.json", store, context, myExtraInfo);
+  routeTo(server, "/modifyPassWord", store, context, changePassword);
+  routeTo(server, "/mobile/adinvinfo.json", store, context, takeInvitation);
+  routeTo(server, "/mobile/followingUser.json", store, context, followUser);
+  routeTo(server, "/mobile/unFollowingUser.json", store, context, unfollowUser);
+  routeTo(server, "/mobile/oneinfo.json", store, context, otherUser);
+  server.route("GET", "/mobile/selectFollowing.json",
+               [data, site](const RecordedRequest& request) { return relationList(*data, *site, request, false); });
+  server.route("GET", "/mobile/selectFollowed.json",
+               [data, site](const RecordedRequest& request) { return relationList(*data, *site, request, true); });
   server.route("GET", "/mobile/binding.json", [data, site](const RecordedRequest& request) {
     return changeUser(*data, *site, request, [&](Value& user) -> std::string {
       const std::string account = DemoContext::text(request, "bindingAccount");

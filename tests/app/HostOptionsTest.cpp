@@ -36,6 +36,7 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
       {"logged out and verbose", {"--logged-out", "--verbose"}, true, std::nullopt, std::nullopt},
       {"native daily", {"--native-daily"}, true, std::nullopt, std::nullopt},
       {"native daily takes no value", {"--native-daily", "yes"}, false, std::nullopt, std::nullopt},
+      {"new version", {"--new-version", "--native-daily"}, true, std::nullopt, std::nullopt},
       {"location", {"--location", "39.9,116.4"}, true, std::nullopt, std::nullopt},
       {"location without longitude", {"--location", "39.9"}, false, std::nullopt, std::nullopt},
       {"location out of range", {"--location", "91,116.4"}, false, std::nullopt, std::nullopt},
@@ -57,6 +58,8 @@ TEST(HostOptions, ParsesFlagsAndRefusesWhatItDoesNotKnow) {
   EXPECT_EQ(parseHostOptions({"--step-wait", "2.5"})->stepWait, 2.5);
   EXPECT_EQ(parseHostOptions({})->stepWait, std::nullopt);
   EXPECT_FALSE(parseHostOptions({})->nativeDaily);
+  EXPECT_TRUE(parseHostOptions({"--new-version"})->newVersion);
+  EXPECT_FALSE(parseHostOptions({"--native-daily"})->newVersion);
 }
 
 TEST(HostOptions, EachPhotoGoesIntoTheAlbumInTheOrderGiven) {

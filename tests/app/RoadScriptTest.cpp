@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include "FreePort.h"
+#include "DemoService.h"
 #include "HostDemo.h"
 #include "HostOffline.h"
 #include "HostOptions.h"
@@ -336,15 +337,21 @@ TEST_F(RoadScript, ShowsWhatItsLinesExpectAndNothingBroken) {
   ASSERT_TRUE(offline.start().ok());
   std::mutex mutex;
   std::vector<std::string> unknown;
-  auto started = startDemoServer(port, KELVO_DEMO_MANIFEST, [&](const testing::RecordedRequest& request) {
-    std::lock_guard lock(mutex);
-    unknown.push_back(request.method + " " + request.path);
-  });
+  // The service's store in the sandbox, as the host keeps it: what the
+  // launches before the road changed is there for the road.
+  auto started = startDemoServer(
+      port, KELVO_DEMO_MANIFEST,
+      [&](const testing::RecordedRequest& request) {
+        std::lock_guard lock(mutex);
+        unknown.push_back(request.method + " " + request.path);
+      },
+      demo::DemoService::storePathIn(Sandbox::root()));
   ASSERT_TRUE(started.ok()) << started.error().description;
   auto server = std::move(*started);
   if (options_.nativeDaily) {
     ASSERT_TRUE(serveNativeDailyPages(*server, KELVO_DEMO_MANIFEST).ok());
   }
+  if (options_.newVersion) announceNewerVersion(*server);
   std::optional<ServedHosts> hosts(server->baseUrl());
   WBHttpRequest::setOpenAPIBaseURL(server->baseUrl());
   WXApi::setWXAppInstalled(true);

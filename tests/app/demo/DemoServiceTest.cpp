@@ -635,5 +635,75 @@ TEST_F(DemoServiceTest, APhotoSearchAnswerIsRatedOnceForPoints) {
   EXPECT_EQ(service_->store().get("rating", "102-55")->value("satisfy", true), false);
 }
 
+TEST_F(DemoServiceTest, OnlyOnesOwnUnadoptedAnswerIsDeletedWithItsFollowUps) {
+  const Value answered = call("POST", "/mobile/aa.json", {{"qid", "100"}, {"content", "是80°"}});
+  const std::string answerId = std::to_string(valueOf(answered).value("answerId", 0LL));
+  ASSERT_EQ(codeOf(call("POST", "/mobile/achat.json", {{"qid", "100"}, {"aid", answerId}, {"content", "看懂了吗"}})), 0);
+  ASSERT_EQ(service_->store().get("question", "100")->value("answerNum", 0LL), 2);
+  struct Row {
+    const char* name;
+    Params params;
+    long code;
+  } refusals[] = {
+      {"another's answer", {{"qId", "100"}, {"aId", "900"}}, 2},
+      {"an answer of another question", {{"qId", "103"}, {"aId", answerId}}, 404},
+      {"no answer", {{"qId", "100"}, {"aId", "999"}}, 404},
+  };
+  for (const auto& row : refusals) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(codeOf(call("GET", "/mobile/deleteDaAn.json", row.params)), row.code);
+  }
+  EXPECT_EQ(codeOf(call("GET", "/mobile/deleteDaAn.json", {{"qId", "100"}, {"aId", answerId}})), 0);
+  EXPECT_FALSE(service_->store().get("answer", answerId));
+  EXPECT_TRUE(service_->store().where("followup", "answerId", answerId).empty());
+  EXPECT_EQ(service_->store().get("question", "100")->value("answerNum", 0LL), 1);
+  EXPECT_TRUE(idsAt(call("GET", "/mobile/myAnswer4a4.json", {{"offset", "0"}, {"limit", "10"}}), "daAns", "aId").empty());
+  EXPECT_EQ(codeOf(call("GET", "/mobile/deleteDaAn.json", {{"qId", "100"}, {"aId", answerId}})), 404);
+
+  Value adopted = *service_->store().get("answer", "901");
+  adopted["uId"] = "20817";
+  adopted["isAdopted"] = true;
+  service_->store().put("answer", "901", adopted);
+  EXPECT_EQ(codeOf(call("GET", "/mobile/deleteDaAn.json", {{"qId", "101"}, {"aId", "901"}})), 2);
+  EXPECT_TRUE(service_->store().get("answer", "901"));
+}
+
+TEST_F(DemoServiceTest, AFollowUpIsReportedOnlyUnderItsOwnAnswer) {
+  struct Row {
+    const char* name;
+    Params params;
+    long code;
+  } rows[] = {
+      {"a follow-up of the answer", {{"qId", "100"}, {"aId", "900"}, {"recommendId", "2"}, {"cause", "广告"}}, 0},
+      {"no reason", {{"qId", "100"}, {"aId", "900"}, {"recommendId", "2"}}, 2},
+      {"no such follow-up", {{"qId", "100"}, {"aId", "900"}, {"recommendId", "7"}, {"cause", "广告"}}, 404},
+      {"the answer of another question", {{"qId", "101"}, {"aId", "900"}, {"recommendId", "2"}, {"cause", "广告"}}, 404},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(codeOf(call("POST", "/mobile/jubaoHuifu.json", row.params)), row.code);
+  }
+}
+
+TEST_F(DemoServiceTest, ABankQuestionIsCollectedOnceUntilTakenBack) {
+  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "S30125"}})), 0);
+  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "S30125"}})), -529);
+  // Another user's collection is his own.
+  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "S30125"}}, "KELVO_SESSION=demo-session-d5")), 0);
+  EXPECT_EQ(codeOf(call("GET", "/mobile/delMark.json", {{"sysQaId", "S30125"}})), 0);
+  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "S30125"}})), 0);
+  EXPECT_NE(codeOf(call("GET", "/mobile/addMark.json", {})), 0);
+}
+
+TEST_F(DemoServiceTest, LoggedOutPhotoSearchRecordsBecomeTheUsers) {
+  for (const char* ids : {"", "P8001,", "P8001,P 2", ",P8001"}) {
+    SCOPED_TRACE(ids);
+    EXPECT_NE(codeOf(call("POST", "/mobile/ploginupd.json", {{"recordIds", ids}})), 0);
+  }
+  EXPECT_TRUE(service_->store().list("recordOwner").empty());
+  EXPECT_EQ(codeOf(call("POST", "/mobile/ploginupd.json", {{"recordIds", "P8001,P8002"}})), 0);
+  EXPECT_EQ(service_->store().get("recordOwner", "P8002")->value("uId", ""), "20817");
+}
+
 }  // namespace
 }  // namespace kelvo::demo

@@ -142,6 +142,32 @@ TEST(DemoStore, KeepsPostedFilesByteForByte) {
 // The shipped data holds together: every answer, supplement, follow-up and
 // reply hangs off a question of the starting data, and every answer a follow-up names
 // is there, so every question the demo lists opens.
+TEST(DemoStore, RelationsStartFromTheUsersFollowingAndAreKeptAcrossAReopen) {
+  const std::string data = dataFolder({{"users.json", R"({"user": [{"id": "1", "following": ["2", "1", "3"]},
+    {"id": "2", "following": ["1"]}, {"id": "3"}]})"}});
+  const std::string path = testing::sandboxRoot() + "/store.sqlite";
+  using Ids = std::vector<std::string>;
+  {
+    auto store = opened(path, data);
+    ASSERT_TRUE(store);
+    // No one is his own follower, not even by the starting data.
+    EXPECT_EQ(store->following("1"), (Ids{"2", "3"}));
+    EXPECT_EQ(store->followers("1"), Ids{"2"});
+    EXPECT_FALSE(store->follow("3", "3"));
+    EXPECT_TRUE(store->follow("3", "1"));
+    EXPECT_FALSE(store->follow("3", "1"));
+    EXPECT_TRUE(store->unfollow("1", "2"));
+    EXPECT_FALSE(store->unfollow("1", "2"));
+  }
+  // The users' arrays are read once: what was followed and unfollowed stays.
+  auto reopened = opened(path, data);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->following("1"), Ids{"3"});
+  EXPECT_EQ(reopened->followers("1"), (Ids{"2", "3"}));
+  EXPECT_EQ(reopened->following("3"), Ids{"1"});
+  EXPECT_EQ(reopened->followers("3"), Ids{"1"});
+}
+
 TEST(DemoStore, TheShippedStartingDataHoldsTogether) {
   auto store = opened("", KELVO_DEMO_STARTING_DATA);
   ASSERT_TRUE(store);

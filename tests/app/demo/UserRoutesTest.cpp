@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DemoRecords.h"
 #include "DemoRoutes.h"
@@ -107,6 +108,196 @@ TEST_F(UserRoutes, TheHomePageActivityRunsNow) {
   EXPECT_LT(activity["startTime"].get<long long>(), now);
   EXPECT_GT(activity["endTime"].get<long long>(), now);
   EXPECT_FALSE(activity["content"].get<std::string>().empty());
+}
+
+TEST_F(UserRoutes, ANewNicknameGradeSchoolAndLocationAreWhatLaterRequestsRead) {
+  // The profile replies carry their code and value at the top.
+  const auto renamed = site.post("/mobile/updateNickName", {{"newNickName", "小明华"}});
+  EXPECT_EQ(renamed.json["resultCode"]["code"], 0) << renamed.body;
+  EXPECT_EQ(renamed.json["value"]["newNickName"], "小明华");
+  EXPECT_EQ(site.get("/mobile/myinfo.json").value()["uName"], "小明华");
+
+  const Params place{{"grade", "8"},          {"provinceId", "11"}, {"provinceName", "浙江省"}, {"cityId", "1101"},
+                     {"cityName", "杭州市"}, {"areaId", "110106"}, {"areaName", "西湖区"}};
+  EXPECT_EQ(site.post("/mobile/updateSchoolInfo.json", place).json["resultCode"]["code"], 0);
+  Params withSchool = place;
+  withSchool.insert(withSchool.end(), {{"schoolId", "41"}, {"schoolName", "文澜小学"}});
+  withSchool[0].second = "7";
+  EXPECT_EQ(site.post("/mobile/updateSchoolInfo.json", withSchool).json["resultCode"]["code"], 0);
+  // Saving the place alone again keeps the school.
+  EXPECT_EQ(site.post("/mobile/updateSchoolInfo.json", place).json["resultCode"]["code"], 0);
+
+  const auto info = site.get("/mobile/myExInfo.json").value()["userExInfo"];
+  EXPECT_EQ(info["grade"], 8);
+  EXPECT_EQ(info["newSchoolName"], "文澜小学");
+  EXPECT_EQ(info["schoolId"], 41);
+  EXPECT_EQ(info["provinceName"], "浙江省");
+  EXPECT_EQ(info["cityId"], 1101);
+  EXPECT_EQ(info["areaName"], "西湖区");
+}
+
+TEST_F(UserRoutes, ProfileChangesThatCannotBeAreRefusedAndChangeNothing) {
+  site.store().put("user", "301", Value{{"id", "301"}, {"uName", "小红"}});
+  struct Row {
+    const char* name;
+    const char* path;
+    Params params;
+  } rows[] = {
+      {"an empty nickname", "/mobile/updateNickName", {{"newNickName", ""}}},
+      {"another user's nickname", "/mobile/updateNickName", {{"newNickName", "小红"}}},
+      {"no grade", "/mobile/updateSchoolInfo.json", {{"provinceId", "11"}, {"provinceName", "浙江省"}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto refused = site.post(row.path, row.params);
+    EXPECT_NE(refused.json["resultCode"]["code"], 0) << refused.body;
+    EXPECT_FALSE(refused.json["resultCode"]["detail"].get<std::string>().empty());
+  }
+  const auto me = *site.store().get("user", "20817");
+  EXPECT_EQ(me["uName"], "小明");
+  EXPECT_FALSE(me.contains("exInfo"));
+  // One's own name again is no clash.
+  EXPECT_EQ(site.post("/mobile/updateNickName", {{"newNickName", "小明"}}).json["resultCode"]["code"], 0);
+}
+
+TEST_F(UserRoutes, AnAccountNumberRegistrationLogsInWithItsPasswordOnly) {
+  const auto registered = site.post("/mobile/zhuce.json", {{"nickName", "kelvo"}, {"pwd", "digest-1"}, {"captcha", "7k2x"}});
+  ASSERT_EQ(registered.code(), 0) << registered.body;
+  const std::string account = std::to_string(registered.value()["talletId"].get<long long>());
+  EXPECT_NE(account, "90012345678");
+  const auto wrong = site.post("/mobile/login.json", {{"account", account}, {"pwd", "digest-2"}});
+  EXPECT_EQ(wrong.code(), kRefusedCode);
+  EXPECT_EQ(wrong.json["result"]["resultCode"]["detail"], "密码错误");
+  const auto login = site.post("/mobile/login.json", {{"account", account}, {"pwd", "digest-1"}});
+  ASSERT_EQ(login.code(), 0);
+  const std::string id = login.value()["uid"].get<std::string>();
+  EXPECT_EQ(site.getWithCookie("/mobile/myinfo.json", {}, "KELVO_SESSION=demo-session-" + id).value()["uName"], "kelvo");
+
+  struct Row {
+    const char* name;
+    Params params;
+  } refusals[] = {
+      {"no captcha", {{"nickName", "新同学"}, {"pwd", "p"}}},
+      {"no password", {{"nickName", "新同学"}, {"captcha", "1"}}},
+      {"a name taken", {{"nickName", "kelvo"}, {"pwd", "p"}, {"captcha", "1"}}},
+  };
+  for (const auto& row : refusals) {
+    SCOPED_TRACE(row.name);
+    EXPECT_NE(site.post("/mobile/zhuce.json", row.params).code(), 0);
+  }
+  EXPECT_EQ(site.store().list("user").size(), 2u);
+}
+
+TEST_F(UserRoutes, AChangedPasswordIsTheOneThatLogsIn) {
+  auto me = *site.store().get("user", "20817");
+  me["pwd"] = "old-digest";
+  site.store().put("user", "20817", me);
+  const auto refused = site.post("/modifyPassWord", {{"talletId", "90012345678"}, {"oldPsd", "wrong"}, {"newPsd", "new-digest"}});
+  EXPECT_NE(refused.json["resultCode"]["code"], 0) << refused.body;
+  EXPECT_EQ(site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", "old-digest"}}).code(), 0);
+
+  const auto changed = site.post("/modifyPassWord", {{"talletId", "90012345678"}, {"oldPsd", "old-digest"}, {"newPsd", "new-digest"}});
+  EXPECT_EQ(changed.json["resultCode"]["code"], 0) << changed.body;
+  EXPECT_NE(site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", "old-digest"}}).code(), 0);
+  EXPECT_EQ(site.post("/mobile/login.json", {{"account", "13800001234"}, {"pwd", "new-digest"}}).code(), 0);
+}
+
+TEST_F(UserRoutes, AnInvitationCodeIsTakenOncePerAccountAndNeverOnesOwn) {
+  const auto own = site.post("/mobile/adinvinfo.json", {{"inviteCode", "90012345678"}});
+  EXPECT_NE(own.code(), 0);
+  const auto taken = site.post("/mobile/adinvinfo.json", {{"inviteCode", "12345"}});
+  EXPECT_EQ(taken.code(), 0) << taken.body;
+  EXPECT_EQ(taken.json["result"]["resultCode"]["detail"], "邀请码填写成功");
+  const auto again = site.post("/mobile/adinvinfo.json", {{"inviteCode", "54321"}});
+  EXPECT_NE(again.code(), 0);
+  EXPECT_EQ(again.json["result"]["resultCode"]["detail"], "你已经填写过邀请码了");
+  EXPECT_EQ(site.store().get("user", "20817")->value("invitedBy", ""), "12345");
+}
+
+// 20817 follows 301; 302 follows 20817 and 301.
+Value relationData() {
+  return Value{{"user",
+                {{{"id", "20817"}, {"uName", "小明"}, {"talletId", 90012345678}, {"title", "学习小达人"}, {"level", 3},
+                  {"following", {"301", "20817"}}},
+                 {{"id", "301"}, {"uName", "学霸小王"}, {"title", "解题能手"}, {"level", 12}, {"type", 0}, {"zanNum", 356}},
+                 {{"id", "302"}, {"uName", "小刚"}, {"following", {"20817", "301"}}}}}};
+}
+
+class Relations : public ::testing::Test {
+ protected:
+  DemoSite site{relationData(), [](kelvo::testing::FixtureServer& server, DemoStore& store, const DemoContext& context) {
+                  addUserRoutes(server, store, context);
+                }};
+
+  std::vector<std::string> ids(const std::string& path, const Params& params = {}) {
+    std::vector<std::string> found;
+    const auto answer = site.get(path, params);
+    for (const auto& entry : answer.value()["userRelationShips"]) {
+      found.push_back(entry["userId"].get<std::string>());
+    }
+    return found;
+  }
+};
+
+TEST_F(Relations, FollowingAUserListsEachOnTheOthersSideUntilUnfollowed) {
+  using Ids = std::vector<std::string>;
+  // The starting lists; no one is his own follower.
+  EXPECT_EQ(ids("/mobile/selectFollowing.json"), Ids{"301"});
+  EXPECT_EQ(ids("/mobile/selectFollowed.json"), Ids{"302"});
+  EXPECT_EQ(site.get("/mobile/followingUser.json", {{"userIdString", "302"}}).code(), 0);
+  EXPECT_EQ(ids("/mobile/selectFollowing.json"), (Ids{"301", "302"}));
+  EXPECT_EQ(ids("/mobile/selectFollowed.json", {{"userIdString", "302"}}), Ids{"20817"});
+  // Another user's lists are his own.
+  EXPECT_EQ(ids("/mobile/selectFollowing.json", {{"userIdString", "302"}}), (Ids{"20817", "301"}));
+  EXPECT_EQ(ids("/mobile/selectFollowed.json", {{"userIdString", "301"}}), (Ids{"20817", "302"}));
+  const auto me = site.get("/mobile/myinfo.json").value();
+  EXPECT_EQ(me["followingCount"], 2);
+  EXPECT_EQ(me["followedCount"], 1);
+
+  EXPECT_EQ(site.get("/mobile/unFollowingUser.json", {{"userIdString", "301"}}).code(), 0);
+  EXPECT_EQ(ids("/mobile/selectFollowing.json"), Ids{"302"});
+  EXPECT_EQ(ids("/mobile/selectFollowed.json", {{"userIdString", "301"}}), Ids{"302"});
+}
+
+TEST_F(Relations, AListEntryIsTheUserAsTheListsShowOneAPageAtATime) {
+  const auto page = site.get("/mobile/selectFollowed.json", {{"userIdString", "301"}, {"offset", "1"}, {"limit", "5"}});
+  ASSERT_EQ(page.value()["userRelationShips"].size(), 1u) << page.body;
+  const auto& entry = page.value()["userRelationShips"][0];
+  EXPECT_EQ(entry["userId"], "302");
+  EXPECT_EQ(entry["name"], "小刚");
+  EXPECT_EQ(entry["lv"], 1);
+  EXPECT_TRUE(entry.contains("picUrl"));
+  EXPECT_TRUE(entry.contains("title"));
+}
+
+TEST_F(Relations, OneselfAndNoOneCannotBeFollowed) {
+  for (const char* target : {"20817", "99999", ""}) {
+    SCOPED_TRACE(target);
+    EXPECT_NE(site.get("/mobile/followingUser.json", {{"userIdString", target}}).code(), 0);
+  }
+  EXPECT_EQ(site.store().following("20817"), std::vector<std::string>{"301"});
+}
+
+TEST_F(Relations, AnotherUsersDetailsSayWhoFollowsWhomAndHowMany) {
+  const auto before = site.get("/mobile/oneinfo.json", {{"userIdString", "302"}}).value();
+  EXPECT_EQ(before["uName"], "小刚");
+  EXPECT_EQ(before["following"], 0);
+  EXPECT_EQ(before["followed"], 1);
+  EXPECT_EQ(before["followingCount"], 2);
+  EXPECT_EQ(before["followedCount"], 0);
+  site.get("/mobile/followingUser.json", {{"userIdString", "302"}});
+  const auto after = site.get("/mobile/oneinfo.json", {{"userIdString", "302"}}).value();
+  EXPECT_EQ(after["following"], 1);
+  EXPECT_EQ(after["followedCount"], 1);
+  // Every number the profile reads is there, the record's own where it has one.
+  const auto star = site.get("/mobile/oneinfo.json", {{"userIdString", "301"}}).value();
+  for (const char* key : {"uType", "level", "exp", "daAnNum", "adoptedDaAnNum", "youJieNum", "zanNum", "answerRank",
+                          "supportRank", "following", "followed"}) {
+    EXPECT_TRUE(star[key].is_number()) << key;
+  }
+  EXPECT_EQ(star["level"], 12);
+  EXPECT_EQ(star["zanNum"], 356);
+  EXPECT_NE(site.get("/mobile/oneinfo.json", {{"userIdString", "99999"}}).code(), 0);
 }
 
 }  // namespace
