@@ -26,7 +26,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIImage.h"
-#include "platform/uikit/WebEngineLoader.h"
 #include "shell/app/AppDelegate.h"
 #include "shell/app/ApplicationRegistration.h"
 
@@ -157,9 +156,6 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
     // the host, a terminal program, ends on it.
     std::signal(SIGINT, SIG_DFL);
     settle(kStartupSeconds);
-    // The launch has settled: the web process comes up in a break of the
-    // work that follows, so the first page a step opens does not wait for it.
-    WebEngineLoader::shared().prewarmWhenIdle([] { return !settled(); });
     if (afterStep) afterStep("started");
     writeStatus(out);
     if (!loggedOutIsFine && !UserCenter::myUserCenter()->isLoggedIn()) {

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/UIScreen.h"
@@ -146,45 +145,7 @@ webengine::Engine* WebEngineLoader::engine() {
   return engine_;
 }
 
-void WebEngineLoader::prewarmWhenIdle(std::function<bool()> busy) {
-  RunLoop::main().postAfter(kPrewarmCheckSeconds, [this, busy = std::move(busy)]() mutable {
-    if (prewarmed_) return;
-    // One step a turn, each when nothing else waits: a person's touch
-    // between two steps is served before the next. Once the engine is
-    // served from the loop, the loop cannot see its coming work (it never
-    // looks idle): the application's word alone decides then.
-    const bool loopIdle = engine_ || RunLoop::main().idleAhead() >= kPrewarmIdleSeconds;
-    const bool idle = loopIdle && !(busy && busy());
-    if (idle && takePrewarmStep()) {
-      prewarmed_ = true;
-      return;
-    }
-    prewarmWhenIdle(std::move(busy));
-  });
-}
-
-bool WebEngineLoader::takePrewarmStep() {
-  if (engine_) return engine_->prewarm();
-  if (tried_) return true;
-  if (!moduleLoading_) {
-    moduleLoading_ = true;
-    if (!prepareEnvironment()) return true;
-    // The engine's libraries are mapped and relocated off the main thread.
-    // The module is never unloaded, so the handle is not kept: start()
-    // opens it again at no cost, or, coming first, waits for this load.
-    dispatchGlobalAsync([this, path = modulePath()] {
-      ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      dispatchMainAsync([this] { moduleLoaded_ = true; });
-    });
-    return false;
-  }
-  if (!moduleLoaded_) return false;
-  return engine() == nullptr;
-}
-
-bool WebEngineLoader::prepareEnvironment() {
-  if (environment_) return *environment_;
-  environment_ = false;
+bool WebEngineLoader::start() {
   const char* display = std::getenv("DISPLAY");
   if ((!display || !*display) && !startPrivateServer(error_)) return false;
   const double scale = UIScreen::mainScreen()->scale();
@@ -193,13 +154,7 @@ bool WebEngineLoader::prepareEnvironment() {
   ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
   ::setenv("GSETTINGS_BACKEND", "memory", 0);
   ::setenv("GDK_SCALE", std::to_string(static_cast<int>(scale + 0.5)).c_str(), 0);
-  environment_ = true;
-  return true;
-}
 
-bool WebEngineLoader::start() {
-  if (!prepareEnvironment()) return false;
-  const double scale = UIScreen::mainScreen()->scale();
   void* module = ::dlopen(modulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     const char* why = ::dlerror();

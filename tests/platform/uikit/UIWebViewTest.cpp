@@ -22,7 +22,6 @@
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UIWindow.h"
-#include "platform/uikit/WebEngineLoader.h"
 #include "support/FixtureServer.h"
 #include "support/PixelTesting.h"
 #include "support/TestSandbox.h"
@@ -491,69 +490,6 @@ TEST(WebEngineLoading, ProcessWithoutWebViewsMapsNoEngine) {
         std::_Exit(found == 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
-}
-
-// The engine's prewarm waits while the application is busy, so the launch
-// and its first frames are not held up by it; each case runs in a fresh
-// process, where no page has started the engine yet.
-TEST(WebEngineLoading, PrewarmWaitsUntilNothingElseWaitsThenStartsTheEngine) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        auto& loader = WebEngineLoader::shared();
-        bool busy = true;
-        loader.prewarmWhenIdle([&] { return busy; });
-        // Work posted meanwhile runs at once, and nothing is started while
-        // the application says it is busy.
-        bool ran = false;
-        RunLoop::main().post([&] { ran = true; });
-        RunLoop::main().drain();
-        RunLoop::main().runFor(4 * WebEngineLoader::kPrewarmCheckSeconds);
-        const bool waited = ran && loader.loadedEngine() == nullptr;
-        busy = false;
-        const bool started = RunLoop::main().runUntil([&] { return loader.loadedEngine() != nullptr; }, kFirstLoadSeconds);
-        testing::removeSandbox();
-        std::_Exit(!waited ? 1 : !started ? 2 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
-}
-
-TEST(WebEngineLoading, APageOpenedAroundThePrewarmLoads) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  struct Row {
-    const char* name;
-    // Whether the page is made before the prewarm starts the engine (the
-    // prewarm then does nothing) or right after, while the web process is
-    // still coming up.
-    bool pageFirst;
-  } rows[] = {{"page during the prewarm", false}, {"page before the prewarm", true}};
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EXIT(
-        {
-          auto& loader = WebEngineLoader::shared();
-          std::shared_ptr<UIWebView> view;
-          if (row.pageFirst) view = UIWebView::create(CGRectMake(0, 0, 200, 300));
-          loader.prewarmWhenIdle();
-          RunLoop::main().runUntil([&] { return loader.loadedEngine() != nullptr; }, kFirstLoadSeconds);
-          if (!view) view = UIWebView::create(CGRectMake(0, 0, 200, 300));
-          auto recorder = std::make_shared<Recorder>();
-          view->setDelegate(recorder);
-          view->loadHTMLString("<p id='x'>warm</p>", "http://127.0.0.1/");
-          const bool loaded = RunLoop::main().runUntil(
-              [&] { return recorder->finished + static_cast<int>(recorder->errors.size()) > 0; }, kFirstLoadSeconds);
-          const bool shows =
-              loaded && recorder->errors.empty() &&
-              view->stringByEvaluatingJavaScriptFromString("document.getElementById('x').textContent") == "warm";
-          // Let a prewarm check still pending run: it must leave the page be.
-          RunLoop::main().runFor(2 * WebEngineLoader::kPrewarmCheckSeconds);
-          const bool stillShows =
-              view->stringByEvaluatingJavaScriptFromString("document.getElementById('x').textContent") == "warm";
-          testing::removeSandbox();
-          std::_Exit(!loaded ? 1 : !shows ? 2 : !stillShows ? 3 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
-  }
 }
 
 }  // namespace
