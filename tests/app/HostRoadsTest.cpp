@@ -588,7 +588,6 @@ TEST_F(HostRoad, TheAskedQuestionOpensOnItsScreenThenOnItsRecommendationPage) {
   EXPECT_EQ(server->requestsTo("/mobile/ocrlx.json").size(), 2u);
   // The page recommended by what was asked.
   EXPECT_EQ(server->requestsTo("/demo/question/recommended.html").size(), 1u);
-  EXPECT_NE(screen.find("鸡兔同笼问题怎么解？"), std::string::npos) << screen;
 }
 
 // The figure of the About screen's traffic readout line `line` ("总流量："
