@@ -65,7 +65,7 @@ Result<std::unique_ptr<DemoServer>> startDemoServer(int port, const std::string&
       // second launch on one sandbox shows once its picture is fetched.
       Value& adverts = (*settings)["result"]["value"]["fullScreenAdConfig"]["fullScreenAds"];
       adverts = Value::array();
-      adverts.push_back({{"imgUrl", demo->url("/demo/operating/advert.png")},
+      adverts.push_back({{"imgUrl", std::string(demo::DemoContext::kBaseUrlMark) + "/demo/operating/advert.png"},
                          {"startTime", "2020-01-01"},
                          {"endTime", "2099-12-31"},
                          {"durationPerTime", 5000},
@@ -86,8 +86,9 @@ Result<std::unique_ptr<DemoServer>> startDemoServer(int port, const std::string&
                                                           {"activityName", "春季答题挑战赛"},
                                                           {"activityExisted", true},
                                                           {"loginRequired", false}};
-      demo->route(testing::FixtureServer::kAnyMethod, "/m/s/setting.json",
-                  demo->service_->context().json(*settings));
+      demo::DemoContext named = demo->service_->context();
+      named.baseUrl = std::string("http://") + kDemoHostName;
+      demo->route(testing::FixtureServer::kAnyMethod, "/m/s/setting.json", named.json(*settings));
     }
   }
   // The server's clock is this machine's.

@@ -19,6 +19,12 @@ namespace kelvo::host {
 inline constexpr const char* kDemoAccount = "90012345678";
 inline constexpr const char* kDemoPassword = "demo";
 
+// The demo server's own name: the addresses its settings hand out (the
+// launch advert's picture, the banners, the activity) use it, since the
+// client keeps them across runs and a later run may serve on another port.
+// The host's loopback proxy sends requests for it to the port in use.
+inline constexpr const char* kDemoHostName = "kelvo-demo.test";
+
 // Told of each request that no demo reply answers (it gets a 404), on a
 // server thread.
 using UnknownRequestHandler = std::function<void(const testing::RecordedRequest& request)>;

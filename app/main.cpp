@@ -163,6 +163,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     demo = std::move(*started);
+    offline.forward(host::kDemoHostName, demo->port());
     if (options.nativeDaily && !passes(host::serveNativeDailyPages(*demo, data->demoManifest))) return 1;
     if (options.newVersion) host::announceNewerVersion(*demo);
     config->setSiteURL(demo->baseUrl());

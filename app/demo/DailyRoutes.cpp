@@ -113,19 +113,6 @@ Reply details(DemoStore& store, const DemoContext& context, const RecordedReques
   return context.ok(value);
 }
 
-std::string escapeHtml(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '&': escaped += "&amp;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
 
 // The article's page: its title, its category (a link the client opens as
 // the category's list), its picture and its paragraphs.

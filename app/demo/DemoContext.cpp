@@ -18,6 +18,20 @@ constexpr std::string_view kSessionPrefix = "demo-session-";
 
 }  // namespace
 
+std::string escapeHtml(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '&': escaped += "&amp;"; break;
+      case '"': escaped += "&quot;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
 std::string DemoContext::userOf(const testing::RecordedRequest& request) const {
   if (auto session = request.cookie(kSessionCookie); session && session->starts_with(kSessionPrefix)) {
     if (session->size() > kSessionPrefix.size()) return session->substr(kSessionPrefix.size());

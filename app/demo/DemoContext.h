@@ -16,6 +16,9 @@
 
 namespace kelvo::demo {
 
+// `text` safe inside an HTML page's text or a quoted attribute.
+std::string escapeHtml(std::string_view text);
+
 struct DemoContext {
   // "http://127.0.0.1:PORT", without a trailing "/".
   std::string baseUrl;

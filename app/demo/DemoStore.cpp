@@ -28,7 +28,10 @@ constexpr const char* kSchema =
 // them when it is opened. Its queries write the expressions exactly so.
 constexpr const char* kIndexes =
     "CREATE INDEX IF NOT EXISTS records_by_time ON records(kind, json_extract(body, '$.submitTime'));"
-    "CREATE INDEX IF NOT EXISTS records_by_user ON records(kind, json_extract(body, '$.uId'));";
+    "CREATE INDEX IF NOT EXISTS records_by_user ON records(kind, json_extract(body, '$.uId'));"
+    // The hall filtered by grade and course, deep pages included.
+    "CREATE INDEX IF NOT EXISTS records_by_class ON records(kind, json_extract(body, '$.grade'),"
+    " json_extract(body, '$.course'), json_extract(body, '$.submitTime'));";
 
 // The expression of a record's top-level field, as the indexes write it.
 std::string fieldOf(const std::string& field) {
@@ -343,7 +346,7 @@ std::vector<Value> DemoStore::where(std::string_view kind, std::string_view fiel
 }
 
 std::vector<Value> DemoStore::newest(std::string_view kind, const Query& query) const {
-  std::string sql = "SELECT body FROM records WHERE kind = ?";
+  const std::string time = fieldOf("submitTime");
   std::vector<Value> arguments;
   const auto equals = [&](const std::pair<std::string, Value>& condition) {
     arguments.push_back(comparable(condition.second));
@@ -352,39 +355,62 @@ std::vector<Value> DemoStore::newest(std::string_view kind, const Query& query) 
   const auto isPositive = [](const std::string& field) {
     return "(typeof(" + fieldOf(field) + ") IN ('integer', 'real') AND " + fieldOf(field) + " > 0)";
   };
-  for (const auto& condition : query.equal) sql += " AND " + equals(condition);
-  for (const auto& condition : query.notEqual) sql += " AND NOT " + equals(condition);
-  for (const auto& field : query.positive) sql += " AND " + isPositive(field);
-  for (const auto& field : query.notPositive) sql += " AND NOT " + isPositive(field);
-  if (!query.anyOf.empty()) {
+  // The records of the kind that keep every condition but the groups,
+  // and those of `group` when given.
+  const auto matching = [&](const std::vector<std::pair<std::string, Value>>* group) {
+    arguments.emplace_back(std::string(kind));
+    std::string sql = "kind = ?";
+    for (const auto& condition : query.equal) sql += " AND " + equals(condition);
+    for (const auto& condition : query.notEqual) sql += " AND NOT " + equals(condition);
+    for (const auto& field : query.positive) sql += " AND " + isPositive(field);
+    for (const auto& field : query.notPositive) sql += " AND NOT " + isPositive(field);
+    if (group) {
+      std::string all = "1";
+      for (const auto& condition : *group) all += " AND " + equals(condition);
+      sql += " AND (" + all + ")";
+    }
+    if (query.words) {
+      const auto& words = *query.words;
+      std::string all = "1";
+      for (const auto& word : words.words) {
+        arguments.emplace_back(word);
+        all += " AND instr(lower(" + fieldOf(words.textField) + "), lower(?)) > 0";
+      }
+      arguments.emplace_back(words.text);
+      sql += " AND ((" + all + ") OR EXISTS(SELECT 1 FROM json_each(body, '$." + words.keywordsField +
+             "') WHERE typeof(value) = 'text' AND value <> '' AND instr(?, value) > 0))";
+    }
+    return sql;
+  };
+  const long long limit = query.limit > 0 ? query.limit : -1LL;
+  const long long offset = std::max(query.offset, 0LL);
+  const std::string order = " DESC, seq DESC";
+  std::string sql;
+  if (query.anyOf.empty()) {
+    sql = "SELECT body FROM records WHERE " + matching(nullptr) + " ORDER BY " + time + order + " LIMIT ? OFFSET ?";
+    arguments.emplace_back(limit);
+    arguments.emplace_back(offset);
+  } else {
+    // Each group walks its own index in time order, as far as the page
+    // reaches; the page is then taken from their union. One query over all
+    // the groups at once walks every record of the kind instead.
     std::string groups;
     for (const auto& group : query.anyOf) {
-      std::string all = "1";
-      for (const auto& condition : group) all += " AND " + equals(condition);
-      groups += (groups.empty() ? "(" : " OR (") + all + ")";
+      groups += groups.empty() ? "" : " UNION ";
+      groups += "SELECT * FROM (SELECT seq, " + time + " AS t FROM records WHERE " + matching(&group) +
+                " ORDER BY t" + order + " LIMIT ?)";
+      arguments.emplace_back(limit < 0 ? -1LL : offset + limit);
     }
-    sql += " AND (" + groups + ")";
+    sql = "SELECT body FROM records WHERE seq IN (SELECT seq FROM (" + groups + ") ORDER BY t" + order +
+          " LIMIT ? OFFSET ?) ORDER BY " + time + order;
+    arguments.emplace_back(limit);
+    arguments.emplace_back(offset);
   }
-  if (query.words) {
-    const auto& words = *query.words;
-    std::string all = "1";
-    for (const auto& word : words.words) {
-      arguments.emplace_back(word);
-      all += " AND instr(lower(" + fieldOf(words.textField) + "), lower(?)) > 0";
-    }
-    arguments.emplace_back(words.text);
-    sql += " AND ((" + all + ") OR EXISTS(SELECT 1 FROM json_each(body, '$." + words.keywordsField +
-           "') WHERE typeof(value) = 'text' AND value <> '' AND instr(?, value) > 0))";
-  }
-  sql += " ORDER BY " + fieldOf("submitTime") + " DESC, seq DESC LIMIT ? OFFSET ?";
 
   std::lock_guard lock(mutex_);
   Statement select(db_, sql.c_str());
-  select.bind(1, kind);
-  int index = 2;
+  int index = 1;
   for (const auto& argument : arguments) select.bindValue(index++, argument);
-  select.bind(index, query.limit > 0 ? query.limit : -1LL);
-  select.bind(index + 1, std::max(query.offset, 0LL));
   std::vector<Value> records;
   while (select.step()) {
     if (auto body = parseBody(select.text(0))) records.push_back(std::move(*body));

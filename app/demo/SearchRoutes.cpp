@@ -167,6 +167,52 @@ Reply reportBankError(DemoStore& store, const DemoContext& context, const Record
       Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "感谢你的纠错，我们会尽快核实"}}}, {"value", Value::object()}}}});
 }
 
+// Recognising a posted question's photo: the first poll finds it running,
+// later ones finished, with the page of what the question bank and the
+// other asked questions offer for what was asked.
+constexpr int kRecognitionRunning = 2;
+constexpr int kRecognitionFinished = 3;
+constexpr const char* kRecommendedPage = "/demo/question/recommended.html";
+
+Reply recognitionState(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const std::string questionId = DemoContext::text(request, "wenTiId");
+  DemoStore::Hold hold(store);
+  if (!store.get("question", questionId)) return context.failure(kNotFound, "问题不存在");
+  if (!store.get("recognition", questionId)) {
+    store.put("recognition", questionId, {{"id", questionId}});
+    return context.ok({{"lunxunState", kRecognitionRunning}});
+  }
+  return context.ok({{"lunxunState", kRecognitionFinished},
+                     {"ocrurl", std::string(DemoContext::kBaseUrlMark) + kRecommendedPage + "?wenTiId=" + questionId}});
+}
+
+// The page recommended for an asked question: the bank's question its text
+// matches first, else another asked question holding it.
+Reply recommendedPage(const DemoStore& store, const DemoContext&, const RecordedRequest& request) {
+  const std::string questionId = DemoContext::text(request, "wenTiId");
+  const auto asked = store.get("question", questionId);
+  if (!asked) return Reply::text("<!DOCTYPE html><title>问题不存在</title>", "text/html; charset=utf-8", 404);
+  const std::string content = asked->value("content", "");
+  auto found = search(store, content, 2);
+  std::string title = "暂无相似题目", body = "<p>" + escapeHtml(content) + "</p>", meta;
+  std::erase_if(found.asked, [&](const Value& question) { return DemoStore::keyOf(question["id"]) == questionId; });
+  if (!found.bank.empty()) {
+    const Value& question = found.bank.front();
+    title = question.value("question", "");
+    body = "<p>" + escapeHtml(question.value("answer", "")) + "</p><p>" + escapeHtml(question.value("analysis", "")) +
+           "</p>";
+    meta = question.value("courseName", "") + " · " + question.value("gradeName", "");
+  } else if (!found.asked.empty()) {
+    title = found.asked.front().value("content", "");
+    body = "<p>" + escapeHtml(content) + "</p>";
+  }
+  return Reply::text("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+                         escapeHtml(title) + "</title>\n</head>\n<body>\n<h1 id=\"title\">" + escapeHtml(title) +
+                         "</h1>\n" + body + "\n<p class=\"meta\">" + escapeHtml(meta) + "</p>\n</body>\n</html>\n",
+                     "text/html; charset=utf-8");
+}
+
 }  // namespace
 
 void addSearchRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
@@ -175,6 +221,8 @@ void addSearchRoutes(FixtureServer& server, DemoStore& store, const DemoContext&
   routeTo<const DemoStore>(server, "/mobile/searchBeforeTiWen.json", store, context, searchBeforeAsking);
   routeTo<const DemoStore>(server, "/mbweb/sysqa/question.json", store, context, bankQuestion);
   routeTo(server, "/mobile/addSysQaJiuCuo.json", store, context, reportBankError);
+  routeTo(server, "/mobile/ocrlx.json", store, context, recognitionState);
+  routeTo<const DemoStore>(server, kRecommendedPage, store, context, recommendedPage);
 }
 
 }  // namespace kelvo::demo

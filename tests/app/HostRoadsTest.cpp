@@ -124,6 +124,7 @@ class HostRoad : public ::testing::Test {
     EXPECT_TRUE(started.ok()) << started.error().description;
     server = std::move(*started);
     hosts.emplace(server->baseUrl());
+    guard().forward(kDemoHostName, server->port());
     refusedBefore_ = guard().refusedHosts().size();
     resolvedBefore_ = resolvedNames().size();
   }
@@ -585,7 +586,8 @@ TEST_F(HostRoad, TheAskedQuestionOpensOnItsScreenThenOnItsRecommendationPage) {
   EXPECT_NE(screen.find("vc=OCRAnswerViewController"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Kelvito推荐"), std::string::npos) << screen;
   EXPECT_EQ(server->requestsTo("/mobile/ocrlx.json").size(), 2u);
-  EXPECT_EQ(server->requestsTo("/demo/question/1.html").size(), 1u);
+  // The page recommended by what was asked.
+  EXPECT_EQ(server->requestsTo("/demo/question/recommended.html").size(), 1u);
 }
 
 // The figure of the About screen's traffic readout line `line` ("总流量："

@@ -322,12 +322,12 @@ TEST_F(RoadScript, ShowsWhatItsLinesExpectAndNothingBroken) {
   auto steps = parseScript(*text);
   ASSERT_TRUE(steps.ok()) << road_ << ", " << steps.error().description;
   ASSERT_NO_FATAL_FAILURE(useFlags(expected->args));
-  // Every launch on the sandbox meets the demo at one address, as a phone
-  // meets its site: what a launch stores of it (a picture's address) holds
-  // for the next.
-  const int port = expected->before.empty() ? 0 : freePort();
+  // Each launch on the sandbox serves the demo on a port of its own, as
+  // runs with another --demo-port do: what a launch stores of the demo's
+  // addresses (the advert's picture) holds for the next through the demo's
+  // name.
   for (const auto& before : expected->before) {
-    ASSERT_NO_FATAL_FAILURE(launchBefore(before, expected->args, port));
+    ASSERT_NO_FATAL_FAILURE(launchBefore(before, expected->args, freePort()));
   }
 
   // The process as the host sets it up (main.cpp): behind the loopback
@@ -340,7 +340,7 @@ TEST_F(RoadScript, ShowsWhatItsLinesExpectAndNothingBroken) {
   // The service's store in the sandbox, as the host keeps it: what the
   // launches before the road changed is there for the road.
   auto started = startDemoServer(
-      port, KELVO_DEMO_MANIFEST,
+      0, KELVO_DEMO_MANIFEST,
       [&](const testing::RecordedRequest& request) {
         std::lock_guard lock(mutex);
         unknown.push_back(request.method + " " + request.path);
@@ -348,6 +348,7 @@ TEST_F(RoadScript, ShowsWhatItsLinesExpectAndNothingBroken) {
       demo::DemoService::storePathIn(Sandbox::root()));
   ASSERT_TRUE(started.ok()) << started.error().description;
   auto server = std::move(*started);
+  offline.forward(kDemoHostName, server->port());
   if (options_.nativeDaily) {
     ASSERT_TRUE(serveNativeDailyPages(*server, KELVO_DEMO_MANIFEST).ok());
   }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,9 +104,31 @@ Result<void> writeAtomicallyRaw(const std::string& path, const std::uint8_t* dat
   // rename; many files are saved again as they stand (settings fetched
   // again, a list with nothing new).
   if (holdsAlready(path, data, size, permissions)) return {};
-  std::string temp = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return posixError("create", temp, errno);
+  // The temporary file stays locked while it is written and until it is
+  // renamed: another process's launch sweep (two hosts on one sandbox)
+  // leaves a locked one alone. A sweep that took it between its making and
+  // its locking has unlinked it; then another is made.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temp = path + ".tmp-XXXXXX";
+    fd = ::mkstemp(temp.data());
+    if (fd < 0) return posixError("create", temp, errno);
+    struct stat opened, named;
+    if (::flock(fd, LOCK_EX) != 0) {
+      const int code = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return posixError("lock", temp, code);
+    }
+    if (::fstat(fd, &opened) == 0 && ::stat(temp.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+        opened.st_dev == named.st_dev) {
+      break;
+    }
+    ::close(fd);
+    fd = -1;
+    if (attempt == 3) return posixError("create", temp, ENOENT);
+  }
 
   auto fail = [&](Error e) -> Result<void> {
     ::close(fd);
@@ -117,16 +140,9 @@ Result<void> writeAtomicallyRaw(const std::string& path, const std::uint8_t* dat
   // The data must be on disk before the rename makes it the file's contents,
   // or a crash could leave an empty file where the old one was.
   if (sync == Sync::kBeforeRename && ::fsync(fd) != 0) return fail(posixError("sync", temp, errno));
-  if (::close(fd) != 0) {
-    int code = errno;
-    ::unlink(temp.c_str());
-    return posixError("close", temp, code);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int code = errno;
-    ::unlink(temp.c_str());
-    return posixError("rename", path, code);
-  }
+  // Renamed while still open and locked (see above).
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(posixError("rename", path, errno));
+  if (::close(fd) != 0) return posixError("close", path, errno);
   return {};
 }
 
@@ -252,7 +268,17 @@ std::size_t removeLeftovers(const std::string& folder, const std::string* ownerN
     // Only plain files: a folder of that name is not ours to delete.
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(path, ec))) continue;
-    if (::unlink(path.c_str()) == 0) ++removed;
+    // A write in progress (another process's) holds its temporary file
+    // locked: only an unlocked one is a leftover, and it is unlinked while
+    // this holds the lock, so no writer takes it up in between.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat opened, named;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev && ::unlink(path.c_str()) == 0) {
+      ++removed;
+    }
+    ::close(fd);
   }
   return removed;
 }

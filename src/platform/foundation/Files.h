@@ -57,7 +57,9 @@ Result<void> writeCacheFile(const std::string& path, const std::string& text);
 // ("<path>.tmp-" and six letters or digits). A store calls these when it
 // opens, before it writes, to remove what earlier runs left: the leftovers
 // of `path` alone, or those of every file in `folder`. Returns how many
-// were removed; failures are not reported (the next open tries again).
+// were removed; failures are not reported (the next open tries again). A
+// write still in progress, in this process or another on the same files,
+// holds its temporary file locked, and a locked one is never removed.
 std::size_t removeLeftoverTemporaryFiles(const std::string& path);
 std::size_t removeLeftoverTemporaryFilesIn(const std::string& folder);
 

@@ -291,6 +291,40 @@ TEST_F(DemoServiceTest, ASearchFindsTheBankAndTheAskedQuestionsThatHoldItsWords)
   EXPECT_EQ(valueOf(page)["questions"][0]["kind"], "user");
 }
 
+TEST_F(DemoServiceTest, RecognitionRunsOnceThenRecommendsByWhatEachQuestionAsked) {
+  struct Row {
+    const char* name;
+    std::string content;
+    std::string recommended;  // the page's title
+  } rows[] = {
+      {"another asked question holds it", "三角形", "三角形"},
+      {"a bank keyword", "烧水时水的沸点会变吗？", "水的沸点是多少？"},
+      {"another bank question", "直角三角形的斜边怎么算", "用勾股定理求斜边"},
+      {"nothing like it, markup kept as text", "<b>x</b> & y", "暂无相似题目"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Value asked = call("POST", "/mobile/addWenTi.json", {{"content", row.content}, {"grade", "3"}, {"course", "2"}});
+    ASSERT_EQ(codeOf(asked), 0);
+    const std::string id = valueOf(asked).value("id", "");
+    const Value first = call("GET", "/mobile/ocrlx.json", {{"wenTiId", id}});
+    EXPECT_EQ(valueOf(first).value("lunxunState", -1), 2);
+    EXPECT_FALSE(valueOf(first).contains("ocrurl"));
+    const Value finished = call("GET", "/mobile/ocrlx.json", {{"wenTiId", id}});
+    EXPECT_EQ(valueOf(finished).value("lunxunState", -1), 3);
+    const std::string url = valueOf(finished).value("ocrurl", "");
+    ASSERT_TRUE(url.starts_with(server_.baseUrl() + "/")) << url;
+    const auto path = url.substr(server_.baseUrl().size());
+    const auto query = path.find('?');
+    const Exchange page = send("GET", path.substr(0, query), {{"wenTiId", id}});
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<h1 id=\"title\">" + row.recommended + "</h1>"), std::string::npos) << page.body;
+    EXPECT_EQ(page.body.find("<b>"), std::string::npos) << page.body;
+  }
+  EXPECT_EQ(codeOf(call("GET", "/mobile/ocrlx.json", {{"wenTiId", "999"}})), 404);
+  EXPECT_EQ(send("GET", "/demo/question/recommended.html", {{"wenTiId", "999"}}).status, 404);
+}
+
 TEST_F(DemoServiceTest, EachBankQuestionOpensAsItselfAndTakesErrorReports) {
   struct Row {
     std::string id;

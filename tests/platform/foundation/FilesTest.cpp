@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -279,6 +282,47 @@ TEST(Files, LeftoversOfOneFileLeaveThoseOfItsNeighbours) {
   EXPECT_EQ(contents(folder + "/prefs.plist"), "kept");
   EXPECT_FALSE(Files::exists(folder + "/prefs.plist.tmp-000001"));
   EXPECT_TRUE(Files::exists(folder + "/prefs.plist.bak.tmp-000001"));
+}
+
+TEST(Files, TheSweepLeavesATemporaryFileAnotherWriterStillHoldsLocked) {
+  const std::string folder = scratch("live");
+  const std::string live = folder + "/store.json.tmp-aZ09xY";
+  const std::string dead = folder + "/store.json.tmp-000001";
+  put(live, "half written");
+  put(dead, "cut short");
+  // Another host's write in progress: its own open of the file, locked.
+  const int writer = ::open(live.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+  EXPECT_EQ(Files::removeLeftoverTemporaryFilesBelow(folder), 1u);
+  EXPECT_EQ(contents(live), "half written");
+  EXPECT_FALSE(Files::exists(dead));
+  // Once the writer is gone (a crash drops its lock too) it is a leftover.
+  ::close(writer);
+  EXPECT_EQ(Files::removeLeftoverTemporaryFilesIn(folder), 1u);
+  EXPECT_FALSE(Files::exists(live));
+}
+
+TEST(Files, WritesRacingAnotherLaunchsSweepAllLand) {
+  const std::string folder = scratch("racing");
+  const std::string path = folder + "/settings.json";
+  const std::string big(256 * 1024, 'k');
+  std::atomic<bool> writing{true};
+  std::thread sweeper([&] {
+    while (writing) Files::removeLeftoverTemporaryFilesIn(folder);
+  });
+  int failed = 0;
+  for (int i = 0; i < 200; ++i) {
+    const std::string text = std::to_string(i) + big;
+    if (auto written = Files::writeAtomically(path, text); !written) {
+      ADD_FAILURE() << "write " << i << ": " << written.error().description;
+      if (++failed == 3) break;
+    }
+  }
+  writing = false;
+  sweeper.join();
+  EXPECT_EQ(contents(path).substr(0, 3), "199");
 }
 
 TEST(Files, ReadFailsForAMissingFileAndForAFolder) {
