@@ -724,6 +724,9 @@ void CommunityDetailViewController::proposeDidEdited(const std::shared_ptr<UserT
           return;
         }
         KXToast::makeToast(kReplied, 0);
+        // The thread's count tells its floors: the accepted reply is one
+        // more, shown when the later floors bring it in.
+        if (me->article_) me->article_->setCommentCount(me->article_->commentCount() + 1);
         me->proposeViewController_->setCommentWillReply(nullptr);
         me->proposeViewController_->resetProposeContent();
         me->requestDataLoadmore();

@@ -171,6 +171,9 @@ void QuestionListCell::awakeFromNib() {
   labelContent->setTextColor(rgb(77, 77, 77));
   labelContent->setContentMode(UIViewContentMode::Center);
   labelContent->setDelegate(std::static_pointer_cast<QuestionListCell>(self()));
+  // A long press anywhere on a hall row collects its question; the text's own
+  // copy press would otherwise take it wherever the text is.
+  labelContent->setCopyEnabled(false);
   mainView->addSubview(labelContent);
   for (const std::shared_ptr<UIView>& v :
        {mainView, std::static_pointer_cast<UIView>(imageUser), std::static_pointer_cast<UIView>(labelUser),

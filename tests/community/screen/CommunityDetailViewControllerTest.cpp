@@ -530,8 +530,10 @@ TEST_F(ThreadReply, AReplyToFloorTwelveIsUploadedThenSentWithItsIdAndTheNextPage
   logInAs();
   routeReply(0);
   open(7);
+  const auto countBefore = screen->article()->commentCount();
   // The post, the load-earlier row, then floors from 7: floor 12 is row 7.
   replyToRow(7, "看懂了", true);
+  EXPECT_EQ(screen->article()->commentCount(), countBefore + 1) << "the thread counts the new floor";
   const auto sent = server.requestsTo("/mobile/sendComment.json");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_LT(positionOf("/upload/pic_upload.json"), positionOf("/mobile/sendComment.json"));
@@ -550,8 +552,10 @@ TEST_F(ThreadReply, AFailedReplyKeepsTheTextAndALoggedOutOneOpensTheLogin) {
   logInAs();
   routeReply(8);
   open();
+  const auto countBefore = screen->article()->commentCount();
   replyToRow(2, "没发出去", false);
   EXPECT_EQ(openAlertTitles(), std::vector<std::string>{"d8"});
+  EXPECT_EQ(screen->article()->commentCount(), countBefore);
   ASSERT_TRUE(answerAlert(0));
   EXPECT_EQ(screen->proposeViewController()->proposeText(), std::optional<std::string>("回复2楼：没发出去"));
   EXPECT_EQ(asked().size(), 1u);

@@ -10,13 +10,17 @@
 #include "kit/image/KXImageView.h"
 #include "kit/text/KXRemixView.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
+#include "platform/uikit/UIMenuController.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIWindow.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/model/UserTalking.h"
 #include "shell/hall/HallOverLoopback.h"
+#include "shell/hall/QuestionListCellDelegate.h"
 #include "shell/hall/ViewQuestion.h"
 #include "support/SettleMainQueue.h"
 
@@ -199,6 +203,34 @@ TEST_F(RowTest, AnswerCountsAndNames) {
     EXPECT_DOUBLE_EQ(cell->labelUser->frame().origin.x, n.x);
     EXPECT_EQ(cell->imageUser->isHidden(), !n.avatar);
   }
+}
+
+class PressLog : public QuestionListCellDelegate {
+ public:
+  void questionListCellDidLongPress(QuestionListCell&) override { ++presses; }
+  void questionListCellTouchUserHead(QuestionListCell&) override {}
+  void questionListCell(QuestionListCell&, bool) override {}
+  void questionListCellTouchedContentImage(QuestionListCell&, const std::shared_ptr<KXRemixImage>&) override {}
+  int presses = 0;
+};
+
+// The question text covers most of a row: a long press on it is the row's
+// (collecting), not a copy menu over the text.
+TEST_F(RowTest, ALongPressOnTheQuestionTextIsTheRows) {
+  auto window = UIWindow::create();
+  window->makeKeyAndVisible();
+  auto cell = makeCell();
+  ASSERT_NE(cell, nullptr);
+  cell->setCellContentWithViewQuestion(row(kLongText, ""), 3, true);
+  window->addSubview(cell);
+  auto log = std::make_shared<PressLog>();
+  cell->setDelegate(log);
+  const CGRect text = cell->labelContent->convertRectToView(cell->labelContent->bounds(), window);
+  ASSERT_FALSE(cell->labelContent->isHidden());
+  UIEventSimulator::longPress(window, CGPointMake(CGRectGetMidX(text), CGRectGetMidY(text)), 2.0);
+  EXPECT_EQ(log->presses, 1);
+  EXPECT_FALSE(UIMenuController::sharedMenuController()->isMenuVisible());
+  UIEventSimulator::resetForTesting();
 }
 
 }  // namespace
