@@ -683,8 +683,12 @@ Target backTarget() {
     Target& kind = centre.x < width / 4 ? atLeft : named;
     if ((&kind == &atLeft || saysBack) && (!kind.view || centre.y < kind.point.y)) kind = {control, centre, std::nullopt};
   }
-  if (atLeft.view) return atLeft;
+  // A control at the left but below the title bar (a list's first row
+  // of suggestions) gives way to one in the bar that says it goes back.
+  constexpr CGFloat kTitleBarBottom = 20 + 44;
+  if (atLeft.view && atLeft.point.y < kTitleBarBottom) return atLeft;
   if (named.view) return named;
+  if (atLeft.view) return atLeft;
   auto swipe = deeper ? navigation->interactivePopGestureRecognizer() : nullptr;
   if (swipe && swipe->isEnabled()) return {nullptr, {}, std::nullopt};
   return unreachable("no control at the left of the title bar of " + visibleScreenClass() +

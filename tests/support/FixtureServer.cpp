@@ -458,6 +458,8 @@ struct FixtureServer::Impl {
   };
 
   httplib::Server server;
+  // The largest request body kept; one above it is answered 413 and dropped.
+  std::size_t bodyLimit = std::numeric_limits<std::size_t>::max();
   bool started = false;  // start() and stop() run on the owner's thread
   int backlog = 0;       // 0: httplib's own
   std::thread listener;
@@ -665,15 +667,38 @@ FixtureServer::FixtureServer() : impl_(std::make_unique<Impl>()) {
   // Every path, newlines included (httplib matches the decoded path).
   const std::string anyPath = "[\\s\\S]*";
   httplib::Server::Handler withoutBody = [impl](const httplib::Request& req, httplib::Response& res) {
+    if (req.body.size() > impl->bodyLimit) {
+      t_receivedHeaders.clear();
+      res.status = 413;
+      res.set_content("request body too large", "text/plain");
+      return;
+    }
     impl->serve(req, res, req.body);
   };
   httplib::Server::HandlerWithContentReader withBody = [impl](const httplib::Request& req, httplib::Response& res,
                                                               const httplib::ContentReader& reader) {
+    // httplib applies no length limit to a body read through a content
+    // reader, so the limit is kept here: what lies beyond it is read and
+    // dropped, never held, and the request is neither served nor recorded.
     std::string body;
-    reader([&](const char* data, std::size_t length) {
-      body.append(data, length);
+    bool tooLarge = false;
+    const bool read = reader([&](const char* data, std::size_t length) {
+      if (tooLarge || length > impl->bodyLimit - body.size()) {
+        tooLarge = true;
+        body.clear();
+        body.shrink_to_fit();
+      } else {
+        body.append(data, length);
+      }
       return true;
     });
+    // httplib stops reading a body whose stated length passes the limit.
+    if (tooLarge || !read) {
+      t_receivedHeaders.clear();
+      res.status = tooLarge || res.status == 413 ? 413 : 400;
+      res.set_content("request body too large", "text/plain");
+      return;
+    }
     impl->serve(req, res, std::move(body));
   };
   server.Get(anyPath, withoutBody);
@@ -704,6 +729,7 @@ void FixtureServer::keepConnectionsAlive(int idleSeconds, int backlog) {
 void FixtureServer::limitBodies(std::size_t bytes) {
   if (impl_->started) throw Exception(kInternalInconsistencyException, "FixtureServer::limitBodies after start");
   impl_->server.set_payload_max_length(bytes);
+  impl_->bodyLimit = bytes;
 }
 
 Result<void> FixtureServer::start() { return start(0); }
