@@ -80,6 +80,10 @@ TEST(HostPhotoSearch, TheDemoScriptGoesFromTheCameraToTheAnswers) {
   ASSERT_TRUE(text.ok());
   auto steps = parseScript(*text);
   ASSERT_TRUE(steps.ok()) << steps.error().description;
+  // The road ends by going back from the answers and rating them; this
+  // test stays on the answers.
+  const auto leaving = std::find_if(steps->begin(), steps->end(), [](const auto& step) { return step.command == "back"; });
+  steps->erase(leaving, steps->end());
   ASSERT_FALSE(steps->empty());
   const std::string lastStep = "step-" + std::to_string(steps->back().line);
   // Then a finger swipes the answers to the next one.

@@ -1027,15 +1027,16 @@ TEST_F(HostRoad, ATypedQuestionWithAPickedGradeAndSubjectIsPosted) {
       "tap 搜索题目、知识点\n"
       "type 鸡兔同笼\n"
       "tap 搜索\n"
-      "wait 1\n"
-      // The results page's way to ask, below its two results.
-      "tap-at 160 238\n"
-      "wait 1\n"
+      // The results page's way to ask, in the bar that rises once it shows.
+      "wait-for 找不到答案？直接提问吧\n"
+      "tap-at 160 149\n"
       "type 鸡兔同笼，头共10个，脚共28只，鸡和兔各有几只？\n"
       "tap 选择年级和学科\n"
       "tap 初二\n"
       "tap 数学\n"
       "tap 发送\n"
+      // The bank's like question shows first; asked all the same.
+      "tap 没有我要的，继续提问\n"
       "wait 2\n");
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
   const auto posts = server->requestsTo("/mobile/addWenTi.json");

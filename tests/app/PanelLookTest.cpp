@@ -143,7 +143,7 @@ TEST(PanelLook, TheBoardPickerLiesOnItsPlateAndTheRewardPanelReads) {
       walk("tap 萌图吧");
       returnHome();
     }
-    if (walk("tap 搜索题目、知识点\ntype 鸡兔同笼\ntap 搜索\nwait 1\ntap-at 160 238\nwait 1\ntap 悬赏\nwait 1")) {
+    if (walk("tap 搜索题目、知识点\ntype 鸡兔同笼\ntap 搜索\nwait-for 找不到答案？直接提问吧\ntap-at 160 149\ntap 悬赏\nwait 1")) {
       auto panels = UIScreenProbe::findViews<PibbetSelectingView>();
       EXPECT_FALSE(panels.empty()) << "the reward panel is not on show\n" << UIScreenProbe::dump(true);
       if (!panels.empty()) {

@@ -6,6 +6,7 @@
 #include "account/banner/BaseBanner.h"
 #include "kit/image/KXImageViewPager.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UINib.h"
@@ -27,6 +28,10 @@ NibObjects buildBannerRow(const std::shared_ptr<KVCObject>&) {
   auto close = UIButton::create(CGRectMake(w - 35, 10, 30, 30));
   close->setTitle("×", UIControlStateNormal);
   close->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+  // A dark disc under the mark, so that it reads on any picture and on the
+  // blank row before the picture has come.
+  close->setBackgroundColor(UIColor::colorWithWhite(0, 0.5));
+  close->layer()->setCornerRadius(15);
   addScreenAction(*close, cell, &QuestionBannerCell::onClickClose, UIControlEventTouchUpInside);
   cell->contentView()->addSubview(close);
   cell->viewDelete = close;

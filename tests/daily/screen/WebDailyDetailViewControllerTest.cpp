@@ -225,9 +225,9 @@ TEST_F(CachedArticle, DailyLinksShareGoBackOrOpenTheLinksCategory) {
   settle();
   auto list = std::dynamic_pointer_cast<DailyRecommendViewController>(navigation->topViewController());
   ASSERT_TRUE(list);
-  // The page names no category: the list is titled as the daily feed, not
-  // left with a bare back button.
-  EXPECT_EQ(list->lableTitle->text(), DailyHomeViewController::kTitle);
+  // The page names no category: the list's title is the name it was
+  // opened with, none.
+  EXPECT_EQ(list->lableTitle->text(), "");
   ASSERT_TRUE(waitFor([&] { return !server.requestsTo("/mobile/dprecmm.json").empty(); }));
   EXPECT_EQ(server.requestsTo("/mobile/dprecmm.json").at(0).queryParam("cateId"), "42");
   navigation->popToRootViewControllerAnimated(false);

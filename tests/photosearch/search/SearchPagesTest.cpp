@@ -64,6 +64,15 @@ class SearchPagesOnTheEngine : public ::testing::Test {
     registerWeb();
     registerWebScreens();
     registerBankScreens();
+    // Three results a page, whatever is searched: two of the bank and one
+    // asked question.
+    Reply results = Reply::json(Value::parse(R"({"result":{"resultCode":{"code":0,"detail":"ok"},"value":{"questions":[)"
+                                          R"({"kind":"sys","id":"S1024","content":"已知三角形的两边长分别为3和5，求第三边的取值范围。"},)"
+                                          R"({"kind":"user","id":52001,"content":"第三边的范围怎么求？为什么要用两边之差？"},)"
+                                          R"({"kind":"sys","id":"S2048","content":"三角形三边关系：任意两边之和大于第三边。"}]}}})"));
+    // The page asks from its own origin.
+    results.headers.emplace_back("Access-Control-Allow-Origin", "*");
+    server.route("GET", kSearchRoute, results);
     // The bank page a result opens, live from the fixture server.
     server.route("GET", "/sysqa.html", Reply::text("<html><body>bank</body></html>", "text/html"));
     const std::string dir = MyWebCacheConfig().localCachePath();
