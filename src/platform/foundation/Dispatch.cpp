@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -168,17 +169,25 @@ void SerialQueue::sync(const DispatchBlock& block) {
       return;
     }
   }
+  // A block that throws on the queue's thread throws to its caller, as it
+  // does when it runs in place; the queue's thread goes on.
   std::mutex m;
   std::condition_variable cv;
   bool done = false;
+  std::exception_ptr thrown;
   async([&] {
-    block();
+    try {
+      block();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
     std::lock_guard g(m);
     done = true;
     cv.notify_all();
   });
   std::unique_lock lock(m);
   cv.wait(lock, [&] { return done; });
+  if (thrown) std::rethrow_exception(thrown);
 }
 
 bool SerialQueue::isCurrent() const {
