@@ -218,6 +218,40 @@ TEST_F(CommunityBlockList, TheStudyBoardAsksTheSavedGradeAndFiltersOnlyWhenIdle)
   SubjectManager::sharedManager()->setCommunitySelectedIndex(0);
 }
 
+// The study board's filter button lies over no row, at the top of the list
+// or scrolled into it; on the other boards the list has the whole page.
+TEST_F(CommunityBlockList, TheFilterButtonLiesOverNoRow) {
+  server.route("GET", kBoardPath, Reply::json(page(1, 10)));
+  for (const std::int64_t board : {std::int64_t{2}, std::int64_t{3}}) {
+    SCOPED_TRACE("board " + std::to_string(board));
+    auto screen = open(board);
+    screen->loadFirstPageData();
+    ASSERT_TRUE(settle(screen));
+    auto& table = *screen->contentTableView;
+    if (board != CommunityBlockViewController::kStudyBlock) {
+      EXPECT_TRUE(screen->buttonFilter->isHidden());
+      EXPECT_EQ(table.frame(), screen->view()->bounds());
+      continue;
+    }
+    ASSERT_FALSE(screen->buttonFilter->isHidden());
+    const CGRect button = screen->buttonFilter->convertRectToView(screen->buttonFilter->bounds(), nullptr);
+    const CGRect list = table.convertRectToView(table.bounds(), nullptr);
+    EXPECT_FALSE(CGRectIntersectsRect(button, list));
+    for (const CGFloat offset : {CGFloat{0}, CGFloat{150}, CGFloat{400}}) {
+      table.setContentOffset(CGPointMake(0, offset));
+      table.layoutIfNeeded();
+      const auto rows = table.visibleCells();
+      ASSERT_FALSE(rows.empty());
+      for (const auto& row : rows) {
+        const CGRect shown = CGRectIntersection(row->convertRectToView(row->bounds(), nullptr), list);
+        EXPECT_FALSE(CGRectIntersectsRect(shown, button)) << "at offset " << offset;
+      }
+    }
+    // Still within the page: the list's last rows can be reached.
+    EXPECT_LE(table.frame().origin.y + table.frame().size.height, screen->view()->bounds().size.height);
+  }
+}
+
 TEST_F(CommunityBlockList, WithABannerTheHeadInRowOneOpensTopicZerosAuthor) {
   BannerCenter::setBannerConfigReaderForTesting([] {
     auto banner = std::make_shared<BaseBanner>();
