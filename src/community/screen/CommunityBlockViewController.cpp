@@ -70,9 +70,9 @@ CommunityBlockViewController::~CommunityBlockViewController() {
   if (firstLoadView_) firstLoadView_->setDelegate(std::weak_ptr<FirstLoadViewDelegate>());
 }
 
-// The interface file: the topic table over the whole page and, on the study
-// board, a bar above it holding the filter button, so that the button never
-// lies over a row's grade tag or text.
+// The interface file: the topic table over the whole page and the filter
+// button, which the study board shows in a header row above its topics, so
+// that it never lies over a row's grade tag or text.
 std::shared_ptr<UIView> CommunityBlockViewController::buildPageView(
     const std::shared_ptr<CommunityBlockViewController>& screen) {
   const CGRect bounds = UIScreen::mainScreen()->bounds();
@@ -84,8 +84,6 @@ std::shared_ptr<UIView> CommunityBlockViewController::buildPageView(
   root->addSubview(table);
   auto bar = UIView::create(CGRectMake(0, 0, bounds.size.width, kFilterBarHeight));
   bar->setBackgroundColor(UIColor::whiteColor());
-  bar->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
-  root->addSubview(bar);
   auto filter = UIButton::create(CGRectMake(bounds.size.width - kFilterButtonWidth - 10,
                                             (kFilterBarHeight - kFilterButtonHeight) / 2, kFilterButtonWidth,
                                             kFilterButtonHeight));
@@ -96,6 +94,7 @@ std::shared_ptr<UIView> CommunityBlockViewController::buildPageView(
   filter->titleLabel()->setFont(UIFont::systemFontOfSize(14));
   filter->layer()->setCornerRadius(kFilterButtonHeight / 2);
   bar->addSubview(filter);
+  table->setTableHeaderView(bar);
   if (screen) {
     screen->setView(root);
     screen->contentTableView = table;
@@ -107,10 +106,9 @@ std::shared_ptr<UIView> CommunityBlockViewController::buildPageView(
 
 void CommunityBlockViewController::showFilterButton(bool shown) {
   buttonFilter->setHidden(!shown);
-  if (const auto bar = buttonFilter->superview(); bar && bar != view()) bar->setHidden(!shown);
-  const CGFloat top = shown ? kFilterBarHeight : 0;
-  const CGRect page = view()->bounds();
-  contentTableView->setFrame(CGRectMake(0, top, page.size.width, page.size.height - top));
+  // The table holds the row while it shows; a board without the button
+  // never shows it again.
+  if (!shown) contentTableView->setTableHeaderView(nullptr);
 }
 
 void CommunityBlockViewController::registerClass() {

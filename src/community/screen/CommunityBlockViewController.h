@@ -127,8 +127,7 @@ class CommunityBlockViewController : public BaseViewController,
 
  protected:
   std::shared_ptr<CommunityBlockViewController> self() { return sharedFromThisAs<CommunityBlockViewController>(); }
-  // Shows or hides the filter button with its bar, the table taking the
-  // room the bar leaves.
+  // Shows or hides the filter button with its header row.
   void showFilterButton(bool shown);
   // The banner row shows while the banner wants to.
   virtual bool showsBanner() const;
