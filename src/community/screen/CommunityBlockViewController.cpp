@@ -21,6 +21,8 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "qa/subject/SubjectManager.h"
@@ -30,7 +32,9 @@
 namespace kelvo {
 namespace {
 
-constexpr CGFloat kFilterButtonSide = 50;
+constexpr CGFloat kFilterBarHeight = 40;
+constexpr CGFloat kFilterButtonWidth = 60;
+constexpr CGFloat kFilterButtonHeight = 28;
 
 std::string detailText(const std::shared_ptr<ServiceResultObject>& result) {
   return result && result->detail ? *result->detail : std::string();
@@ -66,8 +70,9 @@ CommunityBlockViewController::~CommunityBlockViewController() {
   if (firstLoadView_) firstLoadView_->setDelegate(std::weak_ptr<FirstLoadViewDelegate>());
 }
 
-// The interface file: the topic table over the whole page and the round
-// filter button at its bottom right.
+// The interface file: the topic table over the whole page and the filter
+// button, which the study board shows in a header row above its topics, so
+// that it never lies over a row's grade tag or text.
 std::shared_ptr<UIView> CommunityBlockViewController::buildPageView(
     const std::shared_ptr<CommunityBlockViewController>& screen) {
   const CGRect bounds = UIScreen::mainScreen()->bounds();
@@ -77,15 +82,19 @@ std::shared_ptr<UIView> CommunityBlockViewController::buildPageView(
   table->setBackgroundColor(UIColor::clearColor());
   table->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   root->addSubview(table);
-  auto filter = UIButton::create(CGRectMake(bounds.size.width - kFilterButtonSide - 15,
-                                            root->bounds().size.height - kFilterButtonSide - 15, kFilterButtonSide,
-                                            kFilterButtonSide));
-  filter->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleTopMargin);
+  auto bar = UIView::create(CGRectMake(0, 0, bounds.size.width, kFilterBarHeight));
+  bar->setBackgroundColor(UIColor::whiteColor());
+  auto filter = UIButton::create(CGRectMake(bounds.size.width - kFilterButtonWidth - 10,
+                                            (kFilterBarHeight - kFilterButtonHeight) / 2, kFilterButtonWidth,
+                                            kFilterButtonHeight));
+  filter->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
   filter->setBackgroundColor(UIColor::colorWithRed(0.16, 0.5, 0.75, 1));
   filter->setTitle(std::string("筛选"), UIControlStateNormal);
   filter->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  filter->layer()->setCornerRadius(kFilterButtonSide / 2);
-  root->addSubview(filter);
+  filter->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+  filter->layer()->setCornerRadius(kFilterButtonHeight / 2);
+  bar->addSubview(filter);
+  table->setTableHeaderView(bar);
   if (screen) {
     screen->setView(root);
     screen->contentTableView = table;
@@ -93,6 +102,13 @@ std::shared_ptr<UIView> CommunityBlockViewController::buildPageView(
     addScreenAction(*filter, screen, &CommunityBlockViewController::onButtonFilter, UIControlEventTouchUpInside);
   }
   return root;
+}
+
+void CommunityBlockViewController::showFilterButton(bool shown) {
+  buttonFilter->setHidden(!shown);
+  // The table holds the row while it shows; a board without the button
+  // never shows it again.
+  if (!shown) contentTableView->setTableHeaderView(nullptr);
 }
 
 void CommunityBlockViewController::registerClass() {
@@ -131,7 +147,7 @@ void CommunityBlockViewController::initDataWithType() {
   articles_.clear();
   if (blockType_ == kStudyBlock) {
     gradeId_ = SubjectManager::sharedManager()->getCommunitySelectedIndex();
-    buttonFilter->setHidden(false);
+    showFilterButton(true);
     if (!studyObserved_) {
       studyObserved_ = true;
       observe(kSelectGrade, &CommunityBlockViewController::onSelectGrade);
@@ -139,7 +155,7 @@ void CommunityBlockViewController::initDataWithType() {
     }
   } else {
     gradeId_ = -1;
-    buttonFilter->setHidden(true);
+    showFilterButton(false);
   }
 }
 

@@ -127,6 +127,8 @@ class CommunityBlockViewController : public BaseViewController,
 
  protected:
   std::shared_ptr<CommunityBlockViewController> self() { return sharedFromThisAs<CommunityBlockViewController>(); }
+  // Shows or hides the filter button with its header row.
+  void showFilterButton(bool shown);
   // The banner row shows while the banner wants to.
   virtual bool showsBanner() const;
   // The topic of a table row, or null for the banner row and rows past the

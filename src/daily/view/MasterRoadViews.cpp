@@ -20,6 +20,9 @@ namespace {
 constexpr std::int64_t kNameColour = 0x7D939E;
 constexpr std::int64_t kBarColour = 0xD0D9E1;
 constexpr std::int64_t kFillColour = 0x50CCB6;
+// The bar's figures lie over the fill and over the bare bar at once: white
+// reads on neither, a deep shade of the fill reads on both.
+constexpr std::int64_t kFiguresColour = 0x1F5F55;
 
 }  // namespace
 
@@ -38,7 +41,7 @@ void ExpProgressView::initWithFrame(CGRect frame) {
   addSubview(viewLighted);
   label = UILabel::create(whole);
   label->setFont(UIFont::systemFontOfSize(10));
-  label->setTextColor(UIColor::whiteColor());
+  label->setTextColor(ColorExtension::colorWithHex(kFiguresColour, 1));
   label->setBackgroundColor(UIColor::clearColor());
   label->setTextAlignment(NSTextAlignment::Center);
   label->setText("0/0");

@@ -168,7 +168,13 @@ void DiscussVcProxy::addExtraInquiry(Entries& target) {
   const auto provider = DiscussProvider::getInstance();
   const auto& question = userAnswer_ ? userAnswer_->question : nullptr;
   if (auto row = provider->createQuestionDiscuss(question)) target.push_back(row);
-  for (auto& row : provider->createSupplyQuestionsDiscuss(supplyQuestions_, question)) target.push_back(row);
+  // A supplement belongs to the discussed answer's question as the entries
+  // do to the answer: with the answer on the row, whoever may copy the rest
+  // of the discussion (the answerer too) may copy the supplement's words.
+  for (auto& row : provider->createSupplyQuestionsDiscuss(supplyQuestions_, question)) {
+    row->answer = userAnswer_;
+    target.push_back(row);
+  }
   if (auto row = provider->createAnswerDiscuss(userAnswer_)) target.push_back(row);
 }
 

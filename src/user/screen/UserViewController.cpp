@@ -55,7 +55,10 @@ namespace {
 
 constexpr CGFloat kStatusBarHeight = 20;
 constexpr CGFloat kHomeTitleBarHeight = 44;
-constexpr CGFloat kBannerHeight = 44;
+// The banner lies over the status bar as the title bars do: its controls
+// fill the bar's height below the status bar, so that a toast placed over
+// the status bar (the home's toasts are, at y 37.5) never lies on its text.
+constexpr CGFloat kBannerHeight = kStatusBarHeight + kHomeTitleBarHeight;
 constexpr CGFloat kUpdatingSide = 24;
 constexpr CGFloat kRefreshHeight = 60;
 constexpr CGFloat kNameY = 96;
@@ -166,13 +169,13 @@ NibObjects buildUserHome(const std::shared_ptr<KVCObject>& owner) {
 
   auto banner = UIView::create(CGRectMake(0, 0, width, kBannerHeight));
   banner->setBackgroundColor(UIColor::colorWithRed(1, 0.96, 0.84, 1));
-  auto bind = UIButton::create(CGRectMake(0, 0, width - 44, kBannerHeight));
+  auto bind = UIButton::create(CGRectMake(0, kStatusBarHeight, width - 44, kHomeTitleBarHeight));
   bind->setTitle("绑定手机，账号更安全  去绑定 >", UIControlStateNormal);
   bind->titleLabel()->setFont(UIFont::systemFontOfSize(14));
   bind->setTitleColor(UIColor::colorWithRed(0.75, 0.45, 0.1, 1), UIControlStateNormal);
   addScreenAction(*bind, screen, &UserViewController::onButtonBindingPhoneTips, UIControlEventTouchUpInside);
   banner->addSubview(bind);
-  auto close = UIButton::create(CGRectMake(width - 44, 0, 44, kBannerHeight));
+  auto close = UIButton::create(CGRectMake(width - 44, kStatusBarHeight, 44, kHomeTitleBarHeight));
   close->setTitle("×", UIControlStateNormal);
   close->setTitleColor(UIColor::colorWithWhite(0.5, 1), UIControlStateNormal);
   addScreenAction(*close, screen, &UserViewController::onRemoveBindingPhoneTips, UIControlEventTouchUpInside);

@@ -30,6 +30,7 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIWindow.h"
 #include "qa/subject/SubjectManager.h"
 #include "service/CommunityOverLoopback.h"
@@ -216,6 +217,36 @@ TEST_F(CommunityBlockList, TheStudyBoardAsksTheSavedGradeAndFiltersOnlyWhenIdle)
   EXPECT_EQ(screen->articles().front()->articleID(), 21);
   NotificationCenter::defaultCenter()->removeObserver(token);
   SubjectManager::sharedManager()->setCommunitySelectedIndex(0);
+}
+
+// The study board's filter button lies over no row, at the top of the list
+// or scrolled into it; the other boards show no button.
+TEST_F(CommunityBlockList, TheFilterButtonLiesOverNoRow) {
+  server.route("GET", kBoardPath, Reply::json(page(1, 10)));
+  for (const std::int64_t board : {std::int64_t{2}, std::int64_t{3}}) {
+    SCOPED_TRACE("board " + std::to_string(board));
+    auto screen = open(board);
+    screen->loadFirstPageData();
+    ASSERT_TRUE(settle(screen));
+    auto& table = *screen->contentTableView;
+    if (board != CommunityBlockViewController::kStudyBlock) {
+      EXPECT_FALSE(UIScreenProbe::isVisible(screen->buttonFilter));
+      continue;
+    }
+    ASSERT_TRUE(UIScreenProbe::isVisible(screen->buttonFilter));
+    const CGRect list = table.convertRectToView(table.bounds(), nullptr);
+    for (const CGFloat offset : {CGFloat{0}, CGFloat{150}, CGFloat{400}}) {
+      table.setContentOffset(CGPointMake(0, offset));
+      table.layoutIfNeeded();
+      const CGRect button = screen->buttonFilter->convertRectToView(screen->buttonFilter->bounds(), nullptr);
+      const auto rows = table.visibleCells();
+      ASSERT_FALSE(rows.empty());
+      for (const auto& row : rows) {
+        const CGRect shown = CGRectIntersection(row->convertRectToView(row->bounds(), nullptr), list);
+        EXPECT_FALSE(CGRectIntersectsRect(shown, button)) << "at offset " << offset;
+      }
+    }
+  }
 }
 
 TEST_F(CommunityBlockList, WithABannerTheHeadInRowOneOpensTopicZerosAuthor) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "daily/view/MasterRoadView.h"
 #include "daily/view/MasterRoadViews.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
@@ -69,6 +73,29 @@ TEST(ExpProgress, FillsByTheShareAchievedAndReadsDoneAtTheRequirement) {
     EXPECT_EQ(bar->label->text(), row.text);
     EXPECT_EQ(bar->curNum(), row.kept);
     EXPECT_EQ(bar->maxNum(), row.maximum);
+  }
+}
+
+// WCAG's relative luminance of an opaque colour.
+double luminance(const UIColor& colour) {
+  const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+double contrast(const UIColor& a, const UIColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The figures stand half over the fill and half over the bare bar: they
+// read on both.
+TEST(ExpProgress, TheFiguresReadOverTheFillAndTheBareBar) {
+  auto bar = ExpProgressView::create(CGRectMake(0, 0, 100, 16));
+  bar->resetProgress(1, 2);
+  const UIColor text = bar->label->textColor();
+  for (const auto& under : {bar->viewLighted, bar->viewBackground}) {
+    ASSERT_TRUE(under->backgroundColor());
+    EXPECT_GE(contrast(text, *under->backgroundColor()), 3.0);
   }
 }
 

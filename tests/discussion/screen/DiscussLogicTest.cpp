@@ -15,6 +15,7 @@
 #include "discussion/screen/VipRefreshView.h"
 #include "kit/control/KXSimpleTextSpaceView.h"
 #include "kit/modal/KXAlertView.h"
+#include "kit/text/KXRemixView.h"
 #include "kit/modal/KXAlertViewManager.h"
 #include "kit/modal/KXLoadingView.h"
 #include "kit/modal/KXLoadingViewManager.h"
@@ -95,6 +96,35 @@ TEST_F(DiscussLogic, EmptyFirstPageShowsTheQuestionSupplementsAnswerAndSpecialRo
   auto screen = open();
   EXPECT_EQ(rowsOf(*screen), (Rows{"Q", "S", "A", "*"}));
   EXPECT_TRUE(screen->adapter()->isAllLoaded());
+}
+
+// The asker's supplement, as another user's words, may be copied by the
+// answerer as the question may; a third party copies only the question.
+TEST_F(DiscussLogic, TheAnswererMayCopyTheSupplementAThirdPartyMayNot) {
+  auto third = std::make_shared<User>();
+  third->userId = "778";
+  struct Case {
+    const char* viewer;
+    std::shared_ptr<User> answerer;
+    bool copies;
+  };
+  for (const auto& c : std::vector<Case>{{"the answerer", me, true}, {"a third party", third, false}}) {
+    SCOPED_TRACE(c.viewer);
+    answer->answerer = c.answerer;
+    server.route("GET", kDetail, Reply::json(detail(entries(3, 1), kOtherUserId)));
+    auto screen = open();
+    ASSERT_EQ(rowsOf(*screen), (Rows{"Q", "S", "A", "1", "2", "3", "*"}));
+    const auto copies = [&](const std::string& text) {
+      const auto views = UIScreenProbe::findViewsWithText(text);
+      auto remix = views.empty() ? nullptr : std::dynamic_pointer_cast<KXRemixView>(views.front());
+      EXPECT_TRUE(remix) << text;
+      return remix && remix->copyEnabled();
+    };
+    EXPECT_EQ(copies("补充一下"), c.copies);
+    EXPECT_TRUE(copies("题目"));
+    nav->popToRootViewControllerAnimated(false);
+    RunLoop::main().advance(1);
+  }
 }
 
 TEST_F(DiscussLogic, OverlappingEarlierPageAddsOnlyNewEntries) {

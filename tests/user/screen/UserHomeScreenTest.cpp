@@ -24,13 +24,17 @@
 #include "foundation/util/StringStyle.h"
 #include "kit/image/ImagePreView.h"
 #include "kit/image/KXImageView.h"
+#include "kit/modal/KXToastBaseView.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UITableView.h"
+#include "platform/uikit/UIWindow.h"
 #include "shell/base/pageforward/KXPageForwardDelegate.h"
 #include "shell/base/pageforward/KXPageForwardManager.h"
 #include "shell/base/pageforward/KXPageForwardVCConfig.h"
@@ -401,6 +405,72 @@ TEST_F(UserHomeScreen, TheAvatarUploadReportsItsOutcome) {
   EXPECT_EQ(eventIds(), (std::vector<std::string>{"1102"}));
   // The refused picture gives way to the previous one.
   EXPECT_EQ(home->userHeaderView->imageViewAvatar->image()->size().width, 4);
+}
+
+// Where a label's letters lie on the screen, whichever window holds it.
+CGRect lettersOnScreen(const UILabel& label) {
+  CGRect rect = label.convertRectToView(label.textRectForBounds(label.bounds(), label.numberOfLines()), nullptr);
+  if (const auto window = label.window()) {
+    rect.origin.x += window->frame().origin.x;
+    rect.origin.y += window->frame().origin.y;
+  }
+  return rect;
+}
+
+// The upload's toast lies at the top of the screen; with the bind-phone
+// banner there or not, it covers none of the letters of the banner and the
+// title bar.
+TEST_F(UserHomeScreen, TheAvatarToastCoversNoTextAtTheTop) {
+  for (const bool banner : {false, true}) {
+    SCOPED_TRACE(banner ? "with the banner" : "without the banner");
+    const std::size_t asked = myInfoRequests();
+    open();
+    ASSERT_TRUE(waitFor([&] { return myInfoRequests() > asked && !home->is_loading(); }));
+    if (banner) {
+      me->contactsMsg.reset();
+      home->showTips();
+    }
+    ASSERT_EQ(home->isBindingPhoneTipsShown(), banner);
+    server.route("POST", "/mobile/updateHeadIcon.json", Reply::json(envelope(0)));
+    routeUpload(0);
+    home->userHeaderView->selectImageCallBack(picture(4));
+    ASSERT_TRUE(waitFor([&] { return !shownToastTexts().empty(); }));
+
+    std::vector<std::shared_ptr<UILabel>> toasts, texts;
+    for (const auto& window : UIApplication::sharedApplication()->windows()) {
+      if (window->windowLevel() == UIWindowLevelStatusBar && !window->isHidden()) {
+        for (const auto& view : window->subviews()) {
+          if (std::dynamic_pointer_cast<KXToastBaseView>(view) && !view->subviews().empty()) {
+            if (auto label = std::dynamic_pointer_cast<UILabel>(view->subviews().front())) toasts.push_back(label);
+          }
+        }
+        continue;
+      }
+      for (const auto& label : UIScreenProbe::findViews<UILabel>(window)) {
+        if (UIScreenProbe::isVisible(label) && !label->text().empty()) texts.push_back(label);
+      }
+      for (const auto& button : UIScreenProbe::findViews<UIButton>(window)) {
+        if (UIScreenProbe::isVisible(button) && !button->titleLabel()->text().empty()) {
+          texts.push_back(button->titleLabel());
+        }
+      }
+    }
+    ASSERT_EQ(toasts.size(), 1u);
+    const CGRect toast = lettersOnScreen(*toasts.front());
+    std::size_t atTop = 0;
+    for (const auto& label : texts) {
+      const CGRect letters = lettersOnScreen(*label);
+      if (letters.origin.y > 100) continue;
+      ++atTop;
+      EXPECT_FALSE(CGRectIntersectsRect(toast, letters)) << "over \"" << label->text() << "\"";
+    }
+    EXPECT_GE(atTop, banner ? 4u : 2u);  // feedback and settings, and the banner's two
+
+    RunLoop::main().advance(3);
+    home->removeBindingPhoneTips();
+    navigation->popToRootViewControllerAnimated(false);
+    RunLoop::main().advance(1);
+  }
 }
 
 // The avatar and its camera badge both answer: a tap on the picture shows it
