@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -145,7 +146,60 @@ webengine::Engine* WebEngineLoader::engine() {
   return engine_;
 }
 
-bool WebEngineLoader::start() {
+void WebEngineLoader::startPrewarm(std::function<bool()> busy) {
+  if (prewarmSource_) return;
+  RunLoop::ExternalSource source;
+  source.pump = [this, busy = std::move(busy)] {
+    // A page open took every step itself (and while it is open the loop
+    // never looks idle). Otherwise one step a turn, each when nothing else
+    // waits: a touch that comes between two steps is served before the next.
+    const bool pageOpen = engine_ && engine_->hasPages();
+    if (!pageOpen && (RunLoop::main().idleAhead() < kPrewarmIdleSeconds || (busy && busy()))) return;
+    if (prewarmStep()) stopPrewarm();
+  };
+  source.maxWait = [] { return kPrewarmCheckSeconds; };
+  source.quiet = [] { return true; };
+  prewarmSource_ = RunLoop::main().addExternalSource(std::move(source));
+}
+
+void WebEngineLoader::stopPrewarm() {
+  if (prewarmSource_) RunLoop::main().removeExternalSource(std::exchange(prewarmSource_, 0));
+  if (moduleLoad_.joinable()) moduleLoad_.join();
+}
+
+bool WebEngineLoader::prewarmStep() {
+  if (engine_) return engine_->prewarm();
+  if (tried_) return true;
+  if (!moduleLoad_.joinable() && !moduleMapped_) {
+    if (!prepareEnvironment()) return true;
+    // The engine's libraries (some 90 MB) are mapped and relocated off the
+    // main thread. The module is never unloaded, so the handle is not kept:
+    // start() opens it again at no cost, or, coming first, waits for this
+    // load.
+    moduleLoad_ = std::thread([this, path = modulePath()] {
+      ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+      moduleMapped_ = true;
+    });
+    return false;
+  }
+  if (!moduleMapped_) return false;
+  moduleLoad_.join();
+  return engine() == nullptr;
+}
+
+bool WebEngineLoader::shutdown() {
+  stopPrewarm();
+  if (!engine_) return true;
+  if (engine_->hasPages()) return false;
+  RunLoop::main().removeExternalSource(std::exchange(engineSource_, 0));
+  delete std::exchange(engine_, nullptr);
+  tried_ = false;
+  return true;
+}
+
+bool WebEngineLoader::prepareEnvironment() {
+  if (environment_) return *environment_;
+  environment_ = false;
   const char* display = std::getenv("DISPLAY");
   if ((!display || !*display) && !startPrivateServer(error_)) return false;
   const double scale = UIScreen::mainScreen()->scale();
@@ -154,7 +208,13 @@ bool WebEngineLoader::start() {
   ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
   ::setenv("GSETTINGS_BACKEND", "memory", 0);
   ::setenv("GDK_SCALE", std::to_string(static_cast<int>(scale + 0.5)).c_str(), 0);
+  environment_ = true;
+  return true;
+}
 
+bool WebEngineLoader::start() {
+  if (!prepareEnvironment()) return false;
+  const double scale = UIScreen::mainScreen()->scale();
   void* module = ::dlopen(modulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     const char* why = ::dlerror();
@@ -179,7 +239,8 @@ bool WebEngineLoader::start() {
   source.pump = [engine] { engine->pump(); };
   source.wakeFd = engine->wakeFd();
   source.maxWait = [engine] { return engine->maxWait(); };
-  RunLoop::main().addExternalSource(std::move(source));
+  source.quiet = [engine] { return engine->quiet(); };
+  engineSource_ = RunLoop::main().addExternalSource(std::move(source));
   return true;
 }
 
