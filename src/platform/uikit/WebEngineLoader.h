@@ -69,8 +69,9 @@ class WebEngineLoader final : public webengine::EngineHost {
   WebEngineLoader() = default;
   bool start();
   // The display and the engine's environment, once; false (error_ says
-  // why) when there is no display to be had.
-  bool prepareEnvironment();
+  // why) when there is no display to be had; nullopt while a private X
+  // server is still starting and `wait` is false.
+  std::optional<bool> prepareEnvironment(bool wait);
 
   webengine::Engine* engine_ = nullptr;
   std::uint64_t engineSource_ = 0;

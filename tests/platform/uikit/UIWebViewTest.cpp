@@ -556,9 +556,12 @@ TEST(WebEngineLoading, APageOpenedAtAnyPointOfTheWarmUpLoads) {
     const char* name;
     // Steps taken before the page is made: until this holds (null: none).
     bool (*stepsUntil)();
+    // The process has no display: the first step starts a private X server.
+    bool noDisplay = false;
   } rows[] = {
       {"before the warm-up", nullptr},
       {"while the module is being mapped", [] { return true; }},
+      {"while a private X server starts", [] { return true; }, true},
       {"once the engine is made", [] { return WebEngineLoader::shared().loadedEngine() != nullptr; }},
       {"while the web process starts", [] { return false; }},
   };
@@ -567,6 +570,7 @@ TEST(WebEngineLoading, APageOpenedAtAnyPointOfTheWarmUpLoads) {
     EXPECT_EXIT(
         {
           auto& loader = WebEngineLoader::shared();
+          if (row.noDisplay) ::unsetenv("DISPLAY");
           if (row.stepsUntil) {
             // Each step returns at once; the one that maps the module only
             // begins it. "Until false": every step, the last starting the web
