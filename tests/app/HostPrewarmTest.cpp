@@ -4,7 +4,6 @@
 // process of its own.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,19 +16,11 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/WebEngineLoader.h"
+#include "support/EngineMapped.h"
 #include "support/FixtureServer.h"
 
 namespace kelvo::host {
 namespace {
-
-bool engineMapped() {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    if (line.find("webkit") != std::string::npos) return true;
-  }
-  return false;
-}
 
 struct Seen {
   // The launch steps (and "started") at which the engine was mapped.
@@ -56,7 +47,7 @@ Seen runWithPrewarm(bool prewarm) {
   EXPECT_TRUE(script.ok());
   runApplication(out, err, *script, [&](const std::string& step) {
     if (!step.starts_with("step-")) {
-      if (engineMapped()) seen.mappedAt.push_back(step);
+      if (testing::webEngineMapped()) seen.mappedAt.push_back(step);
       // The host draws its first picture of the screen here.
       if (step == "started") seen.firstScreenDrawn = UIScreen::mainScreen()->snapshotImage() != nullptr;
       return;
@@ -67,7 +58,7 @@ Seen runWithPrewarm(bool prewarm) {
   });
   hosts.reset();
   seen.engineLeft = loader.loadedEngine() != nullptr;
-  seen.mappedAfter = engineMapped();
+  seen.mappedAfter = testing::webEngineMapped();
   return seen;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UIWindow.h"
 #include "platform/uikit/WebEngineLoader.h"
+#include "support/EngineMapped.h"
 #include "support/FixtureServer.h"
 #include "support/PixelTesting.h"
 #include "support/TestSandbox.h"
@@ -494,16 +495,6 @@ TEST(WebEngineLoading, ProcessWithoutWebViewsMapsNoEngine) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// Whether the process has the engine's libraries mapped.
-bool engineMapped() {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    if (line.find("webkit") != std::string::npos) return true;
-  }
-  return false;
-}
-
 // A fresh view loads a small page: 0 when it shows it, else what went wrong.
 int showsAPage(UIWebView& view) {
   auto recorder = std::make_shared<Recorder>();
@@ -538,7 +529,7 @@ TEST(WebEngineLoading, AWarmUpWaitsWhileTheApplicationIsBusyThenStartsTheEngine)
         bool ran = false;
         RunLoop::main().post([&] { ran = true; });
         RunLoop::main().runFor(4 * WebEngineLoader::kPrewarmCheckSeconds);
-        const bool waited = ran && !engineMapped() && !loader.loadedEngine();
+        const bool waited = ran && !testing::webEngineMapped() && !loader.loadedEngine();
         const bool notPending = RunLoop::main().idleAhead() == std::numeric_limits<double>::infinity();
         busy = false;
         const bool started = RunLoop::main().runUntil(warm, kFirstLoadSeconds);
