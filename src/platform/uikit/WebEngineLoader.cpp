@@ -49,7 +49,7 @@ std::optional<StartingServer> startingServer;
 constexpr auto kServerStartLimit = std::chrono::seconds(15);
 
 // Starts "Xvfb -displayfd" on a display number it picks, without waiting for
-// it (awaitPrivateServer does).
+// it (awaitPrivateServer does, and sets DISPLAY).
 bool launchPrivateServer(std::string& error) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -118,7 +118,6 @@ std::optional<bool> awaitPrivateServer(bool wait, std::string& error) {
   privateServer = started.pid;
   std::atexit(stopPrivateServer);
   ::setenv("DISPLAY", (":" + started.number).c_str(), 1);
-  ::setenv("GDK_BACKEND", "x11", 1);
   return true;
 }
 
@@ -202,22 +201,21 @@ bool WebEngineLoader::prewarmStep() {
   if (engine_) return engine_->prewarm();
   if (tried_) return true;
   if (!moduleLoad_.joinable() && !moduleMapped_) {
-    // A private X server comes up while the loop serves other work.
-    const auto ready = prepareEnvironment(false);
-    if (!ready) return false;
-    if (!*ready) return true;
+    if (!beginEnvironment()) return true;
     // The engine's libraries (some 90 MB) are mapped and relocated off the
-    // main thread. The module is never unloaded, so the handle is not kept:
-    // start() opens it again at no cost, or, coming first, waits for this
-    // load.
+    // main thread, while a private X server comes up. The module is never
+    // unloaded, so the handle is not kept: start() opens it again at no
+    // cost, or, coming first, waits for this load.
     moduleLoad_ = std::thread([this, path = modulePath()] {
       ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
       moduleMapped_ = true;
     });
     return false;
   }
-  if (!moduleMapped_) return false;
-  moduleLoad_.join();
+  const auto ready = prepareEnvironment(false);
+  if (ready && !*ready) return true;
+  if (!ready || !moduleMapped_) return false;
+  if (moduleLoad_.joinable()) moduleLoad_.join();
   return engine() == nullptr;
 }
 
@@ -231,14 +229,19 @@ bool WebEngineLoader::shutdown() {
   return true;
 }
 
-std::optional<bool> WebEngineLoader::prepareEnvironment(bool wait) {
-  if (environment_) return *environment_;
+bool WebEngineLoader::beginEnvironment() {
+  if (environmentBegun_) return environment_.value_or(true);
+  environmentBegun_ = true;
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
-    if (!startingServer && !launchPrivateServer(error_)) return environment_ = false;
-    const auto up = awaitPrivateServer(wait, error_);
-    if (!up) return std::nullopt;
-    if (!*up) return environment_ = false;
+    if (!launchPrivateServer(error_)) {
+      environment_ = false;
+      return false;
+    }
+    // Held in place for the server's number: a variable set later is then
+    // replaced where it stands, never added to a list another thread reads.
+    ::setenv("DISPLAY", "", 1);
+    ::setenv("GDK_BACKEND", "x11", 1);
   }
   const double scale = UIScreen::mainScreen()->scale();
   // The engine's own settings, unless the caller chose otherwise: no GPU
@@ -246,6 +249,17 @@ std::optional<bool> WebEngineLoader::prepareEnvironment(bool wait) {
   ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
   ::setenv("GSETTINGS_BACKEND", "memory", 0);
   ::setenv("GDK_SCALE", std::to_string(static_cast<int>(scale + 0.5)).c_str(), 0);
+  return true;
+}
+
+std::optional<bool> WebEngineLoader::prepareEnvironment(bool wait) {
+  if (environment_) return *environment_;
+  if (!beginEnvironment()) return false;
+  if (startingServer) {
+    const auto up = awaitPrivateServer(wait, error_);
+    if (!up) return std::nullopt;
+    if (!*up) return environment_ = false;
+  }
   return environment_ = true;
 }
 

@@ -68,14 +68,20 @@ class WebEngineLoader final : public webengine::EngineHost {
  private:
   WebEngineLoader() = default;
   bool start();
-  // The display and the engine's environment, once; false (error_ says
-  // why) when there is no display to be had; nullopt while a private X
-  // server is still starting and `wait` is false.
+  // Once: a private X server launched when the process has no display, and
+  // every variable the engine reads set (DISPLAY held for the server's
+  // number), before anything of the engine runs; false (error_ says why)
+  // when no server can be launched.
+  bool beginEnvironment();
+  // The display and the engine's environment ready; false (error_ says why)
+  // when there is no display to be had; nullopt while a private X server is
+  // still starting and `wait` is false.
   std::optional<bool> prepareEnvironment(bool wait);
 
   webengine::Engine* engine_ = nullptr;
   std::uint64_t engineSource_ = 0;
   bool tried_ = false;
+  bool environmentBegun_ = false;
   std::optional<bool> environment_;
   // The warm-up's module load and its end; its loop source (0: none).
   std::thread moduleLoad_;
