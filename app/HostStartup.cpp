@@ -26,6 +26,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/WebEngineLoader.h"
 #include "shell/app/AppDelegate.h"
 #include "shell/app/ApplicationRegistration.h"
 
@@ -33,6 +34,8 @@ namespace kelvo::host {
 namespace {
 
 constexpr double kStartupSeconds = 30;
+
+bool webEnginePrewarm = false;
 
 const char* const kSections[] = {
     KXSwitchConfig,       KXMasterInfoConfig, KXFullScreenAdsConfig,      KXActivityConfig,
@@ -121,6 +124,8 @@ bool storeLoginRecordIfNone(const DemoAccount& demo) {
   return true;
 }
 
+void setWebEnginePrewarm(bool on) { webEnginePrewarm = on; }
+
 Bytes deviceTokenForSandbox() {
   // The push service's token for this phone: stable for a sandbox.
   const Bytes half = Digest::md5(Sandbox::root());
@@ -166,6 +171,9 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
       exitCode = 1;
     }
     out << visibleScreen();
+    // The launch has settled and its screen is drawn: the engine comes up in
+    // the breaks of what follows, never while a request or the screen moves.
+    if (webEnginePrewarm) WebEngineLoader::shared().startPrewarm([] { return !settled(); });
     std::size_t snapsOfNothing = AVCaptureStillImageOutput::snapsOfNothingCount();
     for (const auto& step : script) {
       out << "> " << step.line << ": " << step.command << (step.argument.empty() ? "" : " " + step.argument) << "\n"
@@ -201,6 +209,7 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
   });
   *running = false;
   if (delegate) delegate->setStepObserver(nullptr);
+  if (webEnginePrewarm) WebEngineLoader::shared().shutdown();
   // An application that has ended does not launch again in the same
   // process: nothing of the script ran.
   if (!started) {

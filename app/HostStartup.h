@@ -49,6 +49,13 @@ bool storeLoginRecordIfNone(const DemoAccount& demo);
 // the first); empty when none is missing. The host's last line.
 std::string missingPicturesLine();
 
+// Whether a run warms the web engine up once the launch has settled and
+// its first screen is drawn, so that the first web page opens about as fast
+// as a later one; the run stops the warm-up at its end and ends an engine
+// no page holds. Off unless turned on (the host program turns it on): a run
+// that opens no page then maps no engine.
+void setWebEnginePrewarm(bool on);
+
 // Runs the application as above. Answers the process's exit code: 0 when
 // someone is logged in (or, `loggedOutIsFine`, whether or not) and every
 // script step ran, 1 otherwise (a failed step's line is written to `err`,

@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
       if (host::screenShowsAWindow()) picture(host::screenshotPathForStep(*options.screenshots, ++step, name));
     };
   }
+  host::setWebEnginePrewarm(true);
   const int code = host::runApplication(std::cout, std::cerr, script, afterStep, options.script.value_or(""),
                                         options.loggedOut);
   if (options.screenshot) picture(*options.screenshot);

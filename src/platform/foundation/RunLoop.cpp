@@ -352,7 +352,9 @@ void RunLoop::removeExternalSource(std::uint64_t id) {
 }
 
 double RunLoop::idleAhead() const {
-  if (!impl_->sources.empty()) return 0;
+  for (const auto& [id, source] : impl_->sources) {
+    if (!source->quiet || !source->quiet()) return 0;
+  }
   {
     std::lock_guard g(impl_->mutex);
     if (!impl_->immediate.empty()) return 0;

@@ -75,10 +75,14 @@ class RunLoop {
   // longer than `maxWait()` seconds (negative: no limit) so the other loop's
   // own timers are served. Several descriptors can be joined into one with
   // epoll. Main thread only; a source may remove itself from its pump.
+  // While `quiet` (null: never) says true, nothing the other loop has coming
+  // is work this loop's waiters wait for (an engine warming up with no page
+  // open, say): idleAhead() then looks past the source.
   struct ExternalSource {
     std::function<void()> pump;
     int wakeFd = -1;
     std::function<double()> maxWait;
+    std::function<bool()> quiet;
   };
   std::uint64_t addExternalSource(ExternalSource source);
   void removeExternalSource(std::uint64_t id);
@@ -86,7 +90,8 @@ class RunLoop {
   // Main thread. How long the loop would stay idle if nothing new came in:
   // 0 with an item posted, else the time to the earliest timed item the mode
   // allows (infinity with none). 0 as well while another event loop is served
-  // from this one, whose coming work this loop cannot see.
+  // from this one, whose coming work this loop cannot see, unless that
+  // source says it is quiet.
   double idleAhead() const;
 
   // Number of items waiting (immediate and timed); for tests.

@@ -1,8 +1,12 @@
 #include "platform/uikit/WebEngineLoader.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -32,9 +36,21 @@ void stopPrivateServer() {
   }
 }
 
-// Starts "Xvfb -displayfd" on a display number it picks and points DISPLAY
-// at it; the server is stopped by its pid when the process exits.
-bool startPrivateServer(std::string& error) {
+// A private X server started and not yet heard from: the read end of the
+// pipe it writes its display number to, and when it must have answered by.
+struct StartingServer {
+  pid_t pid = -1;
+  int fd = -1;
+  std::string number;
+  std::chrono::steady_clock::time_point deadline;
+};
+std::optional<StartingServer> startingServer;
+
+constexpr auto kServerStartLimit = std::chrono::seconds(15);
+
+// Starts "Xvfb -displayfd" on a display number it picks, without waiting for
+// it (awaitPrivateServer does, and sets DISPLAY).
+bool launchPrivateServer(std::string& error) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     error = "cannot make a pipe for the X server";
@@ -67,26 +83,41 @@ bool startPrivateServer(std::string& error) {
     ::_exit(127);
   }
   ::close(fds[1]);
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
+  startingServer = StartingServer{pid, fds[0], {}, std::chrono::steady_clock::now() + kServerStartLimit};
+  return true;
+}
+
+// Reads what the launched server has told of its display number, waiting
+// for it (`wait`) or taking only what is there. True once the server is up:
+// DISPLAY then points at it, and it is stopped by its pid when the process
+// exits; false (error says why) when it did not start within the limit;
+// nullopt while it is still starting and `wait` is false.
+std::optional<bool> awaitPrivateServer(bool wait, std::string& error) {
+  auto& server = *startingServer;
+  pollfd p{server.fd, POLLIN, 0};
   for (;;) {
-    if (::poll(&p, 1, 15000) <= 0) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(server.deadline -
+                                                                            std::chrono::steady_clock::now());
+    if (::poll(&p, 1, wait ? static_cast<int>(std::max<long>(0, left.count())) : 0) <= 0) {
+      if (!wait && left.count() > 0) return std::nullopt;
+      break;
+    }
     char c;
-    ssize_t n = ::read(fds[0], &c, 1);
+    ssize_t n = ::read(server.fd, &c, 1);
     if (n <= 0 || c == '\n') break;
-    number.push_back(c);
+    server.number.push_back(c);
   }
-  ::close(fds[0]);
-  if (number.empty()) {
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
+  ::close(server.fd);
+  const StartingServer started = *std::exchange(startingServer, std::nullopt);
+  if (started.number.empty()) {
+    ::kill(started.pid, SIGTERM);
+    ::waitpid(started.pid, nullptr, 0);
     error = "the X server did not start (is Xvfb installed?)";
     return false;
   }
-  privateServer = pid;
+  privateServer = started.pid;
   std::atexit(stopPrivateServer);
-  ::setenv("DISPLAY", (":" + number).c_str(), 1);
-  ::setenv("GDK_BACKEND", "x11", 1);
+  ::setenv("DISPLAY", (":" + started.number).c_str(), 1);
   return true;
 }
 
@@ -145,16 +176,96 @@ webengine::Engine* WebEngineLoader::engine() {
   return engine_;
 }
 
-bool WebEngineLoader::start() {
+void WebEngineLoader::startPrewarm(std::function<bool()> busy) {
+  if (prewarmSource_) return;
+  RunLoop::ExternalSource source;
+  source.pump = [this, busy = std::move(busy)] {
+    // A page open took every step itself (and while it is open the loop
+    // never looks idle). Otherwise one step a turn, each when nothing else
+    // waits: a touch that comes between two steps is served before the next.
+    const bool pageOpen = engine_ && engine_->hasPages();
+    if (!pageOpen && (RunLoop::main().idleAhead() < kPrewarmIdleSeconds || (busy && busy()))) return;
+    if (prewarmStep()) stopPrewarm();
+  };
+  source.maxWait = [] { return kPrewarmCheckSeconds; };
+  source.quiet = [] { return true; };
+  prewarmSource_ = RunLoop::main().addExternalSource(std::move(source));
+}
+
+void WebEngineLoader::stopPrewarm() {
+  if (prewarmSource_) RunLoop::main().removeExternalSource(std::exchange(prewarmSource_, 0));
+  if (moduleLoad_.joinable()) moduleLoad_.join();
+}
+
+bool WebEngineLoader::prewarmStep() {
+  if (engine_) return engine_->prewarm();
+  if (tried_) return true;
+  if (!moduleLoad_.joinable() && !moduleMapped_) {
+    if (!beginEnvironment()) return true;
+    // The engine's libraries (some 90 MB) are mapped and relocated off the
+    // main thread, while a private X server comes up. The module is never
+    // unloaded, so the handle is not kept: start() opens it again at no
+    // cost, or, coming first, waits for this load.
+    moduleLoad_ = std::thread([this, path = modulePath()] {
+      ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+      moduleMapped_ = true;
+    });
+    return false;
+  }
+  const auto ready = prepareEnvironment(false);
+  if (ready && !*ready) return true;
+  if (!ready || !moduleMapped_) return false;
+  if (moduleLoad_.joinable()) moduleLoad_.join();
+  return engine() == nullptr;
+}
+
+bool WebEngineLoader::shutdown() {
+  stopPrewarm();
+  if (!engine_) return true;
+  if (engine_->hasPages()) return false;
+  RunLoop::main().removeExternalSource(std::exchange(engineSource_, 0));
+  delete std::exchange(engine_, nullptr);
+  tried_ = false;
+  return true;
+}
+
+bool WebEngineLoader::beginEnvironment() {
+  if (environmentBegun_) return environment_.value_or(true);
+  environmentBegun_ = true;
   const char* display = std::getenv("DISPLAY");
-  if ((!display || !*display) && !startPrivateServer(error_)) return false;
+  if (!display || !*display) {
+    if (!launchPrivateServer(error_)) {
+      environment_ = false;
+      return false;
+    }
+    // Held in place for the server's number: a variable set later is then
+    // replaced where it stands, never added to a list another thread reads.
+    ::setenv("DISPLAY", "", 1);
+    ::setenv("GDK_BACKEND", "x11", 1);
+  }
   const double scale = UIScreen::mainScreen()->scale();
   // The engine's own settings, unless the caller chose otherwise: no GPU
   // compositing (an X server without GL), settings kept in memory only.
   ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
   ::setenv("GSETTINGS_BACKEND", "memory", 0);
   ::setenv("GDK_SCALE", std::to_string(static_cast<int>(scale + 0.5)).c_str(), 0);
+  return true;
+}
 
+std::optional<bool> WebEngineLoader::prepareEnvironment(bool wait) {
+  if (environment_) return *environment_;
+  if (!beginEnvironment()) return false;
+  if (startingServer) {
+    const auto up = awaitPrivateServer(wait, error_);
+    if (!up) return std::nullopt;
+    if (!*up) return environment_ = false;
+  }
+  return environment_ = true;
+}
+
+bool WebEngineLoader::start() {
+  if (!*prepareEnvironment(true)) return false;
+  const double scale = UIScreen::mainScreen()->scale();
   void* module = ::dlopen(modulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     const char* why = ::dlerror();
@@ -179,7 +290,8 @@ bool WebEngineLoader::start() {
   source.pump = [engine] { engine->pump(); };
   source.wakeFd = engine->wakeFd();
   source.maxWait = [engine] { return engine->maxWait(); };
-  RunLoop::main().addExternalSource(std::move(source));
+  source.quiet = [engine] { return engine->quiet(); };
+  engineSource_ = RunLoop::main().addExternalSource(std::move(source));
   return true;
 }
 

@@ -147,7 +147,7 @@ TEST(RunLoop, AnIdleLoopSleepsInsteadOfTurning) {
   useRealClock();
   // Every turn pumps the external sources, so the pump counts the turns.
   int turns = 0;
-  const auto id = RunLoop::main().addExternalSource({[&] { ++turns; }, -1, nullptr});
+  const auto id = RunLoop::main().addExternalSource({[&] { ++turns; }, -1, nullptr, nullptr});
   RunLoop::main().runFor(0.1);
   RunLoop::main().removeExternalSource(id);
   EXPECT_LE(turns, 3);
@@ -169,7 +169,7 @@ TEST(RunLoop, InputOnAnExternalSourceWakesTheLoopToPumpIt) {
                                                       while (::read(fds[0], &c, 1) == 1) received += c;
                                                       if (received == "go") RunLoop::main().stop();
                                                     },
-                                                    fds[0], nullptr});
+                                                    fds[0], nullptr, nullptr});
   ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
   std::thread writer([&] { ASSERT_EQ(::write(fds[1], "go", 2), 2); });
   EXPECT_TRUE(runReturnedByItsOwnStop());
@@ -189,7 +189,7 @@ TEST(RunLoop, AnExternalSourceBoundsTheIdleSleepAndMayRemoveItself) {
                                             RunLoop::main().removeExternalSource(id);
                                             RunLoop::main().stop();
                                           },
-                                          -1, [] { return 0.005; }});
+                                          -1, [] { return 0.005; }, nullptr});
   EXPECT_TRUE(runReturnedByItsOwnStop());
   EXPECT_EQ(pumps, 3);
   RunLoop::main().drain();
@@ -214,9 +214,16 @@ TEST(RunLoop, IdleAheadIsTheTimeToTheNextItemAndNoneWhileItCannotTell) {
   EXPECT_EQ(loop.idleAhead(), std::numeric_limits<double>::infinity());
   loop.setMode(RunLoopMode::Default);
   // Another event loop served from this one may have work at any time.
-  const std::uint64_t source = loop.addExternalSource({[] {}, -1, nullptr});
+  const std::uint64_t source = loop.addExternalSource({[] {}, -1, nullptr, nullptr});
   EXPECT_EQ(loop.idleAhead(), 0);
   loop.removeExternalSource(source);
+  // Unless it says it is quiet, for as long as it says so.
+  bool quiet = true;
+  const std::uint64_t warming = loop.addExternalSource({[] {}, -1, nullptr, [&] { return quiet; }});
+  EXPECT_DOUBLE_EQ(loop.idleAhead(), 1.5);
+  quiet = false;
+  EXPECT_EQ(loop.idleAhead(), 0);
+  loop.removeExternalSource(warming);
   later->invalidate();
   EXPECT_EQ(loop.idleAhead(), std::numeric_limits<double>::infinity());
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UIWindow.h"
+#include "platform/uikit/WebEngineLoader.h"
+#include "support/EngineMapped.h"
 #include "support/FixtureServer.h"
 #include "support/PixelTesting.h"
 #include "support/TestSandbox.h"
@@ -488,6 +491,115 @@ TEST(WebEngineLoading, ProcessWithoutWebViewsMapsNoEngine) {
         }
         testing::removeSandbox();
         std::_Exit(found == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A fresh view loads a small page: 0 when it shows it, else what went wrong.
+int showsAPage(UIWebView& view) {
+  auto recorder = std::make_shared<Recorder>();
+  view.setDelegate(recorder);
+  view.loadHTMLString("<p id='x'>warm</p>", "http://127.0.0.1/");
+  if (!RunLoop::main().runUntil([&] { return recorder->finished + static_cast<int>(recorder->errors.size()) > 0; },
+                                kFirstLoadSeconds)) {
+    return 10;
+  }
+  if (!recorder->errors.empty()) return 11;
+  return view.stringByEvaluatingJavaScriptFromString("document.getElementById('x').textContent") == "warm" ? 0 : 12;
+}
+
+// The engine is warm: started, and no longer counted as work the loop has
+// coming.
+bool warm() {
+  return WebEngineLoader::shared().loadedEngine() &&
+         RunLoop::main().idleAhead() == std::numeric_limits<double>::infinity();
+}
+
+// The warm-up waits while the application is busy, and never counts as work
+// the loop has coming, so a wait for an idle loop does not wait on it; once
+// let, it brings the engine up. In a process of its own, where no page has
+// started the engine yet.
+TEST(WebEngineLoading, AWarmUpWaitsWhileTheApplicationIsBusyThenStartsTheEngine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto& loader = WebEngineLoader::shared();
+        bool busy = true;
+        loader.startPrewarm([&] { return busy; });
+        bool ran = false;
+        RunLoop::main().post([&] { ran = true; });
+        RunLoop::main().runFor(4 * WebEngineLoader::kPrewarmCheckSeconds);
+        const bool waited = ran && !testing::webEngineMapped() && !loader.loadedEngine();
+        const bool notPending = RunLoop::main().idleAhead() == std::numeric_limits<double>::infinity();
+        busy = false;
+        const bool started = RunLoop::main().runUntil(warm, kFirstLoadSeconds);
+        testing::removeSandbox();
+        std::_Exit(!waited ? 1 : !notPending ? 2 : !started ? 3 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A page opened at any point of the warm-up loads and shows, and the rest of
+// the warm-up leaves it be.
+TEST(WebEngineLoading, APageOpenedAtAnyPointOfTheWarmUpLoads) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Row {
+    const char* name;
+    // Steps taken before the page is made: until this holds (null: none).
+    bool (*stepsUntil)();
+    // The process has no display: the first step starts a private X server.
+    bool noDisplay = false;
+  } rows[] = {
+      {"before the warm-up", nullptr},
+      {"while the module is being mapped", [] { return true; }},
+      {"while a private X server starts", [] { return true; }, true},
+      {"once the engine is made", [] { return WebEngineLoader::shared().loadedEngine() != nullptr; }},
+      {"while the web process starts", [] { return false; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EXIT(
+        {
+          auto& loader = WebEngineLoader::shared();
+          if (row.noDisplay) ::unsetenv("DISPLAY");
+          if (row.stepsUntil) {
+            // Each step returns at once; the one that maps the module only
+            // begins it. "Until false": every step, the last starting the web
+            // process.
+            while (!loader.prewarmStep() && !row.stepsUntil()) {
+            }
+          }
+          auto view = UIWebView::create(CGRectMake(0, 0, 200, 300));
+          const int shown = showsAPage(*view);
+          loader.startPrewarm();
+          const bool finished = RunLoop::main().runUntil([&] { return !loader.prewarming(); }, kFirstLoadSeconds);
+          const bool stillShows =
+              view->stringByEvaluatingJavaScriptFromString("document.getElementById('x').textContent") == "warm";
+          loader.stopPrewarm();
+          testing::removeSandbox();
+          std::_Exit(shown ? shown : !finished ? 1 : !stillShows ? 2 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// The engine ends once no page holds it, and a later page starts a fresh
+// one; a page still there keeps it.
+TEST(WebEngineLoading, ShutdownEndsAnEngineNoPageHolds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto& loader = WebEngineLoader::shared();
+        loader.startPrewarm();
+        const bool started = RunLoop::main().runUntil(warm, kFirstLoadSeconds);
+        const bool ended = loader.shutdown() && !loader.loadedEngine();
+        auto view = UIWebView::create(CGRectMake(0, 0, 200, 300));
+        const int shown = showsAPage(*view);
+        const bool kept = !loader.shutdown() && loader.loadedEngine() && showsAPage(*view) == 0;
+        view.reset();
+        const bool endedAfterPage = loader.shutdown() && !loader.loadedEngine();
+        testing::removeSandbox();
+        std::_Exit(!started ? 1 : !ended ? 2 : shown ? shown : !kept ? 3 : !endedAfterPage ? 4 : 0);
       },
       ::testing::ExitedWithCode(0), "");
 }

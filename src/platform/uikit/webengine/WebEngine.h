@@ -18,7 +18,7 @@
 namespace kelvo::webengine {
 
 // Bumped whenever a type below changes, so that a stale module is refused.
-inline constexpr int kInterfaceVersion = 3;
+inline constexpr int kInterfaceVersion = 4;
 
 struct EngineConfig {
   // Pixels per point of the screen the pages are drawn for.
@@ -136,8 +136,19 @@ class Page {
 class Engine {
  public:
   virtual ~Engine() = default;
-  // A page whose events go to `client` (not owned; outlives the page).
+  // A page whose events go to `client` (not owned; outlives the page). The
+  // first waits until the web process that pages share is up.
   virtual std::unique_ptr<Page> createPage(PageClient* client) = 0;
+  // Takes the next step toward that web process and returns at once; true
+  // once every step is taken (later calls do nothing). The process then
+  // comes up while pump() serves the engine; a page made meanwhile takes
+  // the steps left and waits only for what is left of the start.
+  virtual bool prewarm() = 0;
+  // Whether a page made by createPage is still there.
+  virtual bool hasPages() const = 0;
+  // No page is open and no start of the web process is under way: nothing
+  // the engine has coming is anyone's to wait for.
+  virtual bool quiet() const = 0;
 
   // Serves the engine's events that are ready, without blocking.
   virtual void pump() = 0;

@@ -368,7 +368,12 @@ class GtkEngine final : public Engine {
     }
   }
   ~GtkEngine() override {
-    if (anchor_) g_object_unref(anchor_);
+    if (anchor_) {
+      g_signal_handlers_disconnect_by_data(anchor_, this);
+      g_object_unref(anchor_);
+    }
+    g_signal_handlers_disconnect_by_data(cookies_, this);
+    g_object_unref(context_);
     g_main_context_release(g_main_context_default());
     if (epoll_ >= 0) close(epoll_);
   }
@@ -510,14 +515,38 @@ class GtkEngine final : public Engine {
     while (!done) g_main_context_iteration(nullptr, TRUE);
   }
 
-  WebKitWebView* anchorView() {
+  bool prewarm() override {
     if (!anchor_) {
       anchor_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, nullptr));
       g_object_ref_sink(anchor_);
-      // Its process running before any page is made in it.
-      webkit_web_view_load_html(anchor_, "", nullptr);
-      pumpUntil([&] { return !webkit_web_view_is_loading(anchor_); }, kAnchorSeconds);
+      // The empty document's load (the next step) is what starts the web
+      // process; its end, or the process ending, says the process is up.
+      g_signal_connect(anchor_, "load-changed",
+                       G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                         if (event == WEBKIT_LOAD_FINISHED) static_cast<GtkEngine*>(self)->anchorReady_ = true;
+                       }),
+                       this);
+      g_signal_connect(anchor_, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, gint, gpointer self) {
+                         static_cast<GtkEngine*>(self)->anchorReady_ = true;
+                       }),
+                       this);
+      return false;
     }
+    if (!anchorLoading_) {
+      anchorLoading_ = true;
+      webkit_web_view_load_html(anchor_, "", nullptr);
+    }
+    return true;
+  }
+  bool hasPages() const override { return !clients_.empty(); }
+  bool quiet() const override { return clients_.empty() && (!anchorLoading_ || anchorReady_); }
+
+  WebKitWebView* anchorView() {
+    while (!prewarm()) {
+    }
+    // Its process running before any page is made in it; a start under way
+    // is waited out here, not begun again.
+    pumpUntil([&] { return anchorReady_; }, kAnchorSeconds);
     return anchor_;
   }
   const EngineConfig& config() const { return config_; }
@@ -556,6 +585,10 @@ class GtkEngine final : public Engine {
   // fresh one on its first navigation, and a string loaded into it was then
   // asked for again by its base address, leaving a blank page.
   WebKitWebView* anchor_ = nullptr;
+  // The anchor's first load was asked for; it has ended (or its process
+  // has).
+  bool anchorLoading_ = false;
+  bool anchorReady_ = false;
   std::set<PageClient*> clients_;
   int epoll_ = -1;
   bool heardPage_ = false;
