@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "DemoRecords.h"
 #include "platform/foundation/Json.h"
 
 namespace kelvo::demo::qa {
@@ -34,10 +35,8 @@ long long now() {
 }
 
 std::string agoText(long long seconds) {
-  if (seconds < 60) return "刚刚";
-  if (seconds < 3600) return std::to_string(seconds / 60) + "分钟前";
-  if (seconds < 86400) return std::to_string(seconds / 3600) + "小时前";
-  return std::to_string(seconds / 86400) + "天前";
+  const std::int64_t at = nowMillis();
+  return demo::agoText(at - seconds * 1000, at);
 }
 
 Value freshened(Value record) {

@@ -29,8 +29,8 @@ bool truthy(const Value& record, const char* field);
 Value user(const DemoStore& store, const DemoContext& context, const std::string& userId);
 // Seconds since 1970, this machine's clock.
 long long now();
-// The text the service shows for a time `seconds` ago: "刚刚", "N分钟前",
-// "N小时前", "N天前".
+// The text the service shows for a time `seconds` ago, as agoText() of
+// DemoRecords.h writes it ("刚刚", "N分钟前", "N小时前", "N天前", a date).
 std::string agoText(long long seconds);
 // `record` with its "submitTimeString" brought up to date when it was made
 // by the service (it has "postedAt"); starting texts stay as written.

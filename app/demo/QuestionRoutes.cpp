@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "DemoRecords.h"
 #include "DemoRoutes.h"
 #include "QaRecords.h"
 #include "platform/foundation/Json.h"
@@ -350,6 +351,8 @@ Reply appraise(DemoStore& store, const DemoContext& context, const RecordedReque
 }  // namespace
 
 void addQuestionRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
+  // Questions keep seconds; "postedAt" makes each reply count its age from now.
+  settleStartingTimes(store, {{"question", "submitTime", 1000, "postedAt"}});
   routeTo(server, "/mobile/addWenTi.json", store, context, askQuestion);
   routeTo<const DemoStore>(server, "/mobile/qs-down.json", store, context, hall);
   routeTo<const DemoStore>(server, "/mobile/qs-up.json", store, context, hall);
