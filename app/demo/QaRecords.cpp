@@ -64,6 +64,17 @@ std::optional<Paging> requestedPaging(const testing::RecordedRequest& request) {
   return paging;
 }
 
+std::optional<std::vector<Value>> newestBy(const DemoStore& store, const char* kind, const std::string& userId,
+                                           const testing::RecordedRequest& request) {
+  const auto paging = requestedPaging(request);
+  if (!paging) return std::nullopt;
+  DemoStore::Query query;
+  query.equal.emplace_back("uId", userId);
+  query.offset = paging->offset;
+  query.limit = paging->limit;
+  return store.newest(kind, query);
+}
+
 std::vector<Value> page(const std::vector<Value>& records, const Paging& paging) {
   return page(records, paging.offset, paging.limit);
 }

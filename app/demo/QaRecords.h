@@ -51,6 +51,10 @@ inline constexpr const char* kBadPaging = "分页参数不对";
 // The request's paging; nullopt when a number is negative or beyond the
 // bounds above (refused with kBadPaging).
 std::optional<Paging> requestedPaging(const testing::RecordedRequest& request);
+// The records of a kind that `userId` posted ("uId"), newest first, the page
+// the request asks for; nullopt when its paging is refused (kBadPaging).
+std::optional<std::vector<Value>> newestBy(const DemoStore& store, const char* kind, const std::string& userId,
+                                           const testing::RecordedRequest& request);
 // The page of `records` `paging` asks for.
 std::vector<Value> page(const std::vector<Value>& records, const Paging& paging);
 Value toArray(const std::vector<Value>& records);

@@ -139,13 +139,9 @@ Reply questionDetail(const DemoStore& store, const DemoContext& context, const R
 Reply usersQuestions(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string userId = DemoContext::text(request, "userIdString");
   if (userId.empty()) return context.failure(kRefused, "缺少用户");
-  const auto paging = qa::requestedPaging(request);
-  if (!paging) return context.failure(kRefused, qa::kBadPaging);
-  DemoStore::Query query;
-  query.equal.emplace_back("uId", userId);
-  query.offset = paging->offset;
-  query.limit = paging->limit;
-  return context.ok({{"wenTis", qa::toArray(store.newest("question", query))}});
+  const auto questions = qa::newestBy(store, "question", userId, request);
+  if (!questions) return context.failure(kRefused, qa::kBadPaging);
+  return context.ok({{"wenTis", qa::toArray(*questions)}});
 }
 
 // The question `questionId` in `question` when `userId` asked it; else the
