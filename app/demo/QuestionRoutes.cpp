@@ -347,8 +347,10 @@ Reply appraise(DemoStore& store, const DemoContext& context, const RecordedReque
 }  // namespace
 
 void addQuestionRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
-  // Questions keep seconds; "postedAt" makes each reply count its age from now.
-  settleStartingTimes(store, {{"question", "submitTime", 1000, "postedAt"}});
+  // Questions keep seconds; "postedAt" makes each reply count its age from
+  // now. A starting teacher question still waiting keeps the clock it was
+  // written at ("currTime"), so it has waited as long as written.
+  settleStartingTimes(store, {{"question", "submitTime", 1000, "postedAt"}, {"question", "currTime", 1000}});
   routeTo(server, "/mobile/addWenTi.json", store, context, askQuestion);
   routeTo<const DemoStore>(server, "/mobile/qs-down.json", store, context, hall);
   routeTo<const DemoStore>(server, "/mobile/qs-up.json", store, context, hall);
