@@ -182,14 +182,10 @@ Reply followUp(DemoStore& store, const DemoContext& context, const RecordedReque
 // question answered; an answer whose question is gone is not listed.
 Reply answersBy(const DemoStore& store, const DemoContext& context, const std::string& userId,
                 const RecordedRequest& request) {
-  const auto paging = qa::requestedPaging(request);
-  if (!paging) return context.failure(kRefused, qa::kBadPaging);
-  DemoStore::Query query;
-  query.equal.emplace_back("uId", userId);
-  query.offset = paging->offset;
-  query.limit = paging->limit;
+  const auto answers = qa::newestBy(store, "answer", userId, request);
+  if (!answers) return context.failure(kRefused, qa::kBadPaging);
   Value list = Value::array();
-  for (const auto& answer : store.newest("answer", query)) {
+  for (const auto& answer : *answers) {
     const auto question = store.get("question", answer.value("questionId", ""));
     if (!question) continue;
     Value entry = qa::freshened(answer);

@@ -39,12 +39,14 @@ std::string agoText(std::int64_t thenMillis, std::int64_t now) {
 void settleStartingTimes(DemoStore& store, std::initializer_list<TimeField> fields) {
   const auto now = nowMillis();
   DemoStore::Hold hold(store);
-  for (const auto& [kind, field] : fields) {
+  for (const auto& [kind, field, unitMillis, alsoIn] : fields) {
     const std::string relativeKey = std::string(field) + "MinutesAgo";
     for (Value record : store.list(kind)) {
       auto minutes = record.find(relativeKey);
       if (minutes == record.end() || !minutes->is_number()) continue;
-      record[std::string(field)] = now - static_cast<std::int64_t>(minutes->get<double>() * kMinute);
+      const std::int64_t time = (now - static_cast<std::int64_t>(minutes->get<double>() * kMinute)) / unitMillis;
+      record[std::string(field)] = time;
+      if (!alsoIn.empty()) record[std::string(alsoIn)] = time;
       record.erase(relativeKey);
       store.put(kind, DemoStore::keyOf(record["id"]), record);
     }

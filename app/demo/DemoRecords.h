@@ -27,17 +27,21 @@ std::int64_t nowMillis();
 // "yyyy-MM-dd" in China's time (UTC+8).
 std::string agoText(std::int64_t thenMillis, std::int64_t nowMillis);
 
-// A time field of the records of a kind.
+// A time field of the records of a kind, kept in `unitMillis` milliseconds
+// a unit (1000: seconds); `alsoIn`, when not empty, is a second field given
+// the same time.
 struct TimeField {
   std::string_view kind;
   std::string_view field;
+  std::int64_t unitMillis = 1;
+  std::string_view alsoIn = {};
 };
 
 // Starting-data files give times as minutes before the store's first use
 // ("<field>MinutesAgo", a number): for each of `fields`, each record of its
-// kind holding one gets the field = now minus those minutes, in
-// milliseconds, and loses the relative key, so times stay put across runs on
-// one sandbox. Records without the key are left alone.
+// kind holding one gets the field = now minus those minutes, in the field's
+// unit, and loses the relative key, so times stay put across runs on one
+// sandbox. Records without the key are left alone.
 void settleStartingTimes(DemoStore& store, std::initializer_list<TimeField> fields);
 
 // The records from `offset` on, at most `limit` of them (a negative offset

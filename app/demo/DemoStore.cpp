@@ -24,17 +24,42 @@ constexpr const char* kSchema =
     "CREATE TABLE counters(kind TEXT PRIMARY KEY, last INTEGER NOT NULL);"
     "CREATE TABLE files(name TEXT PRIMARY KEY, type TEXT NOT NULL, data BLOB NOT NULL);";
 
-// The lists newest() makes walk these in order; a store of an older run gets
-// them when it is opened. Its queries write the expressions exactly so.
-constexpr const char* kIndexes =
-    "CREATE INDEX IF NOT EXISTS records_by_time ON records(kind, json_extract(body, '$.submitTime'));"
-    "CREATE INDEX IF NOT EXISTS records_by_user ON records(kind, json_extract(body, '$.uId'));"
-    // The hall filtered by grade and course, deep pages included.
-    "CREATE INDEX IF NOT EXISTS records_by_class ON records(kind, json_extract(body, '$.grade'),"
-    " json_extract(body, '$.course'), json_extract(body, '$.submitTime'));";
+// Top-level fields newest() filters and orders by most, each a column the
+// database computes from the record's JSON (generated, not stored), so that
+// an index holds them and a page is chosen from the index alone. A store of
+// an older run gains the columns when it is opened.
+struct FieldColumn {
+  const char* field;
+  const char* column;
+};
+constexpr FieldColumn kFieldColumns[] = {
+    {"submitTime", "field_submitTime"}, {"grade", "field_grade"},         {"course", "field_course"},
+    {"type", "field_type"},             {"awardPibbet", "field_awardPibbet"}, {"answerNum", "field_answerNum"},
+    {"uId", "field_uId"},
+};
 
-// The expression of a record's top-level field, as the indexes write it.
+// The lists newest() makes walk these in order, time and then seq, and find
+// every other field of the hall's filters in them; a store of an older run
+// gets them, in place of the indexes over expressions it had, when opened.
+constexpr const char* kIndexes =
+    "DROP INDEX IF EXISTS records_by_time;"
+    "DROP INDEX IF EXISTS records_by_user;"
+    "DROP INDEX IF EXISTS records_by_class;"
+    "CREATE INDEX IF NOT EXISTS records_in_time ON records(kind, field_submitTime, seq, field_type,"
+    " field_awardPibbet, field_answerNum);"
+    "CREATE INDEX IF NOT EXISTS records_of_user ON records(kind, field_uId, field_submitTime, seq);"
+    // The hall filtered by grade and course, deep pages included.
+    "CREATE INDEX IF NOT EXISTS records_of_class ON records(kind, field_grade, field_course, field_submitTime, seq,"
+    " field_type, field_awardPibbet, field_answerNum);"
+    "CREATE INDEX IF NOT EXISTS records_of_course ON records(kind, field_course, field_submitTime, seq, field_type,"
+    " field_awardPibbet, field_answerNum);";
+
+// The expression of a record's top-level field: its column when it has
+// one, else read from the JSON.
 std::string fieldOf(const std::string& field) {
+  for (const auto& known : kFieldColumns) {
+    if (field == known.field) return known.column;
+  }
   std::string quoted;
   for (char c : field) {
     quoted += c;
@@ -187,6 +212,7 @@ Result<std::unique_ptr<DemoStore>> DemoStore::open(const std::string& path, cons
     if (filled.error().code != kOpenError) return filled.error();
     return makeError(kErrorDomain, kOpenError, "the file " + path + " is not a demo store: " + filled.error().description);
   }
+  if (auto columns = store->keepFieldColumns(); !columns) return columns.error();
   if (!store->exec(kIndexes)) {
     return makeError(kErrorDomain, kOpenError, "the file " + path + " is not a demo store: " + sqlite3_errmsg(db));
   }
@@ -250,6 +276,32 @@ Result<void> DemoStore::loadStartingData(const std::string& dataDir) {
     }
   }
   if (!exec("COMMIT")) return fail(std::string("cannot write the demo store: ") + sqlite3_errmsg(db_));
+  return {};
+}
+
+Result<void> DemoStore::keepFieldColumns() {
+  const auto missing = [this] {
+    std::vector<const FieldColumn*> columns;
+    for (const auto& known : kFieldColumns) {
+      Statement found(db_, "SELECT count(*) FROM pragma_table_xinfo('records') WHERE name = ?");
+      found.bind(1, std::string_view(known.column));
+      if (found.step() && found.number(0) == 0) columns.push_back(&known);
+    }
+    return columns;
+  };
+  if (missing().empty()) return {};
+  try {
+    // Looked for again under the write lock: of two hosts opening an older
+    // store at once, one adds them.
+    Hold hold(*this);
+    for (const auto* known : missing()) {
+      const std::string sql = std::string("ALTER TABLE records ADD COLUMN ") + known->column +
+                              " GENERATED ALWAYS AS (json_extract(body, '$." + known->field + "')) VIRTUAL";
+      if (!exec(sql.c_str())) throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+  } catch (const std::runtime_error& error) {
+    return makeError(kErrorDomain, kOpenError, std::string("cannot add the list columns to the demo store: ") + error.what());
+  }
   return {};
 }
 
@@ -385,27 +437,25 @@ std::vector<Value> DemoStore::newest(std::string_view kind, const Query& query) 
   const long long limit = query.limit > 0 ? query.limit : -1LL;
   const long long offset = std::max(query.offset, 0LL);
   const std::string order = " DESC, seq DESC";
-  std::string sql;
-  if (query.anyOf.empty()) {
-    sql = "SELECT body FROM records WHERE " + matching(nullptr) + " ORDER BY " + time + order + " LIMIT ? OFFSET ?";
-    arguments.emplace_back(limit);
-    arguments.emplace_back(offset);
-  } else {
-    // Each group walks its own index in time order, as far as the page
-    // reaches; the page is then taken from their union. One query over all
-    // the groups at once walks every record of the kind instead.
-    std::string groups;
-    for (const auto& group : query.anyOf) {
-      groups += groups.empty() ? "" : " UNION ";
-      groups += "SELECT * FROM (SELECT seq, " + time + " AS t FROM records WHERE " + matching(&group) +
-                " ORDER BY t" + order + " LIMIT ?)";
-      arguments.emplace_back(limit < 0 ? -1LL : offset + limit);
-    }
-    sql = "SELECT body FROM records WHERE seq IN (SELECT seq FROM (" + groups + ") ORDER BY t" + order +
-          " LIMIT ? OFFSET ?) ORDER BY " + time + order;
-    arguments.emplace_back(limit);
-    arguments.emplace_back(offset);
+  // Each group walks its own index in time order, as far as the page
+  // reaches, reading the index alone (the filtered fields are columns of
+  // it); the page is then taken from their union, and only its records are
+  // read. One query over all the groups at once walks every record of the
+  // kind instead.
+  std::vector<const std::vector<std::pair<std::string, Value>>*> groups;
+  for (const auto& group : query.anyOf) groups.push_back(&group);
+  if (groups.empty()) groups.push_back(nullptr);
+  std::string walks;
+  for (const auto* group : groups) {
+    walks += walks.empty() ? "" : " UNION ";
+    walks += "SELECT * FROM (SELECT seq, " + time + " AS t FROM records WHERE " + matching(group) + " ORDER BY t" +
+             order + " LIMIT ?)";
+    arguments.emplace_back(limit < 0 ? -1LL : offset + limit);
   }
+  const std::string sql = "SELECT body FROM records WHERE seq IN (SELECT seq FROM (" + walks + ") ORDER BY t" +
+                          order + " LIMIT ? OFFSET ?) ORDER BY " + time + order;
+  arguments.emplace_back(limit);
+  arguments.emplace_back(offset);
 
   std::lock_guard lock(mutex_);
   Statement select(db_, sql.c_str());

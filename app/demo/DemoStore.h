@@ -77,7 +77,10 @@ class DemoStore {
   };
   // The records of a kind `query` keeps, newest first by their "submitTime"
   // (of one time, the one stored later first), the page it asks for. Runs in
-  // the database over indexed fields: no record outside the page is read.
+  // the database over indexed fields: the page is chosen from an index of
+  // them ("submitTime", "grade", "course", "type", "awardPibbet",
+  // "answerNum", "uId"), and no record outside the page is read (words are
+  // looked for in the records themselves).
   std::vector<Value> newest(std::string_view kind, const Query& query) const;
 
   // Inserts or replaces. A write the database refuses (a full disk, a store
@@ -143,6 +146,9 @@ class DemoStore {
   // Runs a write statement; throws std::runtime_error naming `what` when the
   // database refuses it.
   void write(sqlite3_stmt* statement, std::string_view what);
+  // Gives the records table the columns the lists filter by when it lacks
+  // them (a store of an older run).
+  Result<void> keepFieldColumns();
   // Makes the relation table when the store has none, filled from the
   // users' "following" arrays.
   Result<void> keepRelations();

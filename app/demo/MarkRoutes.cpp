@@ -1,13 +1,14 @@
 // What the photo search's answers leave with the user: bank questions
-// collected from them (each once; a collection can be taken back) and the
-// photo-search records of a logged-out search, bound to the user who logs
-// in afterwards.
+// collected from them (each once; a collection can be taken back), listed
+// among the user's collections, and the photo-search records of a
+// logged-out search, bound to the user who logs in afterwards.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "DemoRecords.h"
 #include "DemoRoutes.h"
+#include "QaRecords.h"
 #include "platform/foundation/Json.h"
 
 namespace kelvo::demo {
@@ -45,6 +46,38 @@ Reply uncollectBankQuestion(DemoStore& store, const DemoContext& context, const 
   return context.ok(Value::object());
 }
 
+// The bank questions the user collected, the latest collection first, a
+// page at a time ("offset", "limit"; the whole list without them), each as
+// the bank holds it, shaped as the photo search's answers carry one. A
+// collection of a question the bank no longer has is passed over.
+Reply collectedBankQuestions(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  const auto paging = qa::requestedPaging(request);
+  if (!paging) return context.failure(kRefusedCode, qa::kBadPaging);
+  auto marks = store.where("bankMark", "uId", context.userOf(request));
+  // Of one time, the one kept later first.
+  std::reverse(marks.begin(), marks.end());
+  std::stable_sort(marks.begin(), marks.end(), [](const Value& a, const Value& b) {
+    return numberField(a, "markedAt") > numberField(b, "markedAt");
+  });
+  std::vector<Value> collected;
+  for (const auto& mark : marks) {
+    const auto question = store.get("sysqa", mark.value("sysQaId", ""));
+    if (!question) continue;
+    Value entry{{"id", (*question)["id"]},
+                {"type", 0},
+                {"questionType", numberField(*question, "questionType", 1)},
+                {"question", question->value("question", "")},
+                {"options", question->value("options", Value::array())},
+                {"answers", question->value("answers", Value::array())},
+                {"analysis", question->value("analysis", "")},
+                {"grade", numberField(*question, "grade")},
+                {"course", numberField(*question, "course")}};
+    if (entry["answers"].empty() && question->contains("answer")) entry["answers"].push_back((*question)["answer"]);
+    collected.push_back(std::move(entry));
+  }
+  return context.ok({{"sysQas", qa::toArray(qa::page(collected, *paging))}});
+}
+
 // "recordIds": the ids joined with ","; each becomes the user's.
 Reply bindRecords(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string ids = DemoContext::text(request, "recordIds");
@@ -69,6 +102,8 @@ Reply bindRecords(DemoStore& store, const DemoContext& context, const RecordedRe
 }  // namespace
 
 void addMarkRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
+  settleStartingTimes(store, {{"bankMark", "markedAt"}});
+  routeTo<const DemoStore>(server, "/mobile/showBookMark.json", store, context, collectedBankQuestions);
   routeTo(server, "/mobile/addMark.json", store, context, collectBankQuestion);
   routeTo(server, "/mobile/delMark.json", store, context, uncollectBankQuestion);
   routeTo(server, "/mobile/ploginupd.json", store, context, bindRecords);

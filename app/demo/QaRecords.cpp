@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "DemoRecords.h"
 #include "platform/foundation/Json.h"
 
 namespace kelvo::demo::qa {
@@ -34,10 +35,8 @@ long long now() {
 }
 
 std::string agoText(long long seconds) {
-  if (seconds < 60) return "刚刚";
-  if (seconds < 3600) return std::to_string(seconds / 60) + "分钟前";
-  if (seconds < 86400) return std::to_string(seconds / 3600) + "小时前";
-  return std::to_string(seconds / 86400) + "天前";
+  const std::int64_t at = nowMillis();
+  return demo::agoText(at - seconds * 1000, at);
 }
 
 Value freshened(Value record) {
@@ -63,6 +62,17 @@ std::optional<Paging> requestedPaging(const testing::RecordedRequest& request) {
   if (paging.offset < 0 || paging.offset > kFurthestOffset) return std::nullopt;
   if (paging.limit < 0 || paging.limit > kMostPerPage) return std::nullopt;
   return paging;
+}
+
+std::optional<std::vector<Value>> newestBy(const DemoStore& store, const char* kind, const std::string& userId,
+                                           const testing::RecordedRequest& request) {
+  const auto paging = requestedPaging(request);
+  if (!paging) return std::nullopt;
+  DemoStore::Query query;
+  query.equal.emplace_back("uId", userId);
+  query.offset = paging->offset;
+  query.limit = paging->limit;
+  return store.newest(kind, query);
 }
 
 std::vector<Value> page(const std::vector<Value>& records, const Paging& paging) {

@@ -29,8 +29,8 @@ bool truthy(const Value& record, const char* field);
 Value user(const DemoStore& store, const DemoContext& context, const std::string& userId);
 // Seconds since 1970, this machine's clock.
 long long now();
-// The text the service shows for a time `seconds` ago: "刚刚", "N分钟前",
-// "N小时前", "N天前".
+// The text the service shows for a time `seconds` ago, as agoText() of
+// DemoRecords.h writes it ("刚刚", "N分钟前", "N小时前", "N天前", a date).
 std::string agoText(long long seconds);
 // `record` with its "submitTimeString" brought up to date when it was made
 // by the service (it has "postedAt"); starting texts stay as written.
@@ -51,6 +51,10 @@ inline constexpr const char* kBadPaging = "分页参数不对";
 // The request's paging; nullopt when a number is negative or beyond the
 // bounds above (refused with kBadPaging).
 std::optional<Paging> requestedPaging(const testing::RecordedRequest& request);
+// The records of a kind that `userId` posted ("uId"), newest first, the page
+// the request asks for; nullopt when its paging is refused (kBadPaging).
+std::optional<std::vector<Value>> newestBy(const DemoStore& store, const char* kind, const std::string& userId,
+                                           const testing::RecordedRequest& request);
 // The page of `records` `paging` asks for.
 std::vector<Value> page(const std::vector<Value>& records, const Paging& paging);
 Value toArray(const std::vector<Value>& records);

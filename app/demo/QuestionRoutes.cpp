@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "DemoRecords.h"
 #include "DemoRoutes.h"
 #include "QaRecords.h"
 #include "platform/foundation/Json.h"
@@ -138,13 +139,9 @@ Reply questionDetail(const DemoStore& store, const DemoContext& context, const R
 Reply usersQuestions(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string userId = DemoContext::text(request, "userIdString");
   if (userId.empty()) return context.failure(kRefused, "缺少用户");
-  const auto paging = qa::requestedPaging(request);
-  if (!paging) return context.failure(kRefused, qa::kBadPaging);
-  DemoStore::Query query;
-  query.equal.emplace_back("uId", userId);
-  query.offset = paging->offset;
-  query.limit = paging->limit;
-  return context.ok({{"wenTis", qa::toArray(store.newest("question", query))}});
+  const auto questions = qa::newestBy(store, "question", userId, request);
+  if (!questions) return context.failure(kRefused, qa::kBadPaging);
+  return context.ok({{"wenTis", qa::toArray(*questions)}});
 }
 
 // The question `questionId` in `question` when `userId` asked it; else the
@@ -350,6 +347,10 @@ Reply appraise(DemoStore& store, const DemoContext& context, const RecordedReque
 }  // namespace
 
 void addQuestionRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
+  // Questions keep seconds; "postedAt" makes each reply count its age from
+  // now. A starting teacher question still waiting keeps the clock it was
+  // written at ("currTime"), so it has waited as long as written.
+  settleStartingTimes(store, {{"question", "submitTime", 1000, "postedAt"}, {"question", "currTime", 1000}});
   routeTo(server, "/mobile/addWenTi.json", store, context, askQuestion);
   routeTo<const DemoStore>(server, "/mobile/qs-down.json", store, context, hall);
   routeTo<const DemoStore>(server, "/mobile/qs-up.json", store, context, hall);

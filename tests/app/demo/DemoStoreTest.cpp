@@ -1,6 +1,7 @@
 #include "DemoStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 
@@ -245,6 +246,42 @@ TEST(DemoStore, TheStoreFileIsTheOwnersAlone) {
   struct stat status {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST(DemoStore, AStoreOfAnOlderRunOpensAndListsByTheNewIndexes) {
+  // The store as an older run left it: no list columns, its indexes over
+  // expressions of the records.
+  const std::string path = testing::sandboxRoot() + "/older/store.sqlite";
+  ASSERT_TRUE(Files::createDirectory(testing::sandboxRoot() + "/older").ok());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const char* older =
+      "CREATE TABLE records(seq INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, id TEXT NOT NULL,"
+      " body TEXT NOT NULL, UNIQUE(kind, id));"
+      "CREATE TABLE counters(kind TEXT PRIMARY KEY, last INTEGER NOT NULL);"
+      "CREATE TABLE files(name TEXT PRIMARY KEY, type TEXT NOT NULL, data BLOB NOT NULL);"
+      "CREATE INDEX records_by_class ON records(kind, json_extract(body, '$.grade'),"
+      " json_extract(body, '$.course'), json_extract(body, '$.submitTime'));"
+      "INSERT INTO records(kind, id, body) VALUES"
+      " ('question', '1', '{\"id\": \"1\", \"grade\": 3, \"course\": 2, \"submitTime\": 100}'),"
+      " ('question', '2', '{\"id\": \"2\", \"grade\": 3, \"course\": 2, \"submitTime\": 300, \"type\": 3}'),"
+      " ('question', '3', '{\"id\": \"3\", \"grade\": 4, \"course\": 2, \"submitTime\": 200}');";
+  ASSERT_EQ(sqlite3_exec(db, older, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  const DemoStore::Query hall{.notEqual = {{"type", 3}}, .anyOf = {{{"grade", 3}, {"course", 2}}, {{"grade", 4}}}};
+  {
+    auto store = opened(path, "");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(ids(store->newest("question", hall)), (std::vector<std::string>{"3", "1"}));
+    store->put("question", "4", {{"id", "4"}, {"grade", 4}, {"course", 1}, {"submitTime", 400}});
+  }
+  // Opened again, as it now is.
+  auto store = opened(path, "");
+  ASSERT_TRUE(store);
+  EXPECT_EQ(ids(store->newest("question", hall)), (std::vector<std::string>{"4", "3", "1"}));
+  EXPECT_EQ(ids(store->newest("question", {.anyOf = hall.anyOf, .offset = 1, .limit = 2})),
+            (std::vector<std::string>{"2", "3"}));
 }
 
 TEST(DemoStore, NewestPagesByFieldsWordsAndTime) {

@@ -266,6 +266,25 @@ TEST_F(PhotoSearchOverLoopback, OnlyAVerdictThatSucceedsClosesTheRecord) {
   }
 }
 
+TEST_F(PhotoSearchOverLoopback, AVerdictClosesTheRecordAfterTheScreenThatGaveItIsGone) {
+  // Rating pops the result screen, and asking others replaces it by the
+  // composer, before the reply comes: the record is closed all the same,
+  // and only the block, whose caller is gone, is not called.
+  auto manager = QKOCRMessageManager::sharedManager();
+  manager->setRecordIDsForTesting({"r-3", "r-4"}, {});
+  manager->setMessagesForTesting(messagesOf({"r-3", "r-4"}));
+  server.route("POST", "/mobile/adpocr.json", Reply::json(envelope(0)));
+  bool called = false;
+  auto screen = std::make_shared<int>(0);
+  service->adoptAnswersWithRecordId("r-3", 3, screen, [&](const Result&) { called = true; });
+  screen.reset();
+  ASSERT_TRUE(waitFor([&] { return server.requestsTo("/mobile/preadmsg.json").size() == 1; }));
+  EXPECT_EQ(server.requestsTo("/mobile/preadmsg.json")[0].queryParam("recordId"), "r-3");
+  EXPECT_EQ(manager->localRecordIDsForTesting(), std::vector<std::string>{"r-4"});
+  EXPECT_EQ(manager->messageNumber(), 1);
+  EXPECT_FALSE(called);
+}
+
 TEST_F(PhotoSearchOverLoopback, ClosingARecordTheServerWillNotMarkShowsWhyAndStillForgetsIt) {
   server.route("GET", "/mobile/preadmsg.json", Reply::json(envelope(-9)));
   auto manager = QKOCRMessageManager::sharedManager();
