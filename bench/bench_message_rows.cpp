@@ -2,9 +2,12 @@
 // system notice cell's class heights for 200 messages (texts of one to four
 // lines, every third with a picture, every fourth with a voice) against the
 // bare KXRemixView measure of the same texts in the same frames (target:
-// within 1.3).
+// within 1.3); and the same heights for 10 and 10,000 messages ("...Of"),
+// whose "items_per_second" (rows a second) show whether a row costs the same
+// in a short box as in a long one, every message's text its own.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +27,7 @@
 namespace kelvo {
 namespace {
 
+// The rows measured against the bare measure.
 constexpr int kRows = 200;
 
 std::string textOf(int i) {
@@ -32,9 +36,9 @@ std::string textOf(int i) {
   return text;
 }
 
-std::vector<std::shared_ptr<ReplyMessage>> replies() {
+std::vector<std::shared_ptr<ReplyMessage>> replies(int rows = kRows) {
   std::vector<std::shared_ptr<ReplyMessage>> list;
-  for (int i = 0; i < kRows; ++i) {
+  for (int i = 0; i < rows; ++i) {
     auto message = std::make_shared<ReplyMessage>();
     message->answer->content = UserTalking::talkingWithText(
         textOf(i), i % 3 == 0 ? std::optional<std::string>("http://img.example/a" + std::to_string(i) + ".jpg")
@@ -48,9 +52,9 @@ std::vector<std::shared_ptr<ReplyMessage>> replies() {
   return list;
 }
 
-std::vector<std::shared_ptr<KxSystemMessage>> notices() {
+std::vector<std::shared_ptr<KxSystemMessage>> notices(int rows = kRows) {
   std::vector<std::shared_ptr<KxSystemMessage>> list;
-  for (int i = 0; i < kRows; ++i) {
+  for (int i = 0; i < rows; ++i) {
     auto message = std::make_shared<KxSystemMessage>();
     message->text = textOf(i);
     if (i % 3 == 0) message->photoURL = "http://img.example/n.jpg";
@@ -71,13 +75,22 @@ CGFloat bareMeasure(const std::optional<std::string>& text, CGRect frame, int ma
   return view->calTextHeight();
 }
 
-void BM_ReplyRowHeights(benchmark::State& state) {
-  const auto list = replies();
+// Each message's row height once an iteration, counted in rows.
+template <typename Message, typename Height>
+void rowHeights(benchmark::State& state, const std::vector<std::shared_ptr<Message>>& list, Height height) {
   for (auto _ : state) {
-    for (const auto& message : list) benchmark::DoNotOptimize(ReplyNormalCell::getCellHeight(message->answer->content));
+    for (const auto& message : list) benchmark::DoNotOptimize(height(*message));
   }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(list.size()));
 }
+
+void replyRowHeights(benchmark::State& state, int rows) {
+  rowHeights(state, replies(rows), [](const ReplyMessage& m) { return ReplyNormalCell::getCellHeight(m.answer->content); });
+}
+void BM_ReplyRowHeights(benchmark::State& state) { replyRowHeights(state, kRows); }
 BENCHMARK(BM_ReplyRowHeights);
+void BM_ReplyRowHeightsOf(benchmark::State& state) { replyRowHeights(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_ReplyRowHeightsOf)->Arg(10)->Arg(10000);
 
 void BM_ReplyTextHeights(benchmark::State& state) {
   const auto list = replies();
@@ -92,13 +105,13 @@ void BM_ReplyTextHeights(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplyTextHeights);
 
-void BM_SystemRowHeights(benchmark::State& state) {
-  const auto list = notices();
-  for (auto _ : state) {
-    for (const auto& message : list) benchmark::DoNotOptimize(SystemMsgCell::getHeightWithData(*message));
-  }
+void systemRowHeights(benchmark::State& state, int rows) {
+  rowHeights(state, notices(rows), [](const KxSystemMessage& m) { return SystemMsgCell::getHeightWithData(m); });
 }
+void BM_SystemRowHeights(benchmark::State& state) { systemRowHeights(state, kRows); }
 BENCHMARK(BM_SystemRowHeights);
+void BM_SystemRowHeightsOf(benchmark::State& state) { systemRowHeights(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_SystemRowHeightsOf)->Arg(10)->Arg(10000);
 
 void BM_SystemTextHeights(benchmark::State& state) {
   const auto list = notices();

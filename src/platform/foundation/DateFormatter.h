@@ -2,7 +2,9 @@
 // "MM月dd日", "yyyyMMdd", "HH:mm"...) in a time zone, as the platform's date
 // formatter does: the patterns are ICU's (UTS #35) and so is the work. Weekday
 // and other names are Chinese (zh_CN). Held by value by whoever formats;
-// thread-safe (calls are serialised inside).
+// thread-safe (calls are serialised inside). Cheap to make: formatters of
+// one pattern in one zone share the ICU formatter, prepared once per process
+// (a device zone is told apart by the TZ it was made under).
 #pragma once
 
 #include <memory>
@@ -40,7 +42,8 @@ class DateFormatter {
 
   std::string pattern_;
   TimeZone zone_;
-  std::unique_ptr<Impl> impl_;
+  // Shared with the other formatters of the pattern and zone.
+  std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace kelvo

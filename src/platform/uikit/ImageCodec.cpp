@@ -81,9 +81,14 @@ struct JpegEncodeState {
   jpeg_compress_struct cinfo{};
   JpegErrorManager err;
   jpeg_destination_mgr destination{};
-  // The encoder writes straight into the stream it returns: sized once from
-  // the picture, doubled only when a picture compresses worse than that.
-  Bytes output;
+  // The encoder writes into room left uninitialised (filling megabytes with
+  // zeros only to overwrite them costs more than the one copy of what was
+  // written): sized once from the picture, doubled only when a picture
+  // compresses worse than that.
+  std::unique_ptr<std::uint8_t[]> room;
+  std::size_t roomSize = 0;
+  // Set by termDestination.
+  std::size_t written = 0;
   Bytes row;
 };
 
@@ -98,23 +103,26 @@ std::size_t jpegOutputGuess(std::size_t width, std::size_t height) {
 
 void initDestination(j_compress_ptr cinfo) {
   JpegEncodeState* s = encodeState(cinfo);
-  s->destination.next_output_byte = s->output.data();
-  s->destination.free_in_buffer = s->output.size();
+  s->destination.next_output_byte = s->room.get();
+  s->destination.free_in_buffer = s->roomSize;
 }
 
 // Called when the whole room is written (libjpeg ignores free_in_buffer then).
 boolean emptyOutputBuffer(j_compress_ptr cinfo) {
   JpegEncodeState* s = encodeState(cinfo);
-  const std::size_t written = s->output.size();
-  s->output.resize(written * 2);
-  s->destination.next_output_byte = s->output.data() + written;
-  s->destination.free_in_buffer = s->output.size() - written;
+  const std::size_t written = s->roomSize;
+  auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(written * 2);
+  std::memcpy(larger.get(), s->room.get(), written);
+  s->room = std::move(larger);
+  s->roomSize = written * 2;
+  s->destination.next_output_byte = s->room.get() + written;
+  s->destination.free_in_buffer = s->roomSize - written;
   return TRUE;
 }
 
 void termDestination(j_compress_ptr cinfo) {
   JpegEncodeState* s = encodeState(cinfo);
-  s->output.resize(s->output.size() - s->destination.free_in_buffer);
+  s->written = s->roomSize - s->destination.free_in_buffer;
 }
 
 // An APP1 payload holding only IFD0 with the orientation tag, big-endian.
@@ -306,7 +314,8 @@ Result<Bytes> encodeJpeg(const CGImage& image, double quality, int exifOrientati
   state->destination.empty_output_buffer = emptyOutputBuffer;
   state->destination.term_destination = termDestination;
   cinfo->dest = &state->destination;
-  state->output.resize(jpegOutputGuess(image.width(), image.height()));
+  state->roomSize = jpegOutputGuess(image.width(), image.height());
+  state->room = std::make_unique_for_overwrite<std::uint8_t[]>(state->roomSize);
   cinfo->image_width = static_cast<JDIMENSION>(image.width());
   cinfo->image_height = static_cast<JDIMENSION>(image.height());
   // libjpeg takes four-byte pixels and skips the fourth: rows of a drawn
@@ -346,7 +355,8 @@ Result<Bytes> encodeJpeg(const CGImage& image, double quality, int exifOrientati
   }
   jpeg_finish_compress(cinfo);
   jpeg_destroy_compress(cinfo);
-  return std::move(state->output);
+  // Exactly the stream: a photo kept as its bytes holds no spare room.
+  return Bytes(state->room.get(), state->room.get() + state->written);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/foundation/TimeZone.h"
 
@@ -90,6 +92,29 @@ TEST(DateFormatter, DeviceZoneComesFromTz) {
 
   ::setenv("TZ", "UTC", 1);
   EXPECT_EQ(DateFormatter("yyyy-MM-dd HH:mm").stringFromDate(kDate), "2023-11-14 22:13");
+}
+
+// Formatters of one pattern and zone share their prepared ICU formatter;
+// each must still give its own call's result while others use it.
+TEST(DateFormatter, FormattersOfOnePatternWorkAtOnceOnOtherThreads) {
+  constexpr int kThreads = 4;
+  constexpr int kCalls = 200;
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &wrong] {
+      const DateFormatter formatter("yyyy-MM-dd HH:mm:ss", TimeZone::utc());
+      for (int i = 0; i < kCalls; ++i) {
+        // A day of its own per thread and call: 2023-11-14 plus t * kCalls + i days.
+        const double date = kDate + 86400.0 * (t * kCalls + i);
+        const std::string text = formatter.stringFromDate(date);
+        if (formatter.dateFromString(text) != date || text.substr(11) != "22:13:20") ++wrong[t];
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
+  EXPECT_EQ(DateFormatter("yyyy-MM-dd HH:mm:ss", TimeZone::utc()).stringFromDate(kDate), "2023-11-14 22:13:20");
 }
 
 }  // namespace date_formatter_test
