@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Json.h"
@@ -112,10 +113,14 @@ void NotificationCenter::post(const std::string& name, const void* sender) {
 }
 
 void NotificationCenter::post(const std::string& name, const void* sender, const Value& userInfo) {
+  post(name, sender, Value(userInfo));
+}
+
+void NotificationCenter::post(const std::string& name, const void* sender, Value&& userInfo) {
   Notification n;
   n.name = name;
   n.sender = sender;
-  n.userInfoPtr = std::make_shared<const Value>(userInfo);
+  n.userInfoPtr = std::make_shared<const Value>(std::move(userInfo));
   post(n);
 }
 

@@ -75,6 +75,8 @@ class NotificationCenter {
   void post(const Notification& notification);
   void post(const std::string& name, const void* sender = nullptr);
   void post(const std::string& name, const void* sender, const Value& userInfo);
+  // The user info moves into the notification rather than being copied.
+  void post(const std::string& name, const void* sender, Value&& userInfo);
 
   // Number of registrations; for tests.
   std::size_t observerCountForTesting() const;

@@ -78,6 +78,7 @@ struct RunLoop::Impl {
   RunLoopMode mode = RunLoopMode::Default;
   // Main thread only.
   std::vector<std::pair<std::uint64_t, std::shared_ptr<RunLoop::ExternalSource>>> sources;
+  std::vector<pollfd> sleepFds;
   std::uint64_t nextSourceId = 1;
 
   // Runs `work` on the main thread, keeping the stall record.
@@ -110,7 +111,9 @@ struct RunLoop::Impl {
   // input on an external source. Returns at once when work is already there.
   void sleepUntil(std::chrono::steady_clock::time_point wakeAt) {
     using namespace std::chrono;
-    std::vector<pollfd> fds;
+    // Kept from one sleep to the next: the loop sleeps once per wake-up.
+    std::vector<pollfd>& fds = sleepFds;
+    fds.clear();
     fds.push_back({wakeFd, POLLIN, 0});
     for (const auto& [id, source] : sources) {
       if (source->wakeFd >= 0) fds.push_back({source->wakeFd, POLLIN, 0});
@@ -128,13 +131,17 @@ struct RunLoop::Impl {
     if (left < steady_clock::duration::zero()) left = steady_clock::duration::zero();
     const auto ns = duration_cast<nanoseconds>(left).count();
     timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
+    const int ready = ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
     {
       std::lock_guard g(mutex);
       sleeping = false;
     }
-    std::uint64_t count;
-    [[maybe_unused]] auto n = ::read(wakeFd, &count, sizeof count);
+    // Only a wake-up that came is taken back: a sleep ended by its time or
+    // by another source costs no further system call.
+    if (ready > 0 && (fds[0].revents & POLLIN)) {
+      std::uint64_t count;
+      [[maybe_unused]] auto n = ::read(wakeFd, &count, sizeof count);
+    }
   }
 
   // Takes the next item that may run at clock time `now`: immediate posts

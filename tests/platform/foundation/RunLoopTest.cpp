@@ -153,6 +153,35 @@ TEST(RunLoop, AnIdleLoopSleepsInsteadOfTurning) {
   EXPECT_LE(turns, 3);
 }
 
+// Posts race sleeps that end by their own time: a wake-up that comes as a
+// sleep ends is kept for the next sleep and taken back there, so every post
+// runs and the loop, once idle, sleeps again rather than turning.
+TEST(RunLoop, WakeUpsRacingTheEndOfASleepAreHeardAndThenTakenBack) {
+  useRealClock();
+  // Sleeps of half a millisecond at most, so most posts meet a sleep that
+  // is ending or has just ended.
+  const auto bound = RunLoop::main().addExternalSource({nullptr, -1, [] { return 0.0005; }});
+  constexpr int kPosts = 300;
+  std::atomic<int> ran{0};
+  std::thread poster([&] {
+    for (int i = 0; i < kPosts; ++i) {
+      // One at a time: the next post waits until the loop ran this one.
+      RunLoop::main().post([&ran] { ++ran; });
+      while (ran.load() <= i) std::this_thread::yield();
+    }
+  });
+  const bool all = RunLoop::main().runUntil([&] { return ran.load() == kPosts; }, 30);
+  poster.join();
+  RunLoop::main().removeExternalSource(bound);
+  ASSERT_TRUE(all) << ran.load() << " of " << kPosts << " posts ran";
+
+  int turns = 0;
+  const auto counter = RunLoop::main().addExternalSource({[&] { ++turns; }, -1, nullptr});
+  RunLoop::main().runFor(0.1);
+  RunLoop::main().removeExternalSource(counter);
+  EXPECT_LE(turns, 3) << "a wake-up left behind keeps the idle loop turning";
+}
+
 TEST(RunLoop, AnIdleRunWakesForItsNextTimer) {
   useRealClock();
   RunLoop::main().postAfter(0.02, [] { RunLoop::main().stop(); });

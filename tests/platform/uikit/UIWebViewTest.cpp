@@ -324,6 +324,38 @@ TEST_F(WebViewTest, BridgeMessagesArriveInOrderAndTheirAnswersComeBack) {
             "undefined");
 }
 
+// The loop sleeps on the engine's own descriptors between its rounds: once
+// a page has loaded and its messages are answered, the loop sleeps rather
+// than turning, and a later message still wakes it.
+TEST_F(WebViewTest, AnIdlePageLetsTheLoopSleepAndAMessageStillWakesIt) {
+  std::vector<std::string> messages;
+  view->setScriptMessageHandler("testBridge",
+                                "window.addEventListener('message', function (e) {"
+                                "  if (e.source === window && typeof e.data === 'string')"
+                                "    window.webkit.messageHandlers.testBridge.postMessage(e.data);"
+                                "});",
+                                [&](const std::string& message, const std::string&) {
+                                  messages.push_back(message);
+                                  return std::string();
+                                });
+  showHtml("<script>window.postMessage('first', '*');</script>");
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !messages.empty(); }, kFirstLoadSeconds));
+  // Whatever the load left to settle (layout, the scroll report) settles.
+  RunLoop::main().runFor(0.5);
+
+  int turns = 0;
+  const auto counter = RunLoop::main().addExternalSource({[&] { ++turns; }, -1, nullptr});
+  RunLoop::main().runFor(0.5);
+  RunLoop::main().removeExternalSource(counter);
+  // An engine timer may wake the loop now and then; a loop that never
+  // sleeps turns thousands of times in this half second.
+  EXPECT_LE(turns, 100);
+
+  view->evaluateWithoutResult("window.postMessage('second', '*')");
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return messages.size() >= 2; }, kFirstLoadSeconds));
+  EXPECT_EQ(messages, (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(WebViewTest, ScrollViewFollowsThePageAndScrollsIt) {
   showHtml("<body style='margin:0'><div style='width:100px;height:2000px'></div></body>");
   auto scroll = view->scrollView();

@@ -406,17 +406,25 @@ class GtkEngine final : public Engine {
       fds_.resize(static_cast<std::size_t>(n));
       n = g_main_context_query(ctx, priority, &timeout, fds_.data(), n);
     }
-    // Join the descriptors into the one the host sleeps on.
-    std::map<int, std::uint32_t> wanted;
+    // Join the descriptors into the one the host sleeps on. This runs every
+    // time the host's loop goes to sleep: the list is kept, not made anew.
+    std::vector<std::pair<int, std::uint32_t>>& wanted = wanted_;
+    wanted.clear();
     for (int i = 0; i < n; ++i) {
+      const GPollFD& fd = fds_[static_cast<std::size_t>(i)];
       std::uint32_t events = 0;
-      if (fds_[static_cast<std::size_t>(i)].events & G_IO_IN) events |= EPOLLIN;
-      if (fds_[static_cast<std::size_t>(i)].events & G_IO_OUT) events |= EPOLLOUT;
-      if (fds_[static_cast<std::size_t>(i)].events & G_IO_PRI) events |= EPOLLPRI;
-      wanted[fds_[static_cast<std::size_t>(i)].fd] |= events;
+      if (fd.events & G_IO_IN) events |= EPOLLIN;
+      if (fd.events & G_IO_OUT) events |= EPOLLOUT;
+      if (fd.events & G_IO_PRI) events |= EPOLLPRI;
+      auto same = std::find_if(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == fd.fd; });
+      if (same == wanted.end()) wanted.emplace_back(fd.fd, events);
+      else same->second |= events;
     }
+    const auto isWanted = [&](int fd) {
+      return std::any_of(wanted.begin(), wanted.end(), [fd](const auto& w) { return w.first == fd; });
+    };
     for (auto it = joined_.begin(); it != joined_.end();) {
-      if (!wanted.count(it->first)) {
+      if (!isWanted(it->first)) {
         epoll_ctl(epoll_, EPOLL_CTL_DEL, it->first, nullptr);
         it = joined_.erase(it);
       } else {
@@ -594,6 +602,7 @@ class GtkEngine final : public Engine {
   bool heardPage_ = false;
   std::vector<GPollFD> fds_ = std::vector<GPollFD>(16);
   std::map<int, std::uint32_t> joined_;
+  std::vector<std::pair<int, std::uint32_t>> wanted_;  // maxWait's, kept between calls
 };
 
 GtkPage::GtkPage(GtkEngine& engine, PageClient* client, WebKitWebView* related) : engine_(engine), client_(client) {
