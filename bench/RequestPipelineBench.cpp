@@ -5,7 +5,8 @@
 // Compare the two "per GET" times; their ratio is the pipeline's overhead.
 // "BareCurlGetHandedOver" is the floor of the threading model itself: the
 // same bare transfer on a thread of its own, started from and answered to
-// the main run loop (one wake-up each way, as the pipeline has).
+// the main run loop (one wake-up each way, as the pipeline has); the target
+// is the pipeline within 1.1 times that floor.
 // The "LargeReply" pair does the same with one 16 MB reply per iteration:
 // there the body's way to the main thread is what costs.
 // The server keeps connections alive, matches paths exactly, compresses and

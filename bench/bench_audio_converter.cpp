@@ -6,7 +6,7 @@
 // command-line encoder at the same settings (LAME's default variable bit
 // rate, quality 4, no ReplayGain analysis, which the converter does not do
 // either) on the same samples. Compare the two times, or the "audio_x"
-// counters (seconds of sound encoded per second). Before timing, one run of
+// counters (seconds of sound encoded per second); the target is within 1.05. Before timing, one run of
 // each is compared: the audio frames (everything after the tag frame) must be
 // identical, else the comparison is reported as not like with like
 // ("same_frames" 0). Without `lame` on the PATH the comparison is skipped with

@@ -1,5 +1,6 @@
 // The page bridge's cost: a bridge round trip (page call -> plug-in -> page
-// callback) next to a bare script evaluation round trip, and the Base64
+// callback) next to a bare script evaluation round trip (target: within 3
+// times it), and the Base64
 // encoder on a 4 MB reply next to one direct encoding. Runs the web engine
 // (a private X server when there is no display).
 #include <benchmark/benchmark.h>

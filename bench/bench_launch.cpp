@@ -4,7 +4,8 @@
 // ("Launch"); next to a process that starts the same demo server, reads the
 // same bundle files and issues the same requests with one bare libcurl easy
 // handle ("Baseline"). Compare the two times: their ratio is what the
-// launch's own work costs over the transfers and reads it cannot avoid.
+// launch's own work costs over the transfers and reads it cannot avoid; the
+// target is within 1.2.
 // The server sends each reply without waiting for the client's
 // acknowledgement of the one before (no Nagle delay), so neither side
 // spends its time in the TCP stack's delayed-acknowledgement stalls.
