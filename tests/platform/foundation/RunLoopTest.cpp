@@ -160,7 +160,7 @@ TEST(RunLoop, WakeUpsRacingTheEndOfASleepAreHeardAndThenTakenBack) {
   useRealClock();
   // Sleeps of half a millisecond at most, so most posts meet a sleep that
   // is ending or has just ended.
-  const auto bound = RunLoop::main().addExternalSource({nullptr, -1, [] { return 0.0005; }});
+  const auto bound = RunLoop::main().addExternalSource({nullptr, -1, [] { return 0.0005; }, nullptr});
   constexpr int kPosts = 300;
   std::atomic<int> ran{0};
   std::thread poster([&] {
@@ -176,7 +176,7 @@ TEST(RunLoop, WakeUpsRacingTheEndOfASleepAreHeardAndThenTakenBack) {
   ASSERT_TRUE(all) << ran.load() << " of " << kPosts << " posts ran";
 
   int turns = 0;
-  const auto counter = RunLoop::main().addExternalSource({[&] { ++turns; }, -1, nullptr});
+  const auto counter = RunLoop::main().addExternalSource({[&] { ++turns; }, -1, nullptr, nullptr});
   RunLoop::main().runFor(0.1);
   RunLoop::main().removeExternalSource(counter);
   EXPECT_LE(turns, 3) << "a wake-up left behind keeps the idle loop turning";
