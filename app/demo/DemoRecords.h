@@ -18,6 +18,11 @@ namespace kelvo::demo {
 // The service's code for a request it refuses (the detail says why).
 inline constexpr long kRefusedCode = -1;
 
+// Whether `text` is shaped as the service's ids of bank questions
+// ("S30125") and photo-search records ("P2081712001"): letters and digits,
+// at least one.
+bool isServiceId(std::string_view text);
+
 // Milliseconds since 1970 UTC on this machine's clock.
 std::int64_t nowMillis();
 

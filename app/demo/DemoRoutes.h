@@ -61,9 +61,11 @@ void addStoreRoutes(testing::FixtureServer& server, DemoStore& store, const Demo
 // Accounts: login, the user's details and balances, registration by phone,
 // the Weibo binding, the expert information.
 void addUserRoutes(testing::FixtureServer& server, DemoStore& store, const DemoContext& context);
-// Bank questions collected from the photo search's answers, and a
-// logged-out photo search's records bound to the user.
+// Bank questions collected from the photo search's answers.
 void addMarkRoutes(testing::FixtureServer& server, DemoStore& store, const DemoContext& context);
+// The photo search's records: made for a photo, their result messages
+// polled, closed, and a logged-out search's bound to the user.
+void addPhotoRecordRoutes(testing::FixtureServer& server, DemoStore& store, const DemoContext& context);
 // The phone binding page and the home page's activity notice.
 void addPageRoutes(testing::FixtureServer& server, DemoStore& store, const DemoContext& context);
 // The pictures of the demo folder `demoDir` (in the sizes the client asks

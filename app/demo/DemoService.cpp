@@ -37,6 +37,7 @@ Result<std::unique_ptr<DemoService>> DemoService::start(testing::FixtureServer& 
   addUserRoutes(server, *service->store_, service->context_);
   addPageRoutes(server, *service->store_, service->context_);
   addMarkRoutes(server, *service->store_, service->context_);
+  addPhotoRecordRoutes(server, *service->store_, service->context_);
   addPictureRoutes(server, *service->store_, std::filesystem::path(dataDir).parent_path().string(), drawnArtDir());
   return service;
 }

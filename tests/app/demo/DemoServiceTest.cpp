@@ -734,9 +734,9 @@ TEST_F(DemoServiceTest, LoggedOutPhotoSearchRecordsBecomeTheUsers) {
     SCOPED_TRACE(ids);
     EXPECT_NE(codeOf(call("POST", "/mobile/ploginupd.json", {{"recordIds", ids}})), 0);
   }
-  EXPECT_TRUE(service_->store().list("recordOwner").empty());
+  EXPECT_TRUE(service_->store().list("photoRecord").empty());
   EXPECT_EQ(codeOf(call("POST", "/mobile/ploginupd.json", {{"recordIds", "P8001,P8002"}})), 0);
-  EXPECT_EQ(service_->store().get("recordOwner", "P8002")->value("uId", ""), "20817");
+  EXPECT_EQ(service_->store().get("photoRecord", "P8002")->value("uId", ""), "20817");
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DemoRoutes.h"
+#include "DemoSite.h"
+#include "platform/foundation/Json.h"
+
+namespace kelvo::demo::sitetest {
+namespace {
+
+constexpr const char* kOtherUser = "KELVO_SESSION=demo-session-d1";
+
+class PhotoRecordRoutes : public ::testing::Test {
+ protected:
+  // A record of the photo at `picture`, made by the user of `cookie` (the
+  // demo user without one).
+  std::string makeRecord(const std::string& picture, const std::string& cookie = "") {
+    const auto reply = site.getWithCookie("/mobile/addprecord.json", {{"imgUrl", site.server().url(picture)}}, cookie);
+    EXPECT_EQ(reply.code(), 0) << reply.body;
+    return reply.value().value("photographRecordId", "");
+  }
+  // The record ids of one poll, as the client makes it.
+  std::vector<std::string> poll(const std::string& cookie = "", const std::string& recordIds = "") {
+    Params params{{"offset", "0"}, {"limit", "32767"}};
+    if (!recordIds.empty()) params.emplace_back("recordIds", recordIds);
+    const auto reply = site.getWithCookie("/mobile/pmsgs.json", params, cookie);
+    EXPECT_EQ(reply.code(), 0) << reply.body;
+    std::vector<std::string> ids;
+    for (const auto& message : reply.value()["msgs"]) ids.push_back(message.value("recordId", ""));
+    return ids;
+  }
+  using Ids = std::vector<std::string>;
+  DemoSite site{Value::object(), addPhotoRecordRoutes};
+};
+
+TEST_F(PhotoRecordRoutes, ARecordsMessageComesWithTheSecondPollAndStaysUntilClosed) {
+  const std::string first = makeRecord("/demo/uploads/a.jpg");
+  EXPECT_EQ(first, "P2081712001") << "the record the demo's fixed answers were written for";
+  EXPECT_EQ(poll(), Ids{}) << "the recognition is running";
+  const auto reply = site.get("/mobile/pmsgs.json", {{"offset", "0"}, {"limit", "20"}});
+  const Value& messages = reply.value()["msgs"];
+  ASSERT_EQ(messages.size(), 1u) << reply.body;
+  EXPECT_EQ(messages[0]["recordId"], first);
+  EXPECT_EQ(messages[0]["rcmmSuccess"], true);
+  EXPECT_EQ(messages[0]["timeString"], "刚刚");
+  EXPECT_EQ(messages[0]["imgUrl"], site.server().url("/demo/uploads/a.jpg"));
+  EXPECT_EQ(poll(), Ids{first}) << "an open record is listed by every later poll";
+
+  const std::string second = makeRecord("/demo/uploads/b.jpg");
+  poll();
+  EXPECT_EQ(poll(), (Ids{second, first})) << "newest first";
+}
+
+TEST_F(PhotoRecordRoutes, EachWayOfClosingARecordKeepsItOutOfLaterPolls) {
+  struct Row {
+    const char* name;
+    const char* path;
+    Params extra;
+  } rows[] = {
+      {"rating its answers", "/mobile/adpocr.json", {{"satisfy", "1"}}},
+      {"adopting an answer", "/mobile/adpocr.json", {{"satisfy", "1"}, {"resultId", "S30125"}, {"type", "0"}}},
+      {"asking others", "/mobile/adpocr.json", {{"satisfy", "3"}}},
+      {"reading its message", "/mobile/preadmsg.json", {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string kept = makeRecord("/demo/uploads/kept.jpg");
+    const std::string closed = makeRecord("/demo/uploads/closed.jpg");
+    poll();
+    ASSERT_EQ(poll(), (Ids{closed, kept}));
+    Params params{{"recordId", closed}};
+    params.insert(params.end(), row.extra.begin(), row.extra.end());
+    ASSERT_EQ(site.post(row.path, params).code(), 0);
+    EXPECT_EQ(poll(), Ids{kept});
+    EXPECT_EQ(poll(), Ids{kept});
+    EXPECT_EQ(site.post(row.path, params).code(), 0) << "closing again is no fault";
+    ASSERT_EQ(site.post("/mobile/preadmsg.json", {{"recordId", kept}}).code(), 0);
+    EXPECT_EQ(poll(), Ids{});
+  }
+}
+
+TEST_F(PhotoRecordRoutes, AnotherUsersRecordsAreNeitherListedNorClosed) {
+  const std::string his = makeRecord("/demo/uploads/his.jpg", kOtherUser);
+  const std::string mine = makeRecord("/demo/uploads/mine.jpg");
+  poll(kOtherUser);
+  poll();
+  EXPECT_EQ(poll(), Ids{mine});
+  EXPECT_EQ(poll("", his), Ids{}) << "naming his record does not list it";
+  EXPECT_NE(site.post("/mobile/adpocr.json", {{"recordId", his}, {"satisfy", "2"}}).code(), 0);
+  EXPECT_EQ(poll(kOtherUser), Ids{his});
+}
+
+TEST_F(PhotoRecordRoutes, ALoggedOutSearchsRecordsAreListedByIdThenBecomeTheUsersWhoLogsIn) {
+  const std::string waiting = makeRecord("/demo/uploads/a.jpg");
+  const std::string other = makeRecord("/demo/uploads/b.jpg");
+  poll("", waiting + "," + other);
+  EXPECT_EQ(poll("", waiting), Ids{waiting}) << "only the records the device names";
+
+  const auto bound = site.getWithCookie("/mobile/ploginupd.json", {{"recordIds", waiting}}, kOtherUser);
+  ASSERT_EQ(bound.code(), 0) << bound.body;
+  EXPECT_EQ(poll(kOtherUser), Ids{waiting});
+  EXPECT_EQ(poll(), Ids{other});
+}
+
+TEST_F(PhotoRecordRoutes, BadRequestsAreRefusedAndChangeNothing) {
+  const std::string record = makeRecord("/demo/uploads/a.jpg");
+  poll();
+  struct Row {
+    const char* name;
+    const char* path;
+    Params params;
+  } rows[] = {
+      {"a record without its picture", "/mobile/addprecord.json", {}},
+      {"a poll naming an empty id", "/mobile/pmsgs.json", {{"recordIds", record + ",,P1"}}},
+      {"a poll from before the start", "/mobile/pmsgs.json", {{"offset", "-1"}, {"limit", "20"}}},
+      {"closing no record", "/mobile/adpocr.json", {{"satisfy", "1"}}},
+      {"closing a record never made", "/mobile/preadmsg.json", {{"recordId", "P404"}}},
+      {"closing a record of an odd id", "/mobile/adpocr.json", {{"recordId", "P 1"}, {"satisfy", "1"}}},
+      {"binding an empty id", "/mobile/ploginupd.json", {{"recordIds", record + ","}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto reply = site.post(row.path, row.params);
+    EXPECT_NE(reply.code(), 0) << reply.body;
+    EXPECT_FALSE(reply.json["result"]["resultCode"].value("detail", "").empty());
+  }
+  EXPECT_EQ(poll(), Ids{record});
+  EXPECT_EQ(site.store().list("photoRecord").size(), 1u);
+}
+
+}  // namespace
+}  // namespace kelvo::demo::sitetest
