@@ -344,7 +344,7 @@ TEST_F(WebViewTest, AnIdlePageLetsTheLoopSleepAndAMessageStillWakesIt) {
   RunLoop::main().runFor(0.5);
 
   int turns = 0;
-  const auto counter = RunLoop::main().addExternalSource({[&] { ++turns; }, -1, nullptr});
+  const auto counter = RunLoop::main().addExternalSource({[&] { ++turns; }, -1, nullptr, nullptr});
   RunLoop::main().runFor(0.5);
   RunLoop::main().removeExternalSource(counter);
   // An engine timer may wake the loop now and then; a loop that never
