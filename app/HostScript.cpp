@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "foundation/http/AFHttpRequestClient.h"
+#include "kit/refresh/KXRefreshBaseView.h"
 #include "platform/foundation/DispatchTesting.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
@@ -877,6 +878,15 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
       if (!nested) break;
     }
     UIScreenProbe::dragOnScreen(from, {from.x, from.y + kPullPoints}, kDragSeconds, kMoveSteps);
+    // A person waits for the list to come back from the refresh the pull
+    // began (its header closing) before going on: the reload may be asked
+    // for on a later turn, after the step would otherwise have settled.
+    RunLoop::main().runUntil(
+        [&] {
+          const auto headers = UIScreenProbe::findViews<KXRefreshBaseView>(scroller);
+          return std::none_of(headers.begin(), headers.end(), [](const auto& header) { return header->isRefreshing(); });
+        },
+        stepWaitSeconds);
   } else if (step.command == "command") {
     if (!KXCommandDistribution::parse(step.argument)) return stepError(step, "command needs a KXCommand:// link");
     KXCommandDistribution::getInstance()->openURLString(step.argument);
