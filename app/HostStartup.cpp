@@ -29,6 +29,7 @@
 #include "platform/uikit/WebEngineLoader.h"
 #include "shell/app/AppDelegate.h"
 #include "shell/app/ApplicationRegistration.h"
+#include "shell/app/LaunchWarmUp.h"
 
 namespace kelvo::host {
 namespace {
@@ -136,6 +137,9 @@ Bytes deviceTokenForSandbox() {
 
 int runApplication(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& script,
                    const StepHandler& afterStep, const std::string& scriptFile, bool loggedOutIsFine) {
+  // The launch's slow first uses go to another core while the
+  // application registers its classes.
+  startLaunchWarmUp();
   registerApplication();
   // The host's phone has notifications allowed: the push service answers.
   UIApplication::sharedApplication()->setPushServiceToken(deviceTokenForSandbox());

@@ -91,7 +91,9 @@ CommunityBlockTypeManager::Blocks CommunityBlockTypeManager::readBlockListFromFi
 void CommunityBlockTypeManager::writeBlockListToFile(const Blocks& blocks) {
   Value list = Value::array();
   for (const auto& block : blocks) list.push_back({{kBlockIdKey, block->blockId}, {kBlockNameKey, block->blockName}});
-  (void)PropertyList::writeFile(cachePath(), list);
+  // The server sends the list again at every launch; a list lost to a
+  // power cut reads as none and the built-in boards stand in.
+  (void)PropertyList::writeCacheFile(cachePath(), list);
 }
 
 void CommunityBlockTypeManager::requestCommunityBlocks() {

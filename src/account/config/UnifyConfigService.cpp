@@ -56,10 +56,12 @@ void UnifyConfigService::startGetUnifyConfig(const std::shared_ptr<void>& object
                      if (reply.result->code == 0 && reply.json) {
                        config = mapConfig(*reply.json);
                        // A reply that maps to nothing must not replace the
-                       // good settings kept on disk.
+                       // good settings kept on disk. They are fetched again at
+                       // every launch, so they are kept as a cache: a file cut
+                       // by a power loss reads as no settings until then.
                        if (config && reply.observable->source) {
                          if (auto written =
-                                 Files::writeAtomically(getFilePath(), reply.observable->source->receiveData);
+                                 Files::writeCacheFile(getFilePath(), reply.observable->source->receiveData);
                              !written.ok()) {
                            KXLog("unified settings not stored: %s", written.error().description.c_str());
                          }

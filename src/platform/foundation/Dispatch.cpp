@@ -15,22 +15,34 @@
 namespace kelvo {
 namespace {
 
-// The global concurrent queues share one pool of worker threads. The pool is
-// never destroyed: its threads may still be running when the process exits.
+// The global concurrent queues share one pool of worker threads. A worker
+// is started when a block is queued and none waits for one, up to a limit;
+// the launch's first block does not wait for the whole pool to start. The
+// pool is never destroyed: its threads may still be running when the
+// process exits.
 class ThreadPool {
  public:
-  ThreadPool() {
-    const unsigned n = std::max(4u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < n; ++i) std::thread([this] { work(); }).detach();
-  }
+  ThreadPool() : limit_(std::max(4u, std::thread::hardware_concurrency())) {}
 
   void enqueue(DispatchBlock block) {
     busy_.fetch_add(1, std::memory_order_relaxed);
+    bool start = false;
     {
       std::lock_guard g(mutex_);
       queue_.push_back(std::move(block));
+      // A worker just started counts as waiting: it takes a block as soon as
+      // it runs.
+      if (waiting_ < queue_.size() && started_ < limit_) {
+        ++started_;
+        ++waiting_;
+        start = true;
+      }
     }
-    cv_.notify_one();
+    if (start) {
+      std::thread([this] { work(); }).detach();
+    } else {
+      cv_.notify_one();
+    }
   }
 
   std::size_t busy() const { return busy_.load(std::memory_order_acquire); }
@@ -44,16 +56,22 @@ class ThreadPool {
         cv_.wait(lock, [this] { return !queue_.empty(); });
         block = std::move(queue_.front());
         queue_.pop_front();
+        --waiting_;
       }
       block();
       block = nullptr;
       busy_.fetch_sub(1, std::memory_order_release);
+      std::lock_guard g(mutex_);
+      ++waiting_;
     }
   }
 
+  const std::size_t limit_;
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<DispatchBlock> queue_;
+  std::size_t started_ = 0;  // workers started, never fewer
+  std::size_t waiting_ = 0;  // workers started and not running a block
   // Blocks queued or running; a block leaves after it returned and its
   // captures were released.
   std::atomic<std::size_t> busy_{0};

@@ -510,6 +510,12 @@ Result<void> writeFile(const std::string& path, const Value& value, Format forma
   return Files::writeAtomically(path, *bytes);
 }
 
+Result<void> writeCacheFile(const std::string& path, const Value& value, Format format) {
+  auto bytes = write(value, format);
+  if (!bytes) return bytes.error();
+  return Files::writeCacheFile(path, *bytes);
+}
+
 Value makeDate(double secondsSince1970) {
   Value date = Value::object();
   date[kDateKey] = secondsSince1970;

@@ -44,6 +44,10 @@ Result<Value> readFile(const std::string& path);
 Result<Bytes> write(const Value& value, Format format = Format::Xml);
 // Writes atomically (temporary file and rename), creating parent folders.
 Result<void> writeFile(const std::string& path, const Value& value, Format format = Format::Xml);
+// As writeFile, for a list that can be fetched again (see
+// Files::writeCacheFile): no wait for the disk, so after a power loss the
+// file may read as damaged, which its reader takes as having none.
+Result<void> writeCacheFile(const std::string& path, const Value& value, Format format = Format::Xml);
 
 Value makeDate(double secondsSince1970);
 bool isDate(const Value& value);

@@ -123,6 +123,25 @@ TEST_F(UnifyConfigServiceOverLoopback, AFailedOrUnusableReplyKeepsTheStoredSetti
   }
 }
 
+// The stored copy is written without waiting for the disk: a power cut may
+// leave it empty or cut short. The next launch's good reply replaces it.
+TEST_F(UnifyConfigServiceOverLoopback, AStoredCopyCutShortIsReplacedByTheNextGoodReply) {
+  const std::string body = envelope(0, numerical(21)).dump();
+  for (const std::string& damaged : {std::string(), body.substr(0, body.size() / 2)}) {
+    SCOPED_TRACE(damaged.size());
+    writeFile(settingsFile(), damaged);
+    defaults()->setInteger(420, UserDefaultKeys::kUnifyConfigVersionCode);
+    EXPECT_EQ(UnifyConfigService::getInstance()->getLocalConfig(), nullptr);
+    server.route("GET", kSettingsPath, Reply::text(body, "application/json"));
+    ASSERT_TRUE(fetch().has_value());
+    EXPECT_EQ(readFile(settingsFile()), body);
+    auto local = UnifyConfigService::getInstance()->getLocalConfig();
+    ASSERT_NE(local, nullptr);
+    ASSERT_NE(local->numericalConfig, nullptr);
+    EXPECT_EQ(local->numericalConfig->bindPhoneValue, 21);
+  }
+}
+
 TEST_F(UnifyConfigServiceOverLoopback, LocalSettingsComeFromTheStoredFileElseTheBundleCopy) {
   // Nothing stored: the bundle copy, which is a whole settings reply.
   auto bundled = UnifyConfigService::getInstance()->getLocalConfig();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/DispatchTesting.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Timer.h"
 
@@ -374,6 +376,48 @@ TEST(SerialQueue, ASyncBlockOnAnIdleQueueRunsInPlaceAndHoldsTheQueue) {
   bool after = false;
   queue.sync([&] { after = true; });
   EXPECT_TRUE(after);
+}
+
+// The pool starts its workers as blocks come: blocks that wait for each
+// other still all run at once, whether queued in a burst or one from
+// another, up to the fewest workers the pool allows.
+TEST(GlobalQueue, BlocksThatWaitForEachOtherAllRunAtOnce) {
+  useRealClock();
+  constexpr int kBlocks = 4;
+  std::atomic<int> started{0};
+  std::atomic<int> sawAll{0};
+  std::atomic<int> finished{0};
+  const auto block = [&] {
+    ++started;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (started.load() < kBlocks && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    if (started.load() >= kBlocks) ++sawAll;
+    ++finished;
+  };
+  struct Round {
+    const char* name;
+    bool chained;  // each block queues the next before it waits
+  };
+  std::function<void(int)> queueChain = [&](int left) {
+    dispatchGlobalAsync([&, left] {
+      if (left > 1) queueChain(left - 1);
+      block();
+    });
+  };
+  for (const Round round : {Round{"chained", true}, Round{"burst", false}}) {
+    SCOPED_TRACE(round.name);
+    started = 0;
+    sawAll = 0;
+    finished = 0;
+    if (round.chained) {
+      queueChain(kBlocks);
+    } else {
+      for (int i = 0; i < kBlocks; ++i) dispatchGlobalAsync(block);
+    }
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return finished.load() == kBlocks; }, 60));
+    EXPECT_EQ(sawAll.load(), kBlocks);
+  }
+  EXPECT_TRUE(RunLoop::main().runUntil([] { return globalQueueBusyCountForTesting() == 0; }, 30));
 }
 
 TEST(ManualClock, DateMovesWithTheClock) {
