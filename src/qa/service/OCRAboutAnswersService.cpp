@@ -206,13 +206,12 @@ void OCRAboutAnswersService::adopt(const std::string& recordId, Value values, co
   if (recordId.empty()) return QaReply::refuseLater(object, std::move(block));
   // The verdict closes its record whoever asked for it: the result screen
   // that rated is popped, or replaced by the composer, before the reply
-  // comes, and the record must not stay open for that. Only the block waits
-  // on its caller.
-  static const auto service = std::make_shared<int>(0);
+  // comes, and the record must not stay open for that. The reply is the
+  // service's own; only the block waits on its caller.
   std::weak_ptr<void> caller = object;
   startHttpRequest(post(), getRequestUrl(kAdoptPath), values, object,
-                   ServiceReply::whenFinished(service, [recordId, caller, block = std::move(block)](
-                                                           const ServiceReply& reply) {
+                   ServiceReply::whenFinished(shared_from_this(), [recordId, caller, block = std::move(block)](
+                                                                      const ServiceReply& reply) {
                      // A failed verdict leaves the record open: its results
                      // keep arriving.
                      if (reply.result->success() && recordCloser()) recordCloser()(recordId);
