@@ -10,6 +10,11 @@
 // acknowledgement of the one before (no Nagle delay), so neither side
 // spends its time in the TCP stack's delayed-acknowledgement stalls.
 //
+// Every launch starts from a copy of one sandbox that holds only the demo
+// account's stored login (as a phone's holds a person's), made once before
+// the benchmarks run: storing it is not the launch's work, and its wait for
+// the disk is not timed.
+//
 // Before the benchmarks run, one launch records what it did: each request
 // (method, target, body) as the demo server received it, and each bundle file
 // it opened (through inotify). Both timed children then end with _Exit as
@@ -39,6 +44,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/ServerConfig.h"
 #include "support/InotifyEvents.h"
 #include "support/RecordedRequest.h"
@@ -120,7 +126,6 @@ int launch(const std::string& sandbox, std::size_t expected, const std::string& 
   config->setSiteURL(demo->baseUrl());
   config->setUploadURL(demo->baseUrl());
   config->setStatsURL(demo->baseUrl());
-  host::storeLoginRecordIfNone({host::kDemoAccount, host::kDemoPassword});
 
   std::ostream quiet(nullptr);
   bool armed = false;
@@ -143,6 +148,16 @@ int launch(const std::string& sandbox, std::size_t expected, const std::string& 
     });
   });
   fail("the application ended before the launch settled");
+}
+
+// The login a launch finds stored, written into `sandbox`.
+int prepare(const std::string& sandbox) {
+  Sandbox::setRoot(sandbox);
+  Sandbox::setBundleRoot(KELVO_BENCH_BUNDLE);
+  host::storeLoginRecordIfNone({host::kDemoAccount, host::kDemoPassword});
+  if (!UserDefaults::standardUserDefaults()->writeNow()) fail("the login could not be written");
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
@@ -191,6 +206,8 @@ int baseline(const std::string& recordDir) {
 struct Paths {
   std::string self;
   std::string root;
+  // The sandbox every launch starts from a copy of.
+  std::string prepared;
   std::string records;
   std::size_t requests = 0;
   std::size_t files = 0;
@@ -209,6 +226,9 @@ bool runChild(std::vector<std::string> args, bool quietErrors) {
 std::string freshSandbox() {
   std::string sandbox = paths().root + "/sandbox-XXXXXX";
   if (!::mkdtemp(sandbox.data())) fail("cannot make a sandbox");
+  std::error_code failed;
+  fs::copy(paths().prepared, sandbox, fs::copy_options::recursive, failed);
+  if (failed) fail("cannot copy the prepared sandbox: " + failed.message());
   return sandbox;
 }
 
@@ -220,7 +240,10 @@ void setCounters(benchmark::State& state) {
 void BM_Launch(benchmark::State& state) {
   const std::string expected = std::to_string(paths().requests);
   for (auto _ : state) {
-    if (!runChild({"--launch", freshSandbox(), expected, ""}, true)) {
+    state.PauseTiming();
+    const std::string sandbox = freshSandbox();
+    state.ResumeTiming();
+    if (!runChild({"--launch", sandbox, expected, ""}, true)) {
       state.SkipWithError("the launch failed");
       break;
     }
@@ -248,6 +271,7 @@ BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
   using namespace kelvo;
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 2 && args[0] == "--prepare") return prepare(args[1]);
   if (args.size() == 4 && args[0] == "--launch") return launch(args[1], std::stoul(args[2]), args[3]);
   if (args.size() == 2 && args[0] == "--baseline") return baseline(args[1]);
 
@@ -257,6 +281,12 @@ int main(int argc, char** argv) {
   if (!::mkdtemp(p.root.data())) return 1;
   p.records = p.root + "/records";
   fs::create_directories(p.records);
+  p.prepared = p.root + "/prepared";
+  fs::create_directories(p.prepared);
+  if (!runChild({"--prepare", p.prepared}, false)) {
+    std::cerr << "bench_launch: the login could not be stored\n";
+    return 1;
+  }
   if (!runChild({"--launch", freshSandbox(), "0", p.records}, false)) {
     std::cerr << "bench_launch: the recording launch failed\n";
     return 1;

@@ -8,9 +8,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/NumberRange.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "qa/model/Practice.h"
 #include "qa/model/SystemOption.h"
 #include "qa/model/SystemTalking.h"
@@ -33,6 +34,8 @@ std::string PracticeDayCountManager::filePath() { return Sandbox::documentsPath(
 
 PracticeDayCountManager::PracticeDayCountManager() : userPracticeInfos_(std::make_unique<Value>(Value::object())) {
   const std::string path = filePath();
+  // What an earlier manager handed over is on the disk before it is read.
+  Files::waitForLaterWrites();
   if (!Files::exists(path)) return;
   auto stored = PropertyList::readFile(path);
   if (stored.ok() && stored->is_object()) {
@@ -150,8 +153,16 @@ void PracticeDayCountManager::cleanType() {
 
 void PracticeDayCountManager::saveToFile() {
   std::lock_guard lock(mutex_);
-  auto written = PropertyList::writeFile(filePath(), *userPracticeInfos_);
-  if (!written.ok()) KXLog("PracticeDayCountManager: %s", written.error().description.c_str());
+  auto bytes = PropertyList::write(*userPracticeInfos_);
+  if (!bytes.ok()) {
+    KXLog("PracticeDayCountManager: %s", bytes.error().description.c_str());
+    return;
+  }
+  // The record is kept in memory; the caller (the launch, a practice
+  // screen) does not wait for the disk.
+  Files::writeLater(filePath(), std::move(bytes).value(), false, [](const Error& error) {
+    KXLog("PracticeDayCountManager: %s", error.description.c_str());
+  });
 }
 
 }  // namespace kelvo

@@ -132,8 +132,10 @@ void KXBubbleManager::downloadBubbleImageById(const std::string& idText) {
 }
 
 void KXBubbleManager::saveInfosToFile() {
+  // The catalogue is fetched again at every launch: a file a power cut
+  // left damaged reads as none until then.
   catalogueWriteQueue().async([infos = bubblesInfos_, path = folderPath_ + "/" + kInfosFileName] {
-    if (auto written = PropertyList::writeFile(path, infos); !written.ok()) {
+    if (auto written = PropertyList::writeCacheFile(path, infos); !written.ok()) {
       KXLog("KXBubbleManager: cannot write %s", path.c_str());
     }
   });

@@ -16,6 +16,7 @@
 #include "platform/foundation/HTTPCookie.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpResponse.h"
 #include "support/CloseAlerts.h"
@@ -143,6 +144,7 @@ TEST_F(CookieManagerWithClock, AReplyFullOfCookiesIsAppliedWithOneWrite) {
   ASSERT_TRUE(Files::createDirectory(Sandbox::libraryPath() + "/Cookies").ok());
   testing::FileReplacements replacements(file);
   CookieManager::sharedManager()->updateCookieExpiresWithResponse(responseSetting(headers));
+  Files::waitForLaterWrites();
   EXPECT_EQ(replacements.count(), 1);
   EXPECT_EQ(CookieStorage(file).cookies().size(), 1000u);
 }

@@ -9,6 +9,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "qa/model/Practice.h"
 #include "qa/model/SystemOption.h"
 #include "qa/model/SystemTalking.h"
@@ -18,7 +19,9 @@ namespace {
 
 std::string recordPath() { return Sandbox::documentsPath() + "/com_morrant_kelvo_userPracInfo_new.plist"; }
 
+// The record's file once the manager's writes have been made.
 Value storedRecord() {
+  Files::waitForLaterWrites();
   auto stored = PropertyList::readFile(recordPath());
   return stored.ok() ? *stored : Value();
 }
@@ -29,6 +32,7 @@ TEST(PracticeDayCountManager, CleanTypeDropsQuestionsAndLevelsOnly) {
       {"20817", {{"PracKeyExp", 2}, {"PracKeyLastDay", 19675}}},
       {"PracticeQuestionCache", {{"1", {{"content", "1+1=?"}, {"options", {"1", "2"}}}}}},
   };
+  Files::waitForLaterWrites();
   ASSERT_TRUE(PropertyList::writeFile(recordPath(), record).ok());
 
   PracticeDayCountManager practice;
@@ -46,6 +50,7 @@ TEST(PracticeDayCountManager, WithoutAFileTheRecordStartsEmptyAndIsWrittenOnTear
   {
     PracticeDayCountManager practice;
     EXPECT_EQ(practice.userPracticeInfos(), Value::object());
+    Files::waitForLaterWrites();
     EXPECT_FALSE(Files::exists(recordPath()));
   }
   EXPECT_EQ(storedRecord(), Value::object());
@@ -62,6 +67,7 @@ TEST(PracticeDayCountManager, AFileThatIsNoDictionaryStartsAnEmptyRecord) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    Files::waitForLaterWrites();
     ASSERT_TRUE(Files::writeAtomically(recordPath(), row.bytes).ok());
     PracticeDayCountManager practice;
     EXPECT_EQ(practice.userPracticeInfos(), Value::object());
@@ -95,6 +101,7 @@ TEST(PracticeDayCountManager, DaysLevelsAndGradeFollowTheUtcDay) {
   EXPECT_EQ(practice.getPracticeNumByUserId(""), 2);
   EXPECT_EQ(practice.getPracticeNumByUserId(""), 2);
   // Nothing reached the file before saveToFile.
+  Files::waitForLaterWrites();
   EXPECT_FALSE(Files::exists(recordPath()));
   practice.saveToFile();
   const Value expected = {{"zzz", {{"PracKeyNumber", 2}, {"PracKeyLastDay", kDay + 1}, {"PracKeyGrade", 7}}}};
@@ -104,6 +111,7 @@ TEST(PracticeDayCountManager, DaysLevelsAndGradeFollowTheUtcDay) {
 TEST(PracticeDayCountManager, ALevelOfAnEarlierDayReadFirstIsOne) {
   installManualClock(kLateEvening);
   const Value record = {{"zzz", {{"PracKeyLastDay", kDay - 1}, {"PracKeyNumber", 5}, {"PracKeyType", 4}}}};
+  Files::waitForLaterWrites();
   ASSERT_TRUE(PropertyList::writeFile(recordPath(), record).ok());
   PracticeDayCountManager practice;
   EXPECT_EQ(practice.getPracticeTypeByUserId("u"), 1);

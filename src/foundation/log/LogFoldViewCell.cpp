@@ -35,8 +35,12 @@ void LogFoldViewCell::registerNib() {
 }
 
 CGFloat LogFoldViewCell::getCellHeight(const std::shared_ptr<LogViewItem>& /*item*/) {
+  // One line of the row's font, whatever the item: measured once, as the
+  // list asks for every row's height at every line logged.
   // A height of 0 sets no limit on the lines measured.
-  return sizeWithFont("0", UIFont::systemFontOfSize(17), {300, 0}, NSLineBreakMode::ByCharWrapping).height + 10;
+  static const CGFloat height =
+      sizeWithFont("0", UIFont::systemFontOfSize(17), {300, 0}, NSLineBreakMode::ByCharWrapping).height + 10;
+  return height;
 }
 
 void LogFoldViewCell::setLogItem(const std::shared_ptr<LogViewItem>& item) {

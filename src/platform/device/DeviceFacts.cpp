@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 
 namespace kelvo {
 namespace {
@@ -59,15 +60,19 @@ std::string makeUuid() {
 // or the file holds something else. When the file cannot be written the new
 // identifier still serves this process.
 std::string loadOrCreateVendorIdentifier(const std::string& path) {
+  // One made by an earlier instance is on the disk before it is read.
+  Files::waitForLaterWrites();
   if (auto text = Files::readText(path); text.ok()) {
     std::string kept = upper(trimmed(*text));
     if (isUuid(kept)) return kept;
   }
   std::string made = makeUuid();
-  if (auto written = Files::writeAtomically(path, made + "\n"); !written.ok()) {
+  // Kept in memory from now on: the first launch does not wait for the disk.
+  const std::string line = made + "\n";
+  Files::writeLater(path, Bytes(line.begin(), line.end()), false, [path](const Error& error) {
     std::fprintf(stderr, "DeviceFacts: cannot keep the vendor identifier at %s: %s\n", path.c_str(),
-                 written.error().description.c_str());
-  }
+                 error.description.c_str());
+  });
   return made;
 }
 

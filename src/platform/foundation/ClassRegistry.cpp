@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/ValueConversion.h"
 
 namespace kelvo {
@@ -39,13 +40,18 @@ struct ClassRegistry::Table {
 
   ClassInfo* find(const std::string& name) {
     auto it = classes.find(name);
+    if (it == classes.end() && ClassRegistry::completeDeferred()) it = classes.find(name);
     return it == classes.end() ? nullptr : &it->second;
   }
 
   ClassInfo* find(std::type_index type) {
     auto it = names.find(type);
+    if (it == names.end() && ClassRegistry::completeDeferred()) it = names.find(type);
     return it == names.end() ? nullptr : find(it->second);
   }
+
+  // The units of registerLater not run yet.
+  std::vector<std::function<void()>> deferred;
 
   ClassInfo* superclassOf(const ClassInfo& info) { return info.superType ? find(*info.superType) : nullptr; }
 
@@ -147,6 +153,20 @@ std::vector<std::string> splitKeyPath(const std::string& keyPath) {
 
 // Registration.
 
+void ClassRegistry::registerLater(std::function<void()> unit) {
+  if (unit) Table::shared().deferred.push_back(std::move(unit));
+}
+
+bool ClassRegistry::completeDeferred() {
+  Table& table = Table::shared();
+  if (table.deferred.empty() || !isMainThread()) return false;
+  // Taken out first: a unit's own lookups that miss find nothing left to
+  // run, and a unit that registers more of them adds to a fresh list.
+  const auto units = std::exchange(table.deferred, {});
+  for (const auto& unit : units) unit();
+  return true;
+}
+
 void ClassRegistry::beginClass(const std::string& className, std::type_index type, Factory factory) {
   Table& table = Table::shared();
   ++table.generation;
@@ -189,6 +209,7 @@ bool ClassRegistry::isRegistered(const std::string& className) { return Table::s
 std::string ClassRegistry::classNameOf(const KVCObject& object) {
   auto& names = Table::shared().names;
   auto it = names.find(typeid(object));
+  if (it == names.end() && completeDeferred()) it = names.find(typeid(object));
   return it == names.end() ? std::string() : it->second;
 }
 
@@ -230,6 +251,7 @@ std::string ClassRegistry::propertyClassName(const std::string& className, const
     return {};
   }
   auto it = table.names.find(accessors->elementType);
+  if (it == table.names.end() && completeDeferred()) it = table.names.find(accessors->elementType);
   return it == table.names.end() ? std::string() : it->second;
 }
 

@@ -12,8 +12,9 @@
 // written by key and key path, with the platform's value conversions, and
 // observed. A class inherits the properties of the superclass it declares.
 // Static functions over one process-wide table. Main thread: classes are
-// defined at start-up; after that, lookups only read the table, but setting a
-// value notifies observers on the calling thread.
+// defined at start-up (or by a unit registered later, at the first lookup
+// that misses: see registerLater); after that, lookups only read the table,
+// but setting a value notifies observers on the calling thread.
 #pragma once
 
 #include <cstdint>
@@ -153,6 +154,20 @@ class ClassRegistry {
   static void setValue(KVCObject& object, const PropertyHandle& property, const Value& value);
   static void setObject(KVCObject& object, const PropertyHandle& property, std::shared_ptr<KVCObject> value);
   static void setObjects(KVCObject& object, const PropertyHandle& property, ObjectArray values);
+
+  // Registration the launch need not wait for. `unit` (a library's register
+  // function) runs before the first lookup that misses answers: of this
+  // registry, or of the registries that call completeDeferred() on a miss
+  // (screens, interface files, action names). Units run once, in the order
+  // given. Main thread.
+  static void registerLater(std::function<void()> unit);
+  // Runs the units registered later; true when any ran. Registration
+  // belongs to the main thread: elsewhere this does nothing and a lookup
+  // answers from what is registered. Work that reads the table off the main
+  // thread (the mapper may) starts after the main thread has completed the
+  // units whose classes it reads; the application leaves only screens for
+  // later, which nothing maps.
+  static bool completeDeferred();
 
  private:
   // Type-erased access to one property. Scalar and Value kinds use

@@ -7,10 +7,10 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
-#include "platform/foundation/SandboxFiles.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Url.h"
 
@@ -133,6 +133,8 @@ void CookieStorage::loadLocked() {
   loaded_ = true;
   lastWritten_ = Value::array().dump(1);
   if (filePath_.empty()) return;
+  // What an earlier store handed to the writer is on the disk first.
+  Files::waitForLaterWrites();
   Files::removeLeftoverTemporaryFiles(filePath_);
   if (!Files::exists(filePath_)) return;
   Result<std::string> text = Files::readText(filePath_);
@@ -199,12 +201,14 @@ void CookieStorage::persistLocked() {
   }
   std::string text = persistent.dump(1);
   // Session cookies come and go without touching the disk.
-  if (text == lastWritten_) return;
+  if (text == lastWritten_ && !writeFailed_->exchange(false)) return;
   // The session cookies of a login live here: only the owner may read them.
-  if (Result<void> written = Files::writePrivately(filePath_, text); !written) {
-    std::cerr << "CookieStorage: cannot write " << filePath_ << ": " << written.error().description << "\n";
-    return;
-  }
+  // The writer waits for the disk; a reply that sets a cookie does not.
+  Files::writeLater(filePath_, Bytes(text.begin(), text.end()), true,
+                    [path = filePath_, failed = writeFailed_](const Error& error) {
+                      failed->store(true);
+                      std::cerr << "CookieStorage: cannot write " << path << ": " << error.description << "\n";
+                    });
   lastWritten_ = std::move(text);
 }
 

@@ -8,6 +8,7 @@
 // Thread-safe: the HTTP client's network thread reads and writes it too.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,8 +21,9 @@ namespace kelvo {
 class CookieStorage {
  public:
   static std::shared_ptr<CookieStorage> sharedHTTPCookieStorage();
-  // Drops the shared store (every change is already on disk); the next
-  // sharedHTTPCookieStorage() reads the file of the sandbox then current.
+  // Drops the shared store (every change is handed to the sandbox's writer);
+  // the next sharedHTTPCookieStorage() reads the file of the sandbox then
+  // current, once those writes are made.
   static void resetSharedHTTPCookieStorageForTesting();
 
   // A store kept in `filePath` (memory only when empty). Reads nothing yet.
@@ -63,6 +65,9 @@ class CookieStorage {
   bool loaded_ = false;              // guarded by mutex_
   std::vector<HTTPCookie> cookies_;  // guarded by mutex_; oldest first
   std::string lastWritten_;          // guarded by mutex_; the file's contents
+  // Set by the writer when a write failed: the next change writes again even
+  // when its text is the same.
+  std::shared_ptr<std::atomic<bool>> writeFailed_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace kelvo

@@ -1,10 +1,14 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/SandboxFiles.h"
 
+#include "platform/foundation/Dispatch.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -398,6 +402,61 @@ Result<void> writePrivately(const std::string& path, const Bytes& bytes) {
 
 Result<void> writePrivately(const std::string& path, const std::string& text) {
   return writePrivatelyRaw(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+namespace {
+
+// What writeLater was handed and the writer has not taken yet: the newest
+// bytes of each path.
+struct LaterWrite {
+  Bytes bytes;
+  bool privately = false;
+  std::function<void(const Error&)> failed;
+};
+
+struct LaterWrites {
+  std::mutex mutex;
+  std::map<std::string, LaterWrite> waiting;
+};
+
+LaterWrites& laterWrites() {
+  static LaterWrites* const writes = new LaterWrites;
+  return *writes;
+}
+
+// Never destroyed: a write may still be on its way while the process ends.
+SerialQueue& laterWriter() {
+  static SerialQueue* const queue = new SerialQueue("sandbox.writer");
+  return *queue;
+}
+
+}  // namespace
+
+void writeLater(const std::string& path, Bytes bytes, bool privately, std::function<void(const Error&)> failed) {
+  LaterWrites& writes = laterWrites();
+  {
+    std::lock_guard lock(writes.mutex);
+    auto [it, first] = writes.waiting.insert_or_assign(path, LaterWrite{std::move(bytes), privately, std::move(failed)});
+    // A write of the path is already queued and takes these bytes.
+    if (!first) return;
+  }
+  laterWriter().async([path] {
+    LaterWrite write;
+    {
+      std::lock_guard lock(laterWrites().mutex);
+      auto it = laterWrites().waiting.find(path);
+      if (it == laterWrites().waiting.end()) return;
+      write = std::move(it->second);
+      laterWrites().waiting.erase(it);
+    }
+    Result<void> written = write.privately ? writePrivately(path, write.bytes) : writeAtomically(path, write.bytes);
+    if (!written && write.failed) write.failed(written.error());
+  });
+}
+
+void waitForLaterWrites() {
+  if (laterWriter().isCurrent()) return;
+  laterWriter().sync([] {});
 }
 
 }  // namespace kelvo::Files

@@ -45,9 +45,12 @@ void MethodHooks::declare(const std::string& className, std::initializer_list<co
 }
 
 bool MethodHooks::respondsToSelector(const std::string& className, const std::string& selector) {
+  // Looked up before the table is locked: a lookup may run registration
+  // left for later, which declares hooks.
+  const auto chain = chainOf(className, nullptr);
   auto& table = HookTable::shared();
   std::lock_guard lock(table.mutex);
-  for (const auto& name : chainOf(className, nullptr)) {
+  for (const auto& name : chain) {
     const auto found = table.declared.find(name);
     if (found != table.declared.end() && found->second.count(selector)) return true;
   }
@@ -85,11 +88,13 @@ void MethodHooks::dispatch(KVCObject& receiver, const char* declaringClass, cons
                            Invocation::Implementation implementation) {
   Interceptor interceptor;
   {
+    // Looked up before the table is locked, as in respondsToSelector.
+    const auto chain = chainOf(receiver.className(), declaringClass);
     auto& table = HookTable::shared();
     std::lock_guard lock(table.mutex);
     // Only the nearest intercepted class runs: a subclass call reaches its
     // ancestor's aspects, and the method itself runs once, never twice.
-    for (const auto& name : chainOf(receiver.className(), declaringClass)) {
+    for (const auto& name : chain) {
       const auto found = table.interceptors.find({name, selector});
       if (found != table.interceptors.end()) {
         interceptor = found->second;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/foundation/Result.h"
@@ -17,6 +18,20 @@ namespace kelvo::Files {
 // local user reads it.
 Result<void> writePrivately(const std::string& path, const Bytes& bytes);
 Result<void> writePrivately(const std::string& path, const std::string& text);
+
+// A store's durable write that the calling thread does not wait for:
+// writeAtomically (writePrivately with `privately`) on the sandbox's writer
+// thread, which waits for the disk. Returns at once. Bytes handed over later
+// for the same path replace those not written yet; writes of one path are
+// made in the order given. `failed` (may be empty) runs on the writer thread
+// with the error. Made for a store that keeps what it writes in memory and
+// reads its file only when it opens: its open calls waitForLaterWrites()
+// first, so a new instance reads what an earlier one handed over.
+void writeLater(const std::string& path, Bytes bytes, bool privately = false,
+                std::function<void(const Error&)> failed = {});
+// Returns once every write handed over before has been written or has
+// failed. The application calls it before it goes to the background or ends.
+void waitForLaterWrites();
 
 // removeLeftoverTemporaryFilesIn for `folder` and every folder below it
 // (links not followed): the launch's sweep of what writes cut short by a

@@ -10,6 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/SandboxFiles.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/UIApplicationDelegate.h"
 #include "platform/uikit/UIViewController.h"
@@ -92,8 +93,10 @@ void UIApplication::simulateEnterBackground() {
   state_ = UIApplicationState::Background;
   if (auto d = delegate()) d->applicationDidEnterBackground(*this);
   post(UIApplicationDidEnterBackgroundNotification);
-  // What was set in this turn must not wait for a turn that may never come.
+  // What was set in this turn must not wait for a turn that may never come,
+  // nor what the stores handed to the sandbox's writer.
   UserDefaults::standardUserDefaults()->writeNow();
+  Files::waitForLaterWrites();
 }
 
 void UIApplication::simulateEnterForeground() {
@@ -117,6 +120,7 @@ void UIApplication::simulateTerminate() {
   if (auto d = delegate()) d->applicationWillTerminate(*this);
   post(UIApplicationWillTerminateNotification);
   UserDefaults::standardUserDefaults()->writeNow();
+  Files::waitForLaterWrites();
   terminated_ = true;
   if (runningMain_) RunLoop::main().stop();
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Sandbox.h"
 
@@ -26,6 +27,7 @@ std::shared_ptr<UINib> UINib::nibWithNibName(const std::string& name) { return s
 
 NibObjects UINib::instantiateWithOwner(const std::shared_ptr<KVCObject>& owner) const {
   auto it = builders().find(name_);
+  if (it == builders().end() && ClassRegistry::completeDeferred()) it = builders().find(name_);
   if (it == builders().end()) {
     throw Exception(kInternalInconsistencyException, "Could not load NIB in bundle: 'NSBundle <" +
                                                          Sandbox::bundleRoot() + "> (loaded)' with name '" + name_ +

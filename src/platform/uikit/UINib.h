@@ -28,6 +28,8 @@ class UINib {
 
   // Replaces an earlier builder of the same name.
   static void registerBuilder(const std::string& name, Builder builder);
+  // What is registered so far: a probe, it does not run the class
+  // registry's deferred units (instantiating does).
   static bool isRegistered(const std::string& name);
   static void unregisterBuilderForTesting(const std::string& name);
 
@@ -36,7 +38,7 @@ class UINib {
   static std::shared_ptr<UINib> nibWithNibName(const std::string& name);
   const std::string& name() const { return name_; }
   // Throws kelvo::Exception (NSInternalInconsistencyException) when no
-  // builder is registered under the name.
+  // builder is registered under the name, deferred units included.
   NibObjects instantiateWithOwner(const std::shared_ptr<KVCObject>& owner) const;
 
   explicit UINib(std::string name) : name_(std::move(name)) {}

@@ -14,6 +14,7 @@
 #include "photosearch/propose/ProposeRegistration.h"
 #include "photosearch/screen/PhotoSearchScreensRegistration.h"
 #include "photosearch/search/SearchScreensRegistration.h"
+#include "platform/foundation/ClassRegistry.h"
 #include "qa/QaRegistration.h"
 #include "question/QuestionRegistration.h"
 #include "question/screen/QuestionScreensRegistration.h"
@@ -53,21 +54,20 @@ void registerApplication() {
   registerQuestion();
   registerSettings();
   registerAccountScreens();
-  registerDailyScreens();
   PracticeViewController::setQuestionListAction(showQuestionListOfGrade);
-  registerSettingsScreens();
-  registerWebScreens();
+  // Registered now: the home screen's tabs (the user's page among them), the
+  // search input the analytics rules hook at the launch, and the screens
+  // whose registration sets hooks others call (the search results' research,
+  // the share hub's presenter). The other screens register at the first
+  // lookup that misses: the launch does not wait for them.
   registerPhotoSearchScreens();
   registerSearchScreens();
-  registerAskingScreens();
-  registerPropose();
-  registerBankScreens();
-  registerCommunityScreens();
-  registerMessageScreens();
   registerSocialScreens();
-  registerQuestionScreens();
-  registerDiscussionScreens();
   registerUserScreens();
+  for (auto unit : {registerDailyScreens, registerSettingsScreens, registerWebScreens, registerAskingScreens, registerPropose, registerBankScreens, registerCommunityScreens,
+                    registerMessageScreens, registerQuestionScreens, registerDiscussionScreens}) {
+    ClassRegistry::registerLater(unit);
+  }
 }
 
 }  // namespace kelvo

@@ -1,9 +1,12 @@
 #include "shell/app/LaunchWarmUp.h"
 
+#include <execinfo.h>
+
 #include "foundation/json/JsonDeserializer.h"
 #include "foundation/util/KXDateUtil.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/net/NetworkThread.h"
 #include "platform/uikit/CGFont.h"
 
 namespace kelvo {
@@ -22,6 +25,12 @@ void startLaunchWarmUp() {
     (void)DateFormatter(kRefreshDateFormat).stringFromDate(0);
     (void)JsonDeserializer::shareDeserializer();
     (void)CGFont::systemFont();
+    // The transfer thread and its library, which the analytics agent's
+    // launch post starts; then the stack unwinder the crash recorder loads
+    // before it installs its handlers.
+    (void)NetworkThread::shared();
+    void* frame = nullptr;
+    (void)backtrace(&frame, 1);
   });
 }
 

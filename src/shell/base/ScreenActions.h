@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/MethodHooks.h"
 #include "platform/uikit/UIControl.h"
@@ -53,13 +54,17 @@ class ScreenActionNames {
   }
   // Null when the method was given no name; valid until the next name.
   static const ScreenActionName* nameOf(M method) {
+    if (const ScreenActionName* name = find(method)) return name;
+    return ClassRegistry::completeDeferred() ? find(method) : nullptr;
+  }
+
+ private:
+  static const ScreenActionName* find(M method) {
     for (const auto& [known, name] : entries()) {
       if (known == method) return &name;
     }
     return nullptr;
   }
-
- private:
   static std::vector<std::pair<M, ScreenActionName>>& entries() {
     static std::vector<std::pair<M, ScreenActionName>> named;
     return named;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "foundation/log/KXLog.h"
+#include "platform/foundation/ClassRegistry.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/base/BaseViewController.h"
 
@@ -23,6 +24,7 @@ std::map<std::string, Entry>& entries() {
 
 const Entry* find(const std::string& name) {
   auto found = entries().find(name);
+  if (found == entries().end() && ClassRegistry::completeDeferred()) found = entries().find(name);
   return found == entries().end() ? nullptr : &found->second;
 }
 
@@ -41,6 +43,7 @@ bool ScreenTable::isScreen(const std::string& name) { return find(name) != nullp
 
 std::vector<std::string> ScreenTable::names() {
   std::vector<std::string> names;
+  ClassRegistry::completeDeferred();
   for (const auto& [name, entry] : entries()) names.push_back(name);
   return names;
 }

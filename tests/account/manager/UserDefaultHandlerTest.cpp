@@ -13,6 +13,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/SettleMainQueue.h"
 
@@ -141,6 +142,7 @@ TEST(UserDefaultHandler, ABuildChangeClearsExactlyItsKeysAndResetsDependentState
   EXPECT_FALSE(tips->existsTipsEvent(16));
   EXPECT_FALSE(tips->existsTipsEvent(21));
   EXPECT_TRUE(tips->existsTipsEvent(18));
+  Files::waitForLaterWrites();
   auto practice = PropertyList::readFile(practicePath());
   ASSERT_TRUE(practice.ok());
   EXPECT_EQ(*practice, (Value{{"zzz", {{"PracKeyNumber", 4}}}}));

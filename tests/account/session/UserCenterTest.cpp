@@ -14,6 +14,7 @@
 #include "account/CookieManager.h"
 #include "account/app/AppManager.h"
 #include "account/login/UserInfoProvider.h"
+#include "account/manager/LoginRecords.h"
 #include "account/manager/UserDefaultHandler.h"
 #include "account/model/User.h"
 #include "account/model/UserMoney.h"
@@ -21,7 +22,6 @@
 #include "account/session/UserBuffer.h"
 #include "account/session/UserCenter.h"
 #include "account/session/UserIDStorage.h"
-#include "account/manager/LoginRecords.h"
 #include "foundation/http/HttpCacheManager.h"
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/FileCacheManager.h"
@@ -29,6 +29,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "platform/foundation/UserDefaults.h"
 #include "social/WeiboAccount.h"
 #include "social/WeiboManager.h"
@@ -106,6 +107,7 @@ TEST_F(UserCenterOverLoopback, EveryFileHoldingTheSessionOrTheLoginIsTheOwnersAl
   LoginRecords::saveLogin(kAccount, kDigest);
   ASSERT_TRUE(UserDefaults::standardUserDefaults()->writeNow());
   ASSERT_TRUE(testing::settleNetwork());
+  Files::waitForLaterWrites();
   const std::string root = Sandbox::root();
   const auto entries = Files::listRecursive(root);
   ASSERT_TRUE(entries.ok());

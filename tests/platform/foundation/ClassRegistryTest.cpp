@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/ClassRegistry.h"
@@ -473,6 +474,57 @@ TEST(ClassRegistry, OptionalPropertiesTellNullApartFromEmpty) {
   EXPECT_FALSE(draft.time.has_value());
   EXPECT_TRUE(ClassRegistry::valueForKey(draft, "title").is_null());
   EXPECT_EQ(ClassRegistry::propertyKind("Draftish", "time"), PropertyKind::Double);
+}
+
+class Notice : public KVCObject {
+ public:
+  std::string text;
+};
+
+class UrgentNotice : public Notice {};
+
+// Registration the launch leaves for later runs before the first lookup
+// that misses answers, in the order given, once; a lookup that finds what
+// it asks for, or one made off the main thread, runs nothing.
+TEST(ClassRegistry, UnitsRegisteredLaterRunAtTheFirstMissOnTheMainThreadOnly) {
+  std::vector<std::string> ran;
+  ClassRegistry::define<Person>("Person").property("name", &Person::name);
+  ClassRegistry::registerLater([&] {
+    ran.push_back("notice");
+    ClassRegistry::define<Notice>("Notice").property("text", &Notice::text);
+  });
+  ClassRegistry::registerLater([&] {
+    ran.push_back("urgent");
+    // Its superclass comes from the unit before it.
+    ClassRegistry::define<UrgentNotice>("UrgentNotice").superclass<Notice>();
+  });
+
+  EXPECT_NE(ClassRegistry::create("Person"), nullptr);
+  bool seenElsewhere = true;
+  std::thread([&] { seenElsewhere = ClassRegistry::isRegistered("UrgentNotice"); }).join();
+  EXPECT_FALSE(seenElsewhere);
+  EXPECT_TRUE(ran.empty());
+
+  // Found by the name of the later unit's class, with the earlier unit's
+  // property through its superclass.
+  auto urgent = ClassRegistry::create("UrgentNotice");
+  ASSERT_NE(urgent, nullptr);
+  ClassRegistry::setValueForKey(*urgent, "text", Value("fire drill"));
+  EXPECT_EQ(static_cast<UrgentNotice&>(*urgent).text, "fire drill");
+  EXPECT_EQ((std::vector<std::string>{"notice", "urgent"}), ran);
+
+  EXPECT_EQ(ClassRegistry::create("NoSuchNotice"), nullptr);
+  EXPECT_FALSE(ClassRegistry::completeDeferred());
+  EXPECT_EQ(ran.size(), 2u);
+}
+
+// An object whose class waits in a later unit still knows its class name:
+// a lookup by type misses and runs the unit too.
+TEST(ClassRegistry, AnObjectOfALaterClassFindsItsName) {
+  class Memo : public KVCObject {};
+  ClassRegistry::registerLater([] { ClassRegistry::define<Memo>("Memo"); });
+  Memo memo;
+  EXPECT_EQ(memo.className(), "Memo");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "support/FileReplacements.h"
 #include "support/TestSandbox.h"
 
@@ -269,6 +270,7 @@ TEST_F(CookieStorageTest, PersistentCookiesOutliveARelaunchAndSessionCookiesDoNo
 
   // The next launch reads the same file with a fresh store.
   std::string file = Sandbox::libraryPath() + "/Cookies/Cookies.json";
+  Files::waitForLaterWrites();
   ASSERT_TRUE(Files::exists(file));
   CookieStorage relaunched(file);
   std::vector<HTTPCookie> restored = relaunched.cookies();
@@ -338,15 +340,34 @@ TEST_F(CookieStorageTest, ACookieBatchWritesTheFileOnce) {
   std::string file = pathFor("batch.json");
   CookieStorage storage(file);
   storage.setCookie(makeCookie("first", "1", "example.com", "/", kNow + 60));
+  Files::waitForLaterWrites();
   testing::FileReplacements replacements(file);
   std::vector<std::string> headers;
   for (int i = 0; i < 300; ++i) headers.push_back("c" + std::to_string(i) + "=v; Max-Age=600");
   storage.setCookiesFromResponseHeaders(headers, "http://example.com/");
+  Files::waitForLaterWrites();
   std::vector<HTTPCookie> batch;
   for (int i = 0; i < 300; ++i) batch.push_back(makeCookie("d" + std::to_string(i), "v", "example.com", "/", kNow + 60));
   storage.setCookies(batch);
+  Files::waitForLaterWrites();
   EXPECT_EQ(replacements.count(), 2);
   EXPECT_EQ(CookieStorage(file).cookies().size(), 601u);
+}
+
+TEST_F(CookieStorageTest, AFailedWriteIsMadeAgainAtTheNextChangeEvenWithTheSameCookies) {
+  const std::string folder = pathFor("blocked");
+  ASSERT_TRUE(Files::writeAtomically(folder, std::string("a file where the folder goes")).ok());
+  const std::string file = folder + "/Cookies.json";
+  CookieStorage storage(file);
+  ::testing::internal::CaptureStderr();
+  storage.setCookie(makeCookie("uid", "42", "example.com", "/", kNow + 600));
+  Files::waitForLaterWrites();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+  ASSERT_TRUE(Files::remove(folder).ok());
+  // The same cookie again: the store holds nothing new, but the file never
+  // got it.
+  storage.setCookie(makeCookie("uid", "42", "example.com", "/", kNow + 600));
+  EXPECT_EQ(CookieStorage(file).cookieHeaderForURL("http://example.com/"), "uid=42");
 }
 
 TEST_F(CookieStorageTest, LeftoversOfInterruptedWritesGoWhenTheStoreOpens) {

@@ -334,5 +334,40 @@ TEST(Files, ReadFailsForAMissingFileAndForAFolder) {
   EXPECT_EQ(folder.error().code, EISDIR);
 }
 
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// Writes handed to the sandbox's writer: each path ends with the last bytes
+// handed over for it, a private one readable by its owner alone, and a
+// reader that waited sees them.
+TEST(Files, LaterWritesEndWithTheLastBytesOfEachPath) {
+  const std::string shared = scratch("later/shared.json");
+  const std::string secret = scratch("later/private/secret.json");
+  ASSERT_TRUE(Files::remove(scratch("later")).ok());
+  for (int i = 0; i < 50; ++i) {
+    Files::writeLater(shared, bytesOf("shared " + std::to_string(i)));
+    Files::writeLater(secret, bytesOf("secret " + std::to_string(i)), true);
+  }
+  Files::waitForLaterWrites();
+  EXPECT_EQ(contents(shared), "shared 49");
+  EXPECT_EQ(contents(secret), "secret 49");
+  struct stat mode;
+  ASSERT_EQ(::stat(secret.c_str(), &mode), 0);
+  EXPECT_EQ(mode.st_mode & 07777, 0600u);
+  ASSERT_EQ(::stat(shared.c_str(), &mode), 0);
+  EXPECT_EQ(mode.st_mode & 07777, 0644u);
+}
+
+TEST(Files, AFailedLaterWriteReportsItsErrorAndTheNextOnesAreStillMade) {
+  const std::string blocker = scratch("later-blocker");
+  put(blocker, "a file where a folder should be");
+  std::atomic<int> code{0};
+  Files::writeLater(blocker + "/inside.json", bytesOf("lost"), false, [&](const Error& error) { code = error.code; });
+  const std::string after = scratch("later-after.json");
+  Files::writeLater(after, bytesOf("kept"));
+  Files::waitForLaterWrites();
+  EXPECT_EQ(code.load(), ENOTDIR);
+  EXPECT_EQ(contents(after), "kept");
+}
+
 }  // namespace
 }  // namespace kelvo

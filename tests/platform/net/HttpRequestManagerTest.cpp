@@ -15,6 +15,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "platform/net/HttpRequestManager.h"
 #include "platform/net/HttpTransfer.h"
 #include "platform/net/NetworkThread.h"
@@ -752,6 +753,7 @@ TEST_F(HttpRequestManagerTest, ManySetCookieHeadersInOneReplyWriteTheCookieFileO
   auto transfer = manager_->GET(server_.url("/crumbs"));
   std::shared_ptr<Log> log;
   ASSERT_TRUE(finish(transfer, log));
+  Files::waitForLaterWrites();
   EXPECT_EQ(replacements.count(), 1);
   EXPECT_EQ(CookieStorage(file).cookies().size(), 2000u);
 }

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "ShellTestScreens.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Json.h"
+#include "platform/uikit/UINib.h"
+#include "platform/uikit/UIView.h"
 #include "shell/base/BaseNavigationViewController.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenNamesTesting.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/ShellBaseRegistration.h"
@@ -49,4 +57,46 @@ TEST(BaseViewController, ArgumentsGoInAndComeOutByKeyOnScreensOpenedByName) {
 }
 
 }  // namespace
+class LaterScreen : public BaseViewController {
+ public:
+  void onDone(UIControl&) {}
+};
+
+// A screen, an interface file and an action named by a unit the launch left
+// for later are found at their first use, which runs the unit.
+TEST(ScreensRegisteredLater, AScreenAnInterfaceFileAndAnActionAreFoundAtTheirFirstUse) {
+  using Done = void (LaterScreen::*)(UIControl&);
+  struct Row {
+    const char* name;
+    std::function<void()> unit;
+    std::function<bool()> found;
+  };
+  const std::vector<Row> rows = {
+      {"screen", [] { ScreenTable::define<LaterScreen, BaseViewController>("LaterScreen"); },
+       [] { return ScreenTable::create("LaterScreen") != nullptr; }},
+      {"interface file",
+       [] {
+         UINib::registerBuilder("LaterPanel", [](const std::shared_ptr<KVCObject>&) {
+           return NibObjects{UIView::create(CGRectMake(0, 0, 10, 10))};
+         });
+       },
+       [] { return UINib("LaterPanel").instantiateWithOwner(nullptr).size() == 1; }},
+      {"action", [] { nameScreenActions("LaterScreen", screenAction("onDone:", &LaterScreen::onDone)); },
+       [] {
+         const ScreenActionName* named = ScreenActionNames<Done>::nameOf(&LaterScreen::onDone);
+         return named && std::string(named->selector) == "onDone:";
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    bool ran = false;
+    ClassRegistry::registerLater([&] {
+      ran = true;
+      row.unit();
+    });
+    EXPECT_TRUE(row.found());
+    EXPECT_TRUE(ran);
+  }
+}
+
 }  // namespace kelvo
