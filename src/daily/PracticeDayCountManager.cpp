@@ -35,7 +35,7 @@ std::string PracticeDayCountManager::filePath() { return Sandbox::documentsPath(
 PracticeDayCountManager::PracticeDayCountManager() : userPracticeInfos_(std::make_unique<Value>(Value::object())) {
   const std::string path = filePath();
   // What an earlier manager handed over is on the disk before it is read.
-  Files::waitForLaterWrites();
+  Files::waitForLaterWrite(path);
   if (!Files::exists(path)) return;
   auto stored = PropertyList::readFile(path);
   if (stored.ok() && stored->is_object()) {

@@ -61,7 +61,7 @@ std::string makeUuid() {
 // identifier still serves this process.
 std::string loadOrCreateVendorIdentifier(const std::string& path) {
   // One made by an earlier instance is on the disk before it is read.
-  Files::waitForLaterWrites();
+  Files::waitForLaterWrite(path);
   if (auto text = Files::readText(path); text.ok()) {
     std::string kept = upper(trimmed(*text));
     if (isUuid(kept)) return kept;

@@ -134,7 +134,7 @@ void CookieStorage::loadLocked() {
   lastWritten_ = Value::array().dump(1);
   if (filePath_.empty()) return;
   // What an earlier store handed to the writer is on the disk first.
-  Files::waitForLaterWrites();
+  Files::waitForLaterWrite(filePath_);
   Files::removeLeftoverTemporaryFiles(filePath_);
   if (!Files::exists(filePath_)) return;
   Result<std::string> text = Files::readText(filePath_);

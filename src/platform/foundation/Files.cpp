@@ -417,6 +417,8 @@ struct LaterWrite {
 struct LaterWrites {
   std::mutex mutex;
   std::map<std::string, LaterWrite> waiting;
+  // The path the writer is writing now; empty between writes.
+  std::string writing;
 };
 
 LaterWrites& laterWrites() {
@@ -448,8 +450,13 @@ void writeLater(const std::string& path, Bytes bytes, bool privately, std::funct
       if (it == laterWrites().waiting.end()) return;
       write = std::move(it->second);
       laterWrites().waiting.erase(it);
+      laterWrites().writing = path;
     }
     Result<void> written = write.privately ? writePrivately(path, write.bytes) : writeAtomically(path, write.bytes);
+    {
+      std::lock_guard lock(laterWrites().mutex);
+      laterWrites().writing.clear();
+    }
     if (!written && write.failed) write.failed(written.error());
   });
 }
@@ -457,6 +464,15 @@ void writeLater(const std::string& path, Bytes bytes, bool privately, std::funct
 void waitForLaterWrites() {
   if (laterWriter().isCurrent()) return;
   laterWriter().sync([] {});
+}
+
+void waitForLaterWrite(const std::string& path) {
+  {
+    LaterWrites& writes = laterWrites();
+    std::lock_guard lock(writes.mutex);
+    if (!writes.waiting.count(path) && writes.writing != path) return;
+  }
+  waitForLaterWrites();
 }
 
 }  // namespace kelvo::Files

@@ -25,13 +25,16 @@ Result<void> writePrivately(const std::string& path, const std::string& text);
 // for the same path replace those not written yet; writes of one path are
 // made in the order given. `failed` (may be empty) runs on the writer thread
 // with the error. Made for a store that keeps what it writes in memory and
-// reads its file only when it opens: its open calls waitForLaterWrites()
+// reads its file only when it opens: its open calls waitForLaterWrite(path)
 // first, so a new instance reads what an earlier one handed over.
 void writeLater(const std::string& path, Bytes bytes, bool privately = false,
                 std::function<void(const Error&)> failed = {});
 // Returns once every write handed over before has been written or has
 // failed. The application calls it before it goes to the background or ends.
 void waitForLaterWrites();
+// As waitForLaterWrites, when a write of `path` is handed over and not made
+// yet; at once otherwise (a store's open does not wait for other files).
+void waitForLaterWrite(const std::string& path);
 
 // removeLeftoverTemporaryFilesIn for `folder` and every folder below it
 // (links not followed): the launch's sweep of what writes cut short by a

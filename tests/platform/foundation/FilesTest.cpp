@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <utility>
@@ -367,6 +369,35 @@ TEST(Files, AFailedLaterWriteReportsItsErrorAndTheNextOnesAreStillMade) {
   Files::waitForLaterWrites();
   EXPECT_EQ(code.load(), ENOTDIR);
   EXPECT_EQ(contents(after), "kept");
+}
+
+// A store that opens waits for its own file's write only: with the writer
+// held on another file, a file with nothing handed over opens at once, and
+// one with a write handed over opens after it is made.
+TEST(Files, AStoreWaitsOnlyForTheWriteOfItsOwnFile) {
+  const std::string blocker = scratch("held-blocker");
+  put(blocker, "a file where a folder should be");
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> holding;
+  Files::writeLater(blocker + "/inside.json", bytesOf("lost"), false, [&, released](const Error&) {
+    holding.set_value();
+    released.wait();
+  });
+  holding.get_future().wait();
+
+  const std::string own = scratch("held-own.json");
+  ASSERT_TRUE(Files::remove(own).ok());
+  auto untouched = std::async(std::launch::async, [&] { Files::waitForLaterWrite(own); });
+  EXPECT_EQ(untouched.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+
+  Files::writeLater(own, bytesOf("mine"));
+  auto handedOver = std::async(std::launch::async, [&] {
+    Files::waitForLaterWrite(own);
+    return contents(own);
+  });
+  release.set_value();
+  EXPECT_EQ(handedOver.get(), "mine");
 }
 
 }  // namespace
