@@ -15,6 +15,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/CurrentThread.h"
+#include "platform/foundation/DispatchTesting.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -34,6 +35,12 @@
 #include "support/SettleNetwork.h"
 
 namespace kelvo::testing {
+namespace {
+
+// How long a teardown waits for the work the launch left on other threads.
+constexpr double kBackgroundSettleSeconds = 10;
+
+}  // namespace
 
 AppFixture::AppFixture() : threadName_(CurrentThread::name()) {
   // Screen changes run on the clock's timers: settle() moves it.
@@ -85,6 +92,12 @@ AppFixture::~AppFixture() {
   KXToast::dismissAllToast();
   if (const auto& tips = ActivityTipsViewController::getInstance()->lastTipsView()) tips->dismiss();
   EXPECT_TRUE(settleNetwork());
+  // What the launch handed to other threads (the web pages' first install,
+  // say) posts its end back to the main queue: it lands while the main
+  // queue is settled below, not after the teardown.
+  RunLoop::main().runUntil(
+      [] { return serialQueueBusyCountForTesting() == 0 && globalQueueBusyCountForTesting() == 0; },
+      kBackgroundSettleSeconds);
   settleMainQueue();
   HeartBeatTimer::resetForTesting();
   FriendQuestionService::getInstance()->stopUpdateUnreadCount();

@@ -20,19 +20,25 @@ namespace {
 // the launch's first block does not wait for the whole pool to start. The
 // pool is never destroyed: its threads may still be running when the
 // process exits.
+//
+// Serial queues run on the same workers: a queue with blocks to run hands
+// the pool one job that runs them in turn. Such a job may wait for another
+// queue's (a sync from one queue onto another), so it never waits for a
+// worker: past the limit the pool starts one more for it.
 class ThreadPool {
  public:
   ThreadPool() : limit_(std::max(4u, std::thread::hardware_concurrency())) {}
 
-  void enqueue(DispatchBlock block) {
-    busy_.fetch_add(1, std::memory_order_relaxed);
+  // `counted`: the block counts among the global queues' busy blocks.
+  void enqueue(DispatchBlock block, bool overLimit = false, bool counted = true) {
+    if (counted) busy_.fetch_add(1, std::memory_order_relaxed);
     bool start = false;
     {
       std::lock_guard g(mutex_);
-      queue_.push_back(std::move(block));
+      queue_.push_back({std::move(block), counted});
       // A worker just started counts as waiting: it takes a block as soon as
       // it runs.
-      if (waiting_ < queue_.size() && started_ < limit_) {
+      if (waiting_ < queue_.size() && (overLimit || started_ < limit_)) {
         ++started_;
         ++waiting_;
         start = true;
@@ -48,19 +54,24 @@ class ThreadPool {
   std::size_t busy() const { return busy_.load(std::memory_order_acquire); }
 
  private:
+  struct Job {
+    DispatchBlock block;
+    bool counted;
+  };
+
   void work() {
     for (;;) {
-      DispatchBlock block;
+      Job job;
       {
         std::unique_lock lock(mutex_);
         cv_.wait(lock, [this] { return !queue_.empty(); });
-        block = std::move(queue_.front());
+        job = std::move(queue_.front());
         queue_.pop_front();
         --waiting_;
       }
-      block();
-      block = nullptr;
-      busy_.fetch_sub(1, std::memory_order_release);
+      job.block();
+      job.block = nullptr;
+      if (job.counted) busy_.fetch_sub(1, std::memory_order_release);
       std::lock_guard g(mutex_);
       ++waiting_;
     }
@@ -69,7 +80,7 @@ class ThreadPool {
   const std::size_t limit_;
   std::mutex mutex_;
   std::condition_variable cv_;
-  std::deque<DispatchBlock> queue_;
+  std::deque<Job> queue_;
   std::size_t started_ = 0;  // workers started, never fewer
   std::size_t waiting_ = 0;  // workers started and not running a block
   // Blocks queued or running; a block leaves after it returned and its
@@ -97,63 +108,65 @@ std::size_t globalQueueBusyCountForTesting() { return pool().busy(); }
 
 std::size_t serialQueueBusyCountForTesting() { return serialBusy.load(std::memory_order_acquire); }
 
-struct SerialQueue::Impl {
+struct SerialQueue::Impl : std::enable_shared_from_this<Impl> {
   std::mutex mutex;
-  std::condition_variable cv;
+  std::condition_variable idle;  // the queue has nothing running or handed to the pool
   std::deque<DispatchBlock> queue;
-  bool stopping = false;
-  // A block is running, on the queue's thread or on a caller of sync.
+  // The pool holds or runs this queue's job.
+  bool draining = false;
+  // A block is running, in the pool's job or on a caller of sync.
   bool running = false;
-  std::thread::id inlineCaller;  // who runs a sync block in place, if anyone
-  std::thread thread;
+  std::thread::id runner;  // the thread running that block
 
-  void work() {
+  // Requires the mutex held. Hands the pool a job when blocks wait and
+  // nothing runs them.
+  void drainIfWaiting() {
+    if (draining || running || queue.empty()) return;
+    draining = true;
+    pool().enqueue([self = shared_from_this()] { self->drain(); }, true, false);
+  }
+
+  void drain() {
     for (;;) {
       DispatchBlock block;
       {
-        std::unique_lock lock(mutex);
-        cv.wait(lock, [this] { return (stopping && !running) || (!queue.empty() && !running); });
-        if (queue.empty()) return;
+        std::lock_guard lock(mutex);
+        if (queue.empty()) {
+          draining = false;
+          idle.notify_all();
+          return;
+        }
         block = std::move(queue.front());
         queue.pop_front();
         running = true;
+        runner = std::this_thread::get_id();
       }
       block();
       block = nullptr;
       {
-        // Only this thread waits on `cv`, and only for its next block.
         std::lock_guard lock(mutex);
         running = false;
+        runner = {};
       }
       serialBusy.fetch_sub(1, std::memory_order_release);
     }
   }
 };
 
-SerialQueue::SerialQueue(std::string label) : label_(std::move(label)), impl_(std::make_unique<Impl>()) {
-  impl_->thread = std::thread([impl = impl_.get()] { impl->work(); });
-}
+SerialQueue::SerialQueue(std::string label) : label_(std::move(label)), impl_(std::make_shared<Impl>()) {}
 
+// Waits until every block queued has run, unless it is one of them.
 SerialQueue::~SerialQueue() {
-  {
-    std::lock_guard g(impl_->mutex);
-    impl_->stopping = true;
-  }
-  impl_->cv.notify_all();
-  if (impl_->thread.get_id() == std::this_thread::get_id()) {
-    impl_->thread.detach();
-  } else {
-    impl_->thread.join();
-  }
+  std::unique_lock lock(impl_->mutex);
+  if (impl_->running && impl_->runner == std::this_thread::get_id()) return;
+  impl_->idle.wait(lock, [this] { return !impl_->draining && !impl_->running; });
 }
 
 void SerialQueue::async(DispatchBlock block) {
   serialBusy.fetch_add(1, std::memory_order_relaxed);
-  {
-    std::lock_guard g(impl_->mutex);
-    impl_->queue.push_back(std::move(block));
-  }
-  impl_->cv.notify_one();
+  std::lock_guard g(impl_->mutex);
+  impl_->queue.push_back(std::move(block));
+  impl_->drainIfWaiting();
 }
 
 // A queue with nothing queued or running lends itself to the caller: the
@@ -163,18 +176,19 @@ void SerialQueue::async(DispatchBlock block) {
 void SerialQueue::sync(const DispatchBlock& block) {
   {
     std::unique_lock lock(impl_->mutex);
-    if (impl_->queue.empty() && !impl_->running) {
+    if (impl_->queue.empty() && !impl_->running && !impl_->draining) {
       impl_->running = true;
-      impl_->inlineCaller = std::this_thread::get_id();
+      impl_->runner = std::this_thread::get_id();
       serialBusy.fetch_add(1, std::memory_order_relaxed);
       lock.unlock();
       const auto release = [this] {
         {
           std::lock_guard g(impl_->mutex);
           impl_->running = false;
-          impl_->inlineCaller = {};
+          impl_->runner = {};
+          impl_->drainIfWaiting();
+          impl_->idle.notify_all();
         }
-        impl_->cv.notify_one();
         serialBusy.fetch_sub(1, std::memory_order_release);
       };
       try {
@@ -187,8 +201,8 @@ void SerialQueue::sync(const DispatchBlock& block) {
       return;
     }
   }
-  // A block that throws on the queue's thread throws to its caller, as it
-  // does when it runs in place; the queue's thread goes on.
+  // A block that throws in the pool's job throws to its caller, as it does
+  // when it runs in place; the queue goes on.
   std::mutex m;
   std::condition_variable cv;
   bool done = false;
@@ -209,10 +223,8 @@ void SerialQueue::sync(const DispatchBlock& block) {
 }
 
 bool SerialQueue::isCurrent() const {
-  const auto self = std::this_thread::get_id();
-  if (impl_->thread.get_id() == self) return true;
   std::lock_guard g(impl_->mutex);
-  return impl_->running && impl_->inlineCaller == self;
+  return impl_->running && impl_->runner == std::this_thread::get_id();
 }
 
 }  // namespace kelvo

@@ -17,7 +17,8 @@ void dispatchMainAsync(DispatchBlock block);
 void dispatchMainAfter(double seconds, DispatchBlock block);
 void dispatchGlobalAsync(DispatchBlock block);
 
-// A queue that runs its blocks one at a time, in order, on its own thread.
+// A queue that runs its blocks one at a time, in order, on the workers of
+// the global queues' pool.
 // Destroying it waits for the blocks already queued.
 class SerialQueue {
  public:
@@ -38,7 +39,7 @@ class SerialQueue {
  private:
   struct Impl;
   std::string label_;
-  std::unique_ptr<Impl> impl_;
+  std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace kelvo

@@ -504,6 +504,14 @@ Result<Bytes> write(const Value& value, Format format) {
   return result;
 }
 
+Result<void> check(const Value& value, Format format) {
+  // Every refusal comes from making the nodes; writing made nodes out fails
+  // only when memory does.
+  auto root = toNode(value, format, 0);
+  if (!root) return root.error();
+  return {};
+}
+
 Result<void> writeFile(const std::string& path, const Value& value, Format format) {
   auto bytes = write(value, format);
   if (!bytes) return bytes.error();

@@ -42,6 +42,8 @@ Result<Value> readFile(const std::string& path);
 // the years 1 to 9999 (whatever an XML list read here can hold); other dates
 // are kUnsupported.
 Result<Bytes> write(const Value& value, Format format = Format::Xml);
+// Whether write would succeed, without making the bytes.
+Result<void> check(const Value& value, Format format = Format::Xml);
 // Writes atomically (temporary file and rename), creating parent folders.
 Result<void> writeFile(const std::string& path, const Value& value, Format format = Format::Xml);
 // As writeFile, for a list that can be fetched again (see

@@ -126,9 +126,9 @@ void UserDefaults::load() {
 // date past the year 9999, say) would make every later change fail; it is
 // dropped, with a line on stderr, so the rest stay writable.
 void UserDefaults::keepWritableValues() {
-  if (PropertyList::write(*values_)) return;
+  if (PropertyList::check(*values_)) return;
   for (auto it = values_->begin(); it != values_->end();) {
-    if (auto written = PropertyList::write(Value{{it.key(), it.value()}}); !written) {
+    if (auto written = PropertyList::check(Value{{it.key(), it.value()}}); !written) {
       std::cerr << "UserDefaults: dropping " << it.key() << " from " << path_ << ": "
                 << written.error().description << "\n";
       it = values_->erase(it);
@@ -165,14 +165,14 @@ void UserDefaults::store(const std::string& key, const Value* value) {
   if (value) {
     // Setting what is already set changes nothing on disk: no write.
     if (auto found = values_->find(key); found != values_->end() && sameStored(*found, *value)) return;
-    // Serialising the value alone both checks it and leaves the defaults
-    // unchanged when it has no property-list form. Refused, not thrown: a
-    // set runs in start-up and reply paths that must go on.
+    // Checking the value alone leaves the defaults unchanged when it has no
+    // property-list form. Refused, not thrown: a set runs in start-up and
+    // reply paths that must go on.
     Value alone = Value::object();
     alone[key] = *value;
-    if (auto bytes = PropertyList::write(alone); !bytes) {
+    if (auto checked = PropertyList::check(alone); !checked) {
       std::cerr << "UserDefaults: refusing non-property list object " << describe(*value)
-                << " for key " << key << " (" << bytes.error().description << ")\n";
+                << " for key " << key << " (" << checked.error().description << ")\n";
       return;
     }
     (*values_)[key] = *value;

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include <curl/curl.h>
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -366,6 +367,8 @@ struct NetworkThread::Impl {
   };
   using Command = std::variant<Start, Cancel>;
 
+  // Made by the thread itself as it starts; none when the library could not
+  // make one, and every transfer then fails to start.
   CURLM* multi = nullptr;
   std::atomic<std::uint64_t> nextId{1};
 
@@ -426,7 +429,12 @@ struct NetworkThread::Impl {
       sleeping = true;
     }
     curl_waitfd wake{wakeFd, CURL_WAIT_POLLIN, 0};
-    curl_multi_poll(multi, &wake, 1, 1000, nullptr);
+    if (multi) {
+      curl_multi_poll(multi, &wake, 1, 1000, nullptr);
+    } else {
+      pollfd command{wakeFd, POLLIN, 0};
+      if (::poll(&command, 1, 1000) > 0 && (command.revents & POLLIN)) wake.revents = CURL_WAIT_POLLIN;
+    }
     {
       std::lock_guard lock(mutex);
       sleeping = false;
@@ -438,6 +446,11 @@ struct NetworkThread::Impl {
   }
 
   void run() {
+    // The library's set-up (its TLS library's included) takes milliseconds:
+    // done here, the thread that starts the first transfer does not wait
+    // for it, and the transfer waits in `commands` meanwhile.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi = curl_multi_init();
     for (;;) {
       std::vector<Command> batch;
       {
@@ -453,9 +466,9 @@ struct NetworkThread::Impl {
         }
       }
       int running = 0;
-      curl_multi_perform(multi, &running);
+      if (multi) curl_multi_perform(multi, &running);
       int queued = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      while (CURLMsg* message = multi ? curl_multi_info_read(multi, &queued) : nullptr) {
         if (message->msg != CURLMSG_DONE) continue;
         Job* job = nullptr;
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &job);
@@ -468,7 +481,7 @@ struct NetworkThread::Impl {
 
   void add(std::unique_ptr<Job> job) {
     const auto id = job->id;
-    job->easy = takeEasy();
+    if (multi) job->easy = takeEasy();
     if (job->easy) setUp(*job);
     if (!job->easy || curl_multi_add_handle(multi, job->easy) != CURLM_OK) {
       giveBack(*job);
@@ -537,9 +550,6 @@ NetworkThread& NetworkThread::shared() {
 NetworkThread* NetworkThread::sharedIfStarted() { return startedThread.load(); }
 
 NetworkThread::NetworkThread() : impl_(std::make_unique<Impl>()) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  impl_->multi = curl_multi_init();
-  if (!impl_->multi) throw Exception(kInternalInconsistencyException, "libcurl multi handle could not be created");
   if (impl_->wakeFd < 0) throw Exception(kInternalInconsistencyException, "the network thread's wake-up could not be created");
   std::thread([impl = impl_.get()] { impl->run(); }).detach();
 }

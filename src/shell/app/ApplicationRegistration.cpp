@@ -55,16 +55,16 @@ void registerApplication() {
   registerSettings();
   registerAccountScreens();
   PracticeViewController::setQuestionListAction(showQuestionListOfGrade);
-  // Registered now: the home screen's tabs (the user's page among them), the
-  // search input the analytics rules hook at the launch, and the screens
-  // whose registration sets hooks others call (the search results' research,
-  // the share hub's presenter). The other screens register at the first
-  // lookup that misses: the launch does not wait for them.
+  // Registered now: the search input the analytics rules hook at the
+  // launch, and the screens whose registration sets hooks others call (the
+  // search results' research, the share hub's presenter). The other screens
+  // (the user's pages among them: the home screen makes its tabs' screens
+  // itself and looks none up) register at the first lookup that misses: the
+  // launch does not wait for them.
   registerPhotoSearchScreens();
   registerSearchScreens();
   registerSocialScreens();
-  registerUserScreens();
-  for (auto unit : {registerDailyScreens, registerSettingsScreens, registerWebScreens, registerAskingScreens, registerPropose, registerBankScreens, registerCommunityScreens,
+  for (auto unit : {registerUserScreens, registerDailyScreens, registerSettingsScreens, registerWebScreens, registerAskingScreens, registerPropose, registerBankScreens, registerCommunityScreens,
                     registerMessageScreens, registerQuestionScreens, registerDiscussionScreens}) {
     ClassRegistry::registerLater(unit);
   }

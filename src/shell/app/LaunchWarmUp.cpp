@@ -5,29 +5,48 @@
 #include "foundation/json/JsonDeserializer.h"
 #include "foundation/util/KXDateUtil.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Digest.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/uikit/CGFont.h"
+#include "platform/uikit/TextMetrics.h"
+#include "platform/uikit/UIFont.h"
 
 namespace kelvo {
 namespace {
 
 // The pull-to-refresh header's date, shown with the first list.
 constexpr const char* kRefreshDateFormat = "yyyy-MM-dd";
+constexpr CGFloat kWarmUpFontSize = 17;
 
 }  // namespace
 
 void startLaunchWarmUp() {
   dispatchGlobalAsync([] {
-    // The first formatter loads the locale's calendar, symbols and zone;
-    // its first parse makes the number parser the formatter keeps.
-    (void)KXDateUtil::getTodayDate();
-    (void)DateFormatter(kRefreshDateFormat).stringFromDate(0);
-    (void)JsonDeserializer::shareDeserializer();
-    (void)CGFont::systemFont();
-    // The transfer thread and its library, which the analytics agent's
-    // launch post starts; then the stack unwinder the crash recorder loads
-    // before it installs its handlers.
+    // Each job takes some milliseconds and the main thread reaches the first
+    // use of each at a different time, so they run side by side; the others
+    // are queued from here, so that starting their threads costs the main
+    // thread nothing.
+    dispatchGlobalAsync([] {
+      // The first formatter loads the locale's calendar, symbols and zone;
+      // its first parse makes the number parser the formatter keeps.
+      (void)KXDateUtil::getTodayDate();
+      (void)DateFormatter(kRefreshDateFormat).stringFromDate(0);
+    });
+    dispatchGlobalAsync([] {
+      (void)JsonDeserializer::shareDeserializer();
+      (void)CGFont::systemFont();
+      // Wrapping loads the line breaking rules, which every thread's breaker
+      // then shares.
+      (void)TextMetrics::layout("0 0", UIFont::systemFontOfSize(kWarmUpFontSize), kWarmUpFontSize, 0,
+                                NSLineBreakMode::ByWordWrapping);
+    });
+    // The first digest loads the crypto library's providers; the device's
+    // token is one, made right after the classes are registered. Then the
+    // transfer thread, which sets its library up as it starts, for the
+    // analytics agent's launch post; and the stack unwinder the crash
+    // recorder loads before it installs its handlers.
+    (void)Digest::md5(std::string_view());
     (void)NetworkThread::shared();
     void* frame = nullptr;
     (void)backtrace(&frame, 1);
