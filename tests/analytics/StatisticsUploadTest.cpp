@@ -163,7 +163,11 @@ TEST_F(StatisticsUpload, ARealTimeEventGoesAloneAndFallsBackToTheBatch) {
   EXPECT_TRUE(storedEventIds().empty());
 
   // Failing, the event joins the stored ones with the time of its failure.
-  server.route("POST", "/mobile.json", Reply::closed());
+  // The server holds the connection a moment before it drops it, so the
+  // failure comes after the clock has moved on.
+  Reply dropped = Reply::closed();
+  dropped.delaySeconds = 0.3;
+  server.route("POST", "/mobile.json", dropped);
   agent->logRealTimeSearch("abc", 2, "4903", "4903");
   RunLoop::main().advance(5);
   ASSERT_TRUE(RunLoop::main().runUntil([] { return !storedEventIds().empty(); }, kWaitSeconds));

@@ -189,9 +189,8 @@ void UserDefaults::scheduleWrite() {
   if (writeScheduled_ || !writable_) return;
   std::weak_ptr<UserDefaults> weak = weak_from_this();
   if (weak.expired()) {
-    auto bytes = fileBytes();
     std::lock_guard writing(writeMutex_);
-    if (bytes && persist(*bytes)) dirty_ = false;
+    if (persist(*values_)) dirty_ = false;
     return;
   }
   writeScheduled_ = true;
@@ -200,25 +199,25 @@ void UserDefaults::scheduleWrite() {
   });
 }
 
+// A copy of the values goes to the writer thread, which makes the file's
+// text: copying costs the main thread a fraction of writing the text.
 void UserDefaults::endTurn() {
-  std::optional<Bytes> bytes;
+  std::unique_ptr<Value> values;
   {
     std::lock_guard lock(mutex_);
     writeScheduled_ = false;
     if (dirty_) {
-      // Without bytes the change stays, to be tried again.
-      bytes = fileBytes();
-      if (!bytes) return;
+      values = std::make_unique<Value>(*values_);
       dirty_ = false;
     }
   }
-  handOff(std::move(bytes));
+  handOff(std::move(values));
 }
 
-std::optional<Bytes> UserDefaults::fileBytes() const {
+std::optional<Bytes> UserDefaults::fileBytes(const Value& values) const {
   // Every value was checked when it was set; only a failure to make the
   // whole (memory) can stop this.
-  auto made = PropertyList::write(*values_);
+  auto made = PropertyList::write(values);
   if (!made) {
     std::cerr << "UserDefaults: cannot write " << path_ << ": " << made.error().description << "\n";
     return std::nullopt;
@@ -226,10 +225,10 @@ std::optional<Bytes> UserDefaults::fileBytes() const {
   return std::move(made).value();
 }
 
-void UserDefaults::handOff(std::optional<Bytes> bytes) {
+void UserDefaults::handOff(std::unique_ptr<Value> values) {
   {
     std::lock_guard lock(pendingMutex_);
-    if (bytes) pending_ = std::move(bytes);
+    if (values) pending_ = std::move(values);
     if (!pending_ || writeQueued_) return;
     writeQueued_ = true;
   }
@@ -240,32 +239,34 @@ void UserDefaults::handOff(std::optional<Bytes> bytes) {
 
 void UserDefaults::writePending() {
   std::lock_guard writing(writeMutex_);
-  std::optional<Bytes> bytes;
+  std::unique_ptr<Value> values;
   {
     std::lock_guard lock(pendingMutex_);
     writeQueued_ = false;
-    bytes = std::exchange(pending_, std::nullopt);
+    values = std::exchange(pending_, nullptr);
   }
-  if (!bytes || persist(*bytes)) return;
-  // Kept for the next synchronize or writeNow, unless newer bytes came.
+  if (!values || persist(*values)) return;
+  // Kept for the next synchronize or writeNow, unless newer values came.
   std::lock_guard lock(pendingMutex_);
-  if (!pending_) pending_ = std::move(bytes);
+  if (!pending_) pending_ = std::move(values);
 }
 
 bool UserDefaults::hasPending() const {
   std::lock_guard lock(pendingMutex_);
-  return pending_.has_value();
+  return pending_ != nullptr;
 }
 
 // Everything handed off before is written (or failed and waits for a
 // retry) once the writer has run what was queued before this.
 void UserDefaults::waitForWritesForTesting() { writer().sync([] {}); }
 
-bool UserDefaults::persist(const Bytes& bytes) {
+bool UserDefaults::persist(const Value& values) {
   if (!writable_) return false;
+  const auto bytes = fileBytes(values);
+  if (!bytes) return false;
   // The defaults hold the login records (an account and its password
   // digest): only the owner may read the file or list its folder.
-  if (Result<void> written = Files::writePrivately(path_, bytes); !written) {
+  if (Result<void> written = Files::writePrivately(path_, *bytes); !written) {
     std::cerr << "UserDefaults: cannot write " << path_ << ": " << written.error().description
               << "\n";
     return false;
@@ -282,16 +283,13 @@ bool UserDefaults::synchronize() {
 
 bool UserDefaults::writeNow() {
   std::lock_guard lock(mutex_);
-  std::optional<Bytes> latest;
-  if (dirty_) {
-    latest = fileBytes();
-    if (!latest) return false;
-  }
+  std::unique_ptr<Value> latest;
+  if (dirty_) latest = std::make_unique<Value>(*values_);
   // What is on its way is older than these bytes, or is all there is.
   std::lock_guard writing(writeMutex_);
   {
     std::lock_guard pending(pendingMutex_);
-    auto queued = std::exchange(pending_, std::nullopt);
+    auto queued = std::exchange(pending_, nullptr);
     if (!latest) latest = std::move(queued);
   }
   dirty_ = false;

@@ -101,14 +101,14 @@ class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
   void store(const std::string& key, const Value* value);
   void scheduleWrite();  // requires mutex_
   void endTurn();
-  // The file's bytes for the values now; none (with a line on stderr) when
-  // they cannot be made.
-  std::optional<Bytes> fileBytes() const;  // requires mutex_
-  // Hands the file's bytes (or, with none, what a failed write left) to the
-  // writer thread.
-  void handOff(std::optional<Bytes> bytes);
+  // The file's bytes for `values`; none (with a line on stderr) when they
+  // cannot be made.
+  std::optional<Bytes> fileBytes(const Value& values) const;
+  // Hands a copy of the values (or, with none, what a failed write left) to
+  // the writer thread, which makes the file's bytes from it.
+  void handOff(std::unique_ptr<Value> values);
   void writePending();
-  bool persist(const Bytes& bytes);  // requires writeMutex_
+  bool persist(const Value& values);  // requires writeMutex_
   bool hasPending() const;
 
   const std::string path_;
@@ -122,7 +122,7 @@ class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
   // Taken in this order after mutex_, when both are held.
   std::mutex writeMutex_;  // held while the file is written
   mutable std::mutex pendingMutex_;
-  std::optional<Bytes> pending_;  // guarded by pendingMutex_; the newest bytes not on disk yet
+  std::unique_ptr<Value> pending_;  // guarded by pendingMutex_; the newest values not on disk yet
   bool writeQueued_ = false;      // guarded by pendingMutex_; the writer thread has a job to take them
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <string>
@@ -142,6 +143,7 @@ void registerViewClass() {
 UIView::UIView() : layer_(CALayer::layer()) {
   registerViewClass();
   needsLayout_ = true;
+  subtreeMarked_ = true;
 }
 
 UIView::~UIView() {
@@ -523,7 +525,23 @@ bool UIView::endEditing(bool force) {
 
 void UIView::setNeedsLayout() {
   needsLayout_ = true;
+  markSubtreeUpward();
   if (window()) scheduleDeferredLayout();
+}
+
+void UIView::setNeedsUpdateConstraints() {
+  needsUpdateConstraints_ = true;
+  markSubtreeUpward();
+}
+
+// Up to the top of the tree, every time: a pass clears the marks on its way
+// down, so a mark below a cleared one must mark it again.
+void UIView::markSubtreeUpward() {
+  for (UIView* view = this; view;) {
+    view->subtreeMarked_ = true;
+    auto parent = view->superview_.lock();
+    view = parent.get();
+  }
 }
 
 void UIView::scheduleDeferredLayout() {
@@ -552,6 +570,17 @@ void UIView::layoutIfNeeded() {
 }
 
 void UIView::layoutPass() {
+  if (!subtreeMarked_) return;
+  // Cleared before the work: what the work marks again is laid out by the
+  // next pass. A pass cut short by an exception leaves the mark.
+  subtreeMarked_ = false;
+  struct KeepMarkOnThrow {
+    UIView& view;
+    const int exceptions = std::uncaught_exceptions();
+    ~KeepMarkOnThrow() {
+      if (std::uncaught_exceptions() > exceptions) view.subtreeMarked_ = true;
+    }
+  } keep{*this};
   updateConstraintsIfNeeded();
   if (needsLayout_) {
     needsLayout_ = false;

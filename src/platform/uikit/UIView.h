@@ -262,7 +262,7 @@ class UIView : public UIResponder {
   void removeConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints);
   bool translatesAutoresizingMaskIntoConstraints() const { return translatesMask_; }
   void setTranslatesAutoresizingMaskIntoConstraints(bool on) { translatesMask_ = on; }
-  void setNeedsUpdateConstraints() { needsUpdateConstraints_ = true; }
+  void setNeedsUpdateConstraints();
   void updateConstraintsIfNeeded();
   virtual void updateConstraints() {}
 
@@ -387,6 +387,10 @@ class UIView : public UIResponder {
   bool autoresizesSubviews_ = true;
   bool needsLayout_ = false;
   bool needsUpdateConstraints_ = false;
+  // This view or one below it is marked for layout or for updating its
+  // constraints: a layout pass skips the subtrees without it.
+  bool subtreeMarked_ = false;
+  void markSubtreeUpward();
   bool translatesMask_ = true;
   bool accessibilityElement_ = false;
 };

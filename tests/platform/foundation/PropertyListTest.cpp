@@ -276,8 +276,18 @@ TEST(PropertyList, ValuesWithoutAPropertyListFormAreRefused) {
       auto written = PropertyList::write(row.value, format);
       ASSERT_FALSE(written.ok());
       EXPECT_EQ(written.error().code, row.code);
+      // The check without the bytes refuses the same, for the same reason.
+      auto checked = PropertyList::check(row.value, format);
+      ASSERT_FALSE(checked.ok());
+      EXPECT_EQ(checked.error().code, row.code);
     }
   }
+  // A date XML cannot spell is refused by the check of XML alone.
+  const Value farDate = PropertyList::makeDate(4e11);
+  EXPECT_FALSE(PropertyList::write(farDate, Format::Xml).ok());
+  EXPECT_FALSE(PropertyList::check(farDate, Format::Xml).ok());
+  EXPECT_TRUE(PropertyList::check(farDate, Format::Binary).ok());
+  EXPECT_TRUE(PropertyList::check(Value{{"a", Value::array({1, "two", 3.5, true})}}).ok());
 }
 
 TEST(PropertyList, DatesOutsideThe32BitRangeRoundTrip) {

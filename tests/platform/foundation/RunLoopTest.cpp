@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -376,6 +377,32 @@ TEST(SerialQueue, ASyncBlockOnAnIdleQueueRunsInPlaceAndHoldsTheQueue) {
   bool after = false;
   queue.sync([&] { after = true; });
   EXPECT_TRUE(after);
+}
+
+// Serial queues run on the global pool's workers. A pool whose every worker
+// waits for a serial queue's block still runs that block (on one more
+// worker), as it runs a queue's sync onto another queue.
+TEST(SerialQueue, RunsWhenEveryWorkerOfThePoolWaitsForIt) {
+  useRealClock();
+  const int workers = static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
+  std::atomic<bool> ran{false};
+  std::atomic<int> finished{0};
+  std::atomic<int> waiting{0};
+  for (int i = 0; i < workers; ++i) {
+    dispatchGlobalAsync([&] {
+      ++waiting;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!ran.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+      ++finished;
+    });
+  }
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return waiting.load() == workers; }, 30));
+  SerialQueue first("test.first");
+  SerialQueue second("test.second");
+  first.async([&] { second.sync([&] { ran = true; }); });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return finished.load() == workers; }, 60));
+  EXPECT_TRUE(ran.load());
+  EXPECT_TRUE(RunLoop::main().runUntil([] { return globalQueueBusyCountForTesting() == 0; }, 30));
 }
 
 // The pool starts its workers as blocks come: blocks that wait for each
