@@ -44,10 +44,16 @@ struct ClassRegistry::Table {
     return it == classes.end() ? nullptr : &it->second;
   }
 
-  ClassInfo* find(std::type_index type) {
+  // The name a C++ type is registered under; null when none.
+  const std::string* nameOf(std::type_index type) {
     auto it = names.find(type);
     if (it == names.end() && ClassRegistry::completeDeferred()) it = names.find(type);
-    return it == names.end() ? nullptr : find(it->second);
+    return it == names.end() ? nullptr : &it->second;
+  }
+
+  ClassInfo* find(std::type_index type) {
+    const std::string* name = nameOf(type);
+    return name ? find(*name) : nullptr;
   }
 
   // The units of registerLater not run yet.
@@ -207,10 +213,8 @@ std::shared_ptr<KVCObject> ClassRegistry::create(const std::string& className) {
 bool ClassRegistry::isRegistered(const std::string& className) { return Table::shared().find(className) != nullptr; }
 
 std::string ClassRegistry::classNameOf(const KVCObject& object) {
-  auto& names = Table::shared().names;
-  auto it = names.find(typeid(object));
-  if (it == names.end() && completeDeferred()) it = names.find(typeid(object));
-  return it == names.end() ? std::string() : it->second;
+  const std::string* name = Table::shared().nameOf(typeid(object));
+  return name ? *name : std::string();
 }
 
 std::vector<std::string> ClassRegistry::classChain(const std::string& className) {
@@ -250,9 +254,8 @@ std::string ClassRegistry::propertyClassName(const std::string& className, const
   if (!accessors || (accessors->kind != PropertyKind::Object && accessors->kind != PropertyKind::ObjectArray)) {
     return {};
   }
-  auto it = table.names.find(accessors->elementType);
-  if (it == table.names.end() && completeDeferred()) it = table.names.find(accessors->elementType);
-  return it == table.names.end() ? std::string() : it->second;
+  const std::string* name = table.nameOf(accessors->elementType);
+  return name ? *name : std::string();
 }
 
 // Values by key.

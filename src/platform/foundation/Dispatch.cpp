@@ -29,8 +29,10 @@ class ThreadPool {
  public:
   ThreadPool() : limit_(std::max(4u, std::thread::hardware_concurrency())) {}
 
-  // `counted`: the block counts among the global queues' busy blocks.
-  void enqueue(DispatchBlock block, bool overLimit = false, bool counted = true) {
+  // A serial queue's job goes past the limit and does not count among the
+  // global queues' busy blocks.
+  void enqueue(DispatchBlock block, bool serialQueueJob = false) {
+    const bool counted = !serialQueueJob;
     if (counted) busy_.fetch_add(1, std::memory_order_relaxed);
     bool start = false;
     {
@@ -38,7 +40,7 @@ class ThreadPool {
       queue_.push_back({std::move(block), counted});
       // A worker just started counts as waiting: it takes a block as soon as
       // it runs.
-      if (waiting_ < queue_.size() && (overLimit || started_ < limit_)) {
+      if (waiting_ < queue_.size() && (serialQueueJob || started_ < limit_)) {
         ++started_;
         ++waiting_;
         start = true;
@@ -123,7 +125,7 @@ struct SerialQueue::Impl : std::enable_shared_from_this<Impl> {
   void drainIfWaiting() {
     if (draining || running || queue.empty()) return;
     draining = true;
-    pool().enqueue([self = shared_from_this()] { self->drain(); }, true, false);
+    pool().enqueue([self = shared_from_this()] { self->drain(); }, true);
   }
 
   void drain() {

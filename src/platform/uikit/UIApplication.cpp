@@ -10,7 +10,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/SandboxFiles.h"
-#include "platform/foundation/SandboxFiles.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/UIApplicationDelegate.h"
 #include "platform/uikit/UIViewController.h"

@@ -1,7 +1,6 @@
 #include "platform/uikit/UIView.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -586,16 +585,8 @@ void UIView::layoutPass() {
     needsLayout_ = false;
     layoutSubviews();
   }
-  // The subviews at the start of the pass, each kept alive through its own
-  // pass (layout may add or remove views). A view has a few: held on the
-  // stack, as every view of a window takes this path at every pass.
-  constexpr std::size_t kHeldOnStack = 8;
-  if (subviews_.size() <= kHeldOnStack) {
-    std::array<std::shared_ptr<UIView>, kHeldOnStack> held;
-    const auto count = static_cast<std::size_t>(std::copy(subviews_.begin(), subviews_.end(), held.begin()) - held.begin());
-    for (std::size_t i = 0; i < count; ++i) held[i]->layoutPass();
-    return;
-  }
+  // A copy: layout may add or remove views, and each one of the start of
+  // the pass is kept alive through its own.
   auto subviews = subviews_;
   for (auto& subview : subviews) subview->layoutPass();
 }

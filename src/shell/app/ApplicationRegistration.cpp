@@ -64,7 +64,8 @@ void registerApplication() {
   registerPhotoSearchScreens();
   registerSearchScreens();
   registerSocialScreens();
-  for (auto unit : {registerUserScreens, registerDailyScreens, registerSettingsScreens, registerWebScreens, registerAskingScreens, registerPropose, registerBankScreens, registerCommunityScreens,
+  for (auto unit : {registerUserScreens, registerDailyScreens, registerSettingsScreens, registerWebScreens,
+                    registerAskingScreens, registerPropose, registerBankScreens, registerCommunityScreens,
                     registerMessageScreens, registerQuestionScreens, registerDiscussionScreens}) {
     ClassRegistry::registerLater(unit);
   }
