@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "platform/foundation/Text.h"
 #include "support/TestSandbox.h"
 
@@ -24,6 +25,8 @@ TEST(DeviceFacts, VendorIdentifierIsMadeOnceAndKeptAcrossRelaunches) {
   const auto first = DeviceFacts::create(path)->identifierForVendor();
   ASSERT_TRUE(first.has_value());
   EXPECT_TRUE(isUpperCaseUuid(*first)) << *first;
+  // The file is written behind the first answer; the next launch finds it.
+  Files::waitForLaterWrites();
   EXPECT_TRUE(Files::exists(path));
 
   const auto relaunched = DeviceFacts::create(path)->identifierForVendor();
