@@ -12,6 +12,7 @@
 
 #include "capture/model/PhotoSource.h"
 #include "foundation/app/KXFileManager.h"
+#include "foundation/http/HttpCacheManager.h"
 #include "kit/image/KXImageViewDelegate.h"
 #include "kit/image/KXProgressImageView.h"
 #include "platform/foundation/Files.h"
@@ -56,6 +57,9 @@ class KXImageViewOverLoopback : public ::testing::Test {
     EXPECT_TRUE(server.start().ok());
     ServerConfig::shared()->setSiteURL(server.baseUrl());
     view->setDelegate(recorder);
+    // The cache loads its index behind the first request; one not loaded
+    // yet answers after a wait that can outlast a short test.
+    EXPECT_TRUE(HttpCacheManager::sharedManager()->waitUntilReadyForTesting(20));
   }
   ~KXImageViewOverLoopback() override { ServerConfig::shared()->setSiteURL(std::nullopt); }
 
