@@ -18,6 +18,19 @@
 
 namespace kelvo {
 
+namespace {
+
+// Not noexcept on purpose: the standard tables then keep each node's hash,
+// so walking a bucket or growing the table compares stored hashes and never
+// reads the names of the other types, which lie scattered over the
+// program's read-only data (the launch registers hundreds of classes, and
+// each first read of such a page stops the thread).
+struct TypeHash {
+  std::size_t operator()(std::type_index type) const { return type.hash_code(); }
+};
+
+}  // namespace
+
 struct ClassRegistry::ClassInfo {
   std::string name;
   std::type_index type = typeid(void);
@@ -29,7 +42,7 @@ struct ClassRegistry::ClassInfo {
 
 struct ClassRegistry::Table {
   std::unordered_map<std::string, ClassInfo> classes;
-  std::unordered_map<std::type_index, std::string> names;
+  std::unordered_map<std::type_index, std::string, TypeHash> names;
   // Counts the changes to the table (see ClassRegistry::generation).
   std::atomic<std::uint64_t> generation{0};
 
@@ -116,7 +129,7 @@ struct ClassRegistry::Table {
 
   std::mutex ancestorsMutex_;
   std::uint64_t ancestorsGeneration_ = 0;
-  std::unordered_map<std::type_index, std::vector<std::string>> ancestors_;
+  std::unordered_map<std::type_index, std::vector<std::string>, TypeHash> ancestors_;
 };
 
 namespace {

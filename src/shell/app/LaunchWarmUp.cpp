@@ -7,6 +7,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/MemoryPrefault.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/uikit/CGFont.h"
 #include "platform/uikit/TextMetrics.h"
@@ -18,10 +19,21 @@ namespace {
 // The pull-to-refresh header's date, shown with the first list.
 constexpr const char* kRefreshDateFormat = "yyyy-MM-dd";
 constexpr CGFloat kWarmUpFontSize = 17;
+// About what the main thread's heap grows by from here until the home
+// screen settles.
+constexpr std::size_t kLaunchHeapBytes = 1 << 20;
 
 }  // namespace
 
 void startLaunchWarmUp() {
+  // The pages the main thread is about to touch, mapped ahead of it: the
+  // fresh heap first (it allocates from there at once), then the program's
+  // code and constants.
+  const auto heap = MemoryPrefault::reserveHeap(kLaunchHeapBytes);
+  dispatchGlobalAsync([heap] {
+    MemoryPrefault::mapForWriting(heap);
+    MemoryPrefault::mapProgramImage();
+  });
   dispatchGlobalAsync([] {
     // Each job takes some milliseconds and the main thread reaches the first
     // use of each at a different time, so they run side by side; the others

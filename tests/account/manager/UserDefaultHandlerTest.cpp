@@ -110,6 +110,9 @@ TEST(UserDefaultHandler, ABuildChangeClearsExactlyItsKeysAndResetsDependentState
   tips->saveTipsEvent(16);
   tips->saveTipsEvent(21);
   tips->saveTipsEvent(18);
+  // The previous build's practice record, written once the launch's own
+  // writes are on the disk (a later one of the same file would replace it).
+  Files::waitForLaterWrites();
   ASSERT_TRUE(PropertyList::writeFile(practicePath(),
                                       Value{{"zzz", {{"PracKeyNumber", 4}, {"PracKeyType", 2}}},
                                             {"PracticeQuestionCache", {{"1", {{"content", "x"}}}}}})
