@@ -16,12 +16,14 @@ namespace kelvo {
 namespace {
 
 struct StoreQueue {
+  using Batch = std::vector<std::pair<std::string, UMSDataService::Change>>;
+
   SerialQueue queue{"analytics.store"};
   std::mutex mutex;
   // The changes handed in and not yet on the queue, in arrival order.
-  std::vector<std::pair<std::string, UMSDataService::Change>> pending;  // guarded by mutex
-  bool handOverPosted = false;                                          // guarded by mutex
-  std::map<std::string, std::int64_t> saves;                            // guarded by mutex
+  Batch pending;                              // guarded by mutex
+  bool handOverPosted = false;                // guarded by mutex
+  std::map<std::string, std::int64_t> saves;  // guarded by mutex
 
   static StoreQueue& shared() {
     // Never destroyed: crash handlers and late writes may still reach it.
@@ -29,29 +31,35 @@ struct StoreQueue {
     return *queue;
   }
 
-  // One queue job for everything pending: each array is read once, changed
-  // by all its changes in order, and saved once.
-  void handOver() {
-    std::vector<std::pair<std::string, UMSDataService::Change>> batch;
-    {
-      std::lock_guard lock(mutex);
-      batch.swap(pending);
-      handOverPosted = false;
-    }
-    if (batch.empty()) return;
-    queue.async([batch = std::move(batch)]() mutable {
-      std::vector<std::string> order;
-      std::map<std::string, Value> arrays;
-      for (auto& [key, change] : batch) {
-        auto found = arrays.find(key);
-        if (found == arrays.end()) {
-          order.push_back(key);
-          found = arrays.emplace(key, UMSDataService::getSaveArray(key)).first;
-        }
-        change(found->second);
+  Batch takePending() {
+    Batch batch;
+    std::lock_guard lock(mutex);
+    batch.swap(pending);
+    handOverPosted = false;
+    return batch;
+  }
+
+  // Everything pending at once, on the queue: each array is read once,
+  // changed by all its changes in order, and saved once.
+  static void apply(Batch& batch) {
+    std::vector<std::string> order;
+    std::map<std::string, Value> arrays;
+    for (auto& [key, change] : batch) {
+      auto found = arrays.find(key);
+      if (found == arrays.end()) {
+        order.push_back(key);
+        found = arrays.emplace(key, UMSDataService::getSaveArray(key)).first;
       }
-      for (const auto& key : order) UMSDataService::saveDataArray(arrays[key], key);
-    });
+      change(found->second);
+    }
+    for (const auto& key : order) UMSDataService::saveDataArray(arrays[key], key);
+  }
+
+  // One queue job for everything pending.
+  void handOver() {
+    Batch batch = takePending();
+    if (batch.empty()) return;
+    queue.async([batch = std::move(batch)]() mutable { apply(batch); });
   }
 };
 
@@ -86,8 +94,13 @@ void UMSDataService::runOnStoreQueue(const std::function<void()>& job) {
     job();
     return;
   }
-  shared.handOver();
-  shared.queue.sync(job);
+  // The changes handed in go first, in the same queue block: on an idle
+  // queue the block runs right here, with no hand-over to a worker and back.
+  shared.queue.sync([&shared, &job] {
+    StoreQueue::Batch batch = shared.takePending();
+    if (!batch.empty()) StoreQueue::apply(batch);
+    job();
+  });
 }
 
 bool UMSDataService::isOnStoreQueue() { return StoreQueue::shared().queue.isCurrent(); }

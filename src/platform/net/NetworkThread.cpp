@@ -285,6 +285,8 @@ int onSeek(void* user, curl_off_t offset, int origin) {
 // small its reply, would map and unmap fresh pages (and make the other
 // threads' page tables be flushed).
 constexpr long kReceiveBufferBytes = 120 * 1024;
+// Connections open at once to one server (host and port).
+constexpr long kMostConnectionsPerServer = 6;
 
 // Sets the transfer up on `job.easy` (fresh or reset: no option is left
 // from an earlier transfer).
@@ -451,6 +453,11 @@ struct NetworkThread::Impl {
     // for it, and the transfer waits in `commands` meanwhile.
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi = curl_multi_init();
+    // As the phone's own transfers: a few connections to one server at a
+    // time, each kept for the next transfer, and the rest waiting their
+    // turn, rather than a new connection (and a new handler on the server)
+    // for every transfer of a burst.
+    if (multi) curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMostConnectionsPerServer);
     for (;;) {
       std::vector<Command> batch;
       {

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -624,6 +626,40 @@ TEST_F(HttpRequestManagerTest, OperationsListTheRunningTransfersUntilCancelledOr
   ASSERT_TRUE(finish(later, laterLog));
   for (const auto& log : {logA, logB, logC}) EXPECT_THAT(log->reports, IsEmpty());
   for (const auto& t : {a, b, c}) EXPECT_EQ(t->state(), HttpTransfer::State::Cancelled);
+}
+
+TEST_F(HttpRequestManagerTest, ABurstToOneServerUsesAFewConnectionsAndEveryTransferEnds) {
+  // The server holds each request a while and counts those it holds at once.
+  struct Count {
+    std::mutex mutex;
+    int now = 0;
+    int most = 0;
+  };
+  auto count = std::make_shared<Count>();
+  server_.routePrefix("GET", "/held", [count](const testing::RecordedRequest&) {
+    {
+      std::lock_guard lock(count->mutex);
+      count->most = std::max(count->most, ++count->now);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::lock_guard lock(count->mutex);
+    --count->now;
+    return Reply::text("held");
+  });
+  std::vector<std::shared_ptr<HttpTransfer>> transfers;
+  std::vector<std::shared_ptr<Log>> logs;
+  for (int i = 0; i < 10; ++i) {
+    transfers.push_back(manager_->GET(server_.url("/held?n=" + std::to_string(i))));
+    logs.push_back(watch(transfers.back()));
+  }
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return std::all_of(logs.begin(), logs.end(), [](const auto& log) { return log->ended(); }); },
+      kWaitSeconds));
+  for (const auto& log : logs) EXPECT_EQ(log->count(Report::Kind::Completion), 1);
+  std::lock_guard lock(count->mutex);
+  EXPECT_GE(count->most, 2);
+  EXPECT_LE(count->most, 6);
+  EXPECT_EQ(server_.requests().size(), 10u);
 }
 
 TEST_F(HttpRequestManagerTest, CookiesGoOutFromTheStoreAndComeBackIntoIt) {
