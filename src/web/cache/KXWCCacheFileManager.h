@@ -29,7 +29,8 @@ class KXWCCacheFileManager : public std::enable_shared_from_this<KXWCCacheFileMa
   // file that fails (wrong digest, missing, unreadable) is removed, its
   // record set to version "0" and the delegate told.
   void startVerifyAllCache();
-  // Deletes the index file and the whole cache folder; failures are logged.
+  // Deletes the index file and everything in the cache folder (the folder
+  // stays); failures are logged.
   void clearAllCache();
 
  private:

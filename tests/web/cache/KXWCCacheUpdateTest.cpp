@@ -344,12 +344,15 @@ TEST_F(KXWCCacheUpdate, StartUpVerificationSendsFailedFilesBackToZero) {
   EXPECT_EQ(database->queryCacheData(pageURL("missing.js"))->version(), "0");
 }
 
-TEST_F(KXWCCacheUpdate, ClearingRemovesTheIndexFileAndTheCacheFolder) {
+TEST_F(KXWCCacheUpdate, ClearingRemovesTheIndexFileAndEverythingInTheCacheFolder) {
   ASSERT_TRUE(Files::writeAtomically(cacheFile("a.js"), std::string("a")));
+  ASSERT_TRUE(Files::writeAtomically(root + "/cache/top.html", std::string("top")));
   ASSERT_TRUE(Files::writeAtomically(root + "/db/wc.sqlite3", std::string("index")));
   KXWCCacheFileManager::create()->clearAllCache();
   EXPECT_FALSE(Files::exists(root + "/db/wc.sqlite3"));
-  EXPECT_FALSE(Files::exists(root + "/cache"));
+  auto left = Files::listNames(root + "/cache");
+  ASSERT_TRUE(left);
+  EXPECT_TRUE(left->empty());
 }
 
 

@@ -145,7 +145,9 @@ TEST_F(KXWebLocalCacheFacade, WithoutDataSourceFirstLoadLeavesAnEmptyCacheAndCal
   config->setFirstLoad(true);
   manager->loadConfig(config);
   EXPECT_TRUE(manager->loadFinished());
-  EXPECT_FALSE(Files::exists(root + "/cache"));
+  auto left = Files::listNames(root + "/cache");
+  ASSERT_TRUE(left);
+  EXPECT_TRUE(left->empty());
   bool loaded = false;
   manager->verifyIsLoadFinished([&] { loaded = true; });
   EXPECT_TRUE(loaded);
