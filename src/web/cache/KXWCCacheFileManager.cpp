@@ -56,17 +56,10 @@ void KXWCCacheFileManager::clearAllCache() {
   // The folder itself stays, emptied: it is made again at its next use,
   // and removing an empty folder still waits for the disk to free its
   // block.
-  const std::string cacheFolder = center->cachePath();
-  auto names = Files::listNames(cacheFolder);
-  if (!names) {
-    KXLog("WebCache文件删除错误：%s", names.error().description.c_str());
-    return;
-  }
-  for (const std::string& name : *names) {
-    if (auto removed = Files::remove(cacheFolder + "/" + name); !removed) {
-      KXLog("WebCache文件删除错误：%s", removed.error().description.c_str());
-    }
-  }
+  auto emptied = KXWCConfigCenter::emptyFolder(center->cachePath(), [](const std::string&, const Error& error) {
+    KXLog("WebCache文件删除错误：%s", error.description.c_str());
+  });
+  if (!emptied) KXLog("WebCache文件删除错误：%s", emptied.error().description.c_str());
 }
 
 }  // namespace kelvo

@@ -147,16 +147,13 @@ std::optional<Error> KXWCCacheVersionController::installInitialCache(const KXWeb
     return KXWCCacheError::make(KXWCCacheError::kGeneral, "压缩文件打开失败！");
   }
   const std::string cacheFolder = KXWCConfigCenter::shareCenter()->cachePath();
-  auto names = Files::listNames(cacheFolder);
-  if (!names) {
-    KXLog("KXWebLocalCache Error: 清除缓存失败，原因 -- %s", names.error().description.c_str());
+  auto emptied = KXWCConfigCenter::emptyFolder(cacheFolder, [](const std::string& name, const Error& error) {
+    KXLog("KXWebLocalCache Waring: 删除文件：%s 失败， %s", name.c_str(), error.description.c_str());
+  });
+  if (!emptied) {
+    KXLog("KXWebLocalCache Error: 清除缓存失败，原因 -- %s", emptied.error().description.c_str());
     unzClose(zip);
     return KXWCCacheError::make(KXWCCacheError::kGeneral, "旧缓存清除失败！");
-  }
-  for (const std::string& name : *names) {
-    if (auto removed = Files::remove(cacheFolder + "/" + name); !removed) {
-      KXLog("KXWebLocalCache Waring: 删除文件：%s 失败， %s", name.c_str(), removed.error().description.c_str());
-    }
   }
   const auto limits = KXWCConfigCenter::shareCenter()->limits();
   std::uint64_t written = 0;

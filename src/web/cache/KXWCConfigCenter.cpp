@@ -86,6 +86,16 @@ std::optional<std::string> KXWCConfigCenter::pathBelowFolder(const std::string& 
   return filePathFromURL(folder, url, false);
 }
 
+Result<void> KXWCConfigCenter::emptyFolder(
+    const std::string& folder, const std::function<void(const std::string& name, const Error& error)>& failed) {
+  auto names = Files::listNames(folder);
+  if (!names) return names.error();
+  for (const std::string& name : *names) {
+    if (auto removed = Files::remove(folder + "/" + name); !removed && failed) failed(name, removed.error());
+  }
+  return {};
+}
+
 std::optional<std::string> KXWCConfigCenter::tempPathFromURL(const std::string& url, bool autoCreateDirectory) const {
   return filePathFromURL(tempPath(), url, autoCreateDirectory);
 }

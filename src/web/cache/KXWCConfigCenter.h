@@ -4,10 +4,13 @@
 // configuration is guarded by a mutex).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include "platform/foundation/Result.h"
 
 namespace kelvo {
 
@@ -43,6 +46,11 @@ class KXWCConfigCenter {
   // answered), creating nothing: for a walk over many records, which then
   // looks at the folder once.
   static std::optional<std::string> pathBelowFolder(const std::string& folder, const std::string& url);
+  // Removes everything in `folder`, which stays. Fails only when the folder
+  // cannot be listed; an entry that cannot be removed goes to `failed` (its
+  // name and the error) and the others are still removed.
+  static Result<void> emptyFolder(const std::string& folder,
+                                  const std::function<void(const std::string& name, const Error& error)>& failed);
 
  private:
   KXWCConfigCenter() = default;
