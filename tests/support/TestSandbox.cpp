@@ -7,6 +7,7 @@
 
 #include "platform/foundation/CookieStorage.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace kelvo::testing {
@@ -39,6 +40,8 @@ void createSandbox() {
 }
 
 void removeSandbox() {
+  // A write handed to the sandbox's writer would make its folders again.
+  Files::waitForLaterWrites();
   std::error_code ec;
   for (const auto& root : madeRoots()) std::filesystem::remove_all(root, ec);
   madeRoots().clear();

@@ -7,7 +7,8 @@
 // the native side sends while it handles the call come back with its answer,
 // which the relay hands back through an event as JSON text of
 // [[id, status, message, keep], ...] ([[id]] when it sent none; a call
-// without callbacks gets no answer); later results come through
+// without callbacks goes through an event of its own, one way, and gets no
+// answer); later results come through
 // KxBridge.callback. The engine may run such an
 // evaluation before it hands the page the answer that came first, so the
 // results evaluated for a call are held until its answer is in.
@@ -32,16 +33,18 @@
     exec: function (success, failure, service, action, args) {
       var id = String(service) + documentTag + '_' + next++;
       var call = [id, String(service), String(action), args === undefined ? [] : args];
+      var kind = 'kxbridgecall';
       if (typeof success === 'function' || typeof failure === 'function') {
         callbacks[id] = {success: success, failure: failure};
         awaiting[id] = [];
       } else {
         // Nothing here would take its results: the native side sends no
-        // answer, and the page has none to parse.
+        // answer, and the call goes one way.
         call.push(false);
+        kind = 'kxbridgeoneway';
       }
       var text = JSON.stringify(call);
-      dispatch.call(window, new CallEvent('kxbridgecall', {detail: text}));
+      dispatch.call(window, new CallEvent(kind, {detail: text}));
       return id;
     },
     callback: function (id, status, message, keep) {

@@ -10,6 +10,7 @@
 #include "platform/foundation/NumberRange.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "platform/uikit/UIApplication.h"
 
 namespace kelvo {
@@ -74,7 +75,9 @@ void CommunityBlockTypeManager::readCache() {
 
 CommunityBlockTypeManager::Blocks CommunityBlockTypeManager::readBlockListFromFile() {
   Blocks blocks;
-  auto list = PropertyList::readFile(cachePath());
+  const std::string path = cachePath();
+  Files::waitForLaterWrite(path);
+  auto list = PropertyList::readFile(path);
   if (!list.ok() || !list->is_array()) return blocks;
   for (const Value& entry : *list) {
     if (!entry.is_object()) continue;
@@ -92,8 +95,10 @@ void CommunityBlockTypeManager::writeBlockListToFile(const Blocks& blocks) {
   Value list = Value::array();
   for (const auto& block : blocks) list.push_back({{kBlockIdKey, block->blockId}, {kBlockNameKey, block->blockName}});
   // The server sends the list again at every launch; a list lost to a
-  // power cut reads as none and the built-in boards stand in.
-  (void)PropertyList::writeCacheFile(cachePath(), list);
+  // power cut reads as none and the built-in boards stand in. The sandbox's
+  // writer makes the file: the reply's handler does not wait for the disk.
+  auto bytes = PropertyList::write(list);
+  if (bytes.ok()) Files::writeCacheFileLater(cachePath(), std::move(bytes).value());
 }
 
 void CommunityBlockTypeManager::requestCommunityBlocks() {

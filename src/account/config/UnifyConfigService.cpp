@@ -19,6 +19,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace kelvo {
@@ -58,13 +59,15 @@ void UnifyConfigService::startGetUnifyConfig(const std::shared_ptr<void>& object
                        // A reply that maps to nothing must not replace the
                        // good settings kept on disk. They are fetched again at
                        // every launch, so they are kept as a cache: a file cut
-                       // by a power loss reads as no settings until then.
+                       // by a power loss reads as no settings until then. The
+                       // sandbox's writer makes the file; the launch does not
+                       // wait for the disk.
                        if (config && reply.observable->source) {
-                         if (auto written =
-                                 Files::writeCacheFile(getFilePath(), reply.observable->source->receiveData);
-                             !written.ok()) {
-                           KXLog("unified settings not stored: %s", written.error().description.c_str());
-                         }
+                         Files::writeCacheFileLater(getFilePath(), reply.observable->source->receiveData,
+                                                    [](const Error& error) {
+                                                      KXLog("unified settings not stored: %s",
+                                                            error.description.c_str());
+                                                    });
                        }
                      }
                      block(config);
@@ -73,6 +76,7 @@ void UnifyConfigService::startGetUnifyConfig(const std::shared_ptr<void>& object
 
 std::shared_ptr<UnifyConfig> UnifyConfigService::getLocalConfig() const {
   const std::string stored = getFilePath();
+  Files::waitForLaterWrite(stored);
   const std::string path = Files::exists(stored)
                                ? stored
                                : Bundle::mainBundle()->pathForResource(kResourceName, kResourceType);
@@ -85,6 +89,7 @@ std::shared_ptr<UnifyConfig> UnifyConfigService::getLocalConfig() const {
 
 void UnifyConfigService::handleFileCopy() {
   const std::string path = getFilePath();
+  Files::waitForLaterWrite(path);
   if (!ifNeedCopyFile(path)) return;
   if (Files::exists(path)) {
     if (auto removed = Files::remove(path); !removed.ok()) {

@@ -8,6 +8,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 
 namespace kelvo {
 namespace {
@@ -16,6 +17,14 @@ constexpr const char* kFolderName = "Request";
 
 void logIfFailed(const Result<void>& written, const std::string& path) {
   if (!written) KXLog("JSON cache file %s not written: %s", path.c_str(), written.error().description.c_str());
+}
+
+// A reply is kept from its handler: the sandbox's writer makes the file, and
+// the handler does not wait for the disk.
+void writeLater(const std::string& path, Bytes bytes) {
+  Files::writeCacheFileLater(path, std::move(bytes), [path](const Error& error) {
+    KXLog("JSON cache file %s not written: %s", path.c_str(), error.description.c_str());
+  });
 }
 
 }  // namespace
@@ -36,7 +45,7 @@ std::optional<std::string> FileCacheManager::getFileCachePath(const std::optiona
 std::string FileCacheManager::getFileCacheDir() const { return Sandbox::cachesPath(); }
 
 void FileCacheManager::saveJson(const std::string& json, const std::optional<std::string>& url) {
-  if (auto path = getFileCachePath(url)) logIfFailed(Files::writeCacheFile(*path, json), *path);
+  if (auto path = getFileCachePath(url)) writeLater(*path, Bytes(json.begin(), json.end()));
 }
 
 std::optional<std::string> FileCacheManager::jsonWithUrl(const std::optional<std::string>& url) const {
@@ -46,12 +55,14 @@ std::optional<std::string> FileCacheManager::jsonWithUrl(const std::optional<std
 }
 
 void FileCacheManager::saveJsonData(const Bytes& data, const std::optional<std::string>& url) {
-  if (auto path = getFileCachePath(url)) logIfFailed(Files::writeCacheFile(*path, data), *path);
+  if (auto path = getFileCachePath(url)) writeLater(*path, data);
 }
 
 std::optional<Bytes> FileCacheManager::jsonDataWithUrl(const std::optional<std::string>& url) const {
   auto path = getFileCachePath(url);
-  if (!path || !Files::exists(*path)) return std::nullopt;
+  if (!path) return std::nullopt;
+  Files::waitForLaterWrite(*path);
+  if (!Files::exists(*path)) return std::nullopt;
   auto data = Files::read(*path);
   if (!data) return std::nullopt;
   return std::move(data.value());
@@ -59,7 +70,12 @@ std::optional<Bytes> FileCacheManager::jsonDataWithUrl(const std::optional<std::
 
 void FileCacheManager::saveJsonArray(const Value& array, const std::optional<std::string>& url) {
   if (!array.is_array()) return;
-  if (auto path = getFileCachePath(url)) logIfFailed(PropertyList::writeFile(*path, array), *path);
+  auto path = getFileCachePath(url);
+  if (!path) return;
+  // Made now: a JSON text of the same key handed to the writer must not
+  // land over it later.
+  Files::waitForLaterWrite(*path);
+  logIfFailed(PropertyList::writeFile(*path, array), *path);
 }
 
 std::optional<Value> FileCacheManager::jsonArrayWithUrl(const std::optional<std::string>& url) const {
@@ -74,7 +90,10 @@ void FileCacheManager::saveJsonDictionary(const Value& dictionary, const std::op
   if (!dictionary.is_object()) return;
   // Written atomically like the others, so a failed write never leaves half
   // a file in place of the last good one.
-  if (auto path = getFileCachePath(url)) logIfFailed(PropertyList::writeFile(*path, dictionary), *path);
+  auto path = getFileCachePath(url);
+  if (!path) return;
+  Files::waitForLaterWrite(*path);
+  logIfFailed(PropertyList::writeFile(*path, dictionary), *path);
 }
 
 std::optional<Value> FileCacheManager::jsonDictionaryWithUrl(const std::optional<std::string>& url) const {

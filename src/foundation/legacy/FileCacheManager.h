@@ -3,8 +3,10 @@
 // at once, across launches. A file is named by the lower-case MD5 hex digest
 // of the caller's key (its UTF-8 bytes), with no extension; the caller picks
 // the key (a request URL, or one holding the build number and user id).
-// Holds no state. One instance, held by DataManager. Any thread: each call
-// blocks on its file access.
+// Holds no state. One instance, held by DataManager. Any thread: a JSON text
+// is handed to the sandbox's writer (its caller, a reply's handler, does not
+// wait for the disk); every other call blocks on its file access, a read
+// first waiting for a write of its file still on its way.
 #pragma once
 
 #include <optional>

@@ -406,11 +406,15 @@ Result<void> writePrivately(const std::string& path, const std::string& text) {
 
 namespace {
 
-// What writeLater was handed and the writer has not taken yet: the newest
-// bytes of each path.
+// How a handed-over write is made: writeAtomically, writePrivately or
+// writeCacheFile.
+enum class LaterKind { kDurable, kPrivate, kCache };
+
+// What the writer was handed and has not taken yet: the newest bytes of each
+// path.
 struct LaterWrite {
   Bytes bytes;
-  bool privately = false;
+  LaterKind kind = LaterKind::kDurable;
   std::function<void(const Error&)> failed;
 };
 
@@ -432,13 +436,11 @@ SerialQueue& laterWriter() {
   return *queue;
 }
 
-}  // namespace
-
-void writeLater(const std::string& path, Bytes bytes, bool privately, std::function<void(const Error&)> failed) {
+void handOver(const std::string& path, LaterWrite write) {
   LaterWrites& writes = laterWrites();
   {
     std::lock_guard lock(writes.mutex);
-    auto [it, first] = writes.waiting.insert_or_assign(path, LaterWrite{std::move(bytes), privately, std::move(failed)});
+    auto [it, first] = writes.waiting.insert_or_assign(path, std::move(write));
     // A write of the path is already queued and takes these bytes.
     if (!first) return;
   }
@@ -452,13 +454,25 @@ void writeLater(const std::string& path, Bytes bytes, bool privately, std::funct
       laterWrites().waiting.erase(it);
       laterWrites().writing = path;
     }
-    Result<void> written = write.privately ? writePrivately(path, write.bytes) : writeAtomically(path, write.bytes);
+    Result<void> written = write.kind == LaterKind::kPrivate ? writePrivately(path, write.bytes)
+                           : write.kind == LaterKind::kCache ? writeCacheFile(path, write.bytes)
+                                                              : writeAtomically(path, write.bytes);
     {
       std::lock_guard lock(laterWrites().mutex);
       laterWrites().writing.clear();
     }
     if (!written && write.failed) write.failed(written.error());
   });
+}
+
+}  // namespace
+
+void writeLater(const std::string& path, Bytes bytes, bool privately, std::function<void(const Error&)> failed) {
+  handOver(path, {std::move(bytes), privately ? LaterKind::kPrivate : LaterKind::kDurable, std::move(failed)});
+}
+
+void writeCacheFileLater(const std::string& path, Bytes bytes, std::function<void(const Error&)> failed) {
+  handOver(path, {std::move(bytes), LaterKind::kCache, std::move(failed)});
 }
 
 void waitForLaterWrites() {

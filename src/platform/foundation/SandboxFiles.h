@@ -29,6 +29,11 @@ Result<void> writePrivately(const std::string& path, const std::string& text);
 // first, so a new instance reads what an earlier one handed over.
 void writeLater(const std::string& path, Bytes bytes, bool privately = false,
                 std::function<void(const Error&)> failed = {});
+// writeCacheFile on the sandbox's writer thread, ordered and replaced as
+// writeLater's: for a copy of what can be fetched again (a reply kept for the
+// next launch) that a reply's handler would otherwise wait on the disk for.
+// A reader of `path` calls waitForLaterWrite(path) first.
+void writeCacheFileLater(const std::string& path, Bytes bytes, std::function<void(const Error&)> failed = {});
 // Returns once every write handed over before has been written or has
 // failed. The application calls it before it goes to the background or ends.
 void waitForLaterWrites();

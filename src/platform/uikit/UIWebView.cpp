@@ -397,11 +397,14 @@ void UIWebView::stopLoading() {
 
 bool UIWebView::isLoading() const { return loading_ || (page_ && page_->isLoading()); }
 
-void UIWebView::setScriptMessageHandler(const std::string& name, const std::string& script, MessageHandler handler) {
+void UIWebView::setScriptMessageHandler(const std::string& name, const std::string& script, MessageHandler handler,
+                                        const std::string& oneWayName) {
   ensurePage();
+  if (!oneWayName.empty()) messageHandlers_[oneWayName] = handler;
   messageHandlers_[name] = std::move(handler);
   if (!page_) return;
   page_->addMessageHandler(name, true);
+  if (!oneWayName.empty()) page_->addMessageHandler(oneWayName, false);
   page_->addUserScript(script, true);
 }
 

@@ -96,8 +96,11 @@ class UIWebView : public UIView {
   // Installs the page-side bridge: `script` runs at document start in the
   // top frame, in a world of its own that holds handler `name`; messages
   // reach `handler` through the run loop, in order, and its answer goes back
-  // with the message's own round trip.
-  void setScriptMessageHandler(const std::string& name, const std::string& script, MessageHandler handler);
+  // with the message's own round trip. Messages posted to `oneWayName` (when
+  // given) reach the same handler in the same order, and nothing goes back:
+  // the page waits for no answer and the engine carries none.
+  void setScriptMessageHandler(const std::string& name, const std::string& script, MessageHandler handler,
+                               const std::string& oneWayName = {});
   // A script run at document start in the top frame's page world.
   void addUserScript(const std::string& source);
   // Origins whose resources the pages may read across origins.

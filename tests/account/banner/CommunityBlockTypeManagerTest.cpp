@@ -15,6 +15,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "platform/uikit/UIApplication.h"
 
 namespace kelvo {
@@ -57,6 +58,7 @@ TEST_F(CommunityBlockTypeManagerOverLoopback, BuiltInBoardsUntilTheServerAnswers
   EXPECT_EQ(manager->getPageIndexWithBlockId(2), 3u);
   EXPECT_EQ(manager->getPageIndexWithBlockId(99), 4u);
   EXPECT_FALSE(manager->getBlockNameWithBlockId(99));
+  Files::waitForLaterWrites();
   EXPECT_FALSE(Files::exists(CommunityBlockTypeManager::cachePath()));
 }
 
@@ -65,6 +67,8 @@ TEST_F(CommunityBlockTypeManagerOverLoopback, ServerListIsCachedAndReadBackAfter
   auto manager = CommunityBlockTypeManager::getInstance();
   ASSERT_TRUE(settle());
   EXPECT_EQ(idsOf(manager->getCommunityBlocks()), (std::vector<std::int64_t>{9, 5}));
+  // The list is written behind the reply's handler.
+  Files::waitForLaterWrites();
   auto cached = PropertyList::readFile(CommunityBlockTypeManager::cachePath());
   ASSERT_TRUE(cached.ok());
   EXPECT_EQ(*cached, (Value{{{"keyBlockId", 9}, {"keyBlockName", "Puzzles"}},
@@ -91,6 +95,8 @@ TEST_F(CommunityBlockTypeManagerOverLoopback, EmptyServerListEmptiesMemoryButNot
 
   EXPECT_TRUE(manager->getCommunityBlocks().empty());
   EXPECT_EQ(manager->getPageIndexWithBlockId(9), 0u);
+  // The list is written behind the reply's handler.
+  Files::waitForLaterWrites();
   auto cached = PropertyList::readFile(CommunityBlockTypeManager::cachePath());
   ASSERT_TRUE(cached.ok());
   EXPECT_EQ(cached->size(), 1u);

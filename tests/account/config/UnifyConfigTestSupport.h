@@ -17,6 +17,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace kelvo::testing {
@@ -34,6 +35,8 @@ class UnifyConfigOverLoopback : public SiteOverLoopback {
   static std::string settingsFile() { return KXFileManager::documentsDirectoryPath() + "/UnifyConfig.json"; }
   static std::string bundleCopy() { return Bundle::mainBundle()->pathForResource("UnifyConfig", "json"); }
   static std::string readFile(const std::string& path) {
+    // The settings from a reply are written behind its handler.
+    Files::waitForLaterWrite(path);
     auto text = Files::readText(path);
     return text.ok() ? text.value() : std::string("<missing>");
   }

@@ -9,6 +9,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SandboxFiles.h"
 
 namespace kelvo {
 namespace {
@@ -61,6 +62,20 @@ TEST(FileCacheManager, ANewWriteReplacesTheOldWhole) {
   cache.saveJson(R"({"result":{"value":{"list":[1,2,3,4,5,6,7,8,9]}}})", key);
   cache.saveJson(R"({"n":1})", key);
   EXPECT_EQ(cache.jsonWithUrl(key), R"({"n":1})");
+}
+
+// A JSON text is written behind its caller; a property list saved for the
+// same key right after it is the one that stays.
+TEST(FileCacheManager, APropertyListSavedAfterATextOfTheSameKeyStays) {
+  FileCacheManager cache;
+  const std::string key = "detail";
+  const Value detail = Value::parse(R"({"fresh": true})");
+  for (int i = 0; i < 20; ++i) {
+    cache.saveJson(R"({"stale": )" + std::to_string(i) + "}", key);
+    cache.saveJsonDictionary(detail, key);
+  }
+  Files::waitForLaterWrites();
+  EXPECT_EQ(cache.jsonDictionaryWithUrl(key), detail);
 }
 
 TEST(FileCacheManager, AValueWithNoStoredFormLeavesThePreviousEntry) {

@@ -340,15 +340,19 @@ Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end());
 
 // Writes handed to the sandbox's writer: each path ends with the last bytes
 // handed over for it, a private one readable by its owner alone, and a
-// reader that waited sees them.
+// reader that waited sees them (a cached reply's among them).
 TEST(Files, LaterWritesEndWithTheLastBytesOfEachPath) {
   const std::string shared = scratch("later/shared.json");
   const std::string secret = scratch("later/private/secret.json");
+  const std::string cached = scratch("later/cache/reply.json");
   ASSERT_TRUE(Files::remove(scratch("later")).ok());
   for (int i = 0; i < 50; ++i) {
     Files::writeLater(shared, bytesOf("shared " + std::to_string(i)));
     Files::writeLater(secret, bytesOf("secret " + std::to_string(i)), true);
+    Files::writeCacheFileLater(cached, bytesOf("cached " + std::to_string(i)));
   }
+  Files::waitForLaterWrite(cached);
+  EXPECT_EQ(contents(cached), "cached 49");
   Files::waitForLaterWrites();
   EXPECT_EQ(contents(shared), "shared 49");
   EXPECT_EQ(contents(secret), "secret 49");

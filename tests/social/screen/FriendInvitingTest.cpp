@@ -188,6 +188,10 @@ TEST_F(FriendInviting, ReturningFromAPushedScreenKeepsTheTabsAndTheAddressBookLo
   settle();
   screen->didPageChange(0);
   settle();
+  // The book's request may reach the server, and its reply take the
+  // loading view away, a while after the tab loaded on a busy machine.
+  EXPECT_TRUE(settleUntil([&] { return !server.requestsTo("/mobile/getPhoneBookFriend.json").empty(); }));
+  EXPECT_TRUE(settleUntil([] { return KXLoadingViewManager::shareManager()->keyLoadingView() == nullptr; }));
   EXPECT_EQ(server.requestsTo("/mobile/getPhoneBookFriend.json").size(), 1u);
 }
 

@@ -130,7 +130,8 @@ void CDVViewController::viewDidLoad() {
                                       auto controller = weak.lock();
                                       return controller ? controller->handleBridgeMessage(message, topURL)
                                                         : std::string();
-                                    });
+                                    },
+                                    kBridgeOneWayHandler);
   configureWebView(*webView_);
   if (!startPage_.empty()) webView_->loadRequest(NSURLRequest::requestWithURL(startPageURL(startPage_)));
 }

@@ -34,8 +34,10 @@ class CDVViewController : public UIViewController, public UIWebViewDelegate {
   static constexpr const char* kBridgeScriptFile = "hybrid/KxBridge.js";
   static constexpr const char* kBridgeRelayFile = "hybrid/KxBridgeRelay.js";
   static constexpr const char* kPluginTableFile = "hybrid/HybridPlugins.json";
-  // The native handler's name, as the relay script posts to it.
+  // The native handler's names, as the relay script posts to them: calls
+  // that take an answer, and calls without callbacks (no answer goes back).
   static constexpr const char* kBridgeHandler = "kxBridge";
+  static constexpr const char* kBridgeOneWayHandler = "kxBridgeOneWay";
 
   explicit CDVViewController(std::string nibName = {});
   // Disposes of the plug-ins.

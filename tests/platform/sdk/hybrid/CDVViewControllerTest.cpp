@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
@@ -39,6 +40,7 @@ class EchoPlugin : public CDVPlugin {
   void echo(const CDVInvokedUrlCommand& command) {
     ++echoed;
     const Value& first = command.argumentAtIndex(0);
+    if (first.is_string()) heard.push_back(first.get<std::string>());
     std::shared_ptr<CDVPluginResult> result;
     if (first.is_string()) result = CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, first.get<std::string>());
     else if (first.is_boolean()) result = CDVPluginResult::resultWithStatus(CDVCommandStatus::OK, first.get<bool>());
@@ -69,6 +71,8 @@ class EchoPlugin : public CDVPlugin {
     });
   }
   static inline int echoed = 0;
+  // The text arguments "echo" heard, in order.
+  static inline std::vector<std::string> heard;
   static inline int initialized = 0;
   static inline int disposed = 0;
 };
@@ -212,11 +216,18 @@ TEST_F(HybridRuntimeTest, OnlyACallWithCallbacksIsAnswered) {
     EXPECT_EQ(page->handleBridgeMessage(row.message, server.url("/page.html")), row.answer);
     EXPECT_EQ(EchoPlugin::echoed, before + row.echoes);
   }
-  // Whatever the plug-in sent later goes nowhere, and the page goes on.
-  EXPECT_EQ(run(std::string(kCallbacks) + "KxBridge.exec(null, null, 'Alert', 'echo', ['unheard']);"
-                                          "KxBridge.exec(ok, bad, 'Alert', 'echo', ['heard'])",
-                1),
-            R"([["ok","heard"]])");
+  // From the page, such calls go one way and the others wait for their
+  // answers, yet the plug-in hears them all in the order made; whatever it
+  // sent for one without callbacks goes nowhere, and the page goes on.
+  EchoPlugin::heard.clear();
+  EXPECT_EQ(run(std::string(kCallbacks) + "KxBridge.exec(null, null, 'Alert', 'echo', ['1']);"
+                                          "KxBridge.exec(ok, bad, 'Alert', 'echo', ['2']);"
+                                          "KxBridge.exec(null, null, 'Alert', 'echo', ['3']);"
+                                          "KxBridge.exec(null, null, 'Alert', 'echo', ['4']);"
+                                          "KxBridge.exec(ok, bad, 'Alert', 'echo', ['5'])",
+                2),
+            R"([["ok","2"],["ok","5"]])");
+  EXPECT_EQ(EchoPlugin::heard, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
 }
 
 TEST_F(HybridRuntimeTest, ACallbackThatThrowsKeepsNoneOfTheOthersFromTheirResults) {
@@ -241,6 +252,8 @@ TEST_F(HybridRuntimeTest, OnlyTheTopDocumentsBridgeReachesThePlugins) {
       "window.postMessage({kxBridgeCall: " + forged + "}, '*');"
       "var frame = document.createElement('iframe'); document.body.appendChild(frame);"
       "frame.contentWindow.dispatchEvent(new frame.contentWindow.CustomEvent('kxbridgecall', {detail: " + forged +
+      "}));"
+      "frame.contentWindow.dispatchEvent(new frame.contentWindow.CustomEvent('kxbridgeoneway', {detail: " + forged +
       "}));");
   EXPECT_EQ(run(std::string(kCallbacks) + "setTimeout(function () { KxBridge.exec(ok, bad, 'Alert', 'echo', ['real']); })",
                 1),
