@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <set>
 
 namespace kelvo::Sandbox {
 namespace {
@@ -20,17 +21,43 @@ std::string& bundleStorage() {
   return r;
 }
 
+// The folders made (or found) since the root was last set. Paths are asked
+// for all the time (every store, every cached reply): each folder is looked
+// up once, not at every call.
+std::mutex& madeLock() {
+  static std::mutex m;
+  return m;
+}
+std::set<std::string>& madeFolders() {
+  static std::set<std::string> made;
+  return made;
+}
+
 std::string ensured(const std::string& path) {
+  {
+    std::lock_guard g(madeLock());
+    if (madeFolders().count(path)) return path;
+  }
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
+  if (std::filesystem::is_directory(path, ec)) {
+    std::lock_guard g(madeLock());
+    madeFolders().insert(path);
+  }
   return path;
 }
 
 }  // namespace
 
 void setRoot(const std::string& r) {
-  std::lock_guard g(lock());
-  rootStorage() = r.empty() ? r : std::filesystem::absolute(r).lexically_normal().string();
+  {
+    std::lock_guard g(lock());
+    rootStorage() = r.empty() ? r : std::filesystem::absolute(r).lexically_normal().string();
+  }
+  // A root set again may have been removed meanwhile: its folders are made
+  // anew at their next use.
+  std::lock_guard g(madeLock());
+  madeFolders().clear();
 }
 
 std::string root() {

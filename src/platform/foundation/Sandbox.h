@@ -3,7 +3,8 @@
 // `setRoot` (the host's --sandbox flag), else KELVO_SANDBOX, else ~/.kelvo.
 // The bundle is the built resources folder: `setBundleRoot`, else
 // KELVO_BUNDLE, else the folder the build configured.
-// Paths are absolute; the folders are created on first use. Thread-safe.
+// Paths are absolute; the folders are created on first use (once for each
+// root set: one removed later is not made again). Thread-safe.
 #pragma once
 
 #include <string>

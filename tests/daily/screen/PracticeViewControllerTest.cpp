@@ -16,6 +16,7 @@
 #include "kit/control/KXScrollView.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SandboxFiles.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIImage.h"
@@ -173,7 +174,10 @@ TEST_F(PracticeScreen, AwardsGoToALoggedInUserAtMostThreeTimesADay) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     server.clearRecords();
-    // Each row is a fresh device with a grade chosen on an earlier day.
+    // Each row is a fresh device with a grade chosen on an earlier day. The
+    // record is written behind its changes: the last row's writes are made
+    // before the file goes.
+    Files::waitForLaterWrites();
     (void)Files::remove(PracticeDayCountManager::filePath());
     ASSERT_FALSE(Files::exists(PracticeDayCountManager::filePath()));
     {

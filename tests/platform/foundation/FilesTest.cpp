@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -337,6 +338,19 @@ TEST(Files, ReadFailsForAMissingFileAndForAFolder) {
 }
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// The sandbox's folders are made at their first use; a root set again (a
+// test's fresh sandbox in the same place) gets them made again.
+TEST(Sandbox, FoldersAreMadeOnFirstUseAndAgainForARootSetAgain) {
+  const std::string root = Sandbox::root();
+  const std::string documents = Sandbox::documentsPath();
+  EXPECT_EQ(documents, root + "/Documents");
+  EXPECT_TRUE(std::filesystem::is_directory(documents));
+  std::filesystem::remove_all(documents);
+  Sandbox::setRoot(root);
+  EXPECT_EQ(Sandbox::documentsPath(), documents);
+  EXPECT_TRUE(std::filesystem::is_directory(documents));
+}
 
 // Writes handed to the sandbox's writer: each path ends with the last bytes
 // handed over for it, a private one readable by its owner alone, and a
