@@ -15,9 +15,12 @@
 // the benchmarks run: storing it is not the launch's work, and its wait for
 // the disk is not timed.
 //
-// Before the benchmarks run, one launch records what it did: each request
+// Before the benchmarks run, a launch records what it did: each request
 // (method, target, body) as the demo server received it, and each bundle file
-// it opened (through inotify). Both timed children then end with _Exit as
+// it opened (through inotify). A few launches record, and the one with the
+// fewest requests is kept: on a busy machine a launch can make one more (an
+// analytics post its recording's tail caught), which the timed launches
+// would then wait for in vain. Both timed children then end with _Exit as
 // soon as they are done, as the host does. Run with
 // --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true for
 // medians of interleaved runs.
@@ -59,6 +62,7 @@ constexpr double kLaunchSeconds = 30;
 // requests the launch schedules a little later.
 constexpr double kRecordTailSeconds = 0.5;
 constexpr const char* kRequestsFile = "requests.json";
+constexpr int kRecordings = 3;
 constexpr const char* kFilesFile = "files.txt";
 
 [[noreturn]] void fail(const std::string& why) {
@@ -279,20 +283,26 @@ int main(int argc, char** argv) {
   p.self = bench::selfExecutable();
   p.root = (fs::temp_directory_path() / "kelvo-bench-XXXXXX").string();
   if (!::mkdtemp(p.root.data())) return 1;
-  p.records = p.root + "/records";
-  fs::create_directories(p.records);
   p.prepared = p.root + "/prepared";
   fs::create_directories(p.prepared);
   if (!runChild({"--prepare", p.prepared}, false)) {
     std::cerr << "bench_launch: the login could not be stored\n";
     return 1;
   }
-  if (!runChild({"--launch", freshSandbox(), "0", p.records}, false)) {
-    std::cerr << "bench_launch: the recording launch failed\n";
-    return 1;
+  for (int i = 0; i < kRecordings; ++i) {
+    const std::string records = p.root + "/records-" + std::to_string(i);
+    fs::create_directories(records);
+    if (!runChild({"--launch", freshSandbox(), "0", records}, false)) {
+      std::cerr << "bench_launch: the recording launch failed\n";
+      return 1;
+    }
+    std::ifstream requests(fs::path(records) / kRequestsFile);
+    const std::size_t count = Value::parse(requests).size();
+    if (p.records.empty() || count < p.requests) {
+      p.records = records;
+      p.requests = count;
+    }
   }
-  std::ifstream requests(fs::path(p.records) / kRequestsFile);
-  p.requests = Value::parse(requests).size();
   std::ifstream files(fs::path(p.records) / kFilesFile);
   for (std::string line; std::getline(files, line);) ++p.files;
 
