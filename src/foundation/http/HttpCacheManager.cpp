@@ -118,18 +118,23 @@ void HttpCacheManager::start() {
   state_->ready = false;
   // A thread of its own: the worker waits for jobs for as long as the cache
   // runs, which would hold one of the global queue's threads (and count as
-  // work under way there) for good.
-  std::thread([state = state_] {
-    if (state->beforeLoading) state->beforeLoading();
-    auto visitor = std::make_shared<HttpCacheJobVisitor>(state->folder, state->afterWrite);
-    {
-      std::lock_guard lock(state->mutex);
-      state->visitor = std::move(visitor);
-      state->ready = true;
-    }
-    state->readyChanged.notify_all();
-    state->handleJobs();
-  }).detach();
+  // work under way there) for good. A global queue's worker starts it: the
+  // cache starts on the main thread during the launch, and starting a
+  // thread costs its starter a fraction of a millisecond. Jobs queued
+  // meanwhile wait for it.
+  dispatchGlobalAsync([state = state_] {
+    std::thread([state] {
+      if (state->beforeLoading) state->beforeLoading();
+      auto visitor = std::make_shared<HttpCacheJobVisitor>(state->folder, state->afterWrite);
+      {
+        std::lock_guard lock(state->mutex);
+        state->visitor = std::move(visitor);
+        state->ready = true;
+      }
+      state->readyChanged.notify_all();
+      state->handleJobs();
+    }).detach();
+  });
 }
 
 void HttpCacheManager::stop() {

@@ -32,9 +32,14 @@ std::int64_t KXDateUtil::getDaysFromDate(std::optional<double> date) {
 }
 
 std::optional<double> KXDateUtil::getTodayDate() {
-  const DateFormatter formatter("yyyy-MM-dd HH:mm:ss");
-  const std::string now = formatter.stringFromDate(currentDate());
-  return formatter.dateFromString(now.substr(0, 10) + " 00:00:00");
+  // The calendar's start of the day, which is what today's text at
+  // "00:00:00" reads back as; a formatter would load the locale's names and
+  // number parser for it, which the launch's first date does not need.
+  const TimeZone zone = TimeZone::device();
+  const double start = Calendar::startOfDay(currentDate(), zone);
+  const Calendar::DateComponents first = Calendar::components(start, zone);
+  if (first.hour != 0 || first.minute != 0 || first.second != 0) return std::nullopt;
+  return start;
 }
 
 std::string KXDateUtil::getTodayTimeString() { return DateFormatter(kDayTextFormat).stringFromDate(currentDate()); }

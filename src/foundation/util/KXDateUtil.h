@@ -18,9 +18,9 @@ class KXDateUtil {
   // yesterday 23:00 to today 01:00 is 0, yesterday 01:00 to today 02:00 is 1.
   // Negative for a date in the future; 0 for no date.
   static std::int64_t getDaysFromDate(std::optional<double> date);
-  // Today's midnight in the phone's zone: now as "yyyy-MM-dd HH:mm:ss", its
-  // first 10 characters followed by " 00:00:00", read back. nullopt only on a
-  // day whose midnight does not exist in the zone (a clock change at 00:00).
+  // Today's midnight in the phone's zone: the moment today's date at
+  // "00:00:00" names. nullopt only on a day whose midnight does not exist in
+  // the zone (a clock change at 00:00).
   static std::optional<double> getTodayDate();
   // Now as "MM月dd日" ("03月07日").
   static std::string getTodayTimeString();

@@ -53,7 +53,24 @@ class ThreadPool {
     }
   }
 
+  // Starts every worker the limit still allows; each waits for a block.
+  void startWorkers() {
+    std::size_t starting = 0;
+    {
+      std::lock_guard g(mutex_);
+      if (started_ < limit_) starting = limit_ - started_;
+      started_ += starting;
+      waiting_ += starting;
+    }
+    for (std::size_t i = 0; i < starting; ++i) std::thread([this] { work(); }).detach();
+  }
+
   std::size_t busy() const { return busy_.load(std::memory_order_acquire); }
+
+  std::size_t started() {
+    std::lock_guard g(mutex_);
+    return started_;
+  }
 
  private:
   struct Job {
@@ -105,6 +122,10 @@ void dispatchMainAsync(DispatchBlock block) { RunLoop::main().post(std::move(blo
 void dispatchMainAfter(double seconds, DispatchBlock block) { RunLoop::main().postAfter(seconds, std::move(block)); }
 
 void dispatchGlobalAsync(DispatchBlock block) { pool().enqueue(std::move(block)); }
+
+void startGlobalQueueWorkers() { pool().startWorkers(); }
+
+std::size_t globalQueueWorkerCountForTesting() { return pool().started(); }
 
 std::size_t globalQueueBusyCountForTesting() { return pool().busy(); }
 

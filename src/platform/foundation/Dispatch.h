@@ -16,6 +16,11 @@ using DispatchBlock = std::function<void()>;
 void dispatchMainAsync(DispatchBlock block);
 void dispatchMainAfter(double seconds, DispatchBlock block);
 void dispatchGlobalAsync(DispatchBlock block);
+// Any thread. Starts the global queues' workers not started yet, up to the
+// pool's limit, so that a block queued later wakes a waiting worker instead
+// of starting one: starting a thread costs its starter a fraction of a
+// millisecond, which the main thread need not pay.
+void startGlobalQueueWorkers();
 
 // A queue that runs its blocks one at a time, in order, on the workers of
 // the global queues' pool.

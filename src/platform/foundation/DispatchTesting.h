@@ -15,4 +15,8 @@ std::size_t globalQueueBusyCountForTesting();
 // running, counted the same way.
 std::size_t serialQueueBusyCountForTesting();
 
+// Any thread. The global queues' workers started so far (a worker never
+// ends).
+std::size_t globalQueueWorkerCountForTesting();
+
 }  // namespace kelvo

@@ -16,8 +16,8 @@
 namespace kelvo {
 namespace {
 
-// The pull-to-refresh header's date, shown with the first list.
-constexpr const char* kRefreshDateFormat = "yyyy-MM-dd";
+constexpr const char* kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
+constexpr const char* kDayFormat = "yyyy-MM-dd";
 constexpr CGFloat kWarmUpFontSize = 17;
 // About what the main thread's heap grows by from here until the home
 // screen settles.
@@ -40,10 +40,16 @@ void startLaunchWarmUp() {
     // are queued from here, so that starting their threads costs the main
     // thread nothing.
     dispatchGlobalAsync([] {
-      // The first formatter loads the locale's calendar, symbols and zone;
-      // its first parse makes the number parser the formatter keeps.
+      // The data managers' first date is today's start: the zone and the
+      // calendar. The first replies' dates (the settings' adverts and
+      // banners, the pull-to-refresh header) come in these patterns: the
+      // first formatter loads the locale's symbols, and a formatter's first
+      // parse makes the number parser it keeps.
       (void)KXDateUtil::getTodayDate();
-      (void)DateFormatter(kRefreshDateFormat).stringFromDate(0);
+      for (const char* pattern : {kDateTimeFormat, kDayFormat}) {
+        const DateFormatter formatter(pattern);
+        (void)formatter.dateFromString(formatter.stringFromDate(0));
+      }
     });
     dispatchGlobalAsync([] {
       (void)JsonDeserializer::shareDeserializer();
@@ -62,6 +68,9 @@ void startLaunchWarmUp() {
     (void)NetworkThread::shared();
     void* frame = nullptr;
     (void)backtrace(&frame, 1);
+    // The rest of the pool's workers: the blocks the main thread queues
+    // during the launch then wake one each instead of starting one.
+    startGlobalQueueWorkers();
   });
 }
 

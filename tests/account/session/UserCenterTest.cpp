@@ -107,6 +107,9 @@ TEST_F(UserCenterOverLoopback, EveryFileHoldingTheSessionOrTheLoginIsTheOwnersAl
   LoginRecords::saveLogin(kAccount, kDigest);
   ASSERT_TRUE(UserDefaults::standardUserDefaults()->writeNow());
   ASSERT_TRUE(testing::settleNetwork());
+  // The settings the settled replies changed are written on a writer of
+  // their own: a file half written shows as its temporary.
+  UserDefaults::waitForWritesForTesting();
   Files::waitForLaterWrites();
   const std::string root = Sandbox::root();
   const auto entries = Files::listRecursive(root);

@@ -57,6 +57,15 @@ TEST(KXDateUtil, TodayIsThePhonesMidnight) {
   RunLoop::main().advance(1);
   EXPECT_EQ(KXDateUtil::getTodayTimeString(), "03月11日");
   EXPECT_EQ(KXDateUtil::getTodayDate(), kMidnightShanghai + kDay);
+
+  // Havana's clocks went from 00:00 straight to 01:00 on 2024-03-10: that
+  // day has no midnight. The next day has one.
+  ::setenv("TZ", "America/Havana", 1);
+  auto clock = installManualClock(1710086400);  // 2024-03-10 12:00 in Havana
+  EXPECT_EQ(KXDateUtil::getTodayDate(), std::nullopt);
+  clock->setDate(1710086400 + kDay);
+  EXPECT_EQ(KXDateUtil::getTodayDate(), 1710086400 + kDay - 12 * kHour);
+  ::setenv("TZ", "Asia/Shanghai", 1);
 }
 
 TEST(KXDateUtil, MillisecondTextsTurnAtThePhonesMidnight) {

@@ -405,45 +405,75 @@ TEST(SerialQueue, RunsWhenEveryWorkerOfThePoolWaitsForIt) {
   EXPECT_TRUE(RunLoop::main().runUntil([] { return globalQueueBusyCountForTesting() == 0; }, 30));
 }
 
+// Blocks that each wait (at most 20 s) until `count` of them have
+// started: each sees all the others only when all run at once.
+class MeetingBlocks {
+ public:
+  explicit MeetingBlocks(int count) : count_(count) {}
+
+  DispatchBlock block() {
+    return [this] {
+      ++started_;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (started_.load() < count_ && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+      if (started_.load() >= count_) ++sawAll_;
+      ++finished_;
+    };
+  }
+  bool allFinished() const { return finished_.load() == count_; }
+  int sawAll() const { return sawAll_.load(); }
+
+ private:
+  const int count_;
+  std::atomic<int> started_{0};
+  std::atomic<int> sawAll_{0};
+  std::atomic<int> finished_{0};
+};
+
 // The pool starts its workers as blocks come: blocks that wait for each
 // other still all run at once, whether queued in a burst or one from
 // another, up to the fewest workers the pool allows.
 TEST(GlobalQueue, BlocksThatWaitForEachOtherAllRunAtOnce) {
   useRealClock();
   constexpr int kBlocks = 4;
-  std::atomic<int> started{0};
-  std::atomic<int> sawAll{0};
-  std::atomic<int> finished{0};
-  const auto block = [&] {
-    ++started;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (started.load() < kBlocks && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    if (started.load() >= kBlocks) ++sawAll;
-    ++finished;
-  };
   struct Round {
     const char* name;
     bool chained;  // each block queues the next before it waits
   };
-  std::function<void(int)> queueChain = [&](int left) {
-    dispatchGlobalAsync([&, left] {
-      if (left > 1) queueChain(left - 1);
-      block();
-    });
-  };
   for (const Round round : {Round{"chained", true}, Round{"burst", false}}) {
     SCOPED_TRACE(round.name);
-    started = 0;
-    sawAll = 0;
-    finished = 0;
+    MeetingBlocks blocks(kBlocks);
+    std::function<void(int)> queueChain = [&](int left) {
+      dispatchGlobalAsync([&, left, block = blocks.block()] {
+        if (left > 1) queueChain(left - 1);
+        block();
+      });
+    };
     if (round.chained) {
       queueChain(kBlocks);
     } else {
-      for (int i = 0; i < kBlocks; ++i) dispatchGlobalAsync(block);
+      for (int i = 0; i < kBlocks; ++i) dispatchGlobalAsync(blocks.block());
     }
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return finished.load() == kBlocks; }, 60));
-    EXPECT_EQ(sawAll.load(), kBlocks);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return blocks.allFinished(); }, 60));
+    EXPECT_EQ(blocks.sawAll(), kBlocks);
   }
+  EXPECT_TRUE(RunLoop::main().runUntil([] { return globalQueueBusyCountForTesting() == 0; }, 30));
+}
+
+// Workers started ahead take the blocks queued later: as many blocks as the
+// pool's limit, waiting for each other, all run at once and no worker is
+// started for them.
+TEST(GlobalQueue, WorkersStartedAheadTakeLaterBlocks) {
+  useRealClock();
+  const int limit = static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
+  startGlobalQueueWorkers();
+  const std::size_t workers = globalQueueWorkerCountForTesting();
+  ASSERT_GE(workers, static_cast<std::size_t>(limit));
+  MeetingBlocks blocks(limit);
+  for (int i = 0; i < limit; ++i) dispatchGlobalAsync(blocks.block());
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return blocks.allFinished(); }, 60));
+  EXPECT_EQ(blocks.sawAll(), limit);
+  EXPECT_EQ(globalQueueWorkerCountForTesting(), workers);
   EXPECT_TRUE(RunLoop::main().runUntil([] { return globalQueueBusyCountForTesting() == 0; }, 30));
 }
 
