@@ -79,6 +79,10 @@ double edgeEnergy(const std::vector<ComponentRow>& rows, int valid, const std::u
   return contributions == 0 ? 0 : total / contributions;
 }
 
+// The measure over every `step`-th byte of `plane` (one channel of
+// interleaved pixels, or a plane with step 1).
+int blurByComponent(const std::uint8_t* plane, int step, int W, int H, BlurRecord& record);
+
 // The level from the contrast, the edge energy E and the character size S.
 double levelOf(double brightMean, double darkMean, double E, float S) {
   if (brightMean - darkMean < 10) return 0;
@@ -103,9 +107,13 @@ PlaneSize blurWorkingSize(int W, int H) {
 }
 
 int imgBlur(const std::uint8_t* buffer, int H, int W, int step, int channel) {
-  std::vector<std::uint8_t> plane;
-  if (getChannelData(buffer, H, W, step, channel, plane) != 0) return 0;
-  return imgBlurWithArray(plane.data(), W, H);
+  // The measure shrinks the photo first: it reads the channel where it lies
+  // rather than a copy of the whole channel.
+  const std::uint8_t* first = channelStart(buffer, H, W, step, channel);
+  if (first == nullptr) return 0;
+  BlurRecord record{};
+  blurByComponent(first, step, W, H, record);
+  return static_cast<int>(record[2] + 0.5);
 }
 
 int imgBlurWithArray(const std::uint8_t* plane, int W, int H) {
@@ -115,6 +123,12 @@ int imgBlurWithArray(const std::uint8_t* plane, int W, int H) {
 }
 
 int getImgBlurByComponent(const std::uint8_t* plane, int W, int H, BlurRecord& record) {
+  return blurByComponent(plane, 1, W, H, record);
+}
+
+namespace {
+
+int blurByComponent(const std::uint8_t* plane, int step, int W, int H, BlurRecord& record) {
   if (plane == nullptr) return 1;
   if (W < 8 || H < 8) return 0;
   const float f = blurScaleFactor(std::max(W, H));
@@ -125,7 +139,7 @@ int getImgBlurByComponent(const std::uint8_t* plane, int W, int H, BlurRecord& r
   const int h = size.height;
 
   std::vector<std::uint8_t> gray(area(w, h));
-  imgResize(plane, gray.data(), W, H, w, h);
+  imgResize(plane, step, gray.data(), W, H, w, h);
 
   std::int32_t histogram[256] = {};
   getImgGrayHistogram(gray.data(), w, h, histogram);
@@ -172,6 +186,8 @@ int getImgBlurByComponent(const std::uint8_t* plane, int W, int H, BlurRecord& r
   }
   return 0;
 }
+
+}  // namespace
 
 int getImgGrayHistogram(const std::uint8_t* plane, int W, int H, std::int32_t* histogram) {
   if (plane == nullptr || histogram == nullptr || W <= 0 || H <= 0) return -1;

@@ -32,28 +32,38 @@ std::vector<Tap> resizeTaps(int srcSide, int dstSide) {
 
 }  // namespace
 
+const std::uint8_t* channelStart(const std::uint8_t* buffer, int H, int W, int step, int channel) {
+  if (buffer == nullptr || H <= 0 || W <= 0) return nullptr;
+  if (channel < 1 || step < 1 || step > 4 || channel > step) return nullptr;
+  return buffer + (channel - 1);
+}
+
 int getChannelData(const std::uint8_t* buffer, int H, int W, int step, int channel, std::vector<std::uint8_t>& plane) {
-  if (buffer == nullptr || H <= 0 || W <= 0) return -1;
-  if (channel < 1 || step < 1 || step > 4 || channel > step) return -1;
+  const std::uint8_t* source = channelStart(buffer, H, W, step, channel);
+  if (source == nullptr) return -1;
   const std::size_t count = area(W, H);
   if (step == 1) {
     plane.assign(buffer, buffer + count);
     return 0;
   }
   plane.resize(count);
-  const std::uint8_t* source = buffer + (channel - 1);
   for (std::size_t i = 0; i < count; ++i) plane[i] = source[i * static_cast<std::size_t>(step)];
   return 0;
 }
 
 int imgResize(const std::uint8_t* src, std::uint8_t* dst, int srcW, int srcH, int dstW, int dstH) {
-  if (src == nullptr || dst == nullptr || srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return -1;
+  return imgResize(src, 1, dst, srcW, srcH, dstW, dstH);
+}
+
+int imgResize(const std::uint8_t* src, int step, std::uint8_t* dst, int srcW, int srcH, int dstW, int dstH) {
+  if (src == nullptr || dst == nullptr || step < 1 || srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return -1;
   const std::vector<Tap> columns = resizeTaps(srcW, dstW);
   const std::vector<Tap> rows = resizeTaps(srcH, dstH);
+  const auto stride = static_cast<std::size_t>(step);
   // Samples past the last column or row are zero, not the edge repeated.
   auto sample = [&](int x, int y) -> std::uint32_t {
     if (x >= srcW || y >= srcH) return 0;
-    return src[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(srcW)];
+    return src[(static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(srcW)) * stride];
   };
   for (int i = 0; i < dstH; ++i) {
     const Tap row = rows[static_cast<std::size_t>(i)];

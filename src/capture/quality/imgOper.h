@@ -23,6 +23,9 @@ namespace kelvo::qk {
 // null buffer, a size not above zero, channel < 1, step < 1, step > 4 or
 // channel > step.
 int getChannelData(const std::uint8_t* buffer, int H, int W, int step, int channel, std::vector<std::uint8_t>& plane);
+// Where that channel's first byte lies in `buffer`; null for the arguments
+// getChannelData refuses.
+const std::uint8_t* channelStart(const std::uint8_t* buffer, int H, int W, int step, int channel);
 
 // Shrinks srcW × srcH into dstW × dstH bilinearly with 11-bit fixed-point
 // weights: positions are ratio·(j + 0.5) − 0.5 (ratio srcSide/dstSide in
@@ -32,6 +35,10 @@ int getChannelData(const std::uint8_t* buffer, int H, int W, int step, int chann
 // shrinking; when enlarging, a position before the first sample is taken as 0.
 // −1 (dst untouched) for a null pointer or a size not above zero.
 int imgResize(const std::uint8_t* src, std::uint8_t* dst, int srcW, int srcH, int dstW, int dstH);
+// The same over one channel of interleaved pixels, without taking it out
+// first: sample (x, y) is src[(x + y·srcW)·step], `src` at the first
+// pixel's channel (channelStart). −1 also for step < 1.
+int imgResize(const std::uint8_t* src, int step, std::uint8_t* dst, int srcW, int srcH, int dstW, int dstH);
 
 // `mean` (W × H) = the rounded mean (S + A/2) / A of the winW × winH window
 // (clipped to the plane) that stands on each pixel: centred where it fits,

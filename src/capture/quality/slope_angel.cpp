@@ -36,12 +36,25 @@ int resizeGreenData(const std::uint8_t* plane, int H, int W, std::vector<std::ui
 }
 
 int disAdjustAngel(const std::uint8_t* buffer, int H, int W, int step, int channel) {
-  std::vector<std::uint8_t> green;
-  if (getChannelData(buffer, H, W, step, channel, green) != 0) return 0;
+  const std::uint8_t* first = channelStart(buffer, H, W, step, channel);
+  if (first == nullptr) return 0;
   std::vector<std::uint8_t> working;
   int w = 0;
   int h = 0;
-  if (resizeGreenData(green.data(), H, W, working, h, w) != 0) return 0;
+  const PlaneSize size = slopeWorkingSize(W, H);
+  if (size.width == W && size.height == H) {
+    std::vector<std::uint8_t> green;
+    getChannelData(buffer, H, W, step, channel, green);
+    if (resizeGreenData(green.data(), H, W, working, h, w) != 0) return 0;
+  } else {
+    // A photo the measure shrinks is read where its channel lies, not
+    // copied whole first.
+    if (size.width < 1 || size.height < 1) return 0;
+    w = size.width;
+    h = size.height;
+    working.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    imgResize(first, step, working.data(), W, H, w, h);
+  }
 
   std::vector<std::uint8_t> mask(working.size());
   getBinaryImageByFilter(working.data(), mask.data(), w, h, 35, 35);

@@ -8,6 +8,7 @@
 #include "capture/photo/ImagePixelData.h"
 #include "capture/quality/blur.h"
 #include "capture/quality/imgOper.h"
+#include "capture/quality/slope_angel.h"
 #include "platform/uikit/UIImage.h"
 #include "CaptureTestSupport.h"
 
@@ -72,6 +73,22 @@ TEST(KXBlurredImageEvaluator, PinnedCharacterSizeAndEdgeEnergyOfTheFixtures) {
     qk::getImgBlurByComponent(green.data(), W, H, record);
     EXPECT_FLOAT_EQ(static_cast<float>(record[0]), row.S);
     EXPECT_DOUBLE_EQ(record[1], row.G);
+  }
+}
+
+// The measures read one channel of the interleaved pixels where it lies;
+// they come out as over that channel taken out as a plane.
+TEST(KXBlurredImageEvaluator, AChannelOfThePixelsMeasuresAsItsPlane) {
+  for (const char* name : {"page-sharp.png", "page-blurred.png", "page-plus7.png", "photo-1920x1080.jpg"}) {
+    SCOPED_TRACE(name);
+    auto image = qualityFixture(name);
+    const Bytes rgba = pixelsRGBAsBytes(image);
+    const int W = static_cast<int>(image->CGImage()->width());
+    const int H = static_cast<int>(image->CGImage()->height());
+    std::vector<std::uint8_t> green;
+    ASSERT_EQ(qk::getChannelData(rgba.data(), H, W, 4, 2, green), 0);
+    EXPECT_EQ(qk::imgBlur(rgba.data(), H, W, 4, 2), qk::imgBlurWithArray(green.data(), W, H));
+    EXPECT_EQ(qk::disAdjustAngel(rgba.data(), H, W, 4, 2), qk::disAdjustAngel(green.data(), H, W, 1, 1));
   }
 }
 

@@ -59,6 +59,24 @@ TEST(ImgResize, MixesNeighboursWithElevenBitWeights) {
   EXPECT_EQ(quarter, (Plane{3, 10, 0, 254}));
 }
 
+// One channel of interleaved pixels shrinks as that channel's plane does;
+// the other channels do not weigh in.
+TEST(ImgResize, OneChannelOfInterleavedPixelsShrinksAsItsPlane) {
+  const Plane square = {1, 2, 10, 10,  //
+                        5, 6, 10, 11,  //
+                        0, 0, 255, 255, //
+                        0, 1, 255, 254};
+  Plane rgba(square.size() * 4, 99);
+  for (std::size_t i = 0; i < square.size(); ++i) rgba[i * 4 + 1] = square[i];
+  Plane fromPlane(4);
+  Plane fromPixels(4);
+  ASSERT_EQ(imgResize(square.data(), fromPlane.data(), 4, 4, 2, 2), 0);
+  ASSERT_EQ(imgResize(channelStart(rgba.data(), 4, 4, 4, 2), 4, fromPixels.data(), 4, 4, 2, 2), 0);
+  EXPECT_EQ(fromPixels, fromPlane);
+  EXPECT_EQ(imgResize(rgba.data(), 0, fromPixels.data(), 4, 4, 2, 2), -1);
+  EXPECT_EQ(channelStart(rgba.data(), 4, 4, 4, 5), nullptr);
+}
+
 TEST(ImgResize, ASampleBeyondTheLastColumnCountsAsZero) {
   // Enlarging 2 → 3 puts the last position at 2.5·(2/3) − 0.5 ≈ 1.1667: the
   // last sample weighs 2048 − 341 and the missing one after it 341, as 0.
