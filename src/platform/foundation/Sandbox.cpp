@@ -8,29 +8,31 @@
 namespace kelvo::Sandbox {
 namespace {
 
+// None of these is ever destroyed: objects that outlive main (a screen a
+// static holds) may still ask for a path as they go.
 std::mutex& lock() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 std::string& rootStorage() {
-  static std::string r;
-  return r;
+  static auto* r = new std::string;
+  return *r;
 }
 std::string& bundleStorage() {
-  static std::string r;
-  return r;
+  static auto* r = new std::string;
+  return *r;
 }
 
 // The folders made (or found) since the root was last set. Paths are asked
 // for all the time (every store, every cached reply): each folder is looked
 // up once, not at every call.
 std::mutex& madeLock() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 std::set<std::string>& madeFolders() {
-  static std::set<std::string> made;
-  return made;
+  static auto* made = new std::set<std::string>;
+  return *made;
 }
 
 std::string ensured(const std::string& path) {

@@ -352,6 +352,35 @@ TEST(Sandbox, FoldersAreMadeOnFirstUseAndAgainForARootSetAgain) {
   EXPECT_TRUE(std::filesystem::is_directory(documents));
 }
 
+// A screen a static holds may ask for a folder as it goes, after main has
+// returned and the library's own statics are being destroyed. Only the
+// process of the test below asks, and it removes its sandbox after.
+bool askForAFolderAtExit = false;
+struct FolderAskedForAtExit {
+  ~FolderAskedForAtExit() {
+    if (!askForAFolderAtExit) return;
+    const std::string caches = Sandbox::cachesPath();
+    const bool made = std::filesystem::is_directory(caches);
+    std::error_code ignored;
+    std::filesystem::remove_all(Sandbox::root(), ignored);
+    if (!made) std::_Exit(3);
+  }
+} folderAskedForAtExit;
+
+// Looked at in a process of its own (a fresh start of this program that
+// runs only the block): there the object above is made before the sandbox
+// first records a folder, so it goes after those records do.
+TEST(SandboxDeathTest, AFolderAskedForAfterMainReturnedIsStillMade) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        askForAFolderAtExit = true;
+        (void)Sandbox::cachesPath();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // Writes handed to the sandbox's writer: each path ends with the last bytes
 // handed over for it, a private one readable by its owner alone, and a
 // reader that waited sees them (a cached reply's among them).
