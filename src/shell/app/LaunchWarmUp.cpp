@@ -38,7 +38,17 @@ void startLaunchWarmUp() {
     // Each job takes some milliseconds and the main thread reaches the first
     // use of each at a different time, so they run side by side; the others
     // are queued from here, so that starting their threads costs the main
-    // thread nothing.
+    // thread nothing. The reply decoders' key maps go first: the main
+    // thread needs them soonest (the stored settings are decoded as the data
+    // managers start), and the first worker free takes the first block.
+    dispatchGlobalAsync([] {
+      (void)JsonDeserializer::shareDeserializer();
+      (void)CGFont::systemFont();
+      // Wrapping loads the line breaking rules, which every thread's breaker
+      // then shares.
+      (void)TextMetrics::layout("0 0", UIFont::systemFontOfSize(kWarmUpFontSize), kWarmUpFontSize, 0,
+                                NSLineBreakMode::ByWordWrapping);
+    });
     dispatchGlobalAsync([] {
       // The data managers' first date is today's start: the zone and the
       // calendar. The first replies' dates (the settings' adverts and
@@ -50,14 +60,6 @@ void startLaunchWarmUp() {
         const DateFormatter formatter(pattern);
         (void)formatter.dateFromString(formatter.stringFromDate(0));
       }
-    });
-    dispatchGlobalAsync([] {
-      (void)JsonDeserializer::shareDeserializer();
-      (void)CGFont::systemFont();
-      // Wrapping loads the line breaking rules, which every thread's breaker
-      // then shares.
-      (void)TextMetrics::layout("0 0", UIFont::systemFontOfSize(kWarmUpFontSize), kWarmUpFontSize, 0,
-                                NSLineBreakMode::ByWordWrapping);
     });
     // The first digest loads the crypto library's providers; the device's
     // token is one, made right after the classes are registered. Then the
