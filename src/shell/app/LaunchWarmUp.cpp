@@ -49,6 +49,11 @@ void startLaunchWarmUp() {
       (void)TextMetrics::layout("0 0", UIFont::systemFontOfSize(kWarmUpFontSize), kWarmUpFontSize, 0,
                                 NSLineBreakMode::ByWordWrapping);
     });
+    // The first digest loads the crypto library's providers; the device's
+    // token is one, made right after the classes are registered, before
+    // this job could start another thread. The dates are needed later, and
+    // by then the first worker is free for them.
+    (void)Digest::md5(std::string_view());
     dispatchGlobalAsync([] {
       // The data managers' first date is today's start: the zone and the
       // calendar. The first replies' dates (the settings' adverts and
@@ -61,12 +66,9 @@ void startLaunchWarmUp() {
         (void)formatter.dateFromString(formatter.stringFromDate(0));
       }
     });
-    // The first digest loads the crypto library's providers; the device's
-    // token is one, made right after the classes are registered. Then the
-    // transfer thread, which sets its library up as it starts, for the
+    // The transfer thread, which sets its library up as it starts, for the
     // analytics agent's launch post; and the stack unwinder the crash
     // recorder loads before it installs its handlers.
-    (void)Digest::md5(std::string_view());
     (void)NetworkThread::shared();
     void* frame = nullptr;
     (void)backtrace(&frame, 1);
