@@ -19,42 +19,38 @@ PlaneSize slopeWorkingSize(int W, int H) {
   return {static_cast<int>(static_cast<float>(W) / f), static_cast<int>(static_cast<float>(H) / f)};
 }
 
-int resizeGreenData(const std::uint8_t* plane, int H, int W, std::vector<std::uint8_t>& out, int& outH, int& outW) {
-  if (plane == nullptr || W <= 0 || H <= 0) return -1;
+namespace {
+
+// The working plane from one channel: every `step`-th byte from `first`,
+// shrunk as the measure needs.
+int workingPlane(const std::uint8_t* first, int step, int H, int W, std::vector<std::uint8_t>& out, int& outH,
+                 int& outW) {
+  if (first == nullptr || W <= 0 || H <= 0) return -1;
   const PlaneSize size = slopeWorkingSize(W, H);
   if (size.width < 1 || size.height < 1) return -1;
-  const std::size_t count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
   if (size.width == W && size.height == H) {
-    out.assign(plane, plane + count);
+    if (getChannelData(first, H, W, step, 1, out) != 0) return -1;
   } else {
-    out.resize(count);
-    imgResize(plane, out.data(), W, H, size.width, size.height);
+    out.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    if (imgResize(first, step, out.data(), W, H, size.width, size.height) != 0) return -1;
   }
   outW = size.width;
   outH = size.height;
   return 0;
 }
 
+}  // namespace
+
+int resizeGreenData(const std::uint8_t* plane, int H, int W, std::vector<std::uint8_t>& out, int& outH, int& outW) {
+  return workingPlane(plane, 1, H, W, out, outH, outW);
+}
+
 int disAdjustAngel(const std::uint8_t* buffer, int H, int W, int step, int channel) {
-  const std::uint8_t* first = channelStart(buffer, H, W, step, channel);
-  if (first == nullptr) return 0;
+  // The channel is read where it lies in the pixels, not copied out first.
   std::vector<std::uint8_t> working;
   int w = 0;
   int h = 0;
-  const PlaneSize size = slopeWorkingSize(W, H);
-  if (size.width == W && size.height == H) {
-    std::vector<std::uint8_t> green;
-    getChannelData(buffer, H, W, step, channel, green);
-    if (resizeGreenData(green.data(), H, W, working, h, w) != 0) return 0;
-  } else {
-    // A photo the measure shrinks is read where its channel lies, not
-    // copied whole first.
-    if (size.width < 1 || size.height < 1) return 0;
-    w = size.width;
-    h = size.height;
-    working.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    imgResize(first, step, working.data(), W, H, w, h);
-  }
+  if (workingPlane(channelStart(buffer, H, W, step, channel), step, H, W, working, h, w) != 0) return 0;
 
   std::vector<std::uint8_t> mask(working.size());
   getBinaryImageByFilter(working.data(), mask.data(), w, h, 35, 35);
