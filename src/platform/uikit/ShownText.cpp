@@ -21,14 +21,19 @@ bool isDirectionControlAt(std::string_view text, std::size_t i) {
 std::string shownText(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
+  // Copied a stretch at a time: a dropped character starts with one of two
+  // bytes, which most texts hold rarely or never.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\0') continue;
-    if (isDirectionControlAt(text, i)) {
-      i += 2;
-      continue;
-    }
-    shown += text[i];
+    const char c = text[i];
+    if (c != '\0' && c != '\xE2') continue;
+    const std::size_t length = c == '\0' ? 1 : isDirectionControlAt(text, i) ? 3 : 0;
+    if (length == 0) continue;
+    shown.append(text, kept, i - kept);
+    i += length - 1;
+    kept = i + 1;
   }
+  shown.append(text, kept);
   return shown;
 }
 

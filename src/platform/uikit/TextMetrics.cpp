@@ -327,8 +327,15 @@ void wrapParagraph(const std::vector<Glyph>& g, std::size_t paragraph, CGFloat m
   builder.finish();
 }
 
+// What a layout's lines carry besides their sizes and ranges: a drawing
+// needs the lines' texts (and a frame each character's box), a measurement
+// neither.
+enum class LineDetail { kSizes, kTexts, kTextsAndBoxes };
+
 TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, const UIFont& defaultFont, CGFloat maxWidth, int maxLines,
-                        NSLineBreakMode mode, CGFloat lineSpacing, bool keepGlyphs) {
+                        NSLineBreakMode mode, CGFloat lineSpacing, LineDetail detail) {
+  const bool keepTexts = detail != LineDetail::kSizes;
+  const bool keepGlyphs = detail == LineDetail::kTextsAndBoxes;
   const CGFloat defaultLineHeight = defaultFont.lineHeight();
   TextLayout result;
   if (glyphs.empty()) return result;
@@ -435,12 +442,12 @@ TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, const UIFont& defaultF
         best = i + 1;
         bestWidth = running;
       }
-      out.text = textOf(para, line.begin, best) + "\u2026";
+      if (keepTexts) out.text = textOf(para, line.begin, best) + "\u2026";
       out.width = bestWidth + ellipsis;
       measure(para, line.begin, std::max(best, line.begin + (g.empty() ? 0 : 1)), out);
       keep(para, line.begin, best, out);
     } else {
-      out.text = textOf(para, line.begin, line.visibleEnd);
+      if (keepTexts) out.text = textOf(para, line.begin, line.visibleEnd);
       out.width = line.width;
       measure(para, line.begin, line.end, out);
       keep(para, line.begin, line.end, out);
@@ -533,13 +540,13 @@ std::vector<TextGlyph> TextMetrics::glyphRun(std::string_view text, const UIFont
 TextLayout TextMetrics::layout(std::string_view text, const UIFont& font, CGFloat maxWidth, int maxLines,
                                NSLineBreakMode mode, CGFloat lineSpacing) {
   auto glyphs = decode(text, [&](std::size_t) -> const UIFont& { return font; }, [](Glyph&) {});
-  return layoutGlyphs(glyphs, font, maxWidth, maxLines, mode, lineSpacing, false);
+  return layoutGlyphs(glyphs, font, maxWidth, maxLines, mode, lineSpacing, LineDetail::kTexts);
 }
 
 namespace {
 
 TextLayout layoutAttributed(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
-                            int maxLines, NSLineBreakMode mode, CGFloat lineSpacing, bool keepGlyphs) {
+                            int maxLines, NSLineBreakMode mode, CGFloat lineSpacing, LineDetail detail) {
   std::shared_ptr<CTRunDelegate> delegate;
   // Attributes are looked up once per stretch that shares them, and only
   // the two that measure.
@@ -568,20 +575,22 @@ TextLayout layoutAttributed(const NSAttributedString& text, const UIFont& defaul
       });
   NSRange firstStretch;
   const UIFont* first = text.layoutAttributesAtIndex(0, firstStretch).font;
-  return layoutGlyphs(glyphs, first ? *first : defaultFont, maxWidth, maxLines, mode, lineSpacing, keepGlyphs);
+  return layoutGlyphs(glyphs, first ? *first : defaultFont, maxWidth, maxLines, mode, lineSpacing, detail);
 }
 
 }  // namespace
 
 TextLayout TextMetrics::layout(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
                                int maxLines, NSLineBreakMode mode) {
-  return layoutAttributed(text, defaultFont, maxWidth, maxLines, mode, text.firstParagraphStyle().lineSpacing, false);
+  return layoutAttributed(text, defaultFont, maxWidth, maxLines, mode, text.firstParagraphStyle().lineSpacing,
+                          LineDetail::kTexts);
 }
 
 TextLayout TextMetrics::layoutFrame(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
                                     bool keepGlyphBoxes) {
   const NSParagraphStyle style = text.firstParagraphStyle();
-  return layoutAttributed(text, defaultFont, maxWidth, 0, style.lineBreakMode, style.lineSpacing, keepGlyphBoxes);
+  return layoutAttributed(text, defaultFont, maxWidth, 0, style.lineBreakMode, style.lineSpacing,
+                          keepGlyphBoxes ? LineDetail::kTextsAndBoxes : LineDetail::kSizes);
 }
 
 }  // namespace kelvo

@@ -100,7 +100,7 @@ struct TextGlyphBox {
 
 struct TextLine {
   // The characters shown on the line (with "…" when truncated), without the
-  // line break.
+  // line break; none in a measurement's layout (layoutFrame).
   std::string text;
   CGFloat width = 0;
   CGFloat height = 0;
@@ -165,9 +165,10 @@ class TextMetrics {
                            int maxLines, NSLineBreakMode mode);
   // Lays out attributed text for the text layout engine (CTFramesetter.h):
   // no line limit, the first paragraph style's line break mode and line
-  // spacing, and each line's character boxes kept unless `keepGlyphBoxes` is
-  // off (a measurement needs none). Sizes equal layout()'s with the same
-  // mode and spacing.
+  // spacing, and each line's text and character boxes kept unless
+  // `keepGlyphBoxes` is off (a measurement needs neither: its lines carry
+  // only their sizes and ranges). Sizes equal layout()'s with the same mode
+  // and spacing.
   static TextLayout layoutFrame(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
                                 bool keepGlyphBoxes = true);
 };

@@ -17,6 +17,7 @@
 #include "account/config/UnifyConfig.h"
 #include "analytics/KXUMSAgent.h"
 #include "foundation/app/KXFileManager.h"
+#include "foundation/http/HttpCacheManager.h"
 #include "kit/KitRegistration.h"
 #include "kit/image/ImagePreViewDelegate.h"
 #include "kit/image/KXImageView.h"
@@ -184,6 +185,10 @@ TEST_F(ImagePreViewOverAScreen, DownloadsTheFullPictureWithProgressThenOffersIts
   server.route("GET", "/full.png", reply);
   server.route("GET", "/missing.png", Reply::text("gone", "text/plain", 404));
   server.route("GET", "/broken.png", Reply::text("no picture in here", "image/png"));
+  // The cache loads its index behind the first request; a download asked
+  // for before it is loaded waits on the manual clock, which only moves
+  // when the test advances it.
+  ASSERT_TRUE(HttpCacheManager::sharedManager()->waitUntilReadyForTesting(20));
 
   auto viewer = open(server.url("/full.png"), solid(4, 2), 7);
   ASSERT_FALSE(viewer->isSuccessDown());
