@@ -327,9 +327,9 @@ void wrapParagraph(const std::vector<Glyph>& g, std::size_t paragraph, CGFloat m
   builder.finish();
 }
 
-// What a layout's lines carry besides their sizes and ranges: a drawing
-// needs the lines' texts (and a frame each character's box), a measurement
-// neither.
+// What a layout's lines carry besides their sizes and ranges: drawn lines
+// need their texts (and a frame's lines each character's box as well); a
+// measurement needs neither.
 enum class LineDetail { kSizes, kTexts, kTextsAndBoxes };
 
 TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, const UIFont& defaultFont, CGFloat maxWidth, int maxLines,
