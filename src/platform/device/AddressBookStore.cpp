@@ -54,46 +54,80 @@ std::optional<ABRecord> readPerson(const Value& person) {
   return record;
 }
 
-// The lines of a vCard text one at a time, folded lines joined (RFC 2425:
+// The lines of a vCard file one at a time, folded lines joined (RFC 2425:
 // a line break followed by one space or tab is no break), each without its
-// line break. A line is a view into the text, or into the reader's own copy
-// when it had to be joined; it lasts until the next call.
+// line break. The file is read a block at a time, so that a big book is
+// never held whole. A line is a view into the reader's block, or into its
+// own copy when it had to be joined; it lasts until the next call. A read
+// that fails ends the lines and is kept in error().
 class UnfoldedLines {
  public:
-  explicit UnfoldedLines(std::string_view text) : text_(text) {}
+  explicit UnfoldedLines(Files::BlockReader& file) : file_(file) {}
 
   bool next(std::string_view& line) {
-    if (start_ > text_.size()) return false;
-    line = physicalLine();
+    if (!physicalLine(line)) return false;
     if (!continues()) return true;
     joined_.assign(line);
-    while (continues()) joined_.append(physicalLine().substr(1));
+    for (std::string_view more; continues() && physicalLine(more);) joined_.append(more.substr(1));
     line = joined_;
     return true;
   }
   // The next line as it stands (a quoted-printable value's soft line break
   // continues on it whatever it starts with); leaves the last line given
   // by next() as it was.
-  bool nextPhysical(std::string_view& line) {
-    if (start_ > text_.size()) return false;
-    line = physicalLine();
-    return true;
-  }
+  bool nextPhysical(std::string_view& line) { return physicalLine(line); }
+
+  const std::optional<Error>& error() const { return error_; }
 
  private:
-  std::string_view physicalLine() {
-    std::size_t end = text_.find('\n', start_);
-    if (end == std::string_view::npos) end = text_.size();
-    std::string_view line = text_.substr(start_, end - start_);
+  // Enough of the file to hold a line of a usual book many times over, and
+  // well below what an allocator maps apart.
+  static constexpr std::size_t kBlock = 64 * 1024;
+
+  // The line from start_ and, unless the file ends with it, the first byte
+  // of the line after (to tell whether that one continues it). The text
+  // after the last line break is a last line, empty or not.
+  bool physicalLine(std::string_view& line) {
+    for (;;) {
+      const std::size_t end = buffer_.find('\n', searched_);
+      if (end != std::string::npos && (end + 1 < buffer_.size() || ended_)) {
+        give(end, line);
+        return true;
+      }
+      if (ended_) {
+        if (start_ > buffer_.size()) return false;
+        give(buffer_.size(), line);
+        return true;
+      }
+      searched_ = end != std::string::npos ? end : buffer_.size();
+      readOn();
+    }
+  }
+  void give(std::size_t end, std::string_view& line) {
+    line = std::string_view(buffer_).substr(start_, end - start_);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start_ = end + 1;
-    return line;
+    start_ = searched_ = end + 1;
+  }
+  // Drops what was given and appends the next block.
+  void readOn() {
+    buffer_.erase(0, start_);
+    searched_ -= start_;
+    start_ = 0;
+    auto read = file_.appendTo(buffer_, kBlock);
+    if (!read.ok()) error_ = read.error();
+    if (!read.ok() || *read == 0) ended_ = true;
   }
   // Whether the next line continues the one read.
-  bool continues() const { return start_ < text_.size() && (text_[start_] == ' ' || text_[start_] == '\t'); }
+  bool continues() const {
+    return start_ < buffer_.size() && (buffer_[start_] == ' ' || buffer_[start_] == '\t');
+  }
 
-  std::string_view text_;
-  std::size_t start_ = 0;
+  Files::BlockReader& file_;
+  std::string buffer_;
+  std::size_t start_ = 0;     // where the next line starts
+  std::size_t searched_ = 0;  // up to where buffer_ holds no line break past start_
+  bool ended_ = false;
+  std::optional<Error> error_;
   std::string joined_;
 };
 
@@ -326,6 +360,21 @@ struct VCardNames {
 
 }  // namespace
 
+ABRecordList::ABRecordList(const ABRecordList& other) {
+  for (std::size_t i = 0; i < other.size(); ++i) push_back(other[i]);
+}
+
+ABRecord& ABRecordList::emplace_back() {
+  if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<ABRecord[]>(kBlock));
+  return (*this)[size_++];
+}
+
+void ABRecordList::pop_back() {
+  // The place is made empty again for the next person put there.
+  back() = ABRecord();
+  --size_;
+}
+
 std::shared_ptr<AddressBookStore> AddressBookStore::sharedStore() {
   static const auto store = std::make_shared<AddressBookStore>();
   return store;
@@ -335,13 +384,13 @@ void AddressBookStore::addPerson(ABRecord person) {
   std::lock_guard lock(mutex_);
   // Lists are handed out only under the lock, so a list nobody else holds
   // now stays unshared while it changes.
-  if (people_.use_count() > 1) people_ = std::make_shared<std::vector<ABRecord>>(*people_);
+  if (people_.use_count() > 1) people_ = std::make_shared<ABRecordList>(*people_);
   people_->push_back(std::move(person));
 }
 
 void AddressBookStore::removeAllPeople() {
   std::lock_guard lock(mutex_);
-  people_ = std::make_shared<std::vector<ABRecord>>();
+  people_ = std::make_shared<ABRecordList>();
 }
 
 AddressBookPeople AddressBookStore::people() const {
@@ -358,13 +407,13 @@ Result<void> AddressBookStore::loadPeopleFromFile(const std::string& path) {
   auto list = PropertyList::readFile(path);
   if (!list.ok()) return list.error();
   if (!list->is_array()) return malformed(path + ": not an array of people");
-  std::vector<ABRecord> people;
+  ABRecordList people;
   for (std::size_t i = 0; i < list->size(); ++i) {
     auto person = readPerson((*list)[i]);
     if (!person) return malformed(path + ": person " + std::to_string(i) + " is malformed");
     people.push_back(std::move(*person));
   }
-  auto loaded = std::make_shared<std::vector<ABRecord>>(std::move(people));
+  auto loaded = std::make_shared<ABRecordList>(std::move(people));
   std::lock_guard lock(mutex_);
   // The people replaced go with `loaded`, after the lock.
   people_.swap(loaded);
@@ -372,38 +421,42 @@ Result<void> AddressBookStore::loadPeopleFromFile(const std::string& path) {
 }
 
 Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) {
-  auto bytes = Files::read(path);
-  if (!bytes.ok()) return bytes.error();
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  std::vector<ABRecord> people;
-  // Room for the cards as most files write them, so that the records are
-  // not moved while the list grows.
-  std::size_t cards = 0;
-  for (auto at = text.find("BEGIN:VCARD"); at != std::string_view::npos; at = text.find("BEGIN:VCARD", at + 1)) ++cards;
-  people.reserve(cards);
+  auto file = Files::BlockReader::open(path);
+  if (!file.ok()) return file.error();
+  ABRecordList people;
   std::optional<VCardNames> card;
   std::size_t number = 0;
   // Where a value that had to be decoded is kept while it is read.
   std::string decodedValue;
-  UnfoldedLines lines(text);
+  // A line's name and parameters, kept while the lines after it are read.
+  std::string heldHead;
+  UnfoldedLines lines(*file);
   for (std::string_view line; lines.next(line);) {
     ++number;
     if (line.empty()) continue;
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) return malformed(path + ": line " + std::to_string(number) + " has no value");
-    std::string_view name = line.substr(0, colon);
-    std::string_view value = line.substr(colon + 1);
+    std::string_view name;
     std::string_view parameters;
-    if (const auto semicolon = name.find(';'); semicolon != std::string_view::npos) {
-      parameters = name.substr(semicolon + 1);
-      name = name.substr(0, semicolon);
-    }
+    const auto splitHead = [&](std::string_view head) {
+      name = head;
+      parameters = {};
+      if (const auto semicolon = head.find(';'); semicolon != std::string_view::npos) {
+        parameters = head.substr(semicolon + 1);
+        name = head.substr(0, semicolon);
+      }
+    };
+    splitHead(line.substr(0, colon));
+    std::string_view value = line.substr(colon + 1);
     const VCardValueForm form = valueFormOf(parameters);
     // A quoted-printable value ending in "=" goes on on the next line,
     // whatever that line starts with.
     std::string softBroken;
     if (form.encoding == VCardValueForm::Encoding::kQuotedPrintable && value.ends_with('=')) {
       softBroken.assign(value);
+      // Reading on moves the line read; its head is kept apart.
+      heldHead.assign(line.substr(0, colon));
+      splitHead(heldHead);
       for (std::string_view more; softBroken.ends_with('=') && lines.nextPhysical(more);) {
         ++number;
         softBroken.pop_back();
@@ -448,8 +501,9 @@ Result<void> AddressBookStore::loadPeopleFromVCardFile(const std::string& path) 
       }
     }
   }
+  if (lines.error()) return *lines.error();
   if (card) return malformed(path + ": the last card never ends");
-  auto loaded = std::make_shared<std::vector<ABRecord>>(std::move(people));
+  auto loaded = std::make_shared<ABRecordList>(std::move(people));
   std::lock_guard lock(mutex_);
   // The people replaced go with `loaded`, after the lock.
   people_.swap(loaded);

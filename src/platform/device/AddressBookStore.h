@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +22,67 @@ namespace kelvo {
 // The app's standing with the contacts privacy setting.
 enum class ABAuthorizationStatus { NotDetermined, Restricted, Denied, Authorized };
 
+// People kept in blocks of a fixed count rather than in one array: a big
+// book is never one large allocation (which an allocator maps and unmaps
+// apart at each load), and a person added never moves the others.
+class ABRecordList {
+ public:
+  ABRecordList() = default;
+  ABRecordList(const ABRecordList& other);
+  ABRecordList& operator=(const ABRecordList&) = delete;
+  ABRecordList(ABRecordList&&) noexcept = default;
+  ABRecordList& operator=(ABRecordList&&) noexcept = default;
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // Requires: index < size().
+  ABRecord& operator[](std::size_t index) { return blocks_[index / kBlock][index % kBlock]; }
+  const ABRecord& operator[](std::size_t index) const { return blocks_[index / kBlock][index % kBlock]; }
+  // Requires: !empty().
+  ABRecord& back() { return (*this)[size_ - 1]; }
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = ABRecord;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const ABRecord*;
+    using reference = const ABRecord&;
+
+    const_iterator() = default;
+    const_iterator(const ABRecordList* list, std::size_t index) : list_(list), index_(index) {}
+    reference operator*() const { return (*list_)[index_]; }
+    pointer operator->() const { return &(*list_)[index_]; }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator was = *this;
+      ++index_;
+      return was;
+    }
+    bool operator==(const const_iterator&) const = default;
+
+   private:
+    const ABRecordList* list_ = nullptr;
+    std::size_t index_ = 0;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size_}; }
+
+  // A person with no names and no numbers, at the end.
+  ABRecord& emplace_back();
+  void push_back(ABRecord person) { emplace_back() = std::move(person); }
+  // Requires: !empty().
+  void pop_back();
+
+ private:
+  static constexpr std::size_t kBlock = 128;
+  std::vector<std::unique_ptr<ABRecord[]>> blocks_;
+  std::size_t size_ = 0;
+};
+
 // The store's people as they were when handed out, shared with the store
 // instead of copied: the store never changes a list it has handed out (a
 // later change makes it a list of its own), so a reader keeps a list that
@@ -28,17 +90,17 @@ enum class ABAuthorizationStatus { NotDetermined, Restricted, Denied, Authorized
 class AddressBookPeople {
  public:
   AddressBookPeople() = default;
-  explicit AddressBookPeople(std::shared_ptr<const std::vector<ABRecord>> people) : people_(std::move(people)) {}
+  explicit AddressBookPeople(std::shared_ptr<const ABRecordList> people) : people_(std::move(people)) {}
 
   std::size_t size() const { return people_ ? people_->size() : 0; }
   bool empty() const { return size() == 0; }
   // Requires: index < size().
   const ABRecord& operator[](std::size_t index) const { return (*people_)[index]; }
-  const ABRecord* begin() const { return people_ ? people_->data() : nullptr; }
-  const ABRecord* end() const { return people_ ? people_->data() + people_->size() : nullptr; }
+  ABRecordList::const_iterator begin() const { return people_ ? people_->begin() : ABRecordList::const_iterator(); }
+  ABRecordList::const_iterator end() const { return people_ ? people_->end() : ABRecordList::const_iterator(); }
 
  private:
-  std::shared_ptr<const std::vector<ABRecord>> people_;
+  std::shared_ptr<const ABRecordList> people_;
 };
 
 class AddressBookStore {
@@ -99,7 +161,7 @@ class AddressBookStore {
   mutable std::mutex mutex_;
   // Every field below is guarded by mutex_.
   // Shared with the lists handed out; copied before a change while any is.
-  std::shared_ptr<std::vector<ABRecord>> people_ = std::make_shared<std::vector<ABRecord>>();
+  std::shared_ptr<ABRecordList> people_ = std::make_shared<ABRecordList>();
   ABAuthorizationStatus status_ = ABAuthorizationStatus::NotDetermined;
   bool userGrants_ = true;
   bool handlesAvailable_ = true;

@@ -360,8 +360,57 @@ Result<Container> readWhole(const std::string& path) {
 Result<Bytes> read(const std::string& path) { return readWhole<Bytes>(path); }
 
 // Read as text directly, not through a copy of the bytes: the text files
-// read at start-up (the contact book, the demo's replies) are large.
+// read at start-up (the demo's replies) are large.
 Result<std::string> readText(const std::string& path) { return readWhole<std::string>(path); }
+
+Result<BlockReader> BlockReader::open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return posixError("open", path, errno);
+  struct stat st;
+  int code = 0;
+  if (::fstat(fd, &st) != 0) {
+    code = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    code = EISDIR;
+  }
+  if (code != 0) {
+    ::close(fd);
+    return posixError("read", path, code);
+  }
+  return BlockReader(fd, path);
+}
+
+BlockReader::BlockReader(BlockReader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+BlockReader& BlockReader::operator=(BlockReader&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+BlockReader::~BlockReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Result<std::size_t> BlockReader::appendTo(std::string& text, std::size_t most) {
+  const std::size_t before = text.size();
+  text.resize(before + most);
+  for (;;) {
+    const ssize_t n = ::read(fd_, text.data() + before, most);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int code = errno;
+      text.resize(before);
+      return posixError("read", path_, code);
+    }
+    text.resize(before + static_cast<std::size_t>(n));
+    return static_cast<std::size_t>(n);
+  }
+}
 
 Result<void> writeAtomically(const std::string& path, const Bytes& bytes, unsigned permissions) {
   return writeAtomicallyRaw(path, bytes.data(), bytes.size(), permissions);

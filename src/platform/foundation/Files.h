@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Result.h"
@@ -38,6 +39,28 @@ Result<Entry> attributes(const std::string& path);
 
 Result<Bytes> read(const std::string& path);
 Result<std::string> readText(const std::string& path);
+
+// A file read on a block at a time, for a reader that goes through it once
+// and need not hold it whole (a big contact book). Owns its descriptor;
+// moves, does not copy.
+class BlockReader {
+ public:
+  static Result<BlockReader> open(const std::string& path);
+  BlockReader(BlockReader&& other) noexcept;
+  BlockReader& operator=(BlockReader&& other) noexcept;
+  BlockReader(const BlockReader&) = delete;
+  BlockReader& operator=(const BlockReader&) = delete;
+  ~BlockReader();
+
+  // Appends the file's next bytes, at most `most`, to `text`: how many were
+  // appended, 0 at the file's end.
+  Result<std::size_t> appendTo(std::string& text, std::size_t most);
+
+ private:
+  BlockReader(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  int fd_ = -1;
+  std::string path_;
+};
 // Writes to a temporary file beside `path` and renames it over `path`, so a
 // reader sees the old or the new contents, never a part. Creates parents.
 // The file gets `permissions` (0600 for one only its owner may read). A

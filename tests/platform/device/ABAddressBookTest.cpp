@@ -270,6 +270,60 @@ TEST(AddressBookStore, VCardValuesAreDecodedOrTheirCardLeftOut) {
   }
 }
 
+// A book bigger than one read of its file (64 KiB), with a card of folded
+// and soft-broken lines moved byte by byte across the place where the first
+// read ends: every card reads as it would alone, wherever the reads break.
+TEST(AddressBookStore, ABigVCardFileReadsTheSameWhereverItsReadsBreak) {
+  const auto plainCards = [](int from, int count) {
+    std::string cards;
+    for (int i = from; i < from + count; ++i) {
+      cards += "BEGIN:VCARD\r\nN:王;芳" + std::to_string(i) + ";;;\r\nTEL:" + std::to_string(13800000000LL + i) +
+               "\r\nEND:VCARD\r\n";
+    }
+    return cards;
+  };
+  const std::string before = plainCards(0, 600) +
+                             // Left out: its place is taken by the card after it.
+                             "BEGIN:VCARD\r\nN;CHARSET=X-NOPE:a;;;;\r\nEND:VCARD\r\n";
+  const std::string folded =
+      "BEGIN:VCARD\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E8=AF=B8=E8=91=9B;=E4=BA=\r\n=AE;;;\r\n"
+      "TEL;TYPE=CELL:138 0013\r\n  8000\r\nNOTE:a\r\n\tb\r\nEND:VCARD\r\n";
+  const std::string after = plainCards(600, 100);
+  const std::string path = Sandbox::root() + "/big.vcf";
+  const std::size_t firstBreak = 64 * 1024;
+  ASSERT_LT(before.size() + 100, firstBreak - folded.size());
+  for (std::size_t at = firstBreak - folded.size() - 2; at <= firstBreak + 2; ++at) {
+    SCOPED_TRACE(at);
+    // A card padded with a note so that the folded card starts at `at`.
+    const std::size_t padding = at - before.size() - std::string("BEGIN:VCARD\r\nNOTE:\r\nEND:VCARD\r\n").size();
+    const std::string text =
+        before + "BEGIN:VCARD\r\nNOTE:" + std::string(padding, 'x') + "\r\nEND:VCARD\r\n" + folded + after;
+    ASSERT_EQ(text.find(folded), at);
+    // No wait for the disk: the file is read back at once.
+    ASSERT_TRUE(Files::writeCacheFile(path, text).ok());
+    AddressBookStore store;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(store.loadPeopleFromVCardFile(path).ok());
+    ::testing::internal::GetCapturedStderr();
+    const auto people = store.people();
+    ASSERT_EQ(people.size(), 702u);
+    for (const std::size_t i : {std::size_t{0}, std::size_t{599}, std::size_t{602}, std::size_t{701}}) {
+      const int card = static_cast<int>(i < 600 ? i : i - 2);
+      EXPECT_EQ(people[i].copyValue(kABPersonFirstNameProperty), "芳" + std::to_string(card));
+      const auto phones = people[i].copyPhoneValue();
+      ASSERT_TRUE(phones.has_value());
+      EXPECT_EQ(phones->copyValueAtIndex(0), std::to_string(13800000000LL + card));
+    }
+    EXPECT_FALSE(people[600].copyPhoneValue().has_value());
+    EXPECT_EQ(people[601].copyValue(kABPersonLastNameProperty), "诸葛");
+    EXPECT_EQ(people[601].copyValue(kABPersonFirstNameProperty), "亮");
+    const auto phones = people[601].copyPhoneValue();
+    ASSERT_TRUE(phones.has_value());
+    ASSERT_EQ(phones->count(), 1u);
+    EXPECT_EQ(phones->copyValueAtIndex(0), "138 0013 8000");
+  }
+}
+
 TEST(AddressBookStore, ABadVCardFileIsAnErrorAndKeepsThePeople) {
   for (const char* file : {"device/contacts-unended.vcf", "device/contacts-outside.vcf", "device/no-such.vcf"}) {
     SCOPED_TRACE(file);
