@@ -108,12 +108,15 @@ class UnfoldedLines {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     start_ = searched_ = end + 1;
   }
-  // Drops what was given and appends the next block.
+  // Drops what was given and reads on: up to a block in all while the line
+  // not yet given is short, so that the buffer keeps its first size; a
+  // block more for a line that is not.
   void readOn() {
     buffer_.erase(0, start_);
     searched_ -= start_;
     start_ = 0;
-    auto read = file_.appendTo(buffer_, kBlock);
+    const std::size_t room = buffer_.size() <= kBlock / 2 ? kBlock - buffer_.size() : kBlock;
+    auto read = file_.appendTo(buffer_, room);
     if (!read.ok()) error_ = read.error();
     if (!read.ok() || *read == 0) ended_ = true;
   }

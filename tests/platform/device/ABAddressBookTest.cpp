@@ -283,8 +283,9 @@ TEST(AddressBookStore, ABigVCardFileReadsTheSameWhereverItsReadsBreak) {
     return cards;
   };
   const std::string before = plainCards(0, 600) +
-                             // Left out: its place is taken by the card after it.
-                             "BEGIN:VCARD\r\nN;CHARSET=X-NOPE:a;;;;\r\nEND:VCARD\r\n";
+                             // Left out, number and all: its place is taken by
+                             // the card after it, which has no number.
+                             "BEGIN:VCARD\r\nTEL:13900000000\r\nN;CHARSET=X-NOPE:a;;;;\r\nEND:VCARD\r\n";
   const std::string folded =
       "BEGIN:VCARD\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E8=AF=B8=E8=91=9B;=E4=BA=\r\n=AE;;;\r\n"
       "TEL;TYPE=CELL:138 0013\r\n  8000\r\nNOTE:a\r\n\tb\r\nEND:VCARD\r\n";
@@ -322,6 +323,17 @@ TEST(AddressBookStore, ABigVCardFileReadsTheSameWhereverItsReadsBreak) {
     ASSERT_EQ(phones->count(), 1u);
     EXPECT_EQ(phones->copyValueAtIndex(0), "138 0013 8000");
   }
+
+  // A line longer than several reads (a picture's data on one line), folded.
+  ASSERT_TRUE(Files::writeCacheFile(path, "BEGIN:VCARD\r\nNOTE:" + std::string(200000, 'x') +
+                                              "\r\n ok\r\nN:王;芳;;;\r\nEND:VCARD\r\n" + plainCards(0, 1))
+                  .ok());
+  AddressBookStore store;
+  ASSERT_TRUE(store.loadPeopleFromVCardFile(path).ok());
+  const auto people = store.people();
+  ASSERT_EQ(people.size(), 2u);
+  EXPECT_EQ(people[0].copyValue(kABPersonLastNameProperty), "王");
+  EXPECT_EQ(people[1].copyValue(kABPersonFirstNameProperty), "芳0");
 }
 
 TEST(AddressBookStore, ABadVCardFileIsAnErrorAndKeepsThePeople) {
