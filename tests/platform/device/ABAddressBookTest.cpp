@@ -57,6 +57,16 @@ ABRecord person(const std::string& last, const std::string& first, const std::st
   return record;
 }
 
+// The people a store reads from a vCard file holding `text`; none when the
+// file cannot be written or the store refuses it (a failure of the test).
+AddressBookPeople peopleOfVCardText(const std::string& text) {
+  const std::string path = Sandbox::root() + "/cards.vcf";
+  AddressBookStore store;
+  EXPECT_TRUE(Files::writeCacheFile(path, text).ok());
+  EXPECT_TRUE(store.loadPeopleFromVCardFile(path).ok());
+  return store.people();
+}
+
 TEST(ABAddressBook, AccessAnswerComesOnAnotherThreadAndTheUserIsAskedOnce) {
   auto store = freshStore();
   const int askedBefore = store->promptCountForTesting();
@@ -191,16 +201,10 @@ TEST(AddressBookStore, ReadsPeopleFromAVCardFile) {
 }
 
 TEST(AddressBookStore, VCardPropertyNamesAreReadInAnyCase) {
-  const std::string path = Sandbox::root() + "/lower.vcf";
-  ASSERT_TRUE(Files::writeAtomically(path,
-                                     "begin:vcard\r\nn:王;芳;;;\r\ntel;type=cell:13800000001\r\n"
-                                     "Tel;Type=Work:13800000002\r\n"
-                                     // Not a number: a name only like TEL.
-                                     "TÉL:13800000003\r\nTELX:13800000004\r\nEnd:VCard\r\n")
-                  .ok());
-  AddressBookStore store;
-  ASSERT_TRUE(store.loadPeopleFromVCardFile(path).ok());
-  const auto people = store.people();
+  const auto people = peopleOfVCardText(
+      "begin:vcard\r\nn:王;芳;;;\r\ntel;type=cell:13800000001\r\nTel;Type=Work:13800000002\r\n"
+      // Not a number: a name only like TEL.
+      "TÉL:13800000003\r\nTELX:13800000004\r\nEnd:VCard\r\n");
   ASSERT_EQ(people.size(), 1u);
   EXPECT_EQ(people[0].copyValue(kABPersonLastNameProperty), "王");
   auto phones = people[0].copyPhoneValue();
@@ -244,17 +248,12 @@ TEST(AddressBookStore, VCardValuesAreDecodedOrTheirCardLeftOut) {
       {"a base64 value that does not decode", "FN;ENCODING=b:5Yi*\r\n", false, nullptr, nullptr, {}},
       {"an unknown encoding", "N;ENCODING=X-ZIP:abc;;;;\r\n", false, nullptr, nullptr, {}},
   };
-  const std::string path = Sandbox::root() + "/cards.vcf";
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    ASSERT_TRUE(Files::writeAtomically(path, "BEGIN:VCARD\r\n" + row.card +
-                                                 "END:VCARD\r\nBEGIN:VCARD\r\nN:王;芳;;;\r\nEND:VCARD\r\n")
-                    .ok());
-    AddressBookStore store;
     ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(store.loadPeopleFromVCardFile(path).ok());
+    const auto people =
+        peopleOfVCardText("BEGIN:VCARD\r\n" + row.card + "END:VCARD\r\nBEGIN:VCARD\r\nN:王;芳;;;\r\nEND:VCARD\r\n");
     const std::string log = ::testing::internal::GetCapturedStderr();
-    const auto people = store.people();
     ASSERT_EQ(people.size(), row.loads ? 2u : 1u);
     EXPECT_EQ(people[people.size() - 1].copyValue(kABPersonLastNameProperty), "王");
     EXPECT_EQ(log.find("left out") != std::string::npos, !row.loads) << log;
@@ -290,7 +289,6 @@ TEST(AddressBookStore, ABigVCardFileReadsTheSameWhereverItsReadsBreak) {
       "BEGIN:VCARD\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E8=AF=B8=E8=91=9B;=E4=BA=\r\n=AE;;;\r\n"
       "TEL;TYPE=CELL:138 0013\r\n  8000\r\nNOTE:a\r\n\tb\r\nEND:VCARD\r\n";
   const std::string after = plainCards(600, 100);
-  const std::string path = Sandbox::root() + "/big.vcf";
   const std::size_t firstBreak = 64 * 1024;
   ASSERT_LT(before.size() + 100, firstBreak - folded.size());
   for (std::size_t at = firstBreak - folded.size() - 2; at <= firstBreak + 2; ++at) {
@@ -300,13 +298,9 @@ TEST(AddressBookStore, ABigVCardFileReadsTheSameWhereverItsReadsBreak) {
     const std::string text =
         before + "BEGIN:VCARD\r\nNOTE:" + std::string(padding, 'x') + "\r\nEND:VCARD\r\n" + folded + after;
     ASSERT_EQ(text.find(folded), at);
-    // No wait for the disk: the file is read back at once.
-    ASSERT_TRUE(Files::writeCacheFile(path, text).ok());
-    AddressBookStore store;
     ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(store.loadPeopleFromVCardFile(path).ok());
+    const auto people = peopleOfVCardText(text);
     ::testing::internal::GetCapturedStderr();
-    const auto people = store.people();
     ASSERT_EQ(people.size(), 702u);
     for (const std::size_t i : {std::size_t{0}, std::size_t{599}, std::size_t{602}, std::size_t{701}}) {
       const int card = static_cast<int>(i < 600 ? i : i - 2);
@@ -325,12 +319,8 @@ TEST(AddressBookStore, ABigVCardFileReadsTheSameWhereverItsReadsBreak) {
   }
 
   // A line longer than several reads (a picture's data on one line), folded.
-  ASSERT_TRUE(Files::writeCacheFile(path, "BEGIN:VCARD\r\nNOTE:" + std::string(200000, 'x') +
-                                              "\r\n ok\r\nN:王;芳;;;\r\nEND:VCARD\r\n" + plainCards(0, 1))
-                  .ok());
-  AddressBookStore store;
-  ASSERT_TRUE(store.loadPeopleFromVCardFile(path).ok());
-  const auto people = store.people();
+  const auto people = peopleOfVCardText("BEGIN:VCARD\r\nNOTE:" + std::string(200000, 'x') +
+                                        "\r\n ok\r\nN:王;芳;;;\r\nEND:VCARD\r\n" + plainCards(0, 1));
   ASSERT_EQ(people.size(), 2u);
   EXPECT_EQ(people[0].copyValue(kABPersonLastNameProperty), "王");
   EXPECT_EQ(people[1].copyValue(kABPersonFirstNameProperty), "芳0");
