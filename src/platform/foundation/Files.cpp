@@ -316,16 +316,13 @@ Result<Entry> attributes(const std::string& path) {
 
 namespace {
 
-// Reads the whole file into a container of bytes or of characters, straight
-// into the result, sized as the file; a file that grows while it is read
-// shows it past that size and is read to its end.
-template <typename Container>
-Result<Container> readWhole(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// A descriptor open for reading a file that is no folder, with its
+// attributes in `st`.
+Result<int> openForReading(const std::string& path, struct stat& st) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return posixError("open", path, errno);
-  struct stat st;
   if (::fstat(fd, &st) != 0) {
-    int code = errno;
+    const int code = errno;
     ::close(fd);
     return posixError("open", path, code);
   }
@@ -333,6 +330,18 @@ Result<Container> readWhole(const std::string& path) {
     ::close(fd);
     return posixError("read", path, EISDIR);
   }
+  return fd;
+}
+
+// Reads the whole file into a container of bytes or of characters, straight
+// into the result, sized as the file; a file that grows while it is read
+// shows it past that size and is read to its end.
+template <typename Container>
+Result<Container> readWhole(const std::string& path) {
+  struct stat st;
+  auto opened = openForReading(path, st);
+  if (!opened.ok()) return opened.error();
+  const int fd = *opened;
   using Unit = typename Container::value_type;
   Container contents(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, Unit{});
   std::size_t filled = 0;
@@ -364,20 +373,10 @@ Result<Bytes> read(const std::string& path) { return readWhole<Bytes>(path); }
 Result<std::string> readText(const std::string& path) { return readWhole<std::string>(path); }
 
 Result<BlockReader> BlockReader::open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return posixError("open", path, errno);
   struct stat st;
-  int code = 0;
-  if (::fstat(fd, &st) != 0) {
-    code = errno;
-  } else if (S_ISDIR(st.st_mode)) {
-    code = EISDIR;
-  }
-  if (code != 0) {
-    ::close(fd);
-    return posixError("read", path, code);
-  }
-  return BlockReader(fd, path);
+  auto opened = openForReading(path, st);
+  if (!opened.ok()) return opened.error();
+  return BlockReader(*opened, path);
 }
 
 BlockReader::BlockReader(BlockReader&& other) noexcept

@@ -61,6 +61,7 @@ class BlockReader {
   int fd_ = -1;
   std::string path_;
 };
+
 // Writes to a temporary file beside `path` and renames it over `path`, so a
 // reader sees the old or the new contents, never a part. Creates parents.
 // The file gets `permissions` (0600 for one only its owner may read). A
