@@ -11,9 +11,7 @@ namespace {
 // Plays a string's events through its bookkeeping and writes down what the
 // page does at each: "?N" the engine asks about navigation N, "yesN"/"noN"
 // the owner answers it, "wait"/"wait-owner" the wait for the commit runs out
-// (while the owner is still deciding, for the second), "commit" the engine
-// commits the string, "stuck"/"reading" the wait for its document to be read
-// runs out with the parser stuck or still at work on something it waits for.
+// (while the owner is still deciding, for the second).
 std::vector<std::string> play(const std::vector<std::string>& events) {
   StringLoad load;
   std::vector<std::string> done;
@@ -28,14 +26,6 @@ std::vector<std::string> play(const std::vector<std::string>& events) {
       const bool allow = e[0] == 'y';
       const bool kept = load.answered(std::stoull(e.substr(allow ? 3 : 2)), allow);
       done.push_back(kept ? "kept" : "given up");
-    } else if (e == "commit") {
-      load.committed();
-    } else if (e == "stuck" || e == "reading") {
-      switch (load.readWaitEnded(e == "stuck")) {
-        case StringLoad::Watch::kWaitMore: done.push_back("wait more"); break;
-        case StringLoad::Watch::kLoadAgain: done.push_back("load again"); break;
-        case StringLoad::Watch::kLetBe: done.push_back("let be"); break;
-      }
     } else {
       switch (load.waitEnded(e == "wait-owner")) {
         case StringLoad::Watch::kWaitMore: done.push_back("wait more"); break;
@@ -73,19 +63,6 @@ TEST(StringLoad, AsksItsOwnerOnceHoweverOftenTheStringIsLoaded) {
       {"loaded four times at most",
        {"?1", "yes1", "wait", "?2", "wait", "?3", "wait", "?4", "wait", "?5"},
        {"ask owner", "kept", "load again", "use", "load again", "use", "load again", "use", "let be", "ask owner"}},
-      // Committed, the document's own navigations are for its owner to
-      // decide, however often the string was loaded.
-      {"committed, then the page navigates", {"?1", "yes1", "commit", "?2"}, {"ask owner", "kept", "ask owner"}},
-      // A stalled engine can leave a committed document unread: it is loaded
-      // again, and the new load is neither asked about again nor refused as
-      // a second question.
-      {"committed but never read",
-       {"?1", "yes1", "commit", "stuck", "?2", "commit", "reading"},
-       {"ask owner", "kept", "load again", "use", "let be"}},
-      // Loads spent before the commit count against the loads after it.
-      {"stuck after the last load",
-       {"?1", "yes1", "wait", "?2", "wait", "?3", "wait", "?4", "commit", "stuck"},
-       {"ask owner", "kept", "load again", "use", "load again", "use", "load again", "use", "let be"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -1,9 +1,8 @@
 // A string a page loads (loadHtml, loadData), from the load until the engine
-// has loaded it: which of the engine's navigation questions go to the page's
-// owner, and when a string that does not commit, or commits and then stops
-// short of reading its own document, is loaded again over itself. Plain
-// state with no engine calls, so that the order of events the engine may
-// produce can be played through it.
+// commits it: which of the engine's navigation questions go to the page's
+// owner, and when a string that does not commit is loaded again over itself.
+// Plain state with no engine calls, so that the order of events the engine
+// may produce can be played through it.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +29,6 @@ class StringLoad {
   };
   // The engine asks about navigation `id` while the string is pending.
   Ask asked(std::uint64_t id) {
-    // The document is the string's: what it asks for is its own.
-    if (committed_) return Ask::kOwner;
     if (decision_ != 0) return canLoadAgain() ? Ask::kRefuseAndLoadAgain : Ask::kOwner;
     decision_ = id;
     return allowed_ ? Ask::kUse : Ask::kOwner;
@@ -57,23 +54,6 @@ class StringLoad {
     return Watch::kLoadAgain;
   }
 
-  // The engine committed the string's document; it is watched now until the
-  // document has been read.
-  void committed() { committed_ = true; }
-  bool isCommitted() const { return committed_; }
-
-  // The wait for the committed document to be read ran out. `stuck`: the
-  // document's parser has not finished and waits for nothing from the
-  // network (or the page did not answer when asked). A stuck document is
-  // loaded again while loads remain; else the watch ends.
-  Watch readWaitEnded(bool stuck) {
-    if (!stuck || !canLoadAgain()) return Watch::kLetBe;
-    ++loads_;
-    decision_ = 0;
-    committed_ = false;
-    return Watch::kLoadAgain;
-  }
-
   bool canLoadAgain() const { return loads_ < kLoads; }
   // The string's navigation, once the engine asked about it; else 0.
   std::uint64_t decision() const { return decision_; }
@@ -81,7 +61,6 @@ class StringLoad {
  private:
   std::uint64_t decision_ = 0;
   bool allowed_ = false;
-  bool committed_ = false;
   int loads_ = 1;
 };
 

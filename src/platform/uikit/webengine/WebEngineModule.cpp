@@ -246,14 +246,7 @@ class GtkPage final : public Page {
   }
   void dropPendingString() {
     cancelStringTimer();
-    cancelReadProbe();
     pendingString_.reset();
-  }
-  void cancelReadProbe() {
-    if (!readProbe_) return;
-    g_cancellable_cancel(readProbe_);
-    g_object_unref(readProbe_);
-    readProbe_ = nullptr;
   }
   void cancelStringTimer() {
     if (stringTimer_) g_source_remove(stringTimer_);
@@ -296,71 +289,6 @@ class GtkPage final : public Page {
         },
         this);
   }
-  // Watches the committed string until the engine has read its document:
-  // one whose parser stops short while waiting for nothing from the network
-  // (the engine can leave a freshly committed document so when its process
-  // stalls while several pages load) is loaded again over itself.
-  void watchReading() {
-    cancelStringTimer();
-    stringTimer_ = g_timeout_add(
-        kStringReadMs,
-        +[](gpointer self) -> gboolean {
-          auto* page = static_cast<GtkPage*>(self);
-          page->stringTimer_ = 0;
-          page->probeReading();
-          return G_SOURCE_REMOVE;
-        },
-        this);
-  }
-  // Asks the page, in a world of the client's own that no page script can
-  // change, whether its parser is stuck; an unanswered question after
-  // another wait counts as stuck.
-  void probeReading() {
-    if (!pendingString_) return;
-    cancelReadProbe();
-    readProbe_ = g_cancellable_new();
-    const std::string local = config().bundleScheme.empty() ? std::string("file:") : config().bundleScheme + ":";
-    const std::string probe =
-        "document.readyState==='loading'&&!Array.prototype.some.call(document.scripts,function(s){"
-        "return s.src!==''&&s.src.indexOf(" + quoted(local) + ")!==0&&s.src.indexOf('file:')!==0;})";
-    webkit_web_view_evaluate_javascript(
-        view_, probe.c_str(), static_cast<gssize>(probe.size()), kOwnWorld, nullptr, readProbe_,
-        +[](GObject* source, GAsyncResult* result, gpointer self) {
-          GError* error = nullptr;
-          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-          const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-          const bool stuck = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
-          if (value) g_object_unref(value);
-          if (error) g_error_free(error);
-          // A cancelled question's page may be gone.
-          if (!cancelled) static_cast<GtkPage*>(self)->readingProbed(stuck);
-        },
-        this);
-    stringTimer_ = g_timeout_add(
-        kStringReadMs,
-        +[](gpointer self) -> gboolean {
-          auto* page = static_cast<GtkPage*>(self);
-          page->stringTimer_ = 0;
-          page->readingProbed(true);
-          return G_SOURCE_REMOVE;
-        },
-        this);
-  }
-  void readingProbed(bool stuck) {
-    cancelStringTimer();
-    cancelReadProbe();
-    if (!pendingString_) return;
-    switch (pendingString_->load.readWaitEnded(stuck)) {
-      case StringLoad::Watch::kLoadAgain:
-        ++superseded_;
-        startString();
-        break;
-      case StringLoad::Watch::kWaitMore:
-      case StringLoad::Watch::kLetBe: dropPendingString(); break;
-    }
-  }
-  const EngineConfig& config() const;
-
   // The string's navigation waits for its owner's answer.
   bool awaitsOwner() const { return pendingString_ && decisions_.count(pendingString_->load.decision()) > 0; }
 
@@ -396,13 +324,10 @@ class GtkPage final : public Page {
     StringLoad load{};
   };
   static constexpr guint kStringCommitMs = 3000;
-  static constexpr guint kStringReadMs = 5000;
   std::optional<PendingString> pendingString_;
   // The string's next restart, or the watch on its commit.
   guint stringTimer_ = 0;
   bool restartReplaces_ = false;
-  // The question whether the committed string's parser is stuck.
-  GCancellable* readProbe_ = nullptr;
   // Loads replaced by a restart, whose cancellation is not reported.
   int superseded_ = 0;
 };
@@ -703,11 +628,8 @@ GtkPage::GtkPage(GtkEngine& engine, PageClient* client, WebKitWebView* related) 
   gtk_widget_show_all(window_);
 }
 
-const EngineConfig& GtkPage::config() const { return engine_.config(); }
-
 GtkPage::~GtkPage() {
   cancelStringTimer();
-  cancelReadProbe();
   engine_.pageGone(client_);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(content_, this);
@@ -767,23 +689,10 @@ gboolean GtkPage::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
 void GtkPage::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   auto* page = static_cast<GtkPage*>(self);
   const char* uri = webkit_web_view_get_uri(view);
-  if (page->pendingString_) {
-    StringLoad& load = page->pendingString_->load;
-    if (event == WEBKIT_LOAD_STARTED && load.isCommitted()) {
-      // The string's document navigates on its own: the load is no longer
-      // the string's.
-      page->dropPendingString();
-    } else if (event == WEBKIT_LOAD_STARTED) {
-      // A started string needs no network to commit: one that has not
-      // committed after a while is stuck, and is loaded again over itself.
-      page->restartStringAfter(kStringCommitMs, true);
-    } else if (event == WEBKIT_LOAD_COMMITTED) {
-      load.committed();
-      page->watchReading();
-    } else if (event == WEBKIT_LOAD_FINISHED && !page->failedThisLoad_) {
-      page->dropPendingString();
-    }
-  }
+  if (event == WEBKIT_LOAD_COMMITTED) page->dropPendingString();
+  // A started string needs no network to commit: one that has not
+  // committed after a while is stuck, and is loaded again over itself.
+  if (event == WEBKIT_LOAD_STARTED && page->pendingString_) page->restartStringAfter(kStringCommitMs, true);
   if (event == WEBKIT_LOAD_STARTED) {
     page->client_->loadStarted(uri ? uri : "");
   } else if (event == WEBKIT_LOAD_FINISHED) {
@@ -804,9 +713,6 @@ gboolean GtkPage::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GErr
   // A refused navigation ("interrupted by policy change") loaded and failed
   // nothing as far as the page's owner is concerned.
   if (error && error->domain == WEBKIT_POLICY_ERROR) return TRUE;
-  // The string's document ended with an error: there is nothing more to
-  // watch.
-  if (page->pendingString_ && page->pendingString_->load.isCommitted()) page->dropPendingString();
   page->client_->loadFailed(uri ? uri : "", urlErrorCode(error), error ? error->message : "");
   return TRUE;
 }
