@@ -286,6 +286,40 @@ TEST_F(WebViewTest, StoppingALoadFailsItAsCancelled) {
   EXPECT_EQ(recorder->errors[0].code, -999);
 }
 
+// Two pages of one engine process ask for the same script while the first
+// page's request is still under way, and the first page is then replaced
+// (as a page is when it is loaded again or closed): the second page still
+// gets the script and runs it, rather than waiting on a load that went with
+// the first page.
+TEST_F(WebViewTest, AScriptTwoPagesAskForRunsInTheSecondWhenTheFirstIsReplaced) {
+  FixtureServer server;
+  Reply script = Reply::text("window.ran = (window.ran || 0) + 1;", "text/javascript");
+  script.delaySeconds = 2;
+  server.route("GET", "/shared.js", script);
+  ASSERT_TRUE(server.start().ok());
+  const std::string base = server.url("/");
+  const std::string page = "<html><head><script src='/shared.js'></script></head><body>page</body></html>";
+  const auto asked = [&] {
+    std::size_t n = 0;
+    for (const auto& request : server.requests()) n += request.target == "/shared.js";
+    return n;
+  };
+
+  view->loadHTMLString(page, base);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return asked() >= 1; }, kFirstLoadSeconds));
+  auto second = UIWebView::create(CGRectMake(0, 0, 200, 300));
+  second->loadHTMLString(page, base);
+  // Time for the second page's parser to reach the script while the first
+  // page's request waits on the server (a second page slower than that asks
+  // for it after the first is replaced, and the fault cannot show).
+  RunLoop::main().runFor(0.5);
+  view->loadHTMLString("<html><body>replaced</body></html>", base);
+
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return second->stringByEvaluatingJavaScriptFromString("String(window.ran)") == "1"; }, kFirstLoadSeconds))
+      << "the second page never ran the script; asked " << asked() << " times";
+}
+
 TEST_F(WebViewTest, BridgeMessagesArriveInOrderAndTheirAnswersComeBack) {
   std::vector<std::string> messages;
   std::string top;

@@ -351,7 +351,12 @@ class GtkEngine final : public Engine {
     }
     context_ = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
-    webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    // No memory cache shared between pages. With it, a page that asks for a
+    // script another page is still loading waits on that page's load, and
+    // when that page is loaded again or closed meanwhile, the load goes with
+    // it: the waiting page never runs the script and never says it is laid
+    // out. Every page of a card asks for the same bundle scripts at once.
+    webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     webkit_web_context_set_sandbox_enabled(context_, FALSE);
     cookies_ = webkit_website_data_manager_get_cookie_manager(data);
     webkit_cookie_manager_set_accept_policy(cookies_, WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS);
