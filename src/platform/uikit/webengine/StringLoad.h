@@ -1,8 +1,9 @@
 // A string a page loads (loadHtml, loadData), from the load until the engine
-// commits it: which of the engine's navigation questions go to the page's
-// owner, and when a string that does not commit is loaded again over itself.
-// Plain state with no engine calls, so that the order of events the engine
-// may produce can be played through it.
+// has loaded it: which of the engine's navigation questions go to the page's
+// owner, and when a string that does not commit, or whose committed document
+// the engine drops unread, is loaded again over itself. Plain state with no
+// engine calls, so that the order of events the engine may produce can be
+// played through it.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ class StringLoad {
   };
   // The engine asks about navigation `id` while the string is pending.
   Ask asked(std::uint64_t id) {
+    // The document is the string's: what it asks for is its owner's to decide.
+    if (committed_) return Ask::kOwner;
     if (decision_ != 0) return canLoadAgain() ? Ask::kRefuseAndLoadAgain : Ask::kOwner;
     decision_ = id;
     return allowed_ ? Ask::kUse : Ask::kOwner;
@@ -54,6 +57,25 @@ class StringLoad {
     return Watch::kLoadAgain;
   }
 
+  // The engine committed the string's document: it is watched now until the
+  // engine reports it loaded or failed.
+  void committed() { committed_ = true; }
+  bool isCommitted() const { return committed_; }
+
+  // The wait after the commit ran out. `dropped`: the engine no longer loads
+  // the document although it never reported it loaded or failed (while
+  // several pages load at once its process can stall and come back with a
+  // freshly committed document forgotten, unread). Such a document is
+  // loaded again while loads remain; one still loading is waited for.
+  Watch readWaitEnded(bool dropped) {
+    if (!dropped) return Watch::kWaitMore;
+    if (!canLoadAgain()) return Watch::kLetBe;
+    ++loads_;
+    decision_ = 0;
+    committed_ = false;
+    return Watch::kLoadAgain;
+  }
+
   bool canLoadAgain() const { return loads_ < kLoads; }
   // The string's navigation, once the engine asked about it; else 0.
   std::uint64_t decision() const { return decision_; }
@@ -61,6 +83,7 @@ class StringLoad {
  private:
   std::uint64_t decision_ = 0;
   bool allowed_ = false;
+  bool committed_ = false;
   int loads_ = 1;
 };
 

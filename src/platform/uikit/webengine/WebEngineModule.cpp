@@ -289,6 +289,29 @@ class GtkPage final : public Page {
         },
         this);
   }
+  // Watches the committed string until the engine reports its load ended:
+  // a document the engine no longer loads but never reported loaded or
+  // failed was dropped unread, and is loaded again over itself.
+  void watchReading() {
+    cancelStringTimer();
+    stringTimer_ = g_timeout_add(
+        kStringReadMs,
+        +[](gpointer self) -> gboolean {
+          auto* page = static_cast<GtkPage*>(self);
+          page->stringTimer_ = 0;
+          if (!page->pendingString_) return G_SOURCE_REMOVE;
+          switch (page->pendingString_->load.readWaitEnded(!webkit_web_view_is_loading(page->view_))) {
+            case StringLoad::Watch::kWaitMore: page->watchReading(); break;
+            case StringLoad::Watch::kLoadAgain:
+              ++page->superseded_;
+              page->startString();
+              break;
+            case StringLoad::Watch::kLetBe: page->dropPendingString(); break;
+          }
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
   // The string's navigation waits for its owner's answer.
   bool awaitsOwner() const { return pendingString_ && decisions_.count(pendingString_->load.decision()) > 0; }
 
@@ -324,8 +347,9 @@ class GtkPage final : public Page {
     StringLoad load{};
   };
   static constexpr guint kStringCommitMs = 3000;
+  static constexpr guint kStringReadMs = 5000;
   std::optional<PendingString> pendingString_;
-  // The string's next restart, or the watch on its commit.
+  // The string's next restart, or the watch on its commit or its reading.
   guint stringTimer_ = 0;
   bool restartReplaces_ = false;
   // Loads replaced by a restart, whose cancellation is not reported.
@@ -694,10 +718,25 @@ gboolean GtkPage::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
 void GtkPage::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   auto* page = static_cast<GtkPage*>(self);
   const char* uri = webkit_web_view_get_uri(view);
-  if (event == WEBKIT_LOAD_COMMITTED) page->dropPendingString();
-  // A started string needs no network to commit: one that has not
-  // committed after a while is stuck, and is loaded again over itself.
-  if (event == WEBKIT_LOAD_STARTED && page->pendingString_) page->restartStringAfter(kStringCommitMs, true);
+  if (page->pendingString_) {
+    StringLoad& load = page->pendingString_->load;
+    if (event == WEBKIT_LOAD_STARTED && load.isCommitted()) {
+      // The string's document navigates on its own: the load is no longer
+      // the string's.
+      page->dropPendingString();
+    } else if (event == WEBKIT_LOAD_STARTED) {
+      // A started string needs no network to commit: one that has not
+      // committed after a while is stuck, and is loaded again over itself.
+      page->restartStringAfter(kStringCommitMs, true);
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
+      load.committed();
+      page->watchReading();
+    } else if (event == WEBKIT_LOAD_FINISHED && load.isCommitted()) {
+      // (A load the string replaced also finishes, after the string's own
+      // load began.)
+      page->dropPendingString();
+    }
+  }
   if (event == WEBKIT_LOAD_STARTED) {
     page->client_->loadStarted(uri ? uri : "");
   } else if (event == WEBKIT_LOAD_FINISHED) {
@@ -718,6 +757,8 @@ gboolean GtkPage::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GErr
   // A refused navigation ("interrupted by policy change") loaded and failed
   // nothing as far as the page's owner is concerned.
   if (error && error->domain == WEBKIT_POLICY_ERROR) return TRUE;
+  // The string's document ended with an error: nothing more to watch.
+  if (page->pendingString_ && page->pendingString_->load.isCommitted()) page->dropPendingString();
   page->client_->loadFailed(uri ? uri : "", urlErrorCode(error), error ? error->message : "");
   return TRUE;
 }
