@@ -1,13 +1,17 @@
 #include "platform/uikit/UIWebView.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,13 @@ void routeSlowPage(FixtureServer& server) {
   Reply reply = Reply::text("late", "text/html");
   reply.delaySeconds = 5;
   server.route("GET", "/slow", reply);
+}
+
+// `path` answers a script that sets window.ran, `seconds` late.
+void routeHeldScript(FixtureServer& server, const std::string& path, double seconds) {
+  Reply script = Reply::text("window.ran = (window.ran || 0) + 1;", "text/javascript");
+  script.delaySeconds = seconds;
+  server.route("GET", path, script);
 }
 
 // Records what the view tells its delegate, in order.
@@ -293,9 +304,7 @@ TEST_F(WebViewTest, StoppingALoadFailsItAsCancelled) {
 // the first page.
 TEST_F(WebViewTest, AScriptTwoPagesAskForRunsInTheSecondWhenTheFirstIsReplaced) {
   FixtureServer server;
-  Reply script = Reply::text("window.ran = (window.ran || 0) + 1;", "text/javascript");
-  script.delaySeconds = 2;
-  server.route("GET", "/shared.js", script);
+  routeHeldScript(server, "/shared.js", 2);
   ASSERT_TRUE(server.start().ok());
   const std::string base = server.url("/");
   const std::string page = "<html><head><script src='/shared.js'></script></head><body>page</body></html>";
@@ -318,6 +327,45 @@ TEST_F(WebViewTest, AScriptTwoPagesAskForRunsInTheSecondWhenTheFirstIsReplaced) 
   ASSERT_TRUE(RunLoop::main().runUntil(
       [&] { return second->stringByEvaluatingJavaScriptFromString("String(window.ran)") == "1"; }, kFirstLoadSeconds))
       << "the second page never ran the script; asked " << asked() << " times";
+}
+
+// The web process ends while a page shown from a string still waits for a
+// script: the owner hears the load failed, and the page is not loaded again
+// behind its back once the engine has stopped loading it.
+TEST_F(WebViewTest, AStringPageWhoseProcessEndsFailsOnceAndIsNotLoadedAgain) {
+  FixtureServer server;
+  routeHeldScript(server, "/held.js", 20);
+  ASSERT_TRUE(server.start().ok());
+  view->loadHTMLString("<html><head><script src='/held.js'></script></head><body>page</body></html>",
+                       server.url("/"));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !server.requests().empty(); }, kFirstLoadSeconds));
+
+  // The engine's web process is this process's child of that name.
+  std::vector<int> webProcesses;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos || line.find("(WebKitWebProces") == std::string::npos) continue;
+    int parent = 0;
+    char state = 0;
+    std::istringstream(line.substr(close + 2)) >> state >> parent;
+    if (parent == ::getpid()) webProcesses.push_back(std::stoi(pid));
+  }
+  ASSERT_EQ(webProcesses.size(), 1u);
+  ASSERT_EQ(::kill(webProcesses[0], SIGKILL), 0);
+
+  ASSERT_TRUE(waitForLoads(1));
+  ASSERT_EQ(recorder->errors.size(), 1u);
+  EXPECT_EQ(recorder->errors[0].code, -1005);
+  const auto events = recorder->events.size();
+  // Past the watch on a committed string's reading.
+  RunLoop::main().runFor(7);
+  EXPECT_EQ(recorder->events.size(), events) << recorder->events.back();
+  EXPECT_EQ(recorder->errors.size(), 1u);
 }
 
 TEST_F(WebViewTest, BridgeMessagesArriveInOrderAndTheirAnswersComeBack) {

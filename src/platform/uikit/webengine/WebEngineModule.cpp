@@ -764,7 +764,12 @@ gboolean GtkPage::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GErr
 }
 
 void GtkPage::onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
-  static_cast<GtkPage*>(self)->client_->processCrashed();
+  auto* page = static_cast<GtkPage*>(self);
+  // The owner hears the load failed; a committed string's document ended
+  // with its process, not dropped by it, and is not loaded again behind
+  // the owner's back.
+  if (page->pendingString_ && page->pendingString_->load.isCommitted()) page->dropPendingString();
+  page->client_->processCrashed();
 }
 
 gboolean GtkPage::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
