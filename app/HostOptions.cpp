@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
+
+#include "HostScript.h"
 
 #include "platform/foundation/ValueConversion.h"
 
@@ -14,9 +17,12 @@ namespace {
 constexpr const char* kScriptCommands =
     "Script commands, one a line (a line starting with \"#\" is a comment). A step\n"
     "that acts on something (tap, tap-label, tap-image, long-press, swipe DIR\n"
-    "TEXT, type, back) first waits, up to --step-wait seconds, until it shows,\n"
-    "visible, enabled and with nothing in front of it, and the screen is at rest;\n"
-    "else it fails naming what it waited for and what the screen showed.\n"
+    "TEXT, type, clear, back) first waits, up to --step-wait seconds, until it\n"
+    "shows, visible, enabled and with nothing in front of it, and the screen is at\n"
+    "rest; else it fails naming what it waited for and what the screen showed.\n"
+    "After each step the host prints what it copied (\"pasteboard: TEXT\"), the\n"
+    "visible screen and each toast that showed and went since the last step that\n"
+    "acted (\"toast shown and gone: TEXT\").\n"
     "  tap TEXT             taps the frontmost view showing TEXT (\"\\n\" in TEXT for\n"
     "                       a line break)\n"
     "  tap-label LABEL      taps the frontmost view with that accessibility label\n"
@@ -36,6 +42,8 @@ constexpr const char* kScriptCommands =
     "  pull                 pulls the frontmost list down to refresh it\n"
     "  type TEXT            types TEXT key by key into the text input being\n"
     "                       edited, else the frontmost text field or text view\n"
+    "  clear                empties that text input, as the delete key held down\n"
+    "                       does (before a type that replaces what it holds)\n"
     "  back                 goes back one screen as a person does: taps the\n"
     "                       screen's own back control (at the left of its title\n"
     "                       bar), else swipes back where the screen allows it\n"
@@ -45,7 +53,8 @@ constexpr const char* kScriptCommands =
     "                       runs until a view or a web page a person sees shows\n"
     "                       TEXT (all of its text or a part), at most SECONDS (20\n"
     "                       by default); an error naming TEXT and the screen when\n"
-    "                       the time runs out\n"
+    "                       the time runs out. A toast that showed and went since\n"
+    "                       the last step that acted counts: it was seen\n"
     "  wait-for-label LABEL [SECONDS]\n"
     "                       the same for a view labelled LABEL\n"
     "  wait-for-screen CLASS [SECONDS]\n"
@@ -90,6 +99,16 @@ constexpr const char* kScriptCommands =
 
 const char* scriptCommandsHelp() { return kScriptCommands; }
 
+namespace {
+
+std::string defaultStepWait() {
+  std::ostringstream text;
+  text << kDefaultStepWaitSeconds;
+  return text.str();
+}
+
+}  // namespace
+
 const char* hostUsage() {
   static const std::string usage = std::string(
       "usage: kelvo [--sandbox DIR] [--site-url URL] [--upload-url URL] [--stats-url URL]\n"
@@ -112,8 +131,12 @@ const char* hostUsage() {
       "  --demo-port PORT    the demo server's port on 127.0.0.1 (default 8613, or\n"
       "                      KELVO_DEMO_PORT)\n"
       "  --script FILE       the script's commands (below); the visible screen is\n"
-      "                      printed after each\n"
-      "  --screenshot FILE   a PNG of the screen at the end\n"
+      "                      printed after each. FILE \"-\": step by step from\n"
+      "                      standard input, each line run as soon as it is typed;\n"
+      "                      a line that fails is told and the next awaited, until\n"
+      "                      the input ends (Ctrl-D)\n"
+      "  --screenshot FILE   a PNG of the screen at the end (with --script -, after\n"
+      "                      each step too)\n"
       "  --screenshots DIR   a PNG after each start-up and script step\n"
       "  --photo FILE        a picture (JPEG or PNG) of the photo album; repeated,\n"
       "                      the album holds each in turn; the camera takes the\n"
@@ -126,7 +149,9 @@ const char* hostUsage() {
       "  --location LAT,LON  location services on, answering with this fix (degrees);\n"
       "                      without it they are off\n"
       "  --step-wait SECONDS the most a script step waits for what it acts on to\n"
-      "                      show (default 10)\n"
+      "                      show (default ") + defaultStepWait() + std::string(", as the road tests:\n"
+      "                      long enough for a busy machine; a step that finds\n"
+      "                      its target goes on at once)\n"
       "  --logged-out        starts without storing the demo account's login record\n"
       "  --native-daily      the demo's page table leaves the daily article uncached\n"
       "                      and the practice page without an address: articles\n"
@@ -213,7 +238,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     else if (arg == "--demo-port") target = &demoPort;
     else if (arg == "--location") target = &location;
     else if (arg == "--step-wait") target = &stepWait;
-    if (!target) return makeError("KelvoHost", 1, "unknown option " + arg);
+    if (!target) return makeError("KelvoHost", 1, "unknown option " + arg + " (kelvo --help lists them)");
     if (i + 1 >= args.size() || args[i + 1].empty()) return makeError("KelvoHost", 2, arg + " needs a value");
     *target = args[++i];
     if (demoPort) {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "foundation/http/AFHttpRequestClient.h"
+#include "kit/modal/KXToastBaseView.h"
 #include "kit/refresh/KXRefreshBaseView.h"
 #include "platform/foundation/DispatchTesting.h"
 #include "platform/foundation/Json.h"
@@ -28,8 +29,10 @@
 #include "platform/uikit/UIControl.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIGestureRecognizer.h"
+#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationBar.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIPasteboard.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UITableView.h"
@@ -59,7 +62,7 @@ constexpr ScriptCommand kCommands[] = {
     {"turn", true},         {"tap-image", true},    {"tap-at", true},     {"long-press", true},
     {"long-press-at", true}, {"swipe", true},       {"drag", true},       {"scroll", true}, {"pull", false},
     {"command", true},      {"answer", true},       {"wait-for", true},   {"wait-for-label", true},
-    {"wait-for-screen", true}, {"wait-gone", true},
+    {"wait-for-screen", true}, {"wait-gone", true},  {"clear", false},
 };
 
 // How long a finger stays down for a long press, and how long a swipe and
@@ -159,6 +162,13 @@ bool takesText(const std::shared_ptr<UIView>& view) {
   if (std::dynamic_pointer_cast<UITextField>(view)) return true;
   auto textView = std::dynamic_pointer_cast<UITextView>(view);
   return textView && textView->isEditable();
+}
+
+// What a text input holds.
+std::string inputText(const std::shared_ptr<UIView>& view) {
+  if (auto field = std::dynamic_pointer_cast<UITextField>(view)) return field->text();
+  if (auto textView = std::dynamic_pointer_cast<UITextView>(view)) return textView->text();
+  return {};
 }
 
 // Where typing goes: the first responder when it takes text and shows,
@@ -360,6 +370,101 @@ std::optional<std::string> argumentProblem(const ScriptStep& step) {
   return std::nullopt;
 }
 
+// ---- Toasts seen ----
+
+// A toast stays a second or three, and a step that settles longer (an
+// upload on a busy machine) outlasts it: nobody would see it in the screen
+// printed after the step, and a wait-for after the step would wait for what
+// has come and gone. So each toast that shows is kept, from the start of the
+// step that last acted (a tap, a type, not a wait or a dump) on; wait-gone
+// forgets those it saw go.
+struct SeenToast {
+  std::weak_ptr<UIView> view;
+  std::string text;
+};
+std::vector<SeenToast> toastsSeen;
+// The toasts up when the last acting step began: the steps before it saw
+// them.
+std::vector<std::weak_ptr<UIView>> toastsBefore;
+bool watchingToasts = false;
+
+bool sameView(const std::weak_ptr<UIView>& weak, const std::shared_ptr<UIView>& view) {
+  return !weak.owner_before(view) && !view.owner_before(weak);
+}
+
+// The toasts on show, each with its text.
+std::vector<std::pair<std::shared_ptr<UIView>, std::string>> toastsUp() {
+  std::vector<std::pair<std::shared_ptr<UIView>, std::string>> up;
+  auto application = UIApplication::sharedApplication();
+  if (!application) return up;
+  for (const auto& window : application->windows()) {
+    if (window->isHidden()) continue;
+    for (const auto& view : window->subviews()) {
+      if (!std::dynamic_pointer_cast<KXToastBaseView>(view) || !UIScreenProbe::isVisible(view)) continue;
+      std::string text;
+      for (const auto& label : UIScreenProbe::findViews<UILabel>(view)) text += label->inspectionText();
+      up.emplace_back(view, Text::trimWhitespaceAndNewlines(text));
+    }
+  }
+  return up;
+}
+
+// Looks at the toasts on every turn of the main loop: a toast lives many
+// turns (its showing, its stay and its fading out are each an item of its
+// own), so none escapes.
+void watchToasts() {
+  if (watchingToasts) return;
+  watchingToasts = true;
+  RunLoop::ExternalSource source;
+  source.pump = [] {
+    for (const auto& [view, text] : toastsUp()) {
+      const auto is = [&](const auto& weak) { return sameView(weak, view); };
+      if (std::any_of(toastsBefore.begin(), toastsBefore.end(), is)) continue;
+      if (std::any_of(toastsSeen.begin(), toastsSeen.end(), [&](const SeenToast& seen) { return is(seen.view); })) {
+        continue;
+      }
+      toastsSeen.push_back({view, text});
+    }
+  };
+  // Looking is not work anyone waits for.
+  source.quiet = [] { return true; };
+  RunLoop::main().addExternalSource(std::move(source));
+}
+
+// A step that acts starts a new memory: toasts from before it were seen
+// by the steps before.
+void startToastMemory() {
+  toastsSeen.clear();
+  toastsBefore.clear();
+  for (const auto& [view, text] : toastsUp()) toastsBefore.push_back(view);
+}
+
+bool actsOnTheApplication(const ScriptStep& step) {
+  static constexpr const char* kLooking[] = {"wait-for", "wait-for-label", "wait-for-screen", "wait-gone",
+                                             "wait", "dump"};
+  return std::none_of(std::begin(kLooking), std::end(kLooking), [&](const char* name) { return step.command == name; });
+}
+
+bool toastSeenShowing(const std::string& text) {
+  return std::any_of(toastsSeen.begin(), toastsSeen.end(),
+                     [&](const SeenToast& seen) { return seen.text.find(text) != std::string::npos; });
+}
+
+void forgetToastsShowing(const std::string& text) {
+  std::erase_if(toastsSeen, [&](const SeenToast& seen) { return seen.text.find(text) != std::string::npos; });
+}
+
+// "toast shown and gone: TEXT" for each toast seen that is no longer up.
+std::string toastsGoneLines() {
+  std::string lines;
+  for (const auto& seen : toastsSeen) {
+    auto view = seen.view.lock();
+    if (view && UIScreenProbe::isVisible(view)) continue;
+    lines += "toast shown and gone: " + seen.text + "\n";
+  }
+  return lines;
+}
+
 // ---- Waiting for the screen ----
 
 // The screen counts as settled once it has stayed at rest this long: work
@@ -548,8 +653,9 @@ Awaited awaitedOf(const ScriptStep& step, const std::string& subject) {
   // round trip to the engine. In between, its last answer stands.
   auto asked = std::make_shared<std::chrono::steady_clock::time_point>();
   auto pageAnswer = std::make_shared<bool>(false);
-  return {"\"" + subject + "\"", [native, text, asked, pageAnswer] {
-            if (native()) return true;
+  const bool seenBefore = step.command == "wait-for";
+  return {"\"" + subject + "\"", [native, text, asked, pageAnswer, seenBefore] {
+            if (native() || (seenBefore && toastSeenShowing(text))) return true;
             const auto now = std::chrono::steady_clock::now();
             if (now - *asked < std::chrono::milliseconds(100)) return *pageAnswer;
             *asked = now;
@@ -572,7 +678,11 @@ Result<void> waitForStep(const ScriptStep& step) {
   const Awaited awaited = awaitedOf(step, subject);
   const bool gone = step.command == "wait-gone";
   const auto done = [&] { return awaited.shows() != gone; };
-  if (RunLoop::main().runUntil(done, seconds)) return {};
+  if (RunLoop::main().runUntil(done, seconds)) {
+    // What went is no longer there to wait for.
+    if (gone) forgetToastsShowing(withLineBreaks(subject));
+    return {};
+  }
   std::ostringstream seconds_text;
   seconds_text << seconds;
   std::string shown = visibleScreenClass();
@@ -702,43 +812,48 @@ void setStepWaitSeconds(double seconds) { stepWaitSeconds = seconds; }
 
 bool settled() { return !requestsInFlight() && !screenMoving(); }
 
+Result<std::optional<ScriptStep>> parseScriptLine(const std::string& text, int number) {
+  const std::string line = Text::trimWhitespaceAndNewlines(text);
+  if (line.empty() || line.front() == '#') return std::optional<ScriptStep>();
+  const auto space = line.find(' ');
+  ScriptStep step{number, line.substr(0, space),
+                  space == std::string::npos ? "" : Text::trimWhitespaceAndNewlines(line.substr(space + 1))};
+  const ScriptCommand* command = nullptr;
+  for (const auto& known : kCommands) {
+    if (step.command == known.name) command = &known;
+  }
+  const std::string at = "line " + std::to_string(number) + ": ";
+  if (!command) return makeError(kScriptErrorDomain, 1, at + "unknown command \"" + step.command + "\"");
+  if (command->needsArgument && step.argument.empty()) {
+    return makeError(kScriptErrorDomain, 1, at + step.command + " needs an argument");
+  }
+  if (auto problem = argumentProblem(step)) return makeError(kScriptErrorDomain, 1, at + *problem);
+  return std::optional<ScriptStep>(std::move(step));
+}
+
 Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
   std::vector<ScriptStep> steps;
   std::istringstream lines(text);
   std::string raw;
   int number = 0;
   while (std::getline(lines, raw)) {
-    ++number;
-    const std::string line = Text::trimWhitespaceAndNewlines(raw);
-    if (line.empty() || line.front() == '#') continue;
-    const auto space = line.find(' ');
-    ScriptStep step{number, line.substr(0, space),
-                    space == std::string::npos ? "" : Text::trimWhitespaceAndNewlines(line.substr(space + 1))};
-    const ScriptCommand* command = nullptr;
-    for (const auto& known : kCommands) {
-      if (step.command == known.name) command = &known;
-    }
-    if (!command) return makeError(kScriptErrorDomain, 1, "line " + std::to_string(number) + ": unknown command \"" +
-                                                           step.command + "\"");
-    if (command->needsArgument && step.argument.empty()) {
-      return makeError(kScriptErrorDomain, 1, "line " + std::to_string(number) + ": " + step.command + " needs an argument");
-    }
-    if (auto problem = argumentProblem(step)) {
-      return makeError(kScriptErrorDomain, 1, "line " + std::to_string(number) + ": " + *problem);
-    }
-    steps.push_back(std::move(step));
+    auto step = parseScriptLine(raw, ++number);
+    if (!step) return step.error();
+    if (*step) steps.push_back(std::move(**step));
   }
   return steps;
 }
 
 void settle(double timeoutSeconds) { settleSince({}, timeoutSeconds); }
 
-std::string visibleScreen() { return UIScreenProbe::dump(true); }
+std::string visibleScreen() { return UIScreenProbe::dump(true) + toastsGoneLines(); }
 
 Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
   auto application = UIApplication::sharedApplication();
   auto& loop = RunLoop::main();
   const RequestsBefore before = requestsNow();
+  watchToasts();
+  if (actsOnTheApplication(step)) startToastMemory();
   if (isWaitStep(step)) {
     auto waited = waitForStep(step);
     if (waited) settleSince(before, kSettleSeconds);
@@ -897,6 +1012,21 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
     });
     if (!target) return target.error();
     if (!UIEventSimulator::typeText(target->view, step.argument)) return stepError(step, "the text input takes no text");
+  } else if (step.command == "clear") {
+    auto target = awaitTarget(step, [] {
+      auto input = typingTarget();
+      return input ? Target{input, {}, std::nullopt} : unreachable("no text input shows");
+    });
+    if (!target) return target.error();
+    // The delete key, once a character, as a person holds it down: the
+    // input's delegate sees each deletion, and one that refuses them (a
+    // field that keeps a prefix) stops the clearing with an error.
+    for (std::string now = inputText(target->view); !now.empty();) {
+      if (!UIEventSimulator::pressDelete(target->view)) return stepError(step, "the text input takes no text");
+      const std::string after = inputText(target->view);
+      if (after == now) return stepError(step, "the text input would not give up \"" + now + "\"");
+      now = after;
+    }
   } else if (step.command == "back") {
     auto target = awaitTarget(step, backTarget);
     if (!target) return target.error();

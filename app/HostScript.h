@@ -7,11 +7,13 @@
 //                    the image NAME, as the dump names it
 //   type TEXT        types TEXT into the text input being edited, else the
 //                    frontmost one a finger reaches
+//   clear            empties that input with the delete key, a character a
+//                    press
 //   back             goes back as a person does: taps the screen's own back
 //                    control (in its title bar), else swipes back from the
 //                    edge where the screen allows it
-// tap, tap-label, tap-image, long-press, swipe DIR TEXT, type and back
-// first wait for what they act on (see setStepWaitSeconds).
+// tap, tap-label, tap-image, long-press, swipe DIR TEXT, type, clear and
+// back first wait for what they act on (see setStepWaitSeconds).
 //   wait SECONDS     lets the application run that long: for what takes a
 //                    set time (a poll, a toast's stay), not for a screen
 //   wait-for TEXT [SECONDS]
@@ -19,7 +21,9 @@
 //                    TEXT (all of its text or a part), no window in front of
 //                    it (a movie, a modal window), at most SECONDS (20 by
 //                    default); when
-//                    the time runs out, an error naming TEXT and the screen
+//                    the time runs out, an error naming TEXT and the screen.
+//                    A toast seen since the last step that acted began
+//                    counts, though it has gone (a long step outlasts it).
 //   wait-for-label LABEL [SECONDS]
 //                    the same for a view labelled LABEL
 //   wait-for-screen CLASS [SECONDS]
@@ -39,6 +43,7 @@
 // Blank lines and lines starting with "#" are skipped. Main thread.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,6 +63,9 @@ struct ScriptStep {
 // The steps of a script; an unknown command, or a command without the
 // argument it needs, is an error naming its line.
 Result<std::vector<ScriptStep>> parseScript(const std::string& text);
+// One line of a script, the line `number`: its step, or nothing for a
+// blank or comment line; an error as parseScript's.
+Result<std::optional<ScriptStep>> parseScriptLine(const std::string& line, int number);
 
 // Runs one step and lets the application settle from what the step started:
 // until no animation with an end is under way, no screen change is running
@@ -69,11 +77,16 @@ Result<std::vector<ScriptStep>> parseScript(const std::string& text);
 // an error naming the step's line.
 Result<void> runScriptStep(const ScriptStep& step, std::ostream& out);
 
-// How long tap, tap-label, tap-image, long-press, swipe DIR TEXT, type and
-// back wait, at most, for what they act on to show, visible, enabled and
-// with nothing in front of it, on a screen at rest; a step that does not
-// find it then fails naming what it waited for and the screen.
-inline constexpr double kDefaultStepWaitSeconds = 10;
+// How long tap, tap-label, tap-image, long-press, swipe DIR TEXT, type,
+// clear and back wait, at most, for what they act on to show, visible,
+// enabled and with nothing in front of it, on a screen at rest; a step that
+// does not find it then fails naming what it waited for and the screen.
+// The default is the same for a person's run and for the road tests, and
+// long enough for a machine busy with other work, where a page may take
+// tens of seconds to load: a script that passes in one passes in the other.
+// A step goes on as soon as its target is there, so a run that works is no
+// slower for it; only a step that fails waits it out.
+inline constexpr double kDefaultStepWaitSeconds = 60;
 void setStepWaitSeconds(double seconds);
 
 // Whether no request is in flight and nothing on the screen moves.
@@ -84,7 +97,9 @@ bool settled();
 // most `timeoutSeconds`.
 void settle(double timeoutSeconds);
 
-// The visible screen, as UIScreenProbe writes it.
+// The visible screen, as UIScreenProbe writes it, then a line
+// "toast shown and gone: TEXT" for each toast that showed since the last
+// step that acted began and is no longer up.
 std::string visibleScreen();
 
 }  // namespace kelvo::host

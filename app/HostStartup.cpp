@@ -26,6 +26,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIPasteboard.h"
 #include "platform/uikit/WebEngineLoader.h"
 #include "shell/app/AppDelegate.h"
 #include "shell/app/ApplicationRegistration.h"
@@ -48,9 +49,18 @@ bool hasLoginRecord() {
   return !UserDefaults::standardUserDefaults()->stringForKey(UserDefaultKeys::kLoginUserID).value_or("").empty();
 }
 
+std::string storedAccount() {
+  return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultKeys::kLoginUserID).value_or("");
+}
+
+// Whether the stored account logged out: its record stays, and the launch
+// logs nobody in until a person does.
+bool loggedOutOf() { return hasLoginRecord() && !UserDefaultHandler::getNeedRelogin(); }
+
 // What the launch's login step did, told as it ends.
 std::string loginStepNote() {
   if (UserCenter::myUserCenter()->isLoggedIn()) return " (session restored, no login request)";
+  if (loggedOutOf()) return " (" + storedAccount() + " logged out here: no login)";
   if (hasLoginRecord()) {
     return " (logging in as " +
            UserDefaults::standardUserDefaults()->stringForKey(UserDefaultKeys::kLoginUserID).value_or("") + ")";
@@ -62,6 +72,10 @@ std::string loginStepNote() {
 std::string loginFailure() {
   if (!hasLoginRecord()) return "no stored login";
   const auto& result = UserCenter::myUserCenter()->lastLoginResult();
+  if (!result && loggedOutOf()) {
+    return "the account " + storedAccount() +
+           " logged out in this sandbox, and after a logout the client logs in only when a person does";
+  }
   if (!result) return "the login did not finish";
   switch (result->code) {
     case ServiceResultObject::kNetworkFailure:
@@ -73,6 +87,19 @@ std::string loginFailure() {
     default:
       return "the server refused the login: code " + std::to_string(result->code) +
              (result->detail ? ", " + *result->detail : std::string());
+  }
+}
+
+// What a step copied, on one line ("\\n" for a line break, as a script
+// writes one).
+void reportPasteboard(std::ostream& out) {
+  auto board = UIPasteboard::generalPasteboard();
+  if (const auto text = board->string()) {
+    std::string line;
+    for (const char c : *text) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+    out << "pasteboard: " << line << "\n";
+  } else {
+    out << (board->image() ? "pasteboard: a picture\n" : "pasteboard: nothing\n");
   }
 }
 
@@ -135,8 +162,10 @@ Bytes deviceTokenForSandbox() {
   return token;
 }
 
-int runApplication(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& script,
-                   const StepHandler& afterStep, const std::string& scriptFile, bool loggedOutIsFine) {
+namespace {
+
+int runSteps(std::ostream& out, std::ostream& err, const NextStep& next, const StepHandler& afterStep,
+             const std::string& scriptFile, bool loggedOutIsFine, bool goOnAfterAFailure) {
   // The launch's slow first uses go to another core while the
   // application registers its classes.
   startLaunchWarmUp();
@@ -168,10 +197,12 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
     if (afterStep) afterStep("started");
     writeStatus(out);
     if (!loggedOutIsFine && !UserCenter::myUserCenter()->isLoggedIn()) {
-      // A sandbox logged out of by an earlier run keeps its record without
-      // the password: say why the run counts as failed, not just the code.
+      // A sandbox logged out of by an earlier run keeps its record, and
+      // the launch logs nobody in: say why the run counts as failed, not
+      // just the code.
       err << "kelvo: nobody is logged in (" << loginFailure()
-          << "); give --logged-out to run without a login, or a fresh sandbox for the demo account's\n";
+          << "). Give --logged-out to run without a login, or a fresh sandbox (--sandbox DIR) to run as the demo "
+             "account.\n";
       exitCode = 1;
     }
     out << visibleScreen();
@@ -179,15 +210,28 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
     // the breaks of what follows, never while a request or the screen moves.
     if (webEnginePrewarm) WebEngineLoader::shared().startPrewarm([] { return !settled(); });
     std::size_t snapsOfNothing = AVCaptureStillImageOutput::snapsOfNothingCount();
-    for (const auto& step : script) {
+    const auto fails = [&](const Error& error) {
+      err << "kelvo: script " << (scriptFile.empty() ? "" : scriptFile + ", ") << error.description << "\n"
+          << std::flush;
+      exitCode = 1;
+    };
+    while (auto read = next()) {
+      if (!*read) {
+        fails(read->error());
+        if (goOnAfterAFailure) continue;
+        break;
+      }
+      const ScriptStep& step = **read;
       out << "> " << step.line << ": " << step.command << (step.argument.empty() ? "" : " " + step.argument) << "\n"
           << std::flush;
+      const long copies = UIPasteboard::generalPasteboard()->changeCount();
       if (auto ran = runScriptStep(step, out); !ran) {
-        err << "kelvo: script " << (scriptFile.empty() ? "" : scriptFile + ", ") << ran.error().description << "\n";
-        exitCode = 1;
+        fails(ran.error());
+        if (goOnAfterAFailure) continue;
         break;
       }
       reportHandOffs(out);
+      if (UIPasteboard::generalPasteboard()->changeCount() != copies) reportPasteboard(out);
       if (const auto empty = AVCaptureStillImageOutput::snapsOfNothingCount(); empty > snapsOfNothing) {
         snapsOfNothing = empty;
         out << "camera: nothing was snapped: no picture is in front of the camera (give the host --photo FILE)\n";
@@ -196,6 +240,7 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
       // takes a while): both show the moment the step left, a toast's
       // second included.
       if (step.command != "dump") out << visibleScreen();
+      out << std::flush;
       if (afterStep) afterStep("step-" + std::to_string(step.line));
     }
     out << missingPicturesLine() << std::flush;
@@ -221,6 +266,23 @@ int runApplication(std::ostream& out, std::ostream& err, const std::vector<Scrip
     return 1;
   }
   return exitCode;
+}
+
+}  // namespace
+
+int runApplication(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& script,
+                   const StepHandler& afterStep, const std::string& scriptFile, bool loggedOutIsFine) {
+  std::size_t at = 0;
+  const NextStep next = [&]() -> std::optional<Result<ScriptStep>> {
+    if (at == script.size()) return std::nullopt;
+    return Result<ScriptStep>(script[at++]);
+  };
+  return runSteps(out, err, next, afterStep, scriptFile, loggedOutIsFine, false);
+}
+
+int runApplicationStepByStep(std::ostream& out, std::ostream& err, const NextStep& next, const StepHandler& afterStep,
+                             bool loggedOutIsFine) {
+  return runSteps(out, err, next, afterStep, "", loggedOutIsFine, true);
 }
 
 void usePhoto(const std::string& path) { usePhotos({path}); }

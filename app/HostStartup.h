@@ -1,12 +1,14 @@
 // Runs the real application in the host: UIApplicationMain with the
 // application delegate (launch, then active), a line per launch step as it
 // happens, then who is logged in, where the settings came from and the
-// visible screen; then the script's steps, each followed by the visible
-// screen; then the missing pictures' line; then the application
+// visible screen; then the script's steps, each followed by what it handed
+// to another application, what it copied ("pasteboard: TEXT") and the
+// visible screen; then the missing pictures' line; then the application
 // terminates. Main thread.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,5 +66,17 @@ void setWebEnginePrewarm(bool on);
 int runApplication(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& script,
                    const StepHandler& afterStep = nullptr, const std::string& scriptFile = "",
                    bool loggedOutIsFine = false);
+
+// The steps of a script typed step by step, one at a time: a step, an error
+// for a line that is no step, nothing once the script has ended.
+using NextStep = std::function<std::optional<Result<ScriptStep>>()>;
+
+// Runs the application as above with the steps `next` gives as they come
+// (ScriptInput::next): each runs, and its screen is written, before the
+// next is asked for. A step that fails, or a line that is no step, is told
+// on `err` and the run goes on with the next, as a person types the line
+// again; the exit code is 1 when any did.
+int runApplicationStepByStep(std::ostream& out, std::ostream& err, const NextStep& next,
+                             const StepHandler& afterStep = nullptr, bool loggedOutIsFine = false);
 
 }  // namespace kelvo::host

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "HostOptions.h"
 #include "HostScreenshot.h"
 #include "HostScript.h"
+#include "HostScriptInput.h"
 #include "HostStartup.h"
 #include "platform/device/AddressBookStore.h"
 #include "platform/device/CLLocationManager.h"
@@ -32,6 +34,8 @@
 #include "platform/sdk/WeiboSDK.h"
 #include "platform/sdk/speech/IFlySpeechRecognizer.h"
 #include "support/FixtureServer.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -69,7 +73,8 @@ int main(int argc, char** argv) {
   using namespace kelvo;
   auto parsed = host::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed) {
-    std::cerr << "kelvo: " << parsed.error().description << "\n" << host::hostUsage();
+    // One line that says what is wrong; the usage, a page long, would bury it.
+    std::cerr << "kelvo: " << parsed.error().description << "\n";
     return 2;
   }
   const host::HostOptions& options = *parsed;
@@ -79,7 +84,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::vector<host::ScriptStep> script;
-  if (options.script) {
+  // "--script -": the steps are typed on standard input, run as they come.
+  const bool stepByStep = options.script == "-";
+  if (options.script && !stepByStep) {
     auto text = Files::readText(*options.script);
     if (!text) {
       std::cerr << "kelvo: cannot read the script " << *options.script << ": " << text.error().description << "\n";
@@ -194,13 +201,23 @@ int main(int argc, char** argv) {
     }
   };
   host::StepHandler afterStep;
-  if (options.screenshots) {
+  if (options.screenshots || (stepByStep && options.screenshot)) {
     afterStep = [&](const std::string& name) {
-      if (host::screenShowsAWindow()) picture(host::screenshotPathForStep(*options.screenshots, ++step, name));
+      if (!host::screenShowsAWindow()) return;
+      if (options.screenshots) picture(host::screenshotPathForStep(*options.screenshots, ++step, name));
+      // A person typing steps looks at the screen after each.
+      if (stepByStep && options.screenshot && (name == "started" || name.rfind("step-", 0) == 0)) {
+        picture(*options.screenshot);
+      }
     };
   }
   host::setWebEnginePrewarm(true);
-  const int code = host::runApplication(std::cout, std::cerr, script, afterStep, options.script.value_or(""),
+  std::optional<host::ScriptInput> typed;
+  if (stepByStep) typed.emplace(STDIN_FILENO);
+  const int code =
+      stepByStep ? host::runApplicationStepByStep(std::cout, std::cerr, [&] { return typed->next(); }, afterStep,
+                                                  options.loggedOut)
+                 : host::runApplication(std::cout, std::cerr, script, afterStep, options.script.value_or(""),
                                         options.loggedOut);
   if (options.screenshot) picture(*options.screenshot);
   {

@@ -109,7 +109,9 @@ class HostExit : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 2, (output + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::string sandbox = Sandbox() + "/host-" + std::to_string(++runs);
     std::vector<std::string> args = {KELVO_HOST_EXECUTABLE, "--sandbox", sandbox, "--demo-port", port,
-                                     "--script", script};
+                                     "--script", script,
+                                     // The failing step need not wait long to fail.
+                                     "--step-wait", "2"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -93,7 +93,7 @@ TEST(HostOptions, TheReadmeListsTheScriptCommandsAsTheHelpDoes) {
   EXPECT_NE(std::string(hostUsage()).find(commands), std::string::npos);
   // Every command the scripts take is listed.
   for (const char* command : {"tap ", "tap-label ", "tap-image ", "tap-at ", "long-press ", "long-press-at ",
-                              "swipe ", "drag ", "scroll ", "pull ", "type ", "back ", "wait ", "background ",
+                              "swipe ", "drag ", "scroll ", "pull ", "type ", "clear ", "back ", "wait ", "background ",
                               "foreground ", "push ", "url ", "command ", "turn ", "dump "}) {
     EXPECT_NE(commands.find(std::string("\n  ") + command), std::string::npos) << command;
   }

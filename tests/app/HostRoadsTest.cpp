@@ -1006,6 +1006,8 @@ TEST_F(HostRoad, ATapByTextOrLabelTakesTheVisibleViewHoweverItsTitleIsPadded) {
 TEST_F(HostRoad, ATapOnAControlUnderAnAlertFailsAndOpensNothing) {
   std::shared_ptr<KXAlertView> alert;
   std::string shownAfterwards;
+  // The tap fails; it need not wait long to.
+  setStepWaitSeconds(0.5);
   const RoadRun ran = run("dump\ntap 发现\n", false, [&](const std::string& step) {
     if (step == "step-1") {
       alert = KXAlertView::initWithTitle("", "请先绑定手机", "知道了");
@@ -1020,6 +1022,7 @@ TEST_F(HostRoad, ATapOnAControlUnderAnAlertFailsAndOpensNothing) {
   EXPECT_EQ(ran.code, 1);
   EXPECT_NE(ran.err.find("line 2: something in front of \"发现\" took the tap"), std::string::npos) << ran.err;
   EXPECT_EQ(shownAfterwards.find("vc=FindingViewController"), std::string::npos) << shownAfterwards;
+  setStepWaitSeconds(kDefaultStepWaitSeconds);
 }
 
 TEST_F(HostRoad, ATypedQuestionWithAPickedGradeAndSubjectIsPosted) {

@@ -13,6 +13,7 @@
 #include "FeaturePages.h"
 #include "HostScript.h"
 #include "HostStartup.h"
+#include "account/manager/UserDefaultHandler.h"
 #include "ServedHosts.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
@@ -149,6 +150,8 @@ TEST_F(HostRun, TheHomeCameraSnapsTheGivenPhotoOnceThePhoneIsTurned) {
 
 TEST_F(HostRun, ATapThatHitsNothingStopsWithItsLine) {
   storeLoginRecordIfNone({"90012345678", "demo"});
+  // The tap fails; it need not wait long to.
+  setStepWaitSeconds(0.5);
   auto steps = parseScript("dump\ntap 没有这个按钮\ndump\n");
   ASSERT_TRUE(steps.ok());
   std::ostringstream out, err;
@@ -223,6 +226,71 @@ TEST_F(HostRun, AWaitGoneEndsWhenItsToastHasLeftAndOneThatTimesOutNamesItAndTheS
             std::string::npos)
       << err.str();
   EXPECT_EQ(text.find("> 9: dump"), std::string::npos);
+}
+
+// A sandbox whose account logged out keeps the account's record, and the
+// launch logs nobody in: the start-up line does not claim a login, and the
+// failure says why in a whole sentence and what to do.
+TEST_F(HostRun, ALaunchAfterALogoutSaysWhyNobodyIsLoggedIn) {
+  storeLoginRecordIfNone({"90012345678", "demo"});
+  // What a logout leaves.
+  UserDefaultHandler::setNeedRelogin(false);
+  std::ostringstream out, err;
+  EXPECT_EQ(runApplication(out, err, {}), 1);
+  EXPECT_NE(out.str().find("start-up: login (90012345678 logged out here: no login)\n"), std::string::npos)
+      << out.str();
+  EXPECT_EQ(out.str().find("logging in as"), std::string::npos) << out.str();
+  EXPECT_EQ(err.str(),
+            "kelvo: nobody is logged in (the account 90012345678 logged out in this sandbox, and after a logout the "
+            "client logs in only when a person does). Give --logged-out to run without a login, or a fresh sandbox "
+            "(--sandbox DIR) to run as the demo account.\n");
+  EXPECT_TRUE(server.requestsTo("/mobile/login.json").empty());
+}
+
+// clear empties the field a person edits, so that a type replaces what it
+// held rather than adding to it.
+TEST_F(HostRun, ClearEmptiesTheFieldBeforeATypeReplacesItsText) {
+  storeLoginRecordIfNone({"90012345678", "demo"});
+  auto steps = parseScript("tap 搜索题目、知识点\ntype 三角形\ndump\nclear\nclear\ntype 圆\ndump\n");
+  ASSERT_TRUE(steps.ok()) << steps.error().description;
+  std::ostringstream out, err;
+  EXPECT_EQ(runFromHome(out, err, *steps), 0) << err.str();
+  const std::string text = out.str();
+  const auto typed = text.find("> 3: dump");
+  const auto cleared = text.find("> 4: clear");
+  const auto replaced = text.find("> 7: dump");
+  ASSERT_NE(replaced, std::string::npos) << text << err.str();
+  EXPECT_NE(text.substr(typed, cleared - typed).find("text=\"三角形\""), std::string::npos) << text.substr(typed);
+  const std::string last = text.substr(replaced);
+  EXPECT_NE(last.find("text=\"圆\""), std::string::npos) << last;
+  EXPECT_EQ(last.find("三角形"), std::string::npos) << last;
+}
+
+// A toast that came and went while a step ran is named after the step, and
+// a wait-for after it finds it; once a wait-gone has seen it go, it is
+// waited for afresh.
+TEST_F(HostRun, AToastThatCameAndWentDuringAStepIsSeenByTheWaitForAfterIt) {
+  storeLoginRecordIfNone({"90012345678", "demo"});
+  const std::string question = "一个三角形的三个内角分别是40°、60°和多少度？";
+  // The wait outlasts the toast (a second's stay), as a long upload does.
+  auto steps = parseScript("tap 问答\nwait-for " + question + "\ntap " + question +
+                           "\nwait-for-label 收藏菜单\ntap-label 收藏菜单\ntap 收藏题目\nwait 8\n"
+                           "wait-for 题目收藏成功 0.5\nwait-gone 题目收藏成功\nwait-for 题目收藏成功 0.5\n");
+  ASSERT_TRUE(steps.ok()) << steps.error().description;
+  std::ostringstream out, err;
+  EXPECT_EQ(runFromHome(out, err, *steps), 1);
+  const std::string text = out.str();
+  const auto waited = text.find("> 7: wait 8");
+  const auto seen = text.find("> 8: wait-for 题目收藏成功");
+  const auto forgotten = text.find("> 9: wait-gone");
+  const auto last = text.find("> 10: wait-for");
+  ASSERT_NE(last, std::string::npos) << text << err.str();
+  const std::string afterTheWait = text.substr(waited, seen - waited);
+  EXPECT_EQ(afterTheWait.find("text=\"题目收藏成功\""), std::string::npos) << "gone\n" << afterTheWait;
+  EXPECT_NE(afterTheWait.find("\ntoast shown and gone: 题目收藏成功\n"), std::string::npos) << afterTheWait;
+  EXPECT_EQ(text.substr(forgotten, last - forgotten).find("toast shown and gone"), std::string::npos)
+      << text.substr(forgotten, last - forgotten);
+  EXPECT_NE(err.str().find("line 10: waited 0.5 s for \"题目收藏成功\" to show"), std::string::npos) << err.str();
 }
 
 }  // namespace

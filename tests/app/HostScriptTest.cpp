@@ -21,7 +21,7 @@ TEST(HostScript, ParsesCommandsAndNamesTheLineOfAMistake) {
   const Row rows[] = {
       {"every command", "tap 搜索\ntap-label 消息\ntype abc\nback\nwait 1\nbackground\nforeground\n"
                         "push {\"aps\":{}}\nurl TodayWidget://JumpSearch\ndump\nturn landscape-left\ntap-image x.png\n"
-                        "wait-for 题目收藏成功\nwait-for-label 拍照 5\n", true, ""},
+                        "wait-for 题目收藏成功\nwait-for-label 拍照 5\nclear\n", true, ""},
       {"comments and blank lines", "# start\n\n  dump  \n", true, ""},
       {"unknown command", "dump\nfly away\n", false, "line 2: unknown command \"fly\""},
       {"tap without text", "tap\n", false, "line 1: tap needs an argument"},
@@ -62,6 +62,24 @@ TEST(HostScript, ParsesCommandsAndNamesTheLineOfAMistake) {
   ASSERT_EQ(steps->size(), 2u);
   EXPECT_EQ((*steps)[0].line, 2);
   EXPECT_EQ((*steps)[0].argument, "搜索题目、知识点");
+}
+
+// A line typed on its own is read as the script's line of that number.
+TEST(HostScript, ALineOnItsOwnIsReadAsThatLineOfAScript) {
+  auto step = parseScriptLine("  tap-label 拍照  ", 7);
+  ASSERT_TRUE(step.ok());
+  ASSERT_TRUE(step->has_value());
+  EXPECT_EQ((*step)->line, 7);
+  EXPECT_EQ((*step)->command, "tap-label");
+  EXPECT_EQ((*step)->argument, "拍照");
+  for (const char* nothing : {"", "   ", "# a note"}) {
+    auto none = parseScriptLine(nothing, 3);
+    ASSERT_TRUE(none.ok()) << nothing;
+    EXPECT_FALSE(none->has_value()) << nothing;
+  }
+  auto wrong = parseScriptLine("wait soon", 12);
+  ASSERT_FALSE(wrong.ok());
+  EXPECT_EQ(wrong.error().description, "line 12: wait needs a number of seconds");
 }
 
 TEST(HostScript, TheLastLineNamesThePicturesTheBundleLacks) {

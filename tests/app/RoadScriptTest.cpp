@@ -78,11 +78,6 @@ namespace {
 using testing::brokenRoadTexts;
 using testing::RoadExpectations;
 
-// The most a step waits for what it acts on: as long as a loaded machine may
-// need (pages among parallel tests take seconds to load). A wait ends as soon
-// as its subject shows, so a road that passes is no slower for it.
-constexpr double kRoadStepWaitSeconds = 60;
-
 std::string lines(const std::vector<std::string>& items) {
   std::string text;
   for (const auto& item : items) text += "\n  " + item;
@@ -226,8 +221,7 @@ class RoadScript : public ::testing::Test {
     const std::string output = testing::sandboxRoot() + "/before-" + script + ".out";
     std::vector<std::string> args = {KELVO_HOST_EXECUTABLE, "--sandbox", Sandbox::root(), "--demo-port",
                                      std::to_string(port), "--script",
-                                     std::string(KELVO_DEMO_FOLDER) + "/" + script, "--step-wait",
-                                     std::to_string(kRoadStepWaitSeconds)};
+                                     std::string(KELVO_DEMO_FOLDER) + "/" + script};
     // The phone's files are named from the checkout root, as in #args.
     for (std::size_t i = 0; i < flags.size(); ++i) {
       const bool file = i > 0 && (flags[i - 1] == "--photo" || flags[i - 1] == "--contacts" ||
@@ -368,7 +362,9 @@ TEST_F(RoadScript, ShowsWhatItsLinesExpectAndNothingBroken) {
   if (!options_.loggedOut) storeLoginRecordIfNone({kDemoAccount, kDemoPassword});
 
   std::ostringstream out, err;
-  setStepWaitSeconds(kRoadStepWaitSeconds);
+  // Roads wait as a person's run does (kDefaultStepWaitSeconds): a road
+  // that passes here passes when a person runs it on a busy machine.
+  setStepWaitSeconds(kDefaultStepWaitSeconds);
   const int code = runApplication(out, err, *steps, [&](const std::string& step) { look(step, *steps); }, path,
                                   options_.loggedOut);
   testing::noteWait(road_ + ": done");
