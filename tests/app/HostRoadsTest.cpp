@@ -244,7 +244,7 @@ TEST_F(HostRoad, ALaunchWithNobodyLoggedInSaysWhyItFails) {
   std::ostringstream out, err;
   const int code = runApplication(out, err, {}, nullptr, "", false);
   EXPECT_EQ(code, 1);
-  EXPECT_NE(err.str().find("kelvo: nobody is logged in (no stored login); give --logged-out"), std::string::npos)
+  EXPECT_NE(err.str().find("kelvo: nobody is logged in (no stored login). Give --logged-out"), std::string::npos)
       << err.str();
 }
 
@@ -1075,7 +1075,9 @@ TEST_F(HostRoad, ACollectedQuestionsToastShowsAfterTheTapAndIsGoneTwoSecondsLate
   EXPECT_NE(collected.find("text=\"题目收藏成功\""), std::string::npos) << collected;
   const std::string later = screenAfterStep(ran.out, "7: wait 2");
   ASSERT_FALSE(later.empty()) << ran.out;
-  EXPECT_EQ(later.find("题目收藏成功"), std::string::npos) << later;
+  EXPECT_EQ(later.find("text=\"题目收藏成功\""), std::string::npos) << later;
+  // The screen printed after the step names it as gone.
+  EXPECT_NE(later.find("\ntoast shown and gone: 题目收藏成功\n"), std::string::npos) << later;
 }
 
 TEST_F(HostRoad, LoggedOutACollectTapOpensTheLoginScreen) {
