@@ -759,6 +759,12 @@ Result<Target> awaitTarget(const ScriptStep& step, const std::function<Target()>
                              UIScreenProbe::dump(true));
 }
 
+// Where type and clear go, as the screen shows it now.
+Target typingTargetNow() {
+  auto input = typingTarget();
+  return input ? Target{input, {}, std::nullopt} : unreachable("no text input shows");
+}
+
 // Where a person's back control sits: in the title bar, under the status
 // strip and a strip the screen may show above the bar (a tip).
 constexpr CGFloat kBackZoneBottom = 20 + 44 + 44 + 20;
@@ -1006,17 +1012,11 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
     if (!KXCommandDistribution::parse(step.argument)) return stepError(step, "command needs a KXCommand:// link");
     KXCommandDistribution::getInstance()->openURLString(step.argument);
   } else if (step.command == "type") {
-    auto target = awaitTarget(step, [] {
-      auto input = typingTarget();
-      return input ? Target{input, {}, std::nullopt} : unreachable("no text input shows");
-    });
+    auto target = awaitTarget(step, typingTargetNow);
     if (!target) return target.error();
     if (!UIEventSimulator::typeText(target->view, step.argument)) return stepError(step, "the text input takes no text");
   } else if (step.command == "clear") {
-    auto target = awaitTarget(step, [] {
-      auto input = typingTarget();
-      return input ? Target{input, {}, std::nullopt} : unreachable("no text input shows");
-    });
+    auto target = awaitTarget(step, typingTargetNow);
     if (!target) return target.error();
     // The delete key, once a character, as a person holds it down: the
     // input's delegate sees each deletion, and one that refuses them (a
