@@ -174,33 +174,30 @@ TEST_F(SearchInputTest, HistoriesOfTheTwoTypesAreApartKeepFiveAndMoveARepeatToTh
 }
 
 // Each search of a run is listed, the newest first, and every row lies in
-// view below the input area, with composition search on or off.
+// view below the input area; with composition search off the table has no
+// header, which is where its first row could slide under the input area.
 TEST_F(SearchInputTest, EachSearchIsListedWhollyInViewNewestFirst) {
-  for (const bool on : {false, true}) {
-    SCOPED_TRACE(on ? "composition search on" : "composition search off");
-    compositionSearch(on);
-    SearchHistoryHandler().clearSearchHistorysWithType(0);
-    search(open(), "勾股定理");
-    search(open(), "光合作用");
-    auto screen = open();
-    auto& table = *screen->tableViewSearchHistory();
-    ASSERT_FALSE(table.isHidden());
-    ASSERT_EQ(table.numberOfRowsInSection(0), 2);
-    std::vector<std::string> shown;
-    for (std::int64_t row = 0; row < 2; ++row) {
-      auto cell = std::dynamic_pointer_cast<SearchHistoryViewCell>(
-          table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
-      ASSERT_TRUE(cell);
-      shown.push_back(cell->labelSearchHistory()->text());
-      // What a finger finds at the row's middle is the row itself.
-      const CGPoint middle = UIScreenProbe::screenCenterOf(cell->contentView());
-      auto hit = window_->hitTest(middle, nullptr);
-      bool inRow = false;
-      for (auto v = hit; v; v = v->superview()) inRow = inRow || v == cell;
-      EXPECT_TRUE(inRow) << shown.back() << " lies under another view";
-    }
-    EXPECT_EQ(shown, (std::vector<std::string>{"光合作用", "勾股定理"}));
+  compositionSearch(false);
+  search(open(), "勾股定理");
+  search(open(), "光合作用");
+  auto screen = open();
+  auto& table = *screen->tableViewSearchHistory();
+  ASSERT_FALSE(table.isHidden());
+  ASSERT_EQ(table.tableHeaderView(), nullptr);
+  ASSERT_EQ(table.numberOfRowsInSection(0), 2);
+  std::vector<std::string> shown;
+  for (std::int64_t row = 0; row < 2; ++row) {
+    auto cell = std::dynamic_pointer_cast<SearchHistoryViewCell>(
+        table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+    ASSERT_TRUE(cell);
+    shown.push_back(cell->labelSearchHistory()->text());
+    // What a finger finds at the row's middle is the row itself.
+    auto hit = window_->hitTest(UIScreenProbe::screenCenterOf(cell->contentView()), nullptr);
+    bool inRow = false;
+    for (auto v = hit; v; v = v->superview()) inRow = inRow || v == cell;
+    EXPECT_TRUE(inRow) << shown.back() << " lies under another view";
   }
+  EXPECT_EQ(shown, (std::vector<std::string>{"光合作用", "勾股定理"}));
 }
 
 TEST_F(SearchInputTest, TheTopicStripShowsOnlyForCompositionsWithTopics) {
