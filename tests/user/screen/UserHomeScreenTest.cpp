@@ -522,6 +522,11 @@ TEST_F(UserHomeScreen, TheAvatarsTopUnderTheTitleBarStillShowsThePicture) {
       home->showTips();
     }
     ASSERT_EQ(home->isBindingPhoneTipsShown(), banner);
+    // The page at its top, where the clear bar shows and the opaque one
+    // (which rightly covers what scrolled under it) is faded out.
+    page().setContentOffset(CGPointZero);
+    home->changeNavTitleViewStatusWithOffset(0);
+    RunLoop::main().advance(0.5);
     const auto& avatar = home->userHeaderView->imageViewAvatar;
     avatar->setImage(picture(6));
     avatar->setImageURL("http://img.example/head/42_s.jpg");
@@ -530,7 +535,8 @@ TEST_F(UserHomeScreen, TheAvatarsTopUnderTheTitleBarStillShowsThePicture) {
     const CGPoint top = CGPointMake(CGRectGetMidX(face), face.origin.y + 6);
     ASSERT_TRUE(CGRectContainsPoint(bar, top)) << "the bar lies over the avatar's top";
 
-    EXPECT_EQ(UIEventSimulator::tapAtPoint(window, top), avatar);
+    const auto hit = UIEventSimulator::tapAtPoint(window, top);
+    EXPECT_EQ(hit, avatar) << (hit ? UIScreenProbe::classNameOf(*hit) : std::string("nothing")) << " took the tap";
     RunLoop::main().advance(ImagePreView::kSlideInSeconds + 0.01);
     auto viewers = UIScreenProbe::findViews<ImagePreView>();
     ASSERT_EQ(viewers.size(), 1u);
