@@ -418,6 +418,35 @@ TEST_F(HostRoad, TheRankingScriptSwitchesBoardsReportsAndShares) {
   EXPECT_TRUE(unknownRequests().empty()) << unknownRequests().front();
 }
 
+// A user opened from the podium and left again keeps his score there: his
+// profile brings no score of its own to put in its place.
+TEST_F(HostRoad, APodiumUserOpenedAndLeftKeepsHisScore) {
+  const RoadRun ran = run(
+      "tap 发现\ntap 排行榜\ntap-at 160 300\nwait-for 学霸小王\ntap-label 第1名\n"
+      "wait-for-screen OtherUserViewController\nwait-for 学霸小王(90012340123)\nback\n"
+      "wait-for-screen RankingViewController\ndump\n");
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  ASSERT_EQ(server->requestsTo("/mobile/oneinfo.json").size(), 1u) << "his profile was loaded";
+  const std::string last = lastScreen(ran);
+  EXPECT_NE(last.find("text=\"学霸小王\""), std::string::npos) << last;
+  EXPECT_NE(last.find("text=\"2000\""), std::string::npos) << last;
+}
+
+// Two searches of one run both enter the history, the newer first.
+TEST_F(HostRoad, EachSearchOfARunEntersTheHistoryNewestFirst) {
+  const RoadRun ran = run(
+      "tap 搜索题目、知识点\ntype 勾股定理\ntap 搜索\nwait-for 求斜边AB的长\nback\n"
+      "tap 搜索题目、知识点\ntype 光合作用\ntap 搜索\nwait-for-screen WebSearchViewController\nback\n"
+      "tap 搜索题目、知识点\nwait-for-screen SearchInputViewController\ndump\n");
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  const std::string last = lastScreen(ran);
+  const auto newer = last.find("text=\"光合作用\"");
+  const auto older = last.find("text=\"勾股定理\"");
+  ASSERT_NE(newer, std::string::npos) << last;
+  ASSERT_NE(older, std::string::npos) << last;
+  EXPECT_LT(newer, older) << last;
+}
+
 // A share of one's place to Weibo hands over the place card as a picture:
 // the host names the file it kept, and the file is the picture.
 TEST_F(HostRoad, ARankingSharedToWeiboHandsOverItsCardAsAPictureTheHostKeeps) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "AppFixture.h"
 #include "account/activity/ActivityManager.h"
@@ -34,6 +35,7 @@
 #include "shell/home/HomePageViewController.h"
 #include "shell/main/QKControllerManager.h"
 #include "shell/tabbar/MainTabBarController.h"
+#include "support/GoldenPicture.h"
 
 namespace kelvo {
 namespace {
@@ -190,6 +192,25 @@ TEST_F(HomePage, TheCameraButtonIsADrawnDiscWithItsTitleUnderTheCamera) {
   EXPECT_EQ(camera->titleLabel()->text(), HomePageViewController::kCameraLabel);
   EXPECT_GT(title.origin.y, camera->bounds().size.height / 2) << "below the camera";
   EXPECT_LT(CGRectGetMaxY(title), camera->bounds().size.height - 20) << "inside the disc";
+}
+
+// The page's marks are round like the tab bar's: red at the middle, not
+// at the corners.
+TEST_F(HomePage, TheMessageCountAndTheActivityMarkAreRound) {
+  page->messageView()->setMessageCount(7);
+  setActivity("暑期活动", true);
+  const auto isRed = [](const CGPixel& p) { return p.r > 200 && p.g < 120 && p.b < 120; };
+  for (const auto& mark : {std::static_pointer_cast<UIView>(page->messageView()->messageCountImage()),
+                           page->homePageActivityView()->activityRedPoint()}) {
+    SCOPED_TRACE(mark->bounds().size.width);
+    ASSERT_FALSE(mark->isHidden());
+    const CGImageRef picture = testing::renderView(mark, 2);
+    const std::size_t w = picture->width(), h = picture->height();
+    EXPECT_TRUE(isRed(picture->pixelAt(w / 2, h / 2)));
+    for (const auto& [x, y] : {std::pair<std::size_t, std::size_t>{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) {
+      EXPECT_FALSE(isRed(picture->pixelAt(x, y))) << "corner " << x << "," << y;
+    }
+  }
 }
 
 TEST_F(HomePage, TheMessageCountShowsUpToNinetyNine) {

@@ -273,10 +273,11 @@ void SearchInputViewController::viewDidLoad() {
   tableViewSearchHistory_->setTableFooterView(footerView_);
   tableViewSearchHistory_->setTableHeaderView(headerView_);
   const bool compositionOn = isSearchCompositionOn();
-  if (!compositionOn) {
-    tableViewSearchHistory_->setTableHeaderView(nullptr);
-    tableTop_->setConstant(tableTop_->constant() - kHeaderHeight);
-  }
+  // The type switch sits in the title bar here and the "搜索历史" header
+  // inside the table: dropping the header already gives its height back.
+  // Moving the table up as well would slide the newest entry under the
+  // input area.
+  if (!compositionOn) tableViewSearchHistory_->setTableHeaderView(nullptr);
   // 6.
   CommonUtil::adaptTopContraintForIOS6(constraintTitleTop_);
   tableViewSearchHistory_->registerNib(SearchHistoryViewCell::kNibName, SearchHistoryViewCell::kCellReuseIdentifier);

@@ -520,6 +520,8 @@ void AnswerViewController::didloadQuestionFirstSuccess() {
   if (!reduced_) {
     addGongLueButton();
     buttonShowGongLue->startAnimation();
+    // A guide already read takes the disc away as it starts.
+    keepLastAnswerClearOfGuide();
   }
 }
 
@@ -618,6 +620,7 @@ void AnswerViewController::addGongLueButton() {
   if (!buttonShowGongLue) return;
   const bool show = UserCenter::myUserCenter()->isLoggedIn() && question_ && question_->proposer && !isAsker();
   buttonShowGongLue->setHidden(!show);
+  keepLastAnswerClearOfGuide();
   if (!show) return;
   const auto& composer = answerViewAudioHandler_->proposeViewController();
   if (composer && composer->view()->superview() == view()) {
@@ -628,6 +631,20 @@ void AnswerViewController::addGongLueButton() {
 
 // The adopt guide dims all but the adopt bar it points at: the answering-
 // guide badge, placed once the question has loaded, goes under it too.
+void AnswerViewController::keepLastAnswerClearOfGuide() {
+  if (!tableViewAnswers_) return;
+  const bool shown = buttonShowGongLue && !buttonShowGongLue->isHidden() && buttonShowGongLue->superview() == view();
+  if (!shown) {
+    if (tableViewAnswers_->tableFooterView()) tableViewAnswers_->setTableFooterView(nullptr);
+    return;
+  }
+  const CGRect table = tableViewAnswers_->frame();
+  const CGFloat room = CGRectGetMaxY(table) - buttonShowGongLue->frame().origin.y;
+  auto footer = tableViewAnswers_->tableFooterView();
+  if (footer && footer->frame().size.height == room) return;
+  tableViewAnswers_->setTableFooterView(UIView::create(CGRectMake(0, 0, table.size.width, std::max<CGFloat>(room, 0))));
+}
+
 void AnswerViewController::keepOcrAdoptGuideInFront() {
   if (!viewOcrAdoptGuide || viewOcrAdoptGuide->isHidden() || viewOcrAdoptGuide->superview() != view()) return;
   view()->bringSubviewToFront(viewOcrAdoptGuide);
@@ -947,6 +964,7 @@ void AnswerViewController::onClickShowGongLue(UIControl&) {
   if (auto navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
   if (buttonShowGongLue) buttonShowGongLue->removeFromSuperview();
   buttonShowGongLue = nullptr;
+  keepLastAnswerClearOfGuide();
   isNeedShowGongLueAlertWhenAppear_ = true;
 }
 

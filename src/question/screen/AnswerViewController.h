@@ -344,6 +344,9 @@ class AnswerViewController : public BaseViewController,
   bool isMe(const std::shared_ptr<User>& user) const;
   void markQuestionAndReload();
   void addGongLueButton();
+  // Ends the answer list with room for the guide disc while it shows, so
+  // that the last answer scrolls clear of it.
+  void keepLastAnswerClearOfGuide();
   void keepOcrAdoptGuideInFront();
   void keyboardWillShow(const Notification& notification);
   void showPreviewGuide();

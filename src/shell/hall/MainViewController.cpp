@@ -83,6 +83,13 @@ NibObjects buildScreen(const std::shared_ptr<KVCObject>& ownerObject) {
   auto top = NSLayoutConstraint::constraintWithItem(ticker, NSLayoutAttribute::Top, NSLayoutRelation::Equal, view,
                                                     NSLayoutAttribute::Top, 1, MainViewController::kTickerHidden);
   view->addConstraint(top);
+  // The list starts under the ticker, so the ticker sliding in pushes the
+  // rows (the banner's close mark, the refresh row) down instead of lying
+  // over them; the bottom stays put.
+  view->addConstraint(NSLayoutConstraint::constraintWithItem(table, NSLayoutAttribute::Bottom, NSLayoutRelation::Equal,
+                                                             view, NSLayoutAttribute::Bottom, 1, 0));
+  view->addConstraint(NSLayoutConstraint::constraintWithItem(table, NSLayoutAttribute::Top, NSLayoutRelation::Equal,
+                                                             ticker, NSLayoutAttribute::Bottom, 1, 0));
   auto host = UIView::create(CGRectMake(0, 0, screen.size.width, screen.size.height));
   host->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   host->setUserInteractionEnabled(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/util/KXImageCompressor.h"
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/NSStringDrawing.h"
 #include "platform/uikit/UIButton.h"
@@ -31,6 +32,8 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>&) {
   view->addSubview(label);
   auto redPoint = UIView::create(CGRectMake(0, 8, kRedPointSize, kRedPointSize));
   redPoint->setBackgroundColor(UIColor::redColor());
+  // Round, as the tab bar's marks are.
+  redPoint->layer()->setCornerRadius(kRedPointSize / 2);
   redPoint->setHidden(true);
   view->addSubview(redPoint);
   // The button stays centred; its width follows the name.

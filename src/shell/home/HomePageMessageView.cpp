@@ -1,6 +1,7 @@
 #include "shell/home/HomePageMessageView.h"
 
 #include "messages/count/MessageManager.h"
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
@@ -23,6 +24,9 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>&) {
   // The count sits at the title's top right corner, clear of its letters.
   auto countImage = UIImageView::create(CGRectMake(34, -4, 16, 16));
   countImage->setBackgroundColor(UIColor::redColor());
+  // Round, as the tab bar's badges are.
+  countImage->layer()->setCornerRadius(countImage->frame().size.height / 2);
+  countImage->setClipsToBounds(true);
   countImage->setHidden(true);
   view->addSubview(countImage);
   auto countLabel = UILabel::create(countImage->frame());

@@ -85,11 +85,22 @@ std::shared_ptr<UIImageView> redDot(CGRect frame) {
   return dot;
 }
 
+// The clear title bar lies over the header's top, the avatar's top among
+// it: only its buttons take touches, the rest goes to the page beneath.
+class SeeThroughBar : public UIView {
+ public:
+  std::shared_ptr<UIView> hitTest(CGPoint point, UIEvent* event) override {
+    auto hit = UIView::hitTest(point, event);
+    return hit.get() == this ? nullptr : hit;
+  }
+};
+
 // A title bar with the feedback and settings buttons; `opaque` is the one
 // that shows once the header has scrolled away.
 std::shared_ptr<UIView> buildTitleBar(const std::shared_ptr<UserViewController>& screen, bool opaque, CGFloat width,
                                       std::shared_ptr<UIImageView>& dot) {
-  auto bar = UIView::create(CGRectMake(0, kStatusBarHeight, width, kHomeTitleBarHeight));
+  const CGRect frame = CGRectMake(0, kStatusBarHeight, width, kHomeTitleBarHeight);
+  std::shared_ptr<UIView> bar = opaque ? UIView::create(frame) : UIView::make<SeeThroughBar>(frame);
   bar->setBackgroundColor(opaque ? homeGreen() : UIColor::clearColor());
   auto feedback = titleButton(CGRectMake(6, 0, 50, kHomeTitleBarHeight), "反馈");
   addScreenAction(*feedback, screen, &UserViewController::onButtonFeedback, UIControlEventTouchUpInside);

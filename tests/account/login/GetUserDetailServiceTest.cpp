@@ -10,6 +10,7 @@
 #include "account/model/School.h"
 #include "account/model/User.h"
 #include "account/model/UserGrade.h"
+#include "account/model/UserRank.h"
 #include "account/model/UserRelation.h"
 #include "account/model/UserExInfo.h"
 #include "account/model/UserMoney.h"
@@ -126,6 +127,27 @@ TEST_F(GetUserDetailOverLoopback, AnotherUsersDetailIsAskedByIdAndMappedIntoThat
   ASSERT_NE(user->relation, nullptr);
   EXPECT_TRUE(user->relation->isFollowing);
   EXPECT_FALSE(user->relation->isFollowed);
+}
+
+// A user opened from a leaderboard is the board's own entry: his profile
+// carries no score, so the place and score he came with stay his.
+TEST_F(GetUserDetailOverLoopback, AnotherUsersDetailKeepsTheLeaderboardPlaceHeCameWith) {
+  server.route("GET", "/mobile/oneinfo.json", Reply::json(otherUserDetail("555")));
+  auto user = std::make_shared<User>();
+  user->userId = "555";
+  user->rank = std::make_shared<UserRank>();
+  user->rank->score = 2000;
+  user->rank->position = 1;
+  const auto entry = user->rank;
+  std::shared_ptr<ServiceResultObject> outcome;
+  service->startGetOtherUserDetail(
+      user, caller, [&](const std::shared_ptr<User>&, const std::shared_ptr<ServiceResultObject>& r) { outcome = r; });
+  ASSERT_TRUE(waitFor([&] { return outcome != nullptr; }));
+  ASSERT_TRUE(outcome->success());
+  EXPECT_EQ(user->username(), "小李") << "the profile was mapped";
+  EXPECT_EQ(user->rank, entry);
+  EXPECT_EQ(user->rank->score, 2000);
+  EXPECT_EQ(user->rank->position, 1);
 }
 
 TEST_F(GetUserDetailOverLoopback, MyExtraProfileFillsSignatureSchoolAndRegion) {

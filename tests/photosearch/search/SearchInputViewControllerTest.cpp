@@ -27,6 +27,7 @@
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIWindow.h"
@@ -172,6 +173,33 @@ TEST_F(SearchInputTest, HistoriesOfTheTwoTypesAreApartKeepFiveAndMoveARepeatToTh
   EXPECT_EQ(UserDefaults::standardUserDefaults()->integerForKey("LastSearchInputSearchType"), 1);
 }
 
+// Each search of a run is listed, the newest first, and every row lies in
+// view below the input area; with composition search off the table has no
+// header, which is where its first row could slide under the input area.
+TEST_F(SearchInputTest, EachSearchIsListedWhollyInViewNewestFirst) {
+  compositionSearch(false);
+  search(open(), "勾股定理");
+  search(open(), "光合作用");
+  auto screen = open();
+  auto& table = *screen->tableViewSearchHistory();
+  ASSERT_FALSE(table.isHidden());
+  ASSERT_EQ(table.tableHeaderView(), nullptr);
+  ASSERT_EQ(table.numberOfRowsInSection(0), 2);
+  std::vector<std::string> shown;
+  for (std::int64_t row = 0; row < 2; ++row) {
+    auto cell = std::dynamic_pointer_cast<SearchHistoryViewCell>(
+        table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+    ASSERT_TRUE(cell);
+    shown.push_back(cell->labelSearchHistory()->text());
+    // What a finger finds at the row's middle is the row itself.
+    auto hit = window_->hitTest(UIScreenProbe::screenCenterOf(cell->contentView()), nullptr);
+    bool inRow = false;
+    for (auto v = hit; v; v = v->superview()) inRow = inRow || v == cell;
+    EXPECT_TRUE(inRow) << shown.back() << " lies under another view";
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"光合作用", "勾股定理"}));
+}
+
 TEST_F(SearchInputTest, TheTopicStripShowsOnlyForCompositionsWithTopics) {
   compositionSearch(true);
   auto screen = open();
@@ -202,7 +230,9 @@ TEST_F(SearchInputTest, WithCompositionSearchOffThereIsNoSwitchButTheStoredTypeS
   EXPECT_TRUE(screen->viewSwitchSearchType()->isHidden());
   EXPECT_EQ(screen->textView()->placeholder(), "请输入题目的文字，遇到无法输入的公式或者符号可以跳过哦~");
   EXPECT_EQ(screen->tableViewSearchHistory()->tableHeaderView(), nullptr);
-  EXPECT_EQ(screen->tableViewTopConstraint()->constant(), -33);
+  // The header's height goes with the header: the table stays under the
+  // input area rather than sliding its first row beneath it.
+  EXPECT_EQ(screen->tableViewTopConstraint()->constant(), 0);
   EXPECT_EQ(screen->searchType(), 1);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@
 #include "question/cells/QuestionContentCell.h"
 #include "question/data/AnswerViewDataHandler.h"
 #include "question/data/ViewingAnswer.h"
+#include "question/guide/AnswerViewShowGongLueButton.h"
 #include "question/guide/ImagePreViewGuideView.h"
 #include "question/screen/QuestionScreensRegistration.h"
 #include "AnswerScreenOverLoopback.h"
@@ -136,6 +138,38 @@ TEST_F(AnswerScreen, TheAskerHasNoAnswerComposerAndATallerTable) {
   EXPECT_TRUE(composer->view()->isHidden()) << "the supplement composer waits for its button";
   EXPECT_EQ(screen->tableViewAnswers()->frame().size.height,
             UIScreen::mainScreen()->bounds().size.height - AnswerViewController::kHeaderHeight);
+}
+
+// The answering-guide disc floats over the list's end: scrolled to the
+// bottom, the last answer ends above it; once the disc is gone the list
+// ends with its rows again.
+TEST_F(AnswerScreen, TheLastAnswerScrollsClearOfTheGuideDisc) {
+  UserDefaultHandler::setIsFirstUserDefault(true, AnswerViewShowGongLueButton::kFirstKey);
+  routeDetail(detail(answersJson({1, 2, 3, 4, 5, 6})));
+  auto screen = open();
+  const auto& disc = screen->buttonShowGongLue;
+  ASSERT_NE(disc, nullptr);
+  ASSERT_FALSE(disc->isHidden());
+  ASSERT_EQ(disc->superview(), screen->view());
+  auto& table = *screen->tableViewAnswers();
+  // The answers, then the spacer row.
+  const std::int64_t n = rows(*screen);
+  ASSERT_GE(n, 4);
+  const auto lastAnswer = NSIndexPath::indexPathForRow(n - 2, 0);
+  const auto scrollToEnd = [&] {
+    table.setContentOffset(CGPointMake(0, std::max<CGFloat>(0, table.contentSize().height - table.frame().size.height)));
+  };
+  scrollToEnd();
+  const CGRect row = table.convertRectToView(table.rectForRowAtIndexPath(lastAnswer), nullptr);
+  const CGRect discOnScreen = disc->convertRectToView(disc->bounds(), nullptr);
+  EXPECT_LE(CGRectGetMaxY(row), discOnScreen.origin.y);
+  const CGFloat rowsEnd = CGRectGetMaxY(table.rectForRowAtIndexPath(NSIndexPath::indexPathForRow(n - 1, 0)));
+  ASSERT_GT(rowsEnd, 0);
+
+  UIEventSimulator::tapView(disc);
+  RunLoop::main().advance(1);
+  EXPECT_EQ(screen->buttonShowGongLue, nullptr);
+  EXPECT_EQ(table.contentSize().height, rowsEnd);
 }
 
 TEST_F(AnswerScreen, TheCoverGoesWhenTheAskersTasksCannotBeFetched) {

@@ -41,6 +41,7 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITableView.h"
 #include "platform/uikit/UIWindow.h"
 #include "qa/model/UserQuestion.h"
@@ -385,6 +386,60 @@ TEST_F(HallScreen, TheTickerAreaOpensTheStoreAndABackToThisTabRefreshes) {
   NotificationCenter::defaultCenter()->post(std::string(kTabSwitchNotificationPrefix) + "_MainViewController");
   settle();
   EXPECT_EQ(server.requestsTo(kHall).size(), 1u);
+}
+
+// The ticker slides in above the list, not over it: the banner's close mark
+// and the refresh row stay whole and take their own taps; parked, the
+// ticker leaves the list the whole screen.
+TEST_F(HallScreen, TheTickerInViewPushesTheListDownClearOfTheBannerCloseAndTheRefreshRow) {
+  BannerCenter::setBannerConfigReaderForTesting([] {
+    auto banner = std::make_shared<BaseBanner>();
+    banner->locationId = MainViewController::kBannerLocation;
+    banner->startTime = CommonUtil::getCurrentServerTime() - 60;
+    banner->endTime = CommonUtil::getCurrentServerTime() + 86400 * 30;
+    banner->bannerHeight = 80;
+    banner->imageUrl = "http://img/banner.jpg";
+    banner->isClosable = true;
+    return std::optional<BannerCenter::Banners>(BannerCenter::Banners{banner});
+  });
+  server.route("GET", kHall, Reply::json(page({"1", "2"})));
+  show();
+  const auto onScreen = [](const std::shared_ptr<UIView>& v) { return v->convertRectToView(v->bounds(), nullptr); };
+  EXPECT_EQ(onScreen(list().myTableView), onScreen(list().view())) << "the ticker parked";
+
+  list().shopScrollMsgY->setConstant(0);  // the ticker in view
+  list().view()->layoutIfNeeded();
+  const CGRect ticker = onScreen(list().shopMsgView);
+  auto cell = std::dynamic_pointer_cast<QuestionBannerCell>(table().cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+  ASSERT_NE(cell, nullptr);
+  ASSERT_FALSE(cell->viewDelete->isHidden());
+  EXPECT_FALSE(CGRectIntersectsRect(onScreen(cell->viewDelete), ticker));
+  EXPECT_DOUBLE_EQ(CGRectGetMaxY(onScreen(list().myTableView)), CGRectGetMaxY(onScreen(list().view())))
+      << "the list keeps its bottom";
+
+  // A refresh under the ticker (its reply held back) shows its row whole.
+  server.route("GET", kHall, [] {
+    Reply held = Reply::json(page({"3", "1", "2"}));
+    held.delaySeconds = 2;
+    return held;
+  }());
+  list().refreshData();
+  RunLoop::main().advance(1);
+  std::shared_ptr<UIView> refreshing;
+  for (const auto& v : UIScreenProbe::findViewsWithText("正在刷新中...", list().view())) {
+    if (UIScreenProbe::isVisible(v)) refreshing = v;
+  }
+  ASSERT_NE(refreshing, nullptr);
+  EXPECT_FALSE(CGRectIntersectsRect(onScreen(refreshing), ticker));
+  settle();
+
+  // The close mark is tapped, not the ticker.
+  cell = std::dynamic_pointer_cast<QuestionBannerCell>(table().cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+  ASSERT_NE(cell, nullptr);
+  UIEventSimulator::tapAtPoint(window, UIScreenProbe::screenCenterOf(cell->viewDelete));
+  RunLoop::main().advance(1);
+  EXPECT_EQ(table().numberOfRowsInSection(0), 3) << "the banner row closed";
+  BannerCenter::setBannerConfigReaderForTesting(nullptr);
 }
 
 TEST_F(HallScreen, ABannerTapOpensItsDestinationAndIsAlwaysLogged) {

@@ -508,6 +508,50 @@ TEST_F(UserHomeScreen, TheAvatarShowsItsFullPictureAndItsBadgeOffersThePicker) {
   RunLoop::main().advance(1);
 }
 
+// The clear title bar lies over the avatar's top: a tap there, with the
+// bind-phone banner up or not, still shows the picture; the bar's buttons
+// keep their own taps.
+TEST_F(UserHomeScreen, TheAvatarsTopUnderTheTitleBarStillShowsThePicture) {
+  for (const bool banner : {false, true}) {
+    SCOPED_TRACE(banner ? "with the banner" : "without the banner");
+    const std::size_t asked = myInfoRequests();
+    open();
+    ASSERT_TRUE(waitFor([&] { return myInfoRequests() > asked && !home->is_loading(); }));
+    if (banner) {
+      me->contactsMsg.reset();
+      home->showTips();
+    }
+    ASSERT_EQ(home->isBindingPhoneTipsShown(), banner);
+    // The page at its top, where the clear bar shows and the opaque one
+    // (which rightly covers what scrolled under it) is faded out.
+    page().setContentOffset(CGPointZero);
+    home->changeNavTitleViewStatusWithOffset(0);
+    RunLoop::main().advance(0.5);
+    const auto& avatar = home->userHeaderView->imageViewAvatar;
+    avatar->setImage(picture(6));
+    avatar->setImageURL("http://img.example/head/42_s.jpg");
+    const CGRect face = avatar->convertRectToView(avatar->bounds(), nullptr);
+    const CGRect bar = home->navTitleView->convertRectToView(home->navTitleView->bounds(), nullptr);
+    const CGPoint top = CGPointMake(CGRectGetMidX(face), face.origin.y + 6);
+    ASSERT_TRUE(CGRectContainsPoint(bar, top)) << "the bar lies over the avatar's top";
+
+    const auto hit = UIEventSimulator::tapAtPoint(window, top);
+    EXPECT_EQ(hit, avatar) << (hit ? UIScreenProbe::classNameOf(*hit) : std::string("nothing")) << " took the tap";
+    RunLoop::main().advance(ImagePreView::kSlideInSeconds + 0.01);
+    auto viewers = UIScreenProbe::findViews<ImagePreView>();
+    ASSERT_EQ(viewers.size(), 1u);
+    viewers[0]->dismiss();
+    RunLoop::main().advance(1);
+    EXPECT_EQ(UIEventSimulator::tapAtPoint(window, UIScreenProbe::screenCenterOf(home->navTitleSetting)),
+              home->navTitleSetting);
+    RunLoop::main().advance(1);
+
+    home->removeBindingPhoneTips();
+    navigation->popToRootViewControllerAnimated(false);
+    RunLoop::main().advance(1);
+  }
+}
+
 // The developers' test button (builds with their tools) opens the ask
 // screen with the bundle's test picture as the question photo.
 struct AskStandIn : BaseViewController {
