@@ -253,16 +253,21 @@ bool centreOnScreen(const std::shared_ptr<UIView>& view) {
 }
 
 // The view a person would touch among those `matches` takes: the frontmost
-// visible one whose centre is on the screen, else the frontmost visible one;
-// null when none.
+// visible one whose centre is on the screen and not under the keyboard,
+// else the frontmost visible one whose centre is on the screen, else the
+// frontmost visible one; null when none.
 std::shared_ptr<UIView> viewToTouch(const std::function<bool(const UIView&)>& matches) {
-  std::shared_ptr<UIView> offScreen;
+  std::shared_ptr<UIView> underKeyboard, offScreen;
   for (auto& view : UIScreenProbe::findViews<UIView>()) {
     if (!matches(*view)) continue;
-    if (centreOnScreen(view)) return view;
-    if (!offScreen) offScreen = view;
+    if (centreOnScreen(view)) {
+      if (!keyboardOver(UIScreenProbe::screenCenterOf(view))) return view;
+      if (!underKeyboard) underKeyboard = view;
+    } else if (!offScreen) {
+      offScreen = view;
+    }
   }
-  return offScreen;
+  return underKeyboard ? underKeyboard : offScreen;
 }
 
 // The view showing `text` however its text is padded (" 悬赏" for "悬赏").
