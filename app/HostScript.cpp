@@ -29,6 +29,7 @@
 #include "platform/uikit/UIControl.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIGestureRecognizer.h"
+#include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationBar.h"
 #include "platform/uikit/UIScreen.h"
@@ -138,21 +139,86 @@ bool isDisabledControl(const std::shared_ptr<UIView>& view) {
 
 std::shared_ptr<UIView> viewTouchedAt(CGPoint point);
 
+// Whether the keyboard, drawn over the bottom of every window while a
+// field edits, lies over `point` (screen coordinates): what is there is
+// behind it, neither seen nor reached.
+bool keyboardOver(CGPoint point) {
+  auto keyboard = UIKeyboard::shared();
+  return keyboard->isVisible() && CGRectContainsPoint(keyboard->frame(), point);
+}
+
+// Whether the keyboard hides the whole of `view` (screen coordinates).
+bool keyboardHides(const std::shared_ptr<UIView>& view) {
+  auto keyboard = UIKeyboard::shared();
+  if (!keyboard->isVisible()) return false;
+  const CGRect onScreen = view->convertRectToView(view->bounds(), nullptr);
+  return CGRectGetMinY(onScreen) >= CGRectGetMinY(keyboard->frame());
+}
+
+// The views from the window (or the top of a detached tree) down to `view`.
+std::vector<const UIView*> lineage(const UIView& view) {
+  std::vector<const UIView*> line;
+  for (const UIView* v = &view; v; v = v->superview().get()) line.push_back(v);
+  std::reverse(line.begin(), line.end());
+  return line;
+}
+
+// Whether `front` is drawn after `view`, so over it: its branch comes
+// later among the subviews of their nearest common ancestor.
+bool drawnOver(const UIView& front, const UIView& view) {
+  const auto a = lineage(front), b = lineage(view);
+  std::size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  if (i == 0 || i >= a.size() || i >= b.size()) return false;
+  const auto& siblings = a[i - 1]->subviews();
+  const auto at = [&](const UIView* v) {
+    return std::find_if(siblings.begin(), siblings.end(), [v](const auto& s) { return s.get() == v; });
+  };
+  return at(a[i]) > at(b[i]);
+}
+
+// Whether `view` shows something where it lies: a plate of colour (a
+// guide's dimming), a picture or a text. A see-through view laid over a
+// label to take its taps shows nothing.
+bool showsSomething(const UIView& view) {
+  if (view.alpha() <= 0) return false;
+  if (auto colour = view.backgroundColor(); colour && colour->alpha() > 0) return true;
+  return !view.inspectionText().empty() || UIScreenProbe::shownImageName(view).has_value();
+}
+
+// How a failure names a view in front: by the first text it shows, else
+// by its class.
+std::string nameInFront(const std::shared_ptr<UIView>& front) {
+  for (const auto& view : UIScreenProbe::findViews<UIView>(front)) {
+    const std::string text = Text::trimWhitespaceAndNewlines(view->inspectionText());
+    if (!text.empty()) return "\"" + text + "\"";
+  }
+  return "a " + UIScreenProbe::classNameOf(*front);
+}
+
 // Why a finger at the centre of the view showing `what` would not reach
-// it, before any finger is put down: it does not show, it or the control
-// in front of it is disabled, or something else in front takes the touch
-// (a view that does nothing with it, another window); nothing when it
-// would (it, an ancestor that takes touches for it, or a control or a view
-// a gesture watches in front of it, as UIScreenProbe's tap counts a hit).
+// it, before any finger is put down: it does not show, the keyboard lies
+// over it, it or the control in front of it is disabled, or something else
+// in front takes the touch (a view that does nothing with it, another
+// window, a guide laid over the screen that a tap only closes); nothing
+// when it would (it, an ancestor that takes touches for it, or a control
+// or a view a gesture watches that lies behind it or over it showing
+// nothing, as UIScreenProbe's tap counts a hit).
 std::optional<std::string> reachProblem(const std::shared_ptr<UIView>& view, const std::string& what) {
   if (!view || !UIScreenProbe::isVisible(view)) return "nothing shows " + what;
+  const CGPoint centre = UIScreenProbe::screenCenterOf(view);
+  if (keyboardOver(centre)) return "the keyboard is in front of " + what;
   if (isDisabledControl(view)) return what + " is disabled";
-  auto front = viewTouchedAt(UIScreenProbe::screenCenterOf(view));
+  auto front = viewTouchedAt(centre);
   if (front && isDisabledControl(front)) return what + " is disabled";
   const bool related = front && (front == view || front->isDescendantOfView(view) || view->isDescendantOfView(front));
+  if (front && front->window() == view->window() && related) return std::nullopt;
   const bool takesTouches =
       front && (std::dynamic_pointer_cast<UIControl>(front) || !front->gestureRecognizers().empty());
-  if (front && front->window() == view->window() && (related || takesTouches)) return std::nullopt;
+  if (front && front->window() == view->window() && takesTouches) {
+    if (drawnOver(*front, *view) && showsSomething(*front)) return nameInFront(front) + " is in front of " + what;
+    return std::nullopt;
+  }
   return "something in front of " + what + " took the tap";
 }
 
@@ -173,13 +239,20 @@ std::string inputText(const std::shared_ptr<UIView>& view) {
 
 // Where typing goes: the first responder when it takes text and shows,
 // else the frontmost text input a finger reaches (shown, enabled, nothing
-// in front of it); null when none.
-std::shared_ptr<UIView> typingTarget() {
+// in front of it); null when none, with `why`. A first responder the
+// keyboard hides takes nothing: a person sees neither the field nor what
+// goes into it.
+std::shared_ptr<UIView> typingTarget(std::string& why) {
   auto responder = std::dynamic_pointer_cast<UIView>(UIResponder::currentFirstResponder());
-  if (responder && takesText(responder) && UIScreenProbe::isVisible(responder)) return responder;
+  if (responder && takesText(responder) && UIScreenProbe::isVisible(responder)) {
+    if (!keyboardHides(responder)) return responder;
+    why = "the keyboard is in front of the text input being edited";
+    return nullptr;
+  }
   for (auto& view : UIScreenProbe::findViews<UIView>()) {
     if (takesText(view) && fingerReaches(view)) return view;
   }
+  why = "no text input shows";
   return nullptr;
 }
 
@@ -190,16 +263,21 @@ bool centreOnScreen(const std::shared_ptr<UIView>& view) {
 }
 
 // The view a person would touch among those `matches` takes: the frontmost
-// visible one whose centre is on the screen, else the frontmost visible one;
-// null when none.
+// visible one whose centre is on the screen and not under the keyboard,
+// else the frontmost visible one whose centre is on the screen, else the
+// frontmost visible one; null when none.
 std::shared_ptr<UIView> viewToTouch(const std::function<bool(const UIView&)>& matches) {
-  std::shared_ptr<UIView> offScreen;
+  std::shared_ptr<UIView> underKeyboard, offScreen;
   for (auto& view : UIScreenProbe::findViews<UIView>()) {
     if (!matches(*view)) continue;
-    if (centreOnScreen(view)) return view;
-    if (!offScreen) offScreen = view;
+    if (centreOnScreen(view)) {
+      if (!keyboardOver(UIScreenProbe::screenCenterOf(view))) return view;
+      if (!underKeyboard) underKeyboard = view;
+    } else if (!offScreen) {
+      offScreen = view;
+    }
   }
-  return offScreen;
+  return underKeyboard ? underKeyboard : offScreen;
 }
 
 // The view showing `text` however its text is padded (" 悬赏" for "悬赏").
@@ -266,6 +344,7 @@ WebTextTarget webTextTarget(const std::string& text) {
     return {{}, "nothing shows \"" + text + "\""};
   }
   const auto& [page, point] = *found;
+  if (keyboardOver(point)) return {{}, "the keyboard is in front of \"" + text + "\""};
   auto hit = viewTouchedAt(point);
   if (!hit || !(hit == page || hit->isDescendantOfView(page))) {
     return {{}, "something in front of \"" + text + "\" took the tap"};
@@ -761,8 +840,9 @@ Result<Target> awaitTarget(const ScriptStep& step, const std::function<Target()>
 
 // Where type and clear go, as the screen shows it now.
 Target typingTargetNow() {
-  auto input = typingTarget();
-  return input ? Target{input, {}, std::nullopt} : unreachable("no text input shows");
+  std::string why;
+  auto input = typingTarget(why);
+  return input ? Target{input, {}, std::nullopt} : unreachable(why);
 }
 
 // Where a person's back control sits: in the title bar, under the status

@@ -1,12 +1,25 @@
-// The host's scripts: what a script may say, and the pictures the bundle
-// lacks.
+// The host's scripts: what a script may say, the pictures the bundle
+// lacks, and what a step reaches as a person would: nothing under the
+// keyboard, nothing under a guide laid over the screen.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "HostScript.h"
 #include "HostStartup.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIKeyboard.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
+#include "platform/uikit/UITextField.h"
+#include "platform/uikit/UIWindow.h"
+#include "support/SettleMainQueue.h"
 
 namespace kelvo::host {
 namespace {
@@ -90,6 +103,121 @@ TEST(HostScript, TheLastLineNamesThePicturesTheBundleLacks) {
   EXPECT_EQ(UIImage::imageNamed("button_never_drawn"), nullptr);
   EXPECT_EQ(missingPicturesLine(), "missing pictures: image_never_drawn (launch) button_never_drawn (launch)\n")
       << "no screen was on show yet";
+}
+
+// A screen of 320 x 568 points: a field near the top, a field and a button
+// at the bottom, where the keyboard comes up over them.
+class HostReach : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, 568));
+    setStepWaitSeconds(1);
+    window->setBackgroundColor(UIColor::whiteColor());
+    window->addSubview(topField);
+    window->addSubview(bottomField);
+    send->setTitle("发送", UIControlStateNormal);
+    send->addTarget(this, [this](UIControl&, UIEvent*) { ++sent; }, UIControlEventTouchUpInside);
+    window->addSubview(send);
+    window->makeKeyAndVisible();
+  }
+  void TearDown() override {
+    window->endEditing(true);
+    setStepWaitSeconds(kDefaultStepWaitSeconds);
+    window->setHidden(true);
+    EXPECT_TRUE(testing::settleMainQueue(10)) << "the keyboard's moves end";
+  }
+
+  // Runs one script line; its error's text, empty when it ran.
+  static std::string run(const std::string& line) {
+    auto steps = parseScript(line);
+    if (!steps.ok() || steps->size() != 1) return "unreadable: " + line;
+    std::ostringstream out;
+    auto ran = runScriptStep(steps->front(), out);
+    return ran.ok() ? std::string() : ran.error().description;
+  }
+
+  std::shared_ptr<UIWindow> window = UIWindow::create();
+  std::shared_ptr<UITextField> topField = UITextField::create(CGRectMake(10, 80, 300, 30));
+  std::shared_ptr<UITextField> bottomField = UITextField::create(CGRectMake(10, 525, 240, 36));
+  std::shared_ptr<UIButton> send = UIButton::create(CGRectMake(260, 525, 50, 36));
+  int sent = 0;
+};
+
+TEST_F(HostReach, TheKeyboardHidesWhatItIsDrawnOver) {
+  struct Row {
+    const char* name;
+    std::shared_ptr<UITextField> editing;
+    const char* line;
+    const char* fault;  // empty: the step runs
+  };
+  const Row rows[] = {
+      {"typing into the field the keyboard covers", bottomField, "type 答案", "the keyboard is in front of"},
+      {"tapping the button the keyboard covers", topField, "tap 发送", "the keyboard is in front of \"发送\""},
+      {"typing into the field above the keyboard", topField, "type 答案", ""},
+      {"tapping the button with the keyboard down", nullptr, "tap 发送", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    window->endEditing(true);
+    bottomField->setText("");
+    topField->setText("");
+    sent = 0;
+    if (row.editing) {
+      ASSERT_TRUE(row.editing->becomeFirstResponder());
+    }
+    ASSERT_EQ(UIKeyboard::shared()->isVisible(), row.editing != nullptr);
+    const std::string error = run(row.line);
+    if (std::string(row.fault).empty()) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find(row.fault), std::string::npos) << error;
+      EXPECT_EQ(bottomField->text(), "") << "nothing typed behind the keyboard";
+      EXPECT_EQ(sent, 0) << "nothing tapped behind the keyboard";
+    }
+  }
+  EXPECT_EQ(sent, 1);
+}
+
+// A guide dimming the whole screen, closed by a tap anywhere, over the
+// button: a tap meant for the button must not land on the guide instead.
+TEST_F(HostReach, AGuideOverTheScreenIsWaitedOutElseNamed) {
+  const auto addGuide = [&](bool dimmed) {
+    auto guide = UIView::create(window->bounds());
+    if (dimmed) guide->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
+    auto text = UILabel::create(CGRectMake(20, 190, 280, 40));
+    if (dimmed) text->setText("轻触屏幕关闭");
+    guide->addSubview(text);
+    std::weak_ptr<UIView> weak = guide;
+    auto tap = UITapGestureRecognizer::create();
+    tap->addTarget(guide.get(), [weak](UIGestureRecognizer&) {
+      if (auto g = weak.lock()) g->removeFromSuperview();
+    });
+    guide->addGestureRecognizer(tap);
+    window->addSubview(guide);
+    return guide;
+  };
+
+  auto guide = addGuide(true);
+  const std::string error = run("tap 发送");
+  EXPECT_NE(error.find("\"轻触屏幕关闭\" is in front of \"发送\""), std::string::npos) << error;
+  EXPECT_NE(guide->superview(), nullptr) << "the tap did not land on the guide";
+  EXPECT_EQ(sent, 0);
+
+  // Closed while the step waits: the tap then reaches the button.
+  setStepWaitSeconds(kDefaultStepWaitSeconds);
+  std::weak_ptr<UIView> closing = guide;
+  dispatchMainAfter(0.3, [closing] {
+    if (auto g = closing.lock()) g->removeFromSuperview();
+  });
+  EXPECT_EQ(run("tap 发送"), "");
+  EXPECT_EQ(guide->superview(), nullptr);
+  EXPECT_EQ(sent, 1);
+
+  // A see-through view over the button that takes its taps is the button's
+  // own way of being tapped, as far as a person can tell.
+  auto overlay = addGuide(false);
+  EXPECT_EQ(run("tap 发送"), "");
+  EXPECT_EQ(overlay->superview(), nullptr) << "the overlay took the tap";
 }
 
 }  // namespace

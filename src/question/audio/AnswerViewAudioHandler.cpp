@@ -87,6 +87,13 @@ void AnswerViewAudioHandler::replaceComposer(const std::shared_ptr<UIViewControl
   std::shared_ptr<AudioSource> recording;
   const auto old = proposeViewController_;
   if (old) {
+    // The composer leaving a host on show hears it go: it stops following
+    // the keyboard.
+    if (old->appearance() == UIViewController::Appearance::Appeared ||
+        old->appearance() == UIViewController::Appearance::Appearing) {
+      old->beginAppearanceTransition(false, false);
+      old->endAppearanceTransition();
+    }
     old->willMoveToParentViewController(nullptr);
     old->view()->removeFromSuperview();
     old->removeFromParentViewController();
@@ -109,6 +116,16 @@ void AnswerViewAudioHandler::replaceComposer(const std::shared_ptr<UIViewControl
   host->addChildViewController(composer);
   host->view()->addSubview(view);
   composer->didMoveToParentViewController(host);
+  // A composer put into a host already on show (after its first load, a
+  // login, the guide closed) hears the appearance the host heard before
+  // it: from its did-appear on it rises and falls with the keyboard. A
+  // host still appearing ends the change for it.
+  if (host->appearance() == UIViewController::Appearance::Appeared) {
+    composer->beginAppearanceTransition(true, false);
+    composer->endAppearanceTransition();
+  } else if (host->appearance() == UIViewController::Appearance::Appearing) {
+    composer->beginAppearanceTransition(true, false);
+  }
   if (hidden) view->setHidden(true);
   composer->addBackgroundRecognizer(host->view());
 

@@ -1,5 +1,7 @@
 #include "question/guide/ImagePreViewGuideView.h"
 
+#include "foundation/style/ColorStyle.h"
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
@@ -21,7 +23,11 @@ void ImagePreViewGuideView::registerNib() {
     label->setTextColor(UIColor::whiteColor());
     label->setFont(UIFont::systemFontOfSize(17));
     label->setTextAlignment(NSTextAlignment::Center);
-    label->setBackgroundColor(UIColor::clearColor());
+    // On a plate of its own, so that the question's rows do not show
+    // through the words.
+    label->setBackgroundColor(ColorStyle::readablePlateColor());
+    label->layer()->setCornerRadius(8);
+    label->layer()->setMasksToBounds(true);
     view->addSubview(label);
     auto tap = UITapGestureRecognizer::create();
     addScreenAction(*tap, view, &ImagePreViewGuideView::tapBackgound);

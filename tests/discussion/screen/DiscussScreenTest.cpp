@@ -26,6 +26,7 @@
 #include "platform/uikit/UITextView.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "DiscussionTestSupport.h"
+#include "support/ComposerOnKeyboard.h"
 
 namespace kelvo {
 namespace {
@@ -80,6 +81,27 @@ TEST_F(DiscussScreen, TheOneTimeGuideGoesWithItsButtonOrATapOnIt) {
     RunLoop::main().advance(1);
     EXPECT_TRUE(screen->viewGuide->isHidden());
     EXPECT_NE(screen->audioHandler(), nullptr);
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+  }
+}
+
+// Typing a message, the composer stands on the keyboard, whether it came at
+// once or with the one-time guide closed on the screen already on show.
+TEST_F(DiscussScreen, TheComposerStandsOnTheKeyboardWhileAMessageIsTyped) {
+  for (const bool guideFirst : {false, true}) {
+    SCOPED_TRACE(guideFirst ? "after the guide" : "at once");
+    UserDefaultHandler::setIsFirstUserDefault(guideFirst, DiscussVcProxy::kFirstTimeKey);
+    auto screen = open();
+    if (guideFirst) {
+      ASSERT_TRUE(UIScreenProbe::tapViewWithText("我知道了"));
+      settle();
+    }
+    ASSERT_NE(screen->audioHandler(), nullptr);
+    const auto composer = screen->audioHandler()->proposeViewController();
+    ASSERT_NE(composer, nullptr);
+    const CGRect host = screen->view()->convertRectToView(screen->view()->bounds(), nullptr);
+    testing::expectComposerFollowsTheKeyboard(*composer, CGRectGetMaxY(host), [] { settle(); });
     nav->popToRootViewControllerAnimated(false);
     settle();
   }

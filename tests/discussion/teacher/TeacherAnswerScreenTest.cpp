@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TeacherTestSupport.h"
+#include "support/ComposerOnKeyboard.h"
 #include "discussion/screen/TeacherAnswerViewController.h"
 #include "discussion/screen/TeacherInfoViewController.h"
 #include "discussion/screen/VipAppraiseViewController.h"
@@ -103,6 +104,17 @@ TEST_F(TeacherAnswerScreen, AnotherUsersQuestionShowsNoComposerButtonPanelOrTip)
   EXPECT_TRUE(composerShows(*mine));
   EXPECT_FALSE(mine->buttonAppraise->isHidden());
   EXPECT_EQ(mine->teacherTableView->tableFooterView(), mine->appraiseTips);
+}
+
+// The asker's reply to the teacher: typing, the composer, put in once the
+// detail has come, stands on the keyboard.
+TEST_F(TeacherAnswerScreen, TheComposerStandsOnTheKeyboardWhileAReplyIsTyped) {
+  server.route("GET", kTeacherDetail, Reply::json(teacherDetail(true, repliesJson(2))));
+  auto screen = open();
+  ASSERT_TRUE(composerShows(*screen));
+  const auto composer = screen->answerViewAudioHandler()->proposeViewController();
+  const CGRect host = screen->view()->convertRectToView(screen->view()->bounds(), nullptr);
+  expectComposerFollowsTheKeyboard(*composer, CGRectGetMaxY(host), [] { settle(); });
 }
 
 TEST_F(TeacherAnswerScreen, AGuideTextGoesIntoTheComposer) {

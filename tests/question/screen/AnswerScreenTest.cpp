@@ -28,6 +28,7 @@
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITextView.h"
 #include "qa/model/Praise.h"
 #include "qa/model/UserAnswer.h"
@@ -44,6 +45,7 @@
 #include "shell/base/ScreenTable.h"
 #include "shell/base/ShellBaseRegistration.h"
 #include "shell/base/login/LoginNavigationController.h"
+#include "support/ComposerOnKeyboard.h"
 #include "support/SettleNetwork.h"
 #include "support/TestSandbox.h"
 
@@ -496,6 +498,72 @@ TEST_F(AnswerScreen, ARunningRecordingHoldsCollectBackAndNames) {
     EXPECT_TRUE(voice->isRecording());
     closeAlerts();
   }
+  voice->recordAudioViewController()->reset();
+  RunLoop::main().advance(1);
+}
+
+// The answer composers are put in after the first load, the screen already
+// on show: typing, each stands on the keyboard, and goes back down after.
+TEST_F(AnswerScreen, TheComposerStandsOnTheKeyboardWhileAnAnswerIsTyped) {
+  for (const bool voice : {false, true}) {
+    SCOPED_TRACE(voice ? "with voice" : "without voice");
+    Value reply = detail(answersJson({7}));
+    reply["result"]["value"]["wenTi"]["acceptVoice"] = voice ? 1 : 0;
+    routeDetail(reply);
+    auto screen = open();
+    const auto composer = screen->answerViewAudioHandler()->proposeViewController();
+    ASSERT_NE(composer, nullptr);
+    ASSERT_EQ(std::dynamic_pointer_cast<AudioProposeViewController>(composer) != nullptr, voice);
+    const CGRect host = screen->view()->convertRectToView(screen->view()->bounds(), nullptr);
+    testing::expectComposerFollowsTheKeyboard(*composer, CGRectGetMaxY(host), [] { settle(); });
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+  }
+}
+
+// 录音 while typing: the keyboard goes and the recorder stands in its place,
+// in sight for the whole recording; the one-time picture guide, come with
+// the keyboard, ended at the composer's top and goes with the typing.
+TEST_F(AnswerScreen, RecordingWhileTypingPutsTheRecorderWhereTheKeyboardWas) {
+  AVAudioSession::sharedInstance()->setMicrophoneFile(testing::fixturePath("audio/tone-440hz-8000-mono.wav"));
+  AVAudioSession::sharedInstance()->setRecordPermissionAnswer(true);
+  UserDefaults::standardUserDefaults()->removeObjectForKey(AnswerViewController::kPreviewGuideShownKey);
+  Value reply = detail(answersJson({7}));
+  reply["result"]["value"]["wenTi"]["acceptVoice"] = 1;
+  routeDetail(reply);
+  auto screen = open();
+  screen->question()->content = UserTalking::talkingWithText("这道题", server.baseUrl() + "/q.jpg");
+  auto voice = std::dynamic_pointer_cast<AudioProposeViewController>(
+      screen->answerViewAudioHandler()->proposeViewController());
+  ASSERT_NE(voice, nullptr);
+  const auto onScreen = [](const std::shared_ptr<UIView>& view) {
+    return view->convertRectToView(view->bounds(), nullptr);
+  };
+
+  ASSERT_TRUE(UIEventSimulator::tapView(voice->proposeTextView()));
+  settle();
+  ASSERT_TRUE(UIKeyboard::shared()->isVisible());
+  const auto guide = screen->imagePreViewGuideView();
+  ASSERT_NE(guide, nullptr);
+  ASSERT_NE(guide->superview(), nullptr);
+  EXPECT_EQ(CGRectGetMaxY(onScreen(guide)), onScreen(voice->proposeContainerView()).origin.y)
+      << "the guide ends at the composer's top";
+
+  ASSERT_TRUE(UIEventSimulator::tapView(voice->recordAudioButton()));
+  settle();
+  EXPECT_FALSE(UIKeyboard::shared()->isVisible());
+  EXPECT_EQ(voice->status(), AudioProposeViewController::kRecordPanel);
+  EXPECT_EQ(guide->superview(), nullptr) << "the guide went with the typing";
+  const auto& start = voice->recordAudioViewController()->outlets().startRecordBtn;
+  ASSERT_TRUE(UIEventSimulator::tapView(start));
+  RunLoop::main().advance(1);
+  ASSERT_TRUE(voice->isRecording());
+  const CGRect panel = onScreen(voice->recordAudioViewController()->view());
+  EXPECT_EQ(CGRectGetMaxY(panel), CGRectGetMaxY(window->bounds())) << "the recorder stands at the bottom";
+  EXPECT_EQ(CGRectGetMaxY(onScreen(voice->proposeContainerView())), panel.origin.y) << "the bar on top of it";
+  EXPECT_TRUE(UIScreenProbe::isVisible(voice->recordAudioViewController()->view()));
+  EXPECT_FALSE(UIKeyboard::shared()->isVisible());
+  EXPECT_FALSE(showsText(ImagePreViewGuideView::kText));
   voice->recordAudioViewController()->reset();
   RunLoop::main().advance(1);
 }
