@@ -2,7 +2,13 @@
 
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Digest.h"
@@ -10,6 +16,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/URLContents.h"
 #include "support/FixtureServer.h"
+#include "FreePort.h"
 #include "HostDemo.h"
 
 namespace kelvo::testing {
@@ -146,6 +153,47 @@ TEST(DemoManifest, APhotoSearchFindsItsRecordsMessageAndItsAnswersPicture) {
   ASSERT_TRUE(file.ok()) << picture;
   ASSERT_GT(file->size(), 8u);
   EXPECT_EQ(std::string(file->begin() + 1, file->begin() + 4), "PNG");
+}
+
+// Sends a plain request to 127.0.0.1:`port` as soon as a connection is
+// taken there (trying again while none is) and answers the whole reply.
+std::string firstReplyAt(int port, const std::string& path) {
+  for (int attempt = 0; attempt < 600000; ++attempt) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      ::close(s);
+      std::this_thread::yield();
+      continue;
+    }
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    (void)!::send(s, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string reply;
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(s, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, static_cast<std::size_t>(n));
+    ::close(s);
+    return reply;
+  }
+  return "never connected";
+}
+
+// The client's first requests go out the moment the demo's port is taken:
+// the demo serves only once every route is there, so the first request
+// after it starts is answered by its route, never as an unknown path.
+TEST(DemoServer, TheFirstRequestIsAnsweredByItsRoute) {
+  const int port = host::freePort();
+  ASSERT_GT(port, 0);
+  std::string reply;
+  std::thread client([&] { reply = firstReplyAt(port, "/mobile/myinfo.json"); });
+  auto started = host::startDemoServer(port, KELVO_DEMO_MANIFEST);
+  client.join();
+  ASSERT_TRUE(started.ok()) << started.error().description;
+  EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
+  EXPECT_EQ(reply.find("no route"), std::string::npos) << reply;
+  EXPECT_NE(reply.find("resultCode"), std::string::npos) << reply;
 }
 
 }  // namespace
