@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Digest.h"
@@ -17,6 +13,7 @@
 #include "platform/net/URLContents.h"
 #include "support/FixtureServer.h"
 #include "FreePort.h"
+#include "LoopbackExchange.h"
 #include "HostDemo.h"
 
 namespace kelvo::testing {
@@ -158,24 +155,11 @@ TEST(DemoManifest, APhotoSearchFindsItsRecordsMessageAndItsAnswersPicture) {
 // Sends a plain request to 127.0.0.1:`port` as soon as a connection is
 // taken there (trying again while none is) and answers the whole reply.
 std::string firstReplyAt(int port, const std::string& path) {
-  for (int attempt = 0; attempt < 600000; ++attempt) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      ::close(s);
-      std::this_thread::yield();
-      continue;
-    }
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-    (void)!::send(s, request.data(), request.size(), MSG_NOSIGNAL);
-    std::string reply;
-    char buffer[4096];
-    for (ssize_t n; (n = ::recv(s, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, static_cast<std::size_t>(n));
-    ::close(s);
-    return reply;
+  const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  // A generous limit: the server takes its port at once.
+  for (int attempt = 0; attempt < 60000; ++attempt) {
+    if (auto reply = host::exchangeAt(port, request)) return *reply;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return "never connected";
 }
@@ -194,6 +178,37 @@ TEST(DemoServer, TheFirstRequestIsAnsweredByItsRoute) {
   EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
   EXPECT_EQ(reply.find("no route"), std::string::npos) << reply;
   EXPECT_NE(reply.find("resultCode"), std::string::npos) << reply;
+}
+
+// The leaderboards' users show their faces, the podium's as well as the
+// rows': each picture a board names is a face (a drawn head, or the demo
+// account's own), never the faceless silhouettes, served in the sizes the
+// podium (_3) and the rows (_2) ask for.
+TEST(DemoServer, EveryLeaderboardUserHasAFaceItServes) {
+  auto started = host::startDemoServer(0, KELVO_DEMO_MANIFEST);
+  ASSERT_TRUE(started.ok()) << started.error().description;
+  auto& server = **started;
+  std::size_t users = 0;
+  // The boards' replies come in turn; each is asked for once.
+  for (int board = 0; board < 5; ++board) {
+    const Value reply = fetchJson(server.url("/mobile/qatop.json"));
+    for (const auto& user : reply["result"]["value"]["userInfo"]) {
+      ++users;
+      const std::string picture = user.value("upicUrl", "");
+      SCOPED_TRACE(user.value("uName", "") + " " + picture);
+      const bool face = picture.starts_with(server.baseUrl() + "/demo/art/head-") ||
+                        picture.starts_with(server.baseUrl() + "/demo/login/head");
+      EXPECT_TRUE(face);
+      for (const char* size : {"_3", "_2"}) {
+        const std::string sized = picture.substr(0, picture.rfind('.')) + size + ".png";
+        const auto served = URLContents::sendSynchronousRequest(sized, 10);
+        ASSERT_EQ(served.statusCode, 200) << sized;
+        ASSERT_GT(served.data.size(), 8u);
+        EXPECT_EQ(std::string(served.data.begin() + 1, served.data.begin() + 4), "PNG");
+      }
+    }
+  }
+  EXPECT_GT(users, 3u);
 }
 
 }  // namespace
