@@ -34,9 +34,12 @@ Result<std::unique_ptr<DemoServer>> startDemoServer(int port, const std::string&
   // connection for the next.
   demo->keepConnectionsAlive(kDemoIdleSeconds, kDemoBacklog);
   demo->limitBodies(kDemoLargestBody);
-  if (auto started = demo->start(port); !started) {
-    return makeError(started.error().domain, started.error().code,
-                     "cannot start the demo server: " + started.error().description +
+  // The port is taken first, for the addresses the replies name, but
+  // served only once every route is there: a request the client sends at
+  // once waits rather than meeting "no route".
+  if (auto bound = demo->bind(port); !bound) {
+    return makeError(bound.error().domain, bound.error().code,
+                     "cannot start the demo server: " + bound.error().description +
                          "; choose another with --demo-port");
   }
   if (auto loaded = demo->loadManifest(manifest); !loaded) {
@@ -97,6 +100,10 @@ Result<std::unique_ptr<DemoServer>> startDemoServer(int port, const std::string&
     return testing::Reply::json(Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "ok"}}},
                                                   {"value", {{"currentTimeMillis", millis}, {"date", "today"}}}}}});
   });
+  if (auto started = demo->start(); !started) {
+    return makeError(started.error().domain, started.error().code,
+                     "cannot start the demo server: " + started.error().description);
+  }
   return demo;
 }
 

@@ -154,7 +154,7 @@ Reply comments(DemoStore& store, const DemoContext& context, const RecordedReque
   const auto article = store.get("article", DemoContext::text(request, "articleId"));
   if (!article) return context.failure(kRefusedCode, kNoArticle);
   const auto now = nowMillis();
-  const std::string me = context.userOf(request);
+  const std::string me = context.viewerOf(request);
   Value list = Value::array();
   for (const auto& comment : pageOf(commentsOf(store, (*article)["id"]), DemoContext::number(request, "offset", 0),
                                     DemoContext::number(request, "limit", 10))) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "DemoAccounts.h"
+#include "DemoRecords.h"
 #include "platform/foundation/Json.h"
 
 namespace kelvo::demo {
@@ -13,8 +15,6 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
   }
   return text;
 }
-
-constexpr std::string_view kSessionPrefix = "demo-session-";
 
 }  // namespace
 
@@ -32,14 +32,19 @@ std::string escapeHtml(std::string_view text) {
   return escaped;
 }
 
-std::string DemoContext::userOf(const testing::RecordedRequest& request) const {
-  if (auto session = request.cookie(kSessionCookie); session && session->starts_with(kSessionPrefix)) {
-    if (session->size() > kSessionPrefix.size()) return session->substr(kSessionPrefix.size());
-  }
-  return demoUserId;
+std::string DemoContext::viewerOf(const testing::RecordedRequest& request) const {
+  const auto token = request.cookie(kSessionCookie);
+  if (!token || !sessions) return {};
+  return sessionUser(*sessions, *token);
 }
 
-std::string DemoContext::sessionOf(std::string_view userId) { return std::string(kSessionPrefix) + std::string(userId); }
+std::string DemoContext::userOf(const testing::RecordedRequest& request) const {
+  std::string user = viewerOf(request);
+  if (user.empty()) throw loggedOut();
+  return user;
+}
+
+testing::Reply DemoContext::loggedOut() const { return failure(kRefusedCode, kLoggedOutDetail); }
 
 std::string DemoContext::url(std::string_view pathAndQuery) const { return baseUrl + std::string(pathAndQuery); }
 

@@ -1,5 +1,5 @@
 // What every route of the demo service shares: the server's address, the
-// demo user a logged-in client is, the service's reply envelope, and the
+// sessions that name a request's user, the service's reply envelope, and the
 // request's parameters read alike from the query, a form body or the text
 // parts of a multipart body. A value made once by the demo service and
 // lent to each domain's routes; any thread.
@@ -16,19 +16,24 @@
 
 namespace kelvo::demo {
 
+class DemoStore;
+
 // `text` safe inside an HTML page's text or a quoted attribute.
 std::string escapeHtml(std::string_view text);
 
 struct DemoContext {
   // "http://127.0.0.1:PORT", without a trailing "/".
   std::string baseUrl;
-  // The id of the user the demo account logs in as: the user of a request
-  // whose session names none (a sandbox from before sessions named their
-  // user, or a client that never logged in).
+  // The id of the user the demo account logs in as, whose defaults a
+  // record that names no user takes.
   std::string demoUserId;
+  // The store whose sessions (DemoAccounts.h) name the requests' users.
+  const DemoStore* sessions = nullptr;
 
-  // The cookie the service's login sets to name the session's user.
+  // The cookie the service's login sets to the session's token.
   static constexpr const char* kSessionCookie = "KELVO_SESSION";
+  // The service's answer to a logged-out client for what needs a user.
+  static constexpr const char* kLoggedOutDetail = "请先登录";
 
   // Stored records name the server's address as "${baseUrl}": the port may
   // change between runs on one sandbox.
@@ -39,11 +44,15 @@ struct DemoContext {
   // `url` with this server's address put back as kBaseUrlMark, to store.
   std::string stored(std::string_view url) const;
 
-  // The user a request acts for: the one its session cookie names, else
-  // the demo account.
+  // The user a request acts for: the one its session cookie names. A
+  // request without a valid session is answered as the service answers a
+  // logged-out client: this throws that reply (loggedOut()), which the
+  // server sends, and a hold the handler had takes back what it wrote.
   std::string userOf(const testing::RecordedRequest& request) const;
-  // The session cookie's value that names `userId`.
-  static std::string sessionOf(std::string_view userId);
+  // The same for what anyone may see or do: empty for a logged-out request.
+  std::string viewerOf(const testing::RecordedRequest& request) const;
+  // The refusal of a request that needs a logged-in user.
+  testing::Reply loggedOut() const;
 
   // {"result":{"resultCode":{"code":0,"detail":"ok"},"value":value}}, with
   // kBaseUrlMark filled in.

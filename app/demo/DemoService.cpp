@@ -25,8 +25,12 @@ Result<std::unique_ptr<DemoService>> DemoService::start(testing::FixtureServer& 
                                                         const std::string& dataDir) {
   auto store = DemoStore::open(storePath, dataDir);
   if (!store) return store.error();
+  DemoStore* opened = store->get();
   std::unique_ptr<DemoService> service(
-      new DemoService(std::move(*store), DemoContext{server.baseUrl(), kDemoUserId}));
+      new DemoService(std::move(*store), DemoContext{server.baseUrl(), kDemoUserId, opened}));
+  // What the domains settle in the store as they start (the starting times
+  // counted from its first use) goes in with one write.
+  DemoStore::Hold hold(*service->store_);
   addQuestionRoutes(server, *service->store_, service->context_);
   addAnswerRoutes(server, *service->store_, service->context_);
   addSearchRoutes(server, *service->store_, service->context_);

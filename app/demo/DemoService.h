@@ -25,8 +25,9 @@ class DemoService {
 
   // Opens the store at `storePath` (empty: one in memory, always new),
   // filled from `dataDir` when new, and adds every route of the
-  // service to `server`, which must serve already (routes read its
-  // address). The routes replace any of the same method and path.
+  // service to `server`, which must have its port already (bound or
+  // serving: routes read its address). The routes replace any of the same
+  // method and path.
   static Result<std::unique_ptr<DemoService>> start(testing::FixtureServer& server, const std::string& storePath,
                                                     const std::string& dataDir);
 

@@ -208,45 +208,44 @@ Result<std::unique_ptr<DemoStore>> DemoStore::open(const std::string& path, cons
   // transaction rather than failing, and readers do not block it.
   sqlite3_busy_timeout(db, kBusyWaitMilliseconds);
   if (!path.empty()) store->exec("PRAGMA journal_mode=WAL");
-  if (auto filled = store->loadStartingData(dataDir); !filled) {
-    if (filled.error().code != kOpenError) return filled.error();
-    return makeError(kErrorDomain, kOpenError, "the file " + path + " is not a demo store: " + filled.error().description);
+  // The whole opening is one transaction: a fresh store is filled, indexed
+  // and given its relations with a single write to the disk, and one whose
+  // opening fails is filled again on the next.
+  struct Failed {
+    Error error;
+  };
+  try {
+    Hold hold(*store);
+    if (auto filled = store->loadStartingData(dataDir); !filled) {
+      if (filled.error().code != kOpenError) throw Failed{filled.error()};
+      throw Failed{makeError(kErrorDomain, kOpenError, "the file " + path + " is not a demo store: " + filled.error().description)};
+    }
+    if (auto columns = store->keepFieldColumns(); !columns) throw Failed{columns.error()};
+    if (!store->exec(kIndexes)) {
+      throw Failed{makeError(kErrorDomain, kOpenError, "the file " + path + " is not a demo store: " + sqlite3_errmsg(db))};
+    }
+    if (auto kept = store->keepRelations(); !kept) throw Failed{kept.error()};
+  } catch (const Failed& failed) {
+    return failed.error;
+  } catch (const std::runtime_error& error) {
+    return makeError(kErrorDomain, kOpenError, "cannot open the demo store " + path + ": " + error.what());
   }
-  if (auto columns = store->keepFieldColumns(); !columns) return columns.error();
-  if (!store->exec(kIndexes)) {
-    return makeError(kErrorDomain, kOpenError, "the file " + path + " is not a demo store: " + sqlite3_errmsg(db));
-  }
-  if (auto kept = store->keepRelations(); !kept) return kept.error();
   return store;
 }
 
 bool DemoStore::exec(const char* sql) const { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 Result<void> DemoStore::loadStartingData(const std::string& dataDir) {
-  // The schema and the starting data go in together: a store whose filling failed
-  // is filled again on the next open. The check is made holding the write
-  // lock, so of two hosts opening a new store at once one fills it.
-  if (!exec("BEGIN IMMEDIATE")) {
-    return makeError(kErrorDomain, kOpenError, sqlite3_errmsg(db_));
-  }
+  // Called holding the write lock: of two hosts opening a new store at
+  // once, one fills it.
   long long tables = -1;
   {
     Statement known(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'records'");
     if (known.step()) tables = known.number(0);
   }
-  if (tables < 0) {
-    std::string why = sqlite3_errmsg(db_);
-    exec("ROLLBACK");
-    return makeError(kErrorDomain, kOpenError, why);
-  }
-  if (tables > 0) {
-    exec("COMMIT");
-    return {};
-  }
-  const auto fail = [&](std::string why) -> Result<void> {
-    exec("ROLLBACK");
-    return makeError(kErrorDomain, kStartingDataError, std::move(why));
-  };
+  if (tables < 0) return makeError(kErrorDomain, kOpenError, sqlite3_errmsg(db_));
+  if (tables > 0) return {};
+  const auto fail = [&](std::string why) -> Result<void> { return makeError(kErrorDomain, kStartingDataError, std::move(why)); };
   if (!exec(kSchema)) return fail(std::string("cannot make the demo store: ") + sqlite3_errmsg(db_));
   std::vector<std::string> names;
   if (Files::isDirectory(dataDir)) {
@@ -275,7 +274,6 @@ Result<void> DemoStore::loadStartingData(const std::string& dataDir) {
       }
     }
   }
-  if (!exec("COMMIT")) return fail(std::string("cannot write the demo store: ") + sqlite3_errmsg(db_));
   return {};
 }
 

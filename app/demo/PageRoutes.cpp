@@ -56,15 +56,15 @@ Reply bindingForm(const DemoStore& store, const std::string& userId, const std::
 Reply bindPhone(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string phone = DemoContext::text(request, "phone");
   if (phone.size() != 11 || phone.find_first_not_of("0123456789") != std::string::npos) {
-    return bindingForm(store, context.userOf(request), "请输入11位手机号");
+    return bindingForm(store, context.viewerOf(request), "请输入11位手机号");
   }
-  if (DemoContext::text(request, "code").size() != 6) return bindingForm(store, context.userOf(request), "请输入6位验证码");
+  if (DemoContext::text(request, "code").size() != 6) return bindingForm(store, context.viewerOf(request), "请输入6位验证码");
   {
     DemoStore::Hold hold(store);
-    auto user = store.get("user", context.userOf(request));
-    if (!user) return bindingForm(store, context.userOf(request), "请先登录");
+    auto user = store.get("user", context.viewerOf(request));
+    if (!user) return bindingForm(store, context.viewerOf(request), "请先登录");
     (*user)["phone"] = phone;
-    store.put("user", context.userOf(request), *user);
+    store.put("user", context.viewerOf(request), *user);
   }
   // The command link tells the client the new number; the page follows it
   // at once and keeps it for a second tap.
@@ -81,7 +81,7 @@ void addPageRoutes(FixtureServer& server, DemoStore& store, const DemoContext& c
   DemoStore* data = &store;
   const DemoContext* site = &context;
   server.route("GET", "/wap/chongzhi/redirectToPhoneBinding",
-               [data, site](const RecordedRequest& request) { return bindingForm(*data, site->userOf(request), ""); });
+               [data, site](const RecordedRequest& request) { return bindingForm(*data, site->viewerOf(request), ""); });
   routeTo(server, "/wap/chongzhi/bindPhone", store, context, bindPhone);
   // The home page's activity notice: running from yesterday for a month.
   server.route(FixtureServer::kAnyMethod, "/mobile/indexactconf.json", [site](const RecordedRequest&) {

@@ -45,7 +45,7 @@ Reply makeRecord(DemoStore& store, const DemoContext& context, const RecordedReq
   const std::string id = "P" + std::to_string(kFirstRecordNumber - 1 + std::stoll(store.nextId(kKind)));
   store.put(kKind, id,
             {{"id", id},
-             {"uId", context.userOf(request)},
+             {"uId", context.viewerOf(request)},
              {"imgUrl", context.stored(imageUrl)},
              {"submitTime", nowMillis()},
              {"seen", false},
@@ -66,7 +66,7 @@ Reply pollMessages(DemoStore& store, const DemoContext& context, const RecordedR
     if (!named) return context.failure(kRefusedCode, kNoSuchRecord);
   }
   DemoStore::Query users;
-  users.equal.emplace_back("uId", context.userOf(request));
+  users.equal.emplace_back("uId", context.viewerOf(request));
   std::vector<Value> messages;
   DemoStore::Hold hold(store);
   for (Value record : store.newest(kKind, users)) {
@@ -99,7 +99,7 @@ Reply closeRecord(DemoStore& store, const DemoContext& context, const RecordedRe
   if (!isServiceId(id)) return context.failure(kRefusedCode, kNoSuchRecord);
   DemoStore::Hold hold(store);
   auto record = store.get(kKind, id);
-  if (!record || record->value("uId", "") != context.userOf(request)) {
+  if (!record || record->value("uId", "") != context.viewerOf(request)) {
     return context.failure(kRefusedCode, kNoSuchRecord);
   }
   (*record)["closed"] = true;

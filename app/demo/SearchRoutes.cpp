@@ -161,7 +161,7 @@ Reply reportBankError(DemoStore& store, const DemoContext& context, const Record
   if (!store.get(kBankKind, questionId)) return context.failure(kNotFound, "这道题已经不在题库里了");
   const std::string id = store.nextId("bankReport");
   store.put("bankReport", id,
-            {{"id", id}, {"sysQaId", questionId}, {"uId", context.userOf(request)}, {"content", content},
+            {{"id", id}, {"sysQaId", questionId}, {"uId", context.viewerOf(request)}, {"content", content},
              {"submitTime", qa::now()}});
   return context.json(
       Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "感谢你的纠错，我们会尽快核实"}}}, {"value", Value::object()}}}});
@@ -186,30 +186,57 @@ Reply recognitionState(DemoStore& store, const DemoContext& context, const Recor
                      {"ocrurl", std::string(DemoContext::kBaseUrlMark) + kRecommendedPage + "?wenTiId=" + questionId}});
 }
 
+// The look of the recommendation page, as the client's own pages: the
+// green of its buttons and tabs, white cards on a light grey ground, a
+// quiet note where nothing similar was found.
+constexpr const char* kRecommendedStyle =
+    "body{margin:0;padding:10px 0 16px;background:#f2f2f2;color:#333;font:15px/1.7 sans-serif}"
+    "section{background:#fff;margin:0 10px 10px;padding:12px 14px;border-radius:6px}"
+    "h2{margin:0 0 6px;font-size:13px;font-weight:normal;color:#50ccb6}"
+    "h1{margin:0;font-size:16px;font-weight:bold;color:#333}"
+    "p{margin:6px 0 0}.meta{color:#999;font-size:12px}"
+    ".empty{text-align:center;color:#999;padding:28px 14px}.empty h1{font-size:15px;font-weight:normal;color:#999}";
+
+// A card of the page: a small green label over its lines.
+std::string card(std::string_view label, const std::string& lines) {
+  return "<section><h2>" + escapeHtml(label) + "</h2>" + lines + "</section>\n";
+}
+
 // The page recommended for an asked question: the bank's question its text
-// matches first, else another asked question holding it.
+// matches first, else another asked question holding it, else a note that
+// nothing similar was found over the question as asked.
 Reply recommendedPage(const DemoStore& store, const DemoContext&, const RecordedRequest& request) {
   const std::string questionId = DemoContext::text(request, "wenTiId");
   const auto asked = store.get("question", questionId);
   if (!asked) return Reply::text("<!DOCTYPE html><title>问题不存在</title>", "text/html; charset=utf-8", 404);
   const std::string content = asked->value("content", "");
   auto found = search(store, content, 2);
-  std::string title = "暂无相似题目", body = "<p>" + escapeHtml(content) + "</p>", meta;
   std::erase_if(found.asked, [&](const Value& question) { return DemoStore::keyOf(question["id"]) == questionId; });
+  const std::string yours = card("我的提问", "<p>" + escapeHtml(content) + "</p>");
+  std::string title = "暂无相似题目";
+  std::string cards;
   if (!found.bank.empty()) {
     const Value& question = found.bank.front();
     title = question.value("question", "");
-    body = "<p>" + escapeHtml(question.value("answer", "")) + "</p><p>" + escapeHtml(question.value("analysis", "")) +
-           "</p>";
-    meta = question.value("courseName", "") + " · " + question.value("gradeName", "");
+    std::string heading = "<h1 id=\"title\">" + escapeHtml(title) + "</h1>";
+    const std::string meta = question.value("courseName", "") + " · " + question.value("gradeName", "");
+    cards = card("相似题目", heading + "<p class=\"meta\">" + escapeHtml(meta) + "</p>") +
+            card("答案", "<p>" + escapeHtml(question.value("answer", "")) + "</p>");
+    if (const std::string analysis = question.value("analysis", ""); !analysis.empty()) {
+      cards += card("解析", "<p>" + escapeHtml(analysis) + "</p>");
+    }
+    cards += yours;
   } else if (!found.asked.empty()) {
     title = found.asked.front().value("content", "");
-    body = "<p>" + escapeHtml(content) + "</p>";
+    cards = card("同学问过", "<h1 id=\"title\">" + escapeHtml(title) + "</h1>") + yours;
+  } else {
+    cards = "<section class=\"empty\"><h1 id=\"title\">" + escapeHtml(title) +
+            "</h1><p>老师和同学们会尽快帮你解答</p></section>\n" + yours;
   }
   return Reply::text("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-                         escapeHtml(title) + "</title>\n</head>\n<body>\n<h1 id=\"title\">" + escapeHtml(title) +
-                         "</h1>\n" + body + "\n<p class=\"meta\">" + escapeHtml(meta) + "</p>\n</body>\n</html>\n",
+                         escapeHtml(title) + "</title>\n<style>" + kRecommendedStyle + "</style>\n</head>\n<body>\n" +
+                         cards + "</body>\n</html>\n",
                      "text/html; charset=utf-8");
 }
 

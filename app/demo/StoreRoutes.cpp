@@ -145,7 +145,7 @@ Reply shopItems(const DemoStore& store, const DemoContext& context) {
 Reply itemDetail(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const auto good = goodOfItem(store, DemoContext::number(request, "itemTypeId", -1),
                                DemoContext::number(request, "itemId", -1));
-  const auto user = store.get("user", context.userOf(request));
+  const auto user = store.get("user", context.viewerOf(request));
   const long long balance = user ? numberField(*user, "pibbet") : 0;
   if (!good) return context.ok(Value{{"shopGoods", Value::array()}, {"canBuy", false}, {"reason", "商品已下架"}, {"pibBet", balance}});
   const std::string refused = user ? refusal(*user, *good, 1) : "请先登录";
@@ -233,7 +233,7 @@ Reply setBubble(DemoStore& store, const DemoContext& context, const RecordedRequ
 // and bubbles, each with its picture and its price in Pibbet.
 Reply shelf(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const auto shelf = DemoContext::number(request, "type", 0);
-  const auto user = store.get("user", context.userOf(request));
+  const auto user = store.get("user", context.viewerOf(request));
   Value items = Value::array();
   for (const auto& good : store.list("good")) {
     if (numberField(good, "shelf", -1) != shelf) continue;

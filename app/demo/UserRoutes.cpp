@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "DemoAccounts.h"
 #include "DemoRecords.h"
 #include "DemoRoutes.h"
 #include "platform/foundation/Json.h"
@@ -27,37 +28,57 @@ std::optional<Value> userWhere(const DemoStore& store, std::string_view field, c
   return std::move(found.front());
 }
 
+// The account a login names ("account": its number or phone) when the
+// password's digest ("pwd") is its own.
+std::optional<Value> accountOf(const DemoStore& store, const RecordedRequest& request) {
+  const std::string account = DemoContext::text(request, "account");
+  auto user = userWhere(store, "talletId", account);
+  if (!user) user = userWhere(store, "phone", account);
+  if (!user || !passwordMatches(*user, DemoContext::text(request, "pwd"))) return std::nullopt;
+  return user;
+}
+
 Reply login(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string account = DemoContext::text(request, "account");
   auto user = userWhere(store, "talletId", account);
   if (!user) user = userWhere(store, "phone", account);
   if (!user) return context.failure(kRefusedCode, "账号不存在");
-  // The password goes as its digest; an account without one (a store from
-  // before passwords were kept) takes any.
-  if (user->contains("pwd") && (*user)["pwd"] != DemoContext::text(request, "pwd")) {
-    return context.failure(kRefusedCode, "密码错误");
-  }
+  // The password goes as its digest.
+  if (!accountOf(store, request)) return context.failure(kRefusedCode, "密码错误");
   const std::string id = DemoStore::keyOf((*user)["id"]);
+  const std::string token = openSession(store, id);
   Reply reply = context.ok(Value{{"uid", id}, {"talletId", (*user)["talletId"]}});
-  reply.setCookies = {"UUID_TOKEN=demo-token" + std::string(kCookieTail),
-                      std::string(DemoContext::kSessionCookie) + "=" + DemoContext::sessionOf(id) + kCookieTail,
-                      "JSESSIONID=demo-site" + std::string(kCookieTail)};
+  reply.setCookies = {"UUID_TOKEN=" + randomHex(16) + kCookieTail,
+                      std::string(DemoContext::kSessionCookie) + "=" + token + kCookieTail,
+                      "JSESSIONID=" + randomHex(16) + kCookieTail};
   return reply;
 }
 
+// My details: of the session's user, or of the account the request names
+// with its password (the older login asks so).
 Reply myInfo(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
-  const auto user = store.get("user", context.userOf(request));
-  if (!user) return context.failure(kRefusedCode, "请先登录");
+  std::optional<Value> user;
+  if (const std::string session = context.viewerOf(request); !session.empty()) {
+    user = store.get("user", session);
+  } else if (!DemoContext::text(request, "account").empty()) {
+    user = accountOf(store, request);
+  }
+  if (!user) return context.loggedOut();
   Value value{{"uId", (*user)["id"]},
               {"uName", user->value("uName", "")},
               {"upicUrl", user->value("upicUrl", "")},
               {"talletId", numberField(*user, "talletId")},
               {"pibbet", numberField(*user, "pibbet")},
               {"shollo", numberField(*user, "shollo")}};
-  for (const char* key : {"level", "exp", "title", "wenTiNums", "daAnNums", "collectNum", "eChatNum", "adoptedDaAnNum",
-                          "zanNum"}) {
+  for (const char* key : {"level", "exp", "title", "collectNum", "eChatNum", "adoptedDaAnNum", "zanNum"}) {
     if (user->contains(key)) value[key] = (*user)[key];
   }
+  // The counts of "my questions" and "my answers" are of what the lists
+  // behind them hold.
+  DemoStore::Query mine;
+  mine.equal.emplace_back("uId", (*user)["id"]);
+  value["wenTiNums"] = store.newest("question", mine).size();
+  value["daAnNums"] = store.newest("answer", mine).size();
   value["followingCount"] = store.following(DemoStore::keyOf((*user)["id"])).size();
   value["followedCount"] = store.followers(DemoStore::keyOf((*user)["id"])).size();
   if (!user->value("weiboName", "").empty()) value["xlBindingAccount"] = (*user)["weiboName"];
@@ -79,13 +100,13 @@ long long addAccount(DemoStore& store, const std::string& name, const std::strin
              {"starType", 0},
              {"fromMtClient", 0},
              {"talletId", account + 1},
-             {"pwd", password},
              {"level", 1},
              {"exp", 0},
              {"pibbet", 20},
              {"shollo", 0},
              {"title", "新手上路"}};
   if (!phone.empty()) user["phone"] = phone;
+  setPassword(user, password);
   store.put("user", id, user);
   return account + 1;
 }
@@ -180,10 +201,8 @@ Reply changePassword(DemoStore& store, const DemoContext& context, const Recorde
   DemoStore::Hold hold(store);
   auto user = userWhere(store, "talletId", DemoContext::text(request, "talletId"));
   if (!user) return flat(context, kRefusedCode, "账号不存在");
-  if (user->contains("pwd") && (*user)["pwd"] != DemoContext::text(request, "oldPsd")) {
-    return flat(context, kRefusedCode, "原密码错误");
-  }
-  (*user)["pwd"] = fresh;
+  if (!passwordMatches(*user, DemoContext::text(request, "oldPsd"))) return flat(context, kRefusedCode, "原密码错误");
+  setPassword(*user, fresh);
   store.put("user", DemoStore::keyOf((*user)["id"]), *user);
   return flat(context, 0, "ok");
 }
@@ -217,7 +236,8 @@ Value relationEntry(const Value& user) {
 // names, else the requester), a page of them in the order they came.
 Reply relationList(const DemoStore& store, const DemoContext& context, const RecordedRequest& request,
                    bool followers) {
-  const std::string owner = DemoContext::text(request, "userIdString", context.userOf(request));
+  std::string owner = DemoContext::text(request, "userIdString");
+  if (owner.empty()) owner = context.userOf(request);
   std::vector<Value> users;
   for (const auto& id : followers ? store.followers(owner) : store.following(owner)) {
     if (auto user = store.get("user", id)) users.push_back(std::move(*user));
@@ -250,7 +270,7 @@ Reply otherUser(DemoStore& store, const DemoContext& context, const RecordedRequ
   const std::string id = DemoContext::text(request, "userIdString", DemoContext::text(request, "uid"));
   const auto user = store.get("user", id);
   if (!user) return context.failure(kRefusedCode, "该用户不存在");
-  const std::string me = context.userOf(request);
+  const std::string me = context.viewerOf(request);
   const auto hisFollowers = store.followers(id);
   const auto hisFollowing = store.following(id);
   const auto has = [](const std::vector<std::string>& ids, const std::string& wanted) {
@@ -323,11 +343,13 @@ Reply updateHeadIcon(DemoStore& store, const DemoContext& context, const Recorde
 
 void addUserRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
   // The expert status's end, like every starting time, counts from the
-  // store's first use.
+  // store's first use; a password kept as the client sends it (the starting
+  // data's, an older store's) is salted.
   {
     DemoStore::Hold hold(store);
     const auto now = nowMillis();
     for (Value user : store.list("user")) {
+      if (saltOldPassword(user)) store.put("user", DemoStore::keyOf(user["id"]), user);
       auto& expert = user["starInfo"];
       if (!expert.is_object() || !expert.contains("expireTimeMinutesAgo")) continue;
       expert["expireTime"] = now - static_cast<std::int64_t>(expert["expireTimeMinutesAgo"].get<double>() * 60000);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Bundle.h"
@@ -10,6 +12,8 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/URLContents.h"
 #include "support/FixtureServer.h"
+#include "FreePort.h"
+#include "LoopbackExchange.h"
 #include "HostDemo.h"
 
 namespace kelvo::testing {
@@ -146,6 +150,65 @@ TEST(DemoManifest, APhotoSearchFindsItsRecordsMessageAndItsAnswersPicture) {
   ASSERT_TRUE(file.ok()) << picture;
   ASSERT_GT(file->size(), 8u);
   EXPECT_EQ(std::string(file->begin() + 1, file->begin() + 4), "PNG");
+}
+
+// Sends a plain request to 127.0.0.1:`port` as soon as a connection is
+// taken there (trying again while none is) and answers the whole reply.
+std::string firstReplyAt(int port, const std::string& path) {
+  const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  // A generous limit: the server takes its port at once.
+  for (int attempt = 0; attempt < 60000; ++attempt) {
+    if (auto reply = host::exchangeAt(port, request)) return *reply;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return "never connected";
+}
+
+// The client's first requests go out the moment the demo's port is taken:
+// the demo serves only once every route is there, so the first request
+// after it starts is answered by its route, never as an unknown path.
+TEST(DemoServer, TheFirstRequestIsAnsweredByItsRoute) {
+  const int port = host::freePort();
+  ASSERT_GT(port, 0);
+  std::string reply;
+  std::thread client([&] { reply = firstReplyAt(port, "/mobile/myinfo.json"); });
+  auto started = host::startDemoServer(port, KELVO_DEMO_MANIFEST);
+  client.join();
+  ASSERT_TRUE(started.ok()) << started.error().description;
+  EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
+  EXPECT_EQ(reply.find("no route"), std::string::npos) << reply;
+  EXPECT_NE(reply.find("resultCode"), std::string::npos) << reply;
+}
+
+// The leaderboards' users show their faces, the podium's as well as the
+// rows': each picture a board names is a face (a drawn head, or the demo
+// account's own), never the faceless silhouettes, served in the sizes the
+// podium (_3) and the rows (_2) ask for.
+TEST(DemoServer, EveryLeaderboardUserHasAFaceItServes) {
+  auto started = host::startDemoServer(0, KELVO_DEMO_MANIFEST);
+  ASSERT_TRUE(started.ok()) << started.error().description;
+  auto& server = **started;
+  std::size_t users = 0;
+  // The boards' replies come in turn; each is asked for once.
+  for (int board = 0; board < 5; ++board) {
+    const Value reply = fetchJson(server.url("/mobile/qatop.json"));
+    for (const auto& user : reply["result"]["value"]["userInfo"]) {
+      ++users;
+      const std::string picture = user.value("upicUrl", "");
+      SCOPED_TRACE(user.value("uName", "") + " " + picture);
+      const bool face = picture.starts_with(server.baseUrl() + "/demo/art/head-") ||
+                        picture.starts_with(server.baseUrl() + "/demo/login/head");
+      EXPECT_TRUE(face);
+      for (const char* size : {"_3", "_2"}) {
+        const std::string sized = picture.substr(0, picture.rfind('.')) + size + ".png";
+        const auto served = URLContents::sendSynchronousRequest(sized, 10);
+        ASSERT_EQ(served.statusCode, 200) << sized;
+        ASSERT_GT(served.data.size(), 8u);
+        EXPECT_EQ(std::string(served.data.begin() + 1, served.data.begin() + 4), "PNG");
+      }
+    }
+  }
+  EXPECT_GT(users, 3u);
 }
 
 }  // namespace

@@ -5,12 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+
+#include "LoopbackExchange.h"
 
 #include "support/FixtureServer.h"
 #include "support/Reply.h"
@@ -23,21 +20,7 @@ namespace {
 std::string throughProxy(const std::string& request) {
   const std::string proxy = std::getenv("http_proxy");
   const int port = std::stoi(proxy.substr(proxy.rfind(':') + 1));
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ::close(s);
-    return "";
-  }
-  (void)!::send(s, request.data(), request.size(), MSG_NOSIGNAL);
-  std::string reply;
-  char buffer[4096];
-  for (ssize_t n; (n = ::recv(s, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, static_cast<std::size_t>(n));
-  ::close(s);
-  return reply;
+  return exchangeAt(port, request).value_or("");
 }
 
 std::string get(const std::string& url) {

@@ -338,6 +338,9 @@ TEST_F(RoadScript, ShowsWhatItsLinesExpectAndNothingBroken) {
   ASSERT_TRUE(offline.start().ok());
   std::mutex mutex;
   std::vector<std::string> unknown;
+  // The pictures posted where the road expects an upload, as they came: the
+  // server's records keep no large bodies.
+  std::vector<std::pair<testing::RecordedRequest, std::string>> posted;
   // The service's store in the sandbox, as the host keeps it: what the
   // launches before the road changed is there for the road.
   auto started = startDemoServer(
@@ -350,6 +353,15 @@ TEST_F(RoadScript, ShowsWhatItsLinesExpectAndNothingBroken) {
   ASSERT_TRUE(started.ok()) << started.error().description;
   auto server = std::move(*started);
   offline.forward(kDemoHostName, server->port());
+  server->observe([&](const testing::RecordedRequest& request) {
+    for (const auto& upload : expected->uploads) {
+      if (request.path != upload.request.path || request.method != upload.request.method) continue;
+      const auto* part = request.part("file");
+      std::lock_guard lock(mutex);
+      posted.emplace_back(request.kept(), part ? part->data : std::string());
+      return;
+    }
+  });
   if (options_.nativeDaily) {
     ASSERT_TRUE(serveNativeDailyPages(*server, KELVO_DEMO_MANIFEST).ok());
   }
@@ -395,11 +407,11 @@ TEST_F(RoadScript, ShowsWhatItsLinesExpectAndNothingBroken) {
   for (const auto& upload : expected->uploads) {
     std::vector<std::string> mismatches;
     bool shown = false;
-    for (const auto& received : server->requestsTo(upload.request.path)) {
-      if (received.method != upload.request.method) continue;
-      const auto* part = received.part("file");
-      const auto mismatch = part ? uploadMismatch(part->data, fromCheckout(upload.picture))
-                                 : std::optional<std::string>("no part \"file\"");
+    std::lock_guard lock(mutex);
+    for (const auto& [received, picture] : posted) {
+      if (received.path != upload.request.path || received.method != upload.request.method) continue;
+      const auto mismatch = received.part("file") ? uploadMismatch(picture, fromCheckout(upload.picture))
+                                                  : std::optional<std::string>("no part \"file\"");
       if (!mismatch) shown = true;
       else mismatches.push_back(*mismatch);
     }

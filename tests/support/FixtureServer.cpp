@@ -461,6 +461,7 @@ struct FixtureServer::Impl {
   // The largest request body kept; one above it is answered 413 and dropped.
   std::size_t bodyLimit = std::numeric_limits<std::size_t>::max();
   bool started = false;  // start() and stop() run on the owner's thread
+  bool bound = false;
   int backlog = 0;       // 0: httplib's own
   std::thread listener;
   std::atomic<bool> listenerEnded{false};
@@ -469,6 +470,9 @@ struct FixtureServer::Impl {
   mutable std::mutex routesMutex;
   std::map<std::pair<std::string, std::string>, std::shared_ptr<Route>> exactRoutes;  // guarded by routesMutex
   std::vector<PrefixRoute> prefixRoutes;  // guarded by routesMutex; latest first
+
+  mutable std::mutex observerMutex;
+  Observer observer;  // guarded by observerMutex
 
   mutable std::mutex recordsMutex;
   mutable std::condition_variable recordsChanged;
@@ -588,6 +592,8 @@ struct FixtureServer::Impl {
     }
     try {
       return handler(request);
+    } catch (const Reply& reply) {
+      return reply;
     } catch (const std::exception& e) {
       return Reply::json(Value{{"error", "handler failed"}, {"reason", e.what()}}, 500);
     }
@@ -626,7 +632,13 @@ struct FixtureServer::Impl {
     // sees this request may send the next one at once, and that one must not
     // take this one's reply.
     std::optional<Reply> listed = takeListedReply(request);
-    record(request);
+    {
+      std::lock_guard lock(observerMutex);
+      if (observer) observer(request);
+    }
+    // The handler gets the whole request; the record keeps only what stays
+    // small, or a run of uploads would hold every body it was sent.
+    record(request.kept());
     Reply reply = listed ? std::move(*listed) : replyFor(request);
     if (reply.delaySeconds > 0) {
       std::unique_lock lock(stopMutex);
@@ -716,7 +728,7 @@ FixtureServer::FixtureServer() : impl_(std::make_unique<Impl>()) {
 FixtureServer::~FixtureServer() { stop(); }
 
 void FixtureServer::keepConnectionsAlive(int idleSeconds, int backlog) {
-  if (impl_->started) throw Exception(kInternalInconsistencyException, "FixtureServer::keepConnectionsAlive after start");
+  if (impl_->started || impl_->bound) throw Exception(kInternalInconsistencyException, "FixtureServer::keepConnectionsAlive after start");
   impl_->server.set_keep_alive_max_count(std::numeric_limits<int>::max());
   impl_->server.set_keep_alive_timeout(idleSeconds);
   impl_->backlog = backlog;
@@ -727,16 +739,24 @@ void FixtureServer::keepConnectionsAlive(int idleSeconds, int backlog) {
 }
 
 void FixtureServer::limitBodies(std::size_t bytes) {
-  if (impl_->started) throw Exception(kInternalInconsistencyException, "FixtureServer::limitBodies after start");
+  if (impl_->started || impl_->bound) throw Exception(kInternalInconsistencyException, "FixtureServer::limitBodies after start");
   impl_->server.set_payload_max_length(bytes);
   impl_->bodyLimit = bytes;
 }
 
-Result<void> FixtureServer::start() { return start(0); }
+Result<void> FixtureServer::start() {
+  if (impl_->bound) return serve();
+  return start(0);
+}
 
 Result<void> FixtureServer::start(int wantedPort) {
-  if (impl_->started) throw Exception(kInternalInconsistencyException, "FixtureServer::start called twice");
-  impl_->started = true;
+  if (auto bound = bind(wantedPort); !bound) return bound;
+  return serve();
+}
+
+Result<void> FixtureServer::bind(int wantedPort) {
+  if (impl_->started || impl_->bound) throw Exception(kInternalInconsistencyException, "FixtureServer bound or started twice");
+  impl_->bound = true;
   int port = wantedPort;
   if (wantedPort == 0) {
     port = impl_->server.bind_to_any_port("127.0.0.1");
@@ -754,6 +774,13 @@ Result<void> FixtureServer::start(int wantedPort) {
       return makeError(kErrorDomain, kStartError, "cannot set the listen backlog on 127.0.0.1:" + std::to_string(port));
     }
   }
+  return {};
+}
+
+Result<void> FixtureServer::serve() {
+  if (impl_->started) throw Exception(kInternalInconsistencyException, "FixtureServer::start called twice");
+  impl_->started = true;
+  if (impl_->port <= 0) return makeError(kErrorDomain, kStartError, "cannot listen on 127.0.0.1");
   Impl* impl = impl_.get();
   impl_->listener = std::thread([impl] {
     impl->server.listen_after_bind();
@@ -770,7 +797,14 @@ Result<void> FixtureServer::start(int wantedPort) {
 }
 
 void FixtureServer::stop() {
-  if (!impl_->listener.joinable()) return;
+  if (!impl_->listener.joinable()) {
+    // Bound but never served: httplib only closes a socket it serves on.
+    if (impl_->bound && !impl_->started) {
+      if (const int listening = listeningSocket(impl_->port); listening >= 0) ::close(listening);
+      impl_->bound = false;
+    }
+    return;
+  }
   {
     std::lock_guard lock(impl_->stopMutex);
     impl_->stopped = true;
@@ -922,6 +956,11 @@ Result<void> FixtureServer::loadManifest(const std::string& path) {
     }
   }
   return {};
+}
+
+void FixtureServer::observe(Observer observer) {
+  std::lock_guard lock(impl_->observerMutex);
+  impl_->observer = std::move(observer);
 }
 
 std::vector<RecordedRequest> FixtureServer::requests() const {

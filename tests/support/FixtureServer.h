@@ -23,6 +23,9 @@ namespace kelvo::testing {
 class FixtureServer {
  public:
   // Runs on a server thread; may be called for several requests at once.
+  // A handler may end its request by throwing a Reply, which goes out as
+  // it stands (a check deep in a handler that refuses the request); any
+  // other exception is answered 500.
   using Handler = std::function<Reply(const RecordedRequest&)>;
 
   // The method of a route that answers every method.
@@ -43,20 +46,26 @@ class FixtureServer {
   FixtureServer(const FixtureServer&) = delete;
   FixtureServer& operator=(const FixtureServer&) = delete;
 
-  // Listens on 127.0.0.1 at a port the system picks and returns once
-  // connections are accepted. Routes may be added before or after.
-  // Requires: not started yet.
+  // Listens on 127.0.0.1 at a port the system picks (or the one bind()
+  // took) and returns once connections are accepted. Routes may be added
+  // before or after. Requires: not started yet.
   Result<void> start();
   // The same at `port` (0: one the system picks); a port in use is an error.
   Result<void> start(int port);
+  // Takes `port` (0: one the system picks) and listens there without
+  // serving yet: port() and baseUrl() are known, and a request that comes
+  // waits until start() (which then serves on this port) rather than
+  // meeting a server that has not all its routes. Before start(); a port
+  // in use is an error.
+  Result<void> bind(int port);
   // Keeps each connection open for further requests until it has been idle
   // `idleSeconds`, and lets `backlog` connections wait to be accepted and
   // as many be served at once.
-  // Before start(). Without it a connection carries one request (stop() then
+  // Before bind() and start(). Without it a connection carries one request (stop() then
   // never waits out an idle one) and the backlog is the server library's.
   void keepConnectionsAlive(int idleSeconds, int backlog);
   // Refuses a request whose body is longer than `bytes` with 413, unread and
-  // unrecorded. Before start(). Without it any body is taken whole.
+  // unrecorded. Before bind() and start(). Without it any body is taken whole.
   void limitBodies(std::size_t bytes);
   // Stops accepting, ends pending delays at once and waits for the requests
   // in progress to finish. Harmless when not running.
@@ -106,7 +115,15 @@ class FixtureServer {
   // On any error no route of the file is added.
   Result<void> loadManifest(const std::string& path);
 
-  // Every request received, in arrival order.
+  // Told of each request whole, its body included, on a server thread as it
+  // arrives and before it is answered: what the records drop of a large
+  // body (see RecordedRequest::kept) can be looked at here. Replaces the
+  // observer before; nullptr removes it.
+  using Observer = std::function<void(const RecordedRequest&)>;
+  void observe(Observer observer);
+
+  // Every request received, in arrival order, as RecordedRequest::kept()
+  // keeps it.
   std::vector<RecordedRequest> requests() const;
   // Those whose path is `path`, in arrival order.
   std::vector<RecordedRequest> requestsTo(std::string_view path) const;
@@ -119,6 +136,9 @@ class FixtureServer {
   void clearRecords();
 
  private:
+  // Serves on the bound port.
+  Result<void> serve();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Digest.h"
 #include "platform/foundation/Json.h"
 #include "support/TestSandbox.h"
 
@@ -341,6 +342,74 @@ TEST(FixtureServer, RecordsMultipartPartsByteForByte) {
   EXPECT_THAT(request->header("Content-Type").value_or(""), ::testing::StartsWith("multipart/form-data; boundary="));
 }
 
+// A run of uploads must not hold every body it was sent: the handler and
+// the observer get a large request whole, the record keeps its fields,
+// sizes and digests but not its bytes.
+TEST(FixtureServer, KeepsNoLargeBodyInItsRecordsWhileHandlersGetItWhole) {
+  FixtureServer server;
+  std::string handled;
+  std::size_t observed = 0;
+  server.route("POST", "/upload", [&](const RecordedRequest& request) {
+    if (const auto* part = request.part("image")) handled = part->data;
+    return Reply::json(Value{{"errNo", 0}});
+  });
+  server.observe([&](const RecordedRequest& request) { observed = request.body.size(); });
+  ASSERT_TRUE(server.start());
+  const std::string image(1 << 20, '\xab');
+  ASSERT_EQ(perform(server.url("/upload?kind=photo"), Call().withMethod("POST").withMime([&](CURL* curl) {
+              curl_mime* mime = curl_mime_init(curl);
+              curl_mimepart* part = curl_mime_addpart(mime);
+              curl_mime_name(part, "token");
+              curl_mime_data(part, "t 1", CURL_ZERO_TERMINATED);
+              part = curl_mime_addpart(mime);
+              curl_mime_name(part, "image");
+              curl_mime_filename(part, "photo.jpg");
+              curl_mime_data(part, image.data(), image.size());
+              return mime;
+            })).code,
+            CURLE_OK);
+
+  EXPECT_EQ(handled, image);
+  EXPECT_GT(observed, image.size());
+  const auto request = server.lastRequest();
+  ASSERT_TRUE(request);
+  EXPECT_FALSE(request->bodyKept);
+  EXPECT_EQ(request->body, "");
+  EXPECT_EQ(request->bodySize, observed);
+  EXPECT_EQ(request->bodyDigest.size(), 64u);
+  EXPECT_EQ(request->queryParam("kind"), "photo");
+  ASSERT_EQ(request->parts.size(), 2u);
+  EXPECT_EQ(request->parts[0].data, "t 1");
+  EXPECT_EQ(request->parts[1].filename, "photo.jpg");
+  EXPECT_EQ(request->parts[1].data, "");
+  EXPECT_EQ(request->parts[1].size, image.size());
+  EXPECT_EQ(request->parts[1].digest, Digest::sha256Hex(std::string_view(image)));
+}
+
+// Of a large form, the short values stay readable and the long one is
+// dropped; a body at the limit is kept whole.
+TEST(FixtureServer, KeepsTheShortFieldsOfALargeFormAndAWholeBodyAtTheLimit) {
+  FixtureServer server;
+  server.route("POST", "/form", Reply::text("ok"));
+  ASSERT_TRUE(server.start());
+  const std::string large = "a=1&picture=" + std::string(RecordedRequest::kKeptBodyBytes, 'p') + "&b=2";
+  const std::string atLimit = "c=" + std::string(RecordedRequest::kKeptBodyBytes - 2, 'q');
+  for (const auto& body : {large, atLimit}) {
+    ASSERT_EQ(perform(server.url("/form"), Call()
+                                               .withMethod("POST")
+                                               .withHeaders({"Content-Type: application/x-www-form-urlencoded"})
+                                               .withBody(body))
+                  .status,
+              200);
+  }
+  const auto records = server.requests();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_THAT(records[0].formFields, ElementsAre(Pair("a", "1"), Pair("picture", ""), Pair("b", "2")));
+  EXPECT_EQ(records[0].bodySize, large.size());
+  EXPECT_TRUE(records[1].bodyKept);
+  EXPECT_EQ(records[1].body, atLimit);
+}
+
 TEST(FixtureServer, RecordsEncodedRequestBodyUndecoded) {
   FixtureServer server;
   ASSERT_TRUE(server.start());
@@ -431,6 +500,7 @@ TEST(FixtureServer, HandlerAnswersFromTheRecordedRequest) {
     return Reply::text(request.formField("q").value_or("none") + "|" + request.cookie("sid").value_or("none"));
   });
   server.route("GET", "/throws", [](const RecordedRequest&) -> Reply { throw std::runtime_error("broken fixture"); });
+  server.route("GET", "/refuses", [](const RecordedRequest&) -> Reply { throw Reply::text("refused", "text/plain", 403); });
 
   Exchange echo = perform(server.url("/echo"),
                           Call()
@@ -438,12 +508,16 @@ TEST(FixtureServer, HandlerAnswersFromTheRecordedRequest) {
                               .withBody("q=%E9%A2%98")
                               .withHeaders({"Content-Type: application/x-www-form-urlencoded", "Cookie: sid=42"}));
   Exchange thrown = perform(server.url("/throws"));
+  Exchange refused = perform(server.url("/refuses"));
 
   ASSERT_EQ(echo.code, CURLE_OK);
   EXPECT_EQ(echo.body, "题|42");
   ASSERT_EQ(thrown.code, CURLE_OK);
   EXPECT_EQ(thrown.status, 500);
   EXPECT_NE(thrown.body.find("broken fixture"), std::string::npos);
+  // A thrown reply goes out as it stands.
+  EXPECT_EQ(refused.status, 403);
+  EXPECT_EQ(refused.body, "refused");
 }
 
 TEST(FixtureServer, GzipsOnlyRoutesThatAskForIt) {

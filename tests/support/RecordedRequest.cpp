@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/foundation/Digest.h"
+
 namespace kelvo::testing {
 namespace {
 
@@ -177,6 +179,8 @@ std::vector<RecordedRequest::Part> parseMultipart(std::string_view body, std::st
     std::size_t dataEnd = body.find(nextDelimiter, dataStart);
     if (dataEnd == std::string_view::npos) break;
     part.data = body.substr(dataStart, dataEnd - dataStart);
+    part.size = part.data.size();
+    part.digest = Digest::sha256Hex(std::string_view(part.data));
     parts.push_back(std::move(part));
     pos = dataEnd + nextDelimiter.size();
   }
@@ -217,6 +221,8 @@ RecordedRequest RecordedRequest::parse(std::string method, std::string target, P
   request.queryParams = parseFormPairs(request.query);
   request.headers = std::move(headers);
   request.body = std::move(body);
+  request.bodySize = request.body.size();
+  request.bodyDigest = Digest::sha256Hex(std::string_view(request.body));
 
   for (const auto& [name, value] : request.headers) {
     if (equalsIgnoringCase(name, "Cookie")) appendCookies(value, request.cookies);
@@ -233,6 +239,30 @@ RecordedRequest RecordedRequest::parse(std::string method, std::string target, P
     }
   }
   return request;
+}
+
+RecordedRequest RecordedRequest::kept() const {
+  if (body.size() <= kKeptBodyBytes) return *this;
+  RecordedRequest record;
+  record.method = method;
+  record.target = target;
+  record.path = path;
+  record.query = query;
+  record.queryParams = queryParams;
+  record.headers = headers;
+  record.cookies = cookies;
+  record.bodyKept = false;
+  record.bodySize = bodySize;
+  record.bodyDigest = bodyDigest;
+  for (const auto& [name, value] : formFields) {
+    record.formFields.emplace_back(name, value.size() <= kKeptFieldBytes ? value : std::string());
+  }
+  for (const auto& part : parts) {
+    Part keptPart{part.name, part.filename, part.contentType, {}, part.size, part.digest};
+    if (part.data.size() <= kKeptFieldBytes) keptPart.data = part.data;
+    record.parts.push_back(std::move(keptPart));
+  }
+  return record;
 }
 
 }  // namespace kelvo::testing

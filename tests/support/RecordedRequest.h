@@ -1,9 +1,11 @@
 // One request as the loopback fixture server received it, with its query,
 // cookies, URL-form fields and multipart parts already taken apart. A plain
 // value: the server records a copy of each and hands out copies, so tests
-// read them on any thread.
+// read them on any thread. What the server keeps of a large body is
+// bounded (see kept()): a long run of uploads holds no bodies.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +21,15 @@ struct RecordedRequest {
     std::string name;
     std::string filename;     // empty when the part names no file
     std::string contentType;  // empty when the part has none
-    std::string data;         // the part's bytes exactly
+    std::string data;         // the part's bytes exactly; empty when not kept
+    std::size_t size = 0;     // the length of the part's bytes, kept or not
+    std::string digest;       // their lower-case hex SHA-256, kept or not
   };
+
+  // A body this long or shorter is kept whole in a record.
+  static constexpr std::size_t kKeptBodyBytes = 64 * 1024;
+  // Of a longer body, each part and form value this long or shorter is kept.
+  static constexpr std::size_t kKeptFieldBytes = 4 * 1024;
 
   std::string method;
   // The request target as on the request line: path and query, still escaped.
@@ -38,7 +47,12 @@ struct RecordedRequest {
   Pairs cookies;
   // The body bytes as sent, after chunked transfer coding is undone and
   // before any Content-Encoding is: a gzip-encoded body stays compressed.
+  // Empty in a record that did not keep it (bodyKept).
   std::string body;
+  bool bodyKept = true;
+  // The body's length and its lower-case hex SHA-256, kept or not.
+  std::size_t bodySize = 0;
+  std::string bodyDigest;
   // For an application/x-www-form-urlencoded body: its fields decoded like
   // `queryParams`, in order.
   Pairs formFields;
@@ -58,6 +72,12 @@ struct RecordedRequest {
 
   // A record of a request, parsing target, cookies and body as above.
   static RecordedRequest parse(std::string method, std::string target, Pairs headers, std::string body);
+
+  // What a server keeps of this request for the rest of its run: all of it
+  // when the body is at most kKeptBodyBytes; else everything but the body
+  // and the parts' bytes and form values longer than kKeptFieldBytes, which
+  // are left empty (sizes and digests stay).
+  RecordedRequest kept() const;
 };
 
 }  // namespace kelvo::testing

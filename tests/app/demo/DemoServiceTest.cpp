@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "DemoAccounts.h"
+#include "DemoRecords.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
@@ -72,13 +74,14 @@ class DemoServiceTest : public ::testing::Test {
     auto started = DemoService::start(server_, "", data_);
     ASSERT_TRUE(started.ok()) << started.error().description;
     service_ = std::move(*started);
+    demoSession_ = sessionOf("20817");
   }
   void TearDown() override { server_.stop(); }
 
   // One request through real HTTP: the values go in the query of a GET and
   // in a form body otherwise; `file`, when given, goes as the multipart part
   // "file" with the values as text parts; `cookie`, when not empty, is sent
-  // as the Cookie header.
+  // as the Cookie header, else the demo user's session (kLoggedOut: none).
   Exchange send(const std::string& method, const std::string& path, const Params& params,
                 const std::string* file = nullptr, const std::string& cookie = "") {
     CURL* curl = curl_easy_init();
@@ -95,7 +98,8 @@ class DemoServiceTest : public ::testing::Test {
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendTo);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange.body);
-    if (!cookie.empty()) curl_easy_setopt(curl, CURLOPT_COOKIE, cookie.c_str());
+    const std::string& sent = cookie.empty() ? demoSession_ : cookie;
+    if (sent != kLoggedOut) curl_easy_setopt(curl, CURLOPT_COOKIE, sent.c_str());
     curl_mime* mime = nullptr;
     if (file) {
       mime = curl_mime_init(curl);
@@ -120,6 +124,12 @@ class DemoServiceTest : public ::testing::Test {
     return exchange;
   }
 
+  // The Cookie header of a fresh session of `userId`.
+  std::string sessionOf(const std::string& userId) {
+    return std::string(DemoContext::kSessionCookie) + "=" + openSession(service_->store(), userId);
+  }
+  static constexpr const char* kLoggedOut = "logged out";
+
   // The reply body as JSON (null when it is not).
   Value call(const std::string& method, const std::string& path, const Params& params,
              const std::string& cookie = "") {
@@ -142,6 +152,7 @@ class DemoServiceTest : public ::testing::Test {
   std::string data_;
   testing::FixtureServer server_;
   std::unique_ptr<DemoService> service_;
+  std::string demoSession_;
 };
 
 TEST_F(DemoServiceTest, AskingTakesTheRewardFromTheBalanceAndTheQuestionOpensAsItself) {
@@ -433,7 +444,7 @@ TEST_F(DemoServiceTest, AnAnswerPostedLeadsItsAnswerersListWithItsQuestion) {
   EXPECT_EQ(entry["course"], 1);
 
   // Another user's answers are his alone, paged as asked.
-  ASSERT_EQ(codeOf(call("POST", "/mobile/aa.json", {{"qid", "100"}, {"content", "再答"}}, "KELVO_SESSION=demo-session-d5")), 0);
+  ASSERT_EQ(codeOf(call("POST", "/mobile/aa.json", {{"qid", "100"}, {"content", "再答"}}, sessionOf("d5"))), 0);
   const auto theirs = [&](Params params) {
     params.emplace_back("userIdString", "d5");
     return idsAt(call("GET", "/mobile/onesDaAn.json", params), "daAns", "aId");
@@ -448,7 +459,7 @@ TEST_F(DemoServiceTest, AnAnswerPostedLeadsItsAnswerersListWithItsQuestion) {
 }
 
 TEST_F(DemoServiceTest, ARequestActsForTheUserItsSessionNames) {
-  const std::string asD5 = "KELVO_SESSION=demo-session-d5";
+  const std::string asD5 = sessionOf("d5");
   // d5 has no Pibbet to offer; the demo user's 30 stay.
   EXPECT_EQ(codeOf(call("POST", "/mobile/addWenTi.json", {{"content", "a"}, {"adwardPibbet", "5"}}, asD5)), 2);
   const Value asked = call("POST", "/mobile/addWenTi.json", {{"content", "勾股定理"}}, asD5);
@@ -464,8 +475,9 @@ TEST_F(DemoServiceTest, ARequestActsForTheUserItsSessionNames) {
   // Each one's answers are his own.
   EXPECT_EQ(idsAt(call("GET", "/mobile/myAnswer4a4.json", {}, asD5), "daAns", "aId"), (std::vector<std::string>{"900"}));
   EXPECT_EQ(valueOf(call("GET", "/mobile/myAnswer4a4.json", {}))["daAns"][0]["content"], "a²+b²=c²");
-  // A session that names no one is the demo user's.
-  EXPECT_EQ(codeOf(call("POST", "/mobile/aqex.json", {{"qid", question}, {"content", "x"}}, "KELVO_SESSION=demo-session-")), 2);
+  // A session nobody opened is no one's.
+  EXPECT_EQ(codeOf(call("POST", "/mobile/aqex.json", {{"qid", question}, {"content", "x"}}, "KELVO_SESSION=demo-session-d5")),
+            kRefusedCode);
 }
 
 TEST_F(DemoServiceTest, AVoiceAnswerCarriesTheUploadedFileAndItsSeconds) {
@@ -509,7 +521,7 @@ TEST_F(DemoServiceTest, AnUploadedAvatarBecomesTheUsersOwnAndIsServedBack) {
   EXPECT_EQ(valueOf(call("GET", "/mobile/myinfo.json", {}))["upicUrl"], url);
   EXPECT_EQ(send("GET", url.substr(server_.baseUrl().size()), {}).body, picture);
   // Only the user whose session sent it.
-  EXPECT_NE(valueOf(call("GET", "/mobile/myinfo.json", {}, "KELVO_SESSION=demo-session-d5"))["upicUrl"], url);
+  EXPECT_NE(valueOf(call("GET", "/mobile/myinfo.json", {}, sessionOf("d5")))["upicUrl"], url);
 }
 
 TEST_F(DemoServiceTest, TheDiscussionIsOfTheAnswerOpenedAndTakesFollowUpsFromItsTwoSides) {
@@ -723,7 +735,7 @@ TEST_F(DemoServiceTest, ABankQuestionIsCollectedOnceUntilTakenBack) {
   EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "S30125"}})), 0);
   EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "S30125"}})), -529);
   // Another user's collection is his own.
-  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "S30125"}}, "KELVO_SESSION=demo-session-d5")), 0);
+  EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "S30125"}}, sessionOf("d5"))), 0);
   EXPECT_EQ(codeOf(call("GET", "/mobile/delMark.json", {{"sysQaId", "S30125"}})), 0);
   EXPECT_EQ(codeOf(call("GET", "/mobile/addMark.json", {{"sysQaId", "S30125"}})), 0);
   EXPECT_NE(codeOf(call("GET", "/mobile/addMark.json", {})), 0);

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include "DemoAccounts.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "support/TestSandbox.h"
@@ -55,15 +56,26 @@ void DemoSite::open(const std::string& dataDir, const AddRoutes& addRoutes) {
   EXPECT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error().description);
   store_ = opened.ok() ? std::move(*opened) : nullptr;
   EXPECT_TRUE(server_.start().ok());
-  context_ = DemoContext{server_.baseUrl(), "20817"};
-  if (store_) addRoutes(server_, *store_, context_);
+  context_ = DemoContext{server_.baseUrl(), "20817", store_.get()};
+  if (store_) {
+    addRoutes(server_, *store_, context_);
+    demoSession_ = sessionOf("20817");
+  }
+}
+
+std::string DemoSite::sessionOf(const std::string& userId) {
+  return std::string(DemoContext::kSessionCookie) + "=" + openSession(*store_, userId);
 }
 
 DemoSite::~DemoSite() { server_.stop(); }
 
-Answer DemoSite::get(const std::string& path, const Params& params) const { return send("GET", path, params, ""); }
+Answer DemoSite::get(const std::string& path, const Params& params) const {
+  return send("GET", path, params, demoSession_);
+}
 
-Answer DemoSite::post(const std::string& path, const Params& params) const { return send("POST", path, params, ""); }
+Answer DemoSite::post(const std::string& path, const Params& params) const {
+  return send("POST", path, params, demoSession_);
+}
 
 Answer DemoSite::getWithCookie(const std::string& path, const Params& params, const std::string& cookie) const {
   return send("GET", path, params, cookie);
@@ -80,6 +92,9 @@ Answer DemoSite::send(const std::string& method, const std::string& path, const 
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+  std::string headers;
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
   if (method == "POST") curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, form.c_str());
   if (!cookie.empty()) curl_easy_setopt(curl, CURLOPT_COOKIE, cookie.c_str());
   const CURLcode sent = curl_easy_perform(curl);
@@ -89,6 +104,11 @@ Answer DemoSite::send(const std::string& method, const std::string& path, const 
   curl_easy_cleanup(curl);
   answer.status = static_cast<int>(status);
   answer.json = Value::parse(answer.body, nullptr, false);
+  const std::string named = std::string("Set-Cookie: ") + DemoContext::kSessionCookie + "=";
+  if (const auto at = headers.find(named); at != std::string::npos) {
+    const auto start = at + std::string("Set-Cookie: ").size();
+    answer.session = headers.substr(start, headers.find(';', start) - start);
+  }
   return answer;
 }
 

@@ -1,7 +1,8 @@
 // A demo service domain under test: a loopback server with the domain's
 // routes over a store in memory, filled from the records a test gives, and
 // a plain HTTP client that calls it as the client does (a GET with a query,
-// a POST with a form body). Held by one test; its server stops first.
+// a POST with a form body), logged in as the demo user unless a test sends
+// a cookie of its own. Held by one test; its server stops first.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,9 @@ struct Answer {
   int status = 0;
   std::string body;
   Value json;
+  // The Cookie header that sends the session a login's reply set
+  // ("KELVO_SESSION=..."); empty when it set none.
+  std::string session;
 
   long code() const;  // "result.resultCode.code"; -99999 when absent
   const Value& value() const;  // "result.value"; null when absent
@@ -40,10 +44,16 @@ class DemoSite {
   DemoSite(const std::string& dataDir, const AddRoutes& addRoutes);
   ~DemoSite();
 
+  // As the demo user.
   Answer get(const std::string& path, const Params& params = {}) const;
   Answer post(const std::string& path, const Params& params) const;
-  // A GET carrying a Cookie header.
+  // A GET carrying exactly the Cookie header `cookie` (none when empty: a
+  // logged-out client).
   Answer getWithCookie(const std::string& path, const Params& params, const std::string& cookie) const;
+  // The Cookie header of a fresh session of `userId`.
+  std::string sessionOf(const std::string& userId);
+  // The Cookie header get() and post() send: the demo user's session.
+  const std::string& demoSession() const { return demoSession_; }
 
   DemoStore& store() { return *store_; }
   const DemoContext& context() const { return context_; }
@@ -58,6 +68,7 @@ class DemoSite {
   kelvo::testing::FixtureServer server_;
   std::unique_ptr<DemoStore> store_;
   DemoContext context_;
+  std::string demoSession_;
 };
 
 }  // namespace kelvo::demo::sitetest

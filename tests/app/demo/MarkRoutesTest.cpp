@@ -52,7 +52,7 @@ TEST_F(MarkRoutes, TheCollectedListIsWhatTheUserCollectedLatestFirstAndPaged) {
   EXPECT_EQ(collected(), (std::vector<std::string>{"S2", "S1"}));
   // The other user's list is his own.
   const auto his = site.getWithCookie("/mobile/showBookMark.json", {{"offset", "0"}, {"limit", "20"}},
-                                      "KELVO_SESSION=demo-session-d1");
+                                      site.sessionOf("d1"));
   EXPECT_EQ(listed(his), (std::vector<std::string>{"S2"}));
 }
 

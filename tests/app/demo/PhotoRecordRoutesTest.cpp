@@ -10,22 +10,26 @@
 namespace kelvo::demo::sitetest {
 namespace {
 
-constexpr const char* kOtherUser = "KELVO_SESSION=demo-session-d1";
+// Who sends a request: the demo user, or a client nobody logged in on.
+constexpr const char* kMe = "demo user";
+constexpr const char* kLoggedOut = "";
 
 class PhotoRecordRoutes : public ::testing::Test {
  protected:
-  // A record of the photo at `picture`, made by the user of `cookie` (the
-  // demo user without one).
-  std::string makeRecord(const std::string& picture, const std::string& cookie = "") {
-    const auto reply = site.getWithCookie("/mobile/addprecord.json", {{"imgUrl", site.server().url(picture)}}, cookie);
+  // The Cookie header `cookie` stands for.
+  std::string cookieOf(const std::string& cookie) { return cookie == kMe ? site.demoSession() : cookie; }
+  // A record of the photo at `picture`, made by the user of `cookie`.
+  std::string makeRecord(const std::string& picture, const std::string& cookie = kMe) {
+    const auto reply =
+        site.getWithCookie("/mobile/addprecord.json", {{"imgUrl", site.server().url(picture)}}, cookieOf(cookie));
     EXPECT_EQ(reply.code(), 0) << reply.body;
     return reply.value().value("photographRecordId", "");
   }
   // The record ids of one poll, as the client makes it.
-  std::vector<std::string> poll(const std::string& cookie = "", const std::string& recordIds = "") {
+  std::vector<std::string> poll(const std::string& cookie = kMe, const std::string& recordIds = "") {
     Params params{{"offset", "0"}, {"limit", "32767"}};
     if (!recordIds.empty()) params.emplace_back("recordIds", recordIds);
-    const auto reply = site.getWithCookie("/mobile/pmsgs.json", params, cookie);
+    const auto reply = site.getWithCookie("/mobile/pmsgs.json", params, cookieOf(cookie));
     EXPECT_EQ(reply.code(), 0) << reply.body;
     std::vector<std::string> ids;
     for (const auto& message : reply.value()["msgs"]) ids.push_back(message.value("recordId", ""));
@@ -33,6 +37,7 @@ class PhotoRecordRoutes : public ::testing::Test {
   }
   using Ids = std::vector<std::string>;
   DemoSite site{Value::object(), addPhotoRecordRoutes};
+  const std::string otherUser = site.sessionOf("d1");
 };
 
 TEST_F(PhotoRecordRoutes, ARecordsMessageComesWithTheSecondPollAndStaysUntilClosed) {
@@ -82,26 +87,27 @@ TEST_F(PhotoRecordRoutes, EachWayOfClosingARecordKeepsItOutOfLaterPolls) {
 }
 
 TEST_F(PhotoRecordRoutes, AnotherUsersRecordsAreNeitherListedNorClosed) {
-  const std::string his = makeRecord("/demo/uploads/his.jpg", kOtherUser);
+  const std::string his = makeRecord("/demo/uploads/his.jpg", otherUser);
   const std::string mine = makeRecord("/demo/uploads/mine.jpg");
-  poll(kOtherUser);
+  poll(otherUser);
   poll();
   EXPECT_EQ(poll(), Ids{mine});
-  EXPECT_EQ(poll("", his), Ids{}) << "naming his record does not list it";
+  EXPECT_EQ(poll(kMe, his), Ids{}) << "naming his record does not list it";
   EXPECT_NE(site.post("/mobile/adpocr.json", {{"recordId", his}, {"satisfy", "2"}}).code(), 0);
-  EXPECT_EQ(poll(kOtherUser), Ids{his});
+  EXPECT_EQ(poll(otherUser), Ids{his});
 }
 
 TEST_F(PhotoRecordRoutes, ALoggedOutSearchsRecordsAreListedByIdThenBecomeTheUsersWhoLogsIn) {
-  const std::string waiting = makeRecord("/demo/uploads/a.jpg");
-  const std::string other = makeRecord("/demo/uploads/b.jpg");
-  poll("", waiting + "," + other);
-  EXPECT_EQ(poll("", waiting), Ids{waiting}) << "only the records the device names";
+  const std::string waiting = makeRecord("/demo/uploads/a.jpg", kLoggedOut);
+  const std::string other = makeRecord("/demo/uploads/b.jpg", kLoggedOut);
+  poll(kLoggedOut, waiting + "," + other);
+  EXPECT_EQ(poll(kLoggedOut, waiting), Ids{waiting}) << "only the records the device names";
 
-  const auto bound = site.getWithCookie("/mobile/ploginupd.json", {{"recordIds", waiting}}, kOtherUser);
+  const auto bound = site.getWithCookie("/mobile/ploginupd.json", {{"recordIds", waiting}}, otherUser);
   ASSERT_EQ(bound.code(), 0) << bound.body;
-  EXPECT_EQ(poll(kOtherUser), Ids{waiting});
-  EXPECT_EQ(poll(), Ids{other});
+  EXPECT_EQ(poll(otherUser), Ids{waiting});
+  EXPECT_EQ(poll(kLoggedOut, waiting + "," + other), Ids{other});
+  EXPECT_EQ(poll(), Ids{}) << "none was the demo user's";
 }
 
 TEST_F(PhotoRecordRoutes, BadRequestsAreRefusedAndChangeNothing) {

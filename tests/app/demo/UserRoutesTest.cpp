@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoAccounts.h"
 #include "DemoRecords.h"
 #include "DemoRoutes.h"
 #include "DemoSite.h"
@@ -37,11 +38,9 @@ TEST_F(UserRoutes, APhoneRegistrationLogsInAsTheNewUserWithTheNameGiven) {
   ASSERT_EQ(login.code(), 0);
   const std::string id = login.value()["uid"].get<std::string>();
   EXPECT_NE(id, "20817");
-  const auto me = site.getWithCookie("/mobile/myinfo.json", {}, "KELVO_SESSION=demo-session-" + id);
+  const auto me = site.getWithCookie("/mobile/myinfo.json", {}, login.session);
   EXPECT_EQ(me.value()["uName"], "小明同学");
   EXPECT_EQ(me.value()["talletId"], account);
-  // A session from before sessions named their user is the demo user's.
-  EXPECT_EQ(site.getWithCookie("/mobile/myinfo.json", {}, "KELVO_SESSION=demo-session").value()["uName"], "小明");
 }
 
 TEST_F(UserRoutes, ARegistrationThatCannotBeIsRefusedAndAddsNoOne) {
@@ -171,7 +170,7 @@ TEST_F(UserRoutes, AnAccountNumberRegistrationLogsInWithItsPasswordOnly) {
   const auto login = site.post("/mobile/login.json", {{"account", account}, {"pwd", "digest-1"}});
   ASSERT_EQ(login.code(), 0);
   const std::string id = login.value()["uid"].get<std::string>();
-  EXPECT_EQ(site.getWithCookie("/mobile/myinfo.json", {}, "KELVO_SESSION=demo-session-" + id).value()["uName"], "kelvo");
+  EXPECT_EQ(site.getWithCookie("/mobile/myinfo.json", {}, login.session).value()["uName"], "kelvo");
 
   struct Row {
     const char* name;
@@ -190,7 +189,7 @@ TEST_F(UserRoutes, AnAccountNumberRegistrationLogsInWithItsPasswordOnly) {
 
 TEST_F(UserRoutes, AChangedPasswordIsTheOneThatLogsIn) {
   auto me = *site.store().get("user", "20817");
-  me["pwd"] = "old-digest";
+  setPassword(me, "old-digest");
   site.store().put("user", "20817", me);
   const auto refused = site.post("/modifyPassWord", {{"talletId", "90012345678"}, {"oldPsd", "wrong"}, {"newPsd", "new-digest"}});
   EXPECT_NE(refused.json["resultCode"]["code"], 0) << refused.body;
@@ -212,6 +211,72 @@ TEST_F(UserRoutes, AnInvitationCodeIsTakenOncePerAccountAndNeverOnesOwn) {
   EXPECT_NE(again.code(), 0);
   EXPECT_EQ(again.json["result"]["resultCode"]["detail"], "你已经填写过邀请码了");
   EXPECT_EQ(site.store().get("user", "20817")->value("invitedBy", ""), "12345");
+}
+
+// A session is a token drawn at login; nothing else, a guess at one least
+// of all, names a user, and a request without one is answered as a
+// logged-out client is, changing nothing.
+TEST_F(UserRoutes, OnlyASessionALoginOpenedNamesTheUser) {
+  const auto first = site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", "x"}});
+  const auto second = site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", "x"}});
+  ASSERT_EQ(first.code(), 0);
+  ASSERT_FALSE(first.session.empty());
+  EXPECT_NE(first.session, second.session);
+  EXPECT_EQ(first.session.find("20817"), std::string::npos) << first.session;
+  EXPECT_EQ(site.getWithCookie("/mobile/myinfo.json", {}, first.session).value()["uName"], "小明");
+
+  const std::string tampered = "KELVO_SESSION=" + first.session.substr(first.session.find('=') + 2);
+  for (const std::string& cookie : {std::string(), std::string("KELVO_SESSION=demo-session-20817"),
+                                    std::string("KELVO_SESSION=20817"), tampered}) {
+    SCOPED_TRACE(cookie);
+    const auto me = site.getWithCookie("/mobile/myinfo.json", {}, cookie);
+    EXPECT_EQ(me.code(), kRefusedCode) << me.body;
+    EXPECT_EQ(me.json["result"]["resultCode"]["detail"], "请先登录");
+    const auto invited = site.getWithCookie("/mobile/adinvinfo.json", {{"inviteCode", "12345"}}, cookie);
+    EXPECT_EQ(invited.json["result"]["resultCode"]["detail"], "请先登录");
+  }
+  EXPECT_FALSE(site.store().get("user", "20817")->contains("invitedBy"));
+}
+
+// The store keeps a password only salted and stretched: an older record
+// (the digest as the client sent it) is turned so on opening, still logs
+// in with that digest, and what the store now holds logs no one in.
+TEST(UserPasswords, AreKeptSaltedAndWhatTheStoreHoldsLogsNoOneIn) {
+  const std::string digest = "fe01ce2a7fbac8fafaed7c982a04e229";
+  DemoSite site{Value{{"user",
+                       {{{"id", "20817"}, {"uName", "小明"}, {"talletId", 90012345678}, {"pwd", digest}},
+                        {{"id", "301"}, {"uName", "小红"}, {"talletId", 90012345679}, {"pwd", digest}}}}},
+                addUserRoutes};
+  const auto me = *site.store().get("user", "20817");
+  const auto her = *site.store().get("user", "301");
+  EXPECT_FALSE(me.contains("pwd"));
+  EXPECT_NE(me.value("pwdHash", ""), "");
+  EXPECT_NE(me.value("pwdHash", ""), digest);
+  EXPECT_NE(me.value("pwdHash", ""), her.value("pwdHash", "")) << "each password has a salt of its own";
+  EXPECT_EQ(site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", digest}}).code(), 0);
+  for (const auto& held : {me.value("pwdHash", ""), me.value("pwdSalt", "")}) {
+    EXPECT_NE(site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", held}}).code(), 0);
+  }
+  // The older login's details, by account and password, answer only to both.
+  EXPECT_EQ(site.getWithCookie("/mobile/myinfo.json", {{"account", "90012345679"}, {"pwd", digest}}, "").value()["uName"],
+            "小红");
+  EXPECT_EQ(site.getWithCookie("/mobile/myinfo.json", {{"account", "90012345679"}, {"pwd", "x"}}, "").code(),
+            kRefusedCode);
+}
+
+// "My questions" and "my answers" count what their lists hold, whatever
+// the user asks.
+TEST(UserCounts, AreOfTheQuestionsAndAnswersTheUserPosted) {
+  DemoSite site{std::string(KELVO_DEMO_STARTING_DATA),
+                [](kelvo::testing::FixtureServer& server, DemoStore& store, const DemoContext& context) {
+                  addUserRoutes(server, store, context);
+                  addQuestionRoutes(server, store, context);
+                }};
+  const auto before = site.get("/mobile/myinfo.json").value();
+  EXPECT_EQ(before["wenTiNums"], 11);
+  EXPECT_EQ(before["daAnNums"], 2);
+  ASSERT_EQ(site.post("/mobile/addWenTi.json", {{"content", "勾股定理怎么用？"}, {"grade", "3"}, {"course", "2"}}).code(), 0);
+  EXPECT_EQ(site.get("/mobile/myinfo.json").value()["wenTiNums"], 12);
 }
 
 // 20817 follows 301; 302 follows 20817 and 301.
