@@ -29,14 +29,18 @@
 #include "messages/cells/ReplyNormalCell.h"
 #include "messages/cells/SystemMsgCell.h"
 #include "discussion/screen/TeacherInfoViewController.h"
+#include "photosearch/ask/ChooseView.h"
 #include "photosearch/ask/QuestionViewController.h"
+#include "photosearch/bank/SubjectCorrectViewController.h"
 #include "photosearch/search/SearchHistoryViewCell.h"
 #include "photosearch/search/SearchInputCompositionLabelsView.h"
 #include "photosearch/search/SearchInputViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MethodHooks.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/ServerConfig.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIRotationGestureRecognizer.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
@@ -404,7 +408,7 @@ TEST_F(ScreenActionHooks, ARuleOnAGestureActionSeesItsTap) {
       {"DailyDetailViewController", "handleReload:",
        [] {
          auto screen = std::dynamic_pointer_cast<DailyDetailViewController>(ScreenTable::create(
-             "DailyDetailViewController", "initWithDailyId:", {Value(std::int64_t{42})}));
+             "DailyDetailViewController", "initWithDailyId:", ScreenTable::Arguments{std::int64_t{42}}));
          EXPECT_NE(screen, nullptr);
          if (!screen || !screen->view()) return Tappable{};
          return Tappable{screen, nullptr, lastRecognizer(screen->reloadView)};
@@ -420,10 +424,13 @@ TEST_F(ScreenActionHooks, ARuleOnAGestureActionSeesItsTap) {
        [] {
          auto viewer = std::dynamic_pointer_cast<ImagePreView>(
              UINib::nibWithNibName(ImagePreView::kNibName)->instantiateWithOwner(nullptr).front());
-         return Tappable{viewer, nullptr, viewer ? viewer->rotationGestureRecognizer : nullptr};
+         return Tappable{viewer, nullptr,
+                         viewer ? std::static_pointer_cast<UIGestureRecognizer>(viewer->rotationGestureRecognizer) : nullptr};
        }},
   };
   expectEachRuleSeesItsTap(rows, 7300);
+  // The advert's timed return comes for a screen that is gone.
+  RunLoop::main().advance(OperatingFullScreenAdViewController::kDefaultDuration);
   ServerConfig::shared()->setSiteURL(std::nullopt);
   for (const char* nib : {ReplyNormalCell::kNibName, AdoptCell::kAdoptNibName, AdoptCell::kBestNibName,
                           SystemMsgCell::kNibName}) {
@@ -439,6 +446,8 @@ TEST_F(ScreenActionHooks, OnlyTheActionsAScreenHasAreHookable) {
   EXPECT_FALSE(MethodHooks::respondsToSelector("DailyHomeViewController", "onButtonNowhere:"));
   EXPECT_FALSE(MethodHooks::respondsToSelector("DailyHomeViewController", "onButtonBefore:"));
   // Gesture actions too, of screens, cells and kit views alike.
+  ChooseView::registerActions();
+  SubjectCorrectViewController::registerClass();
   for (const auto& [className, selector] :
        std::vector<std::pair<const char*, const char*>>{{"FeatureViewController", "go"},
                                                         {"QuestionViewController", "touchBackground:"},
@@ -450,6 +459,7 @@ TEST_F(ScreenActionHooks, OnlyTheActionsAScreenHasAreHookable) {
                                                         {"ImagePreView", "doubleTapScrollView:"}}) {
     EXPECT_TRUE(MethodHooks::respondsToSelector(className, selector)) << className << " " << selector;
   }
+  UINib::unregisterBuilderForTesting(SubjectCorrectViewController::kName);
 }
 
 }  // namespace

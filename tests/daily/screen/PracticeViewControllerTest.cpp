@@ -10,6 +10,7 @@
 #include <mutex>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "account/session/UserCenter.h"
@@ -87,7 +88,9 @@ class PracticeScreen : public testing::DailyScreenFixture {
     for (int pick : picks) tap(card.optionsViews()[pick]->buttonOption);
     tap(card.button);
     // The toast waits for the add-score reply.
-    if (settle) EXPECT_TRUE(testing::settleNetwork());
+    if (settle) {
+      EXPECT_TRUE(testing::settleNetwork());
+    }
     const std::size_t toasts = labelsSaying(PracticeViewController::kToastText, [](const UIWindow&) { return true; });
     RunLoop::main().advance(2);
     if (next) tap(card.button);
@@ -219,15 +222,19 @@ TEST_F(PracticeScreen, AwardsGoToALoggedInUserAtMostThreeTimesADay) {
 }
 
 // Add-score replies the server holds until the test lets them go; the
-// second one to arrive is refused.
+// second one to arrive gets `refused`, the others `added`.
 class HeldScoreReplies {
  public:
+  HeldScoreReplies(testing::Reply added, testing::Reply refused) {
+    state_->added = std::move(added);
+    state_->refused = std::move(refused);
+  }
   testing::FixtureServer::Handler handler() {
-    return [state = state_](const testing::RecordedRequest&) {
+    return [state = state_](const testing::RecordedRequest&) -> testing::Reply {
       std::unique_lock lock(state->mutex);
       const int arrival = ++state->arrivals;
       state->changed.wait(lock, [&] { return state->released; });
-      return testing::Reply::json(envelope(arrival == 2 ? -3 : 0));
+      return arrival == 2 ? state->refused : state->added;
     };
   }
   void release() {
@@ -246,6 +253,7 @@ class HeldScoreReplies {
     std::condition_variable changed;
     int arrivals = 0;
     bool released = false;
+    testing::Reply added, refused;
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
@@ -255,7 +263,7 @@ TEST_F(PracticeScreen, AwardsCountAtTheRightAnswerAndARefusedOneIsGivenBack) {
     PracticeDayCountManager record;
     record.saveGrade(8, "");
   }
-  HeldScoreReplies held;
+  HeldScoreReplies held(testing::Reply::json(envelope(0)), testing::Reply::json(envelope(-3)));
   server.route("GET", kScore, held.handler());
   server.route("POST", kScore, held.handler());
   logIn();
