@@ -114,6 +114,12 @@ std::int64_t PracticeDayCountManager::updateExpTimes(const std::string& userId) 
   return before;
 }
 
+void PracticeDayCountManager::takeBackExpTime(const std::string& userId) {
+  const std::int64_t claimed = getExpTimes(userId);
+  if (claimed <= 0) return;
+  entry(userId)[kExpKey] = claimed - 1;
+}
+
 void PracticeDayCountManager::saveQuestion(const Practice& practice, std::int64_t type) {
   Value options = Value::array();
   if (practice.options) {

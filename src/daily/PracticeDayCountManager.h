@@ -57,6 +57,9 @@ class PracticeDayCountManager {
   // How many experience awards `userId` has claimed today, counting none;
   // -1 for an empty id.
   std::int64_t getExpTimes(const std::string& userId);
+  // Takes back one of today's awards of `userId` (one the server did not
+  // add); nothing when none is counted today.
+  void takeBackExpTime(const std::string& userId);
   // Caches the stem and option texts of `practice` under `type`.
   void saveQuestion(const Practice& practice, std::int64_t type);
   // A question holding only the cached stem and options; null when none is

@@ -8,6 +8,8 @@
 #include "kit/image/ImagePreView.h"
 #include "kit/input/LimitInput.h"
 #include "kit/input/UITextView70To704BugReslover.h"
+#include "kit/modal/KXAlertView.h"
+#include "kit/modal/KXLoadingView.h"
 #include "kit/modal/KXToast.h"
 #include "kit/modal/KXUpdateAlertContentViewController.h"
 
@@ -19,6 +21,8 @@ void registerKit() {
   KXUpdateAlertContentViewController::registerNib();
   KXSimpleTextSpaceView::registerNib();
   ImagePreView::registerNib();
+  KXAlertView::registerActions();
+  KXLoadingView::registerActions();
   // The two watchers of every text view of the application.
   LimitInput::sharedInstance();
   UITextView70To704BugReslover::sharedInstance();

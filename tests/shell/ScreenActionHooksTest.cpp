@@ -20,16 +20,27 @@
 #include "capture/dictation/SRWithMicViewController.h"
 #include "capture/dictation/SpeechRecognizerViewController.h"
 #include "community/screen/CommunityPostGradeViewController.h"
+#include "daily/screen/DailyDetailViewController.h"
 #include "daily/screen/DailyHomeViewController.h"
+#include "daily/screen/OperatingFullScreenAdViewController.h"
+#include "kit/image/ImagePreView.h"
 #include "kit/image/KXImageView.h"
+#include "messages/cells/AdoptCell.h"
+#include "messages/cells/ReplyNormalCell.h"
+#include "messages/cells/SystemMsgCell.h"
 #include "discussion/screen/TeacherInfoViewController.h"
+#include "photosearch/ask/ChooseView.h"
 #include "photosearch/ask/QuestionViewController.h"
+#include "photosearch/bank/SubjectCorrectViewController.h"
 #include "photosearch/search/SearchHistoryViewCell.h"
 #include "photosearch/search/SearchInputCompositionLabelsView.h"
 #include "photosearch/search/SearchInputViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MethodHooks.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/ServerConfig.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIRotationGestureRecognizer.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
@@ -45,6 +56,7 @@
 #include "social/screen/AddressBookAlreadyUserCell.h"
 #include "social/screen/SinaCell.h"
 #include "social/screen/SinaInvitingViewController.h"
+#include "support/FixtureServer.h"
 #include "support/SettleMainQueue.h"
 #include "user/other/OtherUserDetailViewController.h"
 #include "user/other/OtherUserSwitchViewController.h"
@@ -350,6 +362,82 @@ TEST_F(ScreenActionHooks, ARuleOnAFormsListsOrPanelsActionSeesItsTap) {
   expectEachRuleSeesItsTap(rows, 7200);
 }
 
+TEST_F(ScreenActionHooks, ARuleOnAGestureActionSeesItsTap) {
+  // The message rows' cells; taken away again at the end.
+  ReplyNormalCell::registerNibs();
+  AdoptCell::registerNibs();
+  SystemMsgCell::registerNib();
+  // The article screen asks for its article as its view loads: it asks the
+  // loopback, which knows none.
+  testing::FixtureServer server;
+  ASSERT_TRUE(server.start().ok());
+  ServerConfig::shared()->setSiteURL(server.baseUrl());
+  const auto cell = [](const char* nib) {
+    return std::dynamic_pointer_cast<KVCObject>(UINib::nibWithNibName(nib)->instantiateWithOwner(nullptr).front());
+  };
+  const std::vector<HookedAction> rows = {
+      {"ReplyNormalCell", "tapImage:",
+       [&] {
+         auto row = std::dynamic_pointer_cast<ReplyNormalCell>(cell(ReplyNormalCell::kNibName));
+         return Tappable{row, nullptr, row ? lastRecognizer(row->imageThumb) : nullptr};
+       }},
+      {"AdoptCell", "tapImage:",
+       [&] {
+         auto row = std::dynamic_pointer_cast<AdoptCell>(cell(AdoptCell::kAdoptNibName));
+         return Tappable{row, nullptr, row ? lastRecognizer(row->imageThumb) : nullptr};
+       }},
+      // The best answer's row shows who chose it.
+      {"AdoptCell", "tapUserHead:",
+       [&] {
+         auto row = std::dynamic_pointer_cast<AdoptCell>(cell(AdoptCell::kBestNibName));
+         return Tappable{row, nullptr, row ? lastRecognizer(row->imageHead) : nullptr};
+       }},
+      {"SystemMsgCell", "handleTap:",
+       [&] {
+         auto row = std::dynamic_pointer_cast<SystemMsgCell>(cell(SystemMsgCell::kNibName));
+         return Tappable{row, nullptr, row ? lastRecognizer(row->systemImg) : nullptr};
+       }},
+      {"OperatingFullScreenAdViewController", "actionTap:",
+       [] {
+         auto screen = std::dynamic_pointer_cast<OperatingFullScreenAdViewController>(
+             ScreenTable::create("OperatingFullScreenAdViewController"));
+         EXPECT_NE(screen, nullptr);
+         if (!screen) return Tappable{};
+         return Tappable{screen, nullptr, lastRecognizer(screen->view())};
+       }},
+      {"DailyDetailViewController", "handleReload:",
+       [] {
+         auto screen = std::dynamic_pointer_cast<DailyDetailViewController>(ScreenTable::create(
+             "DailyDetailViewController", "initWithDailyId:", ScreenTable::Arguments{std::int64_t{42}}));
+         EXPECT_NE(screen, nullptr);
+         if (!screen || !screen->view()) return Tappable{};
+         return Tappable{screen, nullptr, lastRecognizer(screen->reloadView)};
+       }},
+      // The picture viewer's taps and turn.
+      {"ImagePreView", "singleTapScrollView:",
+       [] {
+         auto viewer = std::dynamic_pointer_cast<ImagePreView>(
+             UINib::nibWithNibName(ImagePreView::kNibName)->instantiateWithOwner(nullptr).front());
+         return Tappable{viewer, nullptr, viewer ? viewer->tapGestureRecognizerSingleTapScrollView : nullptr};
+       }},
+      {"ImagePreView", "rotateScrollView:",
+       [] {
+         auto viewer = std::dynamic_pointer_cast<ImagePreView>(
+             UINib::nibWithNibName(ImagePreView::kNibName)->instantiateWithOwner(nullptr).front());
+         return Tappable{viewer, nullptr,
+                         viewer ? std::static_pointer_cast<UIGestureRecognizer>(viewer->rotationGestureRecognizer) : nullptr};
+       }},
+  };
+  expectEachRuleSeesItsTap(rows, 7300);
+  // The advert's timed return comes for a screen that is gone.
+  RunLoop::main().advance(OperatingFullScreenAdViewController::kDefaultDuration);
+  ServerConfig::shared()->setSiteURL(std::nullopt);
+  for (const char* nib : {ReplyNormalCell::kNibName, AdoptCell::kAdoptNibName, AdoptCell::kBestNibName,
+                          SystemMsgCell::kNibName}) {
+    UINib::unregisterBuilderForTesting(nib);
+  }
+}
+
 // A name no screen registers stays unknown to the hooks, so a rule naming
 // it is skipped.
 TEST_F(ScreenActionHooks, OnlyTheActionsAScreenHasAreHookable) {
@@ -357,6 +445,21 @@ TEST_F(ScreenActionHooks, OnlyTheActionsAScreenHasAreHookable) {
   EXPECT_TRUE(MethodHooks::respondsToSelector("CommunityPostGradeViewController", "onTapBackground:"));
   EXPECT_FALSE(MethodHooks::respondsToSelector("DailyHomeViewController", "onButtonNowhere:"));
   EXPECT_FALSE(MethodHooks::respondsToSelector("DailyHomeViewController", "onButtonBefore:"));
+  // Gesture actions too, of screens, cells and kit views alike.
+  ChooseView::registerActions();
+  SubjectCorrectViewController::registerClass();
+  for (const auto& [className, selector] :
+       std::vector<std::pair<const char*, const char*>>{{"FeatureViewController", "go"},
+                                                        {"QuestionViewController", "touchBackground:"},
+                                                        {"SubjectCorrectViewController", "tapedBackground:"},
+                                                        {"ChooseView", "disMiss:"},
+                                                        {"KXImageCropUserGuideController", "onTouchView:"},
+                                                        {"KXAlertView", "onTapUserDismiss:"},
+                                                        {"KXLoadingView", "handleCancel:"},
+                                                        {"ImagePreView", "doubleTapScrollView:"}}) {
+    EXPECT_TRUE(MethodHooks::respondsToSelector(className, selector)) << className << " " << selector;
+  }
+  UINib::unregisterBuilderForTesting(SubjectCorrectViewController::kName);
 }
 
 }  // namespace

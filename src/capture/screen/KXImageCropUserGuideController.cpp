@@ -8,6 +8,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -27,17 +28,20 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
   view->addSubview(label);
   if (auto owner = std::dynamic_pointer_cast<KXImageCropUserGuideController>(ownerObject)) {
     owner->setView(view);
-    std::weak_ptr<KXImageCropUserGuideController> weak = owner;
-    view->addGestureRecognizer(UITapGestureRecognizer::create(owner.get(), [weak](UIGestureRecognizer& tap) {
-      if (auto me = weak.lock()) me->onTouchView(tap);
-    }));
+    auto tap = UITapGestureRecognizer::create();
+    addScreenAction(*tap, owner, &KXImageCropUserGuideController::onTouchView);
+    view->addGestureRecognizer(tap);
   }
   return {view};
 }
 
 }  // namespace
 
-void KXImageCropUserGuideController::registerNib() { UINib::registerBuilder(kNibName, buildInterface); }
+void KXImageCropUserGuideController::registerNib() {
+  UINib::registerBuilder(kNibName, buildInterface);
+  nameScreenActions("KXImageCropUserGuideController",
+                    screenAction("onTouchView:", &KXImageCropUserGuideController::onTouchView));
+}
 
 std::shared_ptr<KXImageCropUserGuideController> KXImageCropUserGuideController::create() {
   return std::make_shared<KXImageCropUserGuideController>();

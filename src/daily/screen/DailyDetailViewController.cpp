@@ -196,7 +196,8 @@ void DailyDetailViewController::registerClass() {
                     screenAction("onButtonComment:", &DailyDetailViewController::onButtonComment),
                     screenAction("onButtonPraise:", &DailyDetailViewController::onButtonPraise),
                     screenAction("onButtonShare:", &DailyDetailViewController::onButtonShare),
-                    screenAction("onButtonSpit:", &DailyDetailViewController::onButtonSpit));
+                    screenAction("onButtonSpit:", &DailyDetailViewController::onButtonSpit),
+                    screenAction("handleReload:", &DailyDetailViewController::handleReload));
 }
 
 std::shared_ptr<DailyDetailViewController> DailyDetailViewController::self() {
@@ -216,10 +217,8 @@ void DailyDetailViewController::viewDidLoad() {
   for (const auto& pair : {webViewController, webViewControllerOther}) addChildViewController(pair);
   webViewController->setDelegate(self());
   webViewControllerOther->setDelegate(nullptr);
-  std::weak_ptr<DailyDetailViewController> weak = self();
-  reloadGesture_ = UITapGestureRecognizer::create(this, [weak](UIGestureRecognizer& r) {
-    if (auto me = weak.lock()) me->handleReload(r);
-  });
+  reloadGesture_ = UITapGestureRecognizer::create();
+  addScreenAction(*reloadGesture_, self(), &DailyDetailViewController::handleReload);
   reloadView->addGestureRecognizer(reloadGesture_);
   observers_.push_back(NotificationCenter::defaultCenter()->addObserver(
       self(), &DailyDetailViewController::handleDailyNumberIncrease, DailyCommentNumberIncreasedNotification));

@@ -11,6 +11,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "social/UserShareObject.h"
@@ -69,6 +70,7 @@ void OperatingFullScreenAdViewController::registerClass() {
                 &OperatingFullScreenAdViewController::setDestinationKey)
       .property("duration", &OperatingFullScreenAdViewController::duration,
                 &OperatingFullScreenAdViewController::setDuration);
+  nameScreenActions(kName, screenAction("actionTap:", &OperatingFullScreenAdViewController::actionTap));
 }
 
 void OperatingFullScreenAdViewController::viewDidLoad() {
@@ -76,9 +78,10 @@ void OperatingFullScreenAdViewController::viewDidLoad() {
   if (imageView_) imageView_->setImage(image_);
   std::weak_ptr<OperatingFullScreenAdViewController> weak = sharedFromThisAs<OperatingFullScreenAdViewController>();
   view()->setUserInteractionEnabled(true);
-  view()->addGestureRecognizer(UITapGestureRecognizer::create(this, [weak](UIGestureRecognizer&) {
-    if (auto self = weak.lock()) self->actionTap();
-  }));
+  auto tap = UITapGestureRecognizer::create();
+  addScreenAction(*tap, sharedFromThisAs<OperatingFullScreenAdViewController>(),
+                  &OperatingFullScreenAdViewController::actionTap);
+  view()->addGestureRecognizer(tap);
   timedReturnPending_ = true;
   dispatchMainAfter(duration_ > 0 ? duration_ : kDefaultDuration, [weak] {
     auto self = weak.lock();

@@ -300,7 +300,10 @@ void PracticeViewController::practiceQuestionViewDidAnswerCorrect(PracticeQuesti
   if (!user_) return;
   const std::int64_t claimed = pracNumManager_->getExpTimes(user_->userId);
   if (claimed >= 0 && claimed < kAwardsADay) {
-    awardedUserId_ = user_->userId;
+    // Counted now, not when the reply comes: the next level's right answer
+    // may come first, and it reads this count.
+    pracNumManager_->updateExpTimes(user_->userId);
+    pendingAwards_.push_back(user_->userId);
     auto service = PracticeService::getInstance();
     service->setAddScoreDelegate(self());
     service->startAddScore();
@@ -311,16 +314,19 @@ void PracticeViewController::practiceQuestionViewDidAnswerCorrect(PracticeQuesti
 }
 
 void PracticeViewController::didAddScoreSuccess() {
-  const auto userId = std::exchange(awardedUserId_, std::nullopt);
-  if (!userId) return;
-  pracNumManager_->updateExpTimes(*userId);
-  pracNumManager_->saveToFile();
+  if (pendingAwards_.empty()) return;
+  pendingAwards_.pop_front();
   // The card may have gone meanwhile (the day completed, the screen left).
   if (viewQuestion->superview() && !viewQuestion->isHidden()) showToast();
 }
 
 void PracticeViewController::didAddScoreFail(const PracticeServiceResult&) {
-  if (std::exchange(awardedUserId_, std::nullopt)) ++awardsRefused_;
+  if (pendingAwards_.empty()) return;
+  const std::string userId = std::move(pendingAwards_.front());
+  pendingAwards_.pop_front();
+  pracNumManager_->takeBackExpTime(userId);
+  pracNumManager_->saveToFile();
+  ++awardsRefused_;
 }
 
 void PracticeViewController::practiceQuestionViewDidAnswerWrong(PracticeQuestionView&) {

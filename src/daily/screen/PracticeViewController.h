@@ -10,9 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,8 +82,8 @@ class PracticeViewController : public BaseViewController,
   // ---- GetPracticeDelegate, AddScoreDelegate ----
   void didGetDailyPracticeSuccess(const std::shared_ptr<Practice>& practice) override;
   void didGetDailyPracticeFail(const PracticeServiceResult& result) override;
-  // An award counts, and its toast shows, only once the server has added
-  // the point: a failed request spends none of the day's awards.
+  // An award counts at the right answer; its toast shows once the server
+  // has added the point, and a failed request gives the award back.
   void didAddScoreSuccess() override;
   void didAddScoreFail(const PracticeServiceResult& result) override;
   // ---- PracticeQuestionViewDelegate ----
@@ -123,10 +123,12 @@ class PracticeViewController : public BaseViewController,
   std::unique_ptr<PracticeDayCountManager> pracNumManager_;
   std::shared_ptr<UIView> loadingView_;
   std::shared_ptr<User> user_;
-  // The user whose add-score request is under way; nullopt when none is.
-  std::optional<std::string> awardedUserId_;
-  // Right answers of this visit whose award the server refused: they count
-  // as right answers where the day's awards tell how many levels were right.
+  // The user of each add-score request under way, oldest first: each reply
+  // settles the oldest.
+  std::deque<std::string> pendingAwards_;
+  // Right answers of this visit whose award the server refused and which
+  // were taken back: they still count as right answers where the day's
+  // awards tell how many levels were right.
   std::int64_t awardsRefused_ = 0;
   std::vector<ObserverToken> observers_;
 };

@@ -29,6 +29,7 @@
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UIViewController.h"
 #include "shell/base/BaseViewController.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -145,9 +146,9 @@ NibObjects buildPreview(const std::shared_ptr<KVCObject>& /*owner*/) {
   auto twice = std::make_shared<UITapGestureRecognizer>();
   twice->setNumberOfTapsRequired(2);
   auto rotation = std::make_shared<UIRotationGestureRecognizer>();
-  single->addTarget(view, &ImagePreView::singleTapScrollView);
-  twice->addTarget(view, &ImagePreView::doubleTapScrollView);
-  rotation->addTarget(view, &ImagePreView::rotateScrollView);
+  addScreenAction(*single, view, &ImagePreView::singleTapScrollView);
+  addScreenAction(*twice, view, &ImagePreView::doubleTapScrollView);
+  addScreenAction(*rotation, view, &ImagePreView::rotateScrollView);
   scroll->addGestureRecognizer(single);
   scroll->addGestureRecognizer(twice);
   scroll->addGestureRecognizer(rotation);
@@ -155,11 +156,11 @@ NibObjects buildPreview(const std::shared_ptr<KVCObject>& /*owner*/) {
   view->tapGestureRecognizerDoubleTapScrollView = twice;
   view->rotationGestureRecognizer = rotation;
 
-  view->buttonMagic->addTarget(view, &ImagePreView::touchMagic, UIControlEventTouchUpInside);
-  view->buttonRotateLeft->addTarget(view, &ImagePreView::touchLeft, UIControlEventTouchUpInside);
-  view->buttonRotateRight->addTarget(view, &ImagePreView::touchRight, UIControlEventTouchUpInside);
-  view->buttonSave->addTarget(view, &ImagePreView::touchSave, UIControlEventTouchUpInside);
-  view->buttonDelete->addTarget(view, &ImagePreView::touchDelete, UIControlEventTouchUpInside);
+  addScreenAction(*view->buttonMagic, view, &ImagePreView::touchMagic, UIControlEventTouchUpInside);
+  addScreenAction(*view->buttonRotateLeft, view, &ImagePreView::touchLeft, UIControlEventTouchUpInside);
+  addScreenAction(*view->buttonRotateRight, view, &ImagePreView::touchRight, UIControlEventTouchUpInside);
+  addScreenAction(*view->buttonSave, view, &ImagePreView::touchSave, UIControlEventTouchUpInside);
+  addScreenAction(*view->buttonDelete, view, &ImagePreView::touchDelete, UIControlEventTouchUpInside);
   return {view, mask};
 }
 
@@ -183,7 +184,17 @@ std::shared_ptr<UIImage> overWhite(const std::shared_ptr<UIImage>& image) {
 
 }  // namespace
 
-void ImagePreView::registerNib() { UINib::registerBuilder(kNibName, buildPreview); }
+void ImagePreView::registerNib() {
+  UINib::registerBuilder(kNibName, buildPreview);
+  nameScreenActions("ImagePreView", screenAction("touchMagic:", &ImagePreView::touchMagic),
+                    screenAction("touchLeft:", &ImagePreView::touchLeft),
+                    screenAction("touchRight:", &ImagePreView::touchRight),
+                    screenAction("touchSave:", &ImagePreView::touchSave),
+                    screenAction("touchDelete:", &ImagePreView::touchDelete),
+                    screenAction("singleTapScrollView:", &ImagePreView::singleTapScrollView),
+                    screenAction("doubleTapScrollView:", &ImagePreView::doubleTapScrollView),
+                    screenAction("rotateScrollView:", &ImagePreView::rotateScrollView));
+}
 
 bool ImagePreView::alreadyShow() { return gShownViewer != nullptr; }
 

@@ -18,6 +18,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UIWindow.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -52,6 +53,10 @@ std::shared_ptr<KXAlertContentLabel> makeTextLabel(const std::string& text, CGFl
 }
 
 }  // namespace
+
+void KXAlertView::registerActions() {
+  nameScreenActions("KXAlertView", screenAction("onTapUserDismiss:", &KXAlertView::onTapUserDismiss));
+}
 
 std::shared_ptr<KXAlertView> KXAlertView::initWithTitle(const std::string& title, const std::string& message,
                                                         const std::string& okayButtonTitle) {
@@ -101,7 +106,7 @@ void KXAlertView::build(const std::string& title, const std::string& message, st
   alphaView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   addSubview(alphaView_);
   userDismissTap_ = UITapGestureRecognizer::create();
-  userDismissTap_->addTarget(sharedFromThisAs<KXAlertView>(), &KXAlertView::onTapUserDismiss);
+  addScreenAction(*userDismissTap_, sharedFromThisAs<KXAlertView>(), &KXAlertView::onTapUserDismiss);
   userDismissTap_->setEnabled(false);
   alphaView_->addGestureRecognizer(userDismissTap_);
 

@@ -36,6 +36,9 @@ class KXAlertView : public UIView {
   // The pop-in of a shown alert and the fade of the last one closing.
   static constexpr double kAnimationSeconds = 0.1;
 
+  // Names the dim layer's tap for the hooks; once at start-up.
+  static void registerActions();
+
   // The initialisers; none shows the alert. An empty title or message has
   // no label; an empty button title counts as none: with no button title
   // the row stays empty, with one there is a single full-width button.

@@ -9,6 +9,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UIWindow.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -34,6 +35,10 @@ std::shared_ptr<KXLoadingView> KXLoadingView::create(CGRect frame) { return make
 
 KXLoadingView::~KXLoadingView() = default;
 
+void KXLoadingView::registerActions() {
+  nameScreenActions("KXLoadingView", screenAction("handleCancel:", &KXLoadingView::handleCancel));
+}
+
 void KXLoadingView::initWithFrame(CGRect /*frame*/) {
   const CGRect screen = UIScreen::mainScreen()->bounds();
   UIView::initWithFrame(screen);
@@ -54,7 +59,7 @@ void KXLoadingView::initWithFrame(CGRect /*frame*/) {
   cancelTap_ = UITapGestureRecognizer::create();
   cancelTap_->setNumberOfTapsRequired(1);
   cancelTap_->setNumberOfTouchesRequired(1);
-  cancelTap_->addTarget(sharedFromThisAs<KXLoadingView>(), &KXLoadingView::handleCancel);
+  addScreenAction(*cancelTap_, sharedFromThisAs<KXLoadingView>(), &KXLoadingView::handleCancel);
   cancelTap_->setEnabled(false);
   addGestureRecognizer(cancelTap_);
 }

@@ -32,6 +32,8 @@ class KXLoadingView : public UIView {
   // The view without a title label. It always takes the main screen's
   // bounds, whatever `frame` says.
   static std::shared_ptr<KXLoadingView> create(CGRect frame = CGRectZero);
+  // Names the cancel tap for the hooks; once at start-up.
+  static void registerActions();
 
   ~KXLoadingView() override;
 

@@ -19,6 +19,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -82,10 +83,9 @@ NibObjects buildAdoptCell(bool best) {
         ->setText("你的回答被评为最佳答案");
     content->addSubview(noHead);
     cell->viewNotHead = noHead;
-    std::weak_ptr<AdoptCell> weak = cell;
-    picture->addGestureRecognizer(UITapGestureRecognizer::create(cell.get(), [weak](UIGestureRecognizer& r) {
-      if (auto me = weak.lock()) me->tapUserHead(r);
-    }));
+    auto headTap = UITapGestureRecognizer::create();
+    addScreenAction(*headTap, cell, &AdoptCell::tapUserHead);
+    picture->addGestureRecognizer(headTap);
   } else {
     adoptLabel(*content, CGRectMake(10, 20, w - 120, 20), 15, kAdoptTeal)
         ->setText("你的回答被采纳了");
@@ -103,10 +103,9 @@ NibObjects buildAdoptCell(bool best) {
   thumb->setUserInteractionEnabled(true);
   content->addSubview(thumb);
   cell->imageThumb = thumb;
-  std::weak_ptr<AdoptCell> weak = cell;
-  thumb->addGestureRecognizer(UITapGestureRecognizer::create(cell.get(), [weak](UIGestureRecognizer& r) {
-    if (auto me = weak.lock()) me->tapImage(r);
-  }));
+  auto thumbTap = UITapGestureRecognizer::create();
+  addScreenAction(*thumbTap, cell, &AdoptCell::tapImage);
+  thumb->addGestureRecognizer(thumbTap);
   cell->labelAudio = adoptLabel(*content, CGRectMake(10, 0, 80, kAudioHeight), 12, kAdoptTeal);
   cell->labelAudio->setText("[语音]");
   cell->labelTime = adoptLabel(*content, CGRectMake(10, 0, w - 20, kTimeHeight), 11, grey);
@@ -124,6 +123,8 @@ AdoptCell::~AdoptCell() = default;
 void AdoptCell::registerNibs() {
   UINib::registerBuilder(kAdoptNibName, [](const std::shared_ptr<KVCObject>&) { return buildAdoptCell(false); });
   UINib::registerBuilder(kBestNibName, [](const std::shared_ptr<KVCObject>&) { return buildAdoptCell(true); });
+  nameScreenActions("AdoptCell", screenAction("tapImage:", &AdoptCell::tapImage),
+                    screenAction("tapUserHead:", &AdoptCell::tapUserHead));
 }
 
 void AdoptCell::awakeFromNib() {

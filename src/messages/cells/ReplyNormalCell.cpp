@@ -20,6 +20,7 @@
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "qa/model/UserAnswer.h"
 #include "qa/model/UserTalking.h"
+#include "shell/base/ScreenActions.h"
 #include "account/model/User.h"
 
 namespace kelvo {
@@ -96,15 +97,16 @@ void ReplyNormalCell::buildInterface(ReplyNormalCell& cell) {
   voice->setText("[语音]");
   background->addSubview(voice);
   cell.labelVoice = voice;
-  std::weak_ptr<ReplyNormalCell> weak = cell.sharedFromThisAs<ReplyNormalCell>();
-  auto tap = UITapGestureRecognizer::create(&cell, [weak](UIGestureRecognizer& recognizer) {
-    if (auto me = weak.lock()) me->tapImage(recognizer);
-  });
+  auto tap = UITapGestureRecognizer::create();
+  addScreenAction(*tap, cell.sharedFromThisAs<ReplyNormalCell>(), &ReplyNormalCell::tapImage);
   thumb->addGestureRecognizer(tap);
   cell.awakeFromNib();
 }
 
-void ReplyNormalCell::registerNibs() { UINib::registerBuilder(kNibName, buildReplyCell); }
+void ReplyNormalCell::registerNibs() {
+  UINib::registerBuilder(kNibName, buildReplyCell);
+  nameScreenActions("ReplyNormalCell", screenAction("tapImage:", &ReplyNormalCell::tapImage));
+}
 
 void ReplyNormalCell::awakeFromNib() {
   BaseMessageCell::awakeFromNib();

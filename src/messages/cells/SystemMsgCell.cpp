@@ -15,6 +15,7 @@
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -63,10 +64,9 @@ NibObjects buildSystemCell(const std::shared_ptr<KVCObject>&) {
   picture->setUserInteractionEnabled(true);
   container->addSubview(picture);
   cell->systemImg = picture;
-  std::weak_ptr<SystemMsgCell> weak = cell;
-  picture->addGestureRecognizer(UITapGestureRecognizer::create(cell.get(), [weak](UIGestureRecognizer& r) {
-    if (auto me = weak.lock()) me->handleTap(r);
-  }));
+  auto tap = UITapGestureRecognizer::create();
+  addScreenAction(*tap, cell, &SystemMsgCell::handleTap);
+  picture->addGestureRecognizer(tap);
   cell->audioLabel = systemLabel(*container, CGRectMake(10, 0, 80, kAudioLabelHeight), 12, UIColor::colorWithRed(0.15, 0.81, 0.68, 1));
   cell->audioLabel->setText("[语音]");
   auto review = systemLabel(*container, CGRectMake(10, 0, w - 30, kReviewHeight), 12, UIColor::colorWithWhite(0.45, 1));
@@ -86,7 +86,10 @@ SystemMsgCell::SystemMsgCell(UITableViewCellStyle style, std::string reuseIdenti
 
 SystemMsgCell::~SystemMsgCell() = default;
 
-void SystemMsgCell::registerNib() { UINib::registerBuilder(kNibName, buildSystemCell); }
+void SystemMsgCell::registerNib() {
+  UINib::registerBuilder(kNibName, buildSystemCell);
+  nameScreenActions("SystemMsgCell", screenAction("handleTap:", &SystemMsgCell::handleTap));
+}
 
 SystemMsgCell::Mark SystemMsgCell::markForDisplayType(std::int64_t displayType) {
   switch (displayType) {

@@ -35,7 +35,8 @@ std::string subjectTitle(const Subject& subject) { return subject.gradeName + " 
 
 void ChooseView::registerActions() {
   nameScreenActions("ChooseView", screenAction("firstChoose:", &ChooseView::firstChoose),
-                    screenAction("secondChoose:", &ChooseView::secondChoose));
+                    screenAction("secondChoose:", &ChooseView::secondChoose),
+                    screenAction("disMiss:", &ChooseView::disMiss));
 }
 
 std::shared_ptr<ChooseView> ChooseView::create(std::shared_ptr<SubjectService> catalogue) {
@@ -82,10 +83,8 @@ std::shared_ptr<ChooseView> ChooseView::create(std::shared_ptr<SubjectService> c
   view->firstChooseView_->addSubview(view->coursesView_);
   view->addSubview(view->firstChooseView_);
 
-  std::weak_ptr<ChooseView> weak = view;
-  view->tapRecognizer_ = UITapGestureRecognizer::create(view.get(), [weak](UIGestureRecognizer& recognizer) {
-    if (auto self = weak.lock()) self->disMiss(recognizer.locationInView(recognizer.view()));
-  });
+  view->tapRecognizer_ = UITapGestureRecognizer::create();
+  addScreenAction(*view->tapRecognizer_, view, &ChooseView::disMiss);
   // The recogniser covers the whole picker, subject list included: it only
   // watches for taps outside the panel, so it leaves the touches to the
   // views under them (a row still selects).
@@ -237,7 +236,8 @@ void ChooseView::secondChoose(UIControl& button) {
 
 void ChooseView::back() { disMissAni(); }
 
-void ChooseView::disMiss(CGPoint point) {
+void ChooseView::disMiss(UIGestureRecognizer& recognizer) {
+  const CGPoint point = recognizer.locationInView(recognizer.view());
   if (CGRectContainsPoint(titleView_->frame(), point) || CGRectContainsPoint(firstChooseView_->frame(), point)) return;
   disMissAni();
 }

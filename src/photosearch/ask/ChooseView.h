@@ -24,6 +24,7 @@ class SubjectService;
 class UIButton;
 class UIControl;
 class UIImageView;
+class UIGestureRecognizer;
 class UITapGestureRecognizer;
 
 class ChooseViewDelegate {
@@ -64,8 +65,9 @@ class ChooseView : public UIView, public UITableViewDataSource, public UITableVi
 
   // Closes the panel.
   void back();
-  // Closes when `point` (in this view) lies outside the title and the panel.
-  void disMiss(CGPoint point);
+  // The picker's tap: closes when the tap, located in the recogniser's
+  // view, lies outside the title and the panel.
+  void disMiss(UIGestureRecognizer& recognizer);
 
   std::int64_t chooseTag() const { return chooseTag_; }
   const std::vector<std::shared_ptr<Subject>>& subjectArr() const { return subjectArr_; }

@@ -151,7 +151,8 @@ void QuestionViewController::registerClass() {
   using Q = QuestionViewController;
   nameScreenActions(kName, screenAction("cancelButtonTouchUpInside:", &Q::cancelButtonTouchUpInside),
                     screenAction("sendQuestion:", &Q::sendQuestion), screenAction("toSelectSubject:", &Q::toSelectSubject),
-                    screenAction("toGetPhoto:", &Q::toGetPhoto), screenAction("toReward:", &Q::toReward));
+                    screenAction("toGetPhoto:", &Q::toGetPhoto), screenAction("toReward:", &Q::toReward),
+                    screenAction("touchBackground:", &Q::touchBackground));
   ScreenTable::define<QuestionViewController, BaseViewController>(kName)
       .initializer("initWithQuestionImage:", [](std::shared_ptr<PhotoSource> photo) {
         auto screen = std::make_shared<QuestionViewController>();
@@ -213,9 +214,8 @@ void QuestionViewController::viewWillAppear(bool animated) {
     auto self = weak.lock();
     if (self && self->keyboardRecognizer_) self->keyboardRecognizer_->setEnabled(true);
   }));
-  keyboardRecognizer_ = UITapGestureRecognizer::create(this, [weak](UIGestureRecognizer&) {
-    if (auto self = weak.lock()) self->touchBackground();
-  });
+  keyboardRecognizer_ = UITapGestureRecognizer::create();
+  addScreenAction(*keyboardRecognizer_, selfScreen(), &QuestionViewController::touchBackground);
   keyboardRecognizer_->setEnabled(false);
   view()->addGestureRecognizer(keyboardRecognizer_);
   if (outlets_.pibbetSelectingView->isShowing()) outlets_.pibbetSelectingView->refresh();

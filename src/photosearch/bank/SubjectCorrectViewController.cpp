@@ -43,14 +43,13 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& owner) {
     view->addSubview(part);
   }
   if (auto screen = std::dynamic_pointer_cast<SubjectCorrectViewController>(owner)) {
-    std::weak_ptr<SubjectCorrectViewController> weak = screen;
     addScreenAction(*o.buttonBack, screen, &SubjectCorrectViewController::clickedButtonBack,
                     UIControlEventTouchUpInside);
     addScreenAction(*o.buttonSubmit, screen, &SubjectCorrectViewController::clickedButtonSubmit,
                     UIControlEventTouchUpInside);
-    view->addGestureRecognizer(UITapGestureRecognizer::create(screen.get(), [weak](UIGestureRecognizer&) {
-      if (auto s = weak.lock()) s->tapedBackground();
-    }));
+    auto tap = UITapGestureRecognizer::create();
+    addScreenAction(*tap, screen, &SubjectCorrectViewController::tapedBackground);
+    view->addGestureRecognizer(tap);
     screen->setOutlets(std::move(o));
     screen->setView(view);
   }
@@ -79,7 +78,8 @@ void SubjectCorrectViewController::registerClass() {
       [](std::string id) { return initWithSystemQuestionId(std::move(id)); });
   nameScreenActions("SubjectCorrectViewController",
                     screenAction("clickedButtonBack:", &SubjectCorrectViewController::clickedButtonBack),
-                    screenAction("clickedButtonSubmit:", &SubjectCorrectViewController::clickedButtonSubmit));
+                    screenAction("clickedButtonSubmit:", &SubjectCorrectViewController::clickedButtonSubmit),
+                    screenAction("tapedBackground:", &SubjectCorrectViewController::tapedBackground));
 }
 
 void SubjectCorrectViewController::viewDidLoad() {

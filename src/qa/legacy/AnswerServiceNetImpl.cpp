@@ -169,7 +169,11 @@ void AnswerServiceNetImpl::cancelDeleteAnswer() { requests_.cancel(kDeleteAnswer
 bool AnswerServiceNetImpl::startReportDiscuss(const std::shared_ptr<Discuss>& entry, const std::string& reason,
                                               const void* holder) {
   const auto questionId = entry ? questionIdOf(entry->answer) : std::nullopt;
-  if (!questionId) {
+  // Only a discussion entry has the id the report names: the question,
+  // supplement and answer rows carry the discussed answer too, but a report
+  // of one would name entry 0.
+  const bool isEntry = entry && entry->inquiryType == Discuss::kEntryType && entry->inquiryId > 0;
+  if (!questionId || !isEntry) {
     return refuse([entry](AnswerServiceNetImplDelegate& d, const AnswerServiceResult& r) {
       d.resultOfReportDiscuss(r, entry);
     });

@@ -46,7 +46,8 @@ void FeatureViewController::registerClass() {
   UINib::registerBuilder(kName, buildInterface);
   ScreenTable::define<FeatureViewController, BaseViewController>(kName);
   nameScreenActions("FeatureViewController",
-                    screenAction("pageControlValueChange:", &FeatureViewController::pageControlValueChange));
+                    screenAction("pageControlValueChange:", &FeatureViewController::pageControlValueChange),
+                    screenAction("go", &FeatureViewController::go));
 }
 
 void FeatureViewController::viewDidLoad() {
@@ -98,10 +99,9 @@ void FeatureViewController::layOutPages() {
     page->setContentMode(UIViewContentMode::ScaleAspectFit);
     if (index == imagesNum_ - 1) {
       page->setUserInteractionEnabled(true);
-      std::weak_ptr<FeatureViewController> weak = sharedFromThisAs<FeatureViewController>();
-      page->addGestureRecognizer(UITapGestureRecognizer::create(this, [weak](UIGestureRecognizer&) {
-        if (auto self = weak.lock()) self->go();
-      }));
+      auto tap = UITapGestureRecognizer::create();
+      addScreenAction(*tap, sharedFromThisAs<FeatureViewController>(), &FeatureViewController::go);
+      page->addGestureRecognizer(tap);
     } else {
       page->setUserInteractionEnabled(false);
     }

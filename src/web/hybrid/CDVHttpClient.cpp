@@ -111,9 +111,9 @@ void CDVHttpClient::request(const CDVInvokedUrlCommand& command) {
     const auto& source = observable ? observable->source : nullptr;
     const std::uint64_t state = source ? source->requestState : HttpRequestSource::kFailed;
     if (state != HttpRequestSource::kDone && state != HttpRequestSource::kCached) {
-      if (auto d = self->commandDelegate()) {
-        d->sendPluginResult(CDVPluginResult::resultWithStatus(CDVCommandStatus::Error), callbackId);
-      }
+      // The page says why it failed: an empty rejection reads as "null".
+      const bool described = source && source->error && !source->error->description.empty();
+      self->sendError(callbackId, described ? source->error->description : std::string(kRequestFailedError));
       return;
     }
     if (raw) {

@@ -30,6 +30,8 @@ class CDVHttpClient : public CDVPlugin, public Base64EncoderDelegate {
   static constexpr const char* kEmptyURLError = "request target URL is empty";
   static constexpr const char* kURLNotTextError = "request target URL is not text";
   static constexpr const char* kOptionsNotDictionaryError = "request options are not a dictionary";
+  // The text of a failed request that carries no error of its own.
+  static constexpr const char* kRequestFailedError = "request failed";
 
   CDVHttpClient();
   ~CDVHttpClient() override;

@@ -13,6 +13,8 @@
 #include "account/session/SessionOverLoopback.h"
 #include "account/session/UserCenter.h"
 #include "capture/model/PhotoSource.h"
+#include "capture/service/UploadPhotoService.h"
+#include "foundation/http/AFHttpRequestClient.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 #include "platform/uikit/CGImage.h"
@@ -129,6 +131,37 @@ TEST_F(UploadUserAvatarServiceTest, WithoutAUserItUsesMyUserOrNone) {
   ASSERT_TRUE(waitFor([&] { return loggedIn.calls > 0; }));
   EXPECT_EQ(loggedIn.user, me);
   EXPECT_EQ(me->headURL, kPicUrl);
+}
+
+TEST_F(UploadUserAvatarServiceTest, AHeldStepFailsWhenTheRequestTimesOut) {
+  // Either step held past the time-out ends the upload with the network
+  // failure, as any other request of the client does. The time-out is made
+  // short here; the held replies would come a minute later.
+  struct Row {
+    const char* name;
+    bool holdUpload;
+  };
+  const std::vector<Row> rows = {{"the picture held", true}, {"the record held", false}};
+  UploadPhotoService::getInstance();
+  AFHttpRequestClient::defaultClient()->setTimeoutInterval(1);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    routeBothSteps(0, 0);
+    Reply held = Reply::json(envelope(0));
+    held.delaySeconds = 60;
+    server.route("POST", row.holdUpload ? "/upload/pic_upload.json" : "/mobile/updateHeadIcon.json", held);
+    auto user = std::make_shared<User>();
+    user->headURL = "http://img.example/old.jpg";
+    Outcome outcome;
+    service->startUploadUserAvatar(picture(), user, caller, recordInto(outcome));
+    ASSERT_TRUE(waitFor([&] { return outcome.calls > 0; }));
+    EXPECT_EQ(outcome.calls, 1);
+    ASSERT_NE(outcome.result, nullptr);
+    EXPECT_NE(outcome.result->code, 0);
+    EXPECT_EQ(outcome.result->detail, ServiceResultObject::kNetworkFailureDetail);
+    EXPECT_EQ(user->headURL, "http://img.example/old.jpg");
+  }
+  AFHttpRequestClient::defaultClient()->setTimeoutInterval(KXHttpRequestService::kTimeoutInterval);
 }
 
 TEST_F(UploadUserAvatarServiceTest, WithoutAPictureNothingHappens) {

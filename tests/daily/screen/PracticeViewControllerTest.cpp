@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "account/session/UserCenter.h"
@@ -23,6 +26,8 @@
 #include "platform/uikit/UIImageView.h"
 #include "qa/model/Practice.h"
 #include "social/UserShareObject.h"
+#include "support/FixtureServer.h"
+#include "support/RecordedRequest.h"
 
 namespace kelvo {
 namespace {
@@ -77,12 +82,15 @@ class PracticeScreen : public testing::DailyScreenFixture {
   }
   // Chooses the options at `picks`, commits, and answers how many award
   // toasts showed; then lets the toast go and moves on.
-  std::size_t answer(std::vector<int> picks, bool next = true) {
+  // With `settle` false the add-score replies are not waited for.
+  std::size_t answer(std::vector<int> picks, bool next = true, bool settle = true) {
     auto& card = *screen->viewQuestion;
     for (int pick : picks) tap(card.optionsViews()[pick]->buttonOption);
     tap(card.button);
     // The toast waits for the add-score reply.
-    EXPECT_TRUE(testing::settleNetwork());
+    if (settle) {
+      EXPECT_TRUE(testing::settleNetwork());
+    }
     const std::size_t toasts = labelsSaying(PracticeViewController::kToastText, [](const UIWindow&) { return true; });
     RunLoop::main().advance(2);
     if (next) tap(card.button);
@@ -211,6 +219,72 @@ TEST_F(PracticeScreen, AwardsGoToALoggedInUserAtMostThreeTimesADay) {
                                            testing::Reply::json(practiceReply(2, "第二题"))};
     server.route("GET", kLow, replies);
   }
+}
+
+// Add-score replies the server holds until the test lets them go; the
+// second one to arrive gets `refused`, the others `added`.
+class HeldScoreReplies {
+ public:
+  HeldScoreReplies(testing::Reply added, testing::Reply refused) {
+    state_->added = std::move(added);
+    state_->refused = std::move(refused);
+  }
+  testing::FixtureServer::Handler handler() {
+    return [state = state_](const testing::RecordedRequest&) -> testing::Reply {
+      std::unique_lock lock(state->mutex);
+      const int arrival = ++state->arrivals;
+      state->changed.wait(lock, [&] { return state->released; });
+      return arrival == 2 ? state->refused : state->added;
+    };
+  }
+  void release() {
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->released = true;
+    }
+    state_->changed.notify_all();
+  }
+  // A test that stops early still lets the server stop.
+  ~HeldScoreReplies() { release(); }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int arrivals = 0;
+    bool released = false;
+    testing::Reply added, refused;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+TEST_F(PracticeScreen, AwardsCountAtTheRightAnswerAndARefusedOneIsGivenBack) {
+  {
+    PracticeDayCountManager record;
+    record.saveGrade(8, "");
+  }
+  HeldScoreReplies held(testing::Reply::json(envelope(0)), testing::Reply::json(envelope(-3)));
+  server.route("GET", kScore, held.handler());
+  server.route("POST", kScore, held.handler());
+  logIn();
+  open();
+  // Every level right, each reply still held when the next answer comes.
+  for (const std::vector<int>& picks : {std::vector<int>{1}, std::vector<int>{1}, std::vector<int>{0, 2}}) {
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(answer(picks, true, false), 0u) << "no point is announced before the server adds it";
+  }
+  EXPECT_EQ(screen->labelTitle->text(), "挑战完成");
+  EXPECT_EQ(completedPicture(), PracticeViewController::kAllRightPicture);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestsTo(kScore).size() >= 3; }, 10));
+
+  held.release();
+  ASSERT_TRUE(testing::settleNetwork());
+  navigation->popToRootViewControllerAnimated(false);
+  screen.reset();
+  RunLoop::main().advance(1);
+  Files::waitForLaterWrites();
+  EXPECT_EQ(PracticeDayCountManager().getExpTimes(kUserId), 2) << "three awarded, the refused one given back";
+  EXPECT_EQ(server.requestsTo(kScore).size(), 3u);
 }
 
 TEST_F(PracticeScreen, AFailureHidesShareAndRetryAsksTheSameLevel) {

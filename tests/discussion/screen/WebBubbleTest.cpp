@@ -146,6 +146,35 @@ TEST_F(WebBubble, TheBankAnswerRowIsMeasuredOnceAndTheTableReloads) {
   EXPECT_EQ(evaluate("document.querySelectorAll('#answer td').length"), "2");
 }
 
+TEST_F(WebBubble, ALeftRowAboveThePageStaysItselfAfterTheReload) {
+  // The question, asked by someone else, heads the discussion on a left
+  // bubble; the bank answer's page comes under it.
+  auto asker = std::make_shared<User>();
+  asker->userId = "777";
+  asker->setUsername("提问的同学");
+  const auto questionRow = row(Discuss::kQuestionType, asker, "这道题怎么做");
+  show({questionRow, row(Discuss::kAnswerType, bank, "答案：<blank/>")});
+  const auto web = adapter->leftWebFlexoCell();
+  ASSERT_NE(web, nullptr);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return web->isContentLoadFinished(); }, 20));
+  table->layoutIfNeeded();
+
+  // The reload after the page measured itself hands each row its own cell.
+  const auto top = std::dynamic_pointer_cast<LeftFlexoCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+  ASSERT_NE(top, nullptr);
+  EXPECT_NE(top, std::static_pointer_cast<LeftFlexoCell>(web)) << "the question row shows the page bubble";
+  EXPECT_EQ(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)), web);
+  EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).size.height,
+                   LeftFlexoCell::getCellHeight(*questionRow));
+  EXPECT_EQ(top->frame().size.height, table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).size.height);
+
+  // Reloading again, as a new page of entries does, changes nothing.
+  table->reloadData();
+  table->layoutIfNeeded();
+  EXPECT_NE(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)), std::static_pointer_cast<UITableViewCell>(web));
+  EXPECT_EQ(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)), web);
+}
+
 TEST_F(WebBubble, ThePageStaysTheBubblesOwn) {
   server.route("GET", "/away", testing::Reply::text("<html><body>away</body></html>", "text/html"));
   const std::string away = server.url("/away");

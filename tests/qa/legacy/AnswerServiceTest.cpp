@@ -395,5 +395,31 @@ TEST_F(AnswerServiceOverLoopback, AnAnswerWithoutItsQuestionIsRefusedAndNothingS
   }
 }
 
+TEST_F(AnswerServiceOverLoopback, OnlyADiscussionEntryWithItsIdIsReported) {
+  // Every row of a discussion carries the discussed answer; only an entry
+  // has the id a report names.
+  struct Row {
+    const char* name;
+    std::int32_t type;
+    std::int64_t id;
+  };
+  const std::vector<Row> rows = {{"the asker's supplement", Discuss::kSupplyType, 0},
+                                 {"the question", Discuss::kQuestionType, 0},
+                                 {"the answer", Discuss::kAnswerType, 0},
+                                 {"an entry not yet sent", Discuss::kEntryType, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    recorder->calls.clear();
+    auto refused = std::make_shared<Discuss>();
+    refused->answer = answer;
+    refused->inquiryType = row.type;
+    refused->inquiryId = row.id;
+    service->startReportDiscuss(refused, "骂人");
+    ASSERT_TRUE(waitForCalls(1));
+    EXPECT_EQ(recorder->calls, std::vector<std::string>{"report entry failed:-1998"});
+  }
+  EXPECT_TRUE(server.requestsTo("/mobile/jubaoHuifu.json").empty());
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -219,7 +219,8 @@ TEST_F(HybridPage, FailuresAndBadArgumentsReachTheFailureCallback) {
     std::string args;
     Value message;
   } rows[] = {
-      {"server error", "['" + server.url("/fail") + "']", Value()},
+      // The page learns why (an empty rejection reads "null" on the page).
+      {"server error", "['" + server.url("/fail") + "']", "Request failed: unacceptable status code 500"},
       {"empty target", "['']", "request target URL is empty"},
       {"target not text", "[42]", "request target URL is not text"},
       {"options not a dictionary", "['" + server.url("/text") + "', null, 'x']", "request options are not a dictionary"},

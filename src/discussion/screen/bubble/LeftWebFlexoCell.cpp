@@ -17,6 +17,8 @@ NibObjects buildLeftWebFlexoCell(const std::shared_ptr<KVCObject>&) {
 
 }  // namespace
 
+LeftWebFlexoCell::LeftWebFlexoCell() : LeftFlexoCell(UITableViewCellStyle::Default, std::string()) {}
+
 void LeftWebFlexoCell::registerNib() { UINib::registerBuilder(kNibName, buildLeftWebFlexoCell); }
 
 void LeftWebFlexoCell::setCellData(const std::shared_ptr<ViewingInquiry>& row, bool isHideAudio) {

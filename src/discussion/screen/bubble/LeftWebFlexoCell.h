@@ -28,7 +28,10 @@ class LeftWebFlexoCell : public LeftFlexoCell, public LeftWebContentViewDelegate
   static constexpr const char* kNibName = "LeftWebFlexoCell";
   static void registerNib();
 
-  using LeftFlexoCell::LeftFlexoCell;
+  // No reuse identifier: the table never pools this cell, so a reload
+  // cannot hand the page bubble to a plain left row (which would show it
+  // blank) while the adapter keeps answering it for the page's row.
+  LeftWebFlexoCell();
 
   // The left cell's assembly with the web bubble; nothing once loaded.
   void setCellData(const std::shared_ptr<ViewingInquiry>& row, bool isHideAudio) override;
