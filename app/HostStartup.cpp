@@ -1,5 +1,6 @@
 #include "HostStartup.h"
 
+#include "HostClock.h"
 #include "HostHandOffs.h"
 
 #include <csignal>
@@ -137,6 +138,8 @@ Bytes deviceTokenForSandbox() {
 
 int runApplication(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& script,
                    const StepHandler& afterStep, const std::string& scriptFile, bool loggedOutIsFine) {
+  // The phone's time stands still while the host looks at its screen.
+  useHostClock();
   // The launch's slow first uses go to another core while the
   // application registers its classes.
   startLaunchWarmUp();
