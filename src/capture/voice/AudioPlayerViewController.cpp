@@ -108,22 +108,16 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
            view->playDuration, view->showDuration}) {
     view->addSubview(subview);
   }
-  auto startButton = view->startButton;
-  auto pauseButton = view->pauseButton;
-  auto slider = view->slider;
-  auto spinner = view->spinner;
-  auto background = view->spinnerBackground;
-  auto playDuration = view->playDuration;
-  auto showDuration = view->showDuration;
   if (auto owner = std::dynamic_pointer_cast<AudioPlayerViewController>(ownerObject)) {
     owner->setView(view);
-    owner->setOutlets(startButton, pauseButton, slider, spinner, background, playDuration, showDuration);
+    owner->setOutlets(view->startButton, view->pauseButton, view->slider, view->spinner, view->spinnerBackground,
+                      view->playDuration, view->showDuration);
     using Self = AudioPlayerViewController;
-    addScreenAction(*startButton, owner, &Self::startButtonOnClicked, UIControlEventTouchUpInside);
-    addScreenAction(*pauseButton, owner, &Self::pauseButtonOnClicked, UIControlEventTouchUpInside);
-    addScreenAction(*slider, owner, &Self::playProgressSliderTouchDown, UIControlEventTouchDown);
-    addScreenAction(*slider, owner, &Self::playProgressSliderValueChanged, UIControlEventValueChanged);
-    addScreenAction(*slider, owner, &Self::playProgressSliderTouchUp,
+    addScreenAction(*view->startButton, owner, &Self::startButtonOnClicked, UIControlEventTouchUpInside);
+    addScreenAction(*view->pauseButton, owner, &Self::pauseButtonOnClicked, UIControlEventTouchUpInside);
+    addScreenAction(*view->slider, owner, &Self::playProgressSliderTouchDown, UIControlEventTouchDown);
+    addScreenAction(*view->slider, owner, &Self::playProgressSliderValueChanged, UIControlEventValueChanged);
+    addScreenAction(*view->slider, owner, &Self::playProgressSliderTouchUp,
                     UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel);
   }
   return {view};
