@@ -12,6 +12,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Url.h"
+#include "platform/media/PcmFile.h"
 #include "platform/net/URLContents.h"
 #include "platform/sdk/speech/WavAudio.h"
 
@@ -102,7 +103,7 @@ Result<void> checkPhoto(const std::string& path) {
 
 namespace {
 
-// `role` names the file in the message ("speech", "voice").
+// `role` names the file in the message ("speech").
 Result<void> checkSound(const std::string& role, const std::string& path) {
   auto data = Files::read(path);
   if (!data) return makeError(kHostCheckErrorDomain, kMediaUnusable, "cannot read the " + role + " " + path);
@@ -118,6 +119,13 @@ Result<void> checkSound(const std::string& role, const std::string& path) {
 
 Result<void> checkSpeech(const std::string& path) { return checkSound("speech", path); }
 
-Result<void> checkVoice(const std::string& path) { return checkSound("voice", path); }
+Result<void> checkVoice(const std::string& path) {
+  auto data = Files::read(path);
+  if (!data) return makeError(kHostCheckErrorDomain, kMediaUnusable, "cannot read the voice " + path);
+  // The recorder's microphone reads 16-bit samples only: with any other
+  // file every recording would fail to start.
+  if (!readWavPcm(*data)) return makeError(kHostCheckErrorDomain, kMediaUnusable, path + " is not a 16-bit PCM WAV file");
+  return {};
+}
 
 }  // namespace kelvo::host

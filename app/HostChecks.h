@@ -36,10 +36,11 @@ Result<void> checkServerURL(const std::string& role, const std::string& url);
 Result<void> checkServer(const std::string& role, const std::string& url, double timeoutSeconds);
 
 // The files the camera and the microphone stand in with: `path` can be
-// read and is a JPEG or PNG picture (the photo), or a WAV file of PCM
-// samples (the speech dictation hears, the voice recordings are made
-// from). The message is the one line the host prints: "cannot read the
-// photo PATH", "PATH is not a JPEG or PNG picture", "PATH is not a PCM WAV
+// read and is a JPEG or PNG picture (the photo), a WAV file of PCM samples
+// (the speech dictation hears) or a WAV file of 16-bit PCM samples (the
+// voice recordings are made from). The message is the one line the host
+// prints: "cannot read the photo PATH", "PATH is not a JPEG or PNG
+// picture", "PATH is not a PCM WAV file", "PATH is not a 16-bit PCM WAV
 // file".
 Result<void> checkPhoto(const std::string& path);
 Result<void> checkSpeech(const std::string& path);

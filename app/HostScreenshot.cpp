@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "HostClock.h"
 #include "platform/foundation/Files.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIImage.h"
@@ -18,6 +19,8 @@ bool screenShowsAWindow() {
 }
 
 Result<void> writeScreenshot(const std::string& path) {
+  // The phone does not live on while the host draws and writes its picture.
+  const PhoneTimeHeld held;
   const Bytes png = UIImagePNGRepresentation(UIScreen::mainScreen()->snapshotImage());
   if (png.empty()) return makeError("KelvoHost", 3, "the screen could not be drawn");
   return Files::writeAtomically(path, png);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <utility>
 
+#include "HostClock.h"
 #include "foundation/http/AFHttpRequestClient.h"
 #include "kit/modal/KXToastBaseView.h"
 #include "kit/refresh/KXRefreshBaseView.h"
@@ -932,7 +933,10 @@ Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
 
 void settle(double timeoutSeconds) { settleSince({}, timeoutSeconds); }
 
-std::string visibleScreen() { return UIScreenProbe::dump(true) + toastsGoneLines(); }
+std::string visibleScreen() {
+  const PhoneTimeHeld held;
+  return UIScreenProbe::dump(true) + toastsGoneLines();
+}
 
 Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
   auto application = UIApplication::sharedApplication();

@@ -1,5 +1,6 @@
 #include "HostStartup.h"
 
+#include "HostClock.h"
 #include "HostHandOffs.h"
 
 #include <csignal>
@@ -166,6 +167,8 @@ namespace {
 
 int runSteps(std::ostream& out, std::ostream& err, const NextStep& next, const StepHandler& afterStep,
              const std::string& scriptFile, bool loggedOutIsFine, bool goOnAfterAFailure) {
+  // The phone's time stands still while the host looks at its screen.
+  useHostClock();
   // The launch's slow first uses go to another core while the
   // application registers its classes.
   startLaunchWarmUp();

@@ -71,7 +71,12 @@ Reply servedUpload(const DemoStore& store, const RecordedRequest& request) {
   auto file = store.file(name);
   if (!file) file = store.file(withoutVariant(name));
   if (!file) return Reply::json(Value{{"error", "no such file"}, {"path", request.path}}, 404);
-  return Reply::text(file->data, file->contentType.empty() ? "application/octet-stream" : file->contentType);
+  // Served as the demo's own files are, by the name's extension: the type
+  // the client posted a part with is not always one it takes back (a
+  // voice goes up as "audio/mp3").
+  std::string type = servedContentType(name);
+  if (type.empty()) type = file->contentType.empty() ? "application/octet-stream" : file->contentType;
+  return Reply::text(file->data, type);
 }
 
 Reply answer(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {

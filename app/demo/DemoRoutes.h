@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <string>
+#include <string_view>
 
 #include "DemoContext.h"
 #include "DemoStore.h"
@@ -21,6 +22,10 @@ using testing::Reply;
 
 // Where posted files are served from (the answers' routes keep them).
 inline constexpr const char* kUploadsPath = "/demo/uploads/";
+
+// The content type the demo serves a file of `name` with, by its
+// extension (".jpg", ".png", ".mp3"); empty for any other.
+std::string servedContentType(std::string_view name);
 
 // Routes every method of `path` to `handle(store, context, request)`, a
 // plain function of the domain's source file.

@@ -28,9 +28,7 @@ bool isPicture(const fs::path& path) {
 // The file's bytes, read when asked for: a picture redrawn while the host
 // runs is served as it now stands.
 void routeFile(FixtureServer& server, const std::string& path, const fs::path& file) {
-  const std::string type = file.extension() == ".jpg"   ? "image/jpeg"
-                           : file.extension() == ".mp3" ? "audio/mpeg"
-                                                        : "image/png";
+  const std::string type = servedContentType(file.filename().string());
   server.route("GET", path, [file, type](const RecordedRequest&) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Reply::text("no such picture", "text/plain; charset=utf-8", 404);
@@ -54,6 +52,16 @@ void routePicture(FixtureServer& server, const std::string& address, const fs::p
 }
 
 }  // namespace
+
+std::string servedContentType(std::string_view name) {
+  const auto dot = name.rfind('.');
+  const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+  if (extension == ".jpg") return "image/jpeg";
+  if (extension == ".png") return "image/png";
+  // The client takes a voice only in the type MP3 is registered as.
+  if (extension == ".mp3") return "audio/mpeg";
+  return {};
+}
 
 void addPictureRoutes(FixtureServer& server, const DemoStore& store, const std::string& demoDir,
                       const std::string& drawnArtDir) {

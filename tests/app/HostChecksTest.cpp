@@ -103,24 +103,25 @@ TEST(HostChecks, AServerThatCannotBeReachedIsNamedWithTheReason) {
   }
 }
 
-// A RIFF/WAVE file of 16-bit mono PCM at 8 kHz holding `samples`.
-Bytes wavFile(std::uint32_t samples, std::uint16_t format = 1) {
+// A RIFF/WAVE file of mono PCM at 8 kHz holding `samples` of `bits` each.
+Bytes wavFile(std::uint32_t samples, std::uint16_t format = 1, std::uint16_t bits = 16) {
   const auto le = [](Bytes& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
   };
+  const std::uint32_t bytes = bits / 8;
   Bytes out{'R', 'I', 'F', 'F'};
-  le(out, 36 + samples * 2, 4);
+  le(out, 36 + samples * bytes, 4);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   le(out, 16, 4);
   le(out, format, 2);
   le(out, 1, 2);
   le(out, 8000, 4);
-  le(out, 16000, 4);
-  le(out, 2, 2);
-  le(out, 16, 2);
+  le(out, 8000 * bytes, 4);
+  le(out, bytes, 2);
+  le(out, bits, 2);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
-  le(out, samples * 2, 4);
-  out.resize(out.size() + samples * 2, 0);
+  le(out, samples * bytes, 4);
+  out.resize(out.size() + samples * bytes, 0);
   return out;
 }
 
@@ -136,6 +137,9 @@ TEST(HostChecks, APhotoSpeechOrVoiceOfTheWrongKindIsRefusedInOneLine) {
   ASSERT_TRUE(Files::writeAtomically(scratch("media/speech.wav"), wavFile(800)).ok());
   // Format 2 is ADPCM: a WAV file, but not of PCM samples.
   ASSERT_TRUE(Files::writeAtomically(scratch("media/adpcm.wav"), wavFile(800, 2)).ok());
+  // Plain PCM, but of 8-bit samples: dictation hears it, the recorder's
+  // microphone reads 16-bit samples only.
+  ASSERT_TRUE(Files::writeAtomically(scratch("media/8bit.wav"), wavFile(800, 1, 8)).ok());
   ASSERT_TRUE(Files::writeAtomically(scratch("media/notes.txt"), std::string("hello, not a sound")).ok());
   struct Row {
     const char* name;
@@ -161,9 +165,12 @@ TEST(HostChecks, APhotoSpeechOrVoiceOfTheWrongKindIsRefusedInOneLine) {
       // recorded as a hiss of its bytes.
       {"a PCM WAV voice", checkVoice, scratch("media/speech.wav"), ""},
       {"a picture as the voice", checkVoice, scratch("media/photo.png"),
-       scratch("media/photo.png") + " is not a PCM WAV file"},
+       scratch("media/photo.png") + " is not a 16-bit PCM WAV file"},
       {"a compressed WAV as the voice", checkVoice, scratch("media/adpcm.wav"),
-       scratch("media/adpcm.wav") + " is not a PCM WAV file"},
+       scratch("media/adpcm.wav") + " is not a 16-bit PCM WAV file"},
+      {"an 8-bit PCM WAV speech", checkSpeech, scratch("media/8bit.wav"), ""},
+      {"an 8-bit PCM WAV voice", checkVoice, scratch("media/8bit.wav"),
+       scratch("media/8bit.wav") + " is not a 16-bit PCM WAV file"},
       {"no voice", checkVoice, scratch("media/none.wav"), "cannot read the voice " + scratch("media/none.wav")},
   };
   for (const Row& row : rows) {

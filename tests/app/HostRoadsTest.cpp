@@ -19,6 +19,7 @@
 #include "FeaturePages.h"
 #include "HostDemo.h"
 #include "HostOffline.h"
+#include "HostScreenshot.h"
 #include "HostScript.h"
 #include "HostStartup.h"
 #include "ServedHosts.h"
@@ -912,28 +913,46 @@ Bytes toneWav(double seconds) {
   return wav;
 }
 
+// The length of the clip a script records for 3 s on a recording panel,
+// with the host's picture of the screen taken after each step when
+// `photographed` (kelvo --screenshots).
+class RecordingRoad : public HostRoad {
+ protected:
+  double recordedSeconds(bool photographed) {
+    const std::string voice = Sandbox::root() + "/voice.wav";
+    EXPECT_TRUE(Files::writeAtomically(voice, toneWav(30)).ok());
+    useVoice(voice);
+    std::shared_ptr<RecordAudioViewController> panel;
+    int shots = 0;
+    const RoadRun ran = run("dump\ntap 录音\nwait 3\ntap 完成\n", false, [&](const std::string& step) {
+      if (photographed && step.starts_with("step-")) {
+        EXPECT_TRUE(writeScreenshot(Sandbox::root() + "/" + std::to_string(++shots) + ".png").ok());
+      }
+      if (step != "step-1") return;
+      auto screen = std::make_shared<UIViewController>();
+      panel = std::make_shared<RecordAudioViewController>();
+      screen->addChildViewController(panel);
+      panel->view()->setFrame(CGRectMake(0, 100, 320, 300));
+      screen->view()->addSubview(panel->view());
+      panel->didMoveToParentViewController(screen);
+      panel->show();
+      QKControllerManager::sharedManager()->mainNavigationController()->pushViewController(screen, false);
+    });
+    EXPECT_EQ(ran.code, 0) << ran.err;
+    EXPECT_TRUE(panel && panel->recorder());
+    return panel && panel->recorder() ? panel->recorder()->duration() : -1;
+  }
+};
+
 // While a recording runs its ring spins on and on; no step waits for it to
 // stop. The clip lasts as long as the script recorded, not a step's
 // longest settle for each tap.
-TEST_F(HostRoad, ARecordingLastsAsLongAsTheScriptRecorded) {
-  const std::string voice = Sandbox::root() + "/voice.wav";
-  ASSERT_TRUE(Files::writeAtomically(voice, toneWav(30)).ok());
-  useVoice(voice);
-  std::shared_ptr<RecordAudioViewController> panel;
-  const RoadRun ran = run("dump\ntap 录音\nwait 3\ntap 完成\n", false, [&](const std::string& step) {
-    if (step != "step-1") return;
-    auto screen = std::make_shared<UIViewController>();
-    panel = std::make_shared<RecordAudioViewController>();
-    screen->addChildViewController(panel);
-    panel->view()->setFrame(CGRectMake(0, 100, 320, 300));
-    screen->view()->addSubview(panel->view());
-    panel->didMoveToParentViewController(screen);
-    panel->show();
-    QKControllerManager::sharedManager()->mainNavigationController()->pushViewController(screen, false);
-  });
-  ASSERT_EQ(ran.code, 0) << ran.err;
-  ASSERT_TRUE(panel && panel->recorder());
-  EXPECT_NEAR(panel->recorder()->duration(), 3, 0.5);
+TEST_F(RecordingRoad, ARecordingLastsAsLongAsTheScriptRecorded) { EXPECT_NEAR(recordedSeconds(false), 3, 0.5); }
+
+// Nor does the time the host takes over its pictures of the screen count:
+// the phone's time stands still meanwhile.
+TEST_F(RecordingRoad, ARecordingLastsAsLongAsTheScriptRecordedWhateverTheScreenshotsTake) {
+  EXPECT_NEAR(recordedSeconds(true), 3, 0.5);
 }
 
 // The frontmost web view on the screen; null when none.

@@ -1,5 +1,7 @@
 #include "capture/voice/AudioPlayerViewController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "analytics/KXUMSAgent.h"
@@ -14,7 +16,10 @@
 #include "platform/uikit/CABasicAnimation.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIApplication.h"
+#include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
@@ -28,37 +33,91 @@ namespace {
 // The spinner keeps turning for a whole day of downloading.
 constexpr double kSpinnerSeconds = 1440;
 
-// A row 280 points wide: play and pause buttons in one place (with the
-// download spinner over them), the slider, the position and total times.
+// The row's parts: the round button at most this wide, the slider this
+// high, the times in this font, this far apart.
+constexpr CGFloat kLargestButton = 40;
+constexpr CGFloat kSliderHeight = 20;
+constexpr CGFloat kTimeFontSize = 12;
+constexpr CGFloat kGap = 4;
+
+}  // namespace
+
+// The player's row, laid out in whatever frame the screen gives it: the
+// play and pause buttons in one place at the left (the download spinner
+// over them), the position and total times at the right, each as wide as
+// the longer time needs, and the slider across what lies between.
+class AudioPlayerRowView final : public UIView {
+ public:
+  std::shared_ptr<UIButton> startButton, pauseButton;
+  std::shared_ptr<UIImageView> spinner, spinnerBackground;
+  std::shared_ptr<UISlider> slider;
+  std::shared_ptr<UILabel> playDuration, showDuration;
+
+  void layoutSubviews() override {
+    UIView::layoutSubviews();
+    const CGRect b = bounds();
+    const CGFloat side = std::max<CGFloat>(0, std::min({kLargestButton, b.size.height, b.size.width}));
+    const CGRect button = CGRectMake(0, (b.size.height - side) / 2, side, side);
+    for (const auto& round : {startButton, pauseButton}) {
+      round->setFrame(button);
+      round->layer()->setCornerRadius(side / 2);
+    }
+    spinnerBackground->setFrame(button);
+    spinner->setFrame(CGRectInset(button, side / 5, side / 5));
+    // The total is the longest the position can show.
+    const CGFloat timeWidth = std::ceil(std::max(TextMetrics::widthOfString(voiceTimeText(0), showDuration->font()),
+                                                 TextMetrics::widthOfString(showDuration->text(), showDuration->font())));
+    const CGFloat timeHeight = std::ceil(showDuration->font().lineHeight());
+    const CGFloat timeY = (b.size.height - timeHeight) / 2;
+    const CGFloat showX = std::max<CGFloat>(0, b.size.width - timeWidth);
+    showDuration->setFrame(CGRectMake(showX, timeY, b.size.width - showX, timeHeight));
+    const CGFloat playX = std::max<CGFloat>(0, showX - kGap - timeWidth);
+    playDuration->setFrame(CGRectMake(playX, timeY, std::max<CGFloat>(0, showX - kGap - playX), timeHeight));
+    const CGFloat sliderX = side + 2 * kGap;
+    slider->setFrame(CGRectMake(sliderX, (b.size.height - kSliderHeight) / 2,
+                                std::max<CGFloat>(0, playX - 2 * kGap - sliderX), kSliderHeight));
+  }
+};
+
+namespace {
+
+std::shared_ptr<UILabel> timeLabel(const std::string& text) {
+  auto label = UILabel::create();
+  label->setFont(UIFont::systemFontOfSize(kTimeFontSize));
+  label->setTextColor(UIColor::darkGrayColor());
+  label->setTextAlignment(NSTextAlignment::Right);
+  label->setText(text);
+  return label;
+}
+
 NibObjects buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
-  auto view = UIView::create(CGRectMake(0, 0, 280, 40));
-  auto startButton = UIButton::create(CGRectMake(0, 0, 40, 40));
-  startButton->setTitle("播放", UIControlStateNormal);
-  auto pauseButton = UIButton::create(CGRectMake(0, 0, 40, 40));
-  pauseButton->setTitle("暂停", UIControlStateNormal);
-  pauseButton->setHidden(true);
-  auto background = UIImageView::create(CGRectMake(0, 0, 40, 40));
-  background->setHidden(true);
-  auto spinner = UIImageView::create(CGRectMake(8, 8, 24, 24));
-  spinner->setHidden(true);
-  auto slider = UISlider::create(CGRectMake(48, 10, 150, 20));
-  slider->setEnabled(false);
-  auto playDuration = UILabel::create(CGRectMake(202, 10, 36, 20));
-  playDuration->setText("0:00");
-  auto showDuration = UILabel::create(CGRectMake(240, 10, 40, 20));
+  auto view = UIView::make<AudioPlayerRowView>(CGRectMake(0, 0, 200, kLargestButton));
+  view->startButton = voiceRoundButton(CGRectMake(0, 0, kLargestButton, kLargestButton), "播放");
+  view->pauseButton = voiceRoundButton(CGRectMake(0, 0, kLargestButton, kLargestButton), "暂停");
+  view->pauseButton->setHidden(true);
+  view->spinnerBackground = UIImageView::create();
+  view->spinnerBackground->setHidden(true);
+  view->spinner = UIImageView::create();
+  view->spinner->setHidden(true);
+  view->slider = UISlider::create();
+  view->slider->setEnabled(false);
+  view->playDuration = timeLabel(voiceTimeText(0));
+  view->showDuration = timeLabel("");
   for (const auto& subview : std::initializer_list<std::shared_ptr<UIView>>{
-           startButton, pauseButton, background, spinner, slider, playDuration, showDuration}) {
+           view->startButton, view->pauseButton, view->spinnerBackground, view->spinner, view->slider,
+           view->playDuration, view->showDuration}) {
     view->addSubview(subview);
   }
   if (auto owner = std::dynamic_pointer_cast<AudioPlayerViewController>(ownerObject)) {
     owner->setView(view);
-    owner->setOutlets(startButton, pauseButton, slider, spinner, background, playDuration, showDuration);
+    owner->setOutlets(view->startButton, view->pauseButton, view->slider, view->spinner, view->spinnerBackground,
+                      view->playDuration, view->showDuration);
     using Self = AudioPlayerViewController;
-    addScreenAction(*startButton, owner, &Self::startButtonOnClicked, UIControlEventTouchUpInside);
-    addScreenAction(*pauseButton, owner, &Self::pauseButtonOnClicked, UIControlEventTouchUpInside);
-    addScreenAction(*slider, owner, &Self::playProgressSliderTouchDown, UIControlEventTouchDown);
-    addScreenAction(*slider, owner, &Self::playProgressSliderValueChanged, UIControlEventValueChanged);
-    addScreenAction(*slider, owner, &Self::playProgressSliderTouchUp,
+    addScreenAction(*view->startButton, owner, &Self::startButtonOnClicked, UIControlEventTouchUpInside);
+    addScreenAction(*view->pauseButton, owner, &Self::pauseButtonOnClicked, UIControlEventTouchUpInside);
+    addScreenAction(*view->slider, owner, &Self::playProgressSliderTouchDown, UIControlEventTouchDown);
+    addScreenAction(*view->slider, owner, &Self::playProgressSliderValueChanged, UIControlEventValueChanged);
+    addScreenAction(*view->slider, owner, &Self::playProgressSliderTouchUp,
                     UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel);
   }
   return {view};
@@ -206,7 +265,11 @@ void AudioPlayerViewController::downloadSucceeded() {
 void AudioPlayerViewController::startPlay() {
   const auto [started, opened] = playerClient_->play(audio_);
   // Opened now: the player measured the clip's real length.
-  if (started && opened) showDurationLabel_->setText(voiceTimeText(audio_->duration()));
+  if (started && opened) {
+    showDurationLabel_->setText(voiceTimeText(audio_->duration()));
+    // A longer total takes wider times.
+    view()->setNeedsLayout();
+  }
   if (!started) {
     KXAlertView::initWithTitle(kPlayFailedTitle, "", "好的")->show();
     return;

@@ -45,16 +45,6 @@ std::shared_ptr<UIButton> button(CGRect frame, const char* title) {
   return b;
 }
 
-// The round record and pause buttons: white titles on a green disc.
-std::shared_ptr<UIButton> roundButton(CGRect frame, const char* title) {
-  auto b = UIButton::create(frame);
-  b->setTitle(title, UIControlStateNormal);
-  b->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  b->setBackgroundColor(ColorStyle::readableGreenColor());
-  b->layer()->setCornerRadius(frame.size.width / 2);
-  return b;
-}
-
 // Two panels of one size: recording (ring, time, record / pause, finish)
 // and play-back (time, play / pause, slider, total, delete).
 NibObjects buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
@@ -70,8 +60,8 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
   o.recordAudioDurationLabel->setText("0:00");
   o.recordAudioDurationLabel->setTextAlignment(NSTextAlignment::Center);
   o.recordAudioDurationLabel->setTextColor(UIColor::darkGrayColor());
-  o.startRecordBtn = roundButton(CGRectMake(width / 2 - 40, 50, 80, 80), "录音");
-  o.pauseRecordBtn = roundButton(CGRectMake(width / 2 - 40, 50, 80, 80), "暂停");
+  o.startRecordBtn = voiceRoundButton(CGRectMake(width / 2 - 40, 50, 80, 80), "录音");
+  o.pauseRecordBtn = voiceRoundButton(CGRectMake(width / 2 - 40, 50, 80, 80), "暂停");
   o.pauseRecordBtn->setHidden(true);
   o.commitRecordBtn = button(CGRectMake(width / 2 - 40, 160, 80, 40), "完成");
   o.commitRecordBtn->setEnabled(false);
@@ -81,8 +71,8 @@ NibObjects buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
     o.recordAudioView->addSubview(v);
   }
   o.playRecorderView = UIView::create(CGRectMake(0, 0, width, kPanelHeight));
-  o.startPlayRecorderBtn = roundButton(CGRectMake(10, 80, 40, 40), "播放");
-  o.pausePlayRecorderBtn = roundButton(CGRectMake(10, 80, 40, 40), "暂停");
+  o.startPlayRecorderBtn = voiceRoundButton(CGRectMake(10, 80, 40, 40), "播放");
+  o.pausePlayRecorderBtn = voiceRoundButton(CGRectMake(10, 80, 40, 40), "暂停");
   o.pausePlayRecorderBtn->setHidden(true);
   o.playRecorderSlider = UISlider::create(CGRectMake(60, 90, width - 160, 20));
   o.playRecorderDurationLabel = UILabel::create(CGRectMake(width - 95, 90, 40, 20));

@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <numbers>
 
+#include "foundation/style/ColorStyle.h"
 #include "platform/uikit/CABasicAnimation.h"
+#include "platform/uikit/CALayer.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIColor.h"
 
 namespace kelvo {
 
@@ -21,6 +25,15 @@ std::shared_ptr<CABasicAnimation> voiceRingAnimation(double repeatSeconds) {
   animation->setCumulative(true);
   animation->setRepeatDuration(repeatSeconds);
   return animation;
+}
+
+std::shared_ptr<UIButton> voiceRoundButton(CGRect frame, const char* title) {
+  auto b = UIButton::create(frame);
+  b->setTitle(title, UIControlStateNormal);
+  b->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+  b->setBackgroundColor(ColorStyle::readableGreenColor());
+  b->layer()->setCornerRadius(frame.size.width / 2);
+  return b;
 }
 
 }  // namespace kelvo

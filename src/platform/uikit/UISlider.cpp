@@ -4,12 +4,29 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/uikit/CGContext.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UITouch.h"
 
 namespace kelvo {
 
+namespace {
+
+// The look without images: a line this thick and a disc this wide (at most
+// the slider's height).
+constexpr CGFloat kTrackThickness = 2;
+constexpr CGFloat kThumbSide = 28;
+
+CGColorRGBA rgba(const UIColor& color) { return {color.red(), color.green(), color.blue(), color.alpha()}; }
+
+}  // namespace
+
 void UISlider::setValue(float value, bool) {
+  const float before = value_;
   value_ = std::clamp(value, minimumValue_, std::max(minimumValue_, maximumValue_));
+  if (value_ != before) setNeedsDisplay();
 }
 
 void UISlider::setMinimumValue(float value) {
@@ -66,6 +83,47 @@ std::string UISlider::inspectionText() const {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value_));
   return text;
+}
+
+void UISlider::stateDidChange() { setNeedsDisplay(); }
+
+void UISlider::drawRect(CGRect rect) {
+  const auto context = UIGraphicsGetCurrentContext();
+  if (!context || !(rect.size.width > 0) || !(rect.size.height > 0)) return;
+  const auto thumbImage = currentThumbImage();
+  const CGFloat side = std::min(kThumbSide, rect.size.height);
+  const CGSize thumb = thumbImage ? thumbImage->size() : CGSizeMake(side, side);
+  const float span = maximumValue_ - minimumValue_;
+  const double fraction = span > 0 ? static_cast<double>((value_ - minimumValue_) / span) : 0.0;
+  // The thumb travels with its whole inside the bounds.
+  const CGFloat travel = std::max<CGFloat>(0, rect.size.width - thumb.width);
+  const CGFloat centre = rect.origin.x + thumb.width / 2 + travel * fraction;
+  const CGFloat middle = rect.origin.y + rect.size.height / 2;
+  const CGFloat right = rect.origin.x + rect.size.width;
+
+  const auto drawTrack = [&](const std::shared_ptr<UIImage>& image, CGFloat from, CGFloat to, const UIColor& colour) {
+    if (!(to > from)) return;
+    const CGFloat thickness = image && image->size().height > 0 ? image->size().height : kTrackThickness;
+    const CGRect part = CGRectMake(from, middle - thickness / 2, to - from, thickness);
+    if (image) {
+      image->drawInRect(part);
+    } else {
+      context->setFillColor(rgba(colour));
+      context->fillRect(part);
+    }
+  };
+  drawTrack(currentMinimumTrackImage(), rect.origin.x, centre, tintColor());
+  drawTrack(currentMaximumTrackImage(), centre, right, UIColor::colorWithWhite(0.72, 1));
+
+  const CGRect knob = CGRectMake(centre - thumb.width / 2, middle - thumb.height / 2, thumb.width, thumb.height);
+  if (thumbImage) {
+    thumbImage->drawInRect(knob);
+    return;
+  }
+  context->setFillColor({0.75, 0.75, 0.75, 1});
+  context->fillEllipseInRect(knob);
+  context->setFillColor({1, 1, 1, 1});
+  context->fillEllipseInRect(CGRectInset(knob, 0.5, 0.5));
 }
 
 bool UISlider::track(UITouch& touch) {

@@ -45,12 +45,18 @@ class UISlider : public UIControl {
   std::shared_ptr<UIImage> currentThumbImage() const;
 
   std::string inspectionText() const override;
+  // The track across the middle, in the minimum track's image up to the
+  // thumb's centre and the maximum track's after it, and the thumb at the
+  // value's place, its whole inside the bounds. Without images: a tinted
+  // and a grey line and a white disc.
+  void drawRect(CGRect rect) override;
   void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
 
  protected:
   bool beginTrackingWithTouch(UITouch& touch, UIEvent* event) override;
   bool continueTrackingWithTouch(UITouch& touch, UIEvent* event) override;
   void endTrackingWithTouch(UITouch* touch, UIEvent* event) override;
+  void stateDidChange() override;
 
  private:
   using Images = std::map<unsigned, std::shared_ptr<UIImage>>;

@@ -61,6 +61,7 @@ size_t appendTo(char* data, size_t size, size_t count, void* target) {
 struct Exchange {
   long status = 0;
   std::string body;
+  std::string contentType;
 };
 
 class DemoServiceTest : public ::testing::Test {
@@ -119,6 +120,9 @@ class DemoServiceTest : public ::testing::Test {
     }
     EXPECT_EQ(curl_easy_perform(curl), CURLE_OK) << url;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &exchange.status);
+    if (char* type = nullptr; curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
+      exchange.contentType = type;
+    }
     curl_easy_cleanup(curl);
     curl_mime_free(mime);
     return exchange;
@@ -496,6 +500,8 @@ TEST_F(DemoServiceTest, AVoiceAnswerCarriesTheUploadedFileAndItsSeconds) {
   const auto served = send("GET", url.substr(server_.baseUrl().size()), {});
   EXPECT_EQ(served.status, 200);
   EXPECT_EQ(served.body, voice);
+  // Posted as "audio/mp3", served in the one type the client's player takes.
+  EXPECT_EQ(served.contentType, "audio/mpeg");
   // An upload without its file is refused in the upload host's flat form.
   const Value refused = Value::parse(send("POST", "/file_upload.json", {{"appType", "8"}}).body);
   EXPECT_NE(refused["resultCode"]["code"], 0);
@@ -519,7 +525,10 @@ TEST_F(DemoServiceTest, AnUploadedAvatarBecomesTheUsersOwnAndIsServedBack) {
   ASSERT_EQ(codeOf(changed), 0);
   EXPECT_EQ(changed["result"]["resultCode"]["detail"], "头像上传成功");
   EXPECT_EQ(valueOf(call("GET", "/mobile/myinfo.json", {}))["upicUrl"], url);
-  EXPECT_EQ(send("GET", url.substr(server_.baseUrl().size()), {}).body, picture);
+  const auto served = send("GET", url.substr(server_.baseUrl().size()), {});
+  EXPECT_EQ(served.body, picture);
+  // Served as a picture, whatever type its part was posted with.
+  EXPECT_EQ(served.contentType, "image/jpeg");
   // Only the user whose session sent it.
   EXPECT_NE(valueOf(call("GET", "/mobile/myinfo.json", {}, sessionOf("d5")))["upicUrl"], url);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,20 +17,28 @@
 #include "capture/voice/AudioPlayerViewController.h"
 #include "capture/voice/PlayAudioEnabled.h"
 #include "foundation/http/HttpCacheManager.h"
+#include "foundation/style/ColorStyle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/uikit/CALayer.h"
+#include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UISlider.h"
 #include "platform/uikit/UIWindow.h"
 #include "CaptureTestSupport.h"
 #include "support/SettleNetwork.h"
 #include "support/SettleEventStore.h"
 #include "support/CloseAlerts.h"
+#include "support/PixelTesting.h"
 
 namespace kelvo {
 namespace {
@@ -73,6 +83,8 @@ class PlayerViews : public testing::CaptureOverLoopback {
     auto window = UIWindow::create();
     window->setRootViewController(view);
     window->makeKeyAndVisible();
+    // Laid out as the screen shows it before anyone taps.
+    window->layoutIfNeeded();
     windows_.push_back(window);
     return view;
   }
@@ -206,13 +218,106 @@ TEST_F(PlayerViews, PauseAndTheSliderReleasedAtTheEndResetTheView) {
 
   auto slider = view->playProgressSlider();
   const CGRect frame = slider->frame();
-  auto touch = UIEventSimulator::touchDown(windows_.back(), CGPointMake(frame.origin.x + frame.size.width - 1, 20));
-  UIEventSimulator::touchMove({{touch, CGPointMake(frame.origin.x + frame.size.width + 20, 20)}});
+  const CGFloat middle = CGRectGetMidY(frame);
+  auto touch = UIEventSimulator::touchDown(windows_.back(), CGPointMake(frame.origin.x + frame.size.width - 1, middle));
+  UIEventSimulator::touchMove({{touch, CGPointMake(frame.origin.x + frame.size.width + 20, middle)}});
   UIEventSimulator::touchUp({touch});
   EXPECT_FALSE(view->isPlaying());
   EXPECT_EQ(slider->value(), 0);
   EXPECT_EQ(view->playDurationLabel()->text(), "0:00");
   EXPECT_TRUE(view->pauseButton()->isHidden());
+}
+
+// `view` drawn from its layer into a transparent picture of its bounds.
+CGImageRef drawn(const std::shared_ptr<UIView>& view) {
+  UIGraphicsBeginImageContextWithOptions(view->bounds().size, false, 1);
+  view->layer()->renderInContext(UIGraphicsGetCurrentContext());
+  auto image = UIGraphicsGetImageFromCurrentImageContext();
+  UIGraphicsEndImageContext();
+  return image ? image->CGImage() : nullptr;
+}
+
+CGPixel pixelOf(const UIColor& colour) {
+  const auto byte = [](double v) { return static_cast<std::uint8_t>(std::lround(v * 255)); };
+  return {byte(colour.red()), byte(colour.green()), byte(colour.blue()), 255};
+}
+
+// The player lays itself out in the frame each screen gives it: the answer
+// row's holder, a chat bubble's, a wider row; a clip long enough for a
+// wider total. Everything lies inside, the play button and the slider's
+// track and thumb are drawn, and each time is as wide as its text.
+TEST_F(PlayerViews, ThePlayerFitsTheFrameItIsGivenAndDrawsItsButtonAndSlider) {
+  struct Row {
+    const char* name;
+    CGSize size;
+    double seconds;
+  };
+  const Row rows[] = {
+      {"an answer row's holder", CGSizeMake(200, 40), 5},
+      {"a chat bubble's", CGSizeMake(158, 50), 5},
+      {"a wide row", CGSizeMake(280, 40), 5},
+      {"a clip of over ten minutes", CGSizeMake(200, 40), 754},
+  };
+  const CGPixel green = pixelOf(ColorStyle::readableGreenColor());
+  const CGPixel played{245, 166, 35, 255};  // slider_answer_play_recorder_min.png
+  const CGPixel ahead{216, 216, 216, 255};  // slider_answer_play_recorder_max.png
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto clip = localClip(Sandbox::tmpPath() + "/" + std::to_string(row.seconds) + ".mp3");
+    clip->setDuration(row.seconds);
+    auto player = manager->getAndSavePlayerWithAudio(clip);
+    const auto& view = player->view();
+    view->setFrame(CGRectMake(0, 0, row.size.width, row.size.height));
+    view->layoutIfNeeded();
+
+    const CGRect bounds = view->bounds();
+    for (const auto& subview : view->subviews()) {
+      EXPECT_TRUE(CGRectContainsRect(bounds, subview->frame()))
+          << UIScreenProbe::classNameOf(*subview) << " at " << subview->frame().origin.x << ", "
+          << subview->frame().origin.y << " sized " << subview->frame().size.width << " x "
+          << subview->frame().size.height;
+    }
+    for (const auto& label : {player->playDurationLabel(), player->showDurationLabel()}) {
+      EXPECT_GE(label->frame().size.width, TextMetrics::widthOfString(label->text(), label->font())) << label->text();
+    }
+    EXPECT_EQ(player->showDurationLabel()->text(), row.seconds > 600 ? "12:34" : "0:05");
+    EXPECT_FALSE(CGRectIntersectsRect(player->playProgressSlider()->frame(), player->playDurationLabel()->frame()));
+    EXPECT_FALSE(CGRectIntersectsRect(player->startButton()->frame(), player->playProgressSlider()->frame()));
+
+    player->playProgressSlider()->setValue(0.5);
+    const CGImageRef pixels = drawn(view);
+    ASSERT_NE(pixels, nullptr);
+    const auto box = [&](const CGRect& r) {
+      return std::array<std::size_t, 4>{static_cast<std::size_t>(r.origin.x), static_cast<std::size_t>(r.origin.y),
+                                        static_cast<std::size_t>(CGRectGetMaxX(r)),
+                                        static_cast<std::size_t>(CGRectGetMaxY(r))};
+    };
+    const auto count = [&](const CGRect& r, const CGPixel& colour) {
+      const auto b = box(r);
+      return testing::countPixels(pixels, b[0], b[1], b[2], b[3],
+                                  [&](const CGPixel& p) { return testing::pixelNear(p, colour, 8); });
+    };
+    // The round button: mostly its green disc, with the white title on it.
+    const CGRect button = player->startButton()->frame();
+    EXPECT_GT(count(button, green), static_cast<std::size_t>(button.size.width * button.size.height / 3));
+    EXPECT_GT(count(button, {255, 255, 255, 255}), 0u);
+    // The slider at its middle: the played track left of the thumb, the
+    // rest right of it, the thumb between.
+    const CGRect slider = player->playProgressSlider()->frame();
+    const CGFloat thumb = player->playProgressSlider()->currentThumbImage()->size().width;
+    const CGFloat middle = CGRectGetMidX(slider);
+    const CGRect left =
+        CGRectMake(slider.origin.x, slider.origin.y, middle - thumb / 2 - slider.origin.x, slider.size.height);
+    const CGRect right = CGRectMake(middle + thumb / 2, slider.origin.y, CGRectGetMaxX(slider) - middle - thumb / 2,
+                                    slider.size.height);
+    // The thumb's grey ring (slider_answer_play_recorder_thumb.png).
+    EXPECT_GT(count(CGRectMake(middle - thumb / 2, slider.origin.y, thumb, slider.size.height), {176, 176, 176, 255}),
+              0u);
+    EXPECT_GT(count(left, played), 0u);
+    EXPECT_EQ(count(right, played), 0u);
+    EXPECT_GT(count(right, ahead), 0u);
+    EXPECT_EQ(count(left, ahead), 0u);
+  }
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ class VoiceRoundTrip : public testing::CaptureOverLoopback {
     auto window = UIWindow::create();
     window->setRootViewController(screen);
     window->makeKeyAndVisible();
+    // Laid out as the screen shows it before anyone taps.
+    window->layoutIfNeeded();
     windows_.push_back(window);
     return window;
   }

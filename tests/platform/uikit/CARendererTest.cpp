@@ -21,6 +21,7 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScrollView.h"
+#include "platform/uikit/UISlider.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIView.h"
 #include "support/PixelTesting.h"
@@ -329,6 +330,36 @@ TEST(CARenderer, SublayersDrawBackToFrontByTheirZPosition) {
   ASSERT_NE(pixels, nullptr);
   EXPECT_TRUE(isColour(pixels->pixelAt(5, 5), kRed)) << "the higher layer, added first";
   EXPECT_TRUE(isColour(pixels->pixelAt(15, 5), kRed)) << "the later of two equal layers";
+}
+
+// A slider without pictures: the tinted line up to the thumb, the grey one
+// after it, the white disc at the value's place with its whole inside the
+// bounds, at either end too.
+TEST(CARenderer, ASliderDrawsItsTrackSplitAtTheThumbWhichStaysInside) {
+  const auto root = box(CGRectMake(0, 0, 120, 30), UIColor::blackColor());
+  const auto slider = UISlider::create(CGRectMake(10, 0, 100, 30));
+  slider->setTintColor(UIColor::redColor());
+  root->addSubview(slider);
+  const auto red = [](const CGPixel& p) { return isColour(p, kRed); };
+  const auto grey = [](const CGPixel& p) { return p.a == 255 && p.r > 150 && p.r < 200 && p.r == p.g && p.g == p.b; };
+  const auto white = [](const CGPixel& p) { return isColour(p, kWhite); };
+  struct Row {
+    float value;
+    std::size_t thumbFrom;  // the disc's left edge in the root
+  };
+  for (const Row row : {Row{0, 10}, Row{0.5f, 46}, Row{1, 82}}) {
+    SCOPED_TRACE(row.value);
+    slider->setValue(row.value);
+    const CGImageRef pixels = render(root);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_GT(countPixels(pixels, row.thumbFrom + 4, 0, row.thumbFrom + 24, 30, white), 100u);
+    EXPECT_EQ(countPixels(pixels, 0, 0, 10, 30, white) + countPixels(pixels, 110, 0, 120, 30, white), 0u);
+    EXPECT_EQ(countPixels(pixels, 0, 0, 10, 30, red) + countPixels(pixels, 110, 0, 120, 30, red), 0u);
+    EXPECT_EQ(countPixels(pixels, row.thumbFrom + 28, 0, 120, 30, red), 0u);
+    EXPECT_EQ(countPixels(pixels, 0, 0, row.thumbFrom, 30, grey), 0u);
+    EXPECT_EQ(countPixels(pixels, 10, 0, row.thumbFrom, 30, red) > 0, row.value > 0);
+    EXPECT_EQ(countPixels(pixels, row.thumbFrom + 28, 0, 110, 30, grey) > 0, row.value < 1);
+  }
 }
 
 }  // namespace
