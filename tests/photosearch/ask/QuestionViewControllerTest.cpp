@@ -46,11 +46,13 @@
 #include "shell/base/ShellBaseRegistration.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "social/ShareCenter.h"
+#include "support/HeldReply.h"
 #include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
 
+using testing::HeldReply;
 using testing::Reply;
 
 constexpr const char* kAmountsPath = "/mobile/pibBetArr4Question.json";
@@ -95,11 +97,10 @@ class AskScreen : public testing::QaUploadsOverLoopback {
   }
 
   static void advance(double seconds = 1) { RunLoop::main().advance(seconds); }
-  void routeAmounts(const std::vector<int>& amounts, double delay = 0) {
-    Reply reply = Reply::json(envelope(0, {{"pibBetArr4Question", amounts}}));
-    reply.delaySeconds = delay;
-    server.route("GET", kAmountsPath, reply);
+  static Reply amountsReply(const std::vector<int>& amounts) {
+    return Reply::json(envelope(0, {{"pibBetArr4Question", amounts}}));
   }
+  void routeAmounts(const std::vector<int>& amounts) { server.route("GET", kAmountsPath, amountsReply(amounts)); }
   // Similar questions: `found` user questions of grade 3, course 2.
   void routeSimilar(int found) {
     Value list = Value::array();
@@ -185,11 +186,13 @@ TEST_F(AskScreen, TakesUpTo1000CharactersWithAFinalNewlineCountingOne) {
 
 TEST_F(AskScreen, ARewardTapBeforeTheAmountsWaitsThenOpensThePanel) {
   logIn();
-  routeAmounts({5, 10, 20}, 0.3);
+  HeldReply amounts(amountsReply({5, 10, 20}));
+  server.route("GET", kAmountsPath, amounts.handler());
   auto screen = open();
   ASSERT_TRUE(UIScreenProbe::tapView(screen->outlets().buttonReward));
   advance();
   EXPECT_TRUE(shows(QuestionViewController::kLoadingRewardTitle));
+  amounts.release();
   ASSERT_TRUE(waitFor([&] { return screen->outlets().pibbetSelectingView->isShowing(); }));
   advance();
   EXPECT_FALSE(shows(QuestionViewController::kLoadingRewardTitle));
@@ -203,12 +206,14 @@ TEST_F(AskScreen, AnEarlierScreenLeavingKeepsTheLaterOnesAmountsRequest) {
   auto first = open();
   ASSERT_TRUE(waitFor([&] { return server.requestsTo(kAmountsPath).size() == 1; }));
   testing::settleMainQueue();
-  routeAmounts({5, 10, 20}, 0.3);
+  HeldReply amounts(amountsReply({5, 10, 20}));
+  server.route("GET", kAmountsPath, amounts.handler());
   auto second = open();
   ASSERT_TRUE(waitFor([&] { return server.requestsTo(kAmountsPath).size() == 2; }));
   navigation->setViewControllers({root, second});
   first.reset();
   advance();
+  amounts.release();
 
   ASSERT_TRUE(UIScreenProbe::tapView(second->outlets().buttonReward));
   ASSERT_TRUE(waitFor([&] { return second->outlets().pibbetSelectingView->isShowing(); }));
@@ -217,11 +222,13 @@ TEST_F(AskScreen, AnEarlierScreenLeavingKeepsTheLaterOnesAmountsRequest) {
 
 TEST_F(AskScreen, AnEmptyAmountListClosesTheWaitAndSaysSoThenAsksAgain) {
   logIn();
-  routeAmounts({}, 0.3);
+  HeldReply amounts(amountsReply({}));
+  server.route("GET", kAmountsPath, amounts.handler());
   auto screen = open();
   ASSERT_TRUE(UIScreenProbe::tapView(screen->outlets().buttonReward));
   advance();
   EXPECT_TRUE(shows(QuestionViewController::kLoadingRewardTitle));
+  amounts.release();
   ASSERT_TRUE(waitFor([&] { return shows(QuestionViewController::kNoRewardAlert); }));
   advance();
   EXPECT_FALSE(shows(QuestionViewController::kLoadingRewardTitle));
@@ -401,7 +408,8 @@ TEST_F(AskScreen, APhotoQuestionUploadsThenPostsAndOpensOverTheRoot) {
   screen->setQuestionImage(cameraPhoto());
   pick(screen);
   ASSERT_TRUE(UIScreenProbe::tapView(screen->outlets().buttonSubmit));
-  advance(0.1);
+  // The wait view comes with the tap; no turn of the loop has run since, so
+  // the upload and the post cannot have ended it yet, however fast they are.
   ASSERT_TRUE(screen->loadingView());
   ASSERT_TRUE(waitFor([&] { return navigation->viewControllers().size() == 2 && top() != screen; }));
   advance();
@@ -475,6 +483,10 @@ TEST_F(AskScreen, SimilarQuestionsOpenTheirPageAMissOrAFailurePosts) {
       EXPECT_EQ(server.requestsTo(kPostPath).size(), 1u);
     }
     navigation->popToRootViewControllerAnimated(false);
+    advance();
+    // The row's screens have left; what they asked for is answered before
+    // the next row taps, not in the middle of it.
+    EXPECT_TRUE(testing::settleNetwork());
     advance();
   }
 }
