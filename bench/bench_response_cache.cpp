@@ -3,15 +3,17 @@
 // plain read of the same entry file, for a small and a large reply body; and
 // a synchronous read on the calling thread, alone and while the worker is
 // writing an 8 MiB entry (the read must not wait for the write).
+// The targets: the hit within 1.5 times the plain read, at both sizes; the
+// read during the write within 3 times the read alone (one that waited for
+// the write would take hundreds of times as long).
 // Runs in a temporary sandbox that it removes at the end.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "TemporarySandboxMain.h"
 #include "foundation/http/HttpCacheManager.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/Files.h"
@@ -169,17 +171,13 @@ BENCHMARK(BM_SyncGetCacheDuringLargeWrite)->Arg(2 * 1024)->Unit(benchmark::kMicr
 }  // namespace kelvo
 
 int main(int argc, char** argv) {
-  std::string root = (std::filesystem::temp_directory_path() / "kelvo-bench-XXXXXX").string();
-  if (!::mkdtemp(root.data())) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  kelvo::Sandbox::setRoot(root);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
-  return 0;
+  // The cache's worker may still be writing or thinning entries: a read
+  // queued behind that work answers once it is done.
+  return kelvo::bench::runInTemporarySandbox(argc, argv, [] {
+    bool answered = false;
+    kelvo::HttpCacheManager::sharedManager()->asyncGetCache(kelvo::keyFor(1), [&](std::optional<kelvo::Bytes>) {
+      answered = true;
+    });
+    kelvo::RunLoop::main().runUntil([&] { return answered; }, kelvo::kWaitSeconds);
+  });
 }
