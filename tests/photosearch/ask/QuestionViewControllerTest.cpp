@@ -115,6 +115,14 @@ class AskScreen : public testing::QaUploadsOverLoopback {
                                            {{"pageIndex", 0}, {"limit", 10}, {"pageCount", 1}, {"offset", 0},
                                             {"totalCount", found}}}})));
   }
+  // What the similar-question page lists: the question "s0".
+  void routeSimilarPage() {
+    // The page asks from its bundle file, so the reply allows any origin.
+    Reply similarPage = Reply::json(envelope(0, {{"questions", Value::array({{{"kind", "user"}, {"id", "s0"},
+                                                                             {"content", "相似的题"}}})}}));
+    similarPage.headers.emplace_back("Access-Control-Allow-Origin", "*");
+    server.route("GET", "/mobile/searchPage.json", similarPage);
+  }
   void routePost(long long code, const std::string& detail = "d") {
     Value body = envelope(code, {{"id", "q-9"}, {"submitTimeString", "刚刚"}});
     body["result"]["resultCode"]["detail"] = detail;
@@ -456,6 +464,9 @@ TEST_F(AskScreen, SimilarQuestionsOpenTheirPageAMissOrAFailurePosts) {
   const std::vector<Row> rows = {{"a hit", 2, true}, {"a miss", 0, false}, {"a failure", std::nullopt, false}};
   logIn();
   routePost(0);
+  // The similar page has its list to show, and no error of its own that
+  // could come up over a later row.
+  routeSimilarPage();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     server.clearRecords();
@@ -495,11 +506,7 @@ TEST_F(AskScreen, ASimilarQuestionsOwnAskAnywayButtonPostsOnceAndOpensTheNewQues
   logIn();
   routeSimilar(1);
   routePost(0);
-  // The page asks from its bundle file, so the reply allows any origin.
-  Reply similarPage = Reply::json(envelope(0, {{"questions", Value::array({{{"kind", "user"}, {"id", "s0"},
-                                                                           {"content", "相似的题"}}})}}));
-  similarPage.headers.emplace_back("Access-Control-Allow-Origin", "*");
-  server.route("GET", "/mobile/searchPage.json", similarPage);
+  routeSimilarPage();
   auto screen = open();
   typeQuestion(screen, "两个数的和是多少");
   pick(screen);
