@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -107,17 +108,20 @@ void BM_SyncGetCacheHit(benchmark::State& state) {
   }
 }
 
-// Untimed: waits until the worker is inside a write (its temporary file is
-// in the folder) or has finished it; true for the former.
-bool waitForWriteUnderWay(const std::string& folder, const std::string& finalPrefix) {
+// Untimed: waits until the worker is inside the write of `largeKey` (its
+// temporary file is in the folder) or has finished it; true for the former.
+// Finished is the worker's answer to a read queued behind the write, not the
+// entry's file, which the cache's thinning may already have taken.
+bool waitForWriteUnderWay(const std::string& folder, const std::string& largeKey) {
+  // The answer may come after this returns.
+  auto finished = std::make_shared<bool>(false);
+  HttpCacheManager::sharedManager()->asyncGetCache(largeKey, [finished](std::optional<Bytes>) { *finished = true; });
   for (;;) {
-    bool finished = false;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      const std::string name = entry.path().filename().string();
-      if (name.find(".tmp-") != std::string::npos) return true;
-      if (name.starts_with(finalPrefix) && name.ends_with(".cache")) finished = true;
+      if (entry.path().filename().string().find(".tmp-") != std::string::npos) return true;
     }
-    if (finished) return false;
+    RunLoop::main().drain();
+    if (*finished) return false;
   }
 }
 
@@ -140,7 +144,12 @@ void BM_SyncGetCacheDuringLargeWrite(benchmark::State& state) {
     // A new key each time, so the write is always a new file.
     const std::string largeKey = "http://127.0.0.1/bench/large.json?round=" + std::to_string(++round);
     cache->saveCache(large, largeKey, HttpResponseCache::kSecondsOfADay);
-    const bool underWay = waitForWriteUnderWay(folder, Digest::sha1Hex(largeKey) + "#");
+    const bool underWay = waitForWriteUnderWay(folder, largeKey);
+    // A write that ended first may have thinned the entry away.
+    if (!underWay && !cache->syncGetCache(key) && storeEntry(size).empty()) {
+      state.SkipWithError("the entry was not stored");
+      break;
+    }
     state.ResumeTiming();
     auto answer = cache->syncGetCache(key);
     state.PauseTiming();
