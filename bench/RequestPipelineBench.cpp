@@ -8,7 +8,9 @@
 // the main run loop (one wake-up each way, as the pipeline has); the target
 // is the pipeline within 1.1 times that floor.
 // The "LargeReply" pair does the same with one 16 MB reply per iteration:
-// there the body's way to the main thread is what costs.
+// there the body's way to the main thread is what costs; the target is the
+// pipeline within 1.2 times "BareCurlLargeReplySized", the bare peer that
+// makes room for the declared length as the pipeline does.
 // The server keeps connections alive, matches paths exactly, compresses and
 // records nothing, so the time is the clients' and not the server's.
 #include <benchmark/benchmark.h>

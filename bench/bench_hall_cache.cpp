@@ -3,18 +3,17 @@
 // getCachedUserQuestions (read the file, parse it, map it with the bundle's
 // "getUserQuestionList"), against reading and parsing the same file alone.
 // The ratio of the two times is what mapping adds; the target is 1.5 at most.
+// Runs in a temporary sandbox that it removes at the end.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "TemporarySandboxMain.h"
 #include "foundation/data/CollectionExtension.h"
 #include "foundation/legacy/DataManager.h"
 #include "foundation/legacy/FileCacheManager.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/Sandbox.h"
 #include "platform/net/ServerConfig.h"
 #include "qa/model/UserQuestion.h"
 #include "qa/service/FilterUserQuestionsService.h"
@@ -54,9 +53,6 @@ std::string page() {
 
 void setUp() {
   static const bool ready = [] {
-    std::string root = (std::filesystem::temp_directory_path() / "kelvo-bench-XXXXXX").string();
-    if (!mkdtemp(root.data())) std::abort();
-    Sandbox::setRoot(root);
     ServerConfig::shared()->setSiteURL(std::string(kSite));
     const std::string text = page();
     DataManager::getInstance()->fileCacheManager()->saveJsonData(Bytes(text.begin(), text.end()), hallUrl());
@@ -93,4 +89,4 @@ BENCHMARK(BM_GetCachedUserQuestions);
 }  // namespace
 }  // namespace kelvo
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kelvo::bench::runInTemporarySandbox(argc, argv); }

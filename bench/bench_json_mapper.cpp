@@ -3,7 +3,8 @@
 // the same model objects once through JsonDeserializer and a configuration,
 // and once by code that reads each field from the parsed reply itself. The
 // reply is parsed once, outside the timed loop. Compare the two times; their
-// ratio is the mapper's overhead.
+// ratio is the mapper's overhead, and the target is the mapper within 1.5
+// times the hand-written decoding.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

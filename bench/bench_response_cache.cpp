@@ -3,15 +3,18 @@
 // plain read of the same entry file, for a small and a large reply body; and
 // a synchronous read on the calling thread, alone and while the worker is
 // writing an 8 MiB entry (the read must not wait for the write).
+// The targets: the hit within 1.5 times the plain read, at both sizes; the
+// read during the write within 3 times the read alone (one that waited for
+// the write would take hundreds of times as long).
 // Runs in a temporary sandbox that it removes at the end.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "TemporarySandboxMain.h"
 #include "foundation/http/HttpCacheManager.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/Files.h"
@@ -105,17 +108,20 @@ void BM_SyncGetCacheHit(benchmark::State& state) {
   }
 }
 
-// Untimed: waits until the worker is inside a write (its temporary file is
-// in the folder) or has finished it; true for the former.
-bool waitForWriteUnderWay(const std::string& folder, const std::string& finalPrefix) {
+// Untimed: waits until the worker is inside the write of `largeKey` (its
+// temporary file is in the folder) or has finished it; true for the former.
+// Finished is the worker's answer to a read queued behind the write, not the
+// entry's file, which the cache's thinning may already have taken.
+bool waitForWriteUnderWay(const std::string& folder, const std::string& largeKey) {
+  // The answer may come after this returns.
+  auto finished = std::make_shared<bool>(false);
+  HttpCacheManager::sharedManager()->asyncGetCache(largeKey, [finished](std::optional<Bytes>) { *finished = true; });
   for (;;) {
-    bool finished = false;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      const std::string name = entry.path().filename().string();
-      if (name.find(".tmp-") != std::string::npos) return true;
-      if (name.starts_with(finalPrefix) && name.ends_with(".cache")) finished = true;
+      if (entry.path().filename().string().find(".tmp-") != std::string::npos) return true;
     }
-    if (finished) return false;
+    RunLoop::main().drain();
+    if (*finished) return false;
   }
 }
 
@@ -138,7 +144,12 @@ void BM_SyncGetCacheDuringLargeWrite(benchmark::State& state) {
     // A new key each time, so the write is always a new file.
     const std::string largeKey = "http://127.0.0.1/bench/large.json?round=" + std::to_string(++round);
     cache->saveCache(large, largeKey, HttpResponseCache::kSecondsOfADay);
-    const bool underWay = waitForWriteUnderWay(folder, Digest::sha1Hex(largeKey) + "#");
+    const bool underWay = waitForWriteUnderWay(folder, largeKey);
+    // A write that ended first may have thinned the entry away.
+    if (!underWay && !cache->syncGetCache(key) && storeEntry(size).empty()) {
+      state.SkipWithError("the entry was not stored");
+      break;
+    }
     state.ResumeTiming();
     auto answer = cache->syncGetCache(key);
     state.PauseTiming();
@@ -169,17 +180,13 @@ BENCHMARK(BM_SyncGetCacheDuringLargeWrite)->Arg(2 * 1024)->Unit(benchmark::kMicr
 }  // namespace kelvo
 
 int main(int argc, char** argv) {
-  std::string root = (std::filesystem::temp_directory_path() / "kelvo-bench-XXXXXX").string();
-  if (!::mkdtemp(root.data())) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  kelvo::Sandbox::setRoot(root);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
-  return 0;
+  // The cache's worker may still be writing or thinning entries: a read
+  // queued behind that work answers once it is done.
+  return kelvo::bench::runInTemporarySandbox(argc, argv, [] {
+    bool answered = false;
+    kelvo::HttpCacheManager::sharedManager()->asyncGetCache(kelvo::keyFor(1), [&](std::optional<kelvo::Bytes>) {
+      answered = true;
+    });
+    kelvo::RunLoop::main().runUntil([&] { return answered; }, kelvo::kWaitSeconds);
+  });
 }

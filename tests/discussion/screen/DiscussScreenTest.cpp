@@ -273,6 +273,9 @@ TEST_F(DiscussScreen, LeavingWhileAFollowUpSendsStillPostsItOnce) {
     ASSERT_EQ(screen->proxy()->discussArr().back()->inquiry()->inquiryState, Discuss::kSending);
     nav->popToRootViewControllerAnimated(false);
   }
+  // The post starts once the entry is ready on a worker, which the network
+  // going quiet does not cover: wait for the post itself, then for the rest.
+  EXPECT_TRUE(waitFor([&] { return !server.requestsTo(kChat).empty(); }));
   settle();
   EXPECT_TRUE(weak.expired()) << "the screen went";
   EXPECT_EQ(server.requestsTo(kChat).size(), 1u);

@@ -46,11 +46,13 @@
 #include "shell/base/ShellBaseRegistration.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "social/ShareCenter.h"
+#include "support/HeldReply.h"
 #include "support/SettleMainQueue.h"
 
 namespace kelvo {
 namespace {
 
+using testing::HeldReply;
 using testing::Reply;
 
 constexpr const char* kAmountsPath = "/mobile/pibBetArr4Question.json";
@@ -95,11 +97,10 @@ class AskScreen : public testing::QaUploadsOverLoopback {
   }
 
   static void advance(double seconds = 1) { RunLoop::main().advance(seconds); }
-  void routeAmounts(const std::vector<int>& amounts, double delay = 0) {
-    Reply reply = Reply::json(envelope(0, {{"pibBetArr4Question", amounts}}));
-    reply.delaySeconds = delay;
-    server.route("GET", kAmountsPath, reply);
+  static Reply amountsReply(const std::vector<int>& amounts) {
+    return Reply::json(envelope(0, {{"pibBetArr4Question", amounts}}));
   }
+  void routeAmounts(const std::vector<int>& amounts) { server.route("GET", kAmountsPath, amountsReply(amounts)); }
   // Similar questions: `found` user questions of grade 3, course 2.
   void routeSimilar(int found) {
     Value list = Value::array();
@@ -113,6 +114,14 @@ class AskScreen : public testing::QaUploadsOverLoopback {
                                           {"pager",
                                            {{"pageIndex", 0}, {"limit", 10}, {"pageCount", 1}, {"offset", 0},
                                             {"totalCount", found}}}})));
+  }
+  // What the similar-question page lists: the question "s0".
+  void routeSimilarPage() {
+    // The page asks from its bundle file, so the reply allows any origin.
+    Reply similarPage = Reply::json(envelope(0, {{"questions", Value::array({{{"kind", "user"}, {"id", "s0"},
+                                                                             {"content", "相似的题"}}})}}));
+    similarPage.headers.emplace_back("Access-Control-Allow-Origin", "*");
+    server.route("GET", "/mobile/searchPage.json", similarPage);
   }
   void routePost(long long code, const std::string& detail = "d") {
     Value body = envelope(code, {{"id", "q-9"}, {"submitTimeString", "刚刚"}});
@@ -185,11 +194,13 @@ TEST_F(AskScreen, TakesUpTo1000CharactersWithAFinalNewlineCountingOne) {
 
 TEST_F(AskScreen, ARewardTapBeforeTheAmountsWaitsThenOpensThePanel) {
   logIn();
-  routeAmounts({5, 10, 20}, 0.3);
+  HeldReply amounts(amountsReply({5, 10, 20}));
+  server.route("GET", kAmountsPath, amounts.handler());
   auto screen = open();
   ASSERT_TRUE(UIScreenProbe::tapView(screen->outlets().buttonReward));
   advance();
   EXPECT_TRUE(shows(QuestionViewController::kLoadingRewardTitle));
+  amounts.release();
   ASSERT_TRUE(waitFor([&] { return screen->outlets().pibbetSelectingView->isShowing(); }));
   advance();
   EXPECT_FALSE(shows(QuestionViewController::kLoadingRewardTitle));
@@ -203,12 +214,14 @@ TEST_F(AskScreen, AnEarlierScreenLeavingKeepsTheLaterOnesAmountsRequest) {
   auto first = open();
   ASSERT_TRUE(waitFor([&] { return server.requestsTo(kAmountsPath).size() == 1; }));
   testing::settleMainQueue();
-  routeAmounts({5, 10, 20}, 0.3);
+  HeldReply amounts(amountsReply({5, 10, 20}));
+  server.route("GET", kAmountsPath, amounts.handler());
   auto second = open();
   ASSERT_TRUE(waitFor([&] { return server.requestsTo(kAmountsPath).size() == 2; }));
   navigation->setViewControllers({root, second});
   first.reset();
   advance();
+  amounts.release();
 
   ASSERT_TRUE(UIScreenProbe::tapView(second->outlets().buttonReward));
   ASSERT_TRUE(waitFor([&] { return second->outlets().pibbetSelectingView->isShowing(); }));
@@ -217,11 +230,13 @@ TEST_F(AskScreen, AnEarlierScreenLeavingKeepsTheLaterOnesAmountsRequest) {
 
 TEST_F(AskScreen, AnEmptyAmountListClosesTheWaitAndSaysSoThenAsksAgain) {
   logIn();
-  routeAmounts({}, 0.3);
+  HeldReply amounts(amountsReply({}));
+  server.route("GET", kAmountsPath, amounts.handler());
   auto screen = open();
   ASSERT_TRUE(UIScreenProbe::tapView(screen->outlets().buttonReward));
   advance();
   EXPECT_TRUE(shows(QuestionViewController::kLoadingRewardTitle));
+  amounts.release();
   ASSERT_TRUE(waitFor([&] { return shows(QuestionViewController::kNoRewardAlert); }));
   advance();
   EXPECT_FALSE(shows(QuestionViewController::kLoadingRewardTitle));
@@ -401,7 +416,8 @@ TEST_F(AskScreen, APhotoQuestionUploadsThenPostsAndOpensOverTheRoot) {
   screen->setQuestionImage(cameraPhoto());
   pick(screen);
   ASSERT_TRUE(UIScreenProbe::tapView(screen->outlets().buttonSubmit));
-  advance(0.1);
+  // The wait view comes with the tap; no turn of the loop has run since, so
+  // the upload and the post cannot have ended it yet, however fast they are.
   ASSERT_TRUE(screen->loadingView());
   ASSERT_TRUE(waitFor([&] { return navigation->viewControllers().size() == 2 && top() != screen; }));
   advance();
@@ -448,6 +464,9 @@ TEST_F(AskScreen, SimilarQuestionsOpenTheirPageAMissOrAFailurePosts) {
   const std::vector<Row> rows = {{"a hit", 2, true}, {"a miss", 0, false}, {"a failure", std::nullopt, false}};
   logIn();
   routePost(0);
+  // The similar page has its list to show, and no error of its own that
+  // could come up over a later row.
+  routeSimilarPage();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     server.clearRecords();
@@ -476,6 +495,10 @@ TEST_F(AskScreen, SimilarQuestionsOpenTheirPageAMissOrAFailurePosts) {
     }
     navigation->popToRootViewControllerAnimated(false);
     advance();
+    // The row's screens have left; what they asked for is answered before
+    // the next row taps, not in the middle of it.
+    EXPECT_TRUE(testing::settleNetwork());
+    advance();
   }
 }
 
@@ -483,11 +506,7 @@ TEST_F(AskScreen, ASimilarQuestionsOwnAskAnywayButtonPostsOnceAndOpensTheNewQues
   logIn();
   routeSimilar(1);
   routePost(0);
-  // The page asks from its bundle file, so the reply allows any origin.
-  Reply similarPage = Reply::json(envelope(0, {{"questions", Value::array({{{"kind", "user"}, {"id", "s0"},
-                                                                           {"content", "相似的题"}}})}}));
-  similarPage.headers.emplace_back("Access-Control-Allow-Origin", "*");
-  server.route("GET", "/mobile/searchPage.json", similarPage);
+  routeSimilarPage();
   auto screen = open();
   typeQuestion(screen, "两个数的和是多少");
   pick(screen);
