@@ -6,6 +6,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/KeyboardScrollInsets.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/NSStringDrawing.h"
 #include "platform/uikit/UIFont.h"
@@ -156,6 +157,8 @@ void UIKeyboard::post(const char* will, const char* did, CGRect begin, CGRect en
   auto center = NotificationCenter::defaultCenter();
   center->post(UIKeyboardWillChangeFrameNotification, nullptr, info);
   if (will) center->post(will, nullptr, info);
+  // The lists under it, once the screens have moved out of its way.
+  KeyboardScrollInsets::shared()->update(end, visible_);
   RunLoop::main().postAfter(kAnimationDuration, [info, did] {
     auto c = NotificationCenter::defaultCenter();
     c->post(UIKeyboardDidChangeFrameNotification, nullptr, info);
