@@ -157,8 +157,6 @@ void UIKeyboard::post(const char* will, const char* did, CGRect begin, CGRect en
   auto center = NotificationCenter::defaultCenter();
   center->post(UIKeyboardWillChangeFrameNotification, nullptr, info);
   if (will) center->post(will, nullptr, info);
-  // The lists under it, once the screens have moved out of its way.
-  KeyboardScrollInsets::shared()->update(end, visible_);
   RunLoop::main().postAfter(kAnimationDuration, [info, did] {
     auto c = NotificationCenter::defaultCenter();
     c->post(UIKeyboardDidChangeFrameNotification, nullptr, info);
@@ -175,6 +173,7 @@ void UIKeyboard::show() {
 void UIKeyboard::hide() {
   if (!visible_ || inHandoff()) return;
   visible_ = false;
+  KeyboardScrollInsets::keyboardWentDown();
   post(UIKeyboardWillHideNotification, UIKeyboardDidHideNotification, shownFrame(), hiddenFrame());
 }
 

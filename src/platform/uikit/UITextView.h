@@ -130,6 +130,11 @@ class UITextView : public UIScrollView, public UIKeyInput {
 
   static constexpr CGFloat kLineFragmentPadding = 5;
 
+ protected:
+  bool scrollsAboveKeyboard() const override { return false; }
+
+ public:
+
   // Draws the text wrapped by word inside the container inset and the line
   // padding, from the top of the content (the content offset scrolls it);
   // attributed text in its attributes. No caret.

@@ -1,5 +1,6 @@
-// Lists under the keyboard get the height it hides as bottom inset, so that
-// their last rows can be scrolled above it, and give it back when it goes.
+// Lists under the keyboard get room to scroll their last rows above it for
+// as long as it shows, wherever they sit and whenever they appear; when it
+// goes, a list scrolled into that room springs back.
 #include "platform/uikit/KeyboardScrollInsets.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,6 @@ TEST(KeyboardScrollInsets, ListsUnderTheKeyboardCanScrollAboveItUntilItGoes) {
   struct Row {
     const char* name;
     std::shared_ptr<UIScrollView> view;
-    CGFloat ownInset;  // the bottom inset its screen gave it
     CGFloat underKeyboard;
   };
   auto hidden = UITableView::create(screen);
@@ -43,49 +43,54 @@ TEST(KeyboardScrollInsets, ListsUnderTheKeyboardCanScrollAboveItUntilItGoes) {
   auto container = UIView::create(CGRectMake(0, 200, screen.size.width, screen.size.height - 200));
   auto nested = UITableView::create(CGRectMake(0, 50, screen.size.width, container->bounds().size.height - 50));
   container->addSubview(nested);
-  const std::vector<Row> rows = {
-      {"a list over the whole screen", UITableView::create(screen), 0, keyboard},
-      {"a list with a bottom inset of its own", UITableView::create(screen), 10, keyboard},
-      {"a list ending 100 above the bottom", UITableView::create(CGRectMake(0, 0, screen.size.width,
-                                                                            screen.size.height - 100)),
-       0, keyboard - 100},
-      {"a list in a lower container", nested, 0, keyboard},
-      {"a list above the keyboard", UITableView::create(CGRectMake(0, 0, screen.size.width, keyboardTop)), 0, 0},
-      {"a hidden list", hidden, 0, 0},
-      {"a banner scrolling sideways", banner, 0, 0},
-      {"a text view", UITextView::create(CGRectMake(0, keyboardTop - 20, screen.size.width, 80)), 0, 0},
-  };
   window->addSubview(container);
+  const std::vector<Row> rows = {
+      {"a list over the whole screen", UITableView::create(screen), keyboard},
+      {"a list ending 100 above the bottom",
+       UITableView::create(CGRectMake(0, 0, screen.size.width, screen.size.height - 100)), keyboard - 100},
+      {"a list in a lower container", nested, keyboard},
+      {"a list above the keyboard", UITableView::create(CGRectMake(0, 0, screen.size.width, keyboardTop)), 0},
+      {"a hidden list", hidden, 0},
+      {"a banner scrolling sideways", banner, 0},
+      {"a text view", UITextView::create(CGRectMake(0, keyboardTop - 20, screen.size.width, 80)), 0},
+  };
   for (const Row& row : rows) {
-    UIEdgeInsets inset = row.view->contentInset();
-    inset.bottom = row.ownInset;
-    row.view->setContentInset(inset);
     if (!row.view->superview()) window->addSubview(row.view);
+    row.view->setContentInset(UIEdgeInsetsMake(0, 0, 10, 0));
   }
   auto field = UITextField::create(CGRectMake(0, 0, 100, 30));
   window->addSubview(field);
+  for (const Row& row : rows) EXPECT_EQ(row.view->keyboardBottomInset(), 0) << row.name << ", keyboard down";
 
   ASSERT_TRUE(field->becomeFirstResponder());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(row.view->contentInset().bottom, row.ownInset + row.underKeyboard);
+    EXPECT_EQ(row.view->keyboardBottomInset(), row.underKeyboard);
+    EXPECT_EQ(row.view->contentInset().bottom, 10) << "the screen's own inset stays its own";
   }
-  // A taller keyboard (a candidate bar) covers more.
+  // A list that shows once the keyboard is up (results of a search) and a
+  // taller keyboard (with a candidate bar) count as they are now.
+  hidden->setHidden(false);
+  EXPECT_EQ(hidden->keyboardBottomInset(), keyboard);
   UIKeyboard::shared()->setHeight(keyboard + 36);
-  EXPECT_EQ(rows[0].view->contentInset().bottom, keyboard + 36);
-  EXPECT_EQ(rows[2].view->contentInset().bottom, keyboard + 36 - 100);
+  EXPECT_EQ(rows[0].view->keyboardBottomInset(), keyboard + 36);
+  EXPECT_EQ(rows[1].view->keyboardBottomInset(), keyboard + 36 - 100);
 
-  // Scrolled to its very end over the keyboard; when the keyboard goes, the
-  // list comes back inside its own range.
-  auto list = rows[0].view;
+  // The last row of a long list can be brought up to the keyboard's top.
+  auto list = UIScrollView::create(screen);
+  list->setContentInset(UIEdgeInsetsMake(0, 0, 10, 0));
   list->setContentSize(CGSizeMake(screen.size.width, 2000));
-  list->setContentOffset(CGPointMake(0, 2000 + keyboard + 36 - screen.size.height));
-  ASSERT_TRUE(field->resignFirstResponder());
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(row.view->contentInset().bottom, row.ownInset);
+  window->addSubview(list);
+  for (int stroke = 0; stroke < 10; ++stroke) {
+    list->simulateDrag(CGPointMake(160, 250), CGPointMake(160, 50), 0);
+    RunLoop::main().advance(2);
   }
-  EXPECT_EQ(list->contentOffset().y, 2000 - screen.size.height);
+  EXPECT_EQ(list->contentOffset().y, 2000 + 10 + keyboard + 36 - screen.size.height);
+
+  // When the keyboard goes, the list comes back inside its own range.
+  ASSERT_TRUE(field->resignFirstResponder());
+  for (const Row& row : rows) EXPECT_EQ(row.view->keyboardBottomInset(), 0) << row.name << ", keyboard gone";
+  EXPECT_EQ(list->contentOffset().y, 2000 + 10 - screen.size.height);
   RunLoop::main().advance(1);
   UIKeyboard::shared()->setHeight(keyboard);
 }
