@@ -43,6 +43,7 @@
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITableView.h"
 #include "platform/uikit/UITextField.h"
+#include "platform/uikit/UITextView.h"
 #include "platform/uikit/UIWebView.h"
 #include "shell/base/BaseNavigationViewController.h"
 #include "shell/main/QKControllerManager.h"
@@ -513,6 +514,28 @@ TEST_F(HostRoad, TheCommunityScriptFiltersTheStudyBoardAndPostsANewTopic) {
   EXPECT_EQ(valueOf(sent[0], "blockId"), "3");
   EXPECT_EQ(valueOf(sent[0], "content"), "今天学会了一种新的解题方法");
   EXPECT_NE(lastScreen(ran).find("vc=CommunityDetailViewController"), std::string::npos) << lastScreen(ran);
+}
+
+// A reply longer than its box, typed: once the box has grown to its
+// tallest, the box keeps the line with the caret, the text's end, wholly in
+// sight rather than its first lines.
+TEST_F(HostRoad, ALongReplyKeepsItsEndInSightInTheReplyBox) {
+  std::string sight = "no text input edits";
+  const RoadRun ran = run(demoRoad("community-long-reply.script"), false, [&](const std::string&) {
+    for (const auto& box : UIScreenProbe::findViews<UITextView>()) {
+      if (!box->isFirstResponder()) continue;
+      const CGRect caret = box->caretRectForPosition(box->selectedRange().location);
+      const CGFloat top = box->contentOffset().y;
+      const CGFloat bottom = top + box->bounds().size.height;
+      const bool whole = caret.origin.y >= top && CGRectGetMaxY(caret) <= bottom;
+      sight = whole && top > 0 ? "in sight" : "caret line " + std::to_string(caret.origin.y) + ".." +
+                                                  std::to_string(CGRectGetMaxY(caret)) + ", box shows " +
+                                                  std::to_string(top) + ".." + std::to_string(bottom);
+    }
+  });
+  ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
+  EXPECT_EQ(sight, "in sight");
+  EXPECT_NE(lastScreen(ran).find("最后写到这里"), std::string::npos) << lastScreen(ran);
 }
 
 TEST_F(HostRoad, TheAnswerScreenScriptShowsTheQuestionItsAnswersAndReportsOne) {

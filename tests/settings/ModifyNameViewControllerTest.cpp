@@ -68,6 +68,21 @@ TEST_F(NicknameEditor, OpensOnTheCurrentNameAndRefusesItUnchangedWithoutAsking) 
   EXPECT_FALSE(screen->textField(*screen->textFieldName(), NSRange{0, 0}, " ")) << "a lone space is refused";
 }
 
+// The error under the field speaks of the name it was shown for: typing a
+// new one takes it away; a refused keystroke changes nothing and leaves it.
+TEST_F(NicknameEditor, TheErrorGoesOnceANewNameIsTyped) {
+  auto screen = open();
+  ASSERT_TRUE(UIEventSimulator::tapView(screen->buttonSave()));
+  settle();
+  ASSERT_FALSE(screen->labelError()->isHidden());
+  ASSERT_TRUE(screen->textFieldName()->becomeFirstResponder());
+  type(*screen->textFieldName(), " ");
+  EXPECT_FALSE(screen->labelError()->isHidden()) << "a refused space leaves the name as it was";
+  type(*screen->textFieldName(), "同学");
+  EXPECT_EQ(screen->textFieldName()->text(), "小明同学");
+  EXPECT_TRUE(screen->labelError()->isHidden());
+}
+
 TEST_F(NicknameEditor, ServerRefusalShowsItsDetailUnderTheFieldAndKeepsTheTypedName) {
   routeRename(4, "");
   auto screen = open();

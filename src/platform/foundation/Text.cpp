@@ -427,6 +427,10 @@ std::string replacingUtf16Range(std::string_view utf8, std::size_t location, std
   return replaced;
 }
 
+std::size_t replacementCutIndex(std::string_view utf8, std::size_t utf16Index) {
+  return utf16Length(utf8.substr(0, codePointOffsetOfUtf16Index(utf8, utf16Index)));
+}
+
 std::size_t gb18030Length(std::string_view utf8) {
   thread_local std::unique_ptr<UConverter, void (*)(UConverter*)> converter = [] {
     UErrorCode status = U_ZERO_ERROR;

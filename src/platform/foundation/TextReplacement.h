@@ -17,5 +17,9 @@ namespace kelvo::Text {
 // Only an end inside a surrogate pair moves back to before the pair.
 std::string replacingUtf16Range(std::string_view utf8, std::size_t location, std::size_t length,
                                 std::string_view replacement);
+// The UTF-16 index at which replacingUtf16Range cuts for `utf16Index`:
+// clamped to the text, and moved back to before a surrogate pair it falls
+// inside.
+std::size_t replacementCutIndex(std::string_view utf8, std::size_t utf16Index);
 
 }  // namespace kelvo::Text

@@ -1,7 +1,9 @@
 #include "platform/uikit/NSAttributedString.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/foundation/Exception.h"
 #include "platform/foundation/TextReplacement.h"
 
 namespace kelvo {
@@ -150,13 +152,21 @@ void NSAttributedString::appendString(std::string_view text, const NSTextAttribu
 }
 
 void NSAttributedString::replaceCharactersInRange(NSRange range, const std::string& text) {
-  const std::size_t start = std::min(range.location, length_);
-  const std::size_t end = std::min(range.location + range.length, length_);
+  if (range.location > length_ || range.length > length_ - range.location) {
+    throw Exception(kRangeException, "replaceCharactersInRange: range {" + std::to_string(range.location) + ", " +
+                                         std::to_string(range.length) + "} out of bounds; string length " +
+                                         std::to_string(length_));
+  }
+  // The text is held as UTF-8, which cannot keep half a surrogate pair: an
+  // end inside a pair moves back to before it, as the text replacement
+  // itself does, so the runs and the length follow the text actually kept.
+  const std::size_t start = Text::replacementCutIndex(text_, range.location);
+  const std::size_t end = std::max(start, Text::replacementCutIndex(text_, NSMaxRange(range)));
   const NSTextAttributes inherited =
       attributesAtIndex(end > start ? start : (start > 0 ? start - 1 : 0));
   const std::size_t inserted = Text::utf16Length(text);
   text_ = Text::replacingUtf16Range(text_, start, end - start, text);
-  length_ = length_ - (end - start) + inserted;
+  length_ = Text::utf16Length(text_);
   auto map = [&](std::size_t p) {
     if (p <= start) return p;
     if (p < end) return start;

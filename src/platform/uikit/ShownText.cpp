@@ -1,19 +1,38 @@
 #include "platform/uikit/ShownText.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
+
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 namespace kelvo {
 
 namespace {
 
-// Whether the UTF-8 sequence at `text[i]` is a control that embeds,
-// overrides or isolates a direction (U+202A..U+202E, U+2066..U+2069).
-bool isDirectionControlAt(std::string_view text, std::size_t i) {
-  if (i + 2 >= text.size() || static_cast<unsigned char>(text[i]) != 0xE2) return false;
-  const auto second = static_cast<unsigned char>(text[i + 1]);
-  const auto third = static_cast<unsigned char>(text[i + 2]);
-  return (second == 0x80 && third >= 0xAA && third <= 0xAE) || (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// NUL and the controls that embed, override or isolate a direction
+// (U+202A..U+202E, U+2066..U+2069).
+bool isDropped(UChar32 c) { return c == 0 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+
+// Walks `text` a character at a time, as the text measures count them: an
+// ill-formed sequence is one U+FFFD (one UTF-16 unit). Deciding on decoded
+// characters, never on bytes, keeps bytes that are not UTF-8 from joining
+// into a dropped character's neighbours once it is gone. `visit(start, end,
+// c)` gets each character's bytes, c < 0 for an ill-formed sequence.
+template <typename Visit>
+void forEachCharacter(std::string_view text, Visit&& visit) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  std::int32_t i = 0;
+  while (i < length) {
+    const std::int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    visit(static_cast<std::size_t>(start), static_cast<std::size_t>(i), c);
+  }
 }
 
 }  // namespace
@@ -21,34 +40,34 @@ bool isDirectionControlAt(std::string_view text, std::size_t i) {
 std::string shownText(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
-  // Copied a stretch at a time: a dropped character starts with one of two
-  // bytes, which most texts hold rarely or never.
+  // Copied a stretch at a time: most texts hold no character to drop or mend.
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\0' && c != '\xE2') continue;
-    const std::size_t length = c == '\0' ? 1 : isDirectionControlAt(text, i) ? 3 : 0;
-    if (length == 0) continue;
-    shown.append(text, kept, i - kept);
-    i += length - 1;
-    kept = i + 1;
-  }
+  forEachCharacter(text, [&](std::size_t start, std::size_t end, UChar32 c) {
+    if (c >= 0 && !isDropped(c)) return;
+    shown.append(text, kept, start - kept);
+    if (c < 0) shown.append(kReplacementCharacter);
+    kept = end;
+  });
   shown.append(text, kept);
   return shown;
 }
 
-// Both kinds of dropped character are one UTF-16 unit.
 NSAttributedString shownText(NSAttributedString text) {
-  const std::string& plain = text.string();
-  std::vector<std::size_t> dropped;  // UTF-16 indices
+  struct Change {
+    std::size_t unit;
+    bool mends;  // an ill-formed sequence becomes U+FFFD; otherwise dropped
+  };
+  std::vector<Change> changes;
   std::size_t unit = 0;
-  for (std::size_t i = 0; i < plain.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(plain[i]);
-    if ((byte & 0xC0) == 0x80) continue;  // inside a character
-    if (byte == 0 || isDirectionControlAt(plain, i)) dropped.push_back(unit);
-    unit += byte >= 0xF0 ? 2 : 1;
+  forEachCharacter(text.string(), [&](std::size_t, std::size_t, UChar32 c) {
+    if (c < 0 || isDropped(c)) changes.push_back({unit, c < 0});
+    unit += c < 0 ? 1 : static_cast<std::size_t>(U16_LENGTH(c));
+  });
+  // From the end, so that the units before each change stay where they are.
+  for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+    text.replaceCharactersInRange(NSMakeRange(it->unit, 1),
+                                  it->mends ? std::string(kReplacementCharacter) : std::string());
   }
-  for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) text.replaceCharactersInRange(NSMakeRange(*it, 1), "");
   return text;
 }
 

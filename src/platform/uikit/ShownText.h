@@ -2,7 +2,10 @@
 // of it: NUL and the controls that embed, override or isolate a direction
 // (U+202A..U+202E, U+2066..U+2069) are dropped, so a name or message cannot
 // turn round or reorder what stands beside it, nor carry a NUL into the
-// drawing. Labels and the rich text views share it. Stateless; any thread.
+// drawing. The text is read as characters first: each ill-formed UTF-8
+// sequence becomes one U+FFFD, so that no bytes join into a character once
+// their neighbour is gone. Labels and the rich text views share it.
+// Stateless; any thread.
 #pragma once
 
 #include <string>

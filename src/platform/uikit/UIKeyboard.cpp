@@ -6,6 +6,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/KeyboardScrollInsets.h"
 #include "platform/uikit/CGContext.h"
 #include "platform/uikit/NSStringDrawing.h"
 #include "platform/uikit/UIFont.h"
@@ -172,6 +173,7 @@ void UIKeyboard::show() {
 void UIKeyboard::hide() {
   if (!visible_ || inHandoff()) return;
   visible_ = false;
+  KeyboardScrollInsets::keyboardWentDown();
   post(UIKeyboardWillHideNotification, UIKeyboardDidHideNotification, shownFrame(), hiddenFrame());
 }
 

@@ -12,7 +12,9 @@
 // below the screen. While it shows, the screen's pictures (UIScreen
 // snapshotImage) draw it over every window as the phone's keyboard looks: a
 // light grey plate with rows of key caps; it takes no touches and types
-// nothing (the host's `type` does). Singleton (shared); main thread only.
+// nothing (the host's `type` does). While it shows, the lists it covers
+// have room to scroll above it (UIScrollView::keyboardBottomInset).
+// Singleton (shared); main thread only.
 #pragma once
 
 #include <memory>

@@ -12,6 +12,8 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIControl.h"
 #include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UIKeyboard.h"
+#include "platform/uikit/UIWindow.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIPanGestureRecognizer.h"
 #include "platform/uikit/UIPinchGestureRecognizer.h"
@@ -219,7 +221,23 @@ CGPoint UIScrollView::maximumContentOffset() const {
   const CGPoint low = minimumContentOffset();
   const CGSize size = bounds().size;
   return {std::max(low.x, contentSize_.width + contentInset_.right - size.width),
-          std::max(low.y, contentSize_.height + contentInset_.bottom - size.height)};
+          std::max(low.y, contentSize_.height + contentInset_.bottom + keyboardBottomInset() - size.height)};
+}
+
+CGFloat UIScrollView::keyboardBottomInset() const {
+  const auto keyboard = UIKeyboard::shared();
+  if (!keyboard->isVisible() || !scrollsAboveKeyboard()) return 0;
+  const CGRect b = bounds();
+  if (contentSize_.width > b.size.width) return 0;
+  const auto shownIn = window();
+  if (!shownIn) return 0;
+  for (const UIView* view = this; view; view = view->superview().get()) {
+    if (view->isHidden()) return 0;
+  }
+  const CGPoint origin = shownIn->frame().origin;
+  const CGRect shown = CGRectOffset(convertRectToView(b, nullptr), origin.x, origin.y);
+  const CGRect covered = CGRectIntersection(shown, keyboard->frame());
+  return CGRectIsEmpty(covered) ? 0 : CGRectGetMaxY(shown) - CGRectGetMinY(covered);
 }
 
 CGPoint UIScrollView::clampedContentOffset(CGPoint offset) const {
@@ -234,7 +252,7 @@ bool UIScrollView::scrollsHorizontally() const {
 
 bool UIScrollView::scrollsVertically() const {
   if (alwaysBounceVertical_ && bounces_) return true;
-  return contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().size.height;
+  return contentSize_.height + contentInset_.top + contentInset_.bottom + keyboardBottomInset() > bounds().size.height;
 }
 
 // ---- Touches and dragging ----
@@ -448,8 +466,9 @@ void UIScrollView::layoutIndicators() {
   const CGFloat corner = vertical && horizontal ? kIndicatorThickness + kIndicatorInset : 0;
   if (vertical) {
     const CGFloat track = std::max(CGFloat(0), b.size.height - 2 * kIndicatorInset - corner);
-    const auto [length, start] = barSpan(track, b.size.height, contentSize_.height + contentInset_.top +
-                                                                   contentInset_.bottom, b.origin.y, low.y, high.y);
+    const auto [length, start] =
+        barSpan(track, b.size.height, contentSize_.height + contentInset_.top + contentInset_.bottom + keyboardBottomInset(),
+                b.origin.y, low.y, high.y);
     verticalIndicator_->setFrame(CGRectMake(b.origin.x + b.size.width - kIndicatorInset - kIndicatorThickness,
                                             b.origin.y + kIndicatorInset + start, kIndicatorThickness, length));
   }

@@ -633,7 +633,8 @@ void UITableView::scrollToRowAtIndexPath(const NSIndexPath& indexPath, UITableVi
   }
   const CGRect row = rectForRowAtIndexPath(indexPath);
   const CGRect b = bounds();
-  const UIEdgeInsets inset = contentInset();
+  UIEdgeInsets inset = contentInset();
+  inset.bottom += keyboardBottomInset();
   const CGFloat visibleTop = b.origin.y + inset.top;
   const CGFloat visibleBottom = b.origin.y + b.size.height - inset.bottom;
   if (position == UITableViewScrollPosition::None) {

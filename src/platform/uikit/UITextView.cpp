@@ -20,6 +20,7 @@ void UITextView::setText(const std::string& text) {
   attributedText_.reset();
   selection_ = NSMakeRange(Text::utf16Length(text_), 0);
   marked_.reset();
+  updateContentSize();
   setNeedsDisplay();
 }
 
@@ -28,7 +29,18 @@ void UITextView::setAttributedText(std::optional<NSAttributedString> text) {
   attributedText_ = std::move(text);
   selection_ = NSMakeRange(Text::utf16Length(text_), 0);
   marked_.reset();
+  updateContentSize();
   setNeedsDisplay();
+}
+
+void UITextView::setFont(const UIFont& font) {
+  font_ = font;
+  updateContentSize();
+}
+
+void UITextView::setTextContainerInset(UIEdgeInsets inset) {
+  inset_ = inset;
+  updateContentSize();
 }
 
 void UITextView::setEditable(bool editable) {
@@ -40,7 +52,58 @@ void UITextView::setSelectedRange(NSRange range) {
   const auto length = Text::utf16Length(text_);
   const auto location = std::min(range.location, length);
   selection_ = NSMakeRange(location, std::min(range.length, length - location));
+  auto keep = self();
   if (auto d = delegate_.lock()) d->textViewDidChangeSelection(*this);
+  scrollToCaret(NSMaxRange(selection_));
+}
+
+void UITextView::scrollRangeToVisible(NSRange range) {
+  scrolledRange_ = range;
+  const std::size_t end = range.length > NSNotFound - range.location ? NSNotFound : NSMaxRange(range);
+  scrollToCaret(end);
+}
+
+void UITextView::updateContentSize() {
+  const CGFloat width = bounds().size.width;
+  // The empty line after a final line feed, where the caret then stands,
+  // is content too.
+  const CGFloat lastLine = CGRectGetMaxY(caretRectForPosition(Text::utf16Length(text_))) + inset_.bottom;
+  setContentSize(CGSizeMake(width, std::max(sizeThatFits(CGSizeMake(width, 0)).height, std::ceil(lastLine - 1e-9))));
+}
+
+void UITextView::scrollToCaret(std::size_t position) {
+  CGRect caret = caretRectForPosition(position);
+  // On the first line the inset above the text comes into sight with it.
+  if (caret.origin.y <= inset_.top) {
+    caret.size.height += caret.origin.y;
+    caret.origin.y = 0;
+  }
+  const CGRect b = bounds();
+  const UIEdgeInsets insets = contentInset();
+  CGFloat y = b.origin.y;
+  const CGFloat overflow = CGRectGetMaxY(caret) - (y + b.size.height - insets.bottom);
+  if (overflow > 0) y += overflow;
+  // A caret taller than the view shows its top.
+  if (caret.origin.y < y + insets.top) y = caret.origin.y - insets.top;
+  const CGFloat lowest = minimumContentOffset().y;
+  y = std::clamp(y, lowest, std::max(lowest, maximumContentOffset().y));
+  if (y != b.origin.y) setContentOffset(CGPointMake(b.origin.x, y));
+}
+
+void UITextView::layoutSubviews() {
+  UIScrollView::layoutSubviews();
+  // Scrolling lays the view out again too; only a new size changes the
+  // content.
+  if (bounds().size == laidOutSize_) return;
+  laidOutSize_ = bounds().size;
+  updateContentSize();
+  if (isFirstResponder()) {
+    scrollToCaret(NSMaxRange(selection_));
+    return;
+  }
+  const CGFloat lowest = minimumContentOffset().y;
+  const CGFloat y = std::clamp(contentOffset().y, lowest, std::max(lowest, maximumContentOffset().y));
+  if (y != contentOffset().y) setContentOffset(CGPointMake(contentOffset().x, y));
 }
 
 bool UITextView::becomeFirstResponder() {
@@ -82,9 +145,13 @@ bool UITextView::edit(NSRange range, const std::string& text, bool marks) {
   // Composing text is marked before anyone hears of the change, as those
   // who watch changes leave text being composed alone.
   if (marks) marked_ = NSMakeRange(range.location, Text::utf16Length(text));
+  updateContentSize();
   setNeedsDisplay();
   if (auto d = delegate_.lock()) d->textViewDidChange(*this);
   NotificationCenter::defaultCenter()->post(UITextViewTextDidChangeNotification, this);
+  // After those who heard of the change have had their say (a limit may
+  // have cut the text, a watcher may have scrolled).
+  scrollToCaret(NSMaxRange(selection_));
   return true;
 }
 

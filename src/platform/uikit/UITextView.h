@@ -7,7 +7,12 @@
 // methods, post the begin and end notifications and bring the keyboard up
 // or down. Setting the text from code notifies nobody. Ranges are in UTF-16
 // units. Its text sits inside textContainerInset (8, 0, 8, 0) with 5 points
-// of line fragment padding on each side.
+// of line fragment padding on each side. Its content size is the text's
+// height with those insets, at the view's width; typing, inserting and
+// moving the selection scroll the content so that the caret's line is
+// wholly in sight (the first line with the inset above it), and a change of
+// size keeps the offset inside the content (and the caret in sight while
+// editing).
 // Held by std::shared_ptr; the delegate is weak. Main thread only.
 #pragma once
 
@@ -59,7 +64,7 @@ class UITextView : public UIScrollView, public UIKeyInput {
   void setAttributedText(std::optional<NSAttributedString> text);
   // The system font at 12 points by default.
   const UIFont& font() const { return font_; }
-  void setFont(const UIFont& font) { font_ = font; }
+  void setFont(const UIFont& font);
   UIColor textColor() const { return textColor_; }
   virtual void setTextColor(UIColor color) { textColor_ = color; }
   NSTextAlignment textAlignment() const { return alignment_; }
@@ -70,7 +75,7 @@ class UITextView : public UIScrollView, public UIKeyInput {
   bool isSelectable() const { return selectable_; }
   void setSelectable(bool selectable) { selectable_ = selectable; }
   UIEdgeInsets textContainerInset() const { return inset_; }
-  void setTextContainerInset(UIEdgeInsets inset) { inset_ = inset; }
+  void setTextContainerInset(UIEdgeInsets inset);
   UIKeyboardType keyboardType() const { return keyboardType_; }
   void setKeyboardType(UIKeyboardType type) { keyboardType_ = type; }
   UIReturnKeyType returnKeyType() const { return returnKeyType_; }
@@ -92,7 +97,10 @@ class UITextView : public UIScrollView, public UIKeyInput {
   void unmarkText() { marked_.reset(); }
   // The last range asked to be scrolled into view (for inspection).
   const std::optional<NSRange>& lastScrolledRangeForTesting() const { return scrolledRange_; }
-  void scrollRangeToVisible(NSRange range) { scrolledRange_ = range; }
+  // Scrolls the content as little as brings the line where the range ends
+  // into sight (a range longer than the view shows its end, where the
+  // caret usually stands).
+  void scrollRangeToVisible(NSRange range);
   // The caret's rectangle before the character at `position` (UTF-16 units,
   // clamped to the text), in the view's content coordinates, from the text
   // laid out as drawn: 2 points wide, one line high. After a final line
@@ -111,6 +119,8 @@ class UITextView : public UIScrollView, public UIKeyInput {
   // that width plus the insets.
   CGSize sizeThatFits(CGSize size) const override;
   std::string inspectionText() const override { return text_; }
+  // A new size re-measures the content and keeps the offset inside it.
+  void layoutSubviews() override;
 
   // A tap inside makes it first responder.
   void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
@@ -120,6 +130,11 @@ class UITextView : public UIScrollView, public UIKeyInput {
 
   static constexpr CGFloat kLineFragmentPadding = 5;
 
+ protected:
+  bool scrollsAboveKeyboard() const override { return false; }
+
+ public:
+
   // Draws the text wrapped by word inside the container inset and the line
   // padding, from the top of the content (the content offset scrolls it);
   // attributed text in its attributes. No caret.
@@ -128,6 +143,11 @@ class UITextView : public UIScrollView, public UIKeyInput {
  private:
   // `marks`: the new text is marked (being composed).
   bool edit(NSRange range, const std::string& text, bool marks = false);
+  // The content size from the text at the view's width.
+  void updateContentSize();
+  // Scrolls as little as shows the line of the caret before `position`
+  // whole, then keeps the offset inside the content.
+  void scrollToCaret(std::size_t position);
 
   std::string text_;
   std::optional<NSAttributedString> attributedText_;
@@ -144,6 +164,7 @@ class UITextView : public UIScrollView, public UIKeyInput {
   NSRange selection_ = NSMakeRange(0, 0);
   std::optional<NSRange> marked_;
   std::optional<NSRange> scrolledRange_;
+  CGSize laidOutSize_;
 };
 
 }  // namespace kelvo

@@ -329,6 +329,25 @@ TEST_F(PostComposer, TheCameraShowsThePictureWhichCanBeTurnedOrDeleted) {
   EXPECT_EQ(editor->buttonCamera->imageForState(UIControlStateNormal)->name(), "button_question_camera");
 }
 
+// A text longer than the editor's box: the camera button lies clear of the
+// text, and the line being typed shows whole, above the button's top.
+TEST_F(PostComposer, ALongTextStaysClearOfTheCameraAndShowsItsEnd) {
+  auto screen = open();
+  auto editor = screen->editViewController();
+  auto text = editor->textViewEditor;
+  ASSERT_TRUE(UIEventSimulator::typeText(text, "今天学会了一种新的解题方法，先把题目里的条件一个一个写下来，再找出它们之间的"
+                                                "关系，最后列出方程来解，这样做题又快又准，写到这里结束"));
+  const CGRect camera = editor->buttonCamera->frame();
+  EXPECT_FALSE(CGRectIntersectsRect(text->frame(), camera));
+  const CGRect caret = text->caretRectForPosition(text->selectedRange().location);
+  const CGFloat top = text->contentOffset().y;
+  EXPECT_GT(top, 0) << "the text outgrows the box";
+  EXPECT_GE(caret.origin.y, top);
+  EXPECT_LE(CGRectGetMaxY(caret), top + text->bounds().size.height);
+  EXPECT_LE(text->frame().origin.y + CGRectGetMaxY(caret) - top, camera.origin.y);
+  editor->dismissKeyboard();
+}
+
 TEST_F(PostComposer, TheEditorHoldsTwoThousandGbBytes) {
   struct Case {
     const char* name;

@@ -41,7 +41,8 @@ TEST(UITextView70To704BugReslover, KeepsTheCaretInSightOnSevenOnly) {
     if (row.scrolls) {
       EXPECT_DOUBLE_EQ(bottom - (caret.origin.y + caret.size.height), UITextView70To704BugReslover::kCaretMargin);
     } else {
-      EXPECT_EQ(view->contentOffset().y, 0);
+      // Left to the text view, which brings the caret's line just into sight.
+      EXPECT_DOUBLE_EQ(bottom, caret.origin.y + caret.size.height);
     }
     view->resignFirstResponder();
     testing::settleMainQueue();

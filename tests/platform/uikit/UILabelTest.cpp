@@ -89,7 +89,8 @@ TEST(UILabel, ATextShowsWithoutNulAndWithoutDirectionControls) {
       {"NUL inside", std::string("名\0字", 7), "名字"},
       // Neighbours of the controls in UTF-8 stay.
       {"other punctuation", "a\u2014b\u2026c\u2070", "a\u2014b\u2026c\u2070"},
-      {"a cut sequence at the end", "x\xE2\x80", "x\xE2\x80"},
+      // Bytes that are no UTF-8 show as U+FFFD, never joined to what follows.
+      {"a cut sequence at the end", "x\xE2\x80", "x\uFFFD"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -140,7 +140,11 @@ void ModifyNameViewController::didModifyUserNameFail(const UserServiceResult& re
 }
 
 bool ModifyNameViewController::textField(UITextField&, NSRange, const std::string& replacement) {
-  return !LoginForm::refusesReplacement(replacement, true);
+  if (LoginForm::refusesReplacement(replacement, true)) return false;
+  // The error spoke of the name as it was; once the name changes it no
+  // longer holds ("您还没有修改昵称呢" over a new name would be wrong).
+  if (!labelError_->isHidden()) labelError_->setHidden(true);
+  return true;
 }
 
 void ModifyNameViewController::textFieldDidEndEditing(UITextField& field) { userName_ = field.text(); }

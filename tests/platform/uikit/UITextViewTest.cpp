@@ -1,0 +1,125 @@
+// A text view keeps what is typed in sight: after each keystroke, insertion
+// or move of the selection the caret's line is wholly inside the view, and a
+// view that grows or a text that shrinks leaves no offset past the content.
+#include "platform/uikit/UITextView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
+#include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIWindow.h"
+
+namespace kelvo {
+namespace {
+
+constexpr CGFloat kViewHeight = 60;
+
+class TextViewCaret : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installManualClock();
+    window = UIWindow::create(UIScreen::mainScreen()->bounds());
+    window->makeKeyAndVisible();
+    view = UITextView::create(CGRectMake(0, 0, 200, kViewHeight));
+    view->setFont(UIFont::systemFontOfSize(14));
+    window->addSubview(view);
+  }
+  void TearDown() override {
+    view->resignFirstResponder();
+    RunLoop::main().advance(1);
+    UIEventSimulator::resetForTesting();
+  }
+
+  // The line of the caret at `position` lies wholly between the view's top
+  // and bottom edges.
+  ::testing::AssertionResult caretLineInSight(std::size_t position) const {
+    const CGRect caret = view->caretRectForPosition(position);
+    const CGFloat top = view->contentOffset().y;
+    const CGFloat bottom = top + view->bounds().size.height;
+    if (caret.origin.y >= top && CGRectGetMaxY(caret) <= bottom) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "caret line " << caret.origin.y << ".." << CGRectGetMaxY(caret)
+                                         << " outside the view's " << top << ".." << bottom;
+  }
+
+  std::size_t end() const { return Text::utf16Length(view->text()); }
+
+  std::shared_ptr<UIWindow> window;
+  std::shared_ptr<UITextView> view;
+};
+
+TEST_F(TextViewCaret, TypingPastTheBottomShowsTheLastLineAndGoingBackToTheStartShowsTheFirst) {
+  struct Row {
+    const char* name;
+    std::string text;
+    bool typed;  // key by key, or all at once
+  };
+  const Row rows[] = {
+      {"words wrapped into lines, typed", "we keep writing a long answer that wraps over many lines of the box, and then some more words to be "
+       "sure it runs well past the bottom", true},
+      {"line feeds, typed", "一\n二\n三\n四\n五\n六", true},
+      {"pasted at once", "一\n二\n三\n四\n五\n六\n七", false},
+      {"ending in a line feed", "一\n二\n三\n四\n", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    view->setText("");
+    view->setContentOffset(CGPointZero);
+    ASSERT_TRUE(row.typed ? UIEventSimulator::typeText(view, row.text) : UIEventSimulator::pasteText(view, row.text));
+    ASSERT_GT(view->contentSize().height, kViewHeight) << "the text outgrows the view";
+    EXPECT_GT(view->contentOffset().y, 0);
+    EXPECT_TRUE(caretLineInSight(end()));
+
+    view->setSelectedRange(NSMakeRange(0, 0));
+    EXPECT_EQ(view->contentOffset().y, 0) << "the first line with the inset above it";
+
+    // Back to the end by moving the selection.
+    view->setSelectedRange(NSMakeRange(end(), 0));
+    EXPECT_TRUE(caretLineInSight(end()));
+  }
+}
+
+TEST_F(TextViewCaret, InsertingInTheMiddleShowsTheCaretThere) {
+  ASSERT_TRUE(UIEventSimulator::pasteText(view, "一\n二\n三\n四\n五\n六\n七\n八"));
+  view->setSelectedRange(NSMakeRange(0, 0));
+  ASSERT_EQ(view->contentOffset().y, 0);
+  // After "四\n": the fifth line, below the view's bottom.
+  view->setSelectedRange(NSMakeRange(8, 0));
+  ASSERT_TRUE(caretLineInSight(8));
+  view->setContentOffset(CGPointZero);
+  view->insertText("x");
+  EXPECT_TRUE(caretLineInSight(9));
+}
+
+TEST_F(TextViewCaret, AShorterTextOrATallerViewLeavesNoOffsetPastTheContent) {
+  ASSERT_TRUE(UIEventSimulator::pasteText(view, "一\n二\n三\n四\n五\n六"));
+  ASSERT_GT(view->contentOffset().y, 0);
+  // Deleting back to one line: the content fits and nothing stays scrolled.
+  ASSERT_TRUE(UIEventSimulator::pressDelete(view, 10));
+  EXPECT_EQ(view->text(), "一");
+  EXPECT_EQ(view->contentOffset().y, 0);
+
+  // A view that grows to hold the whole text (a reply box growing line by
+  // line) shows it from its start.
+  ASSERT_TRUE(UIEventSimulator::pasteText(view, "\n二\n三\n四"));
+  ASSERT_GT(view->contentOffset().y, 0);
+  view->setFrame(CGRectMake(0, 0, 200, view->contentSize().height));
+  view->layoutIfNeeded();
+  EXPECT_EQ(view->contentOffset().y, 0);
+  EXPECT_TRUE(caretLineInSight(end()));
+}
+
+TEST_F(TextViewCaret, TextSetFromCodeDoesNotScroll) {
+  view->setText("一\n二\n三\n四\n五\n六");
+  EXPECT_EQ(view->contentOffset().y, 0);
+  EXPECT_GT(view->contentSize().height, kViewHeight) << "but it can be scrolled";
+}
+
+}  // namespace
+}  // namespace kelvo
