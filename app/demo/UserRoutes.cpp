@@ -81,6 +81,9 @@ Reply myInfo(DemoStore& store, const DemoContext& context, const RecordedRequest
   value["daAnNums"] = store.newest("answer", mine).size();
   value["followingCount"] = store.following(DemoStore::keyOf((*user)["id"])).size();
   value["followedCount"] = store.followers(DemoStore::keyOf((*user)["id"])).size();
+  // An invitation code is taken once: the client offers its form only
+  // while this says it was not.
+  value["isInvited"] = user->contains("invitedBy") ? 1 : 0;
   if (!user->value("weiboName", "").empty()) value["xlBindingAccount"] = (*user)["weiboName"];
   // The bound phone goes out as a number.
   if (const auto phone = numberField(*user, "phone", 0); phone > 0) value["phoneNumber"] = phone;

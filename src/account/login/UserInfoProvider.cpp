@@ -156,6 +156,9 @@ bool UserInfoProvider::generateMyUserInfo(const Value& json, User& user) {
     user.contactsMsg->phone.clear();
   }
   setWeiboAccountsFromJson(json);
+  // Whether an invitation code was taken lives on the server; a reply that
+  // does not say keeps what this launch already knows.
+  if (const Value* invited = number(json, "isInvited")) user.isInvited = integer(invited) != 0;
   user.isMaster = integer(number(json, "isStar")) != 0;
   user.isVip = integer(number(json, "vip")) != 0;
   user.showDirect = integer(number(json, "showDirect")) != 0;

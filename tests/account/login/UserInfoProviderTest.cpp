@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "account/login/UserInfoProvider.h"
@@ -82,6 +83,33 @@ TEST(UserInfoProvider, OptionalKeysDecodeToTheirDefaults) {
   // Tencent one clears it.
   ASSERT_NE(WeiboManager::sharedManager()->sinaAccount(), nullptr);
   EXPECT_EQ(WeiboManager::sharedManager()->tcAccount(), nullptr);
+}
+
+// Whether the user took an invitation code is the server's to say; a reply
+// that does not say leaves what the launch knows, so the home's form is
+// offered once and not again after it was used.
+TEST(UserInfoProvider, TheInvitationTakenComesFromTheReplyOrStaysAsItWas) {
+  struct Case {
+    const char* name;
+    std::optional<int> sent;
+    bool before;
+    bool after;
+  };
+  for (const Case& c : {Case{"taken", 1, false, true}, Case{"not taken", 0, true, false},
+                        Case{"unsaid, known taken", std::nullopt, true, true},
+                        Case{"unsaid, not known", std::nullopt, false, false}}) {
+    SCOPED_TRACE(c.name);
+    Value reply = fullReply();
+    if (c.sent) reply["result"]["value"]["isInvited"] = *c.sent;
+    User decoded;
+    decoded.isInvited = c.before;
+    ASSERT_TRUE(UserInfoProvider::generateMyUserInfo(reply, decoded));
+    EXPECT_EQ(decoded.isInvited, c.after);
+    // The cached reply a launch restores the user from says the same.
+    auto restored = UserInfoProvider::createMyUserWithCache(reply.dump(), std::string("9001"));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->isInvited, c.sent.value_or(0) == 1);
+  }
 }
 
 TEST(UserInfoProvider, CachedTextThatDoesNotParseGivesTheBareAccount) {

@@ -202,6 +202,7 @@ TEST_F(UserRoutes, AChangedPasswordIsTheOneThatLogsIn) {
 }
 
 TEST_F(UserRoutes, AnInvitationCodeIsTakenOncePerAccountAndNeverOnesOwn) {
+  EXPECT_EQ(site.get("/mobile/myinfo.json").value()["isInvited"], 0);
   const auto own = site.post("/mobile/adinvinfo.json", {{"inviteCode", "90012345678"}});
   EXPECT_NE(own.code(), 0);
   const auto taken = site.post("/mobile/adinvinfo.json", {{"inviteCode", "12345"}});
@@ -211,6 +212,8 @@ TEST_F(UserRoutes, AnInvitationCodeIsTakenOncePerAccountAndNeverOnesOwn) {
   EXPECT_NE(again.code(), 0);
   EXPECT_EQ(again.json["result"]["resultCode"]["detail"], "你已经填写过邀请码了");
   EXPECT_EQ(site.store().get("user", "20817")->value("invitedBy", ""), "12345");
+  // The user's details say so, so the next launch offers no form.
+  EXPECT_EQ(site.get("/mobile/myinfo.json").value()["isInvited"], 1);
 }
 
 // A session is a token drawn at login; nothing else, a guess at one least
