@@ -3,6 +3,8 @@
 // asked as the client asks it (two grade-course pairs, 20 a page, first
 // page and a page further on). Besides Google Benchmark's mean, the median
 // and the 99th percentile of single requests are reported in milliseconds.
+// The target: a page further on among 100,000 questions answers within
+// 50 ms at the 99th percentile, as the first page among 1,000 does.
 //   build-bench/bench/bench_demo_hall
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>

@@ -3,7 +3,9 @@
 // demo (connections kept, bodies up to 32 MB). Besides the time, the
 // counters give the process's resident and peak resident megabytes before
 // and after the run and the bytes the server's records hold: none of them
-// should grow with the bodies posted.
+// should grow with the bodies posted. The target: the peak resident size
+// grows by at most 64 MB over the run (the gigabyte posted would be kept
+// whole otherwise).
 //   build-bench/bench/bench_fixture_uploads
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -87,6 +89,7 @@ void BM_ThousandPicturePosts(benchmark::State& state) {
   state.counters["rss_after_mb"] = statusMegabytes("VmRSS");
   state.counters["peak_before_mb"] = peakBefore;
   state.counters["peak_after_mb"] = statusMegabytes("VmHWM");
+  state.counters["peak_growth_mb"] = statusMegabytes("VmHWM") - peakBefore;
   state.counters["records"] = static_cast<double>(records.size());
   state.counters["record_body_bytes"] = static_cast<double>(heldBytes(records));
 }
