@@ -247,6 +247,15 @@ void MainViewController::fitListAboveTabBar() {
   if (bottom <= frame.origin.y) return;
   frame.size.height = bottom - frame.origin.y;
   myTableView->setFrame(frame);
+  // The list's bottom is held to the view's by a constraint (so that the
+  // ticker moves only its top): it is held above the bar instead, else the
+  // next layout stretches the list under the bar again.
+  for (const auto& constraint : view()->constraints()) {
+    if (constraint->firstItem() == myTableView && constraint->firstAttribute() == NSLayoutAttribute::Bottom &&
+        constraint->secondItem() == view()) {
+      constraint->setConstant(bottom - view()->bounds().size.height);
+    }
+  }
 }
 
 void MainViewController::viewDidDisappear(bool animated) {
