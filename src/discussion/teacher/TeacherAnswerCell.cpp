@@ -192,7 +192,13 @@ void TeacherAnswerCell::setTeacherWithTalking(const std::shared_ptr<UserTalking>
   viewPlayerBackground->setHidden(false);
   auto manager = playerManager_.lock();
   if (enableAudio && manager) {
-    if (auto player = manager->getAndSavePlayerWithAudio(talking->audio)) viewAudioPlayer->addSubview(player->view());
+    if (auto player = manager->getAndSavePlayerWithAudio(talking->audio)) {
+      // The player lays itself out in the frame it is given: the holder's,
+      // narrower than the player's own, so nothing of it is cut.
+      const CGRect holder = viewAudioPlayer->bounds();
+      player->view()->setFrame(CGRectMake(0, 0, holder.size.width, holder.size.height));
+      viewAudioPlayer->addSubview(player->view());
+    }
     return;
   }
   if (enableAudio) return;

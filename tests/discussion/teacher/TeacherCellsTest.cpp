@@ -8,6 +8,7 @@
 #include "TeacherTestSupport.h"
 #include "account/master/TeacherInfo.h"
 #include "capture/model/AudioSource.h"
+#include "capture/voice/AudioPlayerManager.h"
 #include "discussion/teacher/TeacherAnswerCell.h"
 #include "discussion/teacher/TeacherQuestionCell.h"
 #include "kit/text/KXRemixView.h"
@@ -121,6 +122,26 @@ TEST_F(TeacherCells, VoiceAreaPlaceAndTheHintForOthers) {
                    45 + 69 + 55 + 13);
   cell->setTeacherWithTalking(talking("只有文字"), teacher(), "刚刚", nullptr, false);
   EXPECT_TRUE(cell->viewPlayerBackground->isHidden());
+}
+
+// The asker hears the voice: the player takes the holder's frame, narrower
+// than its own, and keeps all of itself inside it.
+TEST_F(TeacherCells, TheAskersPlayerFitsItsHolder) {
+  auto cell = answerCell();
+  auto players = std::make_shared<AudioPlayerManager>();
+  cell->setPlayerManager(players);
+  cell->setTeacherWithTalking(talking("", "", true), teacher(), "刚刚", nullptr, true);
+  ASSERT_EQ(cell->viewAudioPlayer->subviews().size(), 1u);
+  const auto player = cell->viewAudioPlayer->subviews().front();
+  const CGRect holder = cell->viewAudioPlayer->bounds();
+  EXPECT_DOUBLE_EQ(player->frame().size.width, holder.size.width);
+  EXPECT_DOUBLE_EQ(player->frame().size.height, holder.size.height);
+  player->layoutIfNeeded();
+  for (const auto& part : player->subviews()) {
+    if (part->isHidden()) continue;
+    EXPECT_LE(CGRectGetMaxX(part->frame()), holder.size.width);
+    EXPECT_GE(part->frame().origin.x, 0);
+  }
 }
 
 }  // namespace
