@@ -1181,7 +1181,9 @@ TEST_F(HostRoad, LoggedOutTheRegisterButtonRegistersByPhoneAndLogsTheNewAccountI
       "tap 发现\nwait 1\ntap 邀请好友\nwait 1\ntap 注册账号\nwait 1\n"
       "tap 手机号\ntype 13800000000\ntap 获取验证码\nwait 2\ntype 7k2x\ntap 确定\nwait 2\n"
       "tap 短信验证码\ntype 123456\ntap 密码（6-16位字母和数字）\ntype abc123\n"
-      "tap 昵称（2-7个汉字或4-14个字母）\ntype 小明同学\ntap 注册\nwait 3\n",
+      "tap 昵称（2-7个汉字或4-14个字母）\ntype 小明同学\n"
+      // The keyboard covers 注册: a tap on the form's tip folds it.
+      "tap 电信手机号暂时收不到验证码，可先注册Tallet号\ntap 注册\nwait 3\n",
       true);
   ASSERT_EQ(ran.code, 0) << ran.err << ran.out;
   EXPECT_NE(ran.out.find("vc=PhoneRegisterViewController"), std::string::npos) << ran.out;

@@ -12,6 +12,7 @@
 
 #include "RawSocketServer.h"
 #include "platform/foundation/CookieStorage.h"
+#include "platform/foundation/Digest.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -289,10 +290,13 @@ TEST_F(HttpRequestManagerTest, ASharedFilePartIsSentWholeAgainAfterARedirectThat
   ASSERT_EQ(first.size(), 1u);
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(second[0].method, "POST");
-  EXPECT_EQ(second[0].body, first[0].body);
+  // The records keep a body this large by its size and digest.
+  EXPECT_EQ(second[0].bodySize, first[0].bodySize);
+  EXPECT_EQ(second[0].bodyDigest, first[0].bodyDigest);
   const auto* part = second[0].part("f");
   ASSERT_NE(part, nullptr);
-  EXPECT_EQ(part->data, text(*file));
+  EXPECT_EQ(part->size, file->size());
+  EXPECT_EQ(part->digest, Digest::sha256Hex(std::string_view(text(*file))));
 }
 
 TEST_F(HttpRequestManagerTest, SendsTheCallersHeadersAndAcceptEncoding) {
@@ -383,7 +387,7 @@ TEST_F(HttpRequestManagerTest, ProgressComesBeforeTheCompletion) {
                                           FilePart{std::make_shared<const Bytes>(file), "f", "f.bin", "application/octet-stream"});
   std::shared_ptr<Log> log;
   ASSERT_TRUE(finish(transfer, log));
-  const auto sentBytes = static_cast<std::int64_t>(server_.lastRequest()->body.size());
+  const auto sentBytes = static_cast<std::int64_t>(server_.lastRequest()->bodySize);
 
   ASSERT_FALSE(log->reports.empty());
   EXPECT_EQ(log->reports.back().kind, Report::Kind::Completion);
