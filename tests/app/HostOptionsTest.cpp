@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,22 @@ TEST(HostOptions, TheReadmeListsTheScriptCommandsAsTheHelpDoes) {
                            "#known-gap "}) {
     EXPECT_NE(commands.find(std::string("\n  ") + line), std::string::npos) << line;
   }
+}
+
+// Each road kept with the demo has its line in the README's table of roads,
+// so a newcomer finds every one.
+TEST(HostOptions, TheReadmeNamesEveryRoad) {
+  auto readme = Files::readText(KELVO_README);
+  ASSERT_TRUE(readme.ok());
+  const auto roads = std::filesystem::path(KELVO_README).parent_path() / "tests" / "support" / "demo";
+  int named = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(roads)) {
+    if (entry.path().extension() != ".script") continue;
+    const std::string road = entry.path().stem().string();
+    EXPECT_NE(readme->find("\n| `" + road + "` |"), std::string::npos) << road;
+    ++named;
+  }
+  EXPECT_GT(named, 0) << roads;
 }
 
 }  // namespace
