@@ -149,6 +149,21 @@ class HallScreen : public testing::HallOverLoopback {
   std::shared_ptr<MainContainerViewController> container = std::make_shared<MainContainerViewController>();
 };
 
+// The hall's banner configuration: one closable banner, 80 points high,
+// running for a month.
+void useOneClosableBanner() {
+  BannerCenter::setBannerConfigReaderForTesting([] {
+    auto banner = std::make_shared<BaseBanner>();
+    banner->locationId = MainViewController::kBannerLocation;
+    banner->startTime = CommonUtil::getCurrentServerTime() - 60;
+    banner->endTime = CommonUtil::getCurrentServerTime() + 86400 * 30;
+    banner->bannerHeight = 80;
+    banner->imageUrl = "http://img/banner.jpg";
+    banner->isClosable = true;
+    return std::optional<BannerCenter::Banners>(BannerCenter::Banners{banner});
+  });
+}
+
 TEST_F(HallScreen, TheCachedPageShowsAtOnceThenTheRefreshReplacesIt) {
   server.route("GET", kHall, Reply::json(page({"1", "2"})));
   bool cached = false;
@@ -173,16 +188,7 @@ TEST_F(HallScreen, TheCachedPageShowsAtOnceThenTheRefreshReplacesIt) {
 }
 
 TEST_F(HallScreen, ABannerRowComesFirstAndItsCloseRemovesItForTheDay) {
-  BannerCenter::setBannerConfigReaderForTesting([] {
-    auto banner = std::make_shared<BaseBanner>();
-    banner->locationId = MainViewController::kBannerLocation;
-    banner->startTime = CommonUtil::getCurrentServerTime() - 60;
-    banner->endTime = CommonUtil::getCurrentServerTime() + 86400 * 30;
-    banner->bannerHeight = 80;
-    banner->imageUrl = "http://img/banner.jpg";
-    banner->isClosable = true;
-    return std::optional<BannerCenter::Banners>(BannerCenter::Banners{banner});
-  });
+  useOneClosableBanner();
   server.route("GET", kHall, Reply::json(page({"1", "2"})));
   show();
   ASSERT_EQ(table().numberOfRowsInSection(0), 3);
@@ -392,16 +398,7 @@ TEST_F(HallScreen, TheTickerAreaOpensTheStoreAndABackToThisTabRefreshes) {
 // and the refresh row stay whole and take their own taps; parked, the
 // ticker leaves the list the whole screen.
 TEST_F(HallScreen, TheTickerInViewPushesTheListDownClearOfTheBannerCloseAndTheRefreshRow) {
-  BannerCenter::setBannerConfigReaderForTesting([] {
-    auto banner = std::make_shared<BaseBanner>();
-    banner->locationId = MainViewController::kBannerLocation;
-    banner->startTime = CommonUtil::getCurrentServerTime() - 60;
-    banner->endTime = CommonUtil::getCurrentServerTime() + 86400 * 30;
-    banner->bannerHeight = 80;
-    banner->imageUrl = "http://img/banner.jpg";
-    banner->isClosable = true;
-    return std::optional<BannerCenter::Banners>(BannerCenter::Banners{banner});
-  });
+  useOneClosableBanner();
   server.route("GET", kHall, Reply::json(page({"1", "2"})));
   show();
   const auto onScreen = [](const std::shared_ptr<UIView>& v) { return v->convertRectToView(v->bounds(), nullptr); };

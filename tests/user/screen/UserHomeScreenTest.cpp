@@ -108,6 +108,18 @@ class UserHomeScreen : public testing::UserScreensOverLoopback {
     UIEventSimulator::drag(window, from, CGPointMake(from.x, from.y + dy));
   }
   std::size_t myInfoRequests() const { return server.requestsTo(kMyInfoPath).size(); }
+  // Opens the home, waits for its profile, and puts the bind-phone banner up
+  // or leaves it down.
+  void openLoaded(bool banner) {
+    const std::size_t asked = myInfoRequests();
+    open();
+    ASSERT_TRUE(waitFor([&] { return myInfoRequests() > asked && !home->is_loading(); }));
+    if (banner) {
+      me->contactsMsg.reset();
+      home->showTips();
+    }
+    ASSERT_EQ(home->isBindingPhoneTipsShown(), banner);
+  }
   static std::shared_ptr<UIImage> picture(CGFloat side) {
     UIGraphicsBeginImageContext(CGSizeMake(side, side));
     auto image = UIGraphicsGetImageFromCurrentImageContext();
@@ -423,14 +435,7 @@ CGRect lettersOnScreen(const UILabel& label) {
 TEST_F(UserHomeScreen, TheAvatarToastCoversNoTextAtTheTop) {
   for (const bool banner : {false, true}) {
     SCOPED_TRACE(banner ? "with the banner" : "without the banner");
-    const std::size_t asked = myInfoRequests();
-    open();
-    ASSERT_TRUE(waitFor([&] { return myInfoRequests() > asked && !home->is_loading(); }));
-    if (banner) {
-      me->contactsMsg.reset();
-      home->showTips();
-    }
-    ASSERT_EQ(home->isBindingPhoneTipsShown(), banner);
+    ASSERT_NO_FATAL_FAILURE(openLoaded(banner));
     server.route("POST", "/mobile/updateHeadIcon.json", Reply::json(envelope(0)));
     routeUpload(0);
     home->userHeaderView->selectImageCallBack(picture(4));
@@ -514,14 +519,7 @@ TEST_F(UserHomeScreen, TheAvatarShowsItsFullPictureAndItsBadgeOffersThePicker) {
 TEST_F(UserHomeScreen, TheAvatarsTopUnderTheTitleBarStillShowsThePicture) {
   for (const bool banner : {false, true}) {
     SCOPED_TRACE(banner ? "with the banner" : "without the banner");
-    const std::size_t asked = myInfoRequests();
-    open();
-    ASSERT_TRUE(waitFor([&] { return myInfoRequests() > asked && !home->is_loading(); }));
-    if (banner) {
-      me->contactsMsg.reset();
-      home->showTips();
-    }
-    ASSERT_EQ(home->isBindingPhoneTipsShown(), banner);
+    ASSERT_NO_FATAL_FAILURE(openLoaded(banner));
     // The page at its top, where the clear bar shows and the opaque one
     // (which rightly covers what scrolled under it) is faded out.
     page().setContentOffset(CGPointZero);
