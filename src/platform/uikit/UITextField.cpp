@@ -7,6 +7,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/TextReplacement.h"
 #include "platform/uikit/CGContext.h"
+#include "platform/uikit/ShownText.h"
 #include "platform/uikit/TextDrawing.h"
 #include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIGraphics.h"
@@ -21,7 +22,7 @@ void UITextField::initWithFrame(CGRect frame) {
 }
 
 void UITextField::setText(const std::string& text) {
-  text_ = text;
+  text_ = editableText(text);
   const auto length = Text::utf16Length(text_);
   selection_ = NSMakeRange(length, 0);
   marked_.reset();
@@ -82,11 +83,17 @@ bool UITextField::resignFirstResponder() {
   return true;
 }
 
-bool UITextField::edit(NSRange range, const std::string& text) {
+bool UITextField::edit(NSRange asked, const std::string& typed, bool marks) {
   auto keep = self();
-  if (auto d = delegate_.lock(); d && !d->textField(*this, range, text)) return false;
+  const std::string text = editableText(typed);
+  if (auto d = delegate_.lock(); d && !d->textField(*this, asked, text)) return false;
+  // Inside the text as it is now: the delegate may have set another.
+  const NSRange range = editableRange(text_, asked);
   text_ = Text::replacingUtf16Range(text_, range.location, range.length, text);
   selection_ = NSMakeRange(range.location + Text::utf16Length(text), 0);
+  // Composing text is marked before anyone hears of the change, as those
+  // who watch changes leave text being composed alone.
+  if (marks) marked_ = NSMakeRange(range.location, Text::utf16Length(text));
   setNeedsDisplay();
   NotificationCenter::defaultCenter()->post(UITextFieldTextDidChangeNotification, this);
   sendActionsForControlEvents(UIControlEventEditingChanged);
@@ -110,11 +117,7 @@ void UITextField::insertText(const std::string& text) {
 
 void UITextField::setMarkedText(const std::string& text) {
   const NSRange range = marked_ ? *marked_ : selection_;
-  // Composing text is marked before anyone hears of the change, as those
-  // who watch changes leave text being composed alone.
-  const std::optional<NSRange> before = marked_;
-  marked_ = NSMakeRange(range.location, Text::utf16Length(text));
-  if (!edit(range, text)) marked_ = before;
+  edit(range, text, true);
 }
 
 void UITextField::deleteBackward() {

@@ -7,6 +7,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/TextReplacement.h"
 #include "platform/uikit/CGContext.h"
+#include "platform/uikit/ShownText.h"
 #include "platform/uikit/TextDrawing.h"
 #include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIGraphics.h"
@@ -16,7 +17,7 @@
 namespace kelvo {
 
 void UITextView::setText(const std::string& text) {
-  text_ = text;
+  text_ = editableText(text);
   attributedText_.reset();
   selection_ = NSMakeRange(Text::utf16Length(text_), 0);
   marked_.reset();
@@ -25,6 +26,7 @@ void UITextView::setText(const std::string& text) {
 }
 
 void UITextView::setAttributedText(std::optional<NSAttributedString> text) {
+  if (text) text = editableText(std::move(*text));
   text_ = text ? text->string() : std::string();
   attributedText_ = std::move(text);
   selection_ = NSMakeRange(Text::utf16Length(text_), 0);
@@ -136,9 +138,13 @@ bool UITextView::resignFirstResponder() {
   return true;
 }
 
-bool UITextView::edit(NSRange range, const std::string& text, bool marks) {
+bool UITextView::edit(NSRange asked, const std::string& typed, bool marks) {
   auto keep = self();
-  if (auto d = delegate_.lock(); d && !d->textView(*this, range, text)) return false;
+  const std::string text = editableText(typed);
+  if (auto d = delegate_.lock(); d && !d->textView(*this, asked, text)) return false;
+  // Inside the text as it is now (the delegate may have set another), its
+  // ends never inside a character, so the attributed text takes it too.
+  const NSRange range = editableRange(text_, asked);
   text_ = Text::replacingUtf16Range(text_, range.location, range.length, text);
   if (attributedText_) attributedText_->replaceCharactersInRange(range, text);
   selection_ = NSMakeRange(range.location + Text::utf16Length(text), 0);

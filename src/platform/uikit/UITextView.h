@@ -6,8 +6,10 @@
 // resigning first responder call the should/did begin and end delegate
 // methods, post the begin and end notifications and bring the keyboard up
 // or down. Setting the text from code notifies nobody. Ranges are in UTF-16
-// units. Its text sits inside textContainerInset (8, 0, 8, 0) with 5 points
-// of line fragment padding on each side. Its content size is the text's
+// units; text given in any way holds each ill-formed UTF-8 sequence as one
+// U+FFFD (editableText), and an edit's range is taken inside the text. Its
+// text sits inside textContainerInset (8, 0, 8, 0) with 5 points of line
+// fragment padding on each side. Its content size is the text's
 // height with those insets, at the view's width; typing, inserting and
 // moving the selection scroll the content so that the caret's line is
 // wholly in sight (the first line with the inset above it), and a change of
