@@ -10,6 +10,7 @@
 #include "platform/uikit/ShownText.h"
 #include "platform/uikit/TextDrawing.h"
 #include "platform/uikit/TextMetrics.h"
+#include "platform/uikit/TextPosition.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UITouch.h"
@@ -153,9 +154,27 @@ std::string UITextField::inspectionText() const {
 }
 
 void UITextField::touchesEnded(const UITouchSet& touches, UIEvent* event) {
-  const bool inside = !touches.empty() && CGRectContainsPoint(bounds(), touches.front()->locationInView(self()));
+  const CGPoint point = touches.empty() ? CGPointZero : touches.front()->locationInView(self());
+  const bool inside = !touches.empty() && CGRectContainsPoint(bounds(), point);
   UIControl::touchesEnded(touches, event);
-  if (inside && !isFirstResponder()) becomeFirstResponder();
+  if (!inside || (!isFirstResponder() && !becomeFirstResponder())) return;
+  marked_.reset();
+  setSelectedRange(NSMakeRange(closestPositionToPoint(point), 0));
+}
+
+std::size_t UITextField::closestPositionToPoint(CGPoint point) const {
+  // Bullets stand for a secret text: the caret goes to its end.
+  if (secure_) return Text::utf16Length(text_);
+  const TextLayout layout = TextMetrics::layout(text_, font_, 0, 1, NSLineBreakMode::ByClipping);
+  return characterIndexAtPoint(layout, text_, font_, CGPointMake(point.x - textRectForBounds(bounds()).origin.x, 0));
+}
+
+CGRect UITextField::textRectForBounds(CGRect bounds) const {
+  const CGFloat margin = borderStyle_ == UITextBorderStyle::None ? 0 : 7;
+  CGFloat left = bounds.origin.x + margin, right = CGRectGetMaxX(bounds) - margin;
+  if (leftView_ && !leftView_->isHidden()) left = std::max(left, CGRectGetMaxX(leftView_->frame()));
+  if (rightView_ && !rightView_->isHidden()) right = std::min(right, CGRectGetMinX(rightView_->frame()));
+  return CGRectMake(left, bounds.origin.y, std::max<CGFloat>(0, right - left), bounds.size.height);
 }
 
 
@@ -180,20 +199,16 @@ void UITextField::drawRect(CGRect rect) {
   const bool placeholder = text_.empty();
   const std::string shown = placeholder ? placeholder_ : inspectionText();
   if (shown.empty()) return;
-  // The text sits between the side views, inset a little from a border.
-  const CGFloat margin = borderStyle_ == UITextBorderStyle::None ? 0 : 7;
-  CGFloat left = rect.origin.x + margin, right = CGRectGetMaxX(rect) - margin;
-  if (leftView_ && !leftView_->isHidden()) left = std::max(left, CGRectGetMaxX(leftView_->frame()));
-  if (rightView_ && !rightView_->isHidden()) right = std::min(right, CGRectGetMinX(rightView_->frame()));
-  const TextLayout layout = TextMetrics::layout(shown, font_, right - left, 1, NSLineBreakMode::ByTruncatingTail);
+  const CGRect text = textRectForBounds(rect);
+  const TextLayout layout = TextMetrics::layout(shown, font_, text.size.width, 1, NSLineBreakMode::ByTruncatingTail);
   const CGFloat height = font_.lineHeight();
   NSTextAttributes defaults;
   defaults.font = font_;
   defaults.foregroundColor = placeholder ? UIColor::colorWithWhite(0.7, 1) : textColor_;
   context->saveGState();
-  context->clipToRect(CGRectMake(left, rect.origin.y, std::max<CGFloat>(0, right - left), rect.size.height));
+  context->clipToRect(text);
   TextDrawing::drawLayout(*context, layout,
-                          CGRectMake(left, rect.origin.y + (rect.size.height - height) / 2, right - left, height),
+                          CGRectMake(text.origin.x, text.origin.y + (text.size.height - height) / 2, text.size.width, height),
                           textAlignment(), defaults);
   context->restoreGState();
 }

@@ -127,6 +127,14 @@ class UITextField : public UIControl, public UIKeyInput {
   // vertically centred between the side views; no caret.
   void drawRect(CGRect rect) override;
 
+  // The text between the side views, inset a little from a border.
+  CGRect textRectForBounds(CGRect bounds) const;
+  // The position (UTF-16 units) nearest to `point` (the view's
+  // coordinates) across the text as drawn; the end for secure entry.
+  std::size_t closestPositionToPoint(CGPoint point) const;
+
+  // A tap inside makes it first responder (when it is not) and puts the
+  // caret at the closest position to where the finger lifted.
   void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
 
  protected:

@@ -10,6 +10,7 @@
 #include "platform/uikit/ShownText.h"
 #include "platform/uikit/TextDrawing.h"
 #include "platform/uikit/TextMetrics.h"
+#include "platform/uikit/TextPosition.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UITouch.h"
@@ -220,8 +221,23 @@ void UITextView::touchesMoved(const UITouchSet&, UIEvent*) {}
 void UITextView::touchesCancelled(const UITouchSet&, UIEvent*) {}
 
 void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*) {
-  const bool inside = !touches.empty() && CGRectContainsPoint(bounds(), touches.front()->locationInView(self()));
-  if (inside && !isFirstResponder()) becomeFirstResponder();
+  if (touches.empty()) return;
+  // In the content, where the text stays put whatever scrolls once editing
+  // begins (the keyboard coming up).
+  const CGPoint point = touches.front()->locationInView(self());
+  if (!CGRectContainsPoint(bounds(), point)) return;
+  if (!isFirstResponder() && !becomeFirstResponder()) return;
+  // The caret where the finger lifted, in the text as editing found it (a
+  // placeholder gone), and its line in sight.
+  marked_.reset();
+  setSelectedRange(NSMakeRange(closestPositionToPoint(point), 0));
+}
+
+std::size_t UITextView::closestPositionToPoint(CGPoint point) const {
+  const CGFloat left = inset_.left + kLineFragmentPadding;
+  const CGFloat width = bounds().size.width - left - inset_.right - kLineFragmentPadding;
+  const TextLayout layout = TextMetrics::layout(text_, font_, width, 0, NSLineBreakMode::ByWordWrapping);
+  return characterIndexAtPoint(layout, text_, font_, CGPointMake(point.x - left, point.y - inset_.top));
 }
 
 

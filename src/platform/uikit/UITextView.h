@@ -108,6 +108,10 @@ class UITextView : public UIScrollView, public UIKeyInput {
   // laid out as drawn: 2 points wide, one line high. After a final line
   // feed it stands at the start of the empty line below.
   CGRect caretRectForPosition(std::size_t position) const;
+  // The position (UTF-16 units) nearest to `point` of the view's content:
+  // the character boundary nearest to it on the line at its height, the
+  // text's end below the last line (TextPosition.h).
+  std::size_t closestPositionToPoint(CGPoint point) const;
 
   bool canBecomeFirstResponder() const override { return editable_ && isUserInteractionEnabled(); }
   bool becomeFirstResponder() override;
@@ -124,7 +128,8 @@ class UITextView : public UIScrollView, public UIKeyInput {
   // A new size re-measures the content and keeps the offset inside it.
   void layoutSubviews() override;
 
-  // A tap inside makes it first responder.
+  // A tap inside makes it first responder (when it is not) and puts the
+  // caret at the closest position to where the finger lifted.
   void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
   void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
   void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
