@@ -1,12 +1,16 @@
 // What a keystroke costs a text view holding a long reply: the community
 // reply box at its tallest (215 × 72 points, 15-point text, editing, the
 // keyboard up), holding 2,000 UTF-16 units of Chinese with Latin, digits
-// and punctuation. BM_KeyAndDraw types a character at the end and draws the
-// box into a new bitmap at scale 2 (a frame), then deletes it and draws
-// again, so the text stays at its length; BM_DrawAlone draws the same box
-// twice, with no key. A key and its frame should stay within 1.3 times the
-// frame alone. BM_TypeTwoThousandKeys types 2,000 characters key by key
-// into the empty box: the whole run should take at most 0.5 s.
+// and punctuation, scrolled to its end. BM_KeyAndDraw types a character at
+// the end and draws the box into a new bitmap at scale 2 (a frame), then
+// deletes it and draws again, so the text keeps its length. BM_DrawAlone is
+// the frame of that text by itself: the same text laid out at the box's
+// width by the text model and drawn by the text drawing into the same
+// bitmap at the same offset, twice. A key and its frame should stay within
+// 1.3 times the frame alone: a key lays its text out once, and the content
+// size, the caret, the scrolling and the frame all read that one layout.
+// BM_TypeTwoThousandKeys types 2,000 characters key by key into the empty
+// box: the whole run should take at most 0.5 s.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -17,6 +21,9 @@
 #include "platform/foundation/Text.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/CGContext.h"
+#include "platform/uikit/NSAttributedString.h"
+#include "platform/uikit/TextDrawing.h"
+#include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIScreen.h"
@@ -93,12 +100,29 @@ BENCHMARK(BM_KeyAndDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawAlone(benchmark::State& state) {
   ReplyBox box;
-  box.view->setText(replyText(kLength));
-  box.view->setSelectedRange(NSMakeRange(Text::utf16Length(box.view->text()), 0));
-  box.draw();
+  const std::string text = replyText(kLength);
+  box.view->setText(text);
+  box.view->setSelectedRange(NSMakeRange(Text::utf16Length(text), 0));
+  const CGPoint offset = box.view->contentOffset();
+  const UIEdgeInsets inset = box.view->textContainerInset();
+  const CGFloat padding = UITextView::kLineFragmentPadding;
+  const CGFloat width = kBoxWidth - inset.left - inset.right - 2 * padding;
+  NSTextAttributes defaults;
+  defaults.font = box.view->font();
+  defaults.foregroundColor = box.view->textColor();
+  const auto frame = [&] {
+    auto context = CGContext::createBitmap(static_cast<std::size_t>(kBoxWidth * kScale),
+                                           static_cast<std::size_t>(kBoxHeight * kScale), kScale, true);
+    const TextLayout layout = TextMetrics::layoutFrame(text, box.view->font(), width);
+    context->translateCTM(-offset.x, -offset.y);
+    TextDrawing::drawLayout(*context, layout,
+                            CGRectMake(inset.left + padding, inset.top, width, layout.size.height),
+                            NSTextAlignment::Natural, defaults);
+    benchmark::DoNotOptimize(context.get());
+  };
   for (auto _ : state) {
-    box.draw();
-    box.draw();
+    frame();
+    frame();
   }
   state.SetItemsProcessed(state.iterations() * 2);
 }
