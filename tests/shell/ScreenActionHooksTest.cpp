@@ -60,6 +60,7 @@
 #include "settings/screen/help/TableHeaderView.h"
 #include "settings/screen/login/LoginViewController.h"
 #include "settings/screen/password/FindPasswordViewController.h"
+#include "settings/screen/share/SoftwareShareViewController.h"
 #include "social/screen/AddressBookAlreadyUserCell.h"
 #include "social/screen/SinaCell.h"
 #include "social/screen/SinaInvitingViewController.h"
@@ -293,6 +294,19 @@ TEST_F(ScreenActionHooks, ARuleOnAnyScreensActionSeesItsTap) {
        [] {
          auto screen = loadedScreen<QuestionViewController>(QuestionViewController::kName);
          return Tappable{screen, screen->outlets().buttonSubmit};
+       }},
+      // A target of the share panel, and the share all five run.
+      {"SoftwareShareViewController", "shareWeChatButtonOnClicked:",
+       [] {
+         auto panel = std::make_shared<SoftwareShareViewController>();
+         if (!panel->view() || panel->targetButtons().size() != 5) return Tappable{};
+         return Tappable{panel, panel->targetButtons()[2]};
+       }},
+      {"SoftwareShareViewController", "__commitShareWithType:",
+       [] {
+         auto panel = std::make_shared<SoftwareShareViewController>();
+         if (!panel->view() || panel->targetButtons().empty()) return Tappable{};
+         return Tappable{panel, panel->targetButtons().front()};
        }},
       // The dictation panel: a button, and the tap on its background.
       {"SpeechRecognizerViewController", "clickedStop:",
