@@ -62,7 +62,7 @@ void BaseProposeViewController::registerActions() {
   nameScreenActions("BaseProposeViewController", screenAction("cameraButtonOnClicked:", &B::cameraButtonOnClicked),
                     screenAction("proposeButtonOnClicked:", &B::proposeButtonOnClicked),
                     screenAction("audioButtonOnClicked:", &B::audioButtonOnClicked),
-                    screenAction("viewBackgroundOnTouched:", &B::viewBackgroundOnTouched));
+                    screenAction("__viewBackgroundOnTouched:", &B::viewBackgroundOnTouched));
 }
 
 double BaseProposeViewController::keyboardAnimationDuration(const Notification& n) {
