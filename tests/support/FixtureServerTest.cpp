@@ -128,6 +128,14 @@ Exchange perform(const std::string& url, const Call& call = Call()) {
   return exchange;
 }
 
+// A POST of `body` as an URL-encoded form.
+Exchange postForm(const std::string& url, const std::string& body) {
+  return perform(url, Call()
+                          .withMethod("POST")
+                          .withHeaders({"Content-Type: application/x-www-form-urlencoded"})
+                          .withBody(body));
+}
+
 std::string writeSandboxFile(const std::string& name, const std::string& contents) {
   std::string path = sandboxRoot() + "/" + name;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -399,12 +407,7 @@ TEST(FixtureServer, KeepsTheShortFieldsOfALargeFormAndAWholeBodyAtTheLimit) {
   const std::string large = "a=1&picture=" + std::string(RecordedRequest::kKeptBodyBytes, 'p') + "&b=2";
   const std::string atLimit = "c=" + std::string(RecordedRequest::kKeptBodyBytes - 2, 'q');
   for (const auto& body : {large, atLimit}) {
-    ASSERT_EQ(perform(server.url("/form"), Call()
-                                               .withMethod("POST")
-                                               .withHeaders({"Content-Type: application/x-www-form-urlencoded"})
-                                               .withBody(body))
-                  .status,
-              200);
+    ASSERT_EQ(postForm(server.url("/form"), body).status, 200);
   }
   const auto records = server.requests();
   ASSERT_EQ(records.size(), 2u);
@@ -433,12 +436,7 @@ TEST(FixtureServer, TakesAFormApartWithinItsBoundsAndKeepsASmallRecordOfIt) {
   std::string body = "a=1&" + longName + "=2&after=3";
   for (std::size_t i = 0; i < RecordedRequest::kMostFields; ++i) body += "&=";
   ASSERT_LE(body.size(), RecordedRequest::kKeptBodyBytes);
-  ASSERT_EQ(perform(server.url("/form"), Call()
-                                             .withMethod("POST")
-                                             .withHeaders({"Content-Type: application/x-www-form-urlencoded"})
-                                             .withBody(body))
-                .status,
-            200);
+  ASSERT_EQ(postForm(server.url("/form"), body).status, 200);
   EXPECT_EQ(handledFields, RecordedRequest::kMostFields);
   // The long name, and the empty fields past the bound.
   EXPECT_EQ(handledLeftOut, 1u + 2u);
@@ -462,12 +460,7 @@ TEST(FixtureServer, KeepsItsLatestRecordsWithinTheirBound) {
   const int posts = 200;
   for (int i = 0; i < posts; ++i) {
     const std::string body = "n=" + std::to_string(i) + "&content=" + std::string(60000, 'c');
-    ASSERT_EQ(perform(server.url("/form"), Call()
-                                               .withMethod("POST")
-                                               .withHeaders({"Content-Type: application/x-www-form-urlencoded"})
-                                               .withBody(body))
-                  .status,
-              200);
+    ASSERT_EQ(postForm(server.url("/form"), body).status, 200);
   }
   EXPECT_TRUE(server.waitForRequestCount(posts, 0));
   const auto records = server.requests();
