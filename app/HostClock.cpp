@@ -1,5 +1,6 @@
 #include "HostClock.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace kelvo::host {
@@ -18,9 +19,32 @@ HostClock*& installedHostClock() {
 
 }  // namespace
 
+double HostClock::unceiled() const { return (holds_ > 0 ? heldSince_ : realClock().now()) - heldInAll_; }
+
+void HostClock::dropTimePastCeiling() {
+  if (!ceiling_) return;
+  const double over = unceiled() - *ceiling_;
+  if (over > 0) heldInAll_ += over;
+}
+
 double HostClock::now() const {
   std::lock_guard lock(mutex_);
-  return (holds_ > 0 ? heldSince_ : realClock().now()) - heldInAll_;
+  const double t = unceiled();
+  return ceiling_ ? std::min(t, *ceiling_) : t;
+}
+
+bool HostClock::setCeiling(double limit) {
+  std::lock_guard lock(mutex_);
+  dropTimePastCeiling();
+  // Never below the time already shown: the clock does not go back.
+  ceiling_ = std::max(limit, unceiled());
+  return true;
+}
+
+void HostClock::liftCeiling() {
+  std::lock_guard lock(mutex_);
+  dropTimePastCeiling();
+  ceiling_.reset();
 }
 
 double HostClock::date() const { return realClock().date(); }

@@ -187,14 +187,46 @@ bool showsSomething(const UIView& view) {
   return !view.inspectionText().empty() || UIScreenProbe::shownImageName(view).has_value();
 }
 
-// How a failure names a view in front: by the first text it shows, else
-// by its class.
-std::string nameInFront(const std::shared_ptr<UIView>& front) {
-  for (const auto& view : UIScreenProbe::findViews<UIView>(front)) {
-    const std::string text = Text::trimWhitespaceAndNewlines(view->inspectionText());
-    if (!text.empty()) return "\"" + text + "\"";
+// A text as a script writes it: on one line, "\n" for a line break.
+std::string asScriptWrites(const std::string& text) {
+  std::string line;
+  for (const char c : text) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return line;
+}
+
+// How a failure names a view in front of `meant`: by the first text shown
+// in its branch (the view touched may be a plate under an alert's words),
+// up to the branch that holds `meant` or its window; else by its class.
+std::string nameInFront(const std::shared_ptr<UIView>& front, const std::shared_ptr<UIView>& meant = nullptr) {
+  for (auto branch = front; branch && !(meant && (meant == branch || meant->isDescendantOfView(branch)));
+       branch = branch->superview()) {
+    for (const auto& view : UIScreenProbe::findViews<UIView>(branch)) {
+      const std::string text = Text::trimWhitespaceAndNewlines(view->inspectionText());
+      if (!text.empty()) return "\"" + asScriptWrites(text) + "\"";
+    }
   }
   return "a " + UIScreenProbe::classNameOf(*front);
+}
+
+// Why a step finds no view whose whole text is `text`: and, when views a
+// person sees hold it within a longer text (which wait-for would take,
+// and a tap does not), which they are.
+std::string nothingShows(const std::string& text) {
+  const std::string wanted = Text::trimWhitespaceAndNewlines(withLineBreaks(text));
+  std::string why = "nothing shows \"" + text + "\"";
+  if (wanted.empty()) return why;
+  std::vector<std::string> holders;
+  for (const auto& view : UIScreenProbe::findShownViews(
+           [&](const UIView& v) { return v.inspectionText().find(wanted) != std::string::npos; })) {
+    const std::string name = "\"" + asScriptWrites(Text::trimWhitespaceAndNewlines(view->inspectionText())) + "\"";
+    if (std::find(holders.begin(), holders.end(), name) == holders.end()) holders.push_back(name);
+  }
+  if (holders.empty()) return why;
+  constexpr std::size_t kNamedAtMost = 5;
+  why += " as the whole of a text; ";
+  for (std::size_t i = 0; i < holders.size() && i < kNamedAtMost; ++i) why += (i ? ", " : "") + holders[i];
+  if (holders.size() > kNamedAtMost) why += " and " + std::to_string(holders.size() - kNamedAtMost) + " more";
+  return why + (holders.size() == 1 ? " holds it" : " hold it");
 }
 
 // Why a finger at the centre of the view showing `what` would not reach
@@ -220,6 +252,7 @@ std::optional<std::string> reachProblem(const std::shared_ptr<UIView>& view, con
     if (drawnOver(*front, *view) && showsSomething(*front)) return nameInFront(front) + " is in front of " + what;
     return std::nullopt;
   }
+  if (front) return nameInFront(front, view) + " is in front of " + what + " and takes the tap";
   return "something in front of " + what + " took the tap";
 }
 
@@ -342,13 +375,14 @@ struct WebTextTarget {
 WebTextTarget webTextTarget(const std::string& text) {
   const auto found = webTextPoint(text);
   if (!found || !CGRectContainsPoint(UIScreen::mainScreen()->bounds(), found->second)) {
-    return {{}, "nothing shows \"" + text + "\""};
+    return {{}, nothingShows(text)};
   }
   const auto& [page, point] = *found;
   if (keyboardOver(point)) return {{}, "the keyboard is in front of \"" + text + "\""};
   auto hit = viewTouchedAt(point);
-  if (!hit || !(hit == page || hit->isDescendantOfView(page))) {
-    return {{}, "something in front of \"" + text + "\" took the tap"};
+  if (!hit) return {{}, "something in front of \"" + text + "\" took the tap"};
+  if (!(hit == page || hit->isDescendantOfView(page))) {
+    return {{}, nameInFront(hit, page) + " is in front of \"" + text + "\" and takes the tap"};
   }
   return {point, std::nullopt};
 }
@@ -461,6 +495,7 @@ std::optional<std::string> argumentProblem(const ScriptStep& step) {
 struct SeenToast {
   std::weak_ptr<UIView> view;
   std::string text;
+  bool told = false;  // its going is told once
 };
 std::vector<SeenToast> toastsSeen;
 // The toasts up when the last acting step began: the steps before it saw
@@ -534,12 +569,19 @@ void forgetToastsShowing(const std::string& text) {
   std::erase_if(toastsSeen, [&](const SeenToast& seen) { return seen.text.find(text) != std::string::npos; });
 }
 
-// "toast shown and gone: TEXT" for each toast seen that is no longer up.
+// "toast shown and gone: TEXT" for each toast seen that is no longer up,
+// once: a later step that acts on nothing still remembers it (a wait-for
+// finds it) but does not tell it again. A toast counts as gone once the
+// screen as printed no longer shows it (one fading out still shows).
 std::string toastsGoneLines() {
   std::string lines;
-  for (const auto& seen : toastsSeen) {
-    auto view = seen.view.lock();
-    if (view && UIScreenProbe::isVisible(view)) continue;
+  const auto shown = UIScreenProbe::findShownViews([](const UIView& view) {
+    return dynamic_cast<const KXToastBaseView*>(&view) != nullptr;
+  });
+  for (auto& seen : toastsSeen) {
+    const bool up = std::any_of(shown.begin(), shown.end(), [&](const auto& view) { return sameView(seen.view, view); });
+    if (seen.told || up) continue;
+    seen.told = true;
     lines += "toast shown and gone: " + seen.text + "\n";
   }
   return lines;
@@ -984,7 +1026,7 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
   } else if (step.command == "long-press") {
     auto target = awaitTarget(step, [&] {
       auto view = viewShowing(step.argument);
-      return view ? reachable(view, "\"" + step.argument + "\"") : unreachable("nothing shows \"" + step.argument + "\"");
+      return view ? reachable(view, "\"" + step.argument + "\"") : unreachable(nothingShows(step.argument));
     });
     if (!target) return target.error();
     if (!UIScreenProbe::longPressAtScreenPoint(target->point, kLongPressSeconds)) {

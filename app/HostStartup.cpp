@@ -208,7 +208,9 @@ int runSteps(std::ostream& out, std::ostream& err, const NextStep& next, const S
              "account.\n";
       exitCode = 1;
     }
-    out << visibleScreen();
+    // Out at once: a person typing steps reads the first screen before
+    // typing the first line.
+    out << visibleScreen() << std::flush;
     // The launch has settled and its screen is drawn: the engine comes up in
     // the breaks of what follows, never while a request or the screen moves.
     if (webEnginePrewarm) WebEngineLoader::shared().startPrewarm([] { return !settled(); });

@@ -6,7 +6,8 @@
 // "BareCurlGetHandedOver" is the floor of the threading model itself: the
 // same bare transfer on a thread of its own, started from and answered to
 // the main run loop (one wake-up each way, as the pipeline has); the target
-// is the pipeline within 1.1 times that floor.
+// is the pipeline within 1.1 times that floor. Every bare side reads through
+// a receive buffer of the pipeline's size.
 // The "LargeReply" pair does the same with one 16 MB reply per iteration:
 // there the body's way to the main thread is what costs; the target is the
 // pipeline within 1.2 times "BareCurlLargeReplySized", the bare peer that
@@ -38,6 +39,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/net/NetworkThread.h"
 #include "platform/net/ServerConfig.h"
 #include <httplib.h>
 #include "TemporarySandboxMain.h"
@@ -51,9 +53,14 @@ constexpr std::size_t kLargeBytes = 16 << 20;
 
 // The large reply: mostly one letter, with a changing one every 61 bytes,
 // so a body that is cut, shifted or repeated in part does not compare equal.
-std::string largeBody() {
-  std::string large(kLargeBytes, 'x');
-  for (std::size_t i = 0; i < large.size(); i += 61) large[i] = static_cast<char>('a' + i % 26);
+// Made once: a fresh copy for each comparison would hand the allocator's
+// pages back and make the next reply's buffer fault them in again.
+const std::string& largeBody() {
+  static const std::string large = [] {
+    std::string made(kLargeBytes, 'x');
+    for (std::size_t i = 0; i < made.size(); i += 61) made[i] = static_cast<char>('a' + i % 26);
+    return made;
+  }();
   return large;
 }
 
@@ -63,7 +70,7 @@ class KeepAliveServer {
     const std::string json = Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "ok"}}},
                                               {"value", {{"id", 42}, {"name", "bench"}}}}}}
                                  .dump();
-    auto large = std::make_shared<const std::string>(largeBody());
+    const std::string* large = &largeBody();
     // httplib would gzip every text or JSON reply for a client that accepts
     // it, on the server's thread: 16 MB compressed per reply would be the
     // server's time in both clients' figures. The clients still ask for
@@ -162,9 +169,12 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) 
 }
 
 // An easy handle that appends each reply's body to `body`, asking for the
-// encodings the pipeline asks for.
+// encodings the pipeline asks for and reading through a receive buffer of
+// the pipeline's size (libcurl's default is 16 KB: a large reply would take
+// more turns of the transfer loop on the bare side alone).
 CURL* bareEasy(std::string& body, long timeoutMs) {
   CURL* easy = curl_easy_init();
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, NetworkThread::kReceiveBufferBytes);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
@@ -283,7 +293,7 @@ void BM_PipelineLargeReply(benchmark::State& state) {
   service->setHttpClient(client);
   auto caller = std::make_shared<int>(0);
   const std::string url = server().url(kLargePath);
-  const std::string served = largeBody();
+  const std::string& served = largeBody();
   bool compare = true;
   auto fetch = [&] {
     bool done = false;

@@ -5,6 +5,12 @@
 // and the 99th percentile of single requests are reported in milliseconds.
 // The target: a page further on among 100,000 questions answers within
 // 50 ms at the 99th percentile, as the first page among 1,000 does.
+// Each size's store is made and its service started once, before its first
+// run, and serves every run of that size: a start reads every stored
+// question, which is the service's start and not a page's answer. The runs
+// are as long as their minimum time in wall time (the time is in the
+// server's threads, not the caller's), so the program ends within about a
+// minute with ten repetitions.
 //   build-bench/bench/bench_demo_hall
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -13,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,19 +57,40 @@ std::string storeWith(long long count) {
   return path;
 }
 
-void hallPage(benchmark::State& state) {
-  const long long count = state.range(0);
-  const std::string path = storeWith(count);
+// A size's store with the demo service on a loopback server of its own.
+struct Hall {
   kelvo::testing::FixtureServer server;
-  if (path.empty() || !server.start().ok()) {
-    state.SkipWithError("cannot make the store or start the server");
+  std::unique_ptr<DemoService> service;
+  ~Hall() { server.stop(); }  // the routes hold the service: stopped first
+};
+
+std::map<long long, std::unique_ptr<Hall>>& halls() {
+  static std::map<long long, std::unique_ptr<Hall>> made;
+  return made;
+}
+
+// The hall of `count` questions, started on first use; null when it cannot be.
+Hall* hallWith(long long count) {
+  auto& hall = halls()[count];
+  if (!hall) {
+    const std::string path = storeWith(count);
+    auto made = std::make_unique<Hall>();
+    if (path.empty() || !made->server.start().ok()) return nullptr;
+    auto service = DemoService::start(made->server, path, "");
+    if (!service) return nullptr;
+    made->service = std::move(*service);
+    hall = std::move(made);
+  }
+  return hall.get();
+}
+
+void hallPage(benchmark::State& state) {
+  Hall* hall = hallWith(state.range(0));
+  if (!hall) {
+    state.SkipWithError("cannot make the store or start the demo service");
     return;
   }
-  auto service = DemoService::start(server, path, "");
-  if (!service) {
-    state.SkipWithError("cannot start the demo service");
-    return;
-  }
+  auto& server = hall->server;
   const std::string url = server.url("/mobile/qs-down.json?filters=3-2&filters=4-2&forAward=0&withoutAnswer=0&limit=20&offset=" +
                                      std::to_string(state.range(1)));
   CURL* curl = curl_easy_init();
@@ -79,7 +107,6 @@ void hallPage(benchmark::State& state) {
     millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   curl_easy_cleanup(curl);
-  server.stop();
   if (millis.empty()) return;
   std::sort(millis.begin(), millis.end());
   state.counters["median_ms"] = millis[millis.size() / 2];
@@ -93,8 +120,11 @@ BENCHMARK(hallPage)
     ->Args({100000, 0})
     ->Args({100000, 2000})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->UseRealTime()
+    ->MinTime(0.5);
 
 }  // namespace
 
-int main(int argc, char** argv) { return kelvo::bench::runInTemporarySandbox(argc, argv); }
+int main(int argc, char** argv) {
+  return kelvo::bench::runInTemporarySandbox(argc, argv, [] { halls().clear(); });
+}

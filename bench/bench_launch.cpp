@@ -17,10 +17,13 @@
 //
 // Before the benchmarks run, a launch records what it did: each request
 // (method, target, body) as the demo server received it, and each bundle file
-// it opened (through inotify). A few launches record, and the one with the
-// fewest requests is kept: on a busy machine a launch can make one more (an
-// analytics post its recording's tail caught), which the timed launches
-// would then wait for in vain. Both timed children then end with _Exit as
+// it opened (through inotify). A few launches record; what a launch asks for
+// is what every recording asked for, by method and path, less the
+// statistics posts: whether a launch makes one, and when, depends on timing
+// (the upload's answer against the login's), so no timed launch waits for
+// one, nor does the baseline make one. A timed launch is done once it has
+// asked for each of those requests and settled; the baseline replays them
+// as the first recording made them. Both timed children end with _Exit as
 // soon as they are done, as the host does. Run with
 // --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true for
 // medians of interleaved runs.
@@ -29,6 +32,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +41,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -64,6 +69,11 @@ constexpr double kRecordTailSeconds = 0.5;
 constexpr const char* kRequestsFile = "requests.json";
 constexpr int kRecordings = 3;
 constexpr const char* kFilesFile = "files.txt";
+// The requests every timed launch makes, which the baseline replays.
+constexpr const char* kAskedFile = "asked.json";
+// Where the statistics agent posts (on the statistics host, the demo server
+// here).
+constexpr const char* kStatisticsPath = "/mobile.json";
 
 [[noreturn]] void fail(const std::string& why) {
   std::cerr << "bench_launch: " << why << "\n";
@@ -110,6 +120,7 @@ void writeRecords(const std::string& recordDir, const testing::FixtureServer& de
   for (const auto& request : demo.requests()) {
     requests.push_back({{"method", request.method},
                         {"target", request.target},
+                        {"path", request.path},
                         {"contentType", request.header("Content-Type").value_or("")},
                         {"body", request.body}});
   }
@@ -118,12 +129,39 @@ void writeRecords(const std::string& recordDir, const testing::FixtureServer& de
   for (const auto& file : files) list << file << "\n";
 }
 
-// The launch child: `expected` requests make the home screen's data; with a
-// `recordDir` it records what the launch did instead.
-int launch(const std::string& sandbox, std::size_t expected, const std::string& recordDir) {
+// A request as a launch is judged by: its method and path.
+using Asked = std::pair<std::string, std::string>;
+
+Asked askedOf(const Value& request) {
+  return {request["method"].get<std::string>(), request["path"].get<std::string>()};
+}
+
+std::map<Asked, std::size_t> askedCounts(const Value& requests) {
+  std::map<Asked, std::size_t> counts;
+  for (const auto& request : requests) ++counts[askedOf(request)];
+  return counts;
+}
+
+Value readJson(const fs::path& path) {
+  std::ifstream in(path);
+  return Value::parse(in);
+}
+
+// Whether the server has received each request of `asked`, as often.
+bool receivedAll(const testing::FixtureServer& server, const std::map<Asked, std::size_t>& asked) {
+  std::map<Asked, std::size_t> received;
+  for (const auto& request : server.requests()) ++received[{request.method, request.path}];
+  return std::all_of(asked.begin(), asked.end(),
+                     [&](const auto& entry) { return received[entry.first] >= entry.second; });
+}
+
+// The launch child: the requests of `askedFile` make the home screen's
+// data; with a `recordDir` it records what the launch did instead.
+int launch(const std::string& sandbox, const std::string& askedFile, const std::string& recordDir) {
   Sandbox::setRoot(sandbox);
   Sandbox::setBundleRoot(KELVO_BENCH_BUNDLE);
   auto demo = demoServer();
+  const auto asked = askedFile.empty() ? std::map<Asked, std::size_t>{} : askedCounts(readJson(askedFile));
   std::unique_ptr<BundleOpens> opens;
   if (!recordDir.empty()) opens = std::make_unique<BundleOpens>(KELVO_BENCH_BUNDLE);
   auto config = ServerConfig::shared();
@@ -140,7 +178,7 @@ int launch(const std::string& sandbox, std::size_t expected, const std::string& 
     armed = true;
     dispatchMainAsync([&] {
       auto& loop = RunLoop::main();
-      const auto home = [&] { return host::settled() && demo->requests().size() >= expected; };
+      const auto home = [&] { return host::settled() && receivedAll(*demo, asked); };
       if (!loop.runUntil(home, kLaunchSeconds)) fail("the launch did not settle");
       if (opens) {
         loop.runFor(kRecordTailSeconds);
@@ -178,8 +216,7 @@ int baseline(const std::string& recordDir) {
     contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     benchmark::DoNotOptimize(contents.data());
   }
-  std::ifstream requestsFile(fs::path(recordDir) / kRequestsFile);
-  const Value requests = Value::parse(requestsFile);
+  const Value requests = readJson(fs::path(recordDir) / kAskedFile);
   curl_global_init(CURL_GLOBAL_DEFAULT);
   CURL* curl = curl_easy_init();
   for (const auto& request : requests) {
@@ -242,12 +279,12 @@ void setCounters(benchmark::State& state) {
 }
 
 void BM_Launch(benchmark::State& state) {
-  const std::string expected = std::to_string(paths().requests);
+  const std::string asked = (fs::path(paths().records) / kAskedFile).string();
   for (auto _ : state) {
     state.PauseTiming();
     const std::string sandbox = freshSandbox();
     state.ResumeTiming();
-    if (!runChild({"--launch", sandbox, expected, ""}, true)) {
+    if (!runChild({"--launch", sandbox, asked, ""}, true)) {
       state.SkipWithError("the launch failed");
       break;
     }
@@ -276,7 +313,7 @@ int main(int argc, char** argv) {
   using namespace kelvo;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == "--prepare") return prepare(args[1]);
-  if (args.size() == 4 && args[0] == "--launch") return launch(args[1], std::stoul(args[2]), args[3]);
+  if (args.size() == 4 && args[0] == "--launch") return launch(args[1], args[2], args[3]);
   if (args.size() == 2 && args[0] == "--baseline") return baseline(args[1]);
 
   Paths& p = paths();
@@ -289,20 +326,38 @@ int main(int argc, char** argv) {
     std::cerr << "bench_launch: the login could not be stored\n";
     return 1;
   }
+  // What every recording asked for, by method and path, less the
+  // statistics posts; the first recording's requests of those are replayed.
+  std::map<Asked, std::size_t> everyTime;
+  Value first;
   for (int i = 0; i < kRecordings; ++i) {
     const std::string records = p.root + "/records-" + std::to_string(i);
     fs::create_directories(records);
-    if (!runChild({"--launch", freshSandbox(), "0", records}, false)) {
+    if (!runChild({"--launch", freshSandbox(), "", records}, false)) {
       std::cerr << "bench_launch: the recording launch failed\n";
       return 1;
     }
-    std::ifstream requests(fs::path(records) / kRequestsFile);
-    const std::size_t count = Value::parse(requests).size();
-    if (p.records.empty() || count < p.requests) {
+    const Value requests = readJson(fs::path(records) / kRequestsFile);
+    const auto counts = askedCounts(requests);
+    if (i == 0) {
       p.records = records;
-      p.requests = count;
+      first = requests;
+      everyTime = counts;
+    }
+    for (auto& [request, count] : everyTime) {
+      const auto seen = counts.find(request);
+      count = std::min(count, seen == counts.end() ? 0 : seen->second);
     }
   }
+  Value asked = Value::array();
+  for (const auto& request : first) {
+    auto& left = everyTime[askedOf(request)];
+    if (request["path"] == kStatisticsPath || left == 0) continue;
+    --left;
+    asked.push_back(request);
+  }
+  p.requests = asked.size();
+  std::ofstream(fs::path(p.records) / kAskedFile) << asked.dump();
   std::ifstream files(fs::path(p.records) / kFilesFile);
   for (std::string line; std::getline(files, line);) ++p.files;
 

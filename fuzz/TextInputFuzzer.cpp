@@ -4,8 +4,7 @@
 // and sizes set from code, into a text view and a text field side by side.
 // Nothing may throw; after each step each text is UTF-8, its selection and
 // marked text lie inside it, an attributed text holds the same text, and
-// once the view has scrolled to its caret its offset lies inside its
-// content.
+// the view's offset lies inside its content.
 //
 // Input: steps, each an operation byte and its arguments; a text argument
 // is a length byte and that many bytes. Input that runs out ends the run.
@@ -40,7 +39,8 @@ class Reader {
   bool done() const { return at_ >= size_; }
   std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
   std::string text() {
-    const std::size_t length = std::min<std::size_t>(byte(), size_ - at_);
+    const std::size_t asked = byte();
+    const std::size_t length = std::min(asked, size_ - std::min(at_, size_));
     std::string taken(reinterpret_cast<const char*>(data_ + at_), length);
     at_ += length;
     return taken;
@@ -66,7 +66,7 @@ bool inside(NSRange range, const std::string& text) {
   return range.location <= Text::utf16Length(text) && range.length <= Text::utf16Length(text) - range.location;
 }
 
-void check(const UITextView& view, bool scrolled) {
+void check(const UITextView& view) {
   const std::string& text = view.text();
   if (!Text::isValidUtf8(text)) fail("text view", "text is not UTF-8", text);
   if (!inside(view.selectedRange(), text)) fail("text view", "selection outside the text", text);
@@ -75,7 +75,6 @@ void check(const UITextView& view, bool scrolled) {
                                 view.attributedText()->length() != Text::utf16Length(text))) {
     fail("text view", "attributed text differs from the text", text);
   }
-  if (!scrolled) return;
   // A text view takes no room for the keyboard: its content and insets
   // bound it.
   const UIEdgeInsets insets = view.contentInset();
@@ -115,17 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   window->addSubview(view);
   window->addSubview(field);
   Reader in(data, size);
-  // Text, a font or an inset from code keep the view's offset until it next
-  // scrolls to its caret: an edit, a move of the selection, a new size.
-  bool scrolled = true;
   // A long input is many steps, each laying out its text: a bound keeps a
   // run short.
   for (int steps = 0; !in.done() && steps < 200; ++steps) {
-    const std::string before = view->text();
-    const NSRange selected = view->selectedRange();
-    const CGSize sized = view->bounds().size;
-    const std::uint8_t operation = in.byte() % 16;
-    switch (operation) {
+    switch (in.byte() % 16) {
       case 0: {  // typed, a byte a key
         for (const char c : in.text()) {
           view->insertText(std::string(1, c));
@@ -215,13 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         field->insertText("\n");
         break;
     }
-    if (operation == 4 || operation == 5 || operation == 9 || operation == 10) {
-      scrolled = false;
-    } else if (operation == 3 || operation == 12 || view->text() != before ||
-               view->selectedRange() != selected || view->bounds().size != sized) {
-      scrolled = true;
-    }
-    check(*view, scrolled);
+    check(*view);
     check(*field);
   }
   view->resignFirstResponder();

@@ -48,11 +48,18 @@ Reply uploadPicture(DemoStore& store, const DemoContext& context, const Recorded
   return uploaded(context, "picUrl", url);
 }
 
+// A voice clip's length, registered by the user who sends it; a clip
+// another user registered stays his.
 Reply registerVoice(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string url = DemoContext::text(request, "fileUrl");
   if (url.empty()) return context.failure(kRefused, "缺少语音地址");
+  DemoStore::Hold hold(store);
+  const std::string me = context.userOf(request);
   const std::string address = context.stored(url);
-  store.put("voice", address, {{"id", address}, {"seconds", DemoContext::number(request, "seconds", 0)}});
+  if (const auto registered = store.get("voice", address); registered && registered->value("uId", me) != me) {
+    return context.failure(kRefused, "这段语音不是你的");
+  }
+  store.put("voice", address, {{"id", address}, {"uId", me}, {"seconds", DemoContext::number(request, "seconds", 0)}});
   return context.ok(Value::object());
 }
 

@@ -80,14 +80,6 @@ std::vector<Value> commentsOf(const DemoStore& store, const Value& articleId) {
   return comments;
 }
 
-bool hasUser(const Value& record, std::string_view field, const std::string& userId) {
-  if (!record.contains(field) || !record[std::string(field)].is_array()) return false;
-  for (const auto& id : record[std::string(field)]) {
-    if (DemoStore::keyOf(id) == userId) return true;
-  }
-  return false;
-}
-
 Reply details(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string id = DemoContext::text(request, "dailyPaperId");
   const auto article = store.get("article", id);
@@ -140,12 +132,30 @@ Reply articlePage(const DemoStore& store, const DemoContext& context, const Reco
   return Reply::text(std::move(html), "text/html; charset=utf-8");
 }
 
-Reply bump(DemoStore& store, const DemoContext& context, const RecordedRequest& request, const char* counter) {
+// A praise or a spit of an article: its count, the users who gave it, and
+// what a second one of the same user is told.
+struct Reaction {
+  const char* counter;
+  const char* users;
+  const char* again;
+};
+constexpr Reaction kPraise{"zanNum", "zanBy", "你已经点过赞了"};
+constexpr Reaction kSpit{"tucaoNum", "tucaoBy", "你已经吐槽过了"};
+
+// A user holds at most one reaction to an article: a second of the same
+// kind is refused, the other kind takes the first one's place.
+Reply react(DemoStore& store, const DemoContext& context, const RecordedRequest& request, const Reaction& reaction,
+            const Reaction& other) {
   DemoStore::Hold hold(store);
+  const std::string me = context.userOf(request);
   const std::string id = DemoContext::text(request, "dailyPaperId");
   auto article = store.get("article", id);
   if (!article) return context.failure(kRefusedCode, kNoArticle);
-  (*article)[counter] = numberField(*article, counter) + 1;
+  if (!addUser(*article, reaction.users, me)) return context.failure(kRefusedCode, reaction.again);
+  (*article)[reaction.counter] = numberField(*article, reaction.counter) + 1;
+  if (removeUser(*article, other.users, me)) {
+    (*article)[other.counter] = std::max(0LL, numberField(*article, other.counter) - 1);
+  }
   store.put("article", id, *article);
   return context.ok(Value::object());
 }
@@ -168,7 +178,7 @@ Reply comments(DemoStore& store, const DemoContext& context, const RecordedReque
                          {"userPicUrl", user["uPicUrl"]},
                          {"submitTimeString", agoText(numberField(comment, "subTime", now), now)},
                          {"zanNum", numberField(comment, "zanNum")},
-                         {"hasZan", hasUser(comment, "zanBy", me) ? 1 : 0}});
+                         {"hasZan", listsUser(comment, "zanBy", me) ? 1 : 0}});
   }
   return context.ok(Value{{"dailyPaperPingLuns", std::move(list)}});
 }
@@ -199,10 +209,8 @@ Reply praiseComment(DemoStore& store, const DemoContext& context, const Recorded
     return context.failure(kRefusedCode, "评论不存在");
   }
   const std::string me = context.userOf(request);
-  if (hasUser(*comment, "zanBy", me)) return context.failure(kRefusedCode, "你已经赞过了");
+  if (!addUser(*comment, "zanBy", me)) return context.failure(kRefusedCode, "你已经赞过了");
   (*comment)["zanNum"] = numberField(*comment, "zanNum") + 1;
-  if (!(*comment)["zanBy"].is_array()) (*comment)["zanBy"] = Value::array();
-  (*comment)["zanBy"].push_back(me);
   store.put("dailyComment", id, *comment);
   return context.ok(Value::object());
 }
@@ -274,9 +282,9 @@ void addDailyRoutes(FixtureServer& server, DemoStore& store, const DemoContext& 
     return site->ok(Value{{"dailyPapers", std::move(papers)}});
   });
   server.route("GET", "/mobile/dailyPaperDoZan.json",
-               [data, site](const RecordedRequest& request) { return bump(*data, *site, request, "zanNum"); });
+               [data, site](const RecordedRequest& request) { return react(*data, *site, request, kPraise, kSpit); });
   server.route("GET", "/mobile/dailyPaperDoTuCao.json",
-               [data, site](const RecordedRequest& request) { return bump(*data, *site, request, "tucaoNum"); });
+               [data, site](const RecordedRequest& request) { return react(*data, *site, request, kSpit, kPraise); });
   routeTo(server, "/mobile/getDpPingLun.json", store, context, comments);
   routeTo(server, "/mobile/addDpPingLun.json", store, context, addComment);
   routeTo(server, "/mobile/doZan2DpPingLun.json", store, context, praiseComment);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "DemoRecords.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/Json.h"
 
@@ -47,7 +48,7 @@ void setPassword(Value& user, std::string_view sent) {
 }
 
 bool passwordMatches(const Value& user, std::string_view sent) {
-  if (!user.contains("pwdHash")) return !user.contains("pwd");
+  if (!user.contains("pwdHash")) return false;
   const std::string want = user.value("pwdHash", "");
   const std::string got = stretched(sent, user.value("pwdSalt", ""));
   return want.size() == got.size() && CRYPTO_memcmp(want.data(), got.data(), want.size()) == 0;
@@ -62,15 +63,25 @@ bool saltOldPassword(Value& user) {
 
 std::string openSession(DemoStore& store, std::string_view userId) {
   const std::string token = randomHex(kTokenBytes);
-  store.put(kSessionKind, token, Value{{"id", token}, {"uId", std::string(userId)}});
+  const auto now = nowMillis();
+  DemoStore::Hold hold(store);
+  for (const auto& session : store.list(kSessionKind)) {
+    if (numberField(session, "expiresAt") <= now) store.remove(kSessionKind, DemoStore::keyOf(session["id"]));
+  }
+  store.put(kSessionKind, token,
+            Value{{"id", token}, {"uId", std::string(userId)}, {"expiresAt", now + kSessionSeconds * 1000}});
   return token;
 }
 
 std::string sessionUser(const DemoStore& store, std::string_view token) {
   if (token.empty()) return {};
   const auto session = store.get(kSessionKind, token);
-  if (!session) return {};
+  if (!session || numberField(*session, "expiresAt") <= nowMillis()) return {};
   return session->value("uId", "");
+}
+
+bool closeSession(DemoStore& store, std::string_view token) {
+  return !token.empty() && store.remove(kSessionKind, token);
 }
 
 }  // namespace kelvo::demo

@@ -44,6 +44,22 @@ std::string DemoContext::userOf(const testing::RecordedRequest& request) const {
   return user;
 }
 
+std::string DemoContext::deviceOf(const testing::RecordedRequest& request) {
+  constexpr std::size_t kFields = 9;
+  constexpr std::size_t kDeviceField = 7;
+  const auto identity = request.header("KX-UA") ? request.header("KX-UA") : request.header("User-Agent");
+  if (!identity) return {};
+  std::vector<std::string_view> fields;
+  for (std::string_view rest = *identity;;) {
+    const auto mark = rest.find('_');
+    fields.push_back(rest.substr(0, mark));
+    if (mark == std::string_view::npos) break;
+    rest.remove_prefix(mark + 1);
+  }
+  if (fields.size() != kFields) return {};
+  return std::string(fields[kDeviceField]);
+}
+
 testing::Reply DemoContext::loggedOut() const { return failure(kRefusedCode, kLoggedOutDetail); }
 
 std::string DemoContext::url(std::string_view pathAndQuery) const { return baseUrl + std::string(pathAndQuery); }

@@ -51,6 +51,11 @@ struct DemoContext {
   std::string userOf(const testing::RecordedRequest& request) const;
   // The same for what anyone may see or do: empty for a logged-out request.
   std::string viewerOf(const testing::RecordedRequest& request) const;
+  // The device a request comes from: the vendor identifier in the client's
+  // identity header ("KX-UA", else "User-Agent": nine fields joined by
+  // "_", the eighth the identifier); empty when there is none. What a
+  // logged-out client makes is its device's alone.
+  static std::string deviceOf(const testing::RecordedRequest& request);
   // The refusal of a request that needs a logged-in user.
   testing::Reply loggedOut() const;
 

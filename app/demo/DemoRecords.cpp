@@ -80,6 +80,31 @@ long long numberField(const Value& record, std::string_view field, long long fal
   return fallback;
 }
 
+bool listsUser(const Value& record, std::string_view field, const std::string& userId) {
+  const auto found = record.is_object() ? record.find(field) : record.end();
+  if (found == record.end() || !found->is_array()) return false;
+  return std::any_of(found->begin(), found->end(), [&](const Value& id) { return DemoStore::keyOf(id) == userId; });
+}
+
+bool addUser(Value& record, std::string_view field, const std::string& userId) {
+  if (listsUser(record, field, userId)) return false;
+  Value& users = record[std::string(field)];
+  if (!users.is_array()) users = Value::array();
+  users.push_back(userId);
+  return true;
+}
+
+bool removeUser(Value& record, std::string_view field, const std::string& userId) {
+  if (!listsUser(record, field, userId)) return false;
+  Value& users = record[std::string(field)];
+  Value kept = Value::array();
+  for (auto& id : users) {
+    if (DemoStore::keyOf(id) != userId) kept.push_back(std::move(id));
+  }
+  users = std::move(kept);
+  return true;
+}
+
 Value communityUser(const DemoStore& store, const std::string& userId) {
   const auto user = store.get("user", userId);
   if (!user) {

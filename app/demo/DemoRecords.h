@@ -57,6 +57,14 @@ std::vector<Value> pageOf(std::vector<Value> records, long long offset, long lon
 // absent or not a number (a text of digits counts).
 long long numberField(const Value& record, std::string_view field, long long fallback = 0);
 
+// Whether the array field `field` of `record` holds `userId` (as text or
+// number); false when the field is absent or not an array.
+bool listsUser(const Value& record, std::string_view field, const std::string& userId);
+// Adds `userId` to that array (made when absent); whether it was not there.
+bool addUser(Value& record, std::string_view field, const std::string& userId);
+// Takes `userId` out of it; whether it was there.
+bool removeUser(Value& record, std::string_view field, const std::string& userId);
+
 // A user as community records carry one: {"uId", "uName", "uPicUrl",
 // "type", "starType", "fromMtClient"}; an unknown id gets a plain name.
 Value communityUser(const DemoStore& store, const std::string& userId);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "DemoAccounts.h"
 #include "DemoRoutes.h"
 
 namespace kelvo::demo {
@@ -23,7 +24,10 @@ DemoService::DemoService(std::unique_ptr<DemoStore> store, DemoContext context)
 
 Result<std::unique_ptr<DemoService>> DemoService::start(testing::FixtureServer& server, const std::string& storePath,
                                                         const std::string& dataDir) {
-  auto store = DemoStore::open(storePath, dataDir);
+  // The starting data's passwords are salted before they are first written.
+  auto store = DemoStore::open(storePath, dataDir, [](std::string_view kind, Value& record) {
+    if (kind == "user") saltOldPassword(record);
+  });
   if (!store) return store.error();
   DemoStore* opened = store->get();
   std::unique_ptr<DemoService> service(

@@ -178,7 +178,8 @@ sqlite3_stmt* DemoStore::prepared(const char* sql) const {
   return statement;
 }
 
-Result<std::unique_ptr<DemoStore>> DemoStore::open(const std::string& path, const std::string& dataDir) {
+Result<std::unique_ptr<DemoStore>> DemoStore::open(const std::string& path, const std::string& dataDir,
+                                                   const Prepare& prepare) {
   const std::string name = path.empty() ? ":memory:" : path;
   if (!path.empty()) {
     const auto slash = path.rfind('/');
@@ -216,7 +217,7 @@ Result<std::unique_ptr<DemoStore>> DemoStore::open(const std::string& path, cons
   };
   try {
     Hold hold(*store);
-    if (auto filled = store->loadStartingData(dataDir); !filled) {
+    if (auto filled = store->loadStartingData(dataDir, prepare); !filled) {
       if (filled.error().code != kOpenError) throw Failed{filled.error()};
       throw Failed{makeError(kErrorDomain, kOpenError, "the file " + path + " is not a demo store: " + filled.error().description)};
     }
@@ -235,7 +236,7 @@ Result<std::unique_ptr<DemoStore>> DemoStore::open(const std::string& path, cons
 
 bool DemoStore::exec(const char* sql) const { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-Result<void> DemoStore::loadStartingData(const std::string& dataDir) {
+Result<void> DemoStore::loadStartingData(const std::string& dataDir, const Prepare& prepare) {
   // Called holding the write lock: of two hosts opening a new store at
   // once, one fills it.
   long long tables = -1;
@@ -261,12 +262,13 @@ Result<void> DemoStore::loadStartingData(const std::string& dataDir) {
     auto parsed = JsonText::parse(*text);
     if (!parsed.ok()) return fail("the starting-data file " + file + " is not JSON: " + parsed.error().description);
     if (!parsed->is_object()) return fail("the starting-data file " + file + " is not an object of kinds");
-    for (const auto& [kind, records] : parsed->items()) {
+    for (auto& [kind, records] : parsed->items()) {
       if (!records.is_array()) return fail("the starting-data file " + file + ": \"" + kind + "\" is not an array of records");
-      for (const auto& record : records) {
+      for (auto& record : records) {
         const std::string id = record.is_object() && record.contains("id") ? keyOf(record["id"]) : std::string();
         if (id.empty()) return fail("the starting-data file " + file + ": a record of \"" + kind + "\" has no text or number id");
         try {
+          if (prepare) prepare(kind, record);
           put(kind, id, record);
         } catch (const std::runtime_error& error) {
           return fail(error.what());

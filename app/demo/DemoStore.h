@@ -5,6 +5,7 @@
 // service; thread-safe: the server's handlers run on its worker threads.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,12 +30,19 @@ class DemoStore {
   static constexpr long kOpenError = 1;  // the file cannot be opened or is not a store
   static constexpr long kStartingDataError = 2;  // a starting-data file cannot be read or is not shaped as one
 
+  // What a starting-data record of a kind becomes before it is first
+  // written (a password salted), so that the file, its journal and its
+  // write-ahead log never hold the record as the data file gives it.
+  using Prepare = std::function<void(std::string_view kind, Value& record)>;
+
   // Opens the store at `path` (empty: a store in memory, gone when closed);
   // a new store is filled from every *.json of `dataDir` in name order (each
-  // file: {"kind": [records with an "id"...], ...}); a missing `dataDir`
-  // fills in nothing. An existing store is opened as it stands, its starting-data files
-  // left unread. On a starting-data error nothing is kept and the error names the file.
-  static Result<std::unique_ptr<DemoStore>> open(const std::string& path, const std::string& dataDir);
+  // file: {"kind": [records with an "id"...], ...}), each record through
+  // `prepare` when given; a missing `dataDir` fills in nothing. An existing
+  // store is opened as it stands, its starting-data files left unread. On a
+  // starting-data error nothing is kept and the error names the file.
+  static Result<std::unique_ptr<DemoStore>> open(const std::string& path, const std::string& dataDir,
+                                                 const Prepare& prepare = nullptr);
   ~DemoStore();
   DemoStore(const DemoStore&) = delete;
   DemoStore& operator=(const DemoStore&) = delete;
@@ -141,7 +149,7 @@ class DemoStore {
 
  private:
   explicit DemoStore(sqlite3* db);
-  Result<void> loadStartingData(const std::string& dataDir);
+  Result<void> loadStartingData(const std::string& dataDir, const Prepare& prepare);
   bool exec(const char* sql) const;
   // Runs a write statement; throws std::runtime_error naming `what` when the
   // database refuses it.

@@ -1,6 +1,8 @@
 // The message box: each module's messages newest first, the unread counts
 // per module, and the read marks (one message, or whole modules) that
-// clear them.
+// clear them. Every user has the starting messages; each keeps his own read
+// marks (a message's "readBy"), so one user's reading leaves the others'
+// counts as they were.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -14,17 +16,25 @@
 namespace kelvo::demo {
 namespace {
 
-Value messageJson(const Value& message, std::int64_t now) {
+// The unread count a message has for `userId` (empty: a logged-out
+// client, who sees the starting counts).
+long long unreadFor(const Value& message, const std::string& userId) {
+  if (listsUser(message, "readBy", userId)) return 0;
+  return numberField(message, "unReadedNum");
+}
+
+Value messageJson(const Value& message, const std::string& userId, std::int64_t now) {
   Value json = message;
   json.erase("id");
   json.erase("moduleId");
   json.erase("msgSendTime");
+  json.erase("readBy");
   const std::int64_t sent = numberField(message, "msgSendTime", now);
   // The box gives the sending time in seconds.
   json["msgId"] = message["id"];
   json["msgSendTime"] = sent / 1000;
   json["msgSendTimeString"] = agoText(sent, now);
-  json["unReadedNum"] = numberField(message, "unReadedNum");
+  json["unReadedNum"] = unreadFor(message, userId);
   return json;
 }
 
@@ -36,9 +46,8 @@ std::vector<Value> moduleMessages(const DemoStore& store, const std::optional<st
   return messages;
 }
 
-void markRead(DemoStore& store, Value message) {
-  if (numberField(message, "unReadedNum") == 0) return;
-  message["unReadedNum"] = 0;
+void markRead(DemoStore& store, Value message, const std::string& userId) {
+  if (unreadFor(message, userId) == 0 || !addUser(message, "readBy", userId)) return;
   store.put("message", DemoStore::keyOf(message["id"]), message);
 }
 
@@ -63,18 +72,20 @@ void addMessageRoutes(FixtureServer& server, DemoStore& store, const DemoContext
 
   server.route("GET", "/mobile/msgBox.json", [data, site](const RecordedRequest& request) {
     const auto now = nowMillis();
+    const std::string viewer = site->viewerOf(request);
     Value list = Value::array();
     for (const auto& message : pageOf(moduleMessages(*data, DemoContext::param(request, "moduleId")),
                                       DemoContext::number(request, "offset", 0),
                                       DemoContext::number(request, "limit", 20))) {
-      list.push_back(messageJson(message, now));
+      list.push_back(messageJson(message, viewer, now));
     }
     return site->ok(Value{{"msgMms", std::move(list)}});
   });
-  server.route(FixtureServer::kAnyMethod, "/mobile/queryMsgRemindCountsMap.json", [data, site](const RecordedRequest&) {
+  server.route(FixtureServer::kAnyMethod, "/mobile/queryMsgRemindCountsMap.json", [data, site](const RecordedRequest& request) {
+    const std::string viewer = site->viewerOf(request);
     std::map<long long, long long> counts;
     for (const auto& message : data->list("message")) {
-      counts[numberField(message, "moduleId")] += numberField(message, "unReadedNum");
+      counts[numberField(message, "moduleId")] += unreadFor(message, viewer);
     }
     Value map = Value::object();
     for (const auto& [module, count] : counts) map[std::to_string(module)] = count;
@@ -82,17 +93,19 @@ void addMessageRoutes(FixtureServer& server, DemoStore& store, const DemoContext
   });
   server.route("GET", "/mobile/readMsgById.json", [data, site](const RecordedRequest& request) {
     DemoStore::Hold hold(*data);
+    const std::string me = site->userOf(request);
     auto message = data->get("message", DemoContext::text(request, "msgId"));
     if (!message) return site->failure(-1, "消息不存在");
-    markRead(*data, std::move(*message));
+    markRead(*data, std::move(*message), me);
     return site->ok(Value::object());
   });
   server.route("GET", "/mobile/readMsgByModuleIds4a4.json", [data, site](const RecordedRequest& request) {
     const auto modules = repeated(request, "moduleIds");
     if (modules.empty()) return site->failure(-1, "没有指定消息模块");
     DemoStore::Hold hold(*data);
+    const std::string me = site->userOf(request);
     for (const auto& module : modules) {
-      for (auto& message : data->where("message", "moduleId", Value(module))) markRead(*data, std::move(message));
+      for (auto& message : data->where("message", "moduleId", Value(module))) markRead(*data, std::move(message), me);
     }
     return site->ok(Value::object());
   });

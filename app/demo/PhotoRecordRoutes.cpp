@@ -4,7 +4,8 @@
 // finds it on (the first finds the recognition running), until the user
 // closes it by adopting or rating its answers, asking others, or marking
 // its message read. Each user polls his own records; a logged-out search's
-// records become the user's who logs in afterwards.
+// records ("device": the client's device) are its device's alone until the
+// user who logs in on it afterwards takes them.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -38,18 +39,41 @@ std::optional<std::vector<std::string>> recordIdsOf(const std::string& joined) {
   return ids;
 }
 
+// Whose records a request may see: the logged-in user's, else those a
+// logged-out client made on its device.
+struct Owner {
+  std::string user;
+  std::string device;
+
+  // A logged-out client the service cannot tell from another owns nothing.
+  bool known() const { return !user.empty() || !device.empty(); }
+  bool owns(const Value& record) const {
+    if (!user.empty()) return record.value("uId", "") == user;
+    return known() && record.value("uId", "").empty() && record.value("device", "") == device;
+  }
+};
+
+Owner ownerOf(const DemoContext& context, const RecordedRequest& request) {
+  std::string user = context.viewerOf(request);
+  if (!user.empty()) return {std::move(user), {}};
+  return {{}, DemoContext::deviceOf(request)};
+}
+
 Reply makeRecord(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string imageUrl = DemoContext::text(request, "imgUrl");
   if (imageUrl.empty()) return context.failure(kRefusedCode, "图片地址不能为空");
+  const Owner owner = ownerOf(context, request);
+  if (!owner.known()) return context.loggedOut();
   DemoStore::Hold hold(store);
   const std::string id = "P" + std::to_string(kFirstRecordNumber - 1 + std::stoll(store.nextId(kKind)));
-  store.put(kKind, id,
-            {{"id", id},
-             {"uId", context.viewerOf(request)},
-             {"imgUrl", context.stored(imageUrl)},
-             {"submitTime", nowMillis()},
-             {"seen", false},
-             {"closed", false}});
+  Value record{{"id", id},
+               {"uId", owner.user},
+               {"imgUrl", context.stored(imageUrl)},
+               {"submitTime", nowMillis()},
+               {"seen", false},
+               {"closed", false}};
+  if (owner.user.empty()) record["device"] = owner.device;
+  store.put(kKind, id, record);
   return context.ok({{"photographRecordId", id}});
 }
 
@@ -65,11 +89,13 @@ Reply pollMessages(DemoStore& store, const DemoContext& context, const RecordedR
     named = recordIdsOf(joined);
     if (!named) return context.failure(kRefusedCode, kNoSuchRecord);
   }
-  DemoStore::Query users;
-  users.equal.emplace_back("uId", context.viewerOf(request));
+  const Owner owner = ownerOf(context, request);
+  DemoStore::Query owned;
+  owned.equal.emplace_back("uId", owner.user);
+  if (owner.user.empty()) owned.equal.emplace_back("device", owner.device);
   std::vector<Value> messages;
   DemoStore::Hold hold(store);
-  for (Value record : store.newest(kKind, users)) {
+  for (Value record : owner.known() ? store.newest(kKind, owned) : std::vector<Value>()) {
     const std::string id = DemoStore::keyOf(record["id"]);
     // A bound id the demo never gave has no photo and no message.
     if (record.value("closed", false) || !record.contains("submitTime")) continue;
@@ -99,7 +125,7 @@ Reply closeRecord(DemoStore& store, const DemoContext& context, const RecordedRe
   if (!isServiceId(id)) return context.failure(kRefusedCode, kNoSuchRecord);
   DemoStore::Hold hold(store);
   auto record = store.get(kKind, id);
-  if (!record || record->value("uId", "") != context.viewerOf(request)) {
+  if (!record || !ownerOf(context, request).owns(*record)) {
     return context.failure(kRefusedCode, kNoSuchRecord);
   }
   (*record)["closed"] = true;
@@ -107,18 +133,26 @@ Reply closeRecord(DemoStore& store, const DemoContext& context, const RecordedRe
   return context.ok(Value::object());
 }
 
-// "recordIds": each becomes the user's; an id the demo never gave is kept
-// as the user's too, with no message to list.
+// "recordIds": each that this device made logged out becomes the user's;
+// an id the demo never gave is kept as the user's too, with no message to
+// list. A record of another user or device binds nothing of the request.
 Reply bindRecords(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const auto ids = recordIdsOf(DemoContext::text(request, "recordIds"));
   if (!ids) return context.failure(kRefusedCode, kNoSuchRecord);
   const std::string userId = context.userOf(request);
+  const Owner device{{}, DemoContext::deviceOf(request)};
   DemoStore::Hold hold(store);
+  std::vector<Value> bound;
   for (const auto& id : *ids) {
-    Value bound = store.get(kKind, id).value_or(Value{{"id", id}, {"closed", false}});
-    bound["uId"] = userId;
-    store.put(kKind, id, bound);
+    Value record = store.get(kKind, id).value_or(Value{{"id", id}, {"closed", false}});
+    if (record.contains("uId") && record.value("uId", "") != userId && !device.owns(record)) {
+      return context.failure(kRefusedCode, kNoSuchRecord);
+    }
+    record["uId"] = userId;
+    record.erase("device");
+    bound.push_back(std::move(record));
   }
+  for (const auto& record : bound) store.put(kKind, DemoStore::keyOf(record["id"]), record);
   return context.ok(Value::object());
 }
 

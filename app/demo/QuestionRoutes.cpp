@@ -235,10 +235,14 @@ Reply rateSearchAnswer(DemoStore& store, const DemoContext& context, const Recor
     return context.failure(kRefused, "评价参数不完整");
   }
   DemoStore::Hold hold(store);
-  const std::string id = questionId + "-" + bankId;
+  const std::string me = context.userOf(request);
+  // Each user rates for himself: another's rating neither replaces his nor
+  // takes his first rating's point.
+  const std::string id = me + "-" + questionId + "-" + bankId;
   const bool first = !store.get("rating", id);
-  store.put("rating", id, {{"id", id}, {"wenTiId", questionId}, {"sysQaId", bankId}, {"satisfy", *satisfied == "1"}});
-  // Points for the first rating of an answer only.
+  store.put("rating", id,
+            {{"id", id}, {"uId", me}, {"wenTiId", questionId}, {"sysQaId", bankId}, {"satisfy", *satisfied == "1"}});
+  // Points for a user's first rating of an answer only.
   return context.ok({{"awardJiFen", first ? 1 : 0}});
 }
 

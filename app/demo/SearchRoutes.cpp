@@ -167,9 +167,9 @@ Reply reportBankError(DemoStore& store, const DemoContext& context, const Record
       Value{{"result", {{"resultCode", {{"code", 0}, {"detail", "感谢你的纠错，我们会尽快核实"}}}, {"value", Value::object()}}}});
 }
 
-// Recognising a posted question's photo: the first poll finds it running,
-// later ones finished, with the page of what the question bank and the
-// other asked questions offer for what was asked.
+// Recognising a posted question's photo: a user's first poll finds it
+// running, his later ones finished, with the page of what the question
+// bank and the other asked questions offer for what was asked.
 constexpr int kRecognitionRunning = 2;
 constexpr int kRecognitionFinished = 3;
 constexpr const char* kRecommendedPage = "/demo/question/recommended.html";
@@ -177,9 +177,12 @@ constexpr const char* kRecommendedPage = "/demo/question/recommended.html";
 Reply recognitionState(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string questionId = DemoContext::text(request, "wenTiId");
   DemoStore::Hold hold(store);
+  const std::string me = context.userOf(request);
   if (!store.get("question", questionId)) return context.failure(kNotFound, "问题不存在");
-  if (!store.get("recognition", questionId)) {
-    store.put("recognition", questionId, {{"id", questionId}});
+  // What a user's polls have seen: another user's polls run their own course.
+  const std::string seen = me + "-" + questionId;
+  if (!store.get("recognition", seen)) {
+    store.put("recognition", seen, {{"id", seen}, {"uId", me}, {"wenTiId", questionId}});
     return context.ok({{"lunxunState", kRecognitionRunning}});
   }
   return context.ok({{"lunxunState", kRecognitionFinished},

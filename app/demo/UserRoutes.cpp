@@ -18,8 +18,8 @@
 namespace kelvo::demo {
 namespace {
 
-// Cookies last a month, as the site's do.
-constexpr const char* kCookieTail = "; Path=/; Max-Age=2592000";
+// Cookies last as long as the session.
+std::string cookieTail() { return "; Path=/; Max-Age=" + std::to_string(kSessionSeconds); }
 
 std::optional<Value> userWhere(const DemoStore& store, std::string_view field, const std::string& value) {
   if (value.empty()) return std::nullopt;
@@ -48,10 +48,17 @@ Reply login(DemoStore& store, const DemoContext& context, const RecordedRequest&
   const std::string id = DemoStore::keyOf((*user)["id"]);
   const std::string token = openSession(store, id);
   Reply reply = context.ok(Value{{"uid", id}, {"talletId", (*user)["talletId"]}});
-  reply.setCookies = {"UUID_TOKEN=" + randomHex(16) + kCookieTail,
-                      std::string(DemoContext::kSessionCookie) + "=" + token + kCookieTail,
-                      "JSESSIONID=" + randomHex(16) + kCookieTail};
+  reply.setCookies = {"UUID_TOKEN=" + randomHex(16) + cookieTail(),
+                      std::string(DemoContext::kSessionCookie) + "=" + token + cookieTail(),
+                      "JSESSIONID=" + randomHex(16) + cookieTail()};
   return reply;
+}
+
+// The session the request's cookie names ends; a request without one has
+// nothing to end.
+Reply logout(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+  if (const auto token = request.cookie(DemoContext::kSessionCookie)) closeSession(store, *token);
+  return context.ok(Value::object());
 }
 
 // My details: of the session's user, or of the account the request names
@@ -197,13 +204,17 @@ Reply myExtraInfo(DemoStore& store, const DemoContext& context, const RecordedRe
   return context.ok(Value{{"userExInfo", user->value("exInfo", Value::object())}});
 }
 
-// The account's old password (as its digest) sets a new one.
+// The logged-in user's old password (as its digest) sets a new one for his
+// own account.
 Reply changePassword(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string fresh = DemoContext::text(request, "newPsd");
   if (fresh.empty()) return flat(context, kRefusedCode, "请输入新密码");
   DemoStore::Hold hold(store);
+  const std::string me = context.viewerOf(request);
+  if (me.empty()) return flat(context, kRefusedCode, DemoContext::kLoggedOutDetail);
   auto user = userWhere(store, "talletId", DemoContext::text(request, "talletId"));
   if (!user) return flat(context, kRefusedCode, "账号不存在");
+  if (DemoStore::keyOf((*user)["id"]) != me) return flat(context, kRefusedCode, "只能修改自己账号的密码");
   if (!passwordMatches(*user, DemoContext::text(request, "oldPsd"))) return flat(context, kRefusedCode, "原密码错误");
   setPassword(*user, fresh);
   store.put("user", DemoStore::keyOf((*user)["id"]), *user);
@@ -364,6 +375,7 @@ void addUserRoutes(FixtureServer& server, DemoStore& store, const DemoContext& c
   const DemoContext* site = &context;
 
   routeTo(server, "/mobile/login.json", store, context, login);
+  routeTo(server, "/mobile/logout.json", store, context, logout);
   routeTo(server, "/mobile/myinfo.json", store, context, myInfo);
   routeTo(server, "/mobile/phoneNumberReg.json", store, context, registerByPhone);
   routeTo(server, "/mobile/zhuce.json", store, context, registerByAccount);

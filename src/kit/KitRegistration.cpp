@@ -12,6 +12,7 @@
 #include "kit/modal/KXLoadingView.h"
 #include "kit/modal/KXToast.h"
 #include "kit/modal/KXUpdateAlertContentViewController.h"
+#include "kit/view/FirstLoadView.h"
 
 namespace kelvo {
 
@@ -23,6 +24,7 @@ void registerKit() {
   ImagePreView::registerNib();
   KXAlertView::registerActions();
   KXLoadingView::registerActions();
+  FirstLoadView::registerActions();
   // The two watchers of every text view of the application.
   LimitInput::sharedInstance();
   UITextView70To704BugReslover::sharedInstance();

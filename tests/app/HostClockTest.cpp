@@ -45,5 +45,33 @@ TEST(HostClock, StandsStillWhileHeldAndGoesOnFromWhereItStood) {
   EXPECT_LE(later, held + (real.now() - realAtLetGo));
 }
 
+// A gesture's ceiling: the clock goes no further, however long the real
+// time runs on; the time past it is dropped when it is raised or lifted,
+// so the clock goes on from it; and it never takes the clock back.
+TEST(HostClock, StopsAtItsCeilingAndGoesOnFromItWithoutCatchingUp) {
+  const RealClock real;
+  HostClock clock;
+  const double start = clock.now();
+  ASSERT_TRUE(clock.setCeiling(start + 0.01));
+  realPasses(real.now() + 0.05);
+  EXPECT_EQ(clock.now(), start + 0.01);
+
+  clock.setCeiling(start + 0.02);
+  const double raised = clock.now();
+  EXPECT_GE(raised, start + 0.01);
+  realPasses(real.now() + 0.05);
+  EXPECT_EQ(clock.now(), start + 0.02);
+
+  const double realAtLift = real.now();
+  clock.liftCeiling();
+  realPasses(real.now() + 0.01);
+  const double after = clock.now();
+  EXPECT_GT(after, start + 0.02);
+  EXPECT_LE(after, start + 0.02 + (real.now() - realAtLift));
+
+  clock.setCeiling(after - 1);
+  EXPECT_GE(clock.now(), after);
+}
+
 }  // namespace
 }  // namespace kelvo::host

@@ -1073,7 +1073,7 @@ TEST_F(HostRoad, ATapByTextOrLabelTakesTheVisibleViewHoweverItsTitleIsPadded) {
 }
 
 // An alert's window lies over the tab bar: a script's tap on a tab under
-// it is the alert's, and fails naming what it meant to tap.
+// it is the alert's, and fails naming what it meant to tap and the alert.
 TEST_F(HostRoad, ATapOnAControlUnderAnAlertFailsAndOpensNothing) {
   std::shared_ptr<KXAlertView> alert;
   std::string shownAfterwards;
@@ -1091,7 +1091,8 @@ TEST_F(HostRoad, ATapOnAControlUnderAnAlertFailsAndOpensNothing) {
   alert->dismissWithButtonIndex(0);
   RunLoop::main().runFor(KXAlertView::kAnimationSeconds * 2);
   EXPECT_EQ(ran.code, 1);
-  EXPECT_NE(ran.err.find("line 2: something in front of \"发现\" took the tap"), std::string::npos) << ran.err;
+  // The alert is named by what it shows.
+  EXPECT_NE(ran.err.find("line 2: \"知道了\" is in front of \"发现\" and takes the tap"), std::string::npos) << ran.err;
   EXPECT_EQ(shownAfterwards.find("vc=FindingViewController"), std::string::npos) << shownAfterwards;
   setStepWaitSeconds(kDefaultStepWaitSeconds);
 }

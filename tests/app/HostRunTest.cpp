@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DemoService.h"
@@ -160,6 +161,40 @@ TEST_F(HostRun, ATapThatHitsNothingStopsWithItsLine) {
   EXPECT_EQ(out.str().find("> 3: dump"), std::string::npos);
 }
 
+// What was written, apart from what is out: a stream's buffer keeps its
+// text until it is flushed.
+class FlushedText : public std::stringbuf {
+ public:
+  std::string out;
+
+ protected:
+  int sync() override {
+    out = str();
+    return 0;
+  }
+};
+
+// A person typing steps reads the launch's status and its first screen
+// before typing the first line: all of it is out when the first step is
+// asked for, not held until the first step writes.
+TEST_F(HostRun, TheLaunchsStatusAndScreenAreOutBeforeTheFirstTypedStepIsAskedFor) {
+  storeLoginRecordIfNone({"90012345678", "demo"});
+  FlushedText buffer;
+  std::ostream out(&buffer);
+  std::ostringstream err;
+  std::optional<std::pair<std::string, std::string>> whenAsked;  // written, out
+  const NextStep next = [&]() -> std::optional<Result<ScriptStep>> {
+    if (!whenAsked) whenAsked.emplace(buffer.str(), buffer.out);
+    return std::nullopt;
+  };
+  EXPECT_EQ(runApplicationStepByStep(out, err, next), 0) << err.str();
+  ASSERT_TRUE(whenAsked);
+  const auto& [written, shown] = *whenAsked;
+  EXPECT_NE(written.find("logged in: 小明"), std::string::npos) << written;
+  EXPECT_NE(written.find("vc=", written.find("logged in: ")), std::string::npos) << written;
+  EXPECT_EQ(shown, written);
+}
+
 // A wait ends as soon as what it waits for shows, and one whose time runs
 // out names what it waited for and the screen that showed instead.
 TEST_F(HostRun, AWaitForEndsWhenItsTextShowsAndOneThatTimesOutNamesItAndTheScreen) {
@@ -288,6 +323,10 @@ TEST_F(HostRun, AToastThatCameAndWentDuringAStepIsSeenByTheWaitForAfterIt) {
   const std::string afterTheWait = text.substr(waited, seen - waited);
   EXPECT_EQ(afterTheWait.find("text=\"题目收藏成功\""), std::string::npos) << "gone\n" << afterTheWait;
   EXPECT_NE(afterTheWait.find("\ntoast shown and gone: 题目收藏成功\n"), std::string::npos) << afterTheWait;
+  // Told once: the wait-for after it, which acts on nothing, remembers it
+  // without telling it again.
+  EXPECT_EQ(text.substr(seen, forgotten - seen).find("toast shown and gone"), std::string::npos)
+      << text.substr(seen, forgotten - seen);
   EXPECT_EQ(text.substr(forgotten, last - forgotten).find("toast shown and gone"), std::string::npos)
       << text.substr(forgotten, last - forgotten);
   EXPECT_NE(err.str().find("line 10: waited 0.5 s for \"题目收藏成功\" to show"), std::string::npos) << err.str();

@@ -1,8 +1,10 @@
 // The host's scripts: what a script may say, the pictures the bundle
 // lacks, and what a step reaches as a person would: nothing under the
-// keyboard, nothing under a guide laid over the screen.
+// keyboard, nothing under a guide laid over the screen; and a tap that
+// cannot be made names what a person would look at instead.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -218,6 +220,59 @@ TEST_F(HostReach, AGuideOverTheScreenIsWaitedOutElseNamed) {
   auto overlay = addGuide(false);
   EXPECT_EQ(run("tap 发送"), "");
   EXPECT_EQ(overlay->superview(), nullptr) << "the overlay took the tap";
+}
+
+// A tap wants the whole of a text: one that finds none names the views
+// whose text holds it (as a wait-for would have found them); and what lies
+// in front of the view it wants is named by its text, whether a plate in
+// the same window or another window.
+TEST_F(HostReach, ATapThatCannotBeMadeNamesWhatHoldsItsTextAndWhatIsInFront) {
+  auto tip = UILabel::create(CGRectMake(10, 40, 300, 30));
+  tip->setText("发送后不能修改");
+  window->addSubview(tip);
+  struct Row {
+    const char* name;
+    const char* line;
+    std::function<std::shared_ptr<UIView>()> cover;  // laid over the button
+    const char* fault;
+  };
+  const auto plate = [&] {
+    auto over = UIView::create(CGRectMake(0, 480, 320, 88));
+    over->setBackgroundColor(UIColor::colorWithWhite(0, 0.5));
+    auto words = UILabel::create(CGRectMake(10, 20, 300, 30));
+    words->setText("正在上传");
+    over->addSubview(words);
+    window->addSubview(over);
+    return over;
+  };
+  const auto alertWindow = [&]() -> std::shared_ptr<UIView> {
+    auto alert = UIWindow::create(window->bounds());
+    auto words = UILabel::create(CGRectMake(20, 250, 280, 40));
+    words->setText("请先绑定手机");
+    alert->addSubview(words);
+    alert->makeKeyAndVisible();
+    return alert;
+  };
+  const Row rows[] = {
+      {"a part of two texts", "tap 发", nullptr, "nothing shows \"发\" as the whole of a text; \"发送后不能修改\", \"发送\" hold it"},
+      {"a text nothing holds", "tap 收到", nullptr, "nothing shows \"收到\" ("},
+      {"a plate over the button", "tap 发送", plate, "\"正在上传\" is in front of \"发送\" and takes the tap"},
+      {"a window over the button", "tap 发送", alertWindow,
+       "\"请先绑定手机\" is in front of \"发送\" and takes the tap"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto cover = row.cover ? row.cover() : nullptr;
+    const std::string error = run(row.line);
+    EXPECT_NE(error.find(row.fault), std::string::npos) << error;
+    if (auto other = std::dynamic_pointer_cast<UIWindow>(cover)) {
+      other->setHidden(true);
+      window->makeKeyAndVisible();
+    } else if (cover) {
+      cover->removeFromSuperview();
+    }
+  }
+  EXPECT_EQ(sent, 0);
 }
 
 }  // namespace

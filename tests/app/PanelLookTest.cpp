@@ -19,6 +19,7 @@
 #include "ServedHosts.h"
 #include "community/screen/CommunityPostGradeViewController.h"
 #include "photosearch/ask/PibbetSelectingView.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreenProbe.h"

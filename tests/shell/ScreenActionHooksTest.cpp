@@ -20,11 +20,16 @@
 #include "capture/dictation/SRWithMicViewController.h"
 #include "capture/dictation/SpeechRecognizerViewController.h"
 #include "community/screen/CommunityPostGradeViewController.h"
+#include "community/view/CommunityBannerCell.h"
+#include "community/view/CommunityJumpFloorInputView.h"
 #include "daily/screen/DailyDetailViewController.h"
 #include "daily/screen/DailyHomeViewController.h"
 #include "daily/screen/OperatingFullScreenAdViewController.h"
+#include "foundation/log/LogFoldViewController.h"
+#include "foundation/log/LogUnfoldViewController.h"
 #include "kit/image/ImagePreView.h"
 #include "kit/image/KXImageView.h"
+#include "kit/view/FirstLoadView.h"
 #include "messages/cells/AdoptCell.h"
 #include "messages/cells/ReplyNormalCell.h"
 #include "messages/cells/SystemMsgCell.h"
@@ -32,6 +37,8 @@
 #include "photosearch/ask/ChooseView.h"
 #include "photosearch/ask/QuestionViewController.h"
 #include "photosearch/bank/SubjectCorrectViewController.h"
+#include "photosearch/propose/AudioProposeViewController.h"
+#include "photosearch/propose/BaseProposeViewController.h"
 #include "photosearch/search/SearchHistoryViewCell.h"
 #include "photosearch/search/SearchInputCompositionLabelsView.h"
 #include "photosearch/search/SearchInputViewController.h"
@@ -53,6 +60,7 @@
 #include "settings/screen/help/TableHeaderView.h"
 #include "settings/screen/login/LoginViewController.h"
 #include "settings/screen/password/FindPasswordViewController.h"
+#include "settings/screen/share/SoftwareShareViewController.h"
 #include "social/screen/AddressBookAlreadyUserCell.h"
 #include "social/screen/SinaCell.h"
 #include "social/screen/SinaInvitingViewController.h"
@@ -287,6 +295,19 @@ TEST_F(ScreenActionHooks, ARuleOnAnyScreensActionSeesItsTap) {
          auto screen = loadedScreen<QuestionViewController>(QuestionViewController::kName);
          return Tappable{screen, screen->outlets().buttonSubmit};
        }},
+      // A target of the share panel, and the share all five run.
+      {"SoftwareShareViewController", "shareWeChatButtonOnClicked:",
+       [] {
+         auto panel = std::make_shared<SoftwareShareViewController>();
+         if (!panel->view() || panel->targetButtons().size() != 5) return Tappable{};
+         return Tappable{panel, panel->targetButtons()[2]};
+       }},
+      {"SoftwareShareViewController", "__commitShareWithType:",
+       [] {
+         auto panel = std::make_shared<SoftwareShareViewController>();
+         if (!panel->view() || panel->targetButtons().empty()) return Tappable{};
+         return Tappable{panel, panel->targetButtons().front()};
+       }},
       // The dictation panel: a button, and the tap on its background.
       {"SpeechRecognizerViewController", "clickedStop:",
        [] {
@@ -367,6 +388,10 @@ TEST_F(ScreenActionHooks, ARuleOnAGestureActionSeesItsTap) {
   ReplyNormalCell::registerNibs();
   AdoptCell::registerNibs();
   SystemMsgCell::registerNib();
+  CommunityJumpFloorInputView::registerNib();
+  CommunityBannerCell::registerNib();
+  // The launch makes the log window before it loads the rules.
+  LogUnfoldViewController::registerNibs();
   // The article screen asks for its article as its view loads: it asks the
   // loopback, which knows none.
   testing::FixtureServer server;
@@ -427,13 +452,54 @@ TEST_F(ScreenActionHooks, ARuleOnAGestureActionSeesItsTap) {
          return Tappable{viewer, nullptr,
                          viewer ? std::static_pointer_cast<UIGestureRecognizer>(viewer->rotationGestureRecognizer) : nullptr};
        }},
+      // The tap that retries a list's first page.
+      {"FirstLoadView", "tapToReload",
+       [] {
+         auto placeholder = FirstLoadView::initWithLoadingText("", CGRectMake(0, 0, 320, 400));
+         return Tappable{placeholder, nullptr, lastRecognizer(placeholder)};
+       }},
+      // The log window's icon in both its states, and the expanded window's
+      // background.
+      {"LogUnfoldViewController", "tripleTapIcon:",
+       [] {
+         auto panel = std::make_shared<LogUnfoldViewController>();
+         return Tappable{panel, nullptr, lastRecognizer(panel->view()->subviews().front())};
+       }},
+      {"LogUnfoldViewController", "tapBackground:",
+       [] {
+         auto panel = std::make_shared<LogUnfoldViewController>();
+         return Tappable{panel, nullptr, lastRecognizer(panel->view())};
+       }},
+      {"LogFoldViewController", "tripleTapIcon:",
+       [] {
+         auto handle = std::make_shared<LogFoldViewController>();
+         return Tappable{handle, nullptr, lastRecognizer(handle->view()->subviews().front())};
+       }},
+      // Two community actions whose names begin with two underscores: the
+      // background of a thread while the jump bar types, and the banner's
+      // close mark.
+      {"CommunityJumpFloorInputView", "__viewBackgroundOnTouched:",
+       [&] {
+         auto bar = std::dynamic_pointer_cast<CommunityJumpFloorInputView>(cell(CommunityJumpFloorInputView::kNibName));
+         if (!bar) return Tappable{};
+         auto thread = UIView::create(CGRectMake(0, 0, 320, 480));
+         bar->addBackgroundRecognizer(thread);
+         // As while the keyboard shows.
+         lastRecognizer(thread)->setEnabled(true);
+         return Tappable{bar, nullptr, lastRecognizer(thread), thread};
+       }},
+      {"CommunityBannerCell", "__onClickCloseBanner:",
+       [&] {
+         auto row = std::dynamic_pointer_cast<CommunityBannerCell>(cell(CommunityBannerCell::kName));
+         return Tappable{row, row ? row->viewDelete : nullptr};
+       }},
   };
   expectEachRuleSeesItsTap(rows, 7300);
   // The advert's timed return comes for a screen that is gone.
   RunLoop::main().advance(OperatingFullScreenAdViewController::kDefaultDuration);
   ServerConfig::shared()->setSiteURL(std::nullopt);
   for (const char* nib : {ReplyNormalCell::kNibName, AdoptCell::kAdoptNibName, AdoptCell::kBestNibName,
-                          SystemMsgCell::kNibName}) {
+                          SystemMsgCell::kNibName, CommunityJumpFloorInputView::kNibName, CommunityBannerCell::kName}) {
     UINib::unregisterBuilderForTesting(nib);
   }
 }
@@ -448,6 +514,8 @@ TEST_F(ScreenActionHooks, OnlyTheActionsAScreenHasAreHookable) {
   // Gesture actions too, of screens, cells and kit views alike.
   ChooseView::registerActions();
   SubjectCorrectViewController::registerClass();
+  BaseProposeViewController::registerActions();
+  AudioProposeViewController::registerActions();
   for (const auto& [className, selector] :
        std::vector<std::pair<const char*, const char*>>{{"FeatureViewController", "go"},
                                                         {"QuestionViewController", "touchBackground:"},
@@ -456,9 +524,14 @@ TEST_F(ScreenActionHooks, OnlyTheActionsAScreenHasAreHookable) {
                                                         {"KXImageCropUserGuideController", "onTouchView:"},
                                                         {"KXAlertView", "onTapUserDismiss:"},
                                                         {"KXLoadingView", "handleCancel:"},
-                                                        {"ImagePreView", "doubleTapScrollView:"}}) {
+                                                        {"ImagePreView", "doubleTapScrollView:"},
+                                                        // The composers' taps, named with their underscores.
+                                                        {"BaseProposeViewController", "__viewBackgroundOnTouched:"},
+                                                        {"AudioProposeViewController", "__viewMaskOnTouched:"}}) {
     EXPECT_TRUE(MethodHooks::respondsToSelector(className, selector)) << className << " " << selector;
   }
+  // A rule must spell such a name as the class does.
+  EXPECT_FALSE(MethodHooks::respondsToSelector("BaseProposeViewController", "viewBackgroundOnTouched:"));
   UINib::unregisterBuilderForTesting(SubjectCorrectViewController::kName);
 }
 

@@ -18,6 +18,7 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -476,7 +477,9 @@ struct FixtureServer::Impl {
 
   mutable std::mutex recordsMutex;
   mutable std::condition_variable recordsChanged;
-  std::vector<RecordedRequest> records;  // guarded by recordsMutex
+  std::deque<RecordedRequest> records;  // guarded by recordsMutex
+  std::size_t recordsBytes = 0;         // their footprints; guarded by recordsMutex
+  std::size_t received = 0;             // since the start or clearRecords(); guarded by recordsMutex
 
   std::mutex stopMutex;
   std::condition_variable stopping;
@@ -518,7 +521,10 @@ struct FixtureServer::Impl {
     return route;
   }
 
-  std::shared_ptr<Route> findRoute(const std::string& method, const std::string& path, bool exact = true) const {
+  std::shared_ptr<Route> findRoute(const std::string& sent, const std::string& path, bool exact = true) const {
+    // A HEAD is the GET of the same path without its body (which the
+    // server library leaves out of the reply).
+    const std::string method = sent == "HEAD" ? std::string("GET") : sent;
     for (const char* m : {method.c_str(), kAnyMethod}) {
       if (!exact) break;
       auto it = exactRoutes.find({m, path});
@@ -599,12 +605,21 @@ struct FixtureServer::Impl {
     }
   }
 
-  void record(const RecordedRequest& request) {
+  void record(RecordedRequest request) {
+    std::deque<RecordedRequest> dropped;
     {
       std::lock_guard lock(recordsMutex);
-      records.push_back(request);
+      recordsBytes += request.footprint();
+      records.push_back(std::move(request));
+      ++received;
+      while (recordsBytes > kKeptRecordsBytes && records.size() > 1) {
+        recordsBytes -= records.front().footprint();
+        dropped.push_back(std::move(records.front()));
+        records.pop_front();
+      }
     }
     recordsChanged.notify_all();
+    // `dropped` is freed here, outside the lock.
   }
 
   // Hides the headers httplib would act on (see t_receivedHeaders).
@@ -693,6 +708,11 @@ FixtureServer::FixtureServer() : impl_(std::make_unique<Impl>()) {
     // reader, so the limit is kept here: what lies beyond it is read and
     // dropped, never held, and the request is neither served nor recorded.
     std::string body;
+    // Room for the stated length at once: grown by doubling, a large body
+    // would need half as much again while it is copied.
+    constexpr std::size_t kMostReserved = 64u << 20;
+    const auto stated = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
+    body.reserve(std::min<std::size_t>({stated, impl->bodyLimit, kMostReserved}));
     bool tooLarge = false;
     const bool read = reader([&](const char* data, std::size_t length) {
       if (tooLarge || length > impl->bodyLimit - body.size()) {
@@ -711,7 +731,13 @@ FixtureServer::FixtureServer() : impl_(std::make_unique<Impl>()) {
       res.set_content("request body too large", "text/plain");
       return;
     }
+    const std::size_t size = body.size();
     impl->serve(req, res, std::move(body));
+    // The allocator keeps a large body freed on a worker thread in that
+    // thread's heap, so a run of large posts over fresh connections would
+    // hold one for each thread: it goes back to the system at once.
+    constexpr std::size_t kReturnedBodyBytes = 8u << 20;
+    if (size >= kReturnedBodyBytes) ::malloc_trim(0);
   };
   server.Get(anyPath, withoutBody);
   server.Options(anyPath, withoutBody);
@@ -965,7 +991,7 @@ void FixtureServer::observe(Observer observer) {
 
 std::vector<RecordedRequest> FixtureServer::requests() const {
   std::lock_guard lock(impl_->recordsMutex);
-  return impl_->records;
+  return {impl_->records.begin(), impl_->records.end()};
 }
 
 std::vector<RecordedRequest> FixtureServer::requestsTo(std::string_view path) const {
@@ -986,20 +1012,25 @@ std::optional<RecordedRequest> FixtureServer::lastRequest() const {
 bool FixtureServer::waitForRequestCount(std::size_t count, double timeoutSeconds) const {
   std::unique_lock lock(impl_->recordsMutex);
   if (impl_->recordsChanged.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
-                                     [&] { return impl_->records.size() >= count; })) {
+                                     [&] { return impl_->received >= count; })) {
     return true;
   }
   // Named for whoever reads the failed test's output: what came, and what not.
   std::string line = "gave up waiting " + ValueConversion::textFromDouble(timeoutSeconds) + " s for " + std::to_string(count) +
-                     " requests to " + baseUrl() + "; " + std::to_string(impl_->records.size()) + " came:";
+                     " requests to " + baseUrl() + "; " + std::to_string(impl_->received) + " came";
+  if (impl_->received > impl_->records.size()) line += ", the records hold the last " + std::to_string(impl_->records.size());
+  line += ":";
   for (const auto& record : impl_->records) line += "\n  " + record.method + " " + record.path;
   std::fprintf(stderr, "%s\n", line.c_str());
   return false;
 }
 
 void FixtureServer::clearRecords() {
+  std::deque<RecordedRequest> cleared;
   std::lock_guard lock(impl_->recordsMutex);
-  impl_->records.clear();
+  cleared.swap(impl_->records);
+  impl_->recordsBytes = 0;
+  impl_->received = 0;
 }
 
 }  // namespace kelvo::testing

@@ -81,7 +81,8 @@ class FixtureServer {
   // Routes match the method (or kAnyMethod) and the path as sent, still
   // escaped and without the query. An exact route wins over a prefix route,
   // a longer prefix over a shorter one, a route of the method over one of
-  // kAnyMethod. Routing the same method and path again replaces the route.
+  // kAnyMethod. A HEAD is answered by the GET route, its headers without
+  // the body. Routing the same method and path again replaces the route.
   // Unrouted requests get 404 with a small JSON body.
   void route(const std::string& method, const std::string& path, Reply reply);
   // Serves `replies` in turn, the last one to every later request.
@@ -122,16 +123,22 @@ class FixtureServer {
   using Observer = std::function<void(const RecordedRequest&)>;
   void observe(Observer observer);
 
-  // Every request received, in arrival order, as RecordedRequest::kept()
-  // keeps it.
+  // What the records hold in all (RecordedRequest::footprint()): once past
+  // it, the oldest records are dropped. Enough for every request of a test
+  // or a road; a long run keeps its latest.
+  static constexpr std::size_t kKeptRecordsBytes = 16u << 20;
+
+  // The requests received, in arrival order, as RecordedRequest::kept()
+  // keeps them, the oldest dropped once they hold kKeptRecordsBytes.
   std::vector<RecordedRequest> requests() const;
   // Those whose path is `path`, in arrival order.
   std::vector<RecordedRequest> requestsTo(std::string_view path) const;
   // The latest request; nullopt when none arrived.
   std::optional<RecordedRequest> lastRequest() const;
-  // Waits until at least `count` requests are recorded or `timeoutSeconds`
-  // pass; returns whether they are. A request counts as soon as its body is
-  // read, before any delay or fault plays.
+  // Waits until at least `count` requests are recorded (since the start or
+  // clearRecords(), dropped ones included) or `timeoutSeconds` pass;
+  // returns whether they are. A request counts as soon as its body is read,
+  // before any delay or fault plays.
   bool waitForRequestCount(std::size_t count, double timeoutSeconds) const;
   void clearRecords();
 

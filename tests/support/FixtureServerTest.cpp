@@ -101,7 +101,11 @@ Exchange perform(const std::string& url, const Call& call = Call()) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, call.timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, call.method.c_str());
+  if (call.method == "HEAD") {
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  } else {
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, call.method.c_str());
+  }
   if (call.body) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, call.body->data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(call.body->size()));
@@ -122,6 +126,14 @@ Exchange perform(const std::string& url, const Call& call = Call()) {
   curl_mime_free(mime);
   curl_slist_free_all(headers);
   return exchange;
+}
+
+// A POST of `body` as an URL-encoded form.
+Exchange postForm(const std::string& url, const std::string& body) {
+  return perform(url, Call()
+                          .withMethod("POST")
+                          .withHeaders({"Content-Type: application/x-www-form-urlencoded"})
+                          .withBody(body));
 }
 
 std::string writeSandboxFile(const std::string& name, const std::string& contents) {
@@ -395,12 +407,7 @@ TEST(FixtureServer, KeepsTheShortFieldsOfALargeFormAndAWholeBodyAtTheLimit) {
   const std::string large = "a=1&picture=" + std::string(RecordedRequest::kKeptBodyBytes, 'p') + "&b=2";
   const std::string atLimit = "c=" + std::string(RecordedRequest::kKeptBodyBytes - 2, 'q');
   for (const auto& body : {large, atLimit}) {
-    ASSERT_EQ(perform(server.url("/form"), Call()
-                                               .withMethod("POST")
-                                               .withHeaders({"Content-Type: application/x-www-form-urlencoded"})
-                                               .withBody(body))
-                  .status,
-              200);
+    ASSERT_EQ(postForm(server.url("/form"), body).status, 200);
   }
   const auto records = server.requests();
   ASSERT_EQ(records.size(), 2u);
@@ -408,6 +415,97 @@ TEST(FixtureServer, KeepsTheShortFieldsOfALargeFormAndAWholeBodyAtTheLimit) {
   EXPECT_EQ(records[0].bodySize, large.size());
   EXPECT_TRUE(records[1].bodyKept);
   EXPECT_EQ(records[1].body, atLimit);
+}
+
+// A form of more fields than a request is taken apart into, or with a
+// name longer than one may be, is taken apart up to those bounds in one
+// pass; its record holds no more than a record may, its first fields kept.
+TEST(FixtureServer, TakesAFormApartWithinItsBoundsAndKeepsASmallRecordOfIt) {
+  FixtureServer server;
+  std::size_t handledFields = 0;
+  std::size_t handledLeftOut = 0;
+  std::optional<std::string> afterTheLongName;
+  server.route("POST", "/form", [&](const RecordedRequest& request) {
+    handledFields = request.formFields.size();
+    handledLeftOut = request.leftOut;
+    afterTheLongName = request.formField("after");
+    return Reply::text("ok");
+  });
+  ASSERT_TRUE(server.start());
+  const std::string longName(RecordedRequest::kKeptFieldBytes + 1, 'n');
+  std::string body = "a=1&" + longName + "=2&after=3";
+  for (std::size_t i = 0; i < RecordedRequest::kMostFields; ++i) body += "&=";
+  ASSERT_LE(body.size(), RecordedRequest::kKeptBodyBytes);
+  ASSERT_EQ(postForm(server.url("/form"), body).status, 200);
+  EXPECT_EQ(handledFields, RecordedRequest::kMostFields);
+  // The long name, and the empty fields past the bound.
+  EXPECT_EQ(handledLeftOut, 1u + 2u);
+  EXPECT_EQ(afterTheLongName, "3");
+  const auto record = server.lastRequest();
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->bodyKept);
+  EXPECT_LE(record->footprint(), RecordedRequest::kKeptRecordBytes);
+  EXPECT_LT(record->formFields.size(), RecordedRequest::kMostFields);
+  EXPECT_EQ(record->leftOut, handledLeftOut + RecordedRequest::kMostFields - record->formFields.size());
+  EXPECT_EQ(record->formField("a"), "1");
+  EXPECT_EQ(record->formField("after"), "3");
+}
+
+// The records hold the latest requests within their bound: a long run
+// drops its oldest, while the count of requests received goes on.
+TEST(FixtureServer, KeepsItsLatestRecordsWithinTheirBound) {
+  FixtureServer server;
+  server.route("POST", "/form", Reply::text("ok"));
+  ASSERT_TRUE(server.start());
+  const int posts = 200;
+  for (int i = 0; i < posts; ++i) {
+    const std::string body = "n=" + std::to_string(i) + "&content=" + std::string(60000, 'c');
+    ASSERT_EQ(postForm(server.url("/form"), body).status, 200);
+  }
+  EXPECT_TRUE(server.waitForRequestCount(posts, 0));
+  const auto records = server.requests();
+  ASSERT_FALSE(records.empty());
+  EXPECT_LT(records.size(), static_cast<std::size_t>(posts));
+  std::size_t held = 0;
+  for (const auto& record : records) held += record.footprint();
+  EXPECT_LE(held, FixtureServer::kKeptRecordsBytes);
+  EXPECT_GT(held, FixtureServer::kKeptRecordsBytes / 2);
+  EXPECT_EQ(records.back().formField("n"), std::to_string(posts - 1));
+  EXPECT_EQ(records.front().formField("n"), std::to_string(posts - static_cast<int>(records.size())));
+  server.clearRecords();
+  EXPECT_FALSE(server.waitForRequestCount(1, 0));
+}
+
+// A HEAD is the GET of its path, its headers without the body.
+TEST(FixtureServer, AnswersAHeadAsTheGetWithoutTheBody) {
+  FixtureServer server;
+  server.route("GET", "/voice.mp3", Reply::text("twelve bytes", "audio/mpeg"));
+  server.routePrefix("GET", "/files/", Reply::text("a file", "image/png"));
+  server.route("POST", "/posted", Reply::text("posted"));
+  ASSERT_TRUE(server.start());
+  struct Row {
+    const char* path;
+    long status;
+    const char* type;
+    const char* length;
+  } rows[] = {
+      {"/voice.mp3", 200, "audio/mpeg", "12"},
+      {"/files/a.png", 200, "image/png", "6"},
+      {"/posted", 404, "application/json", nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path);
+    const auto head = perform(server.url(row.path), Call().withMethod("HEAD"));
+    EXPECT_EQ(head.code, CURLE_OK);
+    EXPECT_EQ(head.status, row.status);
+    EXPECT_EQ(head.body, "");
+    ASSERT_EQ(head.headerValues("Content-Type").size(), 1u);
+    EXPECT_EQ(head.headerValues("Content-Type")[0].rfind(row.type, 0), 0u) << head.headerValues("Content-Type")[0];
+    if (row.length) {
+      EXPECT_EQ(head.headerValues("Content-Length"), std::vector<std::string>{row.length});
+    }
+  }
+  EXPECT_EQ(server.lastRequest()->method, "HEAD");
 }
 
 TEST(FixtureServer, RecordsEncodedRequestBodyUndecoded) {

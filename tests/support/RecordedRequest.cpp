@@ -53,7 +53,10 @@ std::string formDecode(std::string_view text) {
   return out;
 }
 
-Pairs parseFormPairs(std::string_view text) {
+// A query or form body's pairs, at most kMostFields of them, none with a
+// name longer than kKeptFieldBytes; the others are counted in `leftOut`.
+Pairs parseFormPairs(std::string_view text, std::size_t& leftOut) {
+  constexpr std::size_t kLongestName = RecordedRequest::kKeptFieldBytes;
   Pairs pairs;
   while (!text.empty()) {
     std::size_t end = text.find('&');
@@ -61,11 +64,19 @@ Pairs parseFormPairs(std::string_view text) {
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (item.empty()) continue;
     std::size_t eq = item.find('=');
-    if (eq == std::string_view::npos) {
-      pairs.emplace_back(formDecode(item), std::string());
-    } else {
-      pairs.emplace_back(formDecode(item.substr(0, eq)), formDecode(item.substr(eq + 1)));
+    const std::string_view name = item.substr(0, eq);
+    // An escape is three bytes for one.
+    if (pairs.size() >= RecordedRequest::kMostFields || name.size() > 3 * kLongestName) {
+      ++leftOut;
+      continue;
     }
+    std::string decodedName = formDecode(name);
+    if (decodedName.size() > kLongestName) {
+      ++leftOut;
+      continue;
+    }
+    pairs.emplace_back(std::move(decodedName),
+                       eq == std::string_view::npos ? std::string() : formDecode(item.substr(eq + 1)));
   }
   return pairs;
 }
@@ -155,7 +166,8 @@ void parsePartHeaders(std::string_view block, RecordedRequest::Part& part) {
   }
 }
 
-std::vector<RecordedRequest::Part> parseMultipart(std::string_view body, std::string_view boundary) {
+std::vector<RecordedRequest::Part> parseMultipart(std::string_view body, std::string_view boundary,
+                                                  std::size_t& leftOut) {
   std::vector<RecordedRequest::Part> parts;
   const std::string delimiter = "--" + std::string(boundary);
   const std::string nextDelimiter = "\r\n" + delimiter;
@@ -168,23 +180,41 @@ std::vector<RecordedRequest::Part> parseMultipart(std::string_view body, std::st
     pos += 2;
     RecordedRequest::Part part;
     std::size_t dataStart;
+    // Headers no longer than a name may be: a part's are a line or two.
+    bool taken = parts.size() < RecordedRequest::kMostFields;
     if (body.compare(pos, 2, "\r\n") == 0) {
       dataStart = pos + 2;  // a part without headers
     } else {
       std::size_t headersEnd = body.find("\r\n\r\n", pos);
       if (headersEnd == std::string_view::npos) break;
-      parsePartHeaders(body.substr(pos, headersEnd - pos), part);
+      taken = taken && headersEnd - pos <= RecordedRequest::kKeptFieldBytes;
+      if (taken) parsePartHeaders(body.substr(pos, headersEnd - pos), part);
       dataStart = headersEnd + 4;
     }
     std::size_t dataEnd = body.find(nextDelimiter, dataStart);
     if (dataEnd == std::string_view::npos) break;
+    pos = dataEnd + nextDelimiter.size();
+    if (!taken) {
+      ++leftOut;
+      continue;
+    }
     part.data = body.substr(dataStart, dataEnd - dataStart);
     part.size = part.data.size();
     part.digest = Digest::sha256Hex(std::string_view(part.data));
     parts.push_back(std::move(part));
-    pos = dataEnd + nextDelimiter.size();
   }
   return parts;
+}
+
+std::size_t pairsFootprint(const Pairs& pairs) {
+  std::size_t bytes = 0;
+  for (const auto& [name, value] : pairs) bytes += sizeof(Pairs::value_type) + name.size() + value.size();
+  return bytes;
+}
+
+std::size_t partFootprint(const RecordedRequest::Part& part) {
+  return sizeof(RecordedRequest::Part) + part.name.size() + part.filename.size() + part.contentType.size() +
+         part.data.size() + part.digest.size();
 }
 
 }  // namespace
@@ -218,7 +248,7 @@ RecordedRequest RecordedRequest::parse(std::string method, std::string target, P
   std::size_t question = request.target.find('?');
   request.path = request.target.substr(0, question);
   if (question != std::string::npos) request.query = request.target.substr(question + 1);
-  request.queryParams = parseFormPairs(request.query);
+  request.queryParams = parseFormPairs(request.query, request.leftOut);
   request.headers = std::move(headers);
   request.body = std::move(body);
   request.bodySize = request.body.size();
@@ -230,39 +260,66 @@ RecordedRequest RecordedRequest::parse(std::string method, std::string target, P
 
   const std::string contentType = request.header("Content-Type").value_or("");
   if (startsWithIgnoringCase(contentType, "application/x-www-form-urlencoded")) {
-    request.formFields = parseFormPairs(request.body);
+    request.formFields = parseFormPairs(request.body, request.leftOut);
   } else if (startsWithIgnoringCase(contentType, "multipart/form-data")) {
     std::size_t semicolon = contentType.find(';');
     if (semicolon != std::string::npos) {
       Pairs parameters = parseParameters(std::string_view(contentType).substr(semicolon + 1), ';');
-      request.parts = parseMultipart(request.body, parameter(parameters, "boundary").value_or(""));
+      request.parts = parseMultipart(request.body, parameter(parameters, "boundary").value_or(""), request.leftOut);
     }
   }
   return request;
 }
 
 RecordedRequest RecordedRequest::kept() const {
-  if (body.size() <= kKeptBodyBytes) return *this;
   RecordedRequest record;
   record.method = method;
   record.target = target;
   record.path = path;
   record.query = query;
-  record.queryParams = queryParams;
-  record.headers = headers;
-  record.cookies = cookies;
-  record.bodyKept = false;
+  record.bodyKept = body.size() <= kKeptBodyBytes;
+  if (record.bodyKept) record.body = body;
   record.bodySize = bodySize;
   record.bodyDigest = bodyDigest;
-  for (const auto& [name, value] : formFields) {
-    record.formFields.emplace_back(name, value.size() <= kKeptFieldBytes ? value : std::string());
-  }
+  record.leftOut = leftOut;
+  std::size_t used = record.footprint();
+  // Whether what costs `bytes` still fits; counts it in or leaves it out.
+  const auto fits = [&](std::size_t bytes) {
+    if (bytes > kKeptRecordBytes - std::min(used, kKeptRecordBytes)) {
+      ++record.leftOut;
+      return false;
+    }
+    used += bytes;
+    return true;
+  };
+  const auto keepPairs = [&](const Pairs& from, Pairs& to, bool whole) {
+    for (const auto& [name, value] : from) {
+      const bool valueKept = whole || value.size() <= kKeptFieldBytes;
+      if (fits(sizeof(Pairs::value_type) + name.size() + (valueKept ? value.size() : 0))) {
+        to.emplace_back(name, valueKept ? value : std::string());
+      }
+    }
+    to.shrink_to_fit();
+  };
+  keepPairs(headers, record.headers, true);
+  keepPairs(cookies, record.cookies, true);
+  keepPairs(queryParams, record.queryParams, true);
+  keepPairs(formFields, record.formFields, record.bodyKept);
   for (const auto& part : parts) {
     Part keptPart{part.name, part.filename, part.contentType, {}, part.size, part.digest};
-    if (part.data.size() <= kKeptFieldBytes) keptPart.data = part.data;
-    record.parts.push_back(std::move(keptPart));
+    if (record.bodyKept || part.data.size() <= kKeptFieldBytes) keptPart.data = part.data;
+    if (fits(partFootprint(keptPart))) record.parts.push_back(std::move(keptPart));
   }
+  record.parts.shrink_to_fit();
   return record;
+}
+
+std::size_t RecordedRequest::footprint() const {
+  std::size_t bytes = sizeof(RecordedRequest) + method.size() + target.size() + path.size() + query.size() +
+                      body.size() + bodyDigest.size();
+  for (const auto* pairs : {&queryParams, &headers, &cookies, &formFields}) bytes += pairsFootprint(*pairs);
+  for (const auto& part : parts) bytes += partFootprint(part);
+  return bytes;
 }
 
 }  // namespace kelvo::testing

@@ -1,8 +1,9 @@
 // One request as the loopback fixture server received it, with its query,
 // cookies, URL-form fields and multipart parts already taken apart. A plain
 // value: the server records a copy of each and hands out copies, so tests
-// read them on any thread. What the server keeps of a large body is
-// bounded (see kept()): a long run of uploads holds no bodies.
+// read them on any thread. What is taken apart and what a record keeps are
+// bounded (see parse() and kept()): a long run of uploads, or a body of a
+// million empty fields, holds no more than a few requests' worth.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +30,13 @@ struct RecordedRequest {
   // A body this long or shorter is kept whole in a record.
   static constexpr std::size_t kKeptBodyBytes = 64 * 1024;
   // Of a longer body, each part and form value this long or shorter is kept.
+  // No field or part name is longer.
   static constexpr std::size_t kKeptFieldBytes = 4 * 1024;
+  // The most query parameters, form fields and parts a request is taken
+  // apart into, each of them.
+  static constexpr std::size_t kMostFields = 10000;
+  // The most a record holds in all, counted as footprint() counts it.
+  static constexpr std::size_t kKeptRecordBytes = 256 * 1024;
 
   std::string method;
   // The request target as on the request line: path and query, still escaped.
@@ -59,6 +66,11 @@ struct RecordedRequest {
   // For a multipart/form-data body: its parts in order. Parsing stops at the
   // first malformed delimiter; `body` keeps everything.
   std::vector<Part> parts;
+  // What the lists above leave out of the request: parameters, fields and
+  // parts past kMostFields or with a name longer than kKeptFieldBytes (a
+  // part whose headers are longer than that), and in a record what did not
+  // fit in kKeptRecordBytes (headers and cookies too). `body` has them all.
+  std::size_t leftOut = 0;
 
   // The first value under `name`, which is matched case-insensitively for
   // headers and exactly for the rest; nullopt when absent.
@@ -70,14 +82,20 @@ struct RecordedRequest {
   // this record lives.
   const Part* part(std::string_view name) const;
 
-  // A record of a request, parsing target, cookies and body as above.
+  // A record of a request, parsing target, cookies and body as above, in
+  // one pass over each.
   static RecordedRequest parse(std::string method, std::string target, Pairs headers, std::string body);
 
-  // What a server keeps of this request for the rest of its run: all of it
-  // when the body is at most kKeptBodyBytes; else everything but the body
-  // and the parts' bytes and form values longer than kKeptFieldBytes, which
-  // are left empty (sizes and digests stay).
+  // What a server keeps of this request for the rest of its run: the body
+  // when it is at most kKeptBodyBytes, else none of it and none of the
+  // parts' bytes and form values longer than kKeptFieldBytes, which are
+  // left empty (sizes and digests stay); then the headers, cookies, query
+  // parameters, form fields and parts in that order while the record stays
+  // within kKeptRecordBytes.
   RecordedRequest kept() const;
+  // The bytes this value holds: its texts and, for each entry of its
+  // lists, the entry itself.
+  std::size_t footprint() const;
 };
 
 }  // namespace kelvo::testing

@@ -8,6 +8,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/TextReplacement.h"
+#include "platform/uikit/KeyboardScrollInsets.h"
 #include "platform/uikit/NSValue.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIImage.h"
@@ -54,9 +55,10 @@ void SRWithMicViewController::registerNib() {
 }
 
 NibObjects SRWithMicViewController::buildInterface(const std::shared_ptr<KVCObject>& ownerObject) {
-  const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
-  auto view = UIView::create(CGRectMake(0, 0, width, kEntryHeight));
-  auto mic = UIButton::create(CGRectMake(width / 2 - 22, 0, 44, 44));
+  // The entry is its button alone: beside it the host's list under it
+  // stays within a finger's reach.
+  auto view = UIView::create(CGRectMake(0, 0, kEntryHeight, kEntryHeight));
+  auto mic = UIButton::create(CGRectMake(0, 0, kEntryHeight, kEntryHeight));
   mic->setImage(UIImage::imageNamed("image_search_input_mic"), UIControlStateNormal);
   mic->setAccessibilityLabel("语音输入");
   view->addSubview(mic);
@@ -95,6 +97,8 @@ void SRWithMicViewController::viewDidLoad() {
   auto host = host_.lock();
   if (!host) return;
   host->view()->addSubview(view());
+  // It stands on the keyboard's top while it shows, over the host's list.
+  KeyboardScrollInsets::addRider(view());
   panel_ = SpeechRecognizerViewController::initWithParentViewController(host);
   auto self = sharedFromThisAs<SRWithMicViewController>();
   panel_->setSpeechRecognizerDelegate(std::weak_ptr<SpeechRecognizerDelegate>(self));

@@ -48,7 +48,7 @@ void CommunityBannerCell::registerNib() {
   UINib::registerBuilder(kName, buildBannerRow);
   nameScreenActions("CommunityBannerCell",
                     screenAction("onClickContentButton:", &CommunityBannerCell::onClickContentButton),
-                    screenAction("onClickCloseBanner:", &CommunityBannerCell::onClickCloseBanner));
+                    screenAction("__onClickCloseBanner:", &CommunityBannerCell::onClickCloseBanner));
 }
 
 CommunityBannerCell::~CommunityBannerCell() = default;

@@ -61,7 +61,7 @@ void CommunityJumpFloorInputView::registerNib() {
   nameScreenActions("CommunityJumpFloorInputView",
                     screenAction("onClickJumpFloor:", &CommunityJumpFloorInputView::onClickJumpFloor),
                     screenAction("onClickClose:", &CommunityJumpFloorInputView::onClickClose),
-                    screenAction("viewBackgroundOnTouched:", &CommunityJumpFloorInputView::viewBackgroundOnTouched));
+                    screenAction("__viewBackgroundOnTouched:", &CommunityJumpFloorInputView::viewBackgroundOnTouched));
 }
 
 CommunityJumpFloorInputView::~CommunityJumpFloorInputView() {

@@ -297,20 +297,30 @@ void PracticeViewController::practiceQuestionViewDidResize(PracticeQuestionView&
 
 void PracticeViewController::practiceQuestionViewDidAnswerCorrect(PracticeQuestionView&) {
   if (type_ > 2) viewSelectGrade->button->setEnabled(false);
-  if (!user_) return;
-  const std::int64_t claimed = pracNumManager_->getExpTimes(user_->userId);
-  if (claimed >= 0 && claimed < kAwardsADay) {
-    // Counted now, not when the reply comes: the next level's right answer
-    // may come first, and it reads this count.
-    pracNumManager_->updateExpTimes(user_->userId);
-    pendingAwards_.push_back(user_->userId);
-    auto service = PracticeService::getInstance();
-    service->setAddScoreDelegate(self());
-    service->startAddScore();
+  if (user_) {
+    const std::int64_t claimed = pracNumManager_->getExpTimes(user_->userId);
+    if (claimed >= 0 && claimed < kAwardsADay) {
+      // Counted now, not when the reply comes: the next level's right answer
+      // may come first, and it reads this count.
+      pracNumManager_->updateExpTimes(user_->userId);
+      pendingAwards_.push_back(user_->userId);
+      auto service = PracticeService::getInstance();
+      service->setAddScoreDelegate(self());
+      service->startAddScore();
+    }
+    // Fewer awards before this one than earlier levels today: one of them
+    // was not answered right.
+    if (claimed + awardsRefused_ < type_ - 1) allCorrect_ = false;
   }
-  // Fewer awards before this one than earlier levels today: one of them was
-  // not answered right.
-  if (claimed + awardsRefused_ < type_ - 1) allCorrect_ = false;
+  saveAnsweredLevel();
+}
+
+void PracticeViewController::saveAnsweredLevel() {
+  // On disk at once, with the award it brought: a process ended before
+  // 下一题 comes back past this level with the award counted, and neither
+  // asks it again nor awards it twice.
+  pracNumManager_->saveType(type_ + 1, user_ ? user_->userId : std::string());
+  pracNumManager_->saveToFile();
 }
 
 void PracticeViewController::didAddScoreSuccess() {
@@ -332,6 +342,7 @@ void PracticeViewController::didAddScoreFail(const PracticeServiceResult&) {
 void PracticeViewController::practiceQuestionViewDidAnswerWrong(PracticeQuestionView&) {
   if (type_ > 2) viewSelectGrade->button->setEnabled(false);
   allCorrect_ = false;
+  saveAnsweredLevel();
 }
 
 void PracticeViewController::practiceQuestionViewNeedToNext(PracticeQuestionView&) {

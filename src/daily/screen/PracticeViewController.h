@@ -114,6 +114,8 @@ class PracticeViewController : public BaseViewController,
 
  private:
   std::shared_ptr<PracticeViewController> self();
+  // Stores the level after this one as today's and writes the record.
+  void saveAnsweredLevel();
 
   std::int64_t type_ = 1;
   std::int64_t grade_ = 0;

@@ -5,6 +5,7 @@
 
 #include "discussion/BubblePlayer.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UISlider.h"
 
@@ -18,10 +19,18 @@ std::shared_ptr<UIImage> lookPicture(const char* format, std::int64_t playerId) 
   return UIImage::imageNamed(name);
 }
 
+// The look's picture is the whole button (its disc and its play or pause
+// sign): the plain player's word and green disc give way to it, the word
+// staying what a screen reader says. A look without its picture keeps the
+// plain button.
 void skinButton(UIButton& button, const char* format, std::int64_t playerId) {
   auto picture = lookPicture(format, playerId);
   button.setBackgroundImage(picture, UIControlStateNormal);
   button.setBackgroundImage(picture, UIControlStateHighlighted);
+  if (!picture) return;
+  button.setAccessibilityLabel(button.titleForState(UIControlStateNormal));
+  button.setTitle(std::nullopt, UIControlStateNormal);
+  button.setBackgroundColor(UIColor::clearColor());
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ NibObjects buildView(const std::shared_ptr<KVCObject>& ownerObject) {
   if (auto owner = std::dynamic_pointer_cast<LogFoldViewController>(ownerObject)) {
     owner->setView(view);
     unfold->addTarget(owner, &LogFoldViewController::clickedButtonUnfold, UIControlEventTouchUpInside);
-    tripleTap->addTarget(owner, &LogFoldViewController::tripleTapIcon);
+    log_panel::addHookedAction(*tripleTap, owner, LogFoldViewController::kNibName, "tripleTapIcon:",
+                               &LogFoldViewController::tripleTapIcon);
   }
   return {view};
 }
@@ -30,6 +31,9 @@ NibObjects buildView(const std::shared_ptr<KVCObject>& ownerObject) {
 
 void LogFoldViewController::registerNib() {
   if (!UINib::isRegistered(kNibName)) UINib::registerBuilder(kNibName, buildView);
+  // The icon's action, hookable by name (the interface file is named after
+  // the class).
+  MethodHooks::declare(kNibName, {"tripleTapIcon:"});
 }
 
 LogFoldViewController::LogFoldViewController() : UIViewController(kNibName) { registerNib(); }

@@ -18,8 +18,8 @@ class LogFoldViewController : public UIViewController {
  public:
   static constexpr const char* kNibName = "LogFoldViewController";
 
-  // Registers the interface file; calling it again changes nothing. The
-  // constructor calls it.
+  // Registers the interface file and declares the icon's action to the hook
+  // registry; calling it again changes nothing. The constructor calls it.
   static void registerNib();
 
   LogFoldViewController();

@@ -67,8 +67,10 @@ NibObjects buildView(const std::shared_ptr<KVCObject>& ownerObject) {
     lock->addTarget(owner, &LogUnfoldViewController::clickedButtonLock, UIControlEventTouchUpInside);
     fold->addTarget(owner, &LogUnfoldViewController::clickedButtonFold, UIControlEventTouchUpInside);
     clear->addTarget(owner, &LogUnfoldViewController::clickedButtonClear, UIControlEventTouchUpInside);
-    tripleTap->addTarget(owner, &LogUnfoldViewController::tripleTapIcon);
-    backgroundTap->addTarget(owner, &LogUnfoldViewController::tapBackground);
+    log_panel::addHookedAction(*tripleTap, owner, LogUnfoldViewController::kNibName, "tripleTapIcon:",
+                               &LogUnfoldViewController::tripleTapIcon);
+    log_panel::addHookedAction(*backgroundTap, owner, LogUnfoldViewController::kNibName, "tapBackground:",
+                               &LogUnfoldViewController::tapBackground);
     backgroundTap->setDelegate(owner);
   }
   return {view};
@@ -87,6 +89,11 @@ bool isUnfolded(const std::shared_ptr<LogViewItem>& item) {
 
 void LogUnfoldViewController::registerNibs() {
   if (!UINib::isRegistered(kNibName)) UINib::registerBuilder(kNibName, buildView);
+  // The gesture actions, hookable by name from the start (the interface
+  // file is named after the class).
+  MethodHooks::declare(kNibName, {"tripleTapIcon:", "tapBackground:"});
+  // The folded handle's too, though it is made only at the first folding.
+  LogFoldViewController::registerNib();
   LogFoldViewCell::registerNib();
   LogUnfoldViewCell::registerNib();
 }

@@ -28,8 +28,10 @@ class LogUnfoldViewController : public UIViewController,
  public:
   static constexpr const char* kNibName = "LogUnfoldViewController";
 
-  // Registers the interface files of this view and of its two cells;
-  // calling it again changes nothing. The constructor calls it.
+  // Registers the interface files of this view, of its two cells and of the
+  // folded handle, and declares the gesture actions of both views to the
+  // hook registry; calling it again changes nothing. The constructor calls
+  // it.
   static void registerNibs();
 
   LogUnfoldViewController();

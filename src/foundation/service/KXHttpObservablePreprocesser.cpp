@@ -70,20 +70,38 @@ bool KXHttpObservablePreprocesser::isHttpRequestObservableForSuccessCached(
 }
 
 void KXHttpObservablePreprocesser::handleHttpJsonObservable(HttpJsonObservable& observable) {
-  static const Bytes kNoBytes;
-  const Bytes& data = observable.source ? observable.source->receiveData : kNoBytes;
   auto result = std::make_shared<ServiceResultObject>();
-  observable.json = unpackageJsonResponse(data, *result, std::exchange(observable.parsedAside, std::nullopt));
-  // A body answered from the response cache was a success when it was
-  // stored, even when the transfer before it failed with an error status.
-  if (observable.source && observable.source->requestState != HttpRequestSource::kCached &&
-      !isHttpStatusSuccess(observable.source->httpResponse.statusCode, *result)) {
-    observable.json = Value();
-  }
+  observable.json =
+      readReply(observable.source.get(), *result, std::exchange(observable.parsedAside, std::nullopt));
   observable.result = result;
   updateCookieIfNeed(observable);
   toastIfNecessary(*result);
   showVersionLowIfNeed(*result);
+}
+
+Value KXHttpObservablePreprocesser::readReply(const HttpRequestSource* source, ServiceResultObject& result,
+                                              std::optional<Value> parsed) {
+  static const Bytes kNoBytes;
+  Value json = unpackageJsonResponse(source ? source->receiveData : kNoBytes, result, std::move(parsed));
+  // A body answered from the response cache was a success when it was
+  // stored, even when the transfer before it failed with an error status.
+  if (source && source->requestState != HttpRequestSource::kCached &&
+      !isHttpStatusSuccess(source->httpResponse.statusCode, result)) {
+    return Value();
+  }
+  return json;
+}
+
+std::shared_ptr<ServiceResultObject> KXHttpObservablePreprocesser::failureOfRequest(const HttpRequestSource* source) {
+  auto result = std::make_shared<ServiceResultObject>();
+  readReply(source, *result, std::nullopt);
+  // A body that reads as a success came with a transfer that was refused
+  // anyway (its content type): the reply cannot be used.
+  if (result->success()) result->code = ServiceResultObject::kMalformedReply;
+  if (!result->success() && (!result->detail || result->detail->empty())) {
+    result->detail = ServiceResultObject::kMalformedReplyDetail;
+  }
+  return result;
 }
 
 std::function<void()> KXHttpObservablePreprocesser::workOffMainThread(
@@ -96,7 +114,7 @@ std::function<void()> KXHttpObservablePreprocesser::workOffMainThread(
 }
 
 Value KXHttpObservablePreprocesser::unpackageJsonResponse(const Bytes& data, ServiceResultObject& result,
-                                                          std::optional<Value> parsed) const {
+                                                          std::optional<Value> parsed) {
   if (!isInternetAccessSuccess(data, result)) return Value();
   Value json = parsed ? std::move(*parsed) : parsedBody(data);
   if (!isJsonObject(json, result)) return Value();
@@ -108,7 +126,7 @@ Value KXHttpObservablePreprocesser::unpackageJsonResponse(const Bytes& data, Ser
   return json;
 }
 
-bool KXHttpObservablePreprocesser::isInternetAccessSuccess(const Bytes& data, ServiceResultObject& result) const {
+bool KXHttpObservablePreprocesser::isInternetAccessSuccess(const Bytes& data, ServiceResultObject& result) {
   if (!data.empty()) return true;
   // Without a reachability adapter the manager never reports a connection,
   // so an empty reply reads as "no network" even when the network is up.
@@ -118,7 +136,7 @@ bool KXHttpObservablePreprocesser::isInternetAccessSuccess(const Bytes& data, Se
   return false;
 }
 
-bool KXHttpObservablePreprocesser::isHttpStatusSuccess(int statusCode, ServiceResultObject& result) const {
+bool KXHttpObservablePreprocesser::isHttpStatusSuccess(int statusCode, ServiceResultObject& result) {
   if (HttpStatusRule::isJudgedByBody(statusCode)) return true;
   // A failure the body states already (a server code, a malformed reply)
   // keeps its own code and text; only a body that would read as success is
@@ -132,19 +150,19 @@ bool KXHttpObservablePreprocesser::isHttpStatusSuccess(int statusCode, ServiceRe
   return false;
 }
 
-bool KXHttpObservablePreprocesser::isJsonObject(const Value& json, ServiceResultObject& result) const {
+bool KXHttpObservablePreprocesser::isJsonObject(const Value& json, ServiceResultObject& result) {
   if (json.is_object()) return true;
   result.code = ServiceResultObject::kMalformedReply;
   result.detail = ServiceResultObject::kMalformedReplyDetail;
   return false;
 }
 
-const Value* KXHttpObservablePreprocesser::getJsonResultObject(const Value& json) const {
+const Value* KXHttpObservablePreprocesser::getJsonResultObject(const Value& json) {
   if (const Value* nested = objectAt(json, "result.resultCode")) return nested;
   return objectAt(json, "resultCode");
 }
 
-bool KXHttpObservablePreprocesser::setServiceResultObject(const Value& resultCode, ServiceResultObject& result) const {
+bool KXHttpObservablePreprocesser::setServiceResultObject(const Value& resultCode, ServiceResultObject& result) {
   result.detail = textAt(resultCode, "detail");
   const auto code = resultCode.find("code");
   if (code == resultCode.end()) {
@@ -162,7 +180,7 @@ bool KXHttpObservablePreprocesser::setServiceResultObject(const Value& resultCod
   return true;
 }
 
-void KXHttpObservablePreprocesser::setToastValue(const Value& json, ServiceResultObject& result) const {
+void KXHttpObservablePreprocesser::setToastValue(const Value& json, ServiceResultObject& result) {
   result.toast = textAt(json, "result.toast");
 }
 

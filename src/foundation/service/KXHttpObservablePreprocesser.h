@@ -19,6 +19,7 @@
 namespace kelvo {
 
 class HttpJsonObservable;
+class HttpRequestSource;
 class ServiceResultObject;
 
 class KXHttpObservablePreprocesser : public HttpObservablePreprocesser {
@@ -43,26 +44,38 @@ class KXHttpObservablePreprocesser : public HttpObservablePreprocesser {
   // option, a successful result.
   bool isHttpRequestObservableForSuccessCached(const std::shared_ptr<HttpRequestObservable>& observable) override;
 
+  // What a person is told of a request that did not bring its reply (the
+  // transfer failed, or its status or content type was refused; `source`
+  // may be null), read as every reply is read: the network text when
+  // nothing came back, the failure the body states, the unusable-reply
+  // text for a body that states none. Never a success, never without text;
+  // nothing is shown.
+  static std::shared_ptr<ServiceResultObject> failureOfRequest(const HttpRequestSource* source);
+
  private:
   void handleHttpJsonObservable(HttpJsonObservable& observable);
+  // The reply of `source` (null: no reply) read into `result`; the parse,
+  // null when it cannot be used. `parsed` is the body parsed already, if
+  // it was.
+  static Value readReply(const HttpRequestSource* source, ServiceResultObject& result, std::optional<Value> parsed);
   // The parsed reply (null when it cannot be used), filling `result`;
   // `parsed` is the body parsed already, if it was.
-  Value unpackageJsonResponse(const Bytes& data, ServiceResultObject& result, std::optional<Value> parsed) const;
+  static Value unpackageJsonResponse(const Bytes& data, ServiceResultObject& result, std::optional<Value> parsed);
   // False for no bytes, with the network code and text in `result`.
-  bool isInternetAccessSuccess(const Bytes& data, ServiceResultObject& result) const;
+  static bool isInternetAccessSuccess(const Bytes& data, ServiceResultObject& result);
   // False for a reply whose HTTP status is not 2xx. One whose body read as a
   // success gets the network code and text in `result`; a failure the body
   // stated keeps its code and detail.
-  bool isHttpStatusSuccess(int statusCode, ServiceResultObject& result) const;
+  static bool isHttpStatusSuccess(int statusCode, ServiceResultObject& result);
   // False for anything but a JSON object, with -2049 in `result`.
-  bool isJsonObject(const Value& json, ServiceResultObject& result) const;
+  static bool isJsonObject(const Value& json, ServiceResultObject& result);
   // The object at "result.resultCode", else the one at "resultCode"; null
   // when neither is an object.
-  const Value* getJsonResultObject(const Value& json) const;
+  static const Value* getJsonResultObject(const Value& json);
   // Code and detail from the result-code object; false for a code that is
   // there but is not a number, with -2049 in `result`.
-  bool setServiceResultObject(const Value& resultCode, ServiceResultObject& result) const;
-  void setToastValue(const Value& json, ServiceResultObject& result) const;
+  static bool setServiceResultObject(const Value& resultCode, ServiceResultObject& result);
+  static void setToastValue(const Value& json, ServiceResultObject& result);
   void updateCookieIfNeed(const HttpRequestObservable& observable) const;
   void toastIfNecessary(const ServiceResultObject& result) const;
   void showVersionLowIfNeed(const ServiceResultObject& result) const;

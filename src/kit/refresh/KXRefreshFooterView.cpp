@@ -31,7 +31,10 @@ CGFloat KXRefreshFooterView::validY() const {
   if (!sv) return 0;
   const CGFloat y = sv->contentSize().height - sv->frame().size.height + scrollViewInitInset_.top +
                     scrollViewInitInset_.bottom;
-  return std::max<CGFloat>(y, 0);
+  // The room a shown keyboard gives the list is part of its rest: scrolled
+  // to its end there, the footer is still under the keyboard, and a load
+  // is armed only by pulling it up above it.
+  return std::max<CGFloat>(y, 0) + sv->keyboardBottomInset();
 }
 
 bool KXRefreshFooterView::isHeldStill() { return isRefreshingBlock_ && isRefreshingBlock_(*this); }

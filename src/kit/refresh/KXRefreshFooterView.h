@@ -2,7 +2,8 @@
 // the content is shorter than the visible area, a shown keyboard counted),
 // holds the list open 40 points below while the next page loads and shows
 // "没有更多" once the all-loaded block says so, until the next endRefresh
-// finds more. Used through KXRefreshViewManager or alone by a screen, which
+// finds more. Under a shown keyboard its rest counts the room the keyboard
+// gives the list: a load arms only when it is pulled up above the keyboard. Used through KXRefreshViewManager or alone by a screen, which
 // then forwards the scroll events itself. Owned like its base; main thread.
 #pragma once
 

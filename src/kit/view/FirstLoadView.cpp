@@ -9,6 +9,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -32,6 +33,10 @@ std::shared_ptr<UILabel> makeFailureLabel(CGFloat width, CGFloat fontSize, int l
 }
 
 }  // namespace
+
+void FirstLoadView::registerActions() {
+  nameScreenActions("FirstLoadView", screenAction("tapToReload", &FirstLoadView::tapToReload));
+}
 
 std::shared_ptr<FirstLoadView> FirstLoadView::initWithLoadingText(const std::string& loadingText, CGRect frame) {
   auto view = create(frame);
@@ -77,10 +82,7 @@ void FirstLoadView::buildParts() {
   addSubview(labelTryAgain_);
 
   tap_ = UITapGestureRecognizer::create();
-  tap_->addTarget(static_cast<const void*>(this), [weak = std::weak_ptr<FirstLoadView>(
-                                                       sharedFromThisAs<FirstLoadView>())](UIGestureRecognizer&) {
-    if (auto self = weak.lock()) self->tapToReload();
-  });
+  addScreenAction(*tap_, sharedFromThisAs<FirstLoadView>(), &FirstLoadView::tapToReload);
   addGestureRecognizer(tap_);
 }
 

@@ -30,6 +30,9 @@ class FirstLoadView : public UIView {
   // built but hidden: nothing shows until startLoading. An empty loading
   // text stands for the default.
   static std::shared_ptr<FirstLoadView> initWithLoadingText(const std::string& loadingText, CGRect frame);
+  // Names the tap's action for the hooks; once at start-up.
+  static void registerActions();
+
   // The bare view without any part.
   static std::shared_ptr<FirstLoadView> create(CGRect frame = CGRectZero) { return make<FirstLoadView>(frame); }
 

@@ -33,7 +33,7 @@ bool contains(const std::shared_ptr<UIView>& control, const std::shared_ptr<UIVi
 void AudioProposeViewController::registerActions() {
   using A = AudioProposeViewController;
   nameScreenActions(kNibName, screenAction("recordAudioButtonOnClicked:", &A::recordAudioButtonOnClicked),
-                    screenAction("viewMaskOnTouched:", &A::viewMaskOnTouched));
+                    screenAction("__viewMaskOnTouched:", &A::viewMaskOnTouched));
 }
 
 AudioProposeViewController::AudioProposeViewController() : BaseProposeViewController(kNibName) {}

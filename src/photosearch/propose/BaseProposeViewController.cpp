@@ -14,6 +14,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/TextReplacement.h"
+#include "platform/uikit/KeyboardScrollInsets.h"
 #include "platform/uikit/NSStringDrawing.h"
 #include "platform/uikit/NSValue.h"
 #include "platform/uikit/UIButton.h"
@@ -61,7 +62,7 @@ void BaseProposeViewController::registerActions() {
   nameScreenActions("BaseProposeViewController", screenAction("cameraButtonOnClicked:", &B::cameraButtonOnClicked),
                     screenAction("proposeButtonOnClicked:", &B::proposeButtonOnClicked),
                     screenAction("audioButtonOnClicked:", &B::audioButtonOnClicked),
-                    screenAction("viewBackgroundOnTouched:", &B::viewBackgroundOnTouched));
+                    screenAction("__viewBackgroundOnTouched:", &B::viewBackgroundOnTouched));
 }
 
 double BaseProposeViewController::keyboardAnimationDuration(const Notification& n) {
@@ -106,6 +107,9 @@ void BaseProposeViewController::loadView() {
   proposeContainerView_->setBackgroundColor(UIColor::colorWithWhite(0.95, 1));
   proposeContainerView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   root->addSubview(proposeContainerView_);
+  // Lifted onto the keyboard while typing, the bar covers the list behind
+  // it as the keyboard does.
+  KeyboardScrollInsets::addRider(proposeContainerView_);
 
   CGFloat left = 5;
   if (nibName_ == kNibAudio) {

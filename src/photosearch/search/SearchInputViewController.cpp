@@ -162,6 +162,11 @@ NibObjects SearchInputViewController::buildInterface(const std::shared_ptr<KVCOb
   auto labelsTop = NSLayoutConstraint::constraintWithItem(labels, NSLayoutAttribute::Top, NSLayoutRelation::Equal,
                                                           input, NSLayoutAttribute::Bottom, 1, kLabelsHidden);
   view->addConstraint(labelsTop);
+  // The table ends at the screen's bottom wherever the strip puts its top:
+  // with the strip shown it is shorter, not pushed past the bottom (where
+  // its last rows could not be scrolled into sight).
+  view->addConstraint(NSLayoutConstraint::constraintWithItem(table, NSLayoutAttribute::Bottom, NSLayoutRelation::Equal,
+                                                             view, NSLayoutAttribute::Bottom, 1, 0));
   auto tableTop = NSLayoutConstraint::constraintWithItem(table, NSLayoutAttribute::Top, NSLayoutRelation::Equal,
                                                          labels, NSLayoutAttribute::Bottom, 1, 0);
   view->addConstraint(tableTop);

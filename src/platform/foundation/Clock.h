@@ -17,6 +17,15 @@ class Clock {
   // Seconds since 1970-01-01 00:00:00 UTC.
   virtual double date() const = 0;
   virtual bool isManual() const { return false; }
+  // A ceiling on now(), for simulated touches on a real clock: a gesture's
+  // own timing is the phone's, whatever the process does between its
+  // touches. While a ceiling is set, now() does not pass it; the time spent
+  // beyond it is dropped, not caught up, when it is raised or lifted, so
+  // the clock goes on from the ceiling. Returns false from a clock that
+  // takes no ceiling (the bare real clock, which follows the processor's
+  // time only, and a manual clock, which moves only when told anyway).
+  virtual bool setCeiling(double /*limit*/) { return false; }
+  virtual void liftCeiling() {}
 };
 
 class RealClock final : public Clock {

@@ -279,12 +279,6 @@ int onSeek(void* user, curl_off_t offset, int origin) {
   return CURL_SEEKFUNC_OK;
 }
 
-// libcurl allocates the receive buffer (this size and one byte) for every
-// transfer and frees it at the end. Under the allocator's 128 KiB mapping
-// threshold it comes from the heap, reused; above it every request, however
-// small its reply, would map and unmap fresh pages (and make the other
-// threads' page tables be flushed).
-constexpr long kReceiveBufferBytes = 120 * 1024;
 // Connections open at once to one server (host and port).
 constexpr long kMostConnectionsPerServer = 6;
 
@@ -334,7 +328,7 @@ void setUp(Job& job) {
   // Each turn of the network thread reads one buffer of the reply: a large
   // buffer keeps a large reply from costing a turn (and a report to the main
   // thread) per 16 KB.
-  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, NetworkThread::kReceiveBufferBytes);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);

@@ -83,6 +83,13 @@ using NetworkEventSink = std::function<void(std::vector<NetworkEvent>)>;
 
 class NetworkThread {
  public:
+  // Each transfer's receive buffer. libcurl allocates it (this size and one
+  // byte) for every transfer and frees it at the end. Under the allocator's
+  // 128 KiB mapping threshold it comes from the heap, reused; above it every
+  // request, however small its reply, would map and unmap fresh pages (and
+  // make the other threads' page tables be flushed).
+  static constexpr long kReceiveBufferBytes = 120 * 1024;
+
   static NetworkThread& shared();
   // The shared thread when something has made it, else null (asking does
   // not start one).

@@ -135,6 +135,7 @@ std::shared_ptr<const CGFont::ShapedRun> CGFont::shape(std::u32string_view text)
     pen += positions[g].x_advance;
   }
   hb_buffer_destroy(buffer);
+  if (text.size() > kMaxKeptRunLength) return run;
   runs_.emplace_front(std::u32string(text), run);
   runIndex_.emplace(runs_.front().first, runs_.begin());
   trimRuns();

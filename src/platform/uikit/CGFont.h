@@ -63,8 +63,13 @@ class CGFont {
   // Shaped once and kept: the same text gives the same run. The cache holds
   // the kMaxShapedRuns texts used last; a full cache lets go of the one
   // unused longest, so a long list keeps its rows' runs while it scrolls.
+  // A run longer than kMaxKeptRunLength characters (a whole paragraph of
+  // Latin text, changed at every key while it is typed) is shaped each time
+  // and never kept, so it neither fills memory nor pushes out the short
+  // runs that rows and lines use again.
   std::shared_ptr<const ShapedRun> shape(std::u32string_view text) const;
   static constexpr std::size_t kMaxShapedRuns = 32768;
+  static constexpr std::size_t kMaxKeptRunLength = 256;
   // A smaller bound, so a test can fill the cache; at least 1.
   void setMaxShapedRunsForTesting(std::size_t count) const;
 

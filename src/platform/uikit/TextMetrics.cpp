@@ -4,10 +4,15 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
 #include "platform/uikit/CGFont.h"
 #include "platform/uikit/CTRunDelegate.h"
@@ -23,7 +28,9 @@ constexpr CGFloat kFitSlack = 1e-9;
 
 struct Glyph {
   char32_t cp = 0;
-  std::string utf8;
+  // Its UTF-8 sequence in the laid-out text ("\r\n" is one break glyph).
+  std::size_t byte = 0;
+  std::size_t bytes = 0;
   CGFloat width = 0;
   CGFloat lineHeight = 0;
   CGFloat ascent = 0;
@@ -72,10 +79,11 @@ char32_t decodeOne(std::string_view s, std::size_t i, std::size_t& length) {
 
 bool isLineBreak(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
 
-Glyph makeGlyph(char32_t cp, std::string utf8, const UIFont& font) {
+Glyph makeGlyph(char32_t cp, std::size_t byte, std::size_t bytes, const UIFont& font) {
   Glyph g;
   g.cp = cp;
-  g.utf8 = std::move(utf8);
+  g.byte = byte;
+  g.bytes = bytes;
   g.pointSize = font.pointSize();
   g.lineHeight = font.lineHeight();
   g.ascent = font.ascender();
@@ -143,21 +151,61 @@ void shapeEms(std::u32string_view text, std::vector<double>& ems, std::vector<Em
   }
 }
 
-// Decodes `text`, asking `fontAt(utf16Index)` for each character's font.
-// "\r\n" becomes one break. `adjust(glyph)` may mark it as measured by a
-// run delegate; the others are then measured by their shaped runs.
+// The glyphs of one layout. A layout needs one glyph a character; the
+// buffer stays with the thread between layouts (up to kKeptGlyphs), so that
+// laying out a long text again at each key does not take a text-sized block
+// from the system and hand it back each time (paying page faults for it).
+// A layout started inside another (a run delegate measuring text) uses a
+// buffer of its own.
+class GlyphBuffer {
+ public:
+  GlyphBuffer() : kept_(!keptInUse()) {
+    if (kept_) keptInUse() = true;
+  }
+  ~GlyphBuffer() {
+    if (!kept_) return;
+    auto& glyphs = keptGlyphs();
+    glyphs.clear();
+    if (glyphs.capacity() > kKeptGlyphs) std::vector<Glyph>().swap(glyphs);
+    keptInUse() = false;
+  }
+  GlyphBuffer(const GlyphBuffer&) = delete;
+  GlyphBuffer& operator=(const GlyphBuffer&) = delete;
+
+  std::vector<Glyph>& glyphs() { return kept_ ? keptGlyphs() : own_; }
+
+ private:
+  static constexpr std::size_t kKeptGlyphs = 1 << 16;
+  static std::vector<Glyph>& keptGlyphs() {
+    thread_local std::vector<Glyph> glyphs;
+    return glyphs;
+  }
+  static bool& keptInUse() {
+    thread_local bool inUse = false;
+    return inUse;
+  }
+
+  bool kept_;
+  std::vector<Glyph> own_;
+};
+
+// Decodes `text` into `glyphs`, asking `fontAt(utf16Index)` for each
+// character's font. "\r\n" becomes one break. `adjust(glyph)` may mark it
+// as measured by a run delegate; the others are then measured by their
+// shaped runs.
 template <typename FontAt, typename Adjust>
-std::vector<Glyph> decode(std::string_view text, FontAt fontAt, Adjust adjust) {
-  std::vector<Glyph> glyphs;
+void decode(std::string_view text, FontAt fontAt, Adjust adjust, std::vector<Glyph>& glyphs) {
+  glyphs.clear();
+  glyphs.reserve(text.size());
   std::size_t utf16 = 0;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = 0;
     const char32_t cp = decodeOne(text, i, length);
     if (cp == '\n' && !glyphs.empty() && glyphs.back().cp == '\r') {
-      glyphs.back().utf8 += '\n';
+      glyphs.back().bytes += 1;
       glyphs.back().cp = '\n';  // a further "\n" is a break of its own
     } else {
-      glyphs.push_back(makeGlyph(cp, std::string(text.substr(i, length)), fontAt(utf16)));
+      glyphs.push_back(makeGlyph(cp, i, length, fontAt(utf16)));
       glyphs.back().utf16 = utf16;
       glyphs.back().utf16Length = cp >= 0x10000 ? 2 : 1;
       adjust(glyphs.back());
@@ -174,7 +222,6 @@ std::vector<Glyph> decode(std::string_view text, FontAt fontAt, Adjust adjust) {
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     if (!glyphs[i].isObject) glyphs[i].width = ems[i] * glyphs[i].pointSize;
   }
-  return glyphs;
 }
 
 struct Line {
@@ -185,8 +232,10 @@ struct Line {
   CGFloat width = 0;
 };
 
+using Glyphs = std::span<const Glyph>;
+
 struct Paragraph {
-  std::vector<Glyph> glyphs;
+  Glyphs glyphs;
   // The line height, ascent and descent of an empty paragraph.
   CGFloat emptyLineHeight = 0;
   CGFloat emptyAscent = 0;
@@ -195,7 +244,7 @@ struct Paragraph {
   std::size_t emptyLocation = 0;
 };
 
-CGFloat sumWidth(const std::vector<Glyph>& g, std::size_t a, std::size_t b) {
+CGFloat sumWidth(Glyphs g, std::size_t a, std::size_t b) {
   CGFloat w = 0;
   for (std::size_t i = a; i < b; ++i) w += g[i].width;
   return w;
@@ -205,7 +254,7 @@ CGFloat sumWidth(const std::vector<Glyph>& g, std::size_t a, std::size_t b) {
 // for a whole line by character. `line` is the open line, updated in place.
 class LineBuilder {
  public:
-  LineBuilder(const std::vector<Glyph>& glyphs, std::size_t paragraph, CGFloat maxWidth, std::vector<Line>& out)
+  LineBuilder(Glyphs glyphs, std::size_t paragraph, CGFloat maxWidth, std::vector<Line>& out)
       : glyphs_(glyphs), maxWidth_(maxWidth), out_(out) {
     line_.paragraph = paragraph;
   }
@@ -264,7 +313,7 @@ class LineBuilder {
     visible_ = full_ = 0;
   }
 
-  const std::vector<Glyph>& glyphs_;
+  Glyphs glyphs_;
   CGFloat maxWidth_;
   std::vector<Line>& out_;
   Line line_;
@@ -276,7 +325,7 @@ class LineBuilder {
 // let a line end inside a paragraph: breaks[k] is true when a line may
 // start at glyph k. A run delegate's character breaks as an ideograph does.
 // Without the rules (no break data) every character is a break.
-std::vector<bool> lineBreaks(const std::vector<Glyph>& g) {
+std::vector<bool> lineBreaks(Glyphs g) {
   std::vector<bool> breaks(g.size() + 1, false);
   thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
     UErrorCode status = U_ZERO_ERROR;
@@ -287,15 +336,23 @@ std::vector<bool> lineBreaks(const std::vector<Glyph>& g) {
     std::fill(breaks.begin(), breaks.end(), true);
     return breaks;
   }
-  icu::UnicodeString text;
+  std::u16string units;
+  units.reserve(g.size() + 1);
   std::vector<std::size_t> glyphAt;  // UTF-16 unit -> glyph
   glyphAt.reserve(g.size() + 1);
   for (std::size_t i = 0; i < g.size(); ++i) {
     const char32_t cp = g[i].isObject ? U'\u4E00' : g[i].cp;
-    text.append(static_cast<UChar32>(cp));
-    glyphAt.resize(static_cast<std::size_t>(text.length()), i);
+    if (cp >= 0x10000) {
+      units.push_back(static_cast<char16_t>(U16_LEAD(cp)));
+      units.push_back(static_cast<char16_t>(U16_TRAIL(cp)));
+    } else {
+      units.push_back(static_cast<char16_t>(cp));
+    }
+    glyphAt.resize(units.size(), i);
   }
   glyphAt.push_back(g.size());
+  // Read in place, not copied.
+  const icu::UnicodeString text(false, units.data(), static_cast<std::int32_t>(units.size()));
   iterator->setText(text);
   for (std::int32_t b = iterator->next(); b != icu::BreakIterator::DONE; b = iterator->next()) {
     breaks[glyphAt[static_cast<std::size_t>(b)]] = true;
@@ -307,7 +364,7 @@ std::vector<bool> lineBreaks(const std::vector<Glyph>& g) {
 
 // Lines end only where the rules allow; a stretch between two such places
 // that is wider than the whole width is the one thing cut by character.
-void wrapParagraph(const std::vector<Glyph>& g, std::size_t paragraph, CGFloat maxWidth, std::vector<Line>& out) {
+void wrapParagraph(Glyphs g, std::size_t paragraph, CGFloat maxWidth, std::vector<Line>& out) {
   LineBuilder builder(g, paragraph, maxWidth, out);
   const std::vector<bool> breaks = std::isinf(maxWidth) ? std::vector<bool>(g.size() + 1, false) : lineBreaks(g);
   std::size_t i = 0;
@@ -332,8 +389,9 @@ void wrapParagraph(const std::vector<Glyph>& g, std::size_t paragraph, CGFloat m
 // measurement needs neither.
 enum class LineDetail { kSizes, kTexts, kTextsAndBoxes };
 
-TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, const UIFont& defaultFont, CGFloat maxWidth, int maxLines,
-                        NSLineBreakMode mode, CGFloat lineSpacing, LineDetail detail) {
+// Lays out `glyphs`, decoded from `text`.
+TextLayout layoutGlyphs(std::string_view text, Glyphs glyphs, const UIFont& defaultFont, CGFloat maxWidth,
+                        int maxLines, NSLineBreakMode mode, CGFloat lineSpacing, LineDetail detail) {
   const bool keepTexts = detail != LineDetail::kSizes;
   const bool keepGlyphs = detail == LineDetail::kTextsAndBoxes;
   const CGFloat defaultLineHeight = defaultFont.lineHeight();
@@ -349,18 +407,20 @@ TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, const UIFont& defaultF
     p.emptyLocation = at;
   };
   setEmpty(paragraphs[0], defaultLineHeight, defaultFont.ascender(), -defaultFont.descender(), 0);
+  // Each paragraph's glyphs are the ones between two breaks.
+  std::size_t start = 0;
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     const auto& g = glyphs[i];
-    if (!g.isBreak) {
-      paragraphs.back().glyphs.push_back(g);
-      continue;
-    }
+    if (!g.isBreak) continue;
+    paragraphs.back().glyphs = glyphs.subspan(start, i - start);
+    start = i + 1;
     if (paragraphs.back().glyphs.empty()) setEmpty(paragraphs.back(), g.lineHeight, g.ascent, g.descent, g.utf16);
     if (i + 1 < glyphs.size()) {
       paragraphs.emplace_back();
       setEmpty(paragraphs.back(), g.lineHeight, g.ascent, g.descent, g.utf16 + g.utf16Length);
     }
   }
+  if (start < glyphs.size()) paragraphs.back().glyphs = glyphs.subspan(start);
 
   std::vector<Line> lines;
   for (std::size_t p = 0; p < paragraphs.size(); ++p) {
@@ -416,10 +476,11 @@ TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, const UIFont& defaultF
       x += g.width;
     }
   };
-  auto textOf = [](const Paragraph& para, std::size_t a, std::size_t b) {
-    std::string s;
-    for (std::size_t i = a; i < b; ++i) s += para.glyphs[i].utf8;
-    return s;
+  // A paragraph's glyphs stand for consecutive bytes of the text.
+  auto textOf = [text](const Paragraph& para, std::size_t a, std::size_t b) {
+    if (a >= b) return std::string();
+    const std::size_t from = para.glyphs[a].byte;
+    return std::string(text.substr(from, para.glyphs[b - 1].byte + para.glyphs[b - 1].bytes - from));
   };
 
   for (std::size_t n = 0; n < kept; ++n) {
@@ -456,6 +517,7 @@ TextLayout layoutGlyphs(const std::vector<Glyph>& glyphs, const UIFont& defaultF
     result.size.height += out.height;
     result.lines.push_back(std::move(out));
   }
+  result.lineSpacing = lineSpacing;
   if (result.lines.size() > 1) result.size.height += lineSpacing * static_cast<CGFloat>(result.lines.size() - 1);
   return result;
 }
@@ -539,8 +601,16 @@ std::vector<TextGlyph> TextMetrics::glyphRun(std::string_view text, const UIFont
 
 TextLayout TextMetrics::layout(std::string_view text, const UIFont& font, CGFloat maxWidth, int maxLines,
                                NSLineBreakMode mode, CGFloat lineSpacing) {
-  auto glyphs = decode(text, [&](std::size_t) -> const UIFont& { return font; }, [](Glyph&) {});
-  return layoutGlyphs(glyphs, font, maxWidth, maxLines, mode, lineSpacing, LineDetail::kTexts);
+  GlyphBuffer buffer;
+  decode(text, [&](std::size_t) -> const UIFont& { return font; }, [](Glyph&) {}, buffer.glyphs());
+  return layoutGlyphs(text, buffer.glyphs(), font, maxWidth, maxLines, mode, lineSpacing, LineDetail::kTexts);
+}
+
+TextLayout TextMetrics::layoutFrame(std::string_view text, const UIFont& font, CGFloat maxWidth) {
+  GlyphBuffer buffer;
+  decode(text, [&](std::size_t) -> const UIFont& { return font; }, [](Glyph&) {}, buffer.glyphs());
+  return layoutGlyphs(text, buffer.glyphs(), font, maxWidth, 0, NSLineBreakMode::ByWordWrapping, 0,
+                      LineDetail::kTextsAndBoxes);
 }
 
 namespace {
@@ -552,7 +622,8 @@ TextLayout layoutAttributed(const NSAttributedString& text, const UIFont& defaul
   // the two that measure.
   NSRange stretch = NSMakeRange(0, 0);
   const UIFont* font = &defaultFont;
-  auto glyphs = decode(
+  GlyphBuffer buffer;
+  decode(
       text.string(),
       [&](std::size_t index) -> const UIFont& {
         if (index < stretch.location || index >= NSMaxRange(stretch)) {
@@ -572,10 +643,12 @@ TextLayout layoutAttributed(const NSAttributedString& text, const UIFont& defaul
         g.ascent = delegate->ascent();
         g.descent = delegate->descent();
         g.lineHeight = g.ascent + g.descent;
-      });
+      },
+      buffer.glyphs());
   NSRange firstStretch;
   const UIFont* first = text.layoutAttributesAtIndex(0, firstStretch).font;
-  return layoutGlyphs(glyphs, first ? *first : defaultFont, maxWidth, maxLines, mode, lineSpacing, detail);
+  return layoutGlyphs(text.string(), buffer.glyphs(), first ? *first : defaultFont, maxWidth, maxLines, mode,
+                      lineSpacing, detail);
 }
 
 }  // namespace

@@ -134,6 +134,9 @@ struct TextLayout {
   std::vector<TextLine> lines;
   // Width of the widest line, height of all lines with their spacing.
   CGSize size;
+  // The spacing between each two lines, in points (a line's top is the sum
+  // of the heights of the lines above it and this much after each).
+  CGFloat lineSpacing = 0;
   // Lines were dropped by the line limit.
   bool truncated = false;
 };
@@ -171,6 +174,10 @@ class TextMetrics {
   // and spacing.
   static TextLayout layoutFrame(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
                                 bool keepGlyphBoxes = true);
+  // Lays out `text` in one font as layoutFrame does attributed text: no
+  // line limit, each line's text and character boxes kept. Sizes equal
+  // layout()'s.
+  static TextLayout layoutFrame(std::string_view text, const UIFont& font, CGFloat maxWidth);
 };
 
 }  // namespace kelvo

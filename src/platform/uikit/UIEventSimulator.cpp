@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -20,6 +21,53 @@ std::vector<std::shared_ptr<UITouch>>& touchesDown() {
   static std::vector<std::shared_ptr<UITouch>> touches;
   return touches;
 }
+
+// The gesture's own time. On a real clock that takes a ceiling, from the
+// first finger down to the last one up (or the end of a sequence of taps)
+// the phone's time goes no further than the gesture's steps take it: a
+// long turn of the main thread between two touches (a screen's first
+// layout on a busy machine) does not make a tap a long press, nor a slow
+// drag a fling.
+struct GestureTime {
+  bool underWay = false;
+  double ceiling = 0;
+  int sequences = 0;  // taps' sequences open (see TapSequence)
+};
+
+GestureTime& gestureTime() {
+  static GestureTime time;
+  return time;
+}
+
+void startGestureTime() {
+  auto& time = gestureTime();
+  if (time.underWay) return;
+  Clock& clock = systemClock();
+  time.ceiling = clock.now();
+  time.underWay = clock.setCeiling(time.ceiling);
+}
+
+void endGestureTimeWhenDone() {
+  auto& time = gestureTime();
+  if (!time.underWay || time.sequences > 0 || !touchesDown().empty()) return;
+  systemClock().liftCeiling();
+  time.underWay = false;
+}
+
+// Keeps one gesture's time across the taps of a multiple tap.
+class TapSequence {
+ public:
+  TapSequence() {
+    ++gestureTime().sequences;
+    startGestureTime();
+  }
+  ~TapSequence() {
+    --gestureTime().sequences;
+    endGestureTimeWhenDone();
+  }
+  TapSequence(const TapSequence&) = delete;
+  TapSequence& operator=(const TapSequence&) = delete;
+};
 
 void sendCurrent() {
   UIEvent event(UIEventType::Touches, systemClock().now(), touchesDown());
@@ -76,13 +124,19 @@ void UIEventSimulator::wait(double seconds) {
   }
   if (systemClock().isManual()) {
     RunLoop::main().advance(seconds);
-  } else {
-    RunLoop::main().runFor(seconds);
+    return;
   }
+  auto& time = gestureTime();
+  if (time.underWay) {
+    time.ceiling += seconds;
+    systemClock().setCeiling(time.ceiling);
+  }
+  RunLoop::main().runFor(seconds);
 }
 
 std::shared_ptr<UITouch> UIEventSimulator::touchDown(const std::shared_ptr<UIView>& root, CGPoint point,
                                                      int tapCount) {
+  startGestureTime();
   auto touch = std::make_shared<UITouch>(root, point, systemClock().now(), tapCount);
   touchesDown().push_back(touch);
   sendCurrent();
@@ -99,6 +153,7 @@ void UIEventSimulator::touchUp(const std::vector<std::shared_ptr<UITouch>>& touc
     touch->moveTo(touch->locationInRoot(), systemClock().now(), UITouchPhase::Ended);
   }
   sendCurrent();
+  endGestureTimeWhenDone();
 }
 
 void UIEventSimulator::touchCancel(const std::vector<std::shared_ptr<UITouch>>& touches) {
@@ -106,11 +161,13 @@ void UIEventSimulator::touchCancel(const std::vector<std::shared_ptr<UITouch>>& 
     touch->moveTo(touch->locationInRoot(), systemClock().now(), UITouchPhase::Cancelled);
   }
   sendCurrent();
+  endGestureTimeWhenDone();
 }
 
 std::shared_ptr<UIView> UIEventSimulator::tapAtPoint(const std::shared_ptr<UIView>& root, CGPoint point, int taps) {
   if (!root) return nullptr;
   std::shared_ptr<UIView> hit;
+  const TapSequence sequence;
   for (int i = 1; i <= std::max(1, taps); ++i) {
     if (i > 1) wait(kStepInterval);
     auto touch = touchDown(root, point, i);
@@ -226,6 +283,8 @@ bool UIEventSimulator::pressDelete(const std::shared_ptr<UIResponder>& input, in
 
 void UIEventSimulator::resetForTesting() {
   touchesDown().clear();
+  if (std::exchange(gestureTime().underWay, false)) systemClock().liftCeiling();
+  gestureTime().sequences = 0;
   UIEventDispatcher::resetForTesting();
 }
 

@@ -3,8 +3,12 @@
 // go through the event dispatcher exactly as real ones (hit testing, gesture
 // recognisers, controls). Between touch phases the run loop's clock moves
 // on by kStepInterval (advanced with a manual clock, run with a real one),
-// so timers and animations due meanwhile fire. Static functions; main
-// thread only.
+// so timers and animations due meanwhile fire. On a real clock that takes
+// a ceiling (Clock::setCeiling, the host's), a gesture's time is its own:
+// from its first touch to its last, the clock goes no further than its
+// steps, however long the main thread takes between them, so a tap stays
+// a tap and a long press is one only when held long enough. Static
+// functions; main thread only.
 #pragma once
 
 #include <memory>
@@ -57,7 +61,8 @@ class UIEventSimulator {
   static void touchMove(const std::vector<std::pair<std::shared_ptr<UITouch>, CGPoint>>& moves);
   static void touchUp(const std::vector<std::shared_ptr<UITouch>>& touches);
   static void touchCancel(const std::vector<std::shared_ptr<UITouch>>& touches);
-  // Moves the run loop's clock on by `seconds` (see above).
+  // Moves the run loop's clock on by `seconds` (see above); within a
+  // gesture, by no more on a clock that takes a ceiling.
   static void wait(double seconds);
 
   // Typing into a text field or text view: makes it first responder when it

@@ -9,6 +9,7 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/KeyboardScrollInsets.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIControl.h"
 #include "platform/uikit/UIImageView.h"
@@ -229,14 +230,16 @@ CGFloat UIScrollView::keyboardBottomInset() const {
   if (!keyboard->isVisible() || !scrollsAboveKeyboard()) return 0;
   const CGRect b = bounds();
   if (contentSize_.width > b.size.width) return 0;
-  const auto shownIn = window();
-  if (!shownIn) return 0;
+  if (!window()) return 0;
   for (const UIView* view = this; view; view = view->superview().get()) {
     if (view->isHidden()) return 0;
   }
-  const CGPoint origin = shownIn->frame().origin;
-  const CGRect shown = CGRectOffset(convertRectToView(b, nullptr), origin.x, origin.y);
-  const CGRect covered = CGRectIntersection(shown, keyboard->frame());
+  const CGRect shown = KeyboardScrollInsets::onScreen(*this);
+  // The keyboard and what rides on it across this view.
+  CGRect cover = keyboard->frame();
+  const CGFloat top = KeyboardScrollInsets::coverTop(*this);
+  cover = CGRectMake(cover.origin.x, top, cover.size.width, CGRectGetMaxY(cover) - top);
+  const CGRect covered = CGRectIntersection(shown, cover);
   return CGRectIsEmpty(covered) ? 0 : CGRectGetMaxY(shown) - CGRectGetMinY(covered);
 }
 

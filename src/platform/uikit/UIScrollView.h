@@ -103,10 +103,11 @@ class UIScrollView : public UIView {
   // (-left, -top) to content size + (right, bottom) - bounds size.
   UIEdgeInsets contentInset() const { return contentInset_; }
   void setContentInset(UIEdgeInsets inset) { contentInset_ = inset; }
-  // While the keyboard shows: the height of it that covers the bottom of
-  // this view where it shows in a window, as more room to scroll below the
-  // content (on top of contentInset), so that the last rows can be brought
-  // up above the keyboard; 0 when the keyboard is down, when the view (or an
+  // While the keyboard shows: the height of it (with what rides on it,
+  // KeyboardScrollInsets) that covers the bottom of this view where it
+  // shows in a window, as more room to scroll below the content (on top of
+  // contentInset), so that the last rows can be brought up above the
+  // keyboard and its riders; 0 when the keyboard is down, when the view (or an
   // ancestor) is hidden or in no window, for content that runs sideways (a
   // banner) and for views that keep clear of the keyboard otherwise.
   CGFloat keyboardBottomInset() const;

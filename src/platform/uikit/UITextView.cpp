@@ -22,8 +22,7 @@ void UITextView::setText(const std::string& text) {
   attributedText_.reset();
   selection_ = NSMakeRange(Text::utf16Length(text_), 0);
   marked_.reset();
-  updateContentSize();
-  setNeedsDisplay();
+  textChanged(true);
 }
 
 void UITextView::setAttributedText(std::optional<NSAttributedString> text) {
@@ -32,18 +31,42 @@ void UITextView::setAttributedText(std::optional<NSAttributedString> text) {
   attributedText_ = std::move(text);
   selection_ = NSMakeRange(Text::utf16Length(text_), 0);
   marked_.reset();
-  updateContentSize();
-  setNeedsDisplay();
+  textChanged(true);
 }
 
 void UITextView::setFont(const UIFont& font) {
   font_ = font;
-  updateContentSize();
+  textChanged(false);
 }
 
 void UITextView::setTextContainerInset(UIEdgeInsets inset) {
   inset_ = inset;
+  textChanged(false);
+}
+
+void UITextView::relayout() {
+  layout_.reset();
   updateContentSize();
+  setNeedsDisplay();
+}
+
+void UITextView::textChanged(bool newText) {
+  relayout();
+  // A view that was scrolled through one text would otherwise show another
+  // at the old offset: below its opening lines, or blank past a shorter
+  // text's end.
+  if (newText && !editing_) {
+    const CGFloat top = minimumContentOffset().y;
+    if (contentOffset().y != top) setContentOffset(CGPointMake(contentOffset().x, top));
+    return;
+  }
+  keepOffsetInsideContent();
+}
+
+void UITextView::keepOffsetInsideContent() {
+  const CGFloat lowest = minimumContentOffset().y;
+  const CGFloat y = std::clamp(contentOffset().y, lowest, std::max(lowest, maximumContentOffset().y));
+  if (y != contentOffset().y) setContentOffset(CGPointMake(contentOffset().x, y));
 }
 
 void UITextView::setEditable(bool editable) {
@@ -66,12 +89,37 @@ void UITextView::scrollRangeToVisible(NSRange range) {
   scrollToCaret(end);
 }
 
+CGFloat UITextView::textWidth() const {
+  return bounds().size.width - inset_.left - inset_.right - 2 * kLineFragmentPadding;
+}
+
+const TextLayout& UITextView::textLayout() const {
+  // Every width that does not wrap is one layout.
+  const CGFloat width = std::max<CGFloat>(textWidth(), 0);
+  if (!layout_ || layout_->width != width) {
+    auto kept = std::make_unique<KeptLayout>();
+    kept->width = width;
+    kept->layout = attributedText_ ? TextMetrics::layoutFrame(*attributedText_, font_, width)
+                                   : TextMetrics::layoutFrame(text_, font_, width);
+    layout_ = std::move(kept);
+  }
+  return layout_->layout;
+}
+
+CGPoint UITextView::textLayoutOrigin() const { return CGPointMake(inset_.left + kLineFragmentPadding, inset_.top); }
+
+CGFloat UITextView::fittingHeight(const TextLayout& layout) const {
+  // An empty text view still has room for the caret's line.
+  const CGFloat textHeight = layout.lines.empty() ? font_.lineHeight() : layout.size.height;
+  return std::ceil(textHeight + inset_.top + inset_.bottom - 1e-9);
+}
+
 void UITextView::updateContentSize() {
   const CGFloat width = bounds().size.width;
   // The empty line after a final line feed, where the caret then stands,
   // is content too.
   const CGFloat lastLine = CGRectGetMaxY(caretRectForPosition(Text::utf16Length(text_))) + inset_.bottom;
-  setContentSize(CGSizeMake(width, std::max(sizeThatFits(CGSizeMake(width, 0)).height, std::ceil(lastLine - 1e-9))));
+  setContentSize(CGSizeMake(width, std::max(fittingHeight(textLayout()), std::ceil(lastLine - 1e-9))));
 }
 
 void UITextView::scrollToCaret(std::size_t position) {
@@ -104,9 +152,7 @@ void UITextView::layoutSubviews() {
     scrollToCaret(NSMaxRange(selection_));
     return;
   }
-  const CGFloat lowest = minimumContentOffset().y;
-  const CGFloat y = std::clamp(contentOffset().y, lowest, std::max(lowest, maximumContentOffset().y));
-  if (y != contentOffset().y) setContentOffset(CGPointMake(contentOffset().x, y));
+  keepOffsetInsideContent();
 }
 
 bool UITextView::becomeFirstResponder() {
@@ -152,8 +198,7 @@ bool UITextView::edit(NSRange asked, const std::string& typed, bool marks) {
   // Composing text is marked before anyone hears of the change, as those
   // who watch changes leave text being composed alone.
   if (marks) marked_ = NSMakeRange(range.location, Text::utf16Length(text));
-  updateContentSize();
-  setNeedsDisplay();
+  relayout();
   if (auto d = delegate_.lock()) d->textViewDidChange(*this);
   NotificationCenter::defaultCenter()->post(UITextViewTextDidChangeNotification, this);
   // After those who heard of the change have had their say (a limit may
@@ -183,35 +228,39 @@ void UITextView::deleteBackward() {
 CGRect UITextView::caretRectForPosition(std::size_t position) const {
   constexpr CGFloat kCaretWidth = 2;
   const std::size_t caret = std::min(position, Text::utf16Length(text_));
-  const CGFloat left = inset_.left + kLineFragmentPadding;
-  const CGFloat width = bounds().size.width - left - inset_.right - kLineFragmentPadding;
-  const TextLayout layout = TextMetrics::layout(text_, font_, width, 0, NSLineBreakMode::ByWordWrapping);
-  CGFloat y = inset_.top;
+  const TextLayout& layout = textLayout();
+  const CGPoint origin = textLayoutOrigin();
+  CGFloat y = origin.y;
   for (std::size_t i = 0; i < layout.lines.size(); ++i) {
     const TextLine& line = layout.lines[i];
     const bool last = i + 1 == layout.lines.size();
     // A caret at a line's end belongs to that line unless the next starts there.
     const bool nextStartsHere = !last && layout.lines[i + 1].location == caret;
     if (caret >= line.location && caret <= line.end && !nextStartsHere) {
-      const std::string before = Text::substringWithUtf16Range(text_, line.location, caret - line.location);
-      return CGRectMake(left + TextMetrics::widthOfString(before, font_), y, kCaretWidth, font_.lineHeight());
+      CGFloat x = 0;
+      for (const TextGlyphBox& box : line.glyphs) {
+        if (box.location >= caret) break;
+        x = box.x + box.width;
+      }
+      return CGRectMake(origin.x + x, y, kCaretWidth, font_.lineHeight());
     }
-    y += line.height;
+    y += line.height + layout.lineSpacing;
   }
   // An empty text, or the empty line after a final line feed.
-  return CGRectMake(left, y, kCaretWidth, font_.lineHeight());
+  return CGRectMake(origin.x, y, kCaretWidth, font_.lineHeight());
 }
 
 CGSize UITextView::sizeThatFits(CGSize size) const {
   const CGFloat padding = 2 * kLineFragmentPadding + inset_.left + inset_.right;
+  if (size.width > 0 && size.width == bounds().size.width) {
+    return {std::ceil(size.width - 1e-9), fittingHeight(textLayout())};
+  }
   const CGFloat textWidth = size.width > 0 ? size.width - padding : 0;
   const auto mode = NSLineBreakMode::ByWordWrapping;
   const TextLayout layout = attributedText_ ? TextMetrics::layout(*attributedText_, font_, textWidth, 0, mode)
                                             : TextMetrics::layout(text_, font_, textWidth, 0, mode);
-  // An empty text view still has room for the caret's line.
-  const CGFloat textHeight = layout.lines.empty() ? font_.lineHeight() : layout.size.height;
   const CGFloat width = size.width > 0 ? size.width : layout.size.width + padding;
-  return {std::ceil(width - 1e-9), std::ceil(textHeight + inset_.top + inset_.bottom - 1e-9)};
+  return {std::ceil(width - 1e-9), fittingHeight(layout)};
 }
 
 // A text view keeps its touches (they place the caret), so the views behind
@@ -234,10 +283,8 @@ void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*) {
 }
 
 std::size_t UITextView::closestPositionToPoint(CGPoint point) const {
-  const CGFloat left = inset_.left + kLineFragmentPadding;
-  const CGFloat width = bounds().size.width - left - inset_.right - kLineFragmentPadding;
-  const TextLayout layout = TextMetrics::layout(text_, font_, width, 0, NSLineBreakMode::ByWordWrapping);
-  return characterIndexAtPoint(layout, text_, font_, CGPointMake(point.x - left, point.y - inset_.top));
+  const CGPoint origin = textLayoutOrigin();
+  return characterIndexAtPoint(textLayout(), text_, font_, CGPointMake(point.x - origin.x, point.y - origin.y));
 }
 
 
@@ -245,16 +292,13 @@ void UITextView::drawRect(CGRect rect) {
   (void)rect;
   const auto context = UIGraphicsGetCurrentContext();
   if (!context || text_.empty()) return;
-  const CGFloat left = inset_.left + kLineFragmentPadding;
-  const CGFloat width = bounds().size.width - left - inset_.right - kLineFragmentPadding;
-  const auto mode = NSLineBreakMode::ByWordWrapping;
-  const TextLayout layout = attributedText_ ? TextMetrics::layout(*attributedText_, font_, width, 0, mode)
-                                            : TextMetrics::layout(text_, font_, width, 0, mode);
+  const TextLayout& layout = textLayout();
+  const CGPoint origin = textLayoutOrigin();
   NSTextAttributes defaults;
   defaults.font = font_;
   defaults.foregroundColor = textColor_;
-  TextDrawing::drawLayout(*context, layout, CGRectMake(left, inset_.top, width, layout.size.height), alignment_,
-                          defaults, attributedText_ ? &*attributedText_ : nullptr);
+  TextDrawing::drawLayout(*context, layout, CGRectMake(origin.x, origin.y, textWidth(), layout.size.height),
+                          alignment_, defaults, attributedText_ ? &*attributedText_ : nullptr);
 }
 
 }  // namespace kelvo

@@ -5,10 +5,12 @@
 // UITextViewTextDidChangeNotification; "\n" is text here. Becoming and
 // resigning first responder call the should/did begin and end delegate
 // methods, post the begin and end notifications and bring the keyboard up
-// or down. Setting the text from code notifies nobody. Ranges are in UTF-16
-// units; text given in any way holds each ill-formed UTF-8 sequence as one
-// U+FFFD (editableText), and an edit's range is taken inside the text. Its
-// text sits inside textContainerInset (8, 0, 8, 0) with 5 points of line
+// or down. Setting the text from code notifies nobody; a new text from code
+// shows from its top unless the view is being edited, and a new text, font
+// or inset leaves no offset past the content. Ranges are in UTF-16 units;
+// text given in any way holds each ill-formed UTF-8 sequence as one U+FFFD
+// (editableText), and an edit's range is taken inside the text. Its text
+// sits inside textContainerInset (8, 0, 8, 0) with 5 points of line
 // fragment padding on each side. Its content size is the text's
 // height with those insets, at the view's width; typing, inserting and
 // moving the selection scroll the content so that the caret's line is
@@ -25,6 +27,7 @@
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/NSParagraphStyle.h"
 #include "platform/uikit/NSRange.h"
+#include "platform/uikit/TextMetrics.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIKeyInput.h"
@@ -108,9 +111,19 @@ class UITextView : public UIScrollView, public UIKeyInput {
   // laid out as drawn: 2 points wide, one line high. After a final line
   // feed it stands at the start of the empty line below.
   CGRect caretRectForPosition(std::size_t position) const;
+  // The text laid out as it is drawn, at the view's width inside the
+  // container inset and the line fragment padding: its lines from the top
+  // of the text (the first at textLayoutOrigin()), each with its text and
+  // its characters' boxes. Laid out when first asked for after a change of
+  // the text, its attributes, the font, the inset or the width, and kept
+  // until the next such change: the content size, the caret, scrolling and
+  // drawing all read this one layout. The reference holds until then.
+  const TextLayout& textLayout() const;
+  // Where textLayout()'s first line starts, in content coordinates.
+  CGPoint textLayoutOrigin() const;
   // The position (UTF-16 units) nearest to `point` of the view's content:
-  // the character boundary nearest to it on the line at its height, the
-  // text's end below the last line (TextPosition.h).
+  // the character boundary nearest to it on textLayout()'s line at its
+  // height, the text's end below the last line (TextPosition.h).
   std::size_t closestPositionToPoint(CGPoint point) const;
 
   bool canBecomeFirstResponder() const override { return editable_ && isUserInteractionEnabled(); }
@@ -150,8 +163,21 @@ class UITextView : public UIScrollView, public UIKeyInput {
  private:
   // `marks`: the new text is marked (being composed).
   bool edit(NSRange range, const std::string& text, bool marks = false);
+  // The width the text wraps at (<= 0: no wrapping).
+  CGFloat textWidth() const;
+  // The text's height with the insets, from `layout`.
+  CGFloat fittingHeight(const TextLayout& layout) const;
+  // After a change of the text or its look: drops the kept layout,
+  // measures the content and redraws.
+  void relayout();
+  // Relayout after a change from code. `newText`: the text itself was set,
+  // and shows from its top unless it is being edited; otherwise the offset
+  // stays inside the content.
+  void textChanged(bool newText);
   // The content size from the text at the view's width.
   void updateContentSize();
+  // Moves the offset back inside the content, if it is past it.
+  void keepOffsetInsideContent();
   // Scrolls as little as shows the line of the caret before `position`
   // whole, then keeps the offset inside the content.
   void scrollToCaret(std::size_t position);
@@ -172,6 +198,12 @@ class UITextView : public UIScrollView, public UIKeyInput {
   std::optional<NSRange> marked_;
   std::optional<NSRange> scrolledRange_;
   CGSize laidOutSize_;
+  // The layout at textWidth(), kept until the text or its look changes.
+  struct KeptLayout {
+    CGFloat width = 0;
+    TextLayout layout;
+  };
+  mutable std::unique_ptr<KeptLayout> layout_;
 };
 
 }  // namespace kelvo

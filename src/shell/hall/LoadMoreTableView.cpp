@@ -85,7 +85,9 @@ void LoadMoreTableView::callDelegateToLoadMore() {
 void LoadMoreTableView::loadMorescrollViewDidScroll(UIScrollView& scrollView) {
   bool loading = false;
   if (auto delegate = delegate_.lock()) loading = delegate->loadMoreTableDataSourceIsLoading(*this).value_or(false);
-  const CGFloat visible = scrollView.bounds().size.height;
+  // What the keyboard covers is not in sight: a list scrolled to its end
+  // under the keyboard loads once its end comes up above it.
+  const CGFloat visible = scrollView.bounds().size.height - scrollView.keyboardBottomInset();
   if (scrollView.contentSize().height < visible + scrollView.contentOffset().y && !loading) callDelegateToLoadMore();
 }
 

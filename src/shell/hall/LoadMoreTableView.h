@@ -36,7 +36,8 @@ class LoadMoreTableView : public UIControl {
   // The button's action: asks for the next page, only in state 0 and only of
   // a delegate that answers whether it is loading.
   void callDelegateToLoadMore();
-  // Asks once the visible area reaches past the end of the content.
+  // Asks once the visible area (above a shown keyboard) reaches past the
+  // end of the content.
   void loadMorescrollViewDidScroll(UIScrollView& scrollView);
   // State 2 when the delegate says everything is loaded, else 0.
   void loadMoreTabelDataSourceDidFinishedLoading();

@@ -7,7 +7,9 @@
 #include "foundation/http/HttpRequestSource.h"
 #include "foundation/http/HttpRequestTask.h"
 #include "foundation/log/LoggerManager.h"
+#include "foundation/service/KXHttpObservablePreprocesser.h"
 #include "foundation/service/KXHttpRequestService.h"
+#include "foundation/service/ServiceResultObject.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/NumberRange.h"
@@ -111,9 +113,9 @@ void CDVHttpClient::request(const CDVInvokedUrlCommand& command) {
     const auto& source = observable ? observable->source : nullptr;
     const std::uint64_t state = source ? source->requestState : HttpRequestSource::kFailed;
     if (state != HttpRequestSource::kDone && state != HttpRequestSource::kCached) {
-      // The page says why it failed: an empty rejection reads as "null".
-      const bool described = source && source->error && !source->error->description.empty();
-      self->sendError(callbackId, described ? source->error->description : std::string(kRequestFailedError));
+      // The page tells the person why in the words every other screen uses
+      // for that kind of failure, not the transfer's own.
+      self->sendError(callbackId, *KXHttpObservablePreprocesser::failureOfRequest(source.get())->detail);
       return;
     }
     if (raw) {

@@ -1,7 +1,8 @@
 // Plug-in through which a page sends HTTP requests through the client's own
 // request pipeline (its headers, login cookies, response cache and duplicate
 // policy). Text replies come back as they are; raw replies (bit 32) as
-// Base64, encoded off the main thread. One per page controller, with its
+// Base64, encoded off the main thread; a failed request as the error with
+// the sentence the client shows for that kind of failure. One per page controller, with its
 // own request service; the pages that may use it are those the page
 // controller trusts. Main thread.
 #pragma once
@@ -30,8 +31,6 @@ class CDVHttpClient : public CDVPlugin, public Base64EncoderDelegate {
   static constexpr const char* kEmptyURLError = "request target URL is empty";
   static constexpr const char* kURLNotTextError = "request target URL is not text";
   static constexpr const char* kOptionsNotDictionaryError = "request options are not a dictionary";
-  // The text of a failed request that carries no error of its own.
-  static constexpr const char* kRequestFailedError = "request failed";
 
   CDVHttpClient();
   ~CDVHttpClient() override;

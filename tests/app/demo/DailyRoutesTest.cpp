@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoRecords.h"
 #include "DemoRoutes.h"
 #include "DemoSite.h"
 #include "platform/foundation/Json.h"
@@ -118,18 +119,52 @@ TEST_F(DailyRoutes, ACommentIsUnderItsArticleFirstAndCounted) {
   EXPECT_NE(site.post("/mobile/addDpPingLun.json", {{"articleId", "999"}, {"content", "x"}}).code(), 0);
 }
 
-TEST_F(DailyRoutes, ACommentIsPraisedOnceAndArticlesCountPraiseAndSpit) {
+TEST_F(DailyRoutes, ACommentIsPraisedOnce) {
   const Params praise{{"articleId", "502"}, {"dpPingLunId", "9001"}};
   EXPECT_EQ(site.get("/mobile/doZan2DpPingLun.json", praise).code(), 0);
   EXPECT_NE(site.get("/mobile/doZan2DpPingLun.json", praise).code(), 0);
   const Value comment = site.get("/mobile/getDpPingLun.json", {{"articleId", "502"}}).value()["dailyPaperPingLuns"][0];
   EXPECT_EQ(comment["zanNum"], 3);
   EXPECT_EQ(comment["hasZan"], 1);
-  EXPECT_EQ(site.get("/mobile/dailyPaperDoZan.json", {{"dailyPaperId", "501"}}).code(), 0);
-  EXPECT_EQ(site.get("/mobile/dailyPaperDoTuCao.json", {{"dailyPaperId", "501"}}).code(), 0);
-  const Value details = site.get("/mobile/getDailyPaperDetailExtInfo.json", {{"dailyPaperId", "501"}}).value();
-  EXPECT_EQ(details["zanNum"], 6);
-  EXPECT_EQ(details["tucaoNum"], 2);
+}
+
+// Each user holds at most one reaction to an article, a praise or a spit,
+// and may switch it; the counts are of the users' reactions (article 501
+// starts at 5 praises and 1 spit). Without a session nothing counts.
+TEST_F(DailyRoutes, EachUserPraisesOrSpitsAnArticleOnceAndMaySwitch) {
+  const std::string me = site.demoSession();
+  const std::string her = site.sessionOf("a");
+  struct Row {
+    const char* name;
+    const char* path;
+    std::string cookie;
+    const char* refusal;  // nullptr: taken
+    long long praises;
+    long long spits;
+  } rows[] = {
+      {"my praise", "/mobile/dailyPaperDoZan.json", me, nullptr, 6, 1},
+      {"my praise again", "/mobile/dailyPaperDoZan.json", me, "你已经点过赞了", 6, 1},
+      {"her praise", "/mobile/dailyPaperDoZan.json", her, nullptr, 7, 1},
+      {"my spit in place of my praise", "/mobile/dailyPaperDoTuCao.json", me, nullptr, 6, 2},
+      {"my spit again", "/mobile/dailyPaperDoTuCao.json", me, "你已经吐槽过了", 6, 2},
+      {"my praise back", "/mobile/dailyPaperDoZan.json", me, nullptr, 7, 1},
+      {"a praise without a session", "/mobile/dailyPaperDoZan.json", "", "请先登录", 7, 1},
+      {"a spit without a session", "/mobile/dailyPaperDoTuCao.json", "", "请先登录", 7, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto reply = site.getWithCookie(row.path, {{"dailyPaperId", "501"}}, row.cookie);
+    if (row.refusal) {
+      EXPECT_EQ(reply.code(), kRefusedCode) << reply.body;
+      EXPECT_EQ(reply.json["result"]["resultCode"]["detail"], row.refusal);
+    } else {
+      EXPECT_EQ(reply.code(), 0) << reply.body;
+    }
+    const Value details = site.get("/mobile/getDailyPaperDetailExtInfo.json", {{"dailyPaperId", "501"}}).value();
+    EXPECT_EQ(details["zanNum"], row.praises);
+    EXPECT_EQ(details["tucaoNum"], row.spits);
+  }
+  EXPECT_NE(site.get("/mobile/dailyPaperDoZan.json", {{"dailyPaperId", "999"}}).code(), 0);
 }
 
 // The starting articles fall on the days their minutes name at every hour:

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +64,7 @@ struct Exchange {
   long status = 0;
   std::string body;
   std::string contentType;
+  long long contentLength = -1;  // as the reply's header says; -1 without one
 };
 
 class DemoServiceTest : public ::testing::Test {
@@ -92,11 +95,16 @@ class DemoServiceTest : public ::testing::Test {
       query += (query.empty() ? "" : "&") + name + "=" + escaped;
       curl_free(escaped);
     }
-    const std::string url = server_.url(path) + (method == "GET" && !query.empty() ? "?" + query : "");
+    const bool inQuery = method == "GET" || method == "HEAD";
+    const std::string url = server_.url(path) + (inQuery && !query.empty() ? "?" + query : "");
     Exchange exchange;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (method == "HEAD") {
+      curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    } else {
+      curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendTo);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange.body);
     const std::string& sent = cookie.empty() ? demoSession_ : cookie;
@@ -115,7 +123,7 @@ class DemoServiceTest : public ::testing::Test {
         curl_mime_data(part, value.c_str(), CURL_ZERO_TERMINATED);
       }
       curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
-    } else if (method != "GET") {
+    } else if (method != "GET" && method != "HEAD") {
       curl_easy_setopt(curl, CURLOPT_POSTFIELDS, query.c_str());
     }
     EXPECT_EQ(curl_easy_perform(curl), CURLE_OK) << url;
@@ -123,6 +131,8 @@ class DemoServiceTest : public ::testing::Test {
     if (char* type = nullptr; curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
       exchange.contentType = type;
     }
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) exchange.contentLength = length;
     curl_easy_cleanup(curl);
     curl_mime_free(mime);
     return exchange;
@@ -340,6 +350,20 @@ TEST_F(DemoServiceTest, RecognitionRunsOnceThenRecommendsByWhatEachQuestionAsked
   EXPECT_EQ(send("GET", "/demo/question/recommended.html", {{"wenTiId", "999"}}).status, 404);
 }
 
+// What one user's polls have seen is his: another's first poll of the same
+// question still finds the recognition running.
+TEST_F(DemoServiceTest, EachUsersPollsOfARecognitionRunTheirOwnCourse) {
+  const auto state = [&](const std::string& cookie) {
+    return valueOf(call("GET", "/mobile/ocrlx.json", {{"wenTiId", "100"}}, cookie)).value("lunxunState", -1);
+  };
+  EXPECT_EQ(state(""), 2);
+  EXPECT_EQ(state(""), 3);
+  const std::string asD5 = sessionOf("d5");
+  EXPECT_EQ(state(asD5), 2);
+  EXPECT_EQ(state(asD5), 3);
+  EXPECT_EQ(state(""), 3);
+}
+
 TEST_F(DemoServiceTest, EachBankQuestionOpensAsItselfAndTakesErrorReports) {
   struct Row {
     std::string id;
@@ -502,6 +526,16 @@ TEST_F(DemoServiceTest, AVoiceAnswerCarriesTheUploadedFileAndItsSeconds) {
   EXPECT_EQ(served.body, voice);
   // Posted as "audio/mp3", served in the one type the client's player takes.
   EXPECT_EQ(served.contentType, "audio/mpeg");
+  // A HEAD is answered as the GET, without the body.
+  const auto headed = send("HEAD", url.substr(server_.baseUrl().size()), {});
+  EXPECT_EQ(headed.status, 200);
+  EXPECT_EQ(headed.contentType, "audio/mpeg");
+  EXPECT_EQ(headed.contentLength, static_cast<long long>(voice.size()));
+  EXPECT_EQ(headed.body, "");
+  // The clip stays its registrant's: another user cannot give it another length.
+  const Value retimed = call("POST", "/mobile/addVoice.json", {{"seconds", "99"}, {"fileUrl", url}}, sessionOf("d5"));
+  EXPECT_EQ(codeOf(retimed), 2);
+  EXPECT_EQ(service_->store().get("voice", "${baseUrl}" + url.substr(server_.baseUrl().size()))->value("seconds", 0), 12);
   // An upload without its file is refused in the upload host's flat form.
   const Value refused = Value::parse(send("POST", "/file_upload.json", {{"appType", "8"}}).body);
   EXPECT_NE(refused["resultCode"]["code"], 0);
@@ -666,28 +700,35 @@ TEST_F(DemoServiceTest, ATeacherQuestionCarriesItsAnswerRepliesAndAppraisal) {
   EXPECT_EQ(codeOf(call("GET", "/mobile/adoptTeacherAnswer.json", {{"wenTiId", "101"}, {"daAnId", "901"}})), 2);
 }
 
-TEST_F(DemoServiceTest, APhotoSearchAnswerIsRatedOnceForPoints) {
+// Each user's first rating of an answer earns its point, whoever rated it
+// before; a rating is kept as its user's.
+TEST_F(DemoServiceTest, APhotoSearchAnswerIsRatedOnceForPointsByEachUser) {
+  const std::string asD5 = sessionOf("d5");
   struct Row {
     const char* name;
     Params params;
+    std::string cookie;  // empty: the demo user's session
     long code;
     long long points;
   } rows[] = {
-      {"satisfied", {{"wenTiId", "102"}, {"sysQaId", "55"}, {"satisfy", "1"}}, 0, 1},
-      {"rated again", {{"wenTiId", "102"}, {"sysQaId", "55"}, {"satisfy", "0"}}, 0, 0},
-      {"another answer", {{"wenTiId", "102"}, {"sysQaId", "56"}, {"satisfy", "0"}}, 0, 1},
-      {"no verdict", {{"wenTiId", "102"}, {"sysQaId", "57"}}, 2, 0},
-      {"a verdict out of range", {{"wenTiId", "102"}, {"sysQaId", "57"}, {"satisfy", "2"}}, 2, 0},
+      {"another user first", {{"wenTiId", "102"}, {"sysQaId", "55"}, {"satisfy", "0"}}, asD5, 0, 1},
+      {"satisfied", {{"wenTiId", "102"}, {"sysQaId", "55"}, {"satisfy", "1"}}, "", 0, 1},
+      {"rated again", {{"wenTiId", "102"}, {"sysQaId", "55"}, {"satisfy", "0"}}, "", 0, 0},
+      {"another answer", {{"wenTiId", "102"}, {"sysQaId", "56"}, {"satisfy", "0"}}, "", 0, 1},
+      {"no verdict", {{"wenTiId", "102"}, {"sysQaId", "57"}}, "", 2, 0},
+      {"a verdict out of range", {{"wenTiId", "102"}, {"sysQaId", "57"}, {"satisfy", "2"}}, "", 2, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const Value reply = call("GET", "/mobile/adocr.json", row.params);
+    const Value reply = call("GET", "/mobile/adocr.json", row.params, row.cookie);
     EXPECT_EQ(codeOf(reply), row.code);
     if (row.code == 0) {
       EXPECT_EQ(valueOf(reply).value("awardJiFen", -1LL), row.points);
     }
   }
-  EXPECT_EQ(service_->store().get("rating", "102-55")->value("satisfy", true), false);
+  EXPECT_EQ(service_->store().get("rating", "20817-102-55")->value("satisfy", true), false);
+  EXPECT_EQ(service_->store().get("rating", "d5-102-55")->value("satisfy", true), false);
+  EXPECT_EQ(service_->store().where("rating", "uId", Value("d5")).size(), 1u);
 }
 
 TEST_F(DemoServiceTest, OnlyOnesOwnUnadoptedAnswerIsDeletedWithItsFollowUps) {
@@ -758,6 +799,43 @@ TEST_F(DemoServiceTest, LoggedOutPhotoSearchRecordsBecomeTheUsers) {
   EXPECT_TRUE(service_->store().list("photoRecord").empty());
   EXPECT_EQ(codeOf(call("POST", "/mobile/ploginupd.json", {{"recordIds", "P8001,P8002"}})), 0);
   EXPECT_EQ(service_->store().get("photoRecord", "P8002")->value("uId", ""), "20817");
+}
+
+// The starting data gives each account's password as the client sends it
+// (its MD5); the store on disk never holds it so, neither in its file nor
+// in its write-ahead log while the service runs, and still logs the
+// account in with it.
+TEST(DemoServiceStore, HoldsOnlySaltedPasswordsFromItsFirstWrite) {
+  auto users = JsonText::parse(*Files::readText(std::string(KELVO_DEMO_STARTING_DATA) + "/users.json"));
+  ASSERT_TRUE(users.ok());
+  std::vector<std::pair<std::string, std::string>> accounts;  // id, digest
+  for (const auto& user : (*users)["user"]) {
+    if (!user.contains("talletId") && !user.contains("phone")) continue;
+    SCOPED_TRACE(user.value("id", ""));
+    ASSERT_TRUE(user.contains("pwd")) << "every account of the starting data has a password";
+    accounts.emplace_back(user.value("id", ""), user.value("pwd", ""));
+  }
+  ASSERT_FALSE(accounts.empty());
+
+  testing::FixtureServer server;
+  ASSERT_TRUE(server.bind(0).ok());
+  const std::string path = DemoService::storePathIn(testing::sandboxRoot());
+  auto started = DemoService::start(server, path, KELVO_DEMO_STARTING_DATA);
+  ASSERT_TRUE(started.ok()) << started.error().description;
+  for (const auto& file : {path, path + "-wal"}) {
+    SCOPED_TRACE(file);
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    for (const auto& [id, digest] : accounts) EXPECT_EQ(bytes.find(digest), std::string::npos) << id;
+  }
+  for (const auto& [id, digest] : accounts) {
+    SCOPED_TRACE(id);
+    const auto user = (*started)->store().get("user", id);
+    ASSERT_TRUE(user);
+    EXPECT_TRUE(passwordMatches(*user, digest));
+    EXPECT_FALSE(passwordMatches(*user, "anything"));
+  }
 }
 
 }  // namespace

@@ -77,17 +77,18 @@ Answer DemoSite::post(const std::string& path, const Params& params) const {
   return send("POST", path, params, demoSession_);
 }
 
-Answer DemoSite::getWithCookie(const std::string& path, const Params& params, const std::string& cookie) const {
-  return send("GET", path, params, cookie);
+Answer DemoSite::getWithCookie(const std::string& path, const Params& params, const std::string& cookie,
+                               const std::string& device) const {
+  return send("GET", path, params, cookie, device);
 }
 
 Answer DemoSite::send(const std::string& method, const std::string& path, const Params& params,
-                      const std::string& cookie) const {
+                      const std::string& cookie, const std::string& device) const {
   Answer answer;
   CURL* curl = curl_easy_init();
   const std::string form = encoded(curl, params);
   std::string url = server_.url(path);
-  if (method == "GET" && !form.empty()) url += "?" + form;
+  if (method != "POST" && !form.empty()) url += "?" + form;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
@@ -97,12 +98,20 @@ Answer DemoSite::send(const std::string& method, const std::string& path, const 
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
   if (method == "POST") curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, form.c_str());
   if (!cookie.empty()) curl_easy_setopt(curl, CURLOPT_COOKIE, cookie.c_str());
+  if (method == "HEAD") curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  // The client's identity: platform, OS, build, version, channel, maker,
+  // model, vendor identifier, app id.
+  const std::string identity = "KX-UA: IOS_9.3_412_4.1.2_AppStore_Apple_iPhone8,1_" + device + "_kelvo";
+  curl_slist* headerList = device.empty() ? nullptr : curl_slist_append(nullptr, identity.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
   const CURLcode sent = curl_easy_perform(curl);
   EXPECT_EQ(sent, CURLE_OK) << method << " " << url;
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headerList);
   answer.status = static_cast<int>(status);
+  answer.headers = headers;
   answer.json = Value::parse(answer.body, nullptr, false);
   const std::string named = std::string("Set-Cookie: ") + DemoContext::kSessionCookie + "=";
   if (const auto at = headers.find(named); at != std::string::npos) {

@@ -20,9 +20,14 @@ namespace kelvo::demo::sitetest {
 
 using Params = std::vector<std::pair<std::string, std::string>>;
 
-// What the server answered: its status and its body, parsed when JSON.
+// The demo account's password as the client sends it (the MD5 of "demo").
+inline constexpr const char* kDemoDigest = "fe01ce2a7fbac8fafaed7c982a04e229";
+
+// What the server answered: its status, its headers as they came and its
+// body, parsed when JSON.
 struct Answer {
   int status = 0;
+  std::string headers;
   std::string body;
   Value json;
   // The Cookie header that sends the session a login's reply set
@@ -48,8 +53,14 @@ class DemoSite {
   Answer get(const std::string& path, const Params& params = {}) const;
   Answer post(const std::string& path, const Params& params) const;
   // A GET carrying exactly the Cookie header `cookie` (none when empty: a
-  // logged-out client).
-  Answer getWithCookie(const std::string& path, const Params& params, const std::string& cookie) const;
+  // logged-out client) and, when `device` is not empty, the client's
+  // identity header naming that device as its vendor identifier.
+  Answer getWithCookie(const std::string& path, const Params& params, const std::string& cookie,
+                       const std::string& device = "") const;
+  // A GET, POST or HEAD, as getWithCookie() sends it; for a HEAD only
+  // the status and the headers come back.
+  Answer send(const std::string& method, const std::string& path, const Params& params, const std::string& cookie,
+              const std::string& device = "") const;
   // The Cookie header of a fresh session of `userId`.
   std::string sessionOf(const std::string& userId);
   // The Cookie header get() and post() send: the demo user's session.
@@ -60,9 +71,6 @@ class DemoSite {
   kelvo::testing::FixtureServer& server() { return server_; }
 
  private:
-  Answer send(const std::string& method, const std::string& path, const Params& params,
-              const std::string& cookie) const;
-
   void open(const std::string& dataDir, const AddRoutes& addRoutes);
 
   kelvo::testing::FixtureServer server_;

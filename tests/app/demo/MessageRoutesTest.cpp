@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoRecords.h"
 #include "DemoRoutes.h"
 #include "DemoSite.h"
 #include "platform/foundation/Json.h"
@@ -21,7 +22,11 @@ Value messageData() {
 
 class MessageRoutes : public ::testing::Test {
  protected:
-  Value counts() { return site.get("/mobile/queryMsgRemindCountsMap.json").value()["remindCountMap"]; }
+  // The unread counts the user of `cookie` sees (the demo user's by default).
+  Value counts(const std::string& cookie) {
+    return site.getWithCookie("/mobile/queryMsgRemindCountsMap.json", {}, cookie).value()["remindCountMap"];
+  }
+  Value counts() { return counts(site.demoSession()); }
   DemoSite site{messageData(), addMessageRoutes};
 };
 
@@ -48,6 +53,33 @@ TEST_F(MessageRoutes, ReadMarksClearTheCountsTheyName) {
   EXPECT_EQ(site.get("/mobile/readMsgByModuleIds4a4.json", {{"moduleIds", "1"}, {"moduleIds", "7"}}).code(), 0);
   EXPECT_EQ(counts(), (Value{{"1", 0}, {"7", 0}}));
   EXPECT_EQ(site.get("/mobile/msgBox.json", {{"moduleId", "7"}}).value()["msgMms"][0]["unReadedNum"], 0);
+}
+
+// Read marks are each user's own: another user, and a logged-out client,
+// still see the counts the messages came with, and a read mark without a
+// session is refused.
+TEST_F(MessageRoutes, OneUsersReadMarksLeaveTheOthersCounts) {
+  const std::string her = site.sessionOf("301");
+  ASSERT_EQ(site.get("/mobile/readMsgById.json", {{"msgId", "2"}}).code(), 0);
+  ASSERT_EQ(site.get("/mobile/readMsgByModuleIds4a4.json", {{"moduleIds", "7"}}).code(), 0);
+  EXPECT_EQ(counts(), (Value{{"1", 1}, {"7", 0}}));
+  for (const std::string& cookie : {her, std::string()}) {
+    SCOPED_TRACE(cookie.empty() ? "logged out" : "another user");
+    EXPECT_EQ(counts(cookie), (Value{{"1", 2}, {"7", 1}}));
+    const auto box = site.getWithCookie("/mobile/msgBox.json", {{"moduleId", "7"}}, cookie);
+    EXPECT_EQ(box.value()["msgMms"][0]["unReadedNum"], 1);
+    EXPECT_FALSE(box.value()["msgMms"][0].contains("readBy"));
+  }
+  for (const char* path : {"/mobile/readMsgById.json", "/mobile/readMsgByModuleIds4a4.json"}) {
+    SCOPED_TRACE(path);
+    const auto refused = site.getWithCookie(path, {{"msgId", "1"}, {"moduleIds", "1"}}, "");
+    EXPECT_EQ(refused.code(), kRefusedCode);
+    EXPECT_EQ(refused.json["result"]["resultCode"]["detail"], "请先登录");
+  }
+  EXPECT_EQ(counts(her), (Value{{"1", 2}, {"7", 1}}));
+  ASSERT_EQ(site.getWithCookie("/mobile/readMsgByModuleIds4a4.json", {{"moduleIds", "1"}}, her).code(), 0);
+  EXPECT_EQ(counts(her), (Value{{"1", 0}, {"7", 1}}));
+  EXPECT_EQ(counts(), (Value{{"1", 1}, {"7", 0}}));
 }
 
 TEST_F(MessageRoutes, AReadMarkOfNothingKnownIsRefusedAndChangesNothing) {

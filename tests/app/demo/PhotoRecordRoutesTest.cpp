@@ -10,26 +10,31 @@
 namespace kelvo::demo::sitetest {
 namespace {
 
-// Who sends a request: the demo user, or a client nobody logged in on.
+// Who sends a request: the demo user, or a client nobody logged in on (on
+// the device kPhone unless another is named).
 constexpr const char* kMe = "demo user";
 constexpr const char* kLoggedOut = "";
+constexpr const char* kPhone = "6F1C2A0E-PHONE";
+constexpr const char* kOtherPhone = "0B7D9E44-OTHER";
 
 class PhotoRecordRoutes : public ::testing::Test {
  protected:
   // The Cookie header `cookie` stands for.
   std::string cookieOf(const std::string& cookie) { return cookie == kMe ? site.demoSession() : cookie; }
   // A record of the photo at `picture`, made by the user of `cookie`.
-  std::string makeRecord(const std::string& picture, const std::string& cookie = kMe) {
-    const auto reply =
-        site.getWithCookie("/mobile/addprecord.json", {{"imgUrl", site.server().url(picture)}}, cookieOf(cookie));
+  std::string makeRecord(const std::string& picture, const std::string& cookie = kMe,
+                         const std::string& device = kPhone) {
+    const auto reply = site.getWithCookie("/mobile/addprecord.json", {{"imgUrl", site.server().url(picture)}},
+                                          cookieOf(cookie), device);
     EXPECT_EQ(reply.code(), 0) << reply.body;
     return reply.value().value("photographRecordId", "");
   }
   // The record ids of one poll, as the client makes it.
-  std::vector<std::string> poll(const std::string& cookie = kMe, const std::string& recordIds = "") {
+  std::vector<std::string> poll(const std::string& cookie = kMe, const std::string& recordIds = "",
+                                const std::string& device = kPhone) {
     Params params{{"offset", "0"}, {"limit", "32767"}};
     if (!recordIds.empty()) params.emplace_back("recordIds", recordIds);
-    const auto reply = site.getWithCookie("/mobile/pmsgs.json", params, cookieOf(cookie));
+    const auto reply = site.getWithCookie("/mobile/pmsgs.json", params, cookieOf(cookie), device);
     EXPECT_EQ(reply.code(), 0) << reply.body;
     std::vector<std::string> ids;
     for (const auto& message : reply.value()["msgs"]) ids.push_back(message.value("recordId", ""));
@@ -103,11 +108,41 @@ TEST_F(PhotoRecordRoutes, ALoggedOutSearchsRecordsAreListedByIdThenBecomeTheUser
   poll(kLoggedOut, waiting + "," + other);
   EXPECT_EQ(poll(kLoggedOut, waiting), Ids{waiting}) << "only the records the device names";
 
-  const auto bound = site.getWithCookie("/mobile/ploginupd.json", {{"recordIds", waiting}}, otherUser);
+  const auto bound = site.getWithCookie("/mobile/ploginupd.json", {{"recordIds", waiting}}, otherUser, kPhone);
   ASSERT_EQ(bound.code(), 0) << bound.body;
   EXPECT_EQ(poll(otherUser), Ids{waiting});
   EXPECT_EQ(poll(kLoggedOut, waiting + "," + other), Ids{other});
   EXPECT_EQ(poll(), Ids{}) << "none was the demo user's";
+}
+
+// A logged-out search's records are its device's: another device, naming
+// them or not, neither lists nor closes them, a client that sends no
+// identity makes none, and only a user logging in on the device takes them.
+TEST_F(PhotoRecordRoutes, ALoggedOutSearchsRecordsAreListedOnlyToItsDevice) {
+  const std::string mine = makeRecord("/demo/uploads/a.jpg", kLoggedOut, kPhone);
+  const std::string theirs = makeRecord("/demo/uploads/b.jpg", kLoggedOut, kOtherPhone);
+  const std::string both = mine + "," + theirs;
+  poll(kLoggedOut, both, kPhone);
+  poll(kLoggedOut, both, kOtherPhone);
+  EXPECT_EQ(poll(kLoggedOut, both, kPhone), Ids{mine});
+  EXPECT_EQ(poll(kLoggedOut, "", kPhone), Ids{mine});
+  EXPECT_EQ(poll(kLoggedOut, both, kOtherPhone), Ids{theirs});
+  EXPECT_EQ(poll(kLoggedOut, both, ""), Ids{}) << "a client without an identity owns nothing";
+  EXPECT_EQ(site.getWithCookie("/mobile/addprecord.json", {{"imgUrl", site.server().url("/demo/uploads/c.jpg")}}, "")
+                .code(),
+            kRefusedCode);
+  EXPECT_NE(site.getWithCookie("/mobile/preadmsg.json", {{"recordId", mine}}, "", kOtherPhone).code(), 0);
+  EXPECT_EQ(poll(kLoggedOut, both, kPhone), Ids{mine});
+
+  // Logged in on the other device, the demo user cannot take this device's record.
+  const auto taken = site.getWithCookie("/mobile/ploginupd.json", {{"recordIds", both}}, site.demoSession(), kOtherPhone);
+  EXPECT_NE(taken.code(), 0) << taken.body;
+  EXPECT_EQ(poll(), Ids{});
+  ASSERT_EQ(site.getWithCookie("/mobile/ploginupd.json", {{"recordIds", mine}}, site.demoSession(), kPhone).code(), 0);
+  EXPECT_EQ(poll(), Ids{mine});
+  EXPECT_EQ(poll(kLoggedOut, both, kPhone), Ids{}) << "the device's record is now the user's";
+  EXPECT_EQ(poll(kLoggedOut, both, kOtherPhone), Ids{theirs});
+  EXPECT_EQ(site.store().list("photoRecord").size(), 2u);
 }
 
 TEST_F(PhotoRecordRoutes, BadRequestsAreRefusedAndChangeNothing) {

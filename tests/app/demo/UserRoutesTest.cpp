@@ -15,6 +15,7 @@ namespace {
 Value userData() {
   return Value{{"user",
                 {{{"id", "20817"}, {"uId", "20817"}, {"uName", "小明"}, {"talletId", 90012345678}, {"phone", "13800001234"},
+                  {"pwd", kDemoDigest},
                   {"pibbet", 120}, {"level", 3}, {"weiboName", "小明爱学习"}, {"starType", 1},
                   {"starInfo", {{"isStar", 1}, {"starTypeNW", 1}, {"copperNum", 3}, {"expireTimeMinutesAgo", -(12 * 1440 + 60)}}}}}}};
 }
@@ -60,14 +61,31 @@ TEST_F(UserRoutes, ARegistrationThatCannotBeIsRefusedAndAddsNoOne) {
   EXPECT_EQ(site.store().list("user").size(), 1u);
 }
 
-TEST_F(UserRoutes, TheDemoAccountLogsInByNumberOrPhoneAndNothingElseDoes) {
+TEST_F(UserRoutes, TheDemoAccountLogsInByNumberOrPhoneWithItsPasswordAndNothingElseDoes) {
   for (const char* account : {"90012345678", "13800001234"}) {
     SCOPED_TRACE(account);
-    const auto login = site.post("/mobile/login.json", {{"account", account}, {"pwd", "anything"}});
+    const auto login = site.post("/mobile/login.json", {{"account", account}, {"pwd", kDemoDigest}});
     ASSERT_EQ(login.code(), 0);
     EXPECT_EQ(login.value()["uid"], "20817");
+    EXPECT_NE(site.post("/mobile/login.json", {{"account", account}, {"pwd", "anything"}}).code(), 0);
   }
   EXPECT_NE(site.post("/mobile/login.json", {{"account", "123"}, {"pwd", "x"}}).code(), 0);
+}
+
+// An account whose record has no password is not open to every password:
+// none logs in, and its password cannot be changed either.
+TEST_F(UserRoutes, AnAccountWithoutAPasswordTakesNone) {
+  site.store().put("user", "30000", Value{{"id", "30000"}, {"uName", "学霸小王"}, {"talletId", 90012340123}});
+  const std::string his = site.sessionOf("30000");
+  for (const char* sent : {"", "anything", kDemoDigest}) {
+    SCOPED_TRACE(sent);
+    const auto login = site.post("/mobile/login.json", {{"account", "90012340123"}, {"pwd", sent}});
+    EXPECT_EQ(login.code(), kRefusedCode);
+    EXPECT_EQ(login.json["result"]["resultCode"]["detail"], "密码错误");
+    const auto changed = site.send("POST", "/modifyPassWord", {{"talletId", "90012340123"}, {"oldPsd", sent}, {"newPsd", "taken"}}, his);
+    EXPECT_NE(changed.json["resultCode"]["code"], 0) << changed.body;
+  }
+  EXPECT_FALSE(site.store().get("user", "30000")->contains("pwdHash"));
 }
 
 TEST_F(UserRoutes, MyDetailsNameTheBoundWeiboUntilItIsUnbound) {
@@ -187,13 +205,36 @@ TEST_F(UserRoutes, AnAccountNumberRegistrationLogsInWithItsPasswordOnly) {
   EXPECT_EQ(site.store().list("user").size(), 2u);
 }
 
+// A password changes only with the session of its own user and the old
+// password; a refusal says why in the reply's flat form and changes nothing.
 TEST_F(UserRoutes, AChangedPasswordIsTheOneThatLogsIn) {
   auto me = *site.store().get("user", "20817");
   setPassword(me, "old-digest");
   site.store().put("user", "20817", me);
-  const auto refused = site.post("/modifyPassWord", {{"talletId", "90012345678"}, {"oldPsd", "wrong"}, {"newPsd", "new-digest"}});
-  EXPECT_NE(refused.json["resultCode"]["code"], 0) << refused.body;
+  Value her{{"id", "301"}, {"uName", "小红"}, {"talletId", 90012345679}};
+  setPassword(her, "her-digest");
+  site.store().put("user", "301", her);
+  struct Row {
+    const char* name;
+    std::string cookie;
+    Params params;
+    const char* detail;
+  } refusals[] = {
+      {"no session", "", {{"talletId", "90012345678"}, {"oldPsd", "old-digest"}, {"newPsd", "new-digest"}}, "请先登录"},
+      {"another user's session", site.sessionOf("301"),
+       {{"talletId", "90012345678"}, {"oldPsd", "old-digest"}, {"newPsd", "new-digest"}}, "只能修改自己账号的密码"},
+      {"a wrong old password", site.demoSession(),
+       {{"talletId", "90012345678"}, {"oldPsd", "wrong"}, {"newPsd", "new-digest"}}, "原密码错误"},
+      {"no new password", site.demoSession(), {{"talletId", "90012345678"}, {"oldPsd", "old-digest"}}, "请输入新密码"},
+  };
+  for (const auto& row : refusals) {
+    SCOPED_TRACE(row.name);
+    const auto refused = site.send("POST", "/modifyPassWord", row.params, row.cookie);
+    EXPECT_NE(refused.json["resultCode"]["code"], 0) << refused.body;
+    EXPECT_EQ(refused.json["resultCode"]["detail"], row.detail);
+  }
   EXPECT_EQ(site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", "old-digest"}}).code(), 0);
+  EXPECT_EQ(site.post("/mobile/login.json", {{"account", "90012345679"}, {"pwd", "her-digest"}}).code(), 0);
 
   const auto changed = site.post("/modifyPassWord", {{"talletId", "90012345678"}, {"oldPsd", "old-digest"}, {"newPsd", "new-digest"}});
   EXPECT_EQ(changed.json["resultCode"]["code"], 0) << changed.body;
@@ -220,8 +261,8 @@ TEST_F(UserRoutes, AnInvitationCodeIsTakenOncePerAccountAndNeverOnesOwn) {
 // of all, names a user, and a request without one is answered as a
 // logged-out client is, changing nothing.
 TEST_F(UserRoutes, OnlyASessionALoginOpenedNamesTheUser) {
-  const auto first = site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", "x"}});
-  const auto second = site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", "x"}});
+  const auto first = site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", kDemoDigest}});
+  const auto second = site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", kDemoDigest}});
   ASSERT_EQ(first.code(), 0);
   ASSERT_FALSE(first.session.empty());
   EXPECT_NE(first.session, second.session);
@@ -239,6 +280,47 @@ TEST_F(UserRoutes, OnlyASessionALoginOpenedNamesTheUser) {
     EXPECT_EQ(invited.json["result"]["resultCode"]["detail"], "请先登录");
   }
   EXPECT_FALSE(site.store().get("user", "20817")->contains("invitedBy"));
+}
+
+// A logout ends the session it is sent with, and no other; a session ends
+// by itself a month after its login, and ended sessions leave the store at
+// the next login.
+TEST_F(UserRoutes, ASessionEndsAtItsLogoutOrAfterAMonth) {
+  const auto login = site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", kDemoDigest}});
+  ASSERT_EQ(login.code(), 0);
+  ASSERT_EQ(site.getWithCookie("/mobile/myinfo.json", {}, login.session).code(), 0);
+  const auto out = site.getWithCookie("/mobile/logout.json", {{"token", "device-token"}}, login.session);
+  EXPECT_EQ(out.code(), 0) << out.body;
+  EXPECT_EQ(site.getWithCookie("/mobile/myinfo.json", {}, login.session).code(), kRefusedCode);
+  EXPECT_EQ(site.get("/mobile/myinfo.json").code(), 0) << "the demo session stays";
+  EXPECT_EQ(site.getWithCookie("/mobile/logout.json", {{"token", "device-token"}}, "").code(), 0)
+      << "a logout without a session has nothing to end";
+
+  const auto now = nowMillis();
+  struct Row {
+    const char* name;
+    Value session;
+    bool valid;
+  } rows[] = {
+      {"ended a moment ago", {{"id", "t-ended"}, {"uId", "20817"}, {"expiresAt", now - 1000}}, false},
+      {"with no end (an older store's)", {{"id", "t-endless"}, {"uId", "20817"}}, false},
+      {"ending in a minute", {{"id", "t-live"}, {"uId", "20817"}, {"expiresAt", now + 60000}}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    site.store().put(kSessionKind, row.session.value("id", ""), row.session);
+    const auto me = site.getWithCookie("/mobile/myinfo.json", {}, "KELVO_SESSION=" + row.session.value("id", ""));
+    EXPECT_EQ(me.code(), row.valid ? 0 : kRefusedCode) << me.body;
+  }
+  const auto next = site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", kDemoDigest}});
+  ASSERT_EQ(next.code(), 0);
+  EXPECT_FALSE(site.store().get(kSessionKind, "t-ended"));
+  EXPECT_FALSE(site.store().get(kSessionKind, "t-endless"));
+  EXPECT_TRUE(site.store().get(kSessionKind, "t-live"));
+  // The new session lasts as its cookies say.
+  const auto opened = *site.store().get(kSessionKind, next.session.substr(next.session.find('=') + 1));
+  EXPECT_NEAR(static_cast<double>(opened["expiresAt"].get<long long>() - nowMillis()), kSessionSeconds * 1000.0, 60000.0);
+  EXPECT_NE(next.headers.find("Max-Age=" + std::to_string(kSessionSeconds)), std::string::npos) << next.headers;
 }
 
 // The store keeps a password only salted and stretched: an older record

@@ -119,6 +119,31 @@ TEST_F(QuotedFloorCard, AFetchEndingAfterTheCardClosedFillsItWithoutShowingIt) {
   EXPECT_TRUE(testing::settleNetwork());
 }
 
+// The thread screen keeps one card: a person who read one long quote to its
+// end and then opens another sees the other's opening lines.
+TEST_F(QuotedFloorCard, ASecondLongQuoteOpensAtItsFirstLines) {
+  std::string first, second;
+  for (int i = 0; i < 80; ++i) {
+    first += "甲";
+    second += "乙";
+  }
+  const auto text = card->textViewContent;
+  card->loadContentFromNetIfNeed(quoted(3, first, std::nullopt));
+  card->showInView(host);
+  RunLoop::main().advance(CommunityCommentPreviewView::kShowSeconds);
+  ASSERT_DOUBLE_EQ(text->bounds().size.height, CommunityCommentPreviewView::kMaxTextHeight);
+  const CGFloat end = text->contentSize().height - text->bounds().size.height;
+  ASSERT_GT(end, 0) << "the quote is longer than the card shows";
+  text->setContentOffset(CGPointMake(0, end));
+  card->dismiss();
+
+  card->loadContentFromNetIfNeed(quoted(5, second, std::nullopt));
+  card->showInView(host);
+  RunLoop::main().advance(CommunityCommentPreviewView::kShowSeconds);
+  EXPECT_EQ(text->text(), second);
+  EXPECT_EQ(text->contentOffset().y, 0);
+}
+
 TEST_F(QuotedFloorCard, ACardThatGoesStopsItsFetch) {
   server.route("GET", kDetailPath, delayed(Reply::json(envelope(0, {{"comment", floorRecord(607, 9, 7)}})), 0.5));
   auto comment = quoted(7, std::nullopt, std::nullopt);

@@ -287,6 +287,67 @@ TEST_F(PracticeScreen, AwardsCountAtTheRightAnswerAndARefusedOneIsGivenBack) {
   EXPECT_EQ(server.requestsTo(kScore).size(), 3u);
 }
 
+// The process ends between an answer and 下一题: the relaunch has only what
+// was on disk then, and goes on past the answered level with its award.
+TEST_F(PracticeScreen, AnAnsweredLevelAndItsAwardOutliveAKillBeforeTheNextLevel) {
+  struct Row {
+    const char* name;
+    std::int64_t level;  // the level answered, with the grade chosen
+    std::int64_t claimedBefore;
+    std::vector<int> picks;  // right: B at levels 1 and 2, A and C at level 3
+    std::int64_t claimedAfter;
+    std::string titleAfter;
+  };
+  const std::vector<Row> rows = {
+      {"right at level 1", 1, 0, {1}, 1, "第二关"},
+      {"wrong at level 1", 1, 0, {0}, 0, "第二关"},
+      {"right at level 3", 3, 2, {0, 2}, 3, "挑战完成"},
+  };
+  const std::string path = PracticeDayCountManager::filePath();
+  logIn();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Files::waitForLaterWrites();
+    (void)Files::remove(path);
+    {
+      PracticeDayCountManager record;
+      record.saveGrade(8, "");
+      record.saveType(row.level, "");
+      for (int i = 0; i < row.claimedBefore; ++i) record.updateExpTimes(kUserId);
+    }
+    server.route("GET", kLow,
+                 std::vector<testing::Reply>{testing::Reply::json(practiceReply(1, "第一题")),
+                                             testing::Reply::json(practiceReply(2, "第二题"))});
+    open();
+    ASSERT_TRUE(shown());
+    answer(row.picks, /*next=*/false);
+
+    // The kill: the disk as it is now, whatever the screen writes as it goes.
+    Files::waitForLaterWrites();
+    auto atTheKill = Files::read(path);
+    ASSERT_TRUE(atTheKill.ok());
+    navigation->popToRootViewControllerAnimated(false);
+    screen.reset();
+    RunLoop::main().advance(1);
+    Files::waitForLaterWrites();
+    ASSERT_TRUE(Files::writeAtomically(path, atTheKill.value()).ok());
+
+    EXPECT_EQ(PracticeDayCountManager().getExpTimes(kUserId), row.claimedAfter);
+    server.clearRecords();
+    open();
+    EXPECT_EQ(screen->labelTitle->text(), row.titleAfter);
+    if (row.level < 3) {
+      ASSERT_TRUE(shown());
+      const auto asked = server.requestsTo(kLow);
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_EQ(asked[0].queryParam("type"), std::to_string(row.level + 1));
+    }
+    navigation->popToRootViewControllerAnimated(false);
+    screen.reset();
+    RunLoop::main().advance(1);
+  }
+}
+
 TEST_F(PracticeScreen, AFailureHidesShareAndRetryAsksTheSameLevel) {
   server.route("GET", kLow,
                std::vector<testing::Reply>{testing::Reply::json(envelope(1)),

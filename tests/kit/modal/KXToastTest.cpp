@@ -16,12 +16,14 @@
 #include "platform/uikit/CABasicAnimation.h"
 #include "platform/uikit/NSStringDrawing.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/PixelTesting.h"
 #include "support/SettleMainQueue.h"
 
 namespace kelvo {
@@ -94,12 +96,15 @@ TEST_F(KXToastOnScreen, AppearsOnTheNextTurnAsAStripBelowTheBarsInTheToastColour
   EXPECT_NEAR(saturation, 0.86, 0.001);
   EXPECT_NEAR(brightness, 0.55, 0.001);
   EXPECT_EQ(alpha, 1);
+  // The pale yellow (hue 51, saturation 0.25, at 0.9) as it shows over
+  // white, and nothing of what lies beneath.
   ASSERT_TRUE(toast->backgroundColor().has_value());
-  ASSERT_TRUE(toast->backgroundColor()->getHue(&hue, &saturation, &brightness, &alpha));
-  EXPECT_NEAR(hue * 360, 51, 0.01);
-  EXPECT_NEAR(saturation, 0.25, 0.001);
-  EXPECT_NEAR(brightness, 1.0, 0.001);
-  EXPECT_NEAR(alpha, 0.9, 0.001);
+  double red = 0, green = 0, blue = 0;
+  ASSERT_TRUE(toast->backgroundColor()->getRed(&red, &green, &blue, &alpha));
+  EXPECT_NEAR(red, 1.0, 0.001);
+  EXPECT_NEAR(green, 0.9 * (1 - 0.25 * (1 - 51.0 / 60)) + 0.1, 0.001);
+  EXPECT_NEAR(blue, 0.9 * 0.75 + 0.1, 0.001);
+  EXPECT_EQ(alpha, 1);
 }
 
 TEST_F(KXToastOnScreen, StaysForItsDurationBetweenTwoAnimationsThenIsGone) {
@@ -265,8 +270,11 @@ TEST_F(KXToastOnScreen, EachStyleSizesItselfToItsTextAndStandsWhereItIsAskedTo) 
     EXPECT_EQ(label->lineBreakMode(), NSLineBreakMode::ByCharWrapping);
     EXPECT_TRUE(sameColour(label->textColor(), row.textColour.value_or(ColorStyle::answerViewToastFontColor())));
     ASSERT_TRUE(toast->backgroundColor().has_value());
-    EXPECT_TRUE(sameColour(*toast->backgroundColor(),
-                           row.backgroundColour.value_or(ColorStyle::answerViewToastBackgroundColor())));
+    if (row.backgroundColour) {
+      EXPECT_TRUE(sameColour(*toast->backgroundColor(), *row.backgroundColour));
+    } else {
+      EXPECT_EQ(toast->backgroundColor()->alpha(), 1) << "the kit's pale yellow, laid over white";
+    }
     windows.clear();
     advance(2);
     ASSERT_TRUE(toastWindows().empty());
@@ -297,6 +305,76 @@ TEST_F(KXToastOnScreen, IsFullyShownAfterItsFirstAnimationAndKeptSoUntilItFades)
     advance(2);
     ASSERT_TRUE(toastWindows().empty());
   }
+}
+
+// A toast placed over a dark bar with light words of its own (a row of
+// tabs under the title bar, as the community's boards have): in every
+// style the toast's words are all that reads where it lies, and its plate
+// shows the pale yellow it has over a light screen.
+TEST_F(KXToastOnScreen, NothingBeneathReadsThroughAToast) {
+  auto screen = UIWindow::create(UIScreen::mainScreen()->bounds());
+  screen->setBackgroundColor(UIColor::whiteColor());
+  screen->makeKeyAndVisible();
+  auto bar = UIView::create(CGRectMake(0, 64, 320, 40));
+  bar->setBackgroundColor(UIColor::colorWithRed(38 / 255.0, 50 / 255.0, 56 / 255.0, 1));
+  auto words = UILabel::create(bar->bounds());
+  words->setText("萌图吧 明星动漫 休闲互动 学习交流 好友");
+  words->setFont(UIFont::systemFontOfSize(15));
+  words->setTextColor(UIColor::colorWithWhite(179 / 255.0, 1));
+  words->setTextAlignment(NSTextAlignment::Center);
+  bar->addSubview(words);
+  screen->addSubview(bar);
+
+  // The pale yellow at 0.9 over white, in bytes.
+  const CGPixel paleYellow{255, 245, 197, 255};
+  const CGPoint overTheBar = CGPointMake(160, 101.5);
+  const std::vector<std::pair<const char*, std::function<void()>>> rows = {
+      {"strip", [] { KXToast::makeToast("回复成功！", 0); }},
+      {"bubble", [&] { KXToast::makeToastAtPosition("回复成功！", overTheBar, 0); }},
+      {"wide", [&] { KXToast::makeToastAtCenterPosition("回复成功！", overTheBar, 0); }},
+  };
+  for (const auto& [name, make] : rows) {
+    SCOPED_TRACE(name);
+    make();
+    advance(KXToast::kAnimationSeconds + 0.01);
+    // Where the toast's label lies on the screen (the toast's own frame
+    // already holds the height it rolls up to).
+    CGRect plate;
+    {
+      const auto windows = toastWindows();
+      ASSERT_EQ(windows.size(), 1u);
+      const auto label = labelOf(toastViewOf(windows[0]));
+      ASSERT_NE(label, nullptr);
+      plate = label->convertRectToView(label->bounds(), nullptr);
+      plate.origin.x += windows[0]->frame().origin.x;
+      plate.origin.y += windows[0]->frame().origin.y;
+    }
+    ASSERT_TRUE(CGRectIntersectsRect(plate, bar->frame()));
+    // The screen with the bar's words and without them: where the toast
+    // lies, the two are the same picture.
+    const auto withWords = UIScreen::mainScreen()->snapshotImage()->CGImage();
+    words->setHidden(true);
+    const auto withoutWords = UIScreen::mainScreen()->snapshotImage()->CGImage();
+    words->setHidden(false);
+    const CGFloat scale = UIScreen::mainScreen()->scale();
+    std::size_t differing = 0, toastInk = 0;
+    for (auto y = static_cast<std::size_t>(plate.origin.y * scale); y < CGRectGetMaxY(plate) * scale; ++y) {
+      for (auto x = static_cast<std::size_t>(plate.origin.x * scale); x < CGRectGetMaxX(plate) * scale; ++x) {
+        if (!testing::pixelNear(withWords->pixelAt(x, y), withoutWords->pixelAt(x, y), 3)) ++differing;
+        if (testing::isDark(withWords->pixelAt(x, y))) ++toastInk;
+      }
+    }
+    EXPECT_EQ(differing, 0u) << "pixels where the bar's words read through";
+    EXPECT_GT(toastInk, 100u) << "the toast's own words";
+    // Its plate at the corner, clear of its words: the same pale yellow as
+    // over the white screen.
+    testing::expectNear(withWords->pixelAt(static_cast<std::size_t>((plate.origin.x + 3) * scale),
+                                           static_cast<std::size_t>((plate.origin.y + 3) * scale)),
+                        paleYellow);
+    advance(2);
+    ASSERT_TRUE(toastWindows().empty());
+  }
+  screen->setHidden(true);
 }
 
 // A toast takes no answer: a person's tap where one shows, on its text or

@@ -9,8 +9,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScrollView.h"
+#include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIWindow.h"
 #include "support/SettleMainQueue.h"
 
@@ -194,6 +196,49 @@ TEST_F(RefreshOnScreen, FooterHidesUnderAShortListAndAboveAKeyboard) {
       EXPECT_EQ(footer->frame(), CGRectMake(0, row.y, 320, 40));
     }
   }
+}
+
+// With the keyboard up the list scrolls on into the room the keyboard
+// gives it; a drag to the end of that room leaves the footer under the
+// keyboard and starts nothing, a pull past it brings the footer up above
+// the keyboard and loads.
+TEST_F(RefreshOnScreen, UnderTheKeyboardALoadStartsOnlyOnceTheFooterIsAboveIt) {
+  useManager();
+  auto field = UITextField::create(CGRectMake(0, 0, 100, 30));
+  window->addSubview(field);
+  ASSERT_TRUE(field->becomeFirstResponder());
+  const CGFloat keyboardTop = UIKeyboard::shared()->frame().origin.y;
+  const CGFloat room = scrollView->keyboardBottomInset();
+  ASSERT_GT(room, KXRefreshBaseView::kTriggerDistance) << "the keyboard covers more than a pull's length";
+  const auto footer = manager->refreshFooterView();
+  const auto footerBottom = [&] { return CGRectGetMaxY(footer->convertRectToView(footer->bounds(), nullptr)); };
+
+  // The finger moves twice the room: the list follows it to the end of
+  // the room and no further.
+  scrollView->setContentOffset(CGPointMake(0, 1000 - kHeight));
+  std::int32_t held = -1;
+  drag(-room / 2, [&] {
+    EXPECT_DOUBLE_EQ(scrollView->contentOffset().y, 1000 + room - kHeight);
+    EXPECT_GT(footerBottom(), keyboardTop) << "the footer is under the keyboard";
+    held = footer->refreshState();
+  });
+  RunLoop::main().advance(1);
+  EXPECT_EQ(held, KXRefreshBaseView::kStateNormal);
+  EXPECT_EQ(loads, 0);
+  EXPECT_FALSE(manager->isLoading());
+
+  drag(-(KXRefreshBaseView::kTriggerDistance + 1), [&] {
+    EXPECT_LE(footerBottom(), keyboardTop) << "the footer shows above the keyboard";
+    held = footer->refreshState();
+  });
+  EXPECT_EQ(held, KXRefreshBaseView::kStatePulling);
+  RunLoop::main().advance(0.31);
+  EXPECT_EQ(loads, 1);
+  EXPECT_LE(footerBottom(), keyboardTop) << "the footer stays above the keyboard while loading";
+  manager->endRefresh();
+  RunLoop::main().advance(0.31);
+  field->resignFirstResponder();
+  RunLoop::main().advance(1);
 }
 
 TEST_F(RefreshOnScreen, AllLoadedHoldsUntilAnEndFindsMore) {

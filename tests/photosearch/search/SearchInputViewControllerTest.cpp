@@ -27,6 +27,7 @@
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UILabel.h"
@@ -363,6 +364,70 @@ TEST_F(SearchInputTest, RowsStaySelectableUnderTheBackgroundTapThatDismissesTheK
   ASSERT_TRUE(another->textView()->isFirstResponder());
   UIEventSimulator::tapAtPoint(another->view(), CGPointMake(160, 500));
   EXPECT_FALSE(another->textView()->isFirstResponder());
+}
+
+// Five searches fill the history past the keyboard and the microphone that
+// stands on it. With the keyboard up the list has room to bring its end,
+// 清空搜索历史, above both, where a tap reaches it; a drag on the list folds
+// the keyboard and leaves the whole history in sight, also under the topic
+// strip, where the list is shorter.
+TEST_F(SearchInputTest, FiveEntriesAndTheClearRowCanBeBroughtAboveTheKeyboard) {
+  struct Row {
+    const char* name;
+    bool composition;
+    std::int64_t type;
+    bool listInSightOverTheKeyboard;  // more of it than the clear row
+  };
+  const Row rows[] = {{"questions, no header", false, 0, true},
+                      {"compositions under the topic strip", true, 1, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    compositionSearch(row.composition);
+    UserDefaults::standardUserDefaults()->setInteger(row.type, "LastSearchInputSearchType");
+    for (const char* text : {"一", "二", "三", "四", "五"}) {
+      SearchHistoryHandler().saveSearchHistory(SearchHistory::searchHistoryWithContent(text), row.type);
+    }
+    auto screen = open();
+    if (row.composition) {
+      ASSERT_TRUE(waitFor([&] { return !screen->arrayCompositionLabels().empty(); }));
+      advance(0.5);
+      ASSERT_EQ(screen->constraintLabelsTopToInputViewBottom()->constant(), 0) << "the strip shows";
+    }
+    ASSERT_TRUE(screen->textView()->isFirstResponder());
+    const auto& table = screen->tableViewSearchHistory();
+    const auto& clear = screen->buttonClearHistory();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 5);
+    const auto onScreen = [](const std::shared_ptr<UIView>& v) { return v->convertRectToView(v->bounds(), nullptr); };
+    const CGRect mic = onScreen(screen->srWithMicViewController()->view());
+    ASSERT_EQ(CGRectGetMaxY(mic), UIKeyboard::shared()->frame().origin.y) << "the microphone stands on the keyboard";
+    ASSERT_GT(CGRectGetMaxY(onScreen(clear)), CGRectGetMinY(mic)) << "at rest the end is under the keyboard";
+
+    // Scrolled to the end of its range with the keyboard up.
+    table->setContentOffset(CGPointMake(
+        0, table->contentSize().height + table->keyboardBottomInset() - table->bounds().size.height));
+    EXPECT_EQ(CGRectGetMaxY(onScreen(clear)), CGRectGetMinY(mic)) << "the end on the microphone's top";
+    if (row.listInSightOverTheKeyboard) {
+      const CGRect shownClear = onScreen(clear);
+      auto hit = window_->hitTest(CGPointMake(CGRectGetMidX(shownClear), CGRectGetMidY(shownClear)), nullptr);
+      EXPECT_TRUE(hit && hit->isDescendantOfView(clear)) << "a finger reaches 清空搜索历史";
+    }
+
+    // A person's drag from the part of the list in sight, just above the
+    // microphone (under the strip, all there is of it).
+    table->setContentOffset(CGPointZero);
+    const CGFloat from = CGRectGetMinY(mic) - 2;
+    UIEventSimulator::drag(window_, CGPointMake(60, from), CGPointMake(60, from - 100));
+    advance(2);
+    EXPECT_FALSE(UIKeyboard::shared()->isVisible()) << "a drag folds the keyboard";
+    EXPECT_LE(CGRectGetMaxY(onScreen(clear)), CGRectGetMaxY(onScreen(table)));
+    EXPECT_LE(CGRectGetMaxY(onScreen(table)), UIScreen::mainScreen()->bounds().size.height);
+    // Beside the microphone, which stands at the bottom now.
+    const CGRect shownClear = onScreen(clear);
+    auto tapped = UIEventSimulator::tapAtPoint(window_, CGPointMake(60, CGRectGetMidY(shownClear)));
+    ASSERT_TRUE(tapped && tapped->isDescendantOfView(clear));
+    EXPECT_TRUE(history(row.type).empty());
+    EXPECT_TRUE(table->isHidden());
+  }
 }
 
 TEST_F(SearchInputTest, EnglishDictatedIntoTheFieldIsSearched) {

@@ -57,5 +57,24 @@ TEST(CGFont, ARunShapedTwiceUnderABoundOfOneStaysTheSame) {
   EXPECT_NE(font->shape(U"x"), run);
 }
 
+// Typing a paragraph of Latin text shapes the whole paragraph anew at each
+// key: none of those runs is kept, and the runs of rows stay.
+TEST(CGFont, ALongRunIsShapedEachTimeAndPushesOutNoShortOne) {
+  const auto font = freshFont();
+  ASSERT_TRUE(font);
+  font->setMaxShapedRunsForTesting(2);
+  const auto row = font->shape(U"row");
+  const std::u32string paragraph(CGFont::kMaxKeptRunLength + 1, U'a');
+  const auto typed = font->shape(paragraph);
+  font->shape(paragraph + U'b');
+  EXPECT_EQ(font->shape(U"row"), row);
+  const auto again = font->shape(paragraph);
+  EXPECT_NE(again, typed);
+  EXPECT_EQ(again->advances, typed->advances);
+  // A run of the longest kept length is kept.
+  const std::u32string line(CGFont::kMaxKeptRunLength, U'a');
+  EXPECT_EQ(font->shape(line), font->shape(line));
+}
+
 }  // namespace
 }  // namespace kelvo

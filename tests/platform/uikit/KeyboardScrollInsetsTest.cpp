@@ -95,5 +95,67 @@ TEST(KeyboardScrollInsets, ListsUnderTheKeyboardCanScrollAboveItUntilItGoes) {
   UIKeyboard::shared()->setHeight(keyboard);
 }
 
+// What stands on the keyboard's top (a composer's bar, a microphone)
+// covers the list behind it too: the list's room reaches up to the top of
+// the riders standing on the keyboard or on one another across it, and
+// only of those.
+TEST(KeyboardScrollInsets, WhatRidesOnTheKeyboardCountsWithIt) {
+  installManualClock();
+  const CGRect screen = UIScreen::mainScreen()->bounds();
+  const CGFloat keyboard = UIKeyboard::shared()->height();
+  const CGFloat keyboardTop = screen.size.height - keyboard;
+  auto window = UIWindow::create(screen);
+  window->makeKeyAndVisible();
+  auto list = UITableView::create(screen);
+  window->addSubview(list);
+  auto field = UITextField::create(CGRectMake(0, 0, 100, 30));
+  window->addSubview(field);
+  ASSERT_TRUE(field->becomeFirstResponder());
+
+  struct Row {
+    const char* name;
+    CGRect frame;
+    bool hidden;
+    CGFloat room;
+  };
+  const Row rows[] = {
+      {"a bar on the keyboard", CGRectMake(0, keyboardTop - 50, screen.size.width, 50), false, keyboard + 50},
+      {"a button on the keyboard", CGRectMake(138, keyboardTop - 44, 44, 44), false, keyboard + 44},
+      {"a hidden bar", CGRectMake(0, keyboardTop - 50, screen.size.width, 50), true, keyboard},
+      {"a bar above the keyboard", CGRectMake(0, keyboardTop - 80, screen.size.width, 50), false, keyboard},
+      {"a bar at the bottom under the keyboard", CGRectMake(0, screen.size.height - 50, screen.size.width, 50), false,
+       keyboard},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto rider = UIView::create(row.frame);
+    rider->setHidden(row.hidden);
+    window->addSubview(rider);
+    KeyboardScrollInsets::addRider(rider);
+    EXPECT_EQ(list->keyboardBottomInset(), row.room);
+    rider->removeFromSuperview();
+  }
+
+  // Riders stacked on one another; a list beside them, or inside one, is
+  // not covered by them.
+  auto bar = UIView::create(CGRectMake(0, keyboardTop - 50, screen.size.width, 50));
+  auto tip = UIView::create(CGRectMake(0, keyboardTop - 80, 100, 30));
+  for (const auto& rider : {bar, tip}) {
+    window->addSubview(rider);
+    KeyboardScrollInsets::addRider(rider);
+  }
+  EXPECT_EQ(list->keyboardBottomInset(), keyboard + 80);
+  auto beside = UIScrollView::create(CGRectMake(120, 0, 200, screen.size.height));
+  window->addSubview(beside);
+  EXPECT_EQ(beside->keyboardBottomInset(), keyboard + 50);
+  auto inside = UIScrollView::create(bar->bounds());
+  bar->addSubview(inside);
+  EXPECT_EQ(inside->keyboardBottomInset(), 0);
+
+  ASSERT_TRUE(field->resignFirstResponder());
+  EXPECT_EQ(list->keyboardBottomInset(), 0);
+  RunLoop::main().advance(1);
+}
+
 }  // namespace
 }  // namespace kelvo

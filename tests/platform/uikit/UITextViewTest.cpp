@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIScreen.h"
@@ -119,6 +122,50 @@ TEST_F(TextViewCaret, TextSetFromCodeDoesNotScroll) {
   view->setText("一\n二\n三\n四\n五\n六");
   EXPECT_EQ(view->contentOffset().y, 0);
   EXPECT_GT(view->contentSize().height, kViewHeight) << "but it can be scrolled";
+}
+
+// A view scrolled to the end of a long text, changed from code: a new text
+// shows from its top unless the view is being edited; no change leaves the
+// offset past the content (where only blank shows), nor moves it further
+// than that needs.
+TEST_F(TextViewCaret, ChangesFromCodeShowANewTextFromItsTopAndLeaveNoOffsetPastTheContent) {
+  const std::string eightLines = "一\n二\n三\n四\n五\n六\n七\n八";
+  struct Row {
+    const char* name;
+    bool editing;
+    std::function<void(UITextView&)> change;
+    bool fromTop;  // otherwise as far down as the content now goes
+  };
+  const Row rows[] = {
+      {"a shorter text", false, [](UITextView& v) { v.setText("甲\n乙\n丙\n丁"); }, true},
+      {"another long text", false, [](UITextView& v) { v.setText("甲\n乙\n丙\n丁\n戊\n己\n庚\n辛"); }, true},
+      {"attributed text", false,
+       [](UITextView& v) { v.setAttributedText(NSAttributedString("甲\n乙\n丙\n丁\n戊\n己\n庚\n辛")); }, true},
+      {"no text", false, [](UITextView& v) { v.setText(""); }, true},
+      // The editor's own text (a limit cutting it) stays where it is typed.
+      {"a shorter text while editing", true, [](UITextView& v) { v.setText("甲\n乙\n丙\n丁"); }, false},
+      {"a smaller font", false, [](UITextView& v) { v.setFont(UIFont::systemFontOfSize(10)); }, false},
+      {"no inset", false, [](UITextView& v) { v.setTextContainerInset(UIEdgeInsetsZero); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto shown = UITextView::create(CGRectMake(0, 0, 200, kViewHeight));
+    shown->setFont(UIFont::systemFontOfSize(14));
+    window->addSubview(shown);
+    if (row.editing) {
+      ASSERT_TRUE(shown->becomeFirstResponder());
+    }
+    shown->setText(eightLines);
+    const CGFloat end = shown->contentSize().height - kViewHeight;
+    ASSERT_GT(end, 60) << "scrolled well past a short text's end";
+    shown->setContentOffset(CGPointMake(0, end));
+
+    row.change(*shown);
+    const CGFloat lowest = std::max<CGFloat>(0, shown->contentSize().height - kViewHeight);
+    EXPECT_EQ(shown->contentOffset().y, row.fromTop ? 0 : lowest);
+    shown->resignFirstResponder();
+    shown->removeFromSuperview();
+  }
 }
 
 }  // namespace

@@ -5,9 +5,14 @@
 #include <memory>
 #include <optional>
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/UIActivityIndicatorView.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UIScrollView.h"
+#include "platform/uikit/UITextField.h"
+#include "platform/uikit/UIWindow.h"
 #include "shell/hall/LoadMoreDelegate.h"
 
 namespace kelvo {
@@ -82,6 +87,43 @@ TEST_F(LoadMoreTest, ScrollingPastTheEndAsksOnce) {
   footer->loadMoreTabelDataSourceDidFinishedLoading();
   EXPECT_FALSE(footer->activityView()->isAnimating());
   EXPECT_EQ(footer->loadMoreState(), LoadMoreTableView::kStateMore);
+}
+
+// A list a person types above: its end scrolled into the room the
+// keyboard gives it is still under the keyboard, and the load waits until
+// the end comes up above the keyboard.
+TEST_F(LoadMoreTest, UnderTheKeyboardTheEndMustComeAboveIt) {
+  installManualClock();
+  auto window = UIWindow::create();
+  window->makeKeyAndVisible();
+  auto table = UIScrollView::create(window->bounds());
+  table->setContentSize(CGSizeMake(320, 1000));
+  window->addSubview(table);
+  auto field = UITextField::create(CGRectMake(0, 0, 100, 30));
+  window->addSubview(field);
+  ASSERT_TRUE(field->becomeFirstResponder());
+  const CGFloat room = table->keyboardBottomInset();
+  ASSERT_EQ(room, UIKeyboard::shared()->height());
+  const CGFloat endAtBottom = 1000 - table->bounds().size.height;
+
+  struct Row {
+    const char* name;
+    CGFloat offset;
+    int asked;
+  };
+  const Row rows[] = {
+      {"the end at the screen's bottom, under the keyboard", endAtBottom + 1, 0},
+      {"the end at the keyboard's top", endAtBottom + room, 0},
+      {"the end above the keyboard", endAtBottom + room + 1, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    table->setContentOffset(CGPointMake(0, row.offset));
+    footer->loadMorescrollViewDidScroll(*table);
+    EXPECT_EQ(pages->asked, row.asked);
+  }
+  field->resignFirstResponder();
+  RunLoop::main().advance(1);
 }
 
 }  // namespace

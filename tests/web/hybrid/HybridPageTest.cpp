@@ -214,13 +214,29 @@ TEST_F(HybridPage, OptionsBecomeRequestBits) {
 
 TEST_F(HybridPage, FailuresAndBadArgumentsReachTheFailureCallback) {
   open(server.url("/page.html"));
+  server.route("GET", "/refused", Reply::text(R"({"resultCode":{"code":-5,"detail":"库存不足"}})", "application/json", 500));
+  server.route("GET", "/wordless", Reply::text(R"({"resultCode":{"code":-5}})", "application/json", 500));
+  server.route("GET", "/empty", Reply::text("", "text/plain", 502));
+  server.route("GET", "/odd-type", Reply::text(R"({"resultCode":{"code":0}})", "application/octet-stream"));
+  // Nothing listens on port 1: the connection is refused at once.
+  const std::string unreachable = "http://127.0.0.1:1/text";
   struct Row {
     const char* name;
     std::string args;
     Value message;
   } rows[] = {
-      // The page learns why (an empty rejection reads "null" on the page).
-      {"server error", "['" + server.url("/fail") + "']", "Request failed: unacceptable status code 500"},
+      // The page learns why, in the words the rest of the client uses for
+      // that kind of failure (an empty rejection reads "null" on the page).
+      {"server error page", "['" + server.url("/fail") + "']", "服务器开小差了，请稍后再试~"},
+      {"server error page, raw reply", "['" + server.url("/fail") + "', null, {HttpResponseDataType: 32}]",
+       "服务器开小差了，请稍后再试~"},
+      {"no connection", "['" + unreachable + "']", "网络调皮了，请检查网络设置~"},
+      {"no connection, raw reply", "['" + unreachable + "', null, {HttpResponseDataType: 32}]",
+       "网络调皮了，请检查网络设置~"},
+      {"error status without a body", "['" + server.url("/empty") + "']", "网络调皮了，请检查网络设置~"},
+      {"the server's own refusal", "['" + server.url("/refused") + "']", "库存不足"},
+      {"the server's refusal without words", "['" + server.url("/wordless") + "']", "服务器开小差了，请稍后再试~"},
+      {"a reply of a type the client refuses", "['" + server.url("/odd-type") + "']", "服务器开小差了，请稍后再试~"},
       {"empty target", "['']", "request target URL is empty"},
       {"target not text", "[42]", "request target URL is not text"},
       {"options not a dictionary", "['" + server.url("/text") + "', null, 'x']", "request options are not a dictionary"},

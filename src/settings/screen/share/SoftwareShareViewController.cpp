@@ -25,19 +25,21 @@ namespace {
 constexpr const char* kName = "SoftwareShareViewController";
 constexpr const char* kPanelTitle = "分享到";
 
+constexpr const char* kCommitSelector = "__commitShareWithType:";
+
+using S = SoftwareShareViewController;
 struct Target {
   const char* title;
   std::int32_t shareType;
+  const char* selector;
+  void (S::*action)(UIControl&);
 };
-// shareQQButtonOnClicked:, shareSinaWeiboButtonOnClicked:,
-// shareWeChatButtonOnClicked:, shareFriendCircleButtonOnClicked:,
-// shareQZoneButtonOnClicked:.
 constexpr std::array<Target, 5> kTargets{{
-    {"QQ", 3},
-    {"新浪微博", 1},
-    {"微信", 0},
-    {"朋友圈", 4},
-    {"QQ空间", 6},
+    {"QQ", 3, "shareQQButtonOnClicked:", &S::shareQQButtonOnClicked},
+    {"新浪微博", 1, "shareSinaWeiboButtonOnClicked:", &S::shareSinaWeiboButtonOnClicked},
+    {"微信", 0, "shareWeChatButtonOnClicked:", &S::shareWeChatButtonOnClicked},
+    {"朋友圈", 4, "shareFriendCircleButtonOnClicked:", &S::shareFriendCircleButtonOnClicked},
+    {"QQ空间", 6, "shareQZoneButtonOnClicked:", &S::shareQZoneButtonOnClicked},
 }};
 
 constexpr CGFloat kPanelHeight = 150;
@@ -64,8 +66,9 @@ void SoftwareShareViewController::registerClass() {
         if (block) screen->setDataBlock(*block);
         return screen;
       });
-  nameScreenActions(kName, screenAction("backgroundOnTouched:", &SoftwareShareViewController::backgroundOnTouched),
-                    screenAction("commitShareWithType:", &SoftwareShareViewController::commitShareWithType));
+  nameScreenActions(kName, screenAction("backgroundOnTouched:", &SoftwareShareViewController::backgroundOnTouched));
+  for (const Target& target : kTargets) nameScreenActions(kName, screenAction(target.selector, target.action));
+  MethodHooks::declare(kName, {kCommitSelector});
 }
 
 void SoftwareShareViewController::setDataBlock(SoftwareShareDataBlock block) {
@@ -108,7 +111,7 @@ void SoftwareShareViewController::viewDidLoad() {
     button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     button->titleLabel()->setFont(UIFont::systemFontOfSize(11));
     button->setTag(target.shareType);
-    addScreenAction(*button, self, &SoftwareShareViewController::commitShareWithType, UIControlEventTouchUpInside);
+    addScreenAction(*button, self, target.action, UIControlEventTouchUpInside);
     shareBackground_->addSubview(button);
     targetButtons_.push_back(button);
   }
@@ -129,9 +132,31 @@ bool SoftwareShareViewController::gestureRecognizer(UIGestureRecognizer&, UITouc
   return !shareBackground_->pointInside(touch.locationInView(shareBackground_), nullptr);
 }
 
-void SoftwareShareViewController::commitShareWithType(UIControl& sender) {
+void SoftwareShareViewController::shareQQButtonOnClicked(UIControl& sender) {
+  commitShareWithType(static_cast<std::int32_t>(sender.tag()));
+}
+
+void SoftwareShareViewController::shareSinaWeiboButtonOnClicked(UIControl& sender) {
+  commitShareWithType(static_cast<std::int32_t>(sender.tag()));
+}
+
+void SoftwareShareViewController::shareWeChatButtonOnClicked(UIControl& sender) {
+  commitShareWithType(static_cast<std::int32_t>(sender.tag()));
+}
+
+void SoftwareShareViewController::shareFriendCircleButtonOnClicked(UIControl& sender) {
+  commitShareWithType(static_cast<std::int32_t>(sender.tag()));
+}
+
+void SoftwareShareViewController::shareQZoneButtonOnClicked(UIControl& sender) {
+  commitShareWithType(static_cast<std::int32_t>(sender.tag()));
+}
+
+void SoftwareShareViewController::commitShareWithType(std::int32_t shareType) {
   // The panel stays open: the user may share to another target.
-  shareHandler_->shareContentWithType(static_cast<std::int32_t>(sender.tag()));
+  MethodHooks::call(
+      *this, kName, kCommitSelector, [shareType] { return MethodHooks::Arguments{InvocationValue::int32(shareType)}; },
+      [this, shareType](Invocation*) { shareHandler_->shareContentWithType(shareType); });
 }
 
 void SoftwareShareViewController::backgroundOnTouched(UIGestureRecognizer&) { dismissViewControllerAnimated(false); }

@@ -47,8 +47,18 @@ class SoftwareShareViewController : public BaseViewController, public UIGestureR
   // shouldReceiveTouch: only touches outside shareBackground close the panel.
   bool gestureRecognizer(UIGestureRecognizer& recognizer, UITouch& touch) override;
 
+  // The targets' actions, each one hookable under its own name: the button's
+  // tag is its share type.
+  void shareQQButtonOnClicked(UIControl& sender);
+  void shareSinaWeiboButtonOnClicked(UIControl& sender);
+  void shareWeChatButtonOnClicked(UIControl& sender);
+  void shareFriendCircleButtonOnClicked(UIControl& sender);
+  void shareQZoneButtonOnClicked(UIControl& sender);
+
  private:
-  void commitShareWithType(UIControl& sender);
+  // Shares the handler's payload for `shareType`; reported to the hooks as
+  // "__commitShareWithType:" with the type as its argument.
+  void commitShareWithType(std::int32_t shareType);
   void backgroundOnTouched(UIGestureRecognizer& recognizer);
 
   std::shared_ptr<SoftwareShareHandler> shareHandler_;
