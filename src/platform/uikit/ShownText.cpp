@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <unicode/utf16.h>
@@ -35,15 +36,15 @@ void forEachCharacter(std::string_view text, Visit&& visit) {
   }
 }
 
-}  // namespace
-
-std::string shownText(std::string_view text) {
+// The text with each ill-formed sequence mended and, when `drops`, each
+// dropped character gone.
+std::string mended(std::string_view text, bool drops) {
   std::string shown;
   shown.reserve(text.size());
   // Copied a stretch at a time: most texts hold no character to drop or mend.
   std::size_t kept = 0;
   forEachCharacter(text, [&](std::size_t start, std::size_t end, UChar32 c) {
-    if (c >= 0 && !isDropped(c)) return;
+    if (c >= 0 && !(drops && isDropped(c))) return;
     shown.append(text, kept, start - kept);
     if (c < 0) shown.append(kReplacementCharacter);
     kept = end;
@@ -52,7 +53,7 @@ std::string shownText(std::string_view text) {
   return shown;
 }
 
-NSAttributedString shownText(NSAttributedString text) {
+NSAttributedString mended(NSAttributedString text, bool drops) {
   struct Change {
     std::size_t unit;
     bool mends;  // an ill-formed sequence becomes U+FFFD; otherwise dropped
@@ -60,7 +61,7 @@ NSAttributedString shownText(NSAttributedString text) {
   std::vector<Change> changes;
   std::size_t unit = 0;
   forEachCharacter(text.string(), [&](std::size_t, std::size_t, UChar32 c) {
-    if (c < 0 || isDropped(c)) changes.push_back({unit, c < 0});
+    if (c < 0 || (drops && isDropped(c))) changes.push_back({unit, c < 0});
     unit += c < 0 ? 1 : static_cast<std::size_t>(U16_LENGTH(c));
   });
   // From the end, so that the units before each change stay where they are.
@@ -70,5 +71,15 @@ NSAttributedString shownText(NSAttributedString text) {
   }
   return text;
 }
+
+}  // namespace
+
+std::string shownText(std::string_view text) { return mended(text, true); }
+
+NSAttributedString shownText(NSAttributedString text) { return mended(std::move(text), true); }
+
+std::string editableText(std::string_view text) { return mended(text, false); }
+
+NSAttributedString editableText(NSAttributedString text) { return mended(std::move(text), false); }
 
 }  // namespace kelvo

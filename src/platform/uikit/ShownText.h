@@ -20,4 +20,11 @@ std::string shownText(std::string_view text);
 // run, the rest keep theirs.
 NSAttributedString shownText(NSAttributedString text);
 
+// What a text input holds of a text it is given (typed, pasted or set from
+// code): only the mending, each ill-formed sequence one U+FFFD, nothing
+// dropped. Its lengths then stay what they were counted as, and no bytes
+// join into a character when the one between them is deleted.
+std::string editableText(std::string_view text);
+NSAttributedString editableText(NSAttributedString text);
+
 }  // namespace kelvo

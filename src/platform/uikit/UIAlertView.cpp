@@ -8,6 +8,7 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UISystemOverlay.h"
 #include "platform/uikit/UITextField.h"
 
 namespace kelvo {

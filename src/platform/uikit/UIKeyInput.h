@@ -18,8 +18,14 @@ class UIKeyInput {
 };
 
 // The UTF-16 range the delete key removes from `text`: the selection, else
-// the whole character before the caret (two units for a surrogate pair);
-// empty at the start.
+// the whole character before the caret (two units for a surrogate pair, one
+// for an ill-formed UTF-8 sequence, as Text::utf16Length counts it); empty at
+// the start. Never reaches before the text's start.
 NSRange rangeForDeleteBackward(const std::string& text, NSRange selection);
+
+// `range` as an edit of `text` takes it: both ends clamped to the text and
+// moved back to before a surrogate pair they fall inside, where the text's
+// replacement cuts, so an attributed copy of the text takes it alike.
+NSRange editableRange(const std::string& text, NSRange range);
 
 }  // namespace kelvo

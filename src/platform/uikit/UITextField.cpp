@@ -7,8 +7,10 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/TextReplacement.h"
 #include "platform/uikit/CGContext.h"
+#include "platform/uikit/ShownText.h"
 #include "platform/uikit/TextDrawing.h"
 #include "platform/uikit/TextMetrics.h"
+#include "platform/uikit/TextPosition.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UITouch.h"
@@ -21,7 +23,7 @@ void UITextField::initWithFrame(CGRect frame) {
 }
 
 void UITextField::setText(const std::string& text) {
-  text_ = text;
+  text_ = editableText(text);
   const auto length = Text::utf16Length(text_);
   selection_ = NSMakeRange(length, 0);
   marked_.reset();
@@ -82,11 +84,17 @@ bool UITextField::resignFirstResponder() {
   return true;
 }
 
-bool UITextField::edit(NSRange range, const std::string& text) {
+bool UITextField::edit(NSRange asked, const std::string& typed, bool marks) {
   auto keep = self();
-  if (auto d = delegate_.lock(); d && !d->textField(*this, range, text)) return false;
+  const std::string text = editableText(typed);
+  if (auto d = delegate_.lock(); d && !d->textField(*this, asked, text)) return false;
+  // Inside the text as it is now: the delegate may have set another.
+  const NSRange range = editableRange(text_, asked);
   text_ = Text::replacingUtf16Range(text_, range.location, range.length, text);
   selection_ = NSMakeRange(range.location + Text::utf16Length(text), 0);
+  // Composing text is marked before anyone hears of the change, as those
+  // who watch changes leave text being composed alone.
+  if (marks) marked_ = NSMakeRange(range.location, Text::utf16Length(text));
   setNeedsDisplay();
   NotificationCenter::defaultCenter()->post(UITextFieldTextDidChangeNotification, this);
   sendActionsForControlEvents(UIControlEventEditingChanged);
@@ -110,11 +118,7 @@ void UITextField::insertText(const std::string& text) {
 
 void UITextField::setMarkedText(const std::string& text) {
   const NSRange range = marked_ ? *marked_ : selection_;
-  // Composing text is marked before anyone hears of the change, as those
-  // who watch changes leave text being composed alone.
-  const std::optional<NSRange> before = marked_;
-  marked_ = NSMakeRange(range.location, Text::utf16Length(text));
-  if (!edit(range, text)) marked_ = before;
+  edit(range, text, true);
 }
 
 void UITextField::deleteBackward() {
@@ -150,9 +154,27 @@ std::string UITextField::inspectionText() const {
 }
 
 void UITextField::touchesEnded(const UITouchSet& touches, UIEvent* event) {
-  const bool inside = !touches.empty() && CGRectContainsPoint(bounds(), touches.front()->locationInView(self()));
+  const CGPoint point = touches.empty() ? CGPointZero : touches.front()->locationInView(self());
+  const bool inside = !touches.empty() && CGRectContainsPoint(bounds(), point);
   UIControl::touchesEnded(touches, event);
-  if (inside && !isFirstResponder()) becomeFirstResponder();
+  if (!inside || (!isFirstResponder() && !becomeFirstResponder())) return;
+  marked_.reset();
+  setSelectedRange(NSMakeRange(closestPositionToPoint(point), 0));
+}
+
+std::size_t UITextField::closestPositionToPoint(CGPoint point) const {
+  // Bullets stand for a secret text: the caret goes to its end.
+  if (secure_) return Text::utf16Length(text_);
+  const TextLayout layout = TextMetrics::layout(text_, font_, 0, 1, NSLineBreakMode::ByClipping);
+  return characterIndexAtPoint(layout, text_, font_, CGPointMake(point.x - textRectForBounds(bounds()).origin.x, 0));
+}
+
+CGRect UITextField::textRectForBounds(CGRect bounds) const {
+  const CGFloat margin = borderStyle_ == UITextBorderStyle::None ? 0 : 7;
+  CGFloat left = bounds.origin.x + margin, right = CGRectGetMaxX(bounds) - margin;
+  if (leftView_ && !leftView_->isHidden()) left = std::max(left, CGRectGetMaxX(leftView_->frame()));
+  if (rightView_ && !rightView_->isHidden()) right = std::min(right, CGRectGetMinX(rightView_->frame()));
+  return CGRectMake(left, bounds.origin.y, std::max<CGFloat>(0, right - left), bounds.size.height);
 }
 
 
@@ -177,20 +199,16 @@ void UITextField::drawRect(CGRect rect) {
   const bool placeholder = text_.empty();
   const std::string shown = placeholder ? placeholder_ : inspectionText();
   if (shown.empty()) return;
-  // The text sits between the side views, inset a little from a border.
-  const CGFloat margin = borderStyle_ == UITextBorderStyle::None ? 0 : 7;
-  CGFloat left = rect.origin.x + margin, right = CGRectGetMaxX(rect) - margin;
-  if (leftView_ && !leftView_->isHidden()) left = std::max(left, CGRectGetMaxX(leftView_->frame()));
-  if (rightView_ && !rightView_->isHidden()) right = std::min(right, CGRectGetMinX(rightView_->frame()));
-  const TextLayout layout = TextMetrics::layout(shown, font_, right - left, 1, NSLineBreakMode::ByTruncatingTail);
+  const CGRect text = textRectForBounds(rect);
+  const TextLayout layout = TextMetrics::layout(shown, font_, text.size.width, 1, NSLineBreakMode::ByTruncatingTail);
   const CGFloat height = font_.lineHeight();
   NSTextAttributes defaults;
   defaults.font = font_;
   defaults.foregroundColor = placeholder ? UIColor::colorWithWhite(0.7, 1) : textColor_;
   context->saveGState();
-  context->clipToRect(CGRectMake(left, rect.origin.y, std::max<CGFloat>(0, right - left), rect.size.height));
+  context->clipToRect(text);
   TextDrawing::drawLayout(*context, layout,
-                          CGRectMake(left, rect.origin.y + (rect.size.height - height) / 2, right - left, height),
+                          CGRectMake(text.origin.x, text.origin.y + (text.size.height - height) / 2, text.size.width, height),
                           textAlignment(), defaults);
   context->restoreGState();
 }

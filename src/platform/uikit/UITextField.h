@@ -8,7 +8,9 @@
 // brings up the keyboard; resigning mirrors it with the end calls. The
 // return key asks textFieldShouldReturn and then sends
 // EditingDidEndOnExit (resigning when someone listens to it). Setting the
-// text from code notifies nobody. Ranges are in UTF-16 units.
+// text from code notifies nobody. Ranges are in UTF-16 units; text given in
+// any way holds each ill-formed UTF-8 sequence as one U+FFFD
+// (editableText), and an edit's range is taken inside the text.
 // Held by std::shared_ptr; the delegate is weak. Main thread only.
 #pragma once
 
@@ -125,6 +127,14 @@ class UITextField : public UIControl, public UIKeyInput {
   // vertically centred between the side views; no caret.
   void drawRect(CGRect rect) override;
 
+  // The text between the side views, inset a little from a border.
+  CGRect textRectForBounds(CGRect bounds) const;
+  // The position (UTF-16 units) nearest to `point` (the view's
+  // coordinates) across the text as drawn; the end for secure entry.
+  std::size_t closestPositionToPoint(CGPoint point) const;
+
+  // A tap inside makes it first responder (when it is not) and puts the
+  // caret at the closest position to where the finger lifted.
   void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
 
  protected:
@@ -132,8 +142,9 @@ class UITextField : public UIControl, public UIKeyInput {
 
  private:
   // Replaces `range` with `text` if the delegate agrees; returns whether it
-  // did. Notifies as typing does.
-  bool edit(NSRange range, const std::string& text);
+  // did. Notifies as typing does. `marks`: the new text is marked (being
+  // composed).
+  bool edit(NSRange range, const std::string& text, bool marks = false);
 
   std::string text_;
   std::string placeholder_;

@@ -7,8 +7,10 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/TextReplacement.h"
 #include "platform/uikit/CGContext.h"
+#include "platform/uikit/ShownText.h"
 #include "platform/uikit/TextDrawing.h"
 #include "platform/uikit/TextMetrics.h"
+#include "platform/uikit/TextPosition.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UITouch.h"
@@ -16,7 +18,7 @@
 namespace kelvo {
 
 void UITextView::setText(const std::string& text) {
-  text_ = text;
+  text_ = editableText(text);
   attributedText_.reset();
   selection_ = NSMakeRange(Text::utf16Length(text_), 0);
   marked_.reset();
@@ -24,6 +26,7 @@ void UITextView::setText(const std::string& text) {
 }
 
 void UITextView::setAttributedText(std::optional<NSAttributedString> text) {
+  if (text) text = editableText(std::move(*text));
   text_ = text ? text->string() : std::string();
   attributedText_ = std::move(text);
   selection_ = NSMakeRange(Text::utf16Length(text_), 0);
@@ -182,9 +185,13 @@ bool UITextView::resignFirstResponder() {
   return true;
 }
 
-bool UITextView::edit(NSRange range, const std::string& text, bool marks) {
+bool UITextView::edit(NSRange asked, const std::string& typed, bool marks) {
   auto keep = self();
-  if (auto d = delegate_.lock(); d && !d->textView(*this, range, text)) return false;
+  const std::string text = editableText(typed);
+  if (auto d = delegate_.lock(); d && !d->textView(*this, asked, text)) return false;
+  // Inside the text as it is now (the delegate may have set another), its
+  // ends never inside a character, so the attributed text takes it too.
+  const NSRange range = editableRange(text_, asked);
   text_ = Text::replacingUtf16Range(text_, range.location, range.length, text);
   if (attributedText_) attributedText_->replaceCharactersInRange(range, text);
   selection_ = NSMakeRange(range.location + Text::utf16Length(text), 0);
@@ -263,10 +270,24 @@ void UITextView::touchesMoved(const UITouchSet&, UIEvent*) {}
 void UITextView::touchesCancelled(const UITouchSet&, UIEvent*) {}
 
 void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*) {
-  const bool inside = !touches.empty() && CGRectContainsPoint(bounds(), touches.front()->locationInView(self()));
-  if (inside && !isFirstResponder()) becomeFirstResponder();
+  if (touches.empty()) return;
+  // In the content, where the text stays put whatever scrolls once editing
+  // begins (the keyboard coming up).
+  const CGPoint point = touches.front()->locationInView(self());
+  if (!CGRectContainsPoint(bounds(), point)) return;
+  if (!isFirstResponder() && !becomeFirstResponder()) return;
+  // The caret where the finger lifted, in the text as editing found it (a
+  // placeholder gone), and its line in sight.
+  marked_.reset();
+  setSelectedRange(NSMakeRange(closestPositionToPoint(point), 0));
 }
 
+std::size_t UITextView::closestPositionToPoint(CGPoint point) const {
+  // The layout the caret and the draw read, so the tapped boundary is the
+  // one drawn under the finger.
+  const CGPoint origin = textLayoutOrigin();
+  return characterIndexAtPoint(textLayout(), text_, font_, CGPointMake(point.x - origin.x, point.y - origin.y));
+}
 
 void UITextView::drawRect(CGRect rect) {
   (void)rect;

@@ -7,9 +7,11 @@
 // methods, post the begin and end notifications and bring the keyboard up
 // or down. Setting the text from code notifies nobody; a new text from code
 // shows from its top unless the view is being edited, and a new text, font
-// or inset leaves no offset past the content. Ranges are in UTF-16
-// units. Its text sits inside textContainerInset (8, 0, 8, 0) with 5 points
-// of line fragment padding on each side. Its content size is the text's
+// or inset leaves no offset past the content. Ranges are in UTF-16 units;
+// text given in any way holds each ill-formed UTF-8 sequence as one U+FFFD
+// (editableText), and an edit's range is taken inside the text. Its text
+// sits inside textContainerInset (8, 0, 8, 0) with 5 points of line
+// fragment padding on each side. Its content size is the text's
 // height with those insets, at the view's width; typing, inserting and
 // moving the selection scroll the content so that the caret's line is
 // wholly in sight (the first line with the inset above it), and a change of
@@ -119,6 +121,10 @@ class UITextView : public UIScrollView, public UIKeyInput {
   const TextLayout& textLayout() const;
   // Where textLayout()'s first line starts, in content coordinates.
   CGPoint textLayoutOrigin() const;
+  // The position (UTF-16 units) nearest to `point` of the view's content:
+  // the character boundary nearest to it on the line at its height, the
+  // text's end below the last line (TextPosition.h).
+  std::size_t closestPositionToPoint(CGPoint point) const;
 
   bool canBecomeFirstResponder() const override { return editable_ && isUserInteractionEnabled(); }
   bool becomeFirstResponder() override;
@@ -135,7 +141,8 @@ class UITextView : public UIScrollView, public UIKeyInput {
   // A new size re-measures the content and keeps the offset inside it.
   void layoutSubviews() override;
 
-  // A tap inside makes it first responder.
+  // A tap inside makes it first responder (when it is not) and puts the
+  // caret at the closest position to where the finger lifted.
   void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
   void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
   void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
