@@ -175,7 +175,7 @@ class GlyphBuffer {
   std::vector<Glyph>& glyphs() { return kept_ ? keptGlyphs() : own_; }
 
  private:
-  static constexpr std::size_t kKeptGlyphs = 1 << 16;
+  static constexpr std::size_t kKeptGlyphs = 1 << 14;
   static std::vector<Glyph>& keptGlyphs() {
     thread_local std::vector<Glyph> glyphs;
     return glyphs;

@@ -283,10 +283,11 @@ void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*) {
 }
 
 std::size_t UITextView::closestPositionToPoint(CGPoint point) const {
+  // The layout the caret and the draw read, so the tapped boundary is the
+  // one drawn under the finger.
   const CGPoint origin = textLayoutOrigin();
   return characterIndexAtPoint(textLayout(), text_, font_, CGPointMake(point.x - origin.x, point.y - origin.y));
 }
-
 
 void UITextView::drawRect(CGRect rect) {
   (void)rect;
