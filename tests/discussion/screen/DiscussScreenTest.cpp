@@ -23,6 +23,7 @@
 #include "kit/modal/KXActionSheet.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UITextView.h"
 #include "shell/base/login/LoginNavigationController.h"
 #include "DiscussionTestSupport.h"

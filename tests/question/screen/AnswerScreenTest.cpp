@@ -32,6 +32,7 @@
 #include "platform/uikit/UITextView.h"
 #include "qa/model/Praise.h"
 #include "qa/model/UserAnswer.h"
+#include "qa/model/UserTalking.h"
 #include "question/audio/AnswerViewAudioHandler.h"
 #include "question/cells/AnswerTableViewCell.h"
 #include "question/cells/QuestionContentCell.h"
