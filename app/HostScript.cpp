@@ -411,9 +411,12 @@ std::shared_ptr<UIScrollView> frontScroller(bool forPull = false) {
   std::shared_ptr<UIScrollView> best;
   CGFloat bestArea = 0;
   for (const auto& scroller : scrollers) {
+    // A list under the keyboard can scroll by the keyboard's room even when
+    // its content fits its height.
     const UIEdgeInsets inset = scroller->contentInset();
+    const CGFloat room = inset.top + inset.bottom + scroller->keyboardBottomInset();
     if (!scroller->isScrollEnabled() ||
-        (!forPull && scroller->contentSize().height + inset.top + inset.bottom <= scroller->bounds().size.height)) {
+        (!forPull && scroller->contentSize().height + room <= scroller->bounds().size.height)) {
       continue;
     }
     const CGRect shown = CGRectIntersection(scroller->convertRectToView(scroller->bounds(), nullptr), screen);
