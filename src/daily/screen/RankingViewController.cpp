@@ -294,8 +294,8 @@ void RankingViewController::resetRankButtonState() {
     if (!tab) continue;
     if (tab->tag() - 10 == currentRankType_) {
       tab->setTitleColor(ColorStyle::rankSelectedTitleColor(), UIControlStateNormal);
-      const std::string base = i < 2 ? "image_rank_left" : "image_rank_right";
-      tab->setBackgroundImage(UIImage::imageNamed(base + "_down"), UIControlStateNormal);
+      tab->setBackgroundImage(UIImage::imageNamed(i < 2 ? "image_rank_left_down" : "image_rank_right_down"),
+                              UIControlStateNormal);
     } else {
       tab->setTitleColor(ColorStyle::rankNomalTitleColor(), UIControlStateNormal);
       tab->setBackgroundImage(nullptr, UIControlStateNormal);
