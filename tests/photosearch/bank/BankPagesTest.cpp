@@ -48,7 +48,9 @@ namespace {
 using testing::FixtureServer;
 using testing::Reply;
 
-constexpr double kWait = 30;
+// The web process can take tens of seconds for one navigation on a loaded
+// machine; a wait ends as soon as what it waits for holds.
+constexpr double kWait = 120;
 constexpr const char* kPage = "<html><body>page</body></html>";
 
 // Holds the cache's update answer until the test lets it end.

@@ -53,7 +53,9 @@ namespace {
 using testing::FixtureServer;
 using testing::Reply;
 
-constexpr double kWait = 30;
+// The web process can take tens of seconds for one navigation on a loaded
+// machine; a wait ends as soon as what it waits for holds.
+constexpr double kWait = 120;
 
 // Records what the page's callbacks and login events receive.
 constexpr const char* kPage =

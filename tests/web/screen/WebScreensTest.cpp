@@ -62,7 +62,9 @@ namespace {
 using testing::FixtureServer;
 using testing::Reply;
 
-constexpr double kWait = 30;
+// The web process can take tens of seconds for one navigation on a loaded
+// machine; a wait ends as soon as what it waits for holds.
+constexpr double kWait = 120;
 
 // Records the page events and the back callback.
 constexpr const char* kPage =

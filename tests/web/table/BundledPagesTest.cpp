@@ -42,7 +42,9 @@ namespace {
 
 using testing::Reply;
 
-constexpr double kWaitSeconds = 30;
+// The web process can take tens of seconds for one navigation on a loaded
+// machine; a wait ends as soon as what it waits for holds.
+constexpr double kWaitSeconds = 120;
 
 Value reply(const Value& value) { return Value{{"result", {{"resultCode", {{"code", 0}}}, {"value", value}}}}; }
 
