@@ -110,7 +110,7 @@ std::vector<Value> topicsWhere(const DemoStore& store, const std::function<bool(
   return kept;
 }
 
-Reply browseTopics(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+Reply browseTopics(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const auto block = DemoContext::number(request, "blockId", 0);
   // Grade 0 is the filter's "全部".
   const auto grade = DemoContext::number(request, "gradeId", 0);
@@ -121,7 +121,7 @@ Reply browseTopics(DemoStore& store, const DemoContext& context, const RecordedR
                    request);
 }
 
-Reply thread(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+Reply thread(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string topicId = DemoContext::text(request, "topicId");
   const auto topic = store.get("topic", topicId);
   if (!topic) return context.failure(kGoneCode, kGoneDetail);
@@ -203,7 +203,7 @@ Reply sendFloor(DemoStore& store, const DemoContext& context, const RecordedRequ
   return context.ok(std::stoll(id));
 }
 
-Reply floorDetail(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+Reply floorDetail(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const auto floor = store.get("floor", DemoContext::text(request, "cmmId"));
   if (!floor || DemoStore::keyOf((*floor)["topicId"]) != DemoContext::text(request, "topicId")) {
     return context.failure(kRefusedCode, "该楼层被管理员删除");
@@ -228,60 +228,76 @@ Reply deleteTopic(DemoStore& store, const DemoContext& context, const RecordedRe
 
 void addCommunityRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
   settleStartingTimes(store, {{"topic", "subTime"}, {"floor", "subTime"}});
-  DemoStore* data = &store;
-  const DemoContext* site = &context;
-
-  server.route(FixtureServer::kAnyMethod, "/mobile/forumBlockDefine.json", [data, site](const RecordedRequest&) {
-    Value blocks = Value::array();
-    for (const auto& board : data->list("board")) blocks.push_back(Value{{"id", board["id"]}, {"name", board["name"]}});
-    return site->ok(Value{{"blocks", std::move(blocks)}});
-  });
-  routeTo(server, "/mobile/browseTopics.json", store, context, browseTopics);
-  routeTo(server, "/mobile/showTopicDetailNew.json", store, context, thread);
-  routeTo(server, "/mobile/getCommentInfo.json", store, context, floorDetail);
+  routeTo<const DemoStore>(server, FixtureServer::kAnyMethod, "/mobile/forumBlockDefine.json", store, context,
+                           [](const DemoStore& data, const DemoContext& site, const RecordedRequest&) {
+                             Value blocks = Value::array();
+                             for (const auto& board : data.list("board")) {
+                               blocks.push_back(Value{{"id", board["id"]}, {"name", board["name"]}});
+                             }
+                             return site.ok(Value{{"blocks", std::move(blocks)}});
+                           });
+  routeTo<const DemoStore>(server, "/mobile/browseTopics.json", store, context, browseTopics);
+  routeTo<const DemoStore>(server, "/mobile/showTopicDetailNew.json", store, context, thread);
+  routeTo<const DemoStore>(server, "/mobile/getCommentInfo.json", store, context, floorDetail);
   routeTo(server, "/mobile/sendTopic.json", store, context, sendTopic);
   routeTo(server, "/mobile/sendComment.json", store, context, sendFloor);
   routeTo(server, "/mobile/deleteTopic.json", store, context, deleteTopic);
-  server.route("POST", "/mobile/jubaoForum.json", [data, site](const RecordedRequest& request) {
-    if (!data->get("topic", DemoContext::text(request, "topicId"))) return site->failure(kGoneCode, kGoneDetail);
-    return site->ok(Value::object());
-  });
-  server.route("GET", "/mobile/myTopics.json", [data, site](const RecordedRequest& request) {
-    const std::string me = site->userOf(request);
-    return topicList(*data, *site, topicsWhere(*data, [&](const Value& topic) { return topic.value("uId", "") == me; }),
-                     request);
-  });
-  server.route("GET", "/mobile/myCommentedTopics.json", [data, site](const RecordedRequest& request) {
-    const std::string me = site->userOf(request);
-    return topicList(*data, *site, topicsWhere(*data, [&](const Value& topic) {
-                       for (const auto& floor : data->where("floor", "topicId", topic["id"])) {
-                         if (floor.value("uId", "") == me) return true;
-                       }
-                       return false;
-                     }),
-                     request);
-  });
-  server.route("GET", "/mobile/forumdt.json", [data, site](const RecordedRequest& request) {
-    const auto friends = data->following(site->userOf(request));
-    return topicList(*data, *site, topicsWhere(*data, [&](const Value& topic) {
-                       return std::find(friends.begin(), friends.end(), topic.value("uId", "")) != friends.end();
-                     }),
-                     request);
-  });
-  server.route("GET", "/mobile/u/onesForumCenter.json", [data, site](const RecordedRequest& request) {
-    const std::string owner = DemoContext::text(request, "uIdStr");
-    return topicList(*data, *site,
-                     topicsWhere(*data, [&](const Value& topic) { return topic.value("uId", "") == owner; }), request);
-  });
+  routeTo<const DemoStore>(server, "POST", "/mobile/jubaoForum.json", store, context,
+                           [](const DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+                             if (!data.get("topic", DemoContext::text(request, "topicId")))
+                               return site.failure(kGoneCode, kGoneDetail);
+                             return site.ok(Value::object());
+                           });
+  routeTo<const DemoStore>(
+      server, "GET", "/mobile/myTopics.json", store, context,
+      [](const DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+        const std::string me = site.userOf(request);
+        return topicList(data, site,
+                         topicsWhere(data, [&](const Value& topic) { return topic.value("uId", "") == me; }), request);
+      });
+  routeTo<const DemoStore>(server, "GET", "/mobile/myCommentedTopics.json", store, context,
+                           [](const DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+                             const std::string me = site.userOf(request);
+                             return topicList(
+                                 data, site,
+                                 topicsWhere(data,
+                                             [&](const Value& topic) {
+                                               for (const auto& floor : data.where("floor", "topicId", topic["id"])) {
+                                                 if (floor.value("uId", "") == me) return true;
+                                               }
+                                               return false;
+                                             }),
+                                 request);
+                           });
+  routeTo<const DemoStore>(server, "GET", "/mobile/forumdt.json", store, context,
+                           [](const DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+                             const auto friends = data.following(site.userOf(request));
+                             return topicList(data, site,
+                                              topicsWhere(data,
+                                                          [&](const Value& topic) {
+                                                            return std::find(friends.begin(), friends.end(),
+                                                                             topic.value("uId", "")) != friends.end();
+                                                          }),
+                                              request);
+                           });
+  routeTo<const DemoStore>(server, "GET", "/mobile/u/onesForumCenter.json", store, context,
+                           [](const DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+                             const std::string owner = DemoContext::text(request, "uIdStr");
+                             return topicList(
+                                 data, site,
+                                 topicsWhere(data, [&](const Value& topic) { return topic.value("uId", "") == owner; }),
+                                 request);
+                           });
   // The client joins the site's address and an absolute path.
-  server.route("GET", "//mobile/i/config/communityBannerArray.json", [data, site](const RecordedRequest&) {
-    Value banners = Value::array();
-    for (auto banner : data->list("banner")) {
-      banner.erase("id");
-      banners.push_back(std::move(banner));
-    }
-    return site->ok(Value{{"banners", std::move(banners)}});
-  });
+  routeTo<const DemoStore>(server, "GET", "//mobile/i/config/communityBannerArray.json", store, context,
+                           [](const DemoStore& data, const DemoContext& site, const RecordedRequest&) {
+                             Value banners = Value::array();
+                             for (auto banner : data.list("banner")) {
+                               banner.erase("id");
+                               banners.push_back(std::move(banner));
+                             }
+                             return site.ok(Value{{"banners", std::move(banners)}});
+                           });
 }
 
 }  // namespace kelvo::demo

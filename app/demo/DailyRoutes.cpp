@@ -52,7 +52,7 @@ Value paperJson(const Value& article) {
                {"tucaoNum", numberField(article, "tucaoNum")}};
 }
 
-Reply feed(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+Reply feed(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   static const char* const kWeekdays[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
   Value days = Value::array();
   std::string lastKey;
@@ -80,7 +80,7 @@ std::vector<Value> commentsOf(const DemoStore& store, const Value& articleId) {
   return comments;
 }
 
-Reply details(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+Reply details(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string id = DemoContext::text(request, "dailyPaperId");
   const auto article = store.get("article", id);
   if (!article) return context.failure(kRefusedCode, kNoArticle);
@@ -160,7 +160,7 @@ Reply react(DemoStore& store, const DemoContext& context, const RecordedRequest&
   return context.ok(Value::object());
 }
 
-Reply comments(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+Reply comments(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const auto article = store.get("article", DemoContext::text(request, "articleId"));
   if (!article) return context.failure(kRefusedCode, kNoArticle);
   const auto now = nowMillis();
@@ -247,45 +247,52 @@ void addDailyRoutes(FixtureServer& server, DemoStore& store, const DemoContext& 
     }
   }
   settleStartingTimes(store, {{"dailyComment", "subTime"}});
-  DemoStore* data = &store;
-  const DemoContext* site = &context;
 
-  routeTo(server, "/mobile/browseDailyPapers.json", store, context, feed);
-  routeTo(server, "/mobile/getDailyPaperDetailExtInfo.json", store, context, details);
-  server.routePrefix("GET", kPagePrefix,
-                     [data, site](const RecordedRequest& request) { return articlePage(*data, *site, request); });
+  routeTo<const DemoStore>(server, "/mobile/browseDailyPapers.json", store, context, feed);
+  routeTo<const DemoStore>(server, "/mobile/getDailyPaperDetailExtInfo.json", store, context, details);
+  server.routePrefix("GET", kPagePrefix, [&store, &context](const RecordedRequest& request) {
+    return articlePage(store, context, request);
+  });
   // The article as the cached daily page asks for it.
-  server.route(FixtureServer::kAnyMethod, "/mbweb/daily/article.json", [data, site](const RecordedRequest& request) {
-    auto id = DemoContext::text(request, "dailyId");
-    if (id.empty() || id == "0") id = DemoContext::text(request, "id");
-    const auto article = data->get("article", id);
-    if (!article) return site->failure(kRefusedCode, kNoArticle);
-    const auto day = chinaDay(numberField(*article, "publishTime"));
-    return site->ok(Value{{"dailyId", (*article)["id"]},
-                          {"title", article->value("title", "")},
-                          {"date", std::to_string(day.tm_mon + 1) + "月" + std::to_string(day.tm_mday) + "日"},
-                          {"url", pageAddress(*article)},
-                          {"imgUrl", article->value("imgUrl", "")},
-                          {"parts", (*article)["parts"]}});
-  });
-  server.route("GET", "/mobile/dprecmm.json", [data, site](const RecordedRequest& request) {
-    const auto category = DemoContext::number(request, "cateId", -1);
-    std::vector<Value> kept;
-    for (auto& article : articlesNewestFirst(*data)) {
-      if (numberField(article, "cateId") == category) kept.push_back(std::move(article));
-    }
-    Value papers = Value::array();
-    for (const auto& article : pageOf(std::move(kept), DemoContext::number(request, "offset", 0),
-                                      DemoContext::number(request, "limit", 10))) {
-      papers.push_back(paperJson(article));
-    }
-    return site->ok(Value{{"dailyPapers", std::move(papers)}});
-  });
-  server.route("GET", "/mobile/dailyPaperDoZan.json",
-               [data, site](const RecordedRequest& request) { return react(*data, *site, request, kPraise, kSpit); });
-  server.route("GET", "/mobile/dailyPaperDoTuCao.json",
-               [data, site](const RecordedRequest& request) { return react(*data, *site, request, kSpit, kPraise); });
-  routeTo(server, "/mobile/getDpPingLun.json", store, context, comments);
+  routeTo<const DemoStore>(
+      server, FixtureServer::kAnyMethod, "/mbweb/daily/article.json", store, context,
+      [](const DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+        auto id = DemoContext::text(request, "dailyId");
+        if (id.empty() || id == "0") id = DemoContext::text(request, "id");
+        const auto article = data.get("article", id);
+        if (!article) return site.failure(kRefusedCode, kNoArticle);
+        const auto day = chinaDay(numberField(*article, "publishTime"));
+        return site.ok(Value{{"dailyId", (*article)["id"]},
+                             {"title", article->value("title", "")},
+                             {"date", std::to_string(day.tm_mon + 1) + "月" + std::to_string(day.tm_mday) + "日"},
+                             {"url", pageAddress(*article)},
+                             {"imgUrl", article->value("imgUrl", "")},
+                             {"parts", (*article)["parts"]}});
+      });
+  routeTo<const DemoStore>(
+      server, "GET", "/mobile/dprecmm.json", store, context,
+      [](const DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+        const auto category = DemoContext::number(request, "cateId", -1);
+        std::vector<Value> kept;
+        for (auto& article : articlesNewestFirst(data)) {
+          if (numberField(article, "cateId") == category) kept.push_back(std::move(article));
+        }
+        Value papers = Value::array();
+        for (const auto& article : pageOf(std::move(kept), DemoContext::number(request, "offset", 0),
+                                          DemoContext::number(request, "limit", 10))) {
+          papers.push_back(paperJson(article));
+        }
+        return site.ok(Value{{"dailyPapers", std::move(papers)}});
+      });
+  routeTo(server, "GET", "/mobile/dailyPaperDoZan.json", store, context,
+          [](DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+            return react(data, site, request, kPraise, kSpit);
+          });
+  routeTo(server, "GET", "/mobile/dailyPaperDoTuCao.json", store, context,
+          [](DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+            return react(data, site, request, kSpit, kPraise);
+          });
+  routeTo<const DemoStore>(server, "/mobile/getDpPingLun.json", store, context, comments);
   routeTo(server, "/mobile/addDpPingLun.json", store, context, addComment);
   routeTo(server, "/mobile/doZan2DpPingLun.json", store, context, praiseComment);
 }

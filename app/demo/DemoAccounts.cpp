@@ -65,9 +65,9 @@ std::string openSession(DemoStore& store, std::string_view userId) {
   const std::string token = randomHex(kTokenBytes);
   const auto now = nowMillis();
   DemoStore::Hold hold(store);
-  for (const auto& session : store.list(kSessionKind)) {
-    if (numberField(session, "expiresAt") <= now) store.remove(kSessionKind, DemoStore::keyOf(session["id"]));
-  }
+  // Every login adds a session that lasts a month: the ended ones go here,
+  // found by their end, so that a login costs the same among thousands.
+  store.removeEnded(kSessionKind, "expiresAt", now);
   store.put(kSessionKind, token,
             Value{{"id", token}, {"uId", std::string(userId)}, {"expiresAt", now + kSessionSeconds * 1000}});
   return token;
@@ -82,6 +82,11 @@ std::string sessionUser(const DemoStore& store, std::string_view token) {
 
 bool closeSession(DemoStore& store, std::string_view token) {
   return !token.empty() && store.remove(kSessionKind, token);
+}
+
+std::size_t closeOtherSessions(DemoStore& store, std::string_view userId, std::string_view keptToken) {
+  if (userId.empty()) return 0;
+  return store.removeWhere(kSessionKind, "uId", Value(std::string(userId)), keptToken);
 }
 
 }  // namespace kelvo::demo

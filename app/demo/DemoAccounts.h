@@ -36,7 +36,7 @@ bool passwordMatches(const Value& user, std::string_view sent);
 bool saltOldPassword(Value& user);
 
 // Opens a session for `userId`, lasting kSessionSeconds, and answers its
-// token; sessions that have ended are dropped. Throws as DemoStore::put()
+// token; sessions that have ended (or have no end) are dropped. Throws as DemoStore::put()
 // does.
 std::string openSession(DemoStore& store, std::string_view userId);
 // The user of the session `token`; empty when there is no such session or
@@ -44,5 +44,8 @@ std::string openSession(DemoStore& store, std::string_view userId);
 std::string sessionUser(const DemoStore& store, std::string_view token);
 // Ends the session `token`; whether there was one.
 bool closeSession(DemoStore& store, std::string_view token);
+// Ends every session of `userId` but `keptToken` (a changed password's
+// own); how many ended. Throws as DemoStore::put() does.
+std::size_t closeOtherSessions(DemoStore& store, std::string_view userId, std::string_view keptToken);
 
 }  // namespace kelvo::demo

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "DemoContext.h"
 #include "DemoStore.h"
@@ -27,15 +28,38 @@ inline constexpr const char* kUploadsPath = "/demo/uploads/";
 // extension (".jpg", ".png", ".mp3"); empty for any other.
 std::string servedContentType(std::string_view name);
 
-// Routes every method of `path` to `handle(store, context, request)`, a
-// plain function of the domain's source file.
+// The reply of a route that may write to a HEAD: 405 with "Allow" naming
+// `allowed` (the methods the route takes), the handler never run.
+testing::Reply headRefused(const std::string& allowed);
+
+// Routes `method` (FixtureServer::kAnyMethod: every method) of `path` to
+// `handle(store, context, request)`. A HEAD asks for a reply's headers and
+// must change nothing, yet the service writes on a GET: so a route over a
+// `const` store, which can only read, answers a HEAD as its GET without the
+// body, and a route that may write refuses it (headRefused()) unrun.
+template <typename Store, typename Handle>
+void routeTo(testing::FixtureServer& server, const char* method, const char* path, Store& store,
+             const DemoContext& context, Handle handle) {
+  if constexpr (std::is_const_v<Store>) {
+    server.route(method, path, [&store, &context, handle](const testing::RecordedRequest& request) {
+      return handle(store, context, request);
+    });
+  } else {
+    const std::string allowed =
+        std::string_view(method) == testing::FixtureServer::kAnyMethod ? "GET, POST" : std::string(method);
+    server.route(method, path, [&store, &context, handle, allowed](const testing::RecordedRequest& request) {
+      if (request.method == "HEAD") return headRefused(allowed);
+      return handle(store, context, request);
+    });
+  }
+}
+
+// The same for every method of `path`, with a plain function of the
+// domain's source file.
 template <typename Store>
 void routeTo(testing::FixtureServer& server, const char* path, Store& store, const DemoContext& context,
              testing::Reply (*handle)(Store&, const DemoContext&, const testing::RecordedRequest&)) {
-  server.route(testing::FixtureServer::kAnyMethod, path,
-               [&store, &context, handle](const testing::RecordedRequest& request) {
-                 return handle(store, context, request);
-               });
+  routeTo<Store>(server, testing::FixtureServer::kAnyMethod, path, store, context, handle);
 }
 
 // Questions: asking, the hall, a question's detail, my questions and

@@ -5,6 +5,7 @@
 
 #include "DemoAccounts.h"
 #include "DemoRoutes.h"
+#include "platform/foundation/Json.h"
 
 namespace kelvo::demo {
 namespace {
@@ -14,6 +15,13 @@ namespace {
 std::string drawnArtDir() { return KELVO_DEMO_DRAWN_ART_DIR; }
 
 }  // namespace
+
+testing::Reply headRefused(const std::string& allowed) {
+  testing::Reply reply =
+      testing::Reply::json(Value{{"error", "a HEAD is not answered here: the request writes"}, {"allow", allowed}}, 405);
+  reply.headers.emplace_back("Allow", allowed);
+  return reply;
+}
 
 std::string DemoService::storePathIn(const std::string& sandboxRoot) {
   return sandboxRoot + "/DemoService/store.sqlite";

@@ -35,7 +35,7 @@ struct FieldColumn {
 constexpr FieldColumn kFieldColumns[] = {
     {"submitTime", "field_submitTime"}, {"grade", "field_grade"},         {"course", "field_course"},
     {"type", "field_type"},             {"awardPibbet", "field_awardPibbet"}, {"answerNum", "field_answerNum"},
-    {"uId", "field_uId"},
+    {"uId", "field_uId"},       {"expiresAt", "field_expiresAt"},
 };
 
 // The lists newest() makes walk these in order, time and then seq, and find
@@ -52,7 +52,9 @@ constexpr const char* kIndexes =
     "CREATE INDEX IF NOT EXISTS records_of_class ON records(kind, field_grade, field_course, field_submitTime, seq,"
     " field_type, field_awardPibbet, field_answerNum);"
     "CREATE INDEX IF NOT EXISTS records_of_course ON records(kind, field_course, field_submitTime, seq, field_type,"
-    " field_awardPibbet, field_answerNum);";
+    " field_awardPibbet, field_answerNum);"
+    // What has ended (sessions) is found and dropped without reading the rest.
+    "CREATE INDEX IF NOT EXISTS records_by_end ON records(kind, field_expiresAt);";
 
 // The expression of a record's top-level field: its column when it has
 // one, else read from the JSON.
@@ -490,6 +492,31 @@ bool DemoStore::remove(std::string_view kind, std::string_view id) {
   erase.bind(1, kind).bind(2, id);
   write(erase.get(), "cannot remove a record");
   return sqlite3_changes(db_) > 0;
+}
+
+std::size_t DemoStore::removeWhere(std::string_view kind, std::string_view field, const Value& value,
+                                   std::string_view keptId) {
+  const std::string sql = "DELETE FROM records WHERE kind = ? AND " + fieldOf(std::string(field)) + " = ? AND id <> ?";
+  std::lock_guard lock(mutex_);
+  Statement erase(db_, sql.c_str());
+  erase.bind(1, kind).bindValue(2, comparable(value)).bind(3, keptId);
+  write(erase.get(), "cannot remove records");
+  return static_cast<std::size_t>(sqlite3_changes(db_));
+}
+
+std::size_t DemoStore::removeEnded(std::string_view kind, std::string_view field, long long now) {
+  // Two statements, each a range of the field's index: an OR of both would
+  // read every record of the kind.
+  const std::string column = fieldOf(std::string(field));
+  std::lock_guard lock(mutex_);
+  Statement absent(db_, ("DELETE FROM records WHERE kind = ? AND " + column + " IS NULL").c_str());
+  absent.bind(1, kind);
+  write(absent.get(), "cannot remove records");
+  std::size_t removed = static_cast<std::size_t>(sqlite3_changes(db_));
+  Statement past(db_, ("DELETE FROM records WHERE kind = ? AND " + column + " <= ?").c_str());
+  past.bind(1, kind).bind(2, now);
+  write(past.get(), "cannot remove records");
+  return removed + static_cast<std::size_t>(sqlite3_changes(db_));
 }
 
 std::string DemoStore::nextId(std::string_view kind) {

@@ -87,7 +87,7 @@ class DemoStore {
   // (of one time, the one stored later first), the page it asks for. Runs in
   // the database over indexed fields: the page is chosen from an index of
   // them ("submitTime", "grade", "course", "type", "awardPibbet",
-  // "answerNum", "uId"), and no record outside the page is read (words are
+  // "answerNum", "uId"; "expiresAt" is indexed too), and no record outside the page is read (words are
   // looked for in the records themselves).
   std::vector<Value> newest(std::string_view kind, const Query& query) const;
 
@@ -98,6 +98,15 @@ class DemoStore {
   void put(std::string_view kind, std::string_view id, const Value& record);
   // Whether there was such a record; throws as put() does.
   bool remove(std::string_view kind, std::string_view id);
+  // Removes the records of a kind whose top-level field holds `value` (as
+  // newest() compares), all but the record `keptId`; how many went. Throws
+  // as put() does.
+  std::size_t removeWhere(std::string_view kind, std::string_view field, const Value& value,
+                          std::string_view keptId = {});
+  // Removes the records of a kind whose top-level number field is `now` or
+  // earlier, or which lack it; how many went. With an indexed field
+  // ("expiresAt"), only those are read. Throws as put() does.
+  std::size_t removeEnded(std::string_view kind, std::string_view field, long long now);
   // A fresh numeric id for a kind, above every id of the starting data or made so far
   // (removed ones included).
   std::string nextId(std::string_view kind);

@@ -67,48 +67,53 @@ std::vector<std::string> repeated(const RecordedRequest& request, std::string_vi
 
 void addMessageRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
   settleStartingTimes(store, {{"message", "msgSendTime"}});
-  DemoStore* data = &store;
-  const DemoContext* site = &context;
 
-  server.route("GET", "/mobile/msgBox.json", [data, site](const RecordedRequest& request) {
-    const auto now = nowMillis();
-    const std::string viewer = site->viewerOf(request);
-    Value list = Value::array();
-    for (const auto& message : pageOf(moduleMessages(*data, DemoContext::param(request, "moduleId")),
-                                      DemoContext::number(request, "offset", 0),
-                                      DemoContext::number(request, "limit", 20))) {
-      list.push_back(messageJson(message, viewer, now));
-    }
-    return site->ok(Value{{"msgMms", std::move(list)}});
-  });
-  server.route(FixtureServer::kAnyMethod, "/mobile/queryMsgRemindCountsMap.json", [data, site](const RecordedRequest& request) {
-    const std::string viewer = site->viewerOf(request);
-    std::map<long long, long long> counts;
-    for (const auto& message : data->list("message")) {
-      counts[numberField(message, "moduleId")] += unreadFor(message, viewer);
-    }
-    Value map = Value::object();
-    for (const auto& [module, count] : counts) map[std::to_string(module)] = count;
-    return site->ok(Value{{"remindCountMap", std::move(map)}});
-  });
-  server.route("GET", "/mobile/readMsgById.json", [data, site](const RecordedRequest& request) {
-    DemoStore::Hold hold(*data);
-    const std::string me = site->userOf(request);
-    auto message = data->get("message", DemoContext::text(request, "msgId"));
-    if (!message) return site->failure(-1, "消息不存在");
-    markRead(*data, std::move(*message), me);
-    return site->ok(Value::object());
-  });
-  server.route("GET", "/mobile/readMsgByModuleIds4a4.json", [data, site](const RecordedRequest& request) {
-    const auto modules = repeated(request, "moduleIds");
-    if (modules.empty()) return site->failure(-1, "没有指定消息模块");
-    DemoStore::Hold hold(*data);
-    const std::string me = site->userOf(request);
-    for (const auto& module : modules) {
-      for (auto& message : data->where("message", "moduleId", Value(module))) markRead(*data, std::move(message), me);
-    }
-    return site->ok(Value::object());
-  });
+  routeTo<const DemoStore>(
+      server, "GET", "/mobile/msgBox.json", store, context,
+      [](const DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+        const auto now = nowMillis();
+        const std::string viewer = site.viewerOf(request);
+        Value list = Value::array();
+        for (const auto& message :
+             pageOf(moduleMessages(data, DemoContext::param(request, "moduleId")),
+                    DemoContext::number(request, "offset", 0), DemoContext::number(request, "limit", 20))) {
+          list.push_back(messageJson(message, viewer, now));
+        }
+        return site.ok(Value{{"msgMms", std::move(list)}});
+      });
+  routeTo<const DemoStore>(server, FixtureServer::kAnyMethod, "/mobile/queryMsgRemindCountsMap.json", store, context,
+                           [](const DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+                             const std::string viewer = site.viewerOf(request);
+                             std::map<long long, long long> counts;
+                             for (const auto& message : data.list("message")) {
+                               counts[numberField(message, "moduleId")] += unreadFor(message, viewer);
+                             }
+                             Value map = Value::object();
+                             for (const auto& [module, count] : counts) map[std::to_string(module)] = count;
+                             return site.ok(Value{{"remindCountMap", std::move(map)}});
+                           });
+  routeTo(server, "GET", "/mobile/readMsgById.json", store, context,
+          [](DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+            DemoStore::Hold hold(data);
+            const std::string me = site.userOf(request);
+            auto message = data.get("message", DemoContext::text(request, "msgId"));
+            if (!message) return site.failure(-1, "消息不存在");
+            markRead(data, std::move(*message), me);
+            return site.ok(Value::object());
+          });
+  routeTo(server, "GET", "/mobile/readMsgByModuleIds4a4.json", store, context,
+          [](DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+            const auto modules = repeated(request, "moduleIds");
+            if (modules.empty()) return site.failure(-1, "没有指定消息模块");
+            DemoStore::Hold hold(data);
+            const std::string me = site.userOf(request);
+            for (const auto& module : modules) {
+              for (auto& message : data.where("message", "moduleId", Value(module))) {
+                markRead(data, std::move(message), me);
+              }
+            }
+            return site.ok(Value::object());
+          });
 }
 
 }  // namespace kelvo::demo

@@ -78,19 +78,20 @@ Reply bindPhone(DemoStore& store, const DemoContext& context, const RecordedRequ
 }  // namespace
 
 void addPageRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
-  DemoStore* data = &store;
-  const DemoContext* site = &context;
-  server.route("GET", "/wap/chongzhi/redirectToPhoneBinding",
-               [data, site](const RecordedRequest& request) { return bindingForm(*data, site->viewerOf(request), ""); });
+  routeTo<const DemoStore>(server, "GET", "/wap/chongzhi/redirectToPhoneBinding", store, context,
+                           [](const DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+                             return bindingForm(data, site.viewerOf(request), "");
+                           });
   routeTo(server, "/wap/chongzhi/bindPhone", store, context, bindPhone);
   // The home page's activity notice: running from yesterday for a month.
-  server.route(FixtureServer::kAnyMethod, "/mobile/indexactconf.json", [site](const RecordedRequest&) {
-    const auto now = nowMillis();
-    return site->ok(Value{{"id", 3},
-                          {"content", "春季答题挑战赛开始啦，答对三题领学习礼包"},
-                          {"startTime", now - kDayMillis},
-                          {"endTime", now + 30 * kDayMillis}});
-  });
+  routeTo<const DemoStore>(server, FixtureServer::kAnyMethod, "/mobile/indexactconf.json", store, context,
+                           [](const DemoStore& data, const DemoContext& site, const RecordedRequest&) {
+                             const auto now = nowMillis();
+                             return site.ok(Value{{"id", 3},
+                                                  {"content", "春季答题挑战赛开始啦，答对三题领学习礼包"},
+                                                  {"startTime", now - kDayMillis},
+                                                  {"endTime", now + 30 * kDayMillis}});
+                           });
 }
 
 }  // namespace kelvo::demo

@@ -142,7 +142,7 @@ Reply shopItems(const DemoStore& store, const DemoContext& context) {
   return context.ok(Value{{"pibBetItemMMs", std::move(pibbetItems)}, {"shoLloItemMMs", std::move(sholloItems)}});
 }
 
-Reply itemDetail(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+Reply itemDetail(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const auto good = goodOfItem(store, DemoContext::number(request, "itemTypeId", -1),
                                DemoContext::number(request, "itemId", -1));
   const auto user = store.get("user", context.viewerOf(request));
@@ -231,7 +231,7 @@ Reply setBubble(DemoStore& store, const DemoContext& context, const RecordedRequ
 
 // The store page's goods of a shelf: 0 goods shipped to the user, 1 cards
 // and bubbles, each with its picture and its price in Pibbet.
-Reply shelf(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+Reply shelf(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const auto shelf = DemoContext::number(request, "type", 0);
   const auto user = store.get("user", context.viewerOf(request));
   Value items = Value::array();
@@ -251,54 +251,59 @@ Reply shelf(DemoStore& store, const DemoContext& context, const RecordedRequest&
 
 void addStoreRoutes(FixtureServer& server, DemoStore& store, const DemoContext& context) {
   settleStartingTimes(store, {{"bagItem", "lastUseTime"}, {"bagItem", "expiredTime"}, {"entityRecord", "submitTime"}});
-  DemoStore* data = &store;
-  const DemoContext* site = &context;
 
-  server.route("GET", "/mobile/shopItems.json", [data, site](const RecordedRequest&) { return shopItems(*data, *site); });
-  routeTo(server, "/mobile/myItem.json", store, context, itemDetail);
+  routeTo<const DemoStore>(
+      server, "GET", "/mobile/shopItems.json", store, context,
+      [](const DemoStore& data, const DemoContext& site, const RecordedRequest&) { return shopItems(data, site); });
+  routeTo<const DemoStore>(server, "/mobile/myItem.json", store, context, itemDetail);
   routeTo<const DemoStore>(server, "/mobile/myBag.json", store, context, bag);
   routeTo(server, "/mobile/setQiPao.json", store, context, setBubble);
   // The panels buy with GET; the store page through the client's bridge,
   // which may post.
-  server.route(FixtureServer::kAnyMethod, "/mobile/shopping.json", [data, site](const RecordedRequest& request) {
-    DemoStore::Hold hold(*data);
-    const auto good = data->get("good", DemoContext::text(request, "goodsId"));
-    if (!good) return site->failure(kRefusedCode, "商品已下架");
-    const auto type = numberField(*good, "itemTypeId");
-    if (type != kPhysicalGoods && !isBagItem(type)) return site->failure(kRefusedCode, "请填写充值号码");
-    const auto refused = buy(*data, site->userOf(request), *good, DemoContext::number(request, "buyCount", 1), "");
-    return refused.empty() ? site->ok(Value::object()) : site->failure(kRefusedCode, refused);
-  });
-  server.route("GET", "/mobile/buyChongZhiKa.json", [data, site](const RecordedRequest& request) {
-    DemoStore::Hold hold(*data);
-    const auto good = goodOfItem(*data, DemoContext::number(request, "itemTypeId", -1),
-                                 DemoContext::number(request, "itemId", -1));
-    if (!good) return site->failure(kRefusedCode, "商品已下架");
-    const std::string target = DemoContext::text(request, "chongZhiNumber");
-    if (target.empty()) return site->failure(kRefusedCode, "请填写充值号码");
-    const auto refused = buy(*data, site->userOf(request), *good, 1, target);
-    return refused.empty() ? site->ok(Value::object()) : site->failure(kRefusedCode, refused);
-  });
-  server.route("GET", "/mobile/shoppingWithShoLlo.json", [data, site](const RecordedRequest& request) {
-    DemoStore::Hold hold(*data);
-    const auto good = data->get("sholloGood", DemoContext::text(request, "goodsId"));
-    const std::string me = site->userOf(request);
-    auto user = data->get("user", me);
-    if (!good || !user) return site->failure(kRefusedCode, "商品已下架");
-    const auto count = DemoContext::number(request, "buyCount", 1);
-    if (auto refused = countRefusal(count); !refused.empty()) return site->failure(kRefusedCode, refused);
-    const auto price = totalPrice(numberField(*good, "price"), count);
-    if (!price || numberField(*user, "shollo") < *price) return site->failure(kRefusedCode, "Shollo不足");
-    (*user)["shollo"] = numberField(*user, "shollo") - *price;
-    (*user)["tiWenKaCount"] = numberField(*user, "tiWenKaCount") + numberField(*good, "itemCount", 1) * count;
-    data->put("user", me, *user);
-    return site->ok(Value{{"comsumeShoLloCount", *price}});
-  });
-  server.route("GET", "/mobile/queryTiWenKa.json", [data, site](const RecordedRequest& request) {
-    const auto user = data->get("user", site->userOf(request));
-    return site->ok(Value{{"tiWenKaCount", user ? numberField(*user, "tiWenKaCount") : 0}});
-  });
-  routeTo(server, "/mbweb/store/items.json", store, context, shelf);
+  routeTo(server, FixtureServer::kAnyMethod, "/mobile/shopping.json", store, context,
+          [](DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+            DemoStore::Hold hold(data);
+            const auto good = data.get("good", DemoContext::text(request, "goodsId"));
+            if (!good) return site.failure(kRefusedCode, "商品已下架");
+            const auto type = numberField(*good, "itemTypeId");
+            if (type != kPhysicalGoods && !isBagItem(type)) return site.failure(kRefusedCode, "请填写充值号码");
+            const auto refused =
+                buy(data, site.userOf(request), *good, DemoContext::number(request, "buyCount", 1), "");
+            return refused.empty() ? site.ok(Value::object()) : site.failure(kRefusedCode, refused);
+          });
+  routeTo(server, "GET", "/mobile/buyChongZhiKa.json", store, context,
+          [](DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+            DemoStore::Hold hold(data);
+            const auto good = goodOfItem(data, DemoContext::number(request, "itemTypeId", -1),
+                                         DemoContext::number(request, "itemId", -1));
+            if (!good) return site.failure(kRefusedCode, "商品已下架");
+            const std::string target = DemoContext::text(request, "chongZhiNumber");
+            if (target.empty()) return site.failure(kRefusedCode, "请填写充值号码");
+            const auto refused = buy(data, site.userOf(request), *good, 1, target);
+            return refused.empty() ? site.ok(Value::object()) : site.failure(kRefusedCode, refused);
+          });
+  routeTo(server, "GET", "/mobile/shoppingWithShoLlo.json", store, context,
+          [](DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+            DemoStore::Hold hold(data);
+            const auto good = data.get("sholloGood", DemoContext::text(request, "goodsId"));
+            const std::string me = site.userOf(request);
+            auto user = data.get("user", me);
+            if (!good || !user) return site.failure(kRefusedCode, "商品已下架");
+            const auto count = DemoContext::number(request, "buyCount", 1);
+            if (auto refused = countRefusal(count); !refused.empty()) return site.failure(kRefusedCode, refused);
+            const auto price = totalPrice(numberField(*good, "price"), count);
+            if (!price || numberField(*user, "shollo") < *price) return site.failure(kRefusedCode, "Shollo不足");
+            (*user)["shollo"] = numberField(*user, "shollo") - *price;
+            (*user)["tiWenKaCount"] = numberField(*user, "tiWenKaCount") + numberField(*good, "itemCount", 1) * count;
+            data.put("user", me, *user);
+            return site.ok(Value{{"comsumeShoLloCount", *price}});
+          });
+  routeTo<const DemoStore>(server, "GET", "/mobile/queryTiWenKa.json", store, context,
+                           [](const DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+                             const auto user = data.get("user", site.userOf(request));
+                             return site.ok(Value{{"tiWenKaCount", user ? numberField(*user, "tiWenKaCount") : 0}});
+                           });
+  routeTo<const DemoStore>(server, "/mbweb/store/items.json", store, context, shelf);
 }
 
 }  // namespace kelvo::demo

@@ -63,7 +63,7 @@ Reply logout(DemoStore& store, const DemoContext& context, const RecordedRequest
 
 // My details: of the session's user, or of the account the request names
 // with its password (the older login asks so).
-Reply myInfo(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+Reply myInfo(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   std::optional<Value> user;
   if (const std::string session = context.viewerOf(request); !session.empty()) {
     user = store.get("user", session);
@@ -198,14 +198,14 @@ Reply changeSchool(DemoStore& store, const DemoContext& context, const RecordedR
   return flat(context, 0, "ok");
 }
 
-Reply myExtraInfo(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+Reply myExtraInfo(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const auto user = store.get("user", context.userOf(request));
   if (!user) return context.failure(kRefusedCode, "请先登录");
   return context.ok(Value{{"userExInfo", user->value("exInfo", Value::object())}});
 }
 
 // The logged-in user's old password (as its digest) sets a new one for his
-// own account.
+// own account, and ends his other sessions.
 Reply changePassword(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string fresh = DemoContext::text(request, "newPsd");
   if (fresh.empty()) return flat(context, kRefusedCode, "请输入新密码");
@@ -217,7 +217,10 @@ Reply changePassword(DemoStore& store, const DemoContext& context, const Recorde
   if (DemoStore::keyOf((*user)["id"]) != me) return flat(context, kRefusedCode, "只能修改自己账号的密码");
   if (!passwordMatches(*user, DemoContext::text(request, "oldPsd"))) return flat(context, kRefusedCode, "原密码错误");
   setPassword(*user, fresh);
-  store.put("user", DemoStore::keyOf((*user)["id"]), *user);
+  store.put("user", me, *user);
+  // Whoever knew the old password is logged out everywhere else; the
+  // session that changed it goes on.
+  closeOtherSessions(store, me, request.cookie(DemoContext::kSessionCookie).value_or(""));
   return flat(context, 0, "ok");
 }
 
@@ -280,7 +283,7 @@ Reply unfollowUser(DemoStore& store, const DemoContext& context, const RecordedR
 
 // Another user's details, with the counts of his relations and whether
 // the requester follows him and he the requester.
-Reply otherUser(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+Reply otherUser(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const std::string id = DemoContext::text(request, "userIdString", DemoContext::text(request, "uid"));
   const auto user = store.get("user", id);
   if (!user) return context.failure(kRefusedCode, "该用户不存在");
@@ -308,7 +311,7 @@ Reply otherUser(DemoStore& store, const DemoContext& context, const RecordedRequ
   return context.ok(value);
 }
 
-Reply starInfo(DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
+Reply starInfo(const DemoStore& store, const DemoContext& context, const RecordedRequest& request) {
   const auto user = store.get("user", context.userOf(request));
   if (!user) return context.failure(kRefusedCode, "请先登录");
   const auto expert = user->value("starInfo", Value::object());
@@ -371,42 +374,46 @@ void addUserRoutes(FixtureServer& server, DemoStore& store, const DemoContext& c
       store.put("user", DemoStore::keyOf(user["id"]), user);
     }
   }
-  DemoStore* data = &store;
-  const DemoContext* site = &context;
 
   routeTo(server, "/mobile/login.json", store, context, login);
   routeTo(server, "/mobile/logout.json", store, context, logout);
-  routeTo(server, "/mobile/myinfo.json", store, context, myInfo);
+  routeTo<const DemoStore>(server, "/mobile/myinfo.json", store, context, myInfo);
   routeTo(server, "/mobile/phoneNumberReg.json", store, context, registerByPhone);
   routeTo(server, "/mobile/zhuce.json", store, context, registerByAccount);
-  routeTo(server, "/mobile/starInfo.json", store, context, starInfo);
+  routeTo<const DemoStore>(server, "/mobile/starInfo.json", store, context, starInfo);
   routeTo(server, "/mobile/updateHeadIcon.json", store, context, updateHeadIcon);
   routeTo(server, "/mobile/updateNickName", store, context, changeNickname);
   routeTo(server, "/mobile/updateSchoolInfo.json", store, context, changeSchool);
-  routeTo(server, "/mobile/myExInfo.json", store, context, myExtraInfo);
+  routeTo<const DemoStore>(server, "/mobile/myExInfo.json", store, context, myExtraInfo);
   routeTo(server, "/modifyPassWord", store, context, changePassword);
   routeTo(server, "/mobile/adinvinfo.json", store, context, takeInvitation);
   routeTo(server, "/mobile/followingUser.json", store, context, followUser);
   routeTo(server, "/mobile/unFollowingUser.json", store, context, unfollowUser);
-  routeTo(server, "/mobile/oneinfo.json", store, context, otherUser);
-  server.route("GET", "/mobile/selectFollowing.json",
-               [data, site](const RecordedRequest& request) { return relationList(*data, *site, request, false); });
-  server.route("GET", "/mobile/selectFollowed.json",
-               [data, site](const RecordedRequest& request) { return relationList(*data, *site, request, true); });
-  server.route("GET", "/mobile/binding.json", [data, site](const RecordedRequest& request) {
-    return changeUser(*data, *site, request, [&](Value& user) -> std::string {
-      const std::string account = DemoContext::text(request, "bindingAccount");
-      if (account.empty()) return "绑定失败，请重新授权";
-      user["weiboName"] = account;
-      return {};
-    });
-  });
-  server.route("GET", "/mobile/disBinding.json", [data, site](const RecordedRequest& request) {
-    return changeUser(*data, *site, request, [](Value& user) -> std::string {
-      user.erase("weiboName");
-      return {};
-    });
-  });
+  routeTo<const DemoStore>(server, "/mobile/oneinfo.json", store, context, otherUser);
+  routeTo<const DemoStore>(server, "GET", "/mobile/selectFollowing.json", store, context,
+                           [](const DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+                             return relationList(data, site, request, false);
+                           });
+  routeTo<const DemoStore>(server, "GET", "/mobile/selectFollowed.json", store, context,
+                           [](const DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+                             return relationList(data, site, request, true);
+                           });
+  routeTo(server, "GET", "/mobile/binding.json", store, context,
+          [](DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+            return changeUser(data, site, request, [&](Value& user) -> std::string {
+              const std::string account = DemoContext::text(request, "bindingAccount");
+              if (account.empty()) return "绑定失败，请重新授权";
+              user["weiboName"] = account;
+              return {};
+            });
+          });
+  routeTo(server, "GET", "/mobile/disBinding.json", store, context,
+          [](DemoStore& data, const DemoContext& site, const RecordedRequest& request) {
+            return changeUser(data, site, request, [](Value& user) -> std::string {
+              user.erase("weiboName");
+              return {};
+            });
+          });
 }
 
 }  // namespace kelvo::demo

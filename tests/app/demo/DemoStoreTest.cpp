@@ -284,6 +284,38 @@ TEST(DemoStore, AStoreOfAnOlderRunOpensAndListsByTheNewIndexes) {
             (std::vector<std::string>{"2", "3"}));
 }
 
+// Sessions an older run kept (its store without the column of their end)
+// are found by their end once it is opened: those ended or without an end
+// go, the live one stays, and a user's others go but the one kept.
+TEST(DemoStore, AnOlderStoresRecordsAreRemovedByTheirEndAndField) {
+  const std::string path = testing::sandboxRoot() + "/older/store.sqlite";
+  ASSERT_TRUE(Files::createDirectory(testing::sandboxRoot() + "/older").ok());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const char* older =
+      "CREATE TABLE records(seq INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, id TEXT NOT NULL,"
+      " body TEXT NOT NULL, UNIQUE(kind, id));"
+      "CREATE TABLE counters(kind TEXT PRIMARY KEY, last INTEGER NOT NULL);"
+      "CREATE TABLE files(name TEXT PRIMARY KEY, type TEXT NOT NULL, data BLOB NOT NULL);"
+      "INSERT INTO records(kind, id, body) VALUES"
+      " ('session', 'ended', '{\"id\": \"ended\", \"uId\": \"1\", \"expiresAt\": 1000}'),"
+      " ('session', 'endless', '{\"id\": \"endless\", \"uId\": \"1\"}'),"
+      " ('session', 'live', '{\"id\": \"live\", \"uId\": \"1\", \"expiresAt\": 3000}'),"
+      " ('session', 'kept', '{\"id\": \"kept\", \"uId\": \"1\", \"expiresAt\": 3000}'),"
+      " ('session', 'hers', '{\"id\": \"hers\", \"uId\": \"2\", \"expiresAt\": 3000}'),"
+      " ('user', '1', '{\"id\": \"1\", \"uId\": \"1\"}');";
+  ASSERT_EQ(sqlite3_exec(db, older, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  auto store = opened(path, "");
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->removeEnded("session", "expiresAt", 2000), 2u);
+  EXPECT_EQ(ids(store->list("session")), (std::vector<std::string>{"live", "kept", "hers"}));
+  EXPECT_EQ(store->removeWhere("session", "uId", "1", "kept"), 1u);
+  EXPECT_EQ(ids(store->list("session")), (std::vector<std::string>{"kept", "hers"}));
+  EXPECT_TRUE(store->get("user", "1")) << "a record of another kind stays";
+}
+
 TEST(DemoStore, NewestPagesByFieldsWordsAndTime) {
   const std::string data = dataFolder({{"a.json", R"({"question": [
     {"id": "1", "uId": "a", "grade": 3, "course": 2, "submitTime": 100, "content": "Pythagoras 勾股定理"},

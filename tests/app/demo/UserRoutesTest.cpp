@@ -323,6 +323,37 @@ TEST_F(UserRoutes, ASessionEndsAtItsLogoutOrAfterAMonth) {
   EXPECT_NE(next.headers.find("Max-Age=" + std::to_string(kSessionSeconds)), std::string::npos) << next.headers;
 }
 
+// A changed password ends every other session of the account, wherever it
+// was opened, and only those: the session that changed it goes on, and so
+// do other users'.
+TEST_F(UserRoutes, AChangedPasswordEndsTheAccountsOtherSessions) {
+  const auto elsewhere = site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", kDemoDigest}});
+  ASSERT_EQ(elsewhere.code(), 0);
+  const std::string another = site.sessionOf("20817");
+  site.store().put("user", "301", Value{{"id", "301"}, {"uName", "小红"}});
+  const std::string hers = site.sessionOf("301");
+  const std::string fresh = "0cc175b9c0f1b6a831c399e269772661";
+  const auto changed = site.post("/modifyPassWord", {{"talletId", "90012345678"}, {"oldPsd", kDemoDigest}, {"newPsd", fresh}});
+  ASSERT_EQ(changed.json["resultCode"]["code"], 0) << changed.body;
+  struct Row {
+    const char* name;
+    std::string cookie;
+    bool alive;
+  } rows[] = {
+      {"the session that changed it", site.demoSession(), true},
+      {"a session a login opened", elsewhere.session, false},
+      {"another session", another, false},
+      {"another user's session", hers, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto me = site.getWithCookie("/mobile/myinfo.json", {}, row.cookie);
+    EXPECT_EQ(me.code(), row.alive ? 0 : kRefusedCode) << me.body;
+  }
+  EXPECT_NE(site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", kDemoDigest}}).code(), 0);
+  EXPECT_EQ(site.post("/mobile/login.json", {{"account", "90012345678"}, {"pwd", fresh}}).code(), 0);
+}
+
 // The store keeps a password only salted and stretched: an older record
 // (the digest as the client sent it) is turned so on opening, still logs
 // in with that digest, and what the store now holds logs no one in.
