@@ -37,4 +37,30 @@ inline bool runProcess(std::vector<std::string> args, bool quietErrors = true) {
   return ran;
 }
 
+// Runs `args` as runProcess does, its output read into `output`. True when
+// it ended with status 0.
+inline bool runProcessForOutput(std::vector<std::string> args, std::string* output, bool quietErrors = true) {
+  int out[2];
+  if (::pipe(out) != 0) return false;
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  ::posix_spawn_file_actions_addclose(&actions, out[0]);
+  ::posix_spawn_file_actions_addclose(&actions, out[1]);
+  if (quietErrors) ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const bool spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  output->clear();
+  char buffer[4096];
+  for (ssize_t n; spawned && (n = ::read(out[0], buffer, sizeof buffer)) > 0;) output->append(buffer, n);
+  ::close(out[0]);
+  int status = 0;
+  return spawned && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace kelvo::bench

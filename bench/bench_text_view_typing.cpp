@@ -11,12 +11,29 @@
 // size, the caret, the scrolling and the frame all read that one layout.
 // BM_TypeTwoThousandKeys types 2,000 characters key by key into the empty
 // box: the whole run should take at most 0.5 s.
+// BM_FirstTypingInAProcess types the same 2,000 characters into the same box
+// in a fresh process each repetition (this program started again in a child
+// mode), as a person's first typing after the client starts: the figure is
+// the processor time (user and system) the child spent typing, from the
+// box up and editing to the last key; at most 0.5 s. Its counters give the
+// child's minor page faults while typing. BM_FirstLatinTypingInAProcess
+// types 2,000 characters of English text the same way; its "kept_mb"
+// counter is how much more heap the child holds after the typing than
+// before it (the box and its text included), at most 8 MB: the shaped runs
+// of each longer paragraph kept along the way stay within a few megabytes.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "ChildProcess.h"
 
 #include "platform/foundation/Text.h"
 #include "platform/uikit/CALayer.h"
@@ -53,6 +70,15 @@ std::vector<std::string> replyCharacters(std::size_t count) {
   }
   std::vector<std::string> characters;
   while (characters.size() < count) characters.push_back(one[characters.size() % one.size()]);
+  return characters;
+}
+
+// The characters of an English answer, one byte each.
+std::vector<std::string> latinCharacters(std::size_t count) {
+  const std::string sentence = "First write down what is known: the train covers 120 km in 1.5 hours, so its "
+                               "speed is 80 km/h. Then check the answer twice! ";
+  std::vector<std::string> characters;
+  while (characters.size() < count) characters.push_back(sentence.substr(characters.size() % sentence.size(), 1));
   return characters;
 }
 
@@ -141,7 +167,67 @@ void BM_TypeTwoThousandKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeTwoThousandKeys)->Unit(benchmark::kMillisecond);
 
+constexpr const char* kChildMode = "--type-in-child";
+
+// The child: types 2,000 characters (`latin`: English, else the reply) into
+// a fresh box and prints the processor seconds it took, the minor page
+// faults and the heap growth held after it in bytes.
+int typeInChild(bool latin) {
+  std::string typed;
+  for (const auto& c : latin ? latinCharacters(kLength) : replyCharacters(kLength)) typed += c;
+  ReplyBox box;
+  const auto cpu = [] {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage;
+  };
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  const std::size_t heapBefore = ::mallinfo2().uordblks;
+  const rusage before = cpu();
+  UIEventSimulator::typeText(box.view, typed);
+  benchmark::DoNotOptimize(box.view->contentSize());
+  const rusage after = cpu();
+  const std::size_t heapAfter = ::mallinfo2().uordblks;
+  const double spent = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+                       seconds(before.ru_stime);
+  std::printf("%.6f %ld %zd\n", spent, after.ru_minflt - before.ru_minflt,
+              static_cast<ssize_t>(heapAfter) - static_cast<ssize_t>(heapBefore));
+  return 0;
+}
+
+void typeInFreshProcesses(benchmark::State& state, bool latin) {
+  for (auto _ : state) {
+    std::string output;
+    double spent = 0;
+    long faults = 0;
+    long long grown = 0;
+    if (!bench::runProcessForOutput({bench::selfExecutable(), kChildMode, latin ? "latin" : "reply"}, &output, false) ||
+        !(std::istringstream(output) >> spent >> faults >> grown)) {
+      state.SkipWithError("the typing child failed");
+      return;
+    }
+    state.SetIterationTime(spent);
+    state.counters["minor_faults"] = static_cast<double>(faults);
+    state.counters["kept_mb"] = static_cast<double>(grown) / (1024.0 * 1024.0);
+  }
+}
+
+void BM_FirstTypingInAProcess(benchmark::State& state) { typeInFreshProcesses(state, false); }
+BENCHMARK(BM_FirstTypingInAProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_FirstLatinTypingInAProcess(benchmark::State& state) { typeInFreshProcesses(state, true); }
+BENCHMARK(BM_FirstLatinTypingInAProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 }  // namespace
 }  // namespace kelvo
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], kelvo::kChildMode) == 0) {
+    return kelvo::typeInChild(std::strcmp(argv[2], "latin") == 0);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

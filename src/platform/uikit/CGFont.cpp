@@ -96,8 +96,9 @@ CGFont::Glyph CGFont::glyphForCharacter(char32_t c) const {
 std::shared_ptr<const CGFont::ShapedRun> CGFont::shape(std::u32string_view text) const {
   std::lock_guard lock(mutex_);
   if (const auto it = runIndex_.find(text); it != runIndex_.end()) {
-    runs_.splice(runs_.begin(), runs_, it->second);
-    return it->second->second;
+    RunList& list = it->second->paragraph ? paragraphRuns_ : lineRuns_;
+    list.splice(list.begin(), list, it->second);
+    return it->second->run;
   }
 
   auto run = std::make_shared<ShapedRun>();
@@ -117,6 +118,7 @@ std::shared_ptr<const CGFont::ShapedRun> CGFont::shape(std::u32string_view text)
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
   const double em = hb_face_get_upem(hb_font_get_face(shaper_));
+  run->glyphs.reserve(count);
   std::size_t cluster = text.size();
   double pen = 0;
   for (unsigned g = 0; g < count; ++g) {
@@ -135,23 +137,46 @@ std::shared_ptr<const CGFont::ShapedRun> CGFont::shape(std::u32string_view text)
     pen += positions[g].x_advance;
   }
   hb_buffer_destroy(buffer);
-  if (text.size() > kMaxKeptRunLength) return run;
-  runs_.emplace_front(std::u32string(text), run);
-  runIndex_.emplace(runs_.front().first, runs_.begin());
+  KeptRun kept{std::u32string(text), run, 0, text.size() > kMaxLineRunLength};
+  // The list's node with the text, the run with its control block and
+  // vectors, the index's node and bucket.
+  kept.bytes = sizeof(KeptRun) + 4 * sizeof(void*) + kept.text.capacity() * sizeof(char32_t) +
+               sizeof(ShapedRun) + 2 * sizeof(void*) + run->advances.capacity() * sizeof(double) +
+               run->missing.capacity() / 8 + run->glyphs.capacity() * sizeof(ShapedRun::Placed) +
+               sizeof(std::pair<const std::u32string_view, RunList::iterator>) + 2 * sizeof(void*);
+  if (kept.paragraph && kept.bytes > maxParagraphRunBytes_) return run;
+  RunList& list = kept.paragraph ? paragraphRuns_ : lineRuns_;
+  (kept.paragraph ? paragraphRunBytes_ : lineRunBytes_) += kept.bytes;
+  list.push_front(std::move(kept));
+  runIndex_.emplace(list.front().text, list.begin());
   trimRuns();
   return run;
 }
 
 void CGFont::trimRuns() const {
-  while (runs_.size() > maxRuns_) {
-    runIndex_.erase(runs_.back().first);
-    runs_.pop_back();
-  }
+  const auto dropLast = [this](RunList& list, std::size_t& bytes) {
+    runIndex_.erase(list.back().text);
+    bytes -= list.back().bytes;
+    list.pop_back();
+  };
+  while (lineRuns_.size() > maxRuns_) dropLast(lineRuns_, lineRunBytes_);
+  while (paragraphRunBytes_ > maxParagraphRunBytes_) dropLast(paragraphRuns_, paragraphRunBytes_);
+}
+
+std::size_t CGFont::keptRunBytes() const {
+  std::lock_guard lock(mutex_);
+  return lineRunBytes_ + paragraphRunBytes_;
 }
 
 void CGFont::setMaxShapedRunsForTesting(std::size_t count) const {
   std::lock_guard lock(mutex_);
   maxRuns_ = std::max<std::size_t>(count, 1);
+  trimRuns();
+}
+
+void CGFont::setMaxParagraphRunBytesForTesting(std::size_t bytes) const {
+  std::lock_guard lock(mutex_);
+  maxParagraphRunBytes_ = bytes;
   trimRuns();
 }
 

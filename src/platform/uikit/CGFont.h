@@ -60,18 +60,26 @@ class CGFont {
     std::vector<bool> missing;
     std::vector<Placed> glyphs;
   };
-  // Shaped once and kept: the same text gives the same run. The cache holds
-  // the kMaxShapedRuns texts used last; a full cache lets go of the one
-  // unused longest, so a long list keeps its rows' runs while it scrolls.
-  // A run longer than kMaxKeptRunLength characters (a whole paragraph of
-  // Latin text, changed at every key while it is typed) is shaped each time
-  // and never kept, so it neither fills memory nor pushes out the short
-  // runs that rows and lines use again.
+  // Shaped once and kept: the same text gives the same run. Lines and rows
+  // use short runs again and again: the cache holds the kMaxShapedRuns of
+  // them used last, and a full cache lets go of the one unused longest, so a
+  // long list keeps its rows' runs while it scrolls. A run longer than
+  // kMaxLineRunLength characters (a paragraph of Latin text) is kept apart,
+  // within kMaxParagraphRunBytes of memory for all such runs, the least
+  // recently used going first: a paragraph laid out and drawn again is not
+  // shaped again, typing one (a new run at every key) keeps a few megabytes
+  // at most, and a paragraph never pushes out a shorter run. A run bigger
+  // than that whole budget is shaped each time.
   std::shared_ptr<const ShapedRun> shape(std::u32string_view text) const;
   static constexpr std::size_t kMaxShapedRuns = 32768;
-  static constexpr std::size_t kMaxKeptRunLength = 256;
-  // A smaller bound, so a test can fill the cache; at least 1.
+  static constexpr std::size_t kMaxLineRunLength = 256;
+  static constexpr std::size_t kMaxParagraphRunBytes = std::size_t{4} << 20;
+  // The memory the kept runs take, in bytes: their texts, glyphs and
+  // advances, and their places in the cache.
+  std::size_t keptRunBytes() const;
+  // Smaller bounds, so a test can fill the cache; the count at least 1.
   void setMaxShapedRunsForTesting(std::size_t count) const;
+  void setMaxParagraphRunBytesForTesting(std::size_t bytes) const;
 
   // The face for cairo, plain or emboldened; owned by this font.
   _cairo_font_face* cairoFace(bool bold) const { return bold ? bold_ : regular_; }
@@ -79,7 +87,7 @@ class CGFont {
 
  private:
   CGFont() = default;
-  // Lets go of the least recently used runs past maxRuns_. Requires mutex_.
+  // Lets go of the least recently used runs past the bounds. Requires mutex_.
   void trimRuns() const;
 
   std::string path_;
@@ -95,12 +103,23 @@ class CGFont {
   _cairo_font_face* bold_ = nullptr;
   mutable std::mutex mutex_;
   mutable std::unordered_map<char32_t, Glyph> glyphs_;  // guarded by mutex_
-  // Most recently used first; runIndex_ keys view the texts held in runs_'
-  // nodes, which stay put while they are in the list.
-  using RunEntry = std::pair<std::u32string, std::shared_ptr<const ShapedRun>>;
-  mutable std::list<RunEntry> runs_;                                                 // guarded by mutex_
-  mutable std::unordered_map<std::u32string_view, std::list<RunEntry>::iterator> runIndex_;  // guarded by mutex_
+  struct KeptRun {
+    std::u32string text;
+    std::shared_ptr<const ShapedRun> run;
+    // What it takes, counted once when it is kept.
+    std::size_t bytes = 0;
+    bool paragraph = false;
+  };
+  using RunList = std::list<KeptRun>;
+  // Most recently used first; runIndex_ keys view the texts held in the
+  // lists' nodes, which stay put while they are in a list.
+  mutable RunList lineRuns_;                                                         // guarded by mutex_
+  mutable RunList paragraphRuns_;                                                    // guarded by mutex_
+  mutable std::unordered_map<std::u32string_view, RunList::iterator> runIndex_;      // guarded by mutex_
+  mutable std::size_t lineRunBytes_ = 0;                                             // guarded by mutex_
+  mutable std::size_t paragraphRunBytes_ = 0;                                        // guarded by mutex_
   mutable std::size_t maxRuns_ = kMaxShapedRuns;                                     // guarded by mutex_
+  mutable std::size_t maxParagraphRunBytes_ = kMaxParagraphRunBytes;                 // guarded by mutex_
 };
 
 }  // namespace kelvo

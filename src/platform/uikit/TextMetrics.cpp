@@ -196,7 +196,10 @@ class GlyphBuffer {
 template <typename FontAt, typename Adjust>
 void decode(std::string_view text, FontAt fontAt, Adjust adjust, std::vector<Glyph>& glyphs) {
   glyphs.clear();
-  glyphs.reserve(text.size());
+  // Grown by doubling: text growing by a character at each key would
+  // otherwise take a block a little bigger every time, which the system
+  // hands out fresh (mapped, paid for in page faults) and takes back.
+  if (glyphs.capacity() < text.size()) glyphs.reserve(std::max(text.size(), 2 * glyphs.capacity()));
   std::size_t utf16 = 0;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = 0;

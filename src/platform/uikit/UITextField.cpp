@@ -27,6 +27,7 @@ void UITextField::setText(const std::string& text) {
   const auto length = Text::utf16Length(text_);
   selection_ = NSMakeRange(length, 0);
   marked_.reset();
+  scroll_ = scrollKeepingCaretInSight(scroll_);
   setNeedsDisplay();
 }
 
@@ -46,6 +47,7 @@ void UITextField::setSelectedRange(NSRange range) {
   const auto length = Text::utf16Length(text_);
   const auto location = std::min(range.location, length);
   selection_ = NSMakeRange(location, std::min(range.length, length - location));
+  scrollToCaret();
 }
 
 bool UITextField::canBecomeFirstResponder() const { return isEnabled() && isUserInteractionEnabled(); }
@@ -63,6 +65,7 @@ bool UITextField::becomeFirstResponder() {
   editing_ = true;
   if (clearsOnBeginEditing_) text_.clear();
   selection_ = NSMakeRange(Text::utf16Length(text_), 0);
+  scrollToCaret();
   if (auto d = delegate_.lock()) d->textFieldDidBeginEditing(*this);
   NotificationCenter::defaultCenter()->post(UITextFieldTextDidBeginEditingNotification, this);
   sendActionsForControlEvents(UIControlEventEditingDidBegin);
@@ -77,6 +80,9 @@ bool UITextField::resignFirstResponder() {
   if (!UIControl::resignFirstResponder()) return false;
   editing_ = false;
   marked_.reset();
+  // The text draws from its start again.
+  scroll_ = 0;
+  setNeedsDisplay();
   if (auto d = delegate_.lock()) d->textFieldDidEndEditing(*this);
   NotificationCenter::defaultCenter()->post(UITextFieldTextDidEndEditingNotification, this);
   sendActionsForControlEvents(UIControlEventEditingDidEnd);
@@ -95,6 +101,7 @@ bool UITextField::edit(NSRange asked, const std::string& typed, bool marks) {
   // Composing text is marked before anyone hears of the change, as those
   // who watch changes leave text being composed alone.
   if (marks) marked_ = NSMakeRange(range.location, Text::utf16Length(text));
+  scroll_ = scrollKeepingCaretInSight(scroll_);
   setNeedsDisplay();
   NotificationCenter::defaultCenter()->post(UITextFieldTextDidChangeNotification, this);
   sendActionsForControlEvents(UIControlEventEditingChanged);
@@ -135,6 +142,8 @@ void UITextField::clearText() {
   text_.clear();
   selection_ = NSMakeRange(0, 0);
   marked_.reset();
+  scroll_ = 0;
+  setNeedsDisplay();
   NotificationCenter::defaultCenter()->post(UITextFieldTextDidChangeNotification, this);
   sendActionsForControlEvents(UIControlEventEditingChanged);
 }
@@ -166,7 +175,59 @@ std::size_t UITextField::closestPositionToPoint(CGPoint point) const {
   // Bullets stand for a secret text: the caret goes to its end.
   if (secure_) return Text::utf16Length(text_);
   const TextLayout layout = TextMetrics::layout(text_, font_, 0, 1, NSLineBreakMode::ByClipping);
-  return characterIndexAtPoint(layout, text_, font_, CGPointMake(point.x - textRectForBounds(bounds()).origin.x, 0));
+  const CGFloat origin = shownTextOrigin(text_, textRectForBounds(bounds()));
+  return characterIndexAtPoint(layout, text_, font_, CGPointMake(point.x - origin, 0));
+}
+
+CGRect UITextField::caretRectForPosition(std::size_t position) const {
+  const std::string shown = shownText();
+  const CGRect box = textRectForBounds(bounds());
+  const CGFloat height = font_.lineHeight();
+  return CGRectMake(shownTextOrigin(shown, box) + caretOffset(shown, position),
+                    box.origin.y + (box.size.height - height) / 2, kCaretWidth, height);
+}
+
+std::string UITextField::shownText() const { return text_.empty() ? std::string() : inspectionText(); }
+
+CGFloat UITextField::caretOffset(const std::string& shown, std::size_t position) const {
+  // Bullets stand one for each UTF-16 unit of the text, so a position
+  // counts the same in both.
+  return TextMetrics::widthOfString(Text::substringToUtf16Index(shown, position), font_);
+}
+
+CGFloat UITextField::scrollKeepingCaretInSight(CGFloat scroll) const {
+  if (!editing_ || text_.empty()) return 0;
+  const std::string shown = shownText();
+  const CGFloat width = textRectForBounds(bounds()).size.width;
+  const CGFloat textWidth = TextMetrics::widthOfString(shown, font_);
+  if (textWidth + kCaretWidth <= width) return 0;
+  // A field narrower than the caret with both margins keeps what room it has.
+  const CGFloat margin = std::clamp((width - kCaretWidth) / 2, CGFloat(0), kCaretScrollMargin);
+  const CGFloat caret = caretOffset(shown, NSMaxRange(selection_));
+  if (caret + kCaretWidth + margin > scroll + width) scroll = caret + kCaretWidth + margin - width;
+  if (caret - margin < scroll) scroll = caret - margin;
+  return std::clamp(scroll, CGFloat(0), std::max<CGFloat>(0, textWidth + kCaretWidth + margin - width));
+}
+
+CGFloat UITextField::shownTextOrigin(const std::string& shown, CGRect box) const {
+  const CGFloat scroll = scrollKeepingCaretInSight(scroll_);
+  const CGFloat width = TextMetrics::widthOfString(shown, font_);
+  if (scroll > 0 || width >= box.size.width) return box.origin.x - scroll;
+  switch (alignment_) {
+    case NSTextAlignment::Center:
+      return box.origin.x + (box.size.width - width) / 2;
+    case NSTextAlignment::Right:
+      return box.origin.x + box.size.width - width;
+    default:
+      return box.origin.x;
+  }
+}
+
+void UITextField::scrollToCaret() {
+  const CGFloat scroll = scrollKeepingCaretInSight(scroll_);
+  if (scroll == scroll_) return;
+  scroll_ = scroll;
+  setNeedsDisplay();
 }
 
 CGRect UITextField::textRectForBounds(CGRect bounds) const {
@@ -200,16 +261,26 @@ void UITextField::drawRect(CGRect rect) {
   const std::string shown = placeholder ? placeholder_ : inspectionText();
   if (shown.empty()) return;
   const CGRect text = textRectForBounds(rect);
-  const TextLayout layout = TextMetrics::layout(shown, font_, text.size.width, 1, NSLineBreakMode::ByTruncatingTail);
   const CGFloat height = font_.lineHeight();
   NSTextAttributes defaults;
   defaults.font = font_;
   defaults.foregroundColor = placeholder ? UIColor::colorWithWhite(0.7, 1) : textColor_;
   context->saveGState();
   context->clipToRect(text);
-  TextDrawing::drawLayout(*context, layout,
-                          CGRectMake(text.origin.x, text.origin.y + (text.size.height - height) / 2, text.size.width, height),
-                          textAlignment(), defaults);
+  const CGFloat top = text.origin.y + (text.size.height - height) / 2;
+  if (editing_ && !placeholder) {
+    // The whole line, from where the scroll puts its start; the text
+    // rectangle clips what lies outside.
+    const TextLayout layout = TextMetrics::layout(shown, font_, 0, 1, NSLineBreakMode::ByClipping);
+    TextDrawing::drawLayout(*context, layout,
+                            CGRectMake(shownTextOrigin(shown, text), top, layout.size.width, height),
+                            NSTextAlignment::Left, defaults);
+  } else {
+    const TextLayout layout =
+        TextMetrics::layout(shown, font_, text.size.width, 1, NSLineBreakMode::ByTruncatingTail);
+    TextDrawing::drawLayout(*context, layout, CGRectMake(text.origin.x, top, text.size.width, height),
+                            textAlignment(), defaults);
+  }
   context->restoreGState();
 }
 

@@ -8,7 +8,13 @@
 // brings up the keyboard; resigning mirrors it with the end calls. The
 // return key asks textFieldShouldReturn and then sends
 // EditingDidEndOnExit (resigning when someone listens to it). Setting the
-// text from code notifies nobody. Ranges are in UTF-16 units; text given in
+// text from code notifies nobody. While editing, text wider than the field
+// scrolls across so the caret stays in sight a few points from either edge
+// (typing past the right edge shifts the text left; moving the caret back
+// scrolls only once it would leave the field); when editing ends the text
+// draws from its start again, its tail cut with "…". Drawing, the caret's
+// rectangle and where a tap puts the caret all read that one scroll.
+// Ranges are in UTF-16 units; text given in
 // any way holds each ill-formed UTF-8 sequence as one U+FFFD
 // (editableText), and an edit's range is taken inside the text.
 // Held by std::shared_ptr; the delegate is weak. Main thread only.
@@ -124,7 +130,9 @@ class UITextField : public UIControl, public UIKeyInput {
   std::string inspectionText() const override;
   // Draws the border of the border style, then the text (bullets for
   // secure entry) or, when empty, the placeholder in light grey, one line
-  // vertically centred between the side views; no caret.
+  // vertically centred between the side views; no caret. While editing,
+  // text wider than the field is drawn scrolled to show the caret; otherwise
+  // a text too wide ends in "…".
   void drawRect(CGRect rect) override;
 
   // The text between the side views, inset a little from a border.
@@ -132,6 +140,15 @@ class UITextField : public UIControl, public UIKeyInput {
   // The position (UTF-16 units) nearest to `point` (the view's
   // coordinates) across the text as drawn; the end for secure entry.
   std::size_t closestPositionToPoint(CGPoint point) const;
+  // The caret's rectangle before the character at `position` (UTF-16 units,
+  // clamped to the text), in the view's coordinates, across the text as
+  // drawn (scrolled while editing): 2 points wide, one line high, centred
+  // as the text is.
+  CGRect caretRectForPosition(std::size_t position) const;
+
+  static constexpr CGFloat kCaretWidth = 2;
+  // The room kept between the caret and the edge it scrolls towards.
+  static constexpr CGFloat kCaretScrollMargin = 4;
 
   // A tap inside makes it first responder (when it is not) and puts the
   // caret at the closest position to where the finger lifted.
@@ -145,6 +162,21 @@ class UITextField : public UIControl, public UIKeyInput {
   // did. Notifies as typing does. `marks`: the new text is marked (being
   // composed).
   bool edit(NSRange range, const std::string& text, bool marks = false);
+  // The text as drawn: bullets for secure entry, nothing when empty.
+  std::string shownText() const;
+  // Where the caret before `position` stands across the shown text, from
+  // its start.
+  CGFloat caretOffset(const std::string& shown, std::size_t position) const;
+  // `scroll` moved as little as brings the caret (with the margin) inside
+  // the text rectangle, and kept within the text: 0 when the text fits or
+  // the field is not editing.
+  CGFloat scrollKeepingCaretInSight(CGFloat scroll) const;
+  // Where the shown text starts across the view, inside `box` (the text
+  // rectangle): scrolled while editing, else placed by the alignment.
+  CGFloat shownTextOrigin(const std::string& shown, CGRect box) const;
+  // After a change of the text, the selection or editing: keeps the caret
+  // in sight and redraws when the text moved.
+  void scrollToCaret();
 
   std::string text_;
   std::string placeholder_;
@@ -165,6 +197,9 @@ class UITextField : public UIControl, public UIKeyInput {
   bool editing_ = false;
   NSRange selection_ = NSMakeRange(0, 0);
   std::optional<NSRange> marked_;
+  // The last scroll kept for the caret; read through scrollKeepingCaretInSight
+  // so a new size or font never shows a stale one.
+  CGFloat scroll_ = 0;
 };
 
 }  // namespace kelvo

@@ -57,23 +57,67 @@ TEST(CGFont, ARunShapedTwiceUnderABoundOfOneStaysTheSame) {
   EXPECT_NE(font->shape(U"x"), run);
 }
 
-// Typing a paragraph of Latin text shapes the whole paragraph anew at each
-// key: none of those runs is kept, and the runs of rows stay.
-TEST(CGFont, ALongRunIsShapedEachTimeAndPushesOutNoShortOne) {
+// A paragraph of Latin text is kept within a budget of its own: laid out
+// again it is not shaped again, and typing one (a new paragraph at every
+// key) pushes out older paragraphs, never the short runs of rows.
+TEST(CGFont, AParagraphIsKeptWithinItsOwnBudgetAndPushesOutNoShortRun) {
   const auto font = freshFont();
   ASSERT_TRUE(font);
   font->setMaxShapedRunsForTesting(2);
   const auto row = font->shape(U"row");
-  const std::u32string paragraph(CGFont::kMaxKeptRunLength + 1, U'a');
+  const std::u32string paragraph(CGFont::kMaxLineRunLength + 1, U'a');
   const auto typed = font->shape(paragraph);
-  font->shape(paragraph + U'b');
+  EXPECT_EQ(font->shape(paragraph), typed) << "a paragraph laid out again is not shaped again";
+  // Room for about three such paragraphs: typing on pushes the first out.
+  const std::size_t one = font->keptRunBytes();
+  font->setMaxParagraphRunBytesForTesting(3 * one);
+  std::u32string more = paragraph;
+  for (int key = 0; key < 10; ++key) {
+    more += U'b';
+    font->shape(more);
+  }
   EXPECT_EQ(font->shape(U"row"), row);
+  EXPECT_LE(font->keptRunBytes(), 4 * one);
+  EXPECT_EQ(font->shape(more), font->shape(more));
   const auto again = font->shape(paragraph);
   EXPECT_NE(again, typed);
   EXPECT_EQ(again->advances, typed->advances);
-  // A run of the longest kept length is kept.
-  const std::u32string line(CGFont::kMaxKeptRunLength, U'a');
-  EXPECT_EQ(font->shape(line), font->shape(line));
+  // A line of the longest length counts as a row's run.
+  const std::u32string line(CGFont::kMaxLineRunLength, U'a');
+  const auto kept = font->shape(line);
+  for (int key = 0; key < 10; ++key) font->shape(more + std::u32string(key + 1, U'c'));
+  EXPECT_EQ(font->shape(line), kept);
+}
+
+// Typing 2,000 keys of Latin text shapes a paragraph one character longer at
+// each key: what stays kept is a few megabytes, and the paragraph as it
+// ends is kept, so it is not shaped again at its next layout.
+TEST(CGFont, TypingALongParagraphKeepsAFewMegabytes) {
+  const auto font = freshFont();
+  ASSERT_TRUE(font);
+  const std::u32string sentence = U"Then check the answer twice, because x = 4 fits 2x + 3 = 11. ";
+  std::u32string typed;
+  for (std::size_t key = 0; key < 2000; ++key) {
+    typed += sentence[key % sentence.size()];
+    font->shape(typed);
+  }
+  EXPECT_LE(font->keptRunBytes(), CGFont::kMaxParagraphRunBytes + (std::size_t{2} << 20));
+  EXPECT_GT(font->keptRunBytes(), CGFont::kMaxParagraphRunBytes / 2) << "the cache is full, not idle";
+  EXPECT_EQ(font->shape(typed), font->shape(typed));
+}
+
+// A paragraph bigger than the whole budget is shaped each time and pushes
+// out no paragraph kept before it.
+TEST(CGFont, AParagraphBiggerThanTheBudgetIsNotKept) {
+  const auto font = freshFont();
+  ASSERT_TRUE(font);
+  const std::u32string small(CGFont::kMaxLineRunLength + 1, U'a');
+  const auto kept = font->shape(small);
+  font->setMaxParagraphRunBytesForTesting(2 * font->keptRunBytes());
+  const std::u32string huge(50 * CGFont::kMaxLineRunLength, U'z');
+  const auto first = font->shape(huge);
+  EXPECT_NE(font->shape(huge), first);
+  EXPECT_EQ(font->shape(small), kept);
 }
 
 }  // namespace
