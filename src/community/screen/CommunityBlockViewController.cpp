@@ -137,6 +137,11 @@ void CommunityBlockViewController::viewDidLoad() {
           &CommunityBlockViewController::handleDidDeleteArticleNotification);
 }
 
+void CommunityBlockViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  if (contentTableView && !articles_.empty()) contentTableView->reloadData();
+}
+
 void CommunityBlockViewController::viewDidAppear(bool animated) { BaseViewController::viewDidAppear(animated); }
 
 void CommunityBlockViewController::didReceiveMemoryWarning() { BaseViewController::didReceiveMemoryWarning(); }

@@ -68,6 +68,9 @@ class CommunityBlockViewController : public BaseViewController,
   static std::shared_ptr<UIView> buildPageView(const std::shared_ptr<CommunityBlockViewController>& screen);
 
   void viewDidLoad() override;
+  // Draws the rows again: a thread opened from one fills the very topic it
+  // shows (a reply there counts one more), and the row tells it on return.
+  void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
   void didReceiveMemoryWarning() override;
   // The page container's word that the page is current; loads once.

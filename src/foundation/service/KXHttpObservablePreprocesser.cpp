@@ -96,11 +96,13 @@ std::shared_ptr<ServiceResultObject> KXHttpObservablePreprocesser::failureOfRequ
   auto result = std::make_shared<ServiceResultObject>();
   readReply(source, *result, std::nullopt);
   // A body that reads as a success came with a transfer that was refused
-  // anyway (its content type): the reply cannot be used.
-  if (result->success()) result->code = ServiceResultObject::kMalformedReply;
-  if (!result->success() && (!result->detail || result->detail->empty())) {
+  // anyway (its content type): the reply cannot be used, and the words the
+  // success carried ("成功", "ok") are no reason for a failure.
+  if (result->success()) {
+    result->code = ServiceResultObject::kMalformedReply;
     result->detail = ServiceResultObject::kMalformedReplyDetail;
   }
+  if (!result->detail || result->detail->empty()) result->detail = ServiceResultObject::kMalformedReplyDetail;
   return result;
 }
 

@@ -50,17 +50,6 @@ StyleMetrics metricsOf(Style style, CGFloat screenWidth) {
   return {screenWidth, 0};
 }
 
-// The toast's plate: the colour asked for, laid over white when it lets
-// some light through. Over the light screens it is meant for it looks the
-// same; over a dark bar with words of its own (a row of tabs under the title
-// bar) those words no longer read through the toast's.
-UIColor plateColour(const UIColor& colour) {
-  const double alpha = colour.alpha();
-  if (alpha <= 0 || alpha >= 1) return colour;
-  const auto overWhite = [alpha](double component) { return component * alpha + (1 - alpha); };
-  return UIColor::colorWithRed(overWhite(colour.red()), overWhite(colour.green()), overWhite(colour.blue()), 1);
-}
-
 double visibleSeconds(std::int64_t duration) {
   return duration == 0 ? KXToast::kShortVisibleSeconds : KXToast::kLongVisibleSeconds;
 }
@@ -124,7 +113,7 @@ void makeStyledToast(Style style, const std::string& text, UIColor textColor, UI
   window->setUserInteractionEnabled(false);
 
   auto toastView = KXToastBaseView::create(CGRectMake(0, 0, screenWidth, 25));
-  toastView->setBackgroundColor(plateColour(backgroundColor));
+  toastView->setBackgroundColor(backgroundColor);
   toastView->setClipsToBounds(true);
   toastView->layer()->setCornerRadius(kCornerRadius);
 

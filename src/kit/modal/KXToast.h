@@ -22,8 +22,7 @@ inline constexpr const char* RemoveAllToastNotificationName = "com.morrant.kelvo
 // any other value 3 seconds, between a showing and a fading out of 0.3
 // seconds each; then the toast is removed. An empty text still shows an
 // empty toast, its padding only. Operations without colours use the kit's
-// toast colours: orange text on pale yellow. A see-through background
-// colour is laid over white: nothing beneath reads through a toast.
+// toast colours: orange text on pale yellow.
 class KXToast {
  public:
   // How long a toast is fully shown, in seconds, by duration flag.

@@ -303,6 +303,31 @@ TEST_F(CommunityBlockList, DeletionsByTheMenuAndByTheThreadKeepTheirOffsets) {
   EXPECT_EQ(screen->contentTableView->numberOfRowsInSection(0), 8);
 }
 
+// A thread screen fills the very topic a row shows (a reply there counts one
+// more): back on the board, the row shows what its topic now says.
+TEST_F(CommunityBlockList, ARowShowsItsTopicAsTheThreadLeftItWhenTheBoardShowsAgain) {
+  server.route("GET", kBoardPath, Reply::json(page(1, 3)));
+  auto screen = open(1);
+  screen->loadFirstPageData();
+  ASSERT_TRUE(settle(screen));
+  const auto countShown = [&] {
+    screen->contentTableView->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<CommunityListCell>(
+        screen->contentTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    return cell && cell->labelCommentNumber ? cell->labelCommentNumber->text() : std::string("?");
+  };
+  ASSERT_EQ(countShown(), CommunityListCell::commentCountText(4));
+
+  // The thread covers the board, and a reply there counts its new floor.
+  home->beginAppearanceTransition(false, false);
+  home->endAppearanceTransition();
+  screen->articles()[0]->setCommentCount(5);
+  home->beginAppearanceTransition(true, false);
+  home->endAppearanceTransition();
+  EXPECT_EQ(countShown(), CommunityListCell::commentCountText(5));
+  EXPECT_EQ(server.requestsTo(kBoardPath).size(), 1u) << "the rows are drawn again, nothing is asked";
+}
+
 TEST_F(CommunityBlockList, AFailedFirstLoadShowsTheDetailAndRetries) {
   server.route("GET", kBoardPath, std::vector<Reply>{Reply::json(envelope(5)), Reply::json(page(1, 4))});
   auto screen = open(3);

@@ -27,12 +27,15 @@
 #include "kit/control/KXLabel.h"
 #include "kit/control/KXTableView.h"
 #include "kit/modal/KXActionSheet.h"
+#include "kit/refresh/KXRefreshFooterView.h"
 #include "kit/refresh/KXRefreshViewManager.h"
 #include "platform/foundation/ValueConversion.h"
 #include "platform/uikit/CGImage.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIEventSimulator.h"
+#include "platform/uikit/KeyboardScrollInsets.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIScreenProbe.h"
@@ -329,6 +332,51 @@ TEST_F(ThreadScreen, PullingUpPastTheEndLoadsTheNextPageWhenTheReplyIsHalfASecon
   EXPECT_EQ(rows(), 21);
   settle();
   EXPECT_FALSE(screen->refreshManager()->isLoading()) << "the footer has ended";
+}
+
+// While typing, the composer stands on the keyboard and the floors end at
+// its top: pulled up past their end, they load the later floors down to
+// the last, whose row then comes above the composer, all without folding
+// the keyboard.
+TEST_F(ThreadScreen, WhileTypingEveryFloorComesAboveTheComposer) {
+  open();
+  auto text = screen->proposeViewController()->proposeTextView();
+  ASSERT_TRUE(UIEventSimulator::tapView(text));
+  settle();
+  ASSERT_TRUE(UIKeyboard::shared()->isVisible());
+  const CGRect composer = KeyboardScrollInsets::onScreen(*screen->proposeViewController()->view());
+  EXPECT_EQ(CGRectGetMaxY(composer), CGRectGetMinY(UIKeyboard::shared()->frame())) << "the composer rides";
+  const CGRect list = KeyboardScrollInsets::onScreen(table());
+  EXPECT_EQ(CGRectGetMaxY(list) - table().keyboardBottomInset(), CGRectGetMinY(composer));
+
+  const auto scrollToEnd = [&] {
+    table().layoutIfNeeded();
+    const CGFloat end = table().contentSize().height + table().contentInset().bottom +
+                        table().keyboardBottomInset() - table().bounds().size.height;
+    table().setContentOffset(CGPointMake(0, std::max<CGFloat>(end, 0)));
+    table().layoutIfNeeded();
+  };
+  // Each pull past the end, on the floors above the composer, brings ten more.
+  for (std::size_t loaded : {20u, 25u}) {
+    SCOPED_TRACE(loaded);
+    scrollToEnd();
+    UIEventSimulator::drag(window, CGPointMake(160, CGRectGetMinY(composer) - 10), CGPointMake(160, 80), 0.6);
+    for (int i = 0; i < 10 && screen->comments().size() < loaded; ++i) {
+      RunLoop::main().advance(0.1);
+      testing::settleNetwork();
+    }
+    ASSERT_EQ(screen->comments().size(), loaded);
+    RunLoop::main().advance(CommunityDetailViewController::kLoadMoreDelay);
+    settle();
+    EXPECT_TRUE(UIKeyboard::shared()->isVisible());
+  }
+  scrollToEnd();
+  const auto last = NSIndexPath::indexPathForRow(rows() - 1, 0);
+  ASSERT_EQ(screen->commentsToShow().back()->floorNumber(), kFloors);
+  const CGRect row = table().convertRectToView(table().rectForRowAtIndexPath(last), nullptr);
+  EXPECT_LE(CGRectGetMaxY(row), CGRectGetMinY(composer));
+  EXPECT_GT(CGRectGetMaxY(row), CGRectGetMinY(list)) << "the last floor is in sight";
+  ASSERT_TRUE(text->resignFirstResponder());
 }
 
 TEST_F(ThreadScreen, CodeMinusFiveAlertsThenCloses) {

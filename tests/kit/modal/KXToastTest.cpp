@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,15 +97,12 @@ TEST_F(KXToastOnScreen, AppearsOnTheNextTurnAsAStripBelowTheBarsInTheToastColour
   EXPECT_NEAR(saturation, 0.86, 0.001);
   EXPECT_NEAR(brightness, 0.55, 0.001);
   EXPECT_EQ(alpha, 1);
-  // The pale yellow (hue 51, saturation 0.25, at 0.9) as it shows over
-  // white, and nothing of what lies beneath.
   ASSERT_TRUE(toast->backgroundColor().has_value());
-  double red = 0, green = 0, blue = 0;
-  ASSERT_TRUE(toast->backgroundColor()->getRed(&red, &green, &blue, &alpha));
-  EXPECT_NEAR(red, 1.0, 0.001);
-  EXPECT_NEAR(green, 0.9 * (1 - 0.25 * (1 - 51.0 / 60)) + 0.1, 0.001);
-  EXPECT_NEAR(blue, 0.9 * 0.75 + 0.1, 0.001);
-  EXPECT_EQ(alpha, 1);
+  ASSERT_TRUE(toast->backgroundColor()->getHue(&hue, &saturation, &brightness, &alpha));
+  EXPECT_NEAR(hue * 360, 51, 0.01);
+  EXPECT_NEAR(saturation, 0.25, 0.001);
+  EXPECT_NEAR(brightness, 1.0, 0.001);
+  EXPECT_NEAR(alpha, 0.9, 0.001);
 }
 
 TEST_F(KXToastOnScreen, StaysForItsDurationBetweenTwoAnimationsThenIsGone) {
@@ -270,11 +268,8 @@ TEST_F(KXToastOnScreen, EachStyleSizesItselfToItsTextAndStandsWhereItIsAskedTo) 
     EXPECT_EQ(label->lineBreakMode(), NSLineBreakMode::ByCharWrapping);
     EXPECT_TRUE(sameColour(label->textColor(), row.textColour.value_or(ColorStyle::answerViewToastFontColor())));
     ASSERT_TRUE(toast->backgroundColor().has_value());
-    if (row.backgroundColour) {
-      EXPECT_TRUE(sameColour(*toast->backgroundColor(), *row.backgroundColour));
-    } else {
-      EXPECT_EQ(toast->backgroundColor()->alpha(), 1) << "the kit's pale yellow, laid over white";
-    }
+    EXPECT_TRUE(sameColour(*toast->backgroundColor(),
+                           row.backgroundColour.value_or(ColorStyle::answerViewToastBackgroundColor())));
     windows.clear();
     advance(2);
     ASSERT_TRUE(toastWindows().empty());
@@ -307,26 +302,24 @@ TEST_F(KXToastOnScreen, IsFullyShownAfterItsFirstAnimationAndKeptSoUntilItFades)
   }
 }
 
-// A toast placed over a dark bar with light words of its own (a row of
-// tabs under the title bar, as the community's boards have): in every
-// style the toast's words are all that reads where it lies, and its plate
-// shows the pale yellow it has over a light screen.
-TEST_F(KXToastOnScreen, NothingBeneathReadsThroughAToast) {
+// The toast's plate is the pale yellow at 0.9: in every style, over a dark
+// bar (the board tabs under the title bar) and over a white screen, its
+// corner clear of its words shows that yellow at 0.9 over what lies beneath.
+TEST_F(KXToastOnScreen, ItsPlateIsThePaleYellowAtNinetyPercentOverWhatLiesBeneath) {
   auto screen = UIWindow::create(UIScreen::mainScreen()->bounds());
   screen->setBackgroundColor(UIColor::whiteColor());
   screen->makeKeyAndVisible();
+  const CGPixel dark{38, 50, 56, 255};
+  const CGPixel white{255, 255, 255, 255};
   auto bar = UIView::create(CGRectMake(0, 64, 320, 40));
-  bar->setBackgroundColor(UIColor::colorWithRed(38 / 255.0, 50 / 255.0, 56 / 255.0, 1));
-  auto words = UILabel::create(bar->bounds());
-  words->setText("萌图吧 明星动漫 休闲互动 学习交流 好友");
-  words->setFont(UIFont::systemFontOfSize(15));
-  words->setTextColor(UIColor::colorWithWhite(179 / 255.0, 1));
-  words->setTextAlignment(NSTextAlignment::Center);
-  bar->addSubview(words);
+  bar->setBackgroundColor(UIColor::colorWithRed(dark.r / 255.0, dark.g / 255.0, dark.b / 255.0, 1));
   screen->addSubview(bar);
-
-  // The pale yellow at 0.9 over white, in bytes.
-  const CGPixel paleYellow{255, 245, 197, 255};
+  // Hue 51, saturation 0.25, brightness 1, in bytes.
+  const double pale[3] = {255, 255 * (1 - 0.25 * (1 - 51.0 / 60)), 255 * 0.75};
+  const auto over = [&](const CGPixel& beneath) {
+    const auto mix = [](double top, int below) { return static_cast<std::uint8_t>(std::lround(0.9 * top + 0.1 * below)); };
+    return CGPixel{mix(pale[0], beneath.r), mix(pale[1], beneath.g), mix(pale[2], beneath.b), 255};
+  };
   const CGPoint overTheBar = CGPointMake(160, 101.5);
   const std::vector<std::pair<const char*, std::function<void()>>> rows = {
       {"strip", [] { KXToast::makeToast("回复成功！", 0); }},
@@ -337,40 +330,25 @@ TEST_F(KXToastOnScreen, NothingBeneathReadsThroughAToast) {
     SCOPED_TRACE(name);
     make();
     advance(KXToast::kAnimationSeconds + 0.01);
-    // Where the toast's label lies on the screen (the toast's own frame
-    // already holds the height it rolls up to).
-    CGRect plate;
+    // The plate's corner on the screen, clear of the toast's words.
+    CGPoint corner;
     {
       const auto windows = toastWindows();
       ASSERT_EQ(windows.size(), 1u);
       const auto label = labelOf(toastViewOf(windows[0]));
       ASSERT_NE(label, nullptr);
-      plate = label->convertRectToView(label->bounds(), nullptr);
-      plate.origin.x += windows[0]->frame().origin.x;
-      plate.origin.y += windows[0]->frame().origin.y;
+      const CGRect plate = label->convertRectToView(label->bounds(), nullptr);
+      corner = CGPointMake(plate.origin.x + windows[0]->frame().origin.x + 3,
+                           plate.origin.y + windows[0]->frame().origin.y + 3);
     }
-    ASSERT_TRUE(CGRectIntersectsRect(plate, bar->frame()));
-    // The screen with the bar's words and without them: where the toast
-    // lies, the two are the same picture.
-    const auto withWords = UIScreen::mainScreen()->snapshotImage()->CGImage();
-    words->setHidden(true);
-    const auto withoutWords = UIScreen::mainScreen()->snapshotImage()->CGImage();
-    words->setHidden(false);
+    ASSERT_TRUE(CGRectContainsPoint(bar->frame(), corner));
     const CGFloat scale = UIScreen::mainScreen()->scale();
-    std::size_t differing = 0, toastInk = 0;
-    for (auto y = static_cast<std::size_t>(plate.origin.y * scale); y < CGRectGetMaxY(plate) * scale; ++y) {
-      for (auto x = static_cast<std::size_t>(plate.origin.x * scale); x < CGRectGetMaxX(plate) * scale; ++x) {
-        if (!testing::pixelNear(withWords->pixelAt(x, y), withoutWords->pixelAt(x, y), 3)) ++differing;
-        if (testing::isDark(withWords->pixelAt(x, y))) ++toastInk;
-      }
-    }
-    EXPECT_EQ(differing, 0u) << "pixels where the bar's words read through";
-    EXPECT_GT(toastInk, 100u) << "the toast's own words";
-    // Its plate at the corner, clear of its words: the same pale yellow as
-    // over the white screen.
-    testing::expectNear(withWords->pixelAt(static_cast<std::size_t>((plate.origin.x + 3) * scale),
-                                           static_cast<std::size_t>((plate.origin.y + 3) * scale)),
-                        paleYellow);
+    const auto x = static_cast<std::size_t>(corner.x * scale);
+    const auto y = static_cast<std::size_t>(corner.y * scale);
+    testing::expectNear(UIScreen::mainScreen()->snapshotImage()->CGImage()->pixelAt(x, y), over(dark));
+    bar->setHidden(true);
+    testing::expectNear(UIScreen::mainScreen()->snapshotImage()->CGImage()->pixelAt(x, y), over(white));
+    bar->setHidden(false);
     advance(2);
     ASSERT_TRUE(toastWindows().empty());
   }

@@ -218,6 +218,10 @@ TEST_F(HybridPage, FailuresAndBadArgumentsReachTheFailureCallback) {
   server.route("GET", "/wordless", Reply::text(R"({"resultCode":{"code":-5}})", "application/json", 500));
   server.route("GET", "/empty", Reply::text("", "text/plain", 502));
   server.route("GET", "/odd-type", Reply::text(R"({"resultCode":{"code":0}})", "application/octet-stream"));
+  server.route("GET", "/odd-type-success",
+               Reply::text(R"({"resultCode":{"code":0,"detail":"成功"}})", "application/octet-stream"));
+  server.route("GET", "/odd-type-nested",
+               Reply::text(R"({"result":{"resultCode":{"code":0,"detail":"ok"}}})", "application/octet-stream"));
   // Nothing listens on port 1: the connection is refused at once.
   const std::string unreachable = "http://127.0.0.1:1/text";
   struct Row {
@@ -237,6 +241,11 @@ TEST_F(HybridPage, FailuresAndBadArgumentsReachTheFailureCallback) {
       {"the server's own refusal", "['" + server.url("/refused") + "']", "库存不足"},
       {"the server's refusal without words", "['" + server.url("/wordless") + "']", "服务器开小差了，请稍后再试~"},
       {"a reply of a type the client refuses", "['" + server.url("/odd-type") + "']", "服务器开小差了，请稍后再试~"},
+      // A success's own words are never the reason a request failed.
+      {"a refused type whose body is a success with words", "['" + server.url("/odd-type-success") + "']",
+       "服务器开小差了，请稍后再试~"},
+      {"a refused type whose nested success has words", "['" + server.url("/odd-type-nested") + "']",
+       "服务器开小差了，请稍后再试~"},
       {"empty target", "['']", "request target URL is empty"},
       {"target not text", "[42]", "request target URL is not text"},
       {"options not a dictionary", "['" + server.url("/text") + "', null, 'x']", "request options are not a dictionary"},
