@@ -64,7 +64,7 @@ constexpr ScriptCommand kCommands[] = {
     {"turn", true},         {"tap-image", true},    {"tap-at", true},     {"long-press", true},
     {"long-press-at", true}, {"swipe", true},       {"drag", true},       {"scroll", true}, {"pull", false},
     {"command", true},      {"answer", true},       {"wait-for", true},   {"wait-for-label", true},
-    {"wait-for-screen", true}, {"wait-gone", true},  {"clear", false},
+    {"wait-for-screen", true}, {"wait-gone", true},  {"clear", false},    {"wait-for-keyboard", true},
 };
 
 // How long a finger stays down for a long press, and how long a swipe and
@@ -460,6 +460,13 @@ std::optional<std::string> argumentProblem(const ScriptStep& step) {
   } else if (command == "wait") {
     const auto seconds = numbers(argument, 1, 1);
     if (!seconds || !((*seconds)[0] >= 0)) return "wait needs a number of seconds";
+  } else if (command == "wait-for-keyboard") {
+    const std::string seconds = firstWord(argument).second;
+    const auto given = seconds.empty() ? std::nullopt : numbers(seconds, 1, 1);
+    const std::string state = firstWord(argument).first;
+    if ((state != "up" && state != "down") || (!seconds.empty() && (!given || !((*given)[0] > 0)))) {
+      return "wait-for-keyboard needs up or down and, if given, a number of seconds";
+    }
   } else if (command == "wait-for-screen") {
     // One word, the class, and perhaps the seconds.
     const std::string seconds = firstWord(argument).second;
@@ -559,7 +566,7 @@ void startToastMemory() {
 
 bool actsOnTheApplication(const ScriptStep& step) {
   static constexpr const char* kLooking[] = {"wait-for", "wait-for-label", "wait-for-screen", "wait-gone",
-                                             "wait", "dump"};
+                                             "wait-for-keyboard", "wait", "dump"};
   return std::none_of(std::begin(kLooking), std::end(kLooking), [&](const char* name) { return step.command == name; });
 }
 
@@ -756,6 +763,10 @@ std::pair<std::string, double> waitSubjectOf(const std::string& argument) {
 // What a wait-for, wait-for-label, wait-for-screen or wait-gone step waits
 // for (to show, or to go).
 Awaited awaitedOf(const ScriptStep& step, const std::string& subject) {
+  if (step.command == "wait-for-keyboard") {
+    const bool up = subject == "up";
+    return {"the keyboard " + subject, [up] { return UIKeyboard::shared()->isVisible() == up; }};
+  }
   if (step.command == "wait-for-screen") {
     // The screen has arrived once it is on show, no screen change runs and
     // no window (a movie) lies in front of it.
@@ -791,7 +802,7 @@ Awaited awaitedOf(const ScriptStep& step, const std::string& subject) {
 
 bool isWaitStep(const ScriptStep& step) {
   return step.command == "wait-for" || step.command == "wait-for-label" || step.command == "wait-for-screen" ||
-         step.command == "wait-gone";
+         step.command == "wait-gone" || step.command == "wait-for-keyboard";
 }
 
 // wait-for, wait-for-label and wait-for-screen: runs the loop until a
