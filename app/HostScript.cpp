@@ -17,6 +17,7 @@
 #include "platform/foundation/DispatchTesting.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/ValueConversion.h"
@@ -632,12 +633,29 @@ bool requestsSinceInFlight(const RequestsBefore& before) {
 
 bool scrollerMoving(const UIScrollView& scroller) { return scroller.isDecelerating() || scroller.isDragging(); }
 
+// The keyboard's slides under way: from its will-change-frame to its
+// did-change-frame notification. Screens act on its did-show and did-hide
+// (a background tap switched on once the keyboard is up), which a person
+// never outruns.
+int keyboardSlides = 0;
+bool watchingKeyboard = false;
+
+void watchKeyboard() {
+  if (watchingKeyboard) return;
+  watchingKeyboard = true;
+  auto center = NotificationCenter::defaultCenter();
+  center->addObserver(UIKeyboardWillChangeFrameNotification, nullptr, [](const Notification&) { ++keyboardSlides; });
+  center->addObserver(UIKeyboardDidChangeFrameNotification, nullptr,
+                      [](const Notification&) { keyboardSlides = std::max(0, keyboardSlides - 1); });
+}
+
 // Whether something on the screen is still moving: an animation with an
-// end under way, a screen change running out its time, a list or a page
-// gliding, a page a person sees still loading (its load is the engine's,
-// not a request of the client's).
+// end under way, a screen change running out its time, the keyboard
+// sliding, a list or a page gliding, a page a person sees still loading
+// (its load is the engine's, not a request of the client's).
 bool screenMoving() {
   if (transitioning() || CALayer::animationsUnderWay() || UIViewControllerTransition::anyUnderWay()) return true;
+  if (keyboardSlides > 0) return true;
   for (const auto& scroller : UIScreenProbe::findViews<UIScrollView>()) {
     if (scrollerMoving(*scroller)) return true;
   }
@@ -999,6 +1017,7 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
   auto& loop = RunLoop::main();
   const RequestsBefore before = requestsNow();
   watchToasts();
+  watchKeyboard();
   if (actsOnTheApplication(step)) startToastMemory();
   if (isWaitStep(step)) {
     auto waited = waitForStep(step);
