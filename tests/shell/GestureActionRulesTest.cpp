@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionRuleCheck.h"
 #include "ShellFixture.h"
 #include "analytics/KXUMSAgent.h"
 #include "analytics/UMSAopLoader.h"
@@ -230,29 +231,18 @@ TEST_F(GestureActionRules, ARuleWrittenFromEachNamedGestureActionHearsIt) {
       ADD_FAILURE() << "a rule on it is refused";
       continue;
     }
-    const std::string eventId = std::to_string(++event);
-    UMSAopLoader().loadRules(Value::array(
-        {Value{{"target", {{"class", row.className}, {"selector", row.selector}, {"type", 0}}}, {"event", eventId}}}));
-    int ownRuns = 0;
-    AopManager::sharedManager()->insertAspectForClassInsteadExecutingSelector(row.className, row.selector,
-                                                                              [&](Invocation&) { ++ownRuns; });
-    if (row.tap) {
-      const auto tapped = row.tap();
-      if (!tapped.recognizer) {
-        ADD_FAILURE() << "no recogniser runs it";
-        continue;
+    testing::expectRuleHearsOnce(row.className, row.selector, std::to_string(++event), [&] {
+      if (!row.tap) {
+        Receiver receiver;
+        MethodHooks::call(
+            receiver, row.className, row.selector, [] { return MethodHooks::Arguments{}; }, [](Invocation*) {});
+        return;
       }
+      const auto tapped = row.tap();
+      ASSERT_NE(tapped.recognizer, nullptr) << "no recogniser runs it";
       tapped.recognizer->setEnabled(true);
       tapped.recognizer->setState(UIGestureRecognizerState::Recognized);
-    } else {
-      Receiver receiver;
-      MethodHooks::call(
-          receiver, row.className, row.selector, [] { return MethodHooks::Arguments{}; }, [&](Invocation*) {});
-    }
-    EXPECT_EQ(ownRuns, 1);
-    std::vector<std::string> logged;
-    for (const auto& e : KXUMSAgent::getInstance()->events()) logged.push_back(e.eventId);
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), eventId), 1) << ::testing::PrintToString(logged);
+    });
   }
 }
 
