@@ -17,6 +17,7 @@
 #include "platform/foundation/DispatchTesting.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/ValueConversion.h"
@@ -64,7 +65,7 @@ constexpr ScriptCommand kCommands[] = {
     {"turn", true},         {"tap-image", true},    {"tap-at", true},     {"long-press", true},
     {"long-press-at", true}, {"swipe", true},       {"drag", true},       {"scroll", true}, {"pull", false},
     {"command", true},      {"answer", true},       {"wait-for", true},   {"wait-for-label", true},
-    {"wait-for-screen", true}, {"wait-gone", true},  {"clear", false},
+    {"wait-for-screen", true}, {"wait-gone", true},  {"clear", false},    {"wait-for-keyboard", true},
 };
 
 // How long a finger stays down for a long press, and how long a swipe and
@@ -460,6 +461,13 @@ std::optional<std::string> argumentProblem(const ScriptStep& step) {
   } else if (command == "wait") {
     const auto seconds = numbers(argument, 1, 1);
     if (!seconds || !((*seconds)[0] >= 0)) return "wait needs a number of seconds";
+  } else if (command == "wait-for-keyboard") {
+    const std::string seconds = firstWord(argument).second;
+    const auto given = seconds.empty() ? std::nullopt : numbers(seconds, 1, 1);
+    const std::string state = firstWord(argument).first;
+    if ((state != "up" && state != "down") || (!seconds.empty() && (!given || !((*given)[0] > 0)))) {
+      return "wait-for-keyboard needs up or down and, if given, a number of seconds";
+    }
   } else if (command == "wait-for-screen") {
     // One word, the class, and perhaps the seconds.
     const std::string seconds = firstWord(argument).second;
@@ -559,7 +567,7 @@ void startToastMemory() {
 
 bool actsOnTheApplication(const ScriptStep& step) {
   static constexpr const char* kLooking[] = {"wait-for", "wait-for-label", "wait-for-screen", "wait-gone",
-                                             "wait", "dump"};
+                                             "wait-for-keyboard", "wait", "dump"};
   return std::none_of(std::begin(kLooking), std::end(kLooking), [&](const char* name) { return step.command == name; });
 }
 
@@ -625,12 +633,29 @@ bool requestsSinceInFlight(const RequestsBefore& before) {
 
 bool scrollerMoving(const UIScrollView& scroller) { return scroller.isDecelerating() || scroller.isDragging(); }
 
+// The keyboard's slides under way: from its will-change-frame to its
+// did-change-frame notification. Screens act on its did-show and did-hide
+// (a background tap switched on once the keyboard is up), which a person
+// never outruns.
+int keyboardSlides = 0;
+bool watchingKeyboard = false;
+
+void watchKeyboard() {
+  if (watchingKeyboard) return;
+  watchingKeyboard = true;
+  auto center = NotificationCenter::defaultCenter();
+  center->addObserver(UIKeyboardWillChangeFrameNotification, nullptr, [](const Notification&) { ++keyboardSlides; });
+  center->addObserver(UIKeyboardDidChangeFrameNotification, nullptr,
+                      [](const Notification&) { keyboardSlides = std::max(0, keyboardSlides - 1); });
+}
+
 // Whether something on the screen is still moving: an animation with an
-// end under way, a screen change running out its time, a list or a page
-// gliding, a page a person sees still loading (its load is the engine's,
-// not a request of the client's).
+// end under way, a screen change running out its time, the keyboard
+// sliding, a list or a page gliding, a page a person sees still loading
+// (its load is the engine's, not a request of the client's).
 bool screenMoving() {
   if (transitioning() || CALayer::animationsUnderWay() || UIViewControllerTransition::anyUnderWay()) return true;
+  if (keyboardSlides > 0) return true;
   for (const auto& scroller : UIScreenProbe::findViews<UIScrollView>()) {
     if (scrollerMoving(*scroller)) return true;
   }
@@ -756,6 +781,10 @@ std::pair<std::string, double> waitSubjectOf(const std::string& argument) {
 // What a wait-for, wait-for-label, wait-for-screen or wait-gone step waits
 // for (to show, or to go).
 Awaited awaitedOf(const ScriptStep& step, const std::string& subject) {
+  if (step.command == "wait-for-keyboard") {
+    const bool up = subject == "up";
+    return {"the keyboard " + subject, [up] { return UIKeyboard::shared()->isVisible() == up; }};
+  }
   if (step.command == "wait-for-screen") {
     // The screen has arrived once it is on show, no screen change runs and
     // no window (a movie) lies in front of it.
@@ -791,7 +820,7 @@ Awaited awaitedOf(const ScriptStep& step, const std::string& subject) {
 
 bool isWaitStep(const ScriptStep& step) {
   return step.command == "wait-for" || step.command == "wait-for-label" || step.command == "wait-for-screen" ||
-         step.command == "wait-gone";
+         step.command == "wait-gone" || step.command == "wait-for-keyboard";
 }
 
 // wait-for, wait-for-label and wait-for-screen: runs the loop until a
@@ -988,6 +1017,7 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
   auto& loop = RunLoop::main();
   const RequestsBefore before = requestsNow();
   watchToasts();
+  watchKeyboard();
   if (actsOnTheApplication(step)) startToastMemory();
   if (isWaitStep(step)) {
     auto waited = waitForStep(step);

@@ -6,8 +6,10 @@
 #include "foundation/service/ServiceHooks.h"
 #include "kit/control/KXSimpleTextSpaceView.h"
 #include "kit/image/ImagePreView.h"
+#include "kit/input/KXInputViewKeyboardAdapter.h"
 #include "kit/input/LimitInput.h"
 #include "kit/input/UITextView70To704BugReslover.h"
+#include "kit/modal/KXActionSheet.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXLoadingView.h"
 #include "kit/modal/KXToast.h"
@@ -22,6 +24,8 @@ void registerKit() {
   KXUpdateAlertContentViewController::registerNib();
   KXSimpleTextSpaceView::registerNib();
   ImagePreView::registerNib();
+  KXActionSheet::registerActions();
+  KXInputViewKeyboardAdapter::registerActions();
   KXAlertView::registerActions();
   KXLoadingView::registerActions();
   FirstLoadView::registerActions();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionRuleCheck.h"
 #include "ShellFixture.h"
 #include "account/model/User.h"
 #include "analytics/KXUMSAgent.h"
@@ -152,24 +153,15 @@ void expectEachRuleSeesItsTap(const std::vector<HookedAction>& rows, int firstEv
   int event = firstEvent;
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.className) + " " + row.selector);
-    const std::string eventId = std::to_string(++event);
-    UMSAopLoader().loadRules(Value::array(
-        {Value{{"target", {{"class", row.className}, {"selector", row.selector}, {"type", 0}}}, {"event", eventId}}}));
-    // The class's own method stays out of the way: the hook stands in for it.
-    int ownRuns = 0;
-    AopManager::sharedManager()->insertAspectForClassInsteadExecutingSelector(row.className, row.selector,
-                                                                              [&](Invocation&) { ++ownRuns; });
-    const auto tapped = row.tappable();
-    if (tapped.recognizer) {
-      tapped.recognizer->setState(UIGestureRecognizerState::Recognized);
-    } else {
-      ASSERT_NE(tapped.control, nullptr);
-      tapped.control->sendActionsForControlEvents(UIControlEventTouchUpInside);
-    }
-    EXPECT_EQ(ownRuns, 1);
-    std::vector<std::string> logged;
-    for (const auto& e : KXUMSAgent::getInstance()->events()) logged.push_back(e.eventId);
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), eventId), 1) << ::testing::PrintToString(logged);
+    testing::expectRuleHearsOnce(row.className, row.selector, std::to_string(++event), [&] {
+      const auto tapped = row.tappable();
+      if (tapped.recognizer) {
+        tapped.recognizer->setState(UIGestureRecognizerState::Recognized);
+      } else {
+        ASSERT_NE(tapped.control, nullptr);
+        tapped.control->sendActionsForControlEvents(UIControlEventTouchUpInside);
+      }
+    });
   }
 }
 

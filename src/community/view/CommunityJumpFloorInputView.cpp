@@ -94,12 +94,23 @@ void CommunityJumpFloorInputView::keyboardDidHide(const Notification&) {
   if (backgroundRecognizer_) backgroundRecognizer_->setEnabled(false);
 }
 
+// The thread's view carries the reply composer's background tap as well,
+// enabled whenever the keyboard shows: the bar's tap recognises together
+// with it, so that the bar's keyboard folds whichever was added first.
+class CommunityJumpFloorInputView::BesideOtherTaps : public UIGestureRecognizerDelegate {
+ public:
+  bool gestureRecognizer(UIGestureRecognizer&, UIGestureRecognizer&) override { return true; }
+  using UIGestureRecognizerDelegate::gestureRecognizer;
+};
+
 void CommunityJumpFloorInputView::addBackgroundRecognizer(const std::shared_ptr<UIView>& view) {
   if (!view) return;
   backgroundRecognizer_ = UITapGestureRecognizer::create();
   addScreenAction(*backgroundRecognizer_, std::static_pointer_cast<CommunityJumpFloorInputView>(self()),
                   &CommunityJumpFloorInputView::viewBackgroundOnTouched);
   backgroundRecognizer_->setEnabled(false);
+  besideOtherTaps_ = std::make_shared<BesideOtherTaps>();
+  backgroundRecognizer_->setDelegate(besideOtherTaps_);
   view->addGestureRecognizer(backgroundRecognizer_);
 }
 

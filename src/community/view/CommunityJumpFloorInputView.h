@@ -74,12 +74,14 @@ class CommunityJumpFloorInputView : public UIView, public UITextFieldDelegate {
   std::shared_ptr<UIButton> buttonJump, buttonClose;
 
  private:
+  class BesideOtherTaps;
   void keyboardDidShow(const Notification& notification);
   void keyboardDidHide(const Notification& notification);
   void viewBackgroundOnTouched(UIGestureRecognizer& recognizer);
 
   std::weak_ptr<CommunityJumpFloorInputViewDelegate> delegate_;
   std::shared_ptr<UITapGestureRecognizer> backgroundRecognizer_;
+  std::shared_ptr<BesideOtherTaps> besideOtherTaps_;
   bool isShow_ = false;
   std::int64_t maxFloor_ = 0;
   std::vector<ObserverToken> observers_;

@@ -7,6 +7,7 @@
 #include "platform/uikit/UITextView.h"
 #include "platform/uikit/UITouch.h"
 #include "platform/uikit/UIView.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
@@ -32,7 +33,7 @@ class KXInputViewKeyboardAdapter::BackgroundTouches : public UIGestureRecognizer
 std::shared_ptr<KXInputViewKeyboardAdapter> KXInputViewKeyboardAdapter::create() {
   auto adapter = std::shared_ptr<KXInputViewKeyboardAdapter>(new KXInputViewKeyboardAdapter());
   adapter->backgroundRecognizer_ = UITapGestureRecognizer::create();
-  adapter->backgroundRecognizer_->addTarget(adapter, &KXInputViewKeyboardAdapter::backgroundOnTouched);
+  addScreenAction(*adapter->backgroundRecognizer_, adapter, &KXInputViewKeyboardAdapter::backgroundOnTouched);
   adapter->backgroundRecognizer_->setEnabled(false);
   adapter->backgroundRecognizer_->setCancelsTouchesInView(false);
   adapter->backgroundTouches_ = std::make_shared<BackgroundTouches>(*adapter);
@@ -42,11 +43,16 @@ std::shared_ptr<KXInputViewKeyboardAdapter> KXInputViewKeyboardAdapter::create()
 
 KXInputViewKeyboardAdapter::~KXInputViewKeyboardAdapter() { stopAdapter(); }
 
+void KXInputViewKeyboardAdapter::registerActions() {
+  nameScreenActions("KXInputViewKeyboardAdapter",
+                    screenAction("backgroundOnTouched:", &KXInputViewKeyboardAdapter::backgroundOnTouched));
+}
+
 void KXInputViewKeyboardAdapter::startAdapter() {
   if (observing_) return;
   observing_ = true;
   auto center = NotificationCenter::defaultCenter();
-  auto self = shared_from_this();
+  auto self = sharedFromThisAs<KXInputViewKeyboardAdapter>();
   center->addObserver(self, &KXInputViewKeyboardAdapter::keyboardWillChangeFrame,
                       UIKeyboardWillChangeFrameNotification);
   center->addObserver(self, &KXInputViewKeyboardAdapter::keyboardWillHide, UIKeyboardWillHideNotification);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/input/KeyboardLift.h"
+#include "platform/foundation/KVCObject.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/Geometry.h"
 
@@ -21,10 +22,13 @@ class UIGestureRecognizer;
 class UITapGestureRecognizer;
 class UIView;
 
-class KXInputViewKeyboardAdapter : public std::enable_shared_from_this<KXInputViewKeyboardAdapter> {
+class KXInputViewKeyboardAdapter : public KVCObject {
  public:
   static std::shared_ptr<KXInputViewKeyboardAdapter> create();
-  ~KXInputViewKeyboardAdapter();
+  ~KXInputViewKeyboardAdapter() override;
+  // Names the background tap for the method hooks
+  // ("KXInputViewKeyboardAdapter"), so an analytics rule can watch it.
+  static void registerActions();
 
   void startAdapter();
   void stopAdapter();

@@ -13,6 +13,7 @@
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UITouch.h"
 #include "shell/base/BaseViewController.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 namespace {
@@ -97,12 +98,11 @@ void KXActionSheet::addButton(CGRect frame, const std::string& title, UIColor ti
   contentView_->addSubview(button);
 }
 
+void KXActionSheet::registerActions() { nameScreenActions("KXActionSheet", screenAction("dismiss", &KXActionSheet::dismiss)); }
+
 void KXActionSheet::addViewGestureRecognizer() {
   tapOutside_ = UITapGestureRecognizer::create();
-  tapOutside_->addTarget(static_cast<const void*>(this),
-                         [weak = std::weak_ptr<KXActionSheet>(sharedFromThisAs<KXActionSheet>())](UIGestureRecognizer&) {
-                           if (auto self = weak.lock()) self->dismiss();
-                         });
+  addScreenAction(*tapOutside_, sharedFromThisAs<KXActionSheet>(), &KXActionSheet::dismiss);
   tapOutside_->setDelegate(sharedFromThisAs<KXActionSheet>());
   addGestureRecognizer(tapOutside_);
 }

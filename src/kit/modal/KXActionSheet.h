@@ -38,6 +38,9 @@ class KXActionSheet : public UIView, public UIGestureRecognizerDelegate {
 
   ~KXActionSheet() override;
 
+  // Names the tap outside the panel for the method hooks ("KXActionSheet").
+  static void registerActions();
+
   // Puts the sheet over `view` (the opening screen's view) and slides the
   // panel up; the nearest base screen up the responder chain has its
   // swipe-back turned off until the sheet has gone.

@@ -5,6 +5,7 @@
 #include "settings/screen/about/AboutViewController.h"
 #include "settings/screen/feedback/FeedbackViewController.h"
 #include "settings/screen/form/CaptchaView.h"
+#include "settings/screen/form/TextFieldKeyboardAdapter.h"
 #include "settings/screen/help/HelpViewController.h"
 #include "settings/screen/home/SettingViewController.h"
 #include "settings/screen/imagemode/ImageModeSetViewController.h"
@@ -56,6 +57,7 @@ void registerSettingsScreens() {
   NormalRegisterViewController::registerClass();
   RegisterViewController::registerClass();
   UserAgreementSetting::registerActions();
+  TextFieldKeyboardAdapter::registerActions();
   NotificationSettingViewController::registerClass();
   ImageModeSetViewController::registerClass();
   AboutViewController::registerClass();

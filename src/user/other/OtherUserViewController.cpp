@@ -171,6 +171,7 @@ void OtherUserViewController::registerClass() {
   OtherUserSwitchViewController::registerNib();
   nameScreenActions("LoadOtherUserTableViewProxy",
                     screenAction("loadMoreButtonOnClicked:", &LoadOtherUserTableViewProxy::loadMoreButtonOnClicked));
+  ShowOtherUserTableViewAdapter::registerActions();
   ScreenTable::define<OtherUserViewController, BaseViewController>(kName).initializer(
       "initWithOtherUser:", [](std::shared_ptr<KVCObject> user) {
         return std::make_shared<OtherUserViewController>(std::dynamic_pointer_cast<User>(user));

@@ -24,7 +24,10 @@ std::shared_ptr<UITableViewCell> ShowOtherUserAnswersAdapter::tableViewCellForRo
   if (auto row = ShowOtherUserTableViewAdapter::tableViewCellForRowAtIndexPath(tableView, indexPath)) return row;
   auto cell = std::dynamic_pointer_cast<UserAnswerCell>(
       tableView.dequeueReusableCellWithIdentifier(UserAnswerCell::kReuseIdentifier));
-  if (!cell) cell = user_list_rows::loadRow<UserAnswerCell>(UserAnswerCell::kName, self());
+  if (!cell) {
+    cell = user_list_rows::loadRow<UserAnswerCell>(UserAnswerCell::kName, self());
+    addPreviewTap(*cell->answer_pic_content);
+  }
   cell->buttonMore->setHidden(true);
   cell->setCellStyle(user_list_rows::itemAt<UserAnswer>(data, indexPath.row - kFirstItemRow));
   cell->replyTips->setText(kReplyTips);

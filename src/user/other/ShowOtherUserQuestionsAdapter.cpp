@@ -22,7 +22,10 @@ std::shared_ptr<UITableViewCell> ShowOtherUserQuestionsAdapter::tableViewCellFor
   if (auto row = ShowOtherUserTableViewAdapter::tableViewCellForRowAtIndexPath(tableView, indexPath)) return row;
   auto cell = std::dynamic_pointer_cast<UserQuestionCell>(
       tableView.dequeueReusableCellWithIdentifier(UserQuestionCell::kReuseIdentifier));
-  if (!cell) cell = user_list_rows::loadRow<UserQuestionCell>(UserQuestionCell::kName, self());
+  if (!cell) {
+    cell = user_list_rows::loadRow<UserQuestionCell>(UserQuestionCell::kName, self());
+    addPreviewTap(*cell->questionPicContent);
+  }
   cell->buttonMore->setHidden(true);
   cell->setCellStyle(user_list_rows::itemAt<UserQuestion>(data, indexPath.row - kFirstItemRow));
   return cell;

@@ -10,6 +10,8 @@
 #include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
+#include "shell/base/ScreenActions.h"
 #include "user/lists/UserListRows.h"
 #include "user/other/LoadOtherUserTrendsDelegate.h"
 #include "user/other/OtherUserDetailViewController.h"
@@ -166,6 +168,22 @@ void ShowOtherUserTableViewAdapter::scrollViewWillEndDragging(UIScrollView& scro
     });
   }
   if (footerView) footerView->scrollViewWillEndDraggingWithVelocity(velocity, targetContentOffset);
+}
+
+namespace {
+constexpr void (ShowOtherUserTableViewAdapter::*kShowPreView)(UIGestureRecognizer&) =
+    &ShowOtherUserTableViewAdapter::showPreView;
+}  // namespace
+
+void ShowOtherUserTableViewAdapter::registerActions() {
+  nameScreenActions("ShowOtherUserTableViewAdapter", screenAction("showPreView:", kShowPreView));
+}
+
+void ShowOtherUserTableViewAdapter::addPreviewTap(UIView& picture) {
+  auto tap = UITapGestureRecognizer::create();
+  addScreenAction(*tap, self(), kShowPreView);
+  picture.setUserInteractionEnabled(true);
+  picture.addGestureRecognizer(tap);
 }
 
 void ShowOtherUserTableViewAdapter::showPreView(UIGestureRecognizer& recognizer) {

@@ -66,6 +66,8 @@ class ShowOtherUserTableViewAdapter : public KVCObject, public UITableViewDataSo
 
   // A tap on a row's picture: the picture at full size over the profile.
   void showPreView(UIGestureRecognizer& recognizer);
+  // Names that tap for the method hooks ("ShowOtherUserTableViewAdapter").
+  static void registerActions();
 
   // The empty list's text. Every list supplies its own: the base throws
   // kelvo::Exception ("illegal operation", "empty realized").
@@ -106,6 +108,8 @@ class ShowOtherUserTableViewAdapter : public KVCObject, public UITableViewDataSo
   virtual void stopRequestData() {}
   // The picture of `imageView` at full size over the profile.
   void showPreView(const std::shared_ptr<UIImageView>& imageView);
+  // A tap on `picture` (a new row's) runs showPreView:.
+  void addPreviewTap(UIView& picture);
   // Rows 0 and 1 are the header and the strip.
   static constexpr std::int64_t kFirstItemRow = 2;
   std::shared_ptr<ShowOtherUserTableViewAdapter> self() { return sharedFromThisAs<ShowOtherUserTableViewAdapter>(); }

@@ -6,6 +6,7 @@
 #include "account/common/FeedbackService.h"
 #include "foundation/service/ServiceResultObject.h"
 #include "foundation/style/ColorStyle.h"
+#include "kit/input/KXInputViewKeyboardAdapter.h"
 #include "kit/input/PlaceholderTextView.h"
 #include "kit/modal/KXAlertView.h"
 #include "kit/modal/KXLoadingView.h"
@@ -52,6 +53,12 @@ NibObjects buildFeedBackScreen(const std::shared_ptr<KVCObject>& owner) {
   text->setDelegate(screen);
   view->addSubview(text);
   screen->textViewFeedBack = text;
+  // While the keyboard shows, a tap on the screen's blank space folds it.
+  auto keyboard = KXInputViewKeyboardAdapter::create();
+  keyboard->setParentView(view);
+  keyboard->addInputView(text);
+  view->addGestureRecognizer(keyboard->backgroundRecognizer());
+  screen->inputViewKeyboardAdapter = keyboard;
 
   auto commit = UIButton::create(CGRectMake(10, 266, bounds.size.width - 20, 40));
   commit->setTitle("提交", UIControlStateNormal);
@@ -109,11 +116,15 @@ std::shared_ptr<MyItemFeedBackViewController> MyItemFeedBackViewController::init
 
 MyItemFeedBackViewController::MyItemFeedBackViewController() : BaseViewController(kName) {}
 
-MyItemFeedBackViewController::~MyItemFeedBackViewController() { FeedbackService::getInstance()->stopFeedback(this); }
+MyItemFeedBackViewController::~MyItemFeedBackViewController() {
+  if (inputViewKeyboardAdapter) inputViewKeyboardAdapter->stopAdapter();
+  FeedbackService::getInstance()->stopFeedback(this);
+}
 
 void MyItemFeedBackViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   if (textViewFeedBack) textViewFeedBack->setPlaceholder("请耐心等待审核和发货哦~如有问题请告诉我们！");
+  if (inputViewKeyboardAdapter) inputViewKeyboardAdapter->startAdapter();
   if (navi_ && navi_->buttonBack()) ButtonBackSetter::getInstance()->setButtonBack(*navi_->buttonBack(), *this);
 }
 

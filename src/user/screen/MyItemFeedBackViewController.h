@@ -18,6 +18,7 @@
 namespace kelvo {
 
 class EntityItem;
+class KXInputViewKeyboardAdapter;
 class KXNaviView;
 class PlaceholderTextView;
 class ServiceResultObject;
@@ -62,6 +63,8 @@ class MyItemFeedBackViewController : public BaseViewController, public UITextVie
   std::shared_ptr<UIView> viewFeedBackSuccess;
   std::shared_ptr<PlaceholderTextView> textViewFeedBack;
   std::shared_ptr<EntityItem> entityItem;
+  // Folds the keyboard at a tap on the form's blank space.
+  std::shared_ptr<KXInputViewKeyboardAdapter> inputViewKeyboardAdapter;
 
   const std::shared_ptr<KXNaviView>& navi() const { return navi_; }
   void setNavi(std::shared_ptr<KXNaviView> navi) { navi_ = std::move(navi); }

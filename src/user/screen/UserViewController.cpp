@@ -151,6 +151,9 @@ NibObjects buildUserHome(const std::shared_ptr<KVCObject>& owner) {
   auto preview = UITapGestureRecognizer::create();
   addScreenAction(*preview, screen, &UserViewController::showPreView);
   avatar->addGestureRecognizer(preview);
+  auto pinch = UIPinchGestureRecognizer::create();
+  addScreenAction(*pinch, screen, &UserViewController::handlePinch);
+  avatar->addGestureRecognizer(pinch);
   screen->userName = UILabel::create(CGRectMake(0, kNameY, 0, 20));
   screen->userName->setFont(UIFont::boldSystemFontOfSize(16));
   screen->userName->setTextColor(UIColor::whiteColor());
@@ -253,6 +256,7 @@ void UserViewController::registerClass() {
   ScreenTable::define<UserViewController, BaseViewController>(kName);
   nameScreenActions(kName, screenAction("onButtonBindingPhoneTips:", &UserViewController::onButtonBindingPhoneTips),
                     screenAction("onButtonFeedback:", &UserViewController::onButtonFeedback),
+                    screenAction("handlePinch:", &UserViewController::handlePinch),
                     screenAction("onButtonSetting:", &UserViewController::onButtonSetting),
                     screenAction("onButtonTest:", &UserViewController::onButtonTest),
                     screenAction("onRemoveBindingPhoneTips:", &UserViewController::onRemoveBindingPhoneTips),

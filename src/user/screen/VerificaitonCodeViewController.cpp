@@ -18,6 +18,7 @@
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINib.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
 #include "shell/base/ScreenActions.h"
 #include "shell/base/ScreenTable.h"
 #include "shell/base/titles/KXNaviView.h"
@@ -77,6 +78,8 @@ NibObjects buildVerificationForm(const std::shared_ptr<KVCObject>& owner) {
   form->addSubview(formLabel(CGRectMake(20, 240, width - 40, 20), "每个账号只能填写一次邀请码哦", 12,
                              UIColor::colorWithWhite(0.55, 1)));
   screen->inputAdapter = KXInputViewKeyboardAdapter::create();
+  // A tap on the form's blank space folds the keyboard.
+  view->addGestureRecognizer(screen->inputAdapter->backgroundRecognizer());
   screen->setView(view);
   return {view};
 }

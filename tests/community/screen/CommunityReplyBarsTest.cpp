@@ -170,6 +170,25 @@ TEST_F(JumpBar, TheBackgroundTapWorksOnlyWhileKeyboardAndBarAreUp) {
   EXPECT_FALSE(bar->backgroundRecognizer()->isEnabled()) << "the bar is down";
 }
 
+// The thread's view carries the reply composer's background tap too, added
+// first: a tap on the thread's blank space while the bar types still folds
+// the bar's keyboard, and the composer's tap is heard as well.
+TEST_F(JumpBar, ATapOnTheThreadFoldsTheKeyboardBesideTheComposersTap) {
+  int composerTaps = 0;
+  auto composerTap = UITapGestureRecognizer::create();
+  composerTap->addTarget(static_cast<const void*>(&composerTaps), [&](UIGestureRecognizer&) { ++composerTaps; });
+  screen->view()->addGestureRecognizer(composerTap);
+  auto bar = open(26);
+  settle();
+  ASSERT_TRUE(UIKeyboard::shared()->isVisible());
+  ASSERT_TRUE(bar->backgroundRecognizer()->isEnabled());
+  UIEventSimulator::tapAtPoint(window, CGPointMake(160, 200));
+  settle();
+  EXPECT_FALSE(bar->textFieldJumpFloorNum->isFirstResponder());
+  EXPECT_FALSE(UIKeyboard::shared()->isVisible());
+  EXPECT_EQ(composerTaps, 1);
+}
+
 // ---- The reply composer ----
 
 class Thread : public ProposeContentDelegate {

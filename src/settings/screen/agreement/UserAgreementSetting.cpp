@@ -46,7 +46,10 @@ NSAttributedString UserAgreementSetting::notice(const UIColor& titleColor) {
 
 void UserAgreementSetting::registerActions() {
   nameScreenActions("UserAgreementSetting",
-                    screenAction("__userAgreementLabelOnTouched:", &UserAgreementSetting::userAgreementLabelOnTouched));
+                    screenAction("__userAgreementLabelOnTouched", &UserAgreementSetting::userAgreementLabelOnTouched));
+  // The tap's earlier name, with a colon: a rule written with it still
+  // hears the tap.
+  MethodHooks::declare("UserAgreementSetting", {kEarlierTapName});
 }
 
 void UserAgreementSetting::setStyleAndAddRecognizer() {
@@ -69,8 +72,13 @@ void UserAgreementSetting::addRecognizer() {
   agreementLabel_->addGestureRecognizer(tap);
 }
 
-void UserAgreementSetting::userAgreementLabelOnTouched(UIGestureRecognizer&) {
-  if (auto screen = owner_.lock()) LoginForm::pushScreen(*screen, UserAgreementViewController::kName);
+void UserAgreementSetting::userAgreementLabelOnTouched() {
+  MethodHooks::call(
+      *this, "UserAgreementSetting", kEarlierTapName,
+      [] { return MethodHooks::Arguments{InvocationValue::data(Value())}; },
+      [this](Invocation*) {
+        if (auto screen = owner_.lock()) LoginForm::pushScreen(*screen, UserAgreementViewController::kName);
+      });
 }
 
 }  // namespace kelvo

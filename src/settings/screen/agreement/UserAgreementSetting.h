@@ -46,7 +46,9 @@ class UserAgreementSetting : public KVCObject {
   UserAgreementSetting() = default;
   void setStyle();
   void addRecognizer();
-  void userAgreementLabelOnTouched(UIGestureRecognizer& recognizer);
+  // The tap on the notice: pushes the agreement screen.
+  void userAgreementLabelOnTouched();
+  static constexpr const char* kEarlierTapName = "__userAgreementLabelOnTouched:";
 
   std::weak_ptr<UIViewController> owner_;
   std::shared_ptr<UILabel> agreementLabel_;

@@ -21,6 +21,7 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINib.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
 #include "account/common/FeedbackService.h"
 #include "settings/screen/feedback/FeedbackVertify.h"
 #include "settings/screen/help/HelpViewController.h"
@@ -104,6 +105,8 @@ struct FeedbackInterfaceBuilder {
     screen->feedbackVertify_->talletTextField = screen->talletTextField_;
     screen->feedbackVertify_->phoneTextField = screen->phoneTextField_;
     screen->inputViewKeyboardAdapter_ = KXInputViewKeyboardAdapter::create();
+    // A tap on the form's blank space folds the keyboard.
+    frame.view->addGestureRecognizer(screen->inputViewKeyboardAdapter_->backgroundRecognizer());
 
     screen->feedbackTextView_->setDelegate(screen);
     screen->talletTextField_->setDelegate(screen);

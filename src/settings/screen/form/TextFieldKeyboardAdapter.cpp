@@ -8,23 +8,29 @@
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIView.h"
+#include "shell/base/ScreenActions.h"
 
 namespace kelvo {
 
 std::shared_ptr<TextFieldKeyboardAdapter> TextFieldKeyboardAdapter::create() {
   auto adapter = std::shared_ptr<TextFieldKeyboardAdapter>(new TextFieldKeyboardAdapter());
   adapter->backgroundRecognizer_ = UITapGestureRecognizer::create();
-  adapter->backgroundRecognizer_->addTarget(adapter, &TextFieldKeyboardAdapter::backgroundOnTouched);
+  addScreenAction(*adapter->backgroundRecognizer_, adapter, &TextFieldKeyboardAdapter::backgroundOnTouched);
   adapter->backgroundRecognizer_->setEnabled(false);
   return adapter;
 }
 
 TextFieldKeyboardAdapter::~TextFieldKeyboardAdapter() { stopAdapter(); }
 
+void TextFieldKeyboardAdapter::registerActions() {
+  nameScreenActions("TextFieldKeyboardAdapter",
+                    screenAction("backgroundOnTouched:", &TextFieldKeyboardAdapter::backgroundOnTouched));
+}
+
 void TextFieldKeyboardAdapter::startAdapter() {
   stopAdapter();
   auto center = NotificationCenter::defaultCenter();
-  auto self = shared_from_this();
+  auto self = sharedFromThisAs<TextFieldKeyboardAdapter>();
   center->addObserver(self, &TextFieldKeyboardAdapter::keyboardWillChangeFrame, UIKeyboardWillChangeFrameNotification);
   center->addObserver(self, &TextFieldKeyboardAdapter::keyboardWillHide, UIKeyboardWillHideNotification);
   center->addObserver(self, &TextFieldKeyboardAdapter::keyboardWillShow, UIKeyboardWillShowNotification);

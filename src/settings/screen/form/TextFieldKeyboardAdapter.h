@@ -11,6 +11,7 @@
 #include <set>
 
 #include "kit/input/KeyboardLift.h"
+#include "platform/foundation/KVCObject.h"
 #include "platform/uikit/Geometry.h"
 
 namespace kelvo {
@@ -22,11 +23,14 @@ class UITextField;
 class UIView;
 struct Notification;
 
-class TextFieldKeyboardAdapter : public std::enable_shared_from_this<TextFieldKeyboardAdapter> {
+class TextFieldKeyboardAdapter : public KVCObject {
  public:
   // Created empty; the background recogniser starts disabled.
   static std::shared_ptr<TextFieldKeyboardAdapter> create();
-  ~TextFieldKeyboardAdapter();
+  ~TextFieldKeyboardAdapter() override;
+  // Names the background tap for the method hooks
+  // ("TextFieldKeyboardAdapter"), so an analytics rule can watch it.
+  static void registerActions();
 
   // Observes the keyboard's will-change-frame, will-hide and will-show
   // notifications and the begin-editing notification of every field.
