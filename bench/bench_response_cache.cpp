@@ -9,10 +9,12 @@
 // Runs in a temporary sandbox that it removes at the end.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "TemporarySandboxMain.h"
 #include "foundation/http/HttpCacheManager.h"
@@ -108,20 +110,35 @@ void BM_SyncGetCacheHit(benchmark::State& state) {
   }
 }
 
-// Untimed: waits until the worker is inside the write of `largeKey` (its
+// Untimed: asks for the small entry `key` behind whatever the worker has
+// queued (the large write of the round); `answered` turns true once the
+// worker has got to that read, so the write before it is done. A small read
+// rather than the large entry itself: reading 8 MiB back twice a round cost
+// more than the write it waits for.
+void readBehindTheWorker(const std::string& key, const std::shared_ptr<bool>& answered) {
+  HttpCacheManager::sharedManager()->asyncGetCache(key, [answered](std::optional<Bytes>) { *answered = true; });
+}
+
+// Untimed: waits until the worker is inside the round's large write (its
 // temporary file is in the folder) or has finished it; true for the former.
 // Finished is the worker's answer to a read queued behind the write, not the
-// entry's file, which the cache's thinning may already have taken.
-bool waitForWriteUnderWay(const std::string& folder, const std::string& largeKey) {
+// entry's file, which the cache's thinning may already have taken. The
+// folder is looked at every kLookEvery: a loop that listed it without pause
+// took the processor from the very write it waited for, and on a busy
+// machine, or with every large buffer mapped and zeroed afresh, the rounds
+// then went on for many minutes.
+bool waitForWriteUnderWay(const std::string& folder, const std::string& key) {
+  constexpr auto kLookEvery = std::chrono::microseconds(200);
   // The answer may come after this returns.
   auto finished = std::make_shared<bool>(false);
-  HttpCacheManager::sharedManager()->asyncGetCache(largeKey, [finished](std::optional<Bytes>) { *finished = true; });
+  readBehindTheWorker(key, finished);
   for (;;) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       if (entry.path().filename().string().find(".tmp-") != std::string::npos) return true;
     }
     RunLoop::main().drain();
     if (*finished) return false;
+    std::this_thread::sleep_for(kLookEvery);
   }
 }
 
@@ -144,7 +161,7 @@ void BM_SyncGetCacheDuringLargeWrite(benchmark::State& state) {
     // A new key each time, so the write is always a new file.
     const std::string largeKey = "http://127.0.0.1/bench/large.json?round=" + std::to_string(++round);
     cache->saveCache(large, largeKey, HttpResponseCache::kSecondsOfADay);
-    const bool underWay = waitForWriteUnderWay(folder, largeKey);
+    const bool underWay = waitForWriteUnderWay(folder, key);
     // A write that ended first may have thinned the entry away.
     if (!underWay && !cache->syncGetCache(key) && storeEntry(size).empty()) {
       state.SkipWithError("the entry was not stored");
@@ -160,9 +177,9 @@ void BM_SyncGetCacheDuringLargeWrite(benchmark::State& state) {
     benchmark::DoNotOptimize(answer->data());
     if (underWay) ++overlapped;
     // Let the write finish before the next round.
-    bool answered = false;
-    cache->asyncGetCache(largeKey, [&](std::optional<Bytes>) { answered = true; });
-    RunLoop::main().runUntil([&] { return answered; }, kWaitSeconds);
+    auto written = std::make_shared<bool>(false);
+    readBehindTheWorker(key, written);
+    RunLoop::main().runUntil([&] { return *written; }, kWaitSeconds);
     state.ResumeTiming();
   }
   // Rounds whose read began while the large write was still under way.
@@ -174,7 +191,17 @@ void BM_SyncGetCacheDuringLargeWrite(benchmark::State& state) {
 BENCHMARK(BM_AsyncGetCacheHit)->Arg(2 * 1024)->Arg(512 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PlainFileRead)->Arg(2 * 1024)->Arg(512 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SyncGetCacheHit)->Arg(2 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SyncGetCacheDuringLargeWrite)->Arg(2 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200);
+// Each round's untimed set-up copies and writes 8 MiB: where every large
+// buffer is mapped and zeroed afresh (glibc.malloc.mmap_threshold set), on a
+// busy machine, a round takes a quarter of a second, most of it that copy and
+// write. Fifty rounds a repetition keep ten repetitions within minutes and
+// still give each repetition's mean fifty reads.
+constexpr int kLargeWriteRounds = 50;
+BENCHMARK(BM_SyncGetCacheDuringLargeWrite)
+    ->Arg(2 * 1024)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(kLargeWriteRounds);
 
 }  // namespace
 }  // namespace kelvo

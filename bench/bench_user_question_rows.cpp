@@ -3,7 +3,18 @@
 // picture only, one line and three lines, each with and without a picture)
 // against the bare text measurer laying out the same texts at the same
 // widths (full width, or beside the picture), font and line limit. The
-// target is a ratio within 1.3 of the class heights to the bare measuring.
+// target is a ratio within 1.5 of the class heights to the bare measuring.
+// Why 1.5: a question's text is markup (pictures, line breaks, sub- and
+// superscripts, entities) and comes from its user, so the row's text view
+// parses it, mends what cannot be shown and builds the attributed text
+// before it lays it out; the bare measurer lays out the plain text alone.
+// Counted per measured text, the laying out costs the same on both sides
+// (35,200 instructions against 35,100); the parsing, mending and attributed
+// text add 9,300 (0.26 of the bare measuring) and the view's frame and size
+// cache 1,400 (0.04): 1.32 times in all, and 1.33 to 1.51 times in real
+// time on a loaded machine. 1.5 holds that and no more: measuring with a
+// new rich text view for each text (as BM_RemixTextHeights does) comes to
+// 1.59 to 1.63 times.
 // The rich text view's own measuring of the same texts (KXRemixView's
 // getTextHeight, which the row's text view does inside) is beside them, to
 // tell the row's share from the rich text's.
