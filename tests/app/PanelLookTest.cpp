@@ -15,6 +15,7 @@
 #include "HostDemo.h"
 #include "HostScript.h"
 #include "HostStartup.h"
+#include "HostWalk.h"
 #include "ScreenContrast.h"
 #include "ServedHosts.h"
 #include "community/screen/CommunityPostGradeViewController.h"
@@ -24,14 +25,11 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreenProbe.h"
 #include "platform/uikit/UIView.h"
-#include "shell/base/BaseNavigationViewController.h"
-#include "shell/main/QKControllerManager.h"
 
 namespace kelvo::host {
 namespace {
 
 constexpr double kMinimumContrast = 3;
-constexpr double kSettleSeconds = 10;
 
 // Picture views inside `root` that show a picture but are laid out 0 high
 // or 0 wide while a visible view after them in the same superview covers
@@ -75,39 +73,6 @@ std::vector<std::string> faintLabels(const std::shared_ptr<UIView>& root) {
     found.push_back(line.str());
   }
   return found;
-}
-
-// Runs host script lines; false with the failure recorded when one fails.
-bool walk(const std::string& script) {
-  auto steps = parseScript(script);
-  EXPECT_TRUE(steps.ok()) << steps.error().description;
-  if (!steps.ok()) return false;
-  std::ostringstream out;
-  for (const auto& step : *steps) {
-    auto ran = runScriptStep(step, out);
-    if (!ran.ok()) {
-      ADD_FAILURE() << script << ": " << ran.error().description << "\n" << UIScreenProbe::dump(true);
-      return false;
-    }
-  }
-  return true;
-}
-
-// Back to the home page: what is presented leaves, the stack pops, the
-// camera tab is chosen.
-void returnHome() {
-  auto navigation = QKControllerManager::sharedManager()->mainNavigationController();
-  if (!navigation) return;
-  for (int i = 0; i < 4 && navigation->presentedViewController(); ++i) {
-    navigation->dismissViewControllerAnimated(false);
-    settle(kSettleSeconds);
-  }
-  navigation->popToRootViewControllerAnimated(false);
-  settle(kSettleSeconds);
-  if (!UIScreenProbe::findViewWithImage("image_maintab_camera_down")) {
-    UIScreenProbe::tapViewWithImage("image_maintab_camera");
-    settle(kSettleSeconds);
-  }
 }
 
 std::string lines(const std::vector<std::string>& items) {

@@ -87,12 +87,8 @@ std::shared_ptr<UIView> UIControl::hitTest(CGPoint point, UIEvent* event) {
 bool UIControl::gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) {
   // The control's own single tap wins over a single-tap recogniser of
   // another view, as the platform arranges for its default actions.
-  auto* tap = dynamic_cast<UITapGestureRecognizer*>(&recognizer);
-  if (tap && recognizer.view().get() != this && tap->numberOfTapsRequired() == 1 &&
-      tap->numberOfTouchesRequired() == 1 && (allControlEvents() & UIControlEventAllTouchEvents)) {
-    return false;
-  }
-  return true;
+  return !(UITapGestureRecognizer::isSingleTapOfAnotherView(recognizer, *this) &&
+           (allControlEvents() & UIControlEventAllTouchEvents));
 }
 
 bool UIControl::isInsideForTracking(CGPoint point) const {

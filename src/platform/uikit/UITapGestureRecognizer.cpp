@@ -3,8 +3,15 @@
 #include <cmath>
 
 #include "platform/uikit/UITouch.h"
+#include "platform/uikit/UIView.h"
 
 namespace kelvo {
+
+bool UITapGestureRecognizer::isSingleTapOfAnotherView(const UIGestureRecognizer& recognizer, const UIView& view) {
+  const auto* tap = dynamic_cast<const UITapGestureRecognizer*>(&recognizer);
+  return tap && recognizer.view().get() != &view && tap->numberOfTapsRequired() == 1 &&
+         tap->numberOfTouchesRequired() == 1;
+}
 
 void UITapGestureRecognizer::touchesBegan(const UITouchSet& touches, UIEvent* event) {
   UIGestureRecognizer::touchesBegan(touches, event);

@@ -28,6 +28,11 @@ class UITapGestureRecognizer : public UIGestureRecognizer {
   int numberOfTouchesRequired() const { return touchesRequired_; }
   void setNumberOfTouchesRequired(int touches) { touchesRequired_ = touches < 1 ? 1 : touches; }
 
+  // Whether `recognizer` is a one-finger single tap attached to a view
+  // other than `view`: the tap a view with a tap of its own (a control, a
+  // text input) keeps from its ancestors.
+  static bool isSingleTapOfAnotherView(const UIGestureRecognizer& recognizer, const UIView& view);
+
   bool isDiscrete() const override { return true; }
   void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
   void touchesMoved(const UITouchSet& touches, UIEvent* event) override;

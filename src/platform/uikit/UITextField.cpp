@@ -13,6 +13,7 @@
 #include "platform/uikit/TextPosition.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIKeyboard.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UITouch.h"
 
 namespace kelvo {
@@ -160,6 +161,11 @@ std::string UITextField::inspectionText() const {
   std::string bullets;
   for (std::size_t i = 0, n = Text::utf16Length(text_); i < n; ++i) bullets += "\u2022";
   return bullets;
+}
+
+bool UITextField::gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) {
+  if (UITapGestureRecognizer::isSingleTapOfAnotherView(recognizer, *this)) return false;
+  return UIControl::gestureRecognizerShouldBegin(recognizer);
 }
 
 void UITextField::touchesEnded(const UITouchSet& touches, UIEvent* event) {

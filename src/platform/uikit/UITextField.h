@@ -151,7 +151,10 @@ class UITextField : public UIControl, public UIKeyInput {
   static constexpr CGFloat kCaretScrollMargin = 4;
 
   // A tap inside makes it first responder (when it is not) and puts the
-  // caret at the closest position to where the finger lifted.
+  // caret at the closest position to where the finger lifted. That tap is
+  // the field's own: an ancestor's single tap (one that folds the keyboard,
+  // say) does not recognise on it or cancel it.
+  bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override;
   void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
 
  protected:

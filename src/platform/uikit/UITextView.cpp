@@ -13,6 +13,7 @@
 #include "platform/uikit/TextPosition.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIKeyboard.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UITouch.h"
 
 namespace kelvo {
@@ -261,6 +262,11 @@ CGSize UITextView::sizeThatFits(CGSize size) const {
                                             : TextMetrics::layout(text_, font_, textWidth, 0, mode);
   const CGFloat width = size.width > 0 ? size.width : layout.size.width + padding;
   return {std::ceil(width - 1e-9), fittingHeight(layout)};
+}
+
+bool UITextView::gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) {
+  if (editable_ && UITapGestureRecognizer::isSingleTapOfAnotherView(recognizer, *this)) return false;
+  return UIScrollView::gestureRecognizerShouldBegin(recognizer);
 }
 
 // A text view keeps its touches (they place the caret), so the views behind

@@ -142,7 +142,10 @@ class UITextView : public UIScrollView, public UIKeyInput {
   void layoutSubviews() override;
 
   // A tap inside makes it first responder (when it is not) and puts the
-  // caret at the closest position to where the finger lifted.
+  // caret at the closest position to where the finger lifted. While
+  // editable, that tap is the view's own: an ancestor's single tap (one
+  // that folds the keyboard, say) does not recognise on it or cancel it.
+  bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override;
   void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
   void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
   void touchesEnded(const UITouchSet& touches, UIEvent* event) override;

@@ -15,7 +15,9 @@
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/UIEventSimulator.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UITextView.h"
 #include "platform/uikit/UIWindow.h"
@@ -176,6 +178,86 @@ TEST_F(TextTap, ATapInATextFieldPutsTheCaretThere) {
     EXPECT_EQ(field->text(), row.typed);
     field->resignFirstResponder();
     field->removeFromSuperview();
+  }
+}
+
+// A screen's background tap folds the keyboard; a tap on a text box is the
+// box's own all the same: it keeps or takes the keyboard and places the
+// caret, while a tap beside it still folds.
+TEST_F(TextTap, AScreensBackgroundTapLeavesATapOnATextBoxToTheBox) {
+  enum class Box { EditableView, ReadOnlyView, Field };
+  struct Row {
+    const char* name;
+    Box box;
+    bool editingBefore;
+    bool boxTakesTheTap;
+  };
+  const Row rows[] = {
+      {"a text view being edited", Box::EditableView, true, true},
+      {"a text view with the keyboard down", Box::EditableView, false, true},
+      {"a text field being edited", Box::Field, true, true},
+      {"a text field with the keyboard down", Box::Field, false, true},
+      {"a read-only text view is the background's", Box::ReadOnlyView, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto screen = UIView::create(window->bounds());
+    window->addSubview(screen);
+    std::shared_ptr<UIView> box;
+    std::shared_ptr<UIResponder> input;
+    if (row.box == Box::Field) {
+      auto field = UITextField::create(CGRectMake(20, 100, 200, 30));
+      field->setText("hello world");
+      box = field;
+      input = field;
+    } else {
+      auto textView = UITextView::create(CGRectMake(20, 100, 200, kViewHeight));
+      textView->setFont(UIFont::systemFontOfSize(14));
+      textView->setText("hello world");
+      textView->setEditable(row.box == Box::EditableView);
+      box = textView;
+      input = textView;
+    }
+    screen->addSubview(box);
+    box->layoutIfNeeded();
+    int folds = 0;
+    auto fold = UITapGestureRecognizer::create(nullptr, [&](UIGestureRecognizer&) {
+      ++folds;
+      screen->endEditing(true);
+    });
+    screen->addGestureRecognizer(fold);
+    if (row.editingBefore) {
+      ASSERT_TRUE(input->becomeFirstResponder());
+    }
+
+    // On the box, just right of "hello".
+    CGFloat left = UITextView::kLineFragmentPadding;
+    UIFont font = UIFont::systemFontOfSize(14);
+    if (auto field = std::dynamic_pointer_cast<UITextField>(box)) {
+      left = field->textRectForBounds(field->bounds()).origin.x;
+      font = field->font();
+    }
+    const CGFloat x = left + TextMetrics::widthOfString("hello", font) + 1;
+    tapContent(box, CGPointMake(x, 15));
+    if (row.boxTakesTheTap) {
+      EXPECT_EQ(folds, 0) << "the background's tap recognised on the box";
+      EXPECT_TRUE(input->isFirstResponder());
+      EXPECT_TRUE(UIKeyboard::shared()->isVisible());
+      ASSERT_TRUE(UIEventSimulator::typeText(input, ","));
+      auto field = std::dynamic_pointer_cast<UITextField>(box);
+      const std::string text = field ? field->text() : std::static_pointer_cast<UITextView>(box)->text();
+      EXPECT_EQ(text, "hello, world") << "the key went where the tap put the caret";
+    } else {
+      EXPECT_EQ(folds, 1);
+    }
+
+    // Beside the box, the background's tap folds the keyboard.
+    input->becomeFirstResponder();
+    UIEventSimulator::tapAtPoint(window, CGPointMake(160, 300));
+    EXPECT_EQ(folds, row.boxTakesTheTap ? 1 : 2);
+    EXPECT_FALSE(input->isFirstResponder());
+    screen->removeFromSuperview();
+    RunLoop::main().advance(1);
   }
 }
 
