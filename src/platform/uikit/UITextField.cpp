@@ -172,9 +172,17 @@ void UITextField::touchesEnded(const UITouchSet& touches, UIEvent* event) {
   const CGPoint point = touches.empty() ? CGPointZero : touches.front()->locationInView(self());
   const bool inside = !touches.empty() && CGRectContainsPoint(bounds(), point);
   UIControl::touchesEnded(touches, event);
-  if (!inside || (!isFirstResponder() && !becomeFirstResponder())) return;
+  if (!inside) return;
+  // Read where the finger lifted on the text as it was drawn then: taking
+  // the keyboard puts the caret at the end and scrolls a long text along.
+  const std::size_t position = closestPositionToPoint(point);
+  if (!isFirstResponder()) {
+    if (!becomeFirstResponder()) return;
+    // The text stays where the finger saw it: drawn from its start.
+    scroll_ = 0;
+  }
   marked_.reset();
-  setSelectedRange(NSMakeRange(closestPositionToPoint(point), 0));
+  setSelectedRange(NSMakeRange(position, 0));
 }
 
 std::size_t UITextField::closestPositionToPoint(CGPoint point) const {

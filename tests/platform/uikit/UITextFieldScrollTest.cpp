@@ -174,6 +174,25 @@ TEST_F(TextFieldScrollTest, MovingTheCaretBackScrollsOnlyOnceItLeavesTheField) {
   EXPECT_GT(CGRectGetMaxX(field->caretRectForPosition(end - 3)), CGRectGetMaxX(box) - 10);
 }
 
+// A tap on a long field that is not being edited puts the caret under the
+// finger on the text as it was drawn, though taking the keyboard scrolls
+// the text along to the end first.
+TEST_F(TextFieldScrollTest, AFirstTapOnALongFieldPutsTheCaretUnderTheFinger) {
+  auto field = UITextField::create(CGRectMake(20, 40, 120, 30));
+  field->setFont(UIFont::systemFontOfSize(15));
+  const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz";
+  field->setText(text);
+  window_->addSubview(field);
+  fields_.push_back(field);
+  const std::size_t target = 3;
+  const CGRect under = field->caretRectForPosition(target);
+  ASSERT_LT(CGRectGetMaxX(under), 60) << "the start is in sight before editing";
+  UIEventSimulator::tapAtPoint(window_, CGPointMake(20 + CGRectGetMidX(under), 40 + 15));
+  ASSERT_TRUE(field->isFirstResponder());
+  EXPECT_EQ(field->selectedRange().location, target);
+  EXPECT_EQ(field->caretRectForPosition(target), under) << "the text stays where the finger saw it";
+}
+
 // When editing ends the field draws as one that was never edited: from the
 // text's start, its tail cut with "…".
 TEST_F(TextFieldScrollTest, EndingEditingDrawsTheStartAgain) {
