@@ -124,13 +124,14 @@ void UITextView::updateContentSize() {
 
 void UITextView::scrollToCaret(std::size_t position) {
   CGRect caret = caretRectForPosition(position);
-  // On the first line the inset above the text comes into sight with it.
-  if (caret.origin.y <= inset_.top) {
+  const CGRect b = bounds();
+  const UIEdgeInsets insets = contentInset();
+  // On the first line the inset above the text comes into sight with it,
+  // where both fit: otherwise the line typed on comes first.
+  if (caret.origin.y <= inset_.top && CGRectGetMaxY(caret) <= b.size.height - insets.top - insets.bottom) {
     caret.size.height += caret.origin.y;
     caret.origin.y = 0;
   }
-  const CGRect b = bounds();
-  const UIEdgeInsets insets = contentInset();
   CGFloat y = b.origin.y;
   const CGFloat overflow = CGRectGetMaxY(caret) - (y + b.size.height - insets.bottom);
   if (overflow > 0) y += overflow;

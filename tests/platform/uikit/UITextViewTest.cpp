@@ -100,6 +100,30 @@ TEST_F(TextViewCaret, InsertingInTheMiddleShowsTheCaretThere) {
   EXPECT_TRUE(caretLineInSight(9));
 }
 
+// A box hardly taller than its line, under a wide inset: the first line and
+// the inset above it do not fit together, and the line someone types on
+// comes before the blank above it.
+TEST_F(TextViewCaret, OnAFirstLineThatFitsOnlyWithoutTheInsetAboveTheLineIsShownWhole) {
+  view->setFont(UIFont::systemFontOfSize(40));
+  view->setTextContainerInset(UIEdgeInsets{30, 0, 8, 0});
+  const CGFloat line = view->caretRectForPosition(0).size.height;
+  ASSERT_LE(line, kViewHeight);
+  ASSERT_GT(30 + line, kViewHeight);
+
+  ASSERT_TRUE(UIEventSimulator::typeText(view, "ab"));
+  EXPECT_TRUE(caretLineInSight(end())) << "typed";
+  view->setContentOffset(CGPointZero);
+  view->setSelectedRange(NSMakeRange(1, 0));
+  EXPECT_TRUE(caretLineInSight(1)) << "selected";
+  // Shrunk to that height while being edited.
+  view->setFrame(CGRectMake(0, 0, 200, 200));
+  view->layoutIfNeeded();
+  ASSERT_EQ(view->contentOffset().y, 0);
+  view->setFrame(CGRectMake(0, 0, 200, kViewHeight));
+  view->layoutIfNeeded();
+  EXPECT_TRUE(caretLineInSight(1)) << "shrunk";
+}
+
 TEST_F(TextViewCaret, AShorterTextOrATallerViewLeavesNoOffsetPastTheContent) {
   ASSERT_TRUE(UIEventSimulator::pasteText(view, "一\n二\n三\n四\n五\n六"));
   ASSERT_GT(view->contentOffset().y, 0);
