@@ -237,7 +237,11 @@ CGRect UITextView::caretRectForPosition(std::size_t position) const {
     const bool last = i + 1 == layout.lines.size();
     // A caret at a line's end belongs to that line unless the next starts there.
     const bool nextStartsHere = !last && layout.lines[i + 1].location == caret;
-    if (caret >= line.location && caret <= line.end && !nextStartsHere) {
+    // One between the halves of the line break after it ("\r\n") stands at
+    // its end too; past the last line's break is the empty line below.
+    const std::size_t breakEnd = last ? Text::utf16Length(text_) : layout.lines[i + 1].location;
+    const bool insideBreak = caret > line.end && caret < breakEnd;
+    if (caret >= line.location && (caret <= line.end || insideBreak) && !nextStartsHere) {
       CGFloat x = 0;
       for (const TextGlyphBox& box : line.glyphs) {
         if (box.location >= caret) break;

@@ -124,6 +124,35 @@ TEST_F(TextViewCaret, OnAFirstLineThatFitsOnlyWithoutTheInsetAboveTheLineIsShown
   EXPECT_TRUE(caretLineInSight(1)) << "shrunk";
 }
 
+// A carriage return typed before a line feed joins it into one line break;
+// the caret then stands between its halves, at the end of the line that
+// break ends, not below the text.
+TEST_F(TextViewCaret, ACaretInsideACarriageReturnAndLineFeedStandsAtItsLinesEnd) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::size_t before;  // where "\r" is typed, just before a "\n"
+  };
+  const Row rows[] = {
+      {"in the middle", "一\n二\n三\n四\n五\n六\n七\n八", 3},
+      {"at the end", "一\n二\n三\n四\n五\n六\n七\n八\n", 15},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    view->setText(row.text);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    view->setSelectedRange(NSMakeRange(row.before, 0));
+    const CGRect lineEnd = view->caretRectForPosition(row.before);
+    view->insertText("\r");
+    ASSERT_EQ(view->selectedRange().location, row.before + 1);
+    const CGRect inside = view->caretRectForPosition(row.before + 1);
+    EXPECT_EQ(inside.origin.y, lineEnd.origin.y);
+    EXPECT_EQ(inside.origin.x, lineEnd.origin.x);
+    EXPECT_TRUE(caretLineInSight(row.before + 1));
+    ASSERT_TRUE(view->resignFirstResponder());
+  }
+}
+
 TEST_F(TextViewCaret, AShorterTextOrATallerViewLeavesNoOffsetPastTheContent) {
   ASSERT_TRUE(UIEventSimulator::pasteText(view, "一\n二\n三\n四\n五\n六"));
   ASSERT_GT(view->contentOffset().y, 0);
