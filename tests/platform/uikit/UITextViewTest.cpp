@@ -153,6 +153,22 @@ TEST_F(TextViewCaret, ACaretInsideACarriageReturnAndLineFeedStandsAtItsLinesEnd)
   }
 }
 
+// Its first layout measures it whatever the size, even none: a view folded
+// to nothing before it was ever laid out is measured at that size, and its
+// caret's line shows its top there.
+TEST_F(TextViewCaret, AViewFoldedToNothingBeforeItsFirstLayoutIsMeasuredAtThatSize) {
+  auto folded = UITextView::create(CGRectMake(0, 0, 200, kViewHeight));
+  window->addSubview(folded);
+  folded->setText("一\n二\n三\n四\n五\n六\n七\n八");
+  ASSERT_TRUE(folded->becomeFirstResponder());
+  folded->setFrame(CGRectZero);
+  folded->layoutIfNeeded();
+  EXPECT_EQ(folded->contentSize().width, 0);
+  EXPECT_EQ(folded->contentOffset().y, folded->caretRectForPosition(Text::utf16Length(folded->text())).origin.y);
+  folded->resignFirstResponder();
+  folded->removeFromSuperview();
+}
+
 TEST_F(TextViewCaret, AShorterTextOrATallerViewLeavesNoOffsetPastTheContent) {
   ASSERT_TRUE(UIEventSimulator::pasteText(view, "一\n二\n三\n四\n五\n六"));
   ASSERT_GT(view->contentOffset().y, 0);
