@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "FuzzSupport.h"
@@ -215,8 +216,8 @@ class Delegate : public UITextViewDelegate, public UITextFieldDelegate {
   bool textFieldShouldReturn(UITextField& f) override { return act(field[ShouldReturn], f); }
 
  private:
-  bool act(const Answer& answer, UITextView& v);
-  bool act(const Answer& answer, UITextField& f);
+  template <class Input>
+  bool act(const Answer& answer, Input& input);
 
   Inputs& inputs_;
   bool acting_ = false;
@@ -227,42 +228,33 @@ struct Inputs {
   std::shared_ptr<UITextField> field;
 };
 
-bool Delegate::act(const Answer& answer, UITextView& v) {
+template <class Input>
+bool Delegate::act(const Answer& answer, Input& input) {
   if (acting_) return true;
   acting_ = true;
-  const std::string text = v.text();
+  constexpr bool isView = std::is_same_v<Input, UITextView>;
+  // A field takes attributed text as plain text.
+  const auto set = [&](std::string text, bool attributedToo) {
+    if constexpr (isView) {
+      if (attributedToo) return input.setAttributedText(attributed(std::move(text), answer.length, answer.fontSize));
+    }
+    input.setText(text);
+  };
+  const std::string text = input.text();
+  const std::string shorter = text.substr(0, std::min(answer.position, text.size()));
   switch (answer.action) {
     case Action::None: case Action::Count: break;
-    case Action::Shorter: v.setText(text.substr(0, std::min(answer.position, text.size()))); break;
-    case Action::ShorterAttributed:
-      v.setAttributedText(attributed(text.substr(0, std::min(answer.position, text.size())), answer.length,
-                                     answer.fontSize));
+    case Action::Shorter: set(shorter, false); break;
+    case Action::ShorterAttributed: set(shorter, true); break;
+    case Action::Longer: set(text + answer.text, false); break;
+    case Action::LongerAttributed: set(text + answer.text, true); break;
+    case Action::Replace: set(answer.text, false); break;
+    case Action::Select: input.setSelectedRange(NSMakeRange(answer.position, answer.length)); break;
+    case Action::EndEditing: input.resignFirstResponder(); break;
+    case Action::HandOver:
+      if constexpr (isView) inputs_.field->becomeFirstResponder();
+      else inputs_.view->becomeFirstResponder();
       break;
-    case Action::Longer: v.setText(text + answer.text); break;
-    case Action::LongerAttributed: v.setAttributedText(attributed(text + answer.text, answer.length, answer.fontSize)); break;
-    case Action::Replace: v.setText(answer.text); break;
-    case Action::Select: v.setSelectedRange(NSMakeRange(answer.position, answer.length)); break;
-    case Action::EndEditing: v.resignFirstResponder(); break;
-    case Action::HandOver: inputs_.field->becomeFirstResponder(); break;
-  }
-  acting_ = false;
-  return !answer.refuse;
-}
-
-bool Delegate::act(const Answer& answer, UITextField& f) {
-  if (acting_) return true;
-  acting_ = true;
-  const std::string text = f.text();
-  switch (answer.action) {
-    case Action::None: case Action::Count: break;
-    case Action::Shorter: case Action::ShorterAttributed:
-      f.setText(text.substr(0, std::min(answer.position, text.size())));
-      break;
-    case Action::Longer: case Action::LongerAttributed: f.setText(text + answer.text); break;
-    case Action::Replace: f.setText(answer.text); break;
-    case Action::Select: f.setSelectedRange(NSMakeRange(answer.position, answer.length)); break;
-    case Action::EndEditing: f.resignFirstResponder(); break;
-    case Action::HandOver: inputs_.view->becomeFirstResponder(); break;
   }
   acting_ = false;
   return !answer.refuse;
