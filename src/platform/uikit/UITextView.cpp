@@ -125,13 +125,14 @@ void UITextView::updateContentSize() {
 
 void UITextView::scrollToCaret(std::size_t position) {
   CGRect caret = caretRectForPosition(position);
-  // On the first line the inset above the text comes into sight with it.
-  if (caret.origin.y <= inset_.top) {
+  const CGRect b = bounds();
+  const UIEdgeInsets insets = contentInset();
+  // On the first line the inset above the text comes into sight with it,
+  // where both fit: otherwise the line typed on comes first.
+  if (caret.origin.y <= inset_.top && CGRectGetMaxY(caret) <= b.size.height - insets.top - insets.bottom) {
     caret.size.height += caret.origin.y;
     caret.origin.y = 0;
   }
-  const CGRect b = bounds();
-  const UIEdgeInsets insets = contentInset();
   CGFloat y = b.origin.y;
   const CGFloat overflow = CGRectGetMaxY(caret) - (y + b.size.height - insets.bottom);
   if (overflow > 0) y += overflow;
@@ -237,7 +238,11 @@ CGRect UITextView::caretRectForPosition(std::size_t position) const {
     const bool last = i + 1 == layout.lines.size();
     // A caret at a line's end belongs to that line unless the next starts there.
     const bool nextStartsHere = !last && layout.lines[i + 1].location == caret;
-    if (caret >= line.location && caret <= line.end && !nextStartsHere) {
+    // One between the halves of the line break after it ("\r\n") stands at
+    // its end too; past the last line's break is the empty line below.
+    const std::size_t breakEnd = last ? Text::utf16Length(text_) : layout.lines[i + 1].location;
+    const bool insideBreak = caret > line.end && caret < breakEnd;
+    if (caret >= line.location && (caret <= line.end || insideBreak) && !nextStartsHere) {
       CGFloat x = 0;
       for (const TextGlyphBox& box : line.glyphs) {
         if (box.location >= caret) break;

@@ -200,7 +200,9 @@ class UITextView : public UIScrollView, public UIKeyInput {
   NSRange selection_ = NSMakeRange(0, 0);
   std::optional<NSRange> marked_;
   std::optional<NSRange> scrolledRange_;
-  CGSize laidOutSize_;
+  // The size of the last layout; none yet, so the first one, at any size
+  // (even zero), measures.
+  CGSize laidOutSize_{-1, -1};
   // The layout at textWidth(), kept until the text or its look changes.
   struct KeptLayout {
     CGFloat width = 0;

@@ -100,6 +100,75 @@ TEST_F(TextViewCaret, InsertingInTheMiddleShowsTheCaretThere) {
   EXPECT_TRUE(caretLineInSight(9));
 }
 
+// A box hardly taller than its line, under a wide inset: the first line and
+// the inset above it do not fit together, and the line someone types on
+// comes before the blank above it.
+TEST_F(TextViewCaret, OnAFirstLineThatFitsOnlyWithoutTheInsetAboveTheLineIsShownWhole) {
+  view->setFont(UIFont::systemFontOfSize(40));
+  view->setTextContainerInset(UIEdgeInsets{30, 0, 8, 0});
+  const CGFloat line = view->caretRectForPosition(0).size.height;
+  ASSERT_LE(line, kViewHeight);
+  ASSERT_GT(30 + line, kViewHeight);
+
+  ASSERT_TRUE(UIEventSimulator::typeText(view, "ab"));
+  EXPECT_TRUE(caretLineInSight(end())) << "typed";
+  view->setContentOffset(CGPointZero);
+  view->setSelectedRange(NSMakeRange(1, 0));
+  EXPECT_TRUE(caretLineInSight(1)) << "selected";
+  // Shrunk to that height while being edited.
+  view->setFrame(CGRectMake(0, 0, 200, 200));
+  view->layoutIfNeeded();
+  ASSERT_EQ(view->contentOffset().y, 0);
+  view->setFrame(CGRectMake(0, 0, 200, kViewHeight));
+  view->layoutIfNeeded();
+  EXPECT_TRUE(caretLineInSight(1)) << "shrunk";
+}
+
+// A carriage return typed before a line feed joins it into one line break;
+// the caret then stands between its halves, at the end of the line that
+// break ends, not below the text.
+TEST_F(TextViewCaret, ACaretInsideACarriageReturnAndLineFeedStandsAtItsLinesEnd) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::size_t before;  // where "\r" is typed, just before a "\n"
+  };
+  const Row rows[] = {
+      {"in the middle", "一\n二\n三\n四\n五\n六\n七\n八", 3},
+      {"at the end", "一\n二\n三\n四\n五\n六\n七\n八\n", 15},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    view->setText(row.text);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    view->setSelectedRange(NSMakeRange(row.before, 0));
+    const CGRect lineEnd = view->caretRectForPosition(row.before);
+    view->insertText("\r");
+    ASSERT_EQ(view->selectedRange().location, row.before + 1);
+    const CGRect inside = view->caretRectForPosition(row.before + 1);
+    EXPECT_EQ(inside.origin.y, lineEnd.origin.y);
+    EXPECT_EQ(inside.origin.x, lineEnd.origin.x);
+    EXPECT_TRUE(caretLineInSight(row.before + 1));
+    ASSERT_TRUE(view->resignFirstResponder());
+  }
+}
+
+// Its first layout measures it whatever the size, even none: a view folded
+// to nothing before it was ever laid out is measured at that size, and its
+// caret's line shows its top there.
+TEST_F(TextViewCaret, AViewFoldedToNothingBeforeItsFirstLayoutIsMeasuredAtThatSize) {
+  auto folded = UITextView::create(CGRectMake(0, 0, 200, kViewHeight));
+  window->addSubview(folded);
+  folded->setText("一\n二\n三\n四\n五\n六\n七\n八");
+  ASSERT_TRUE(folded->becomeFirstResponder());
+  folded->setFrame(CGRectZero);
+  folded->layoutIfNeeded();
+  EXPECT_EQ(folded->contentSize().width, 0);
+  EXPECT_EQ(folded->contentOffset().y, folded->caretRectForPosition(Text::utf16Length(folded->text())).origin.y);
+  folded->resignFirstResponder();
+  folded->removeFromSuperview();
+}
+
 TEST_F(TextViewCaret, AShorterTextOrATallerViewLeavesNoOffsetPastTheContent) {
   ASSERT_TRUE(UIEventSimulator::pasteText(view, "一\n二\n三\n四\n五\n六"));
   ASSERT_GT(view->contentOffset().y, 0);
