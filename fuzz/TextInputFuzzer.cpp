@@ -10,7 +10,8 @@
 // marked text lie inside it, an attributed text holds the same text, and
 // the view's offset lies inside its content. After a key, a tap or a new
 // selection that moved the text view's caret while it is being edited, and
-// after a new size while it is, the caret's line is in sight.
+// after a new size while it is, the caret's line is in sight; an editing
+// field's caret is inside its text rectangle after every step.
 //
 // Input: steps, each an operation byte and its arguments; a text argument
 // is a length byte and that many bytes. Input that runs out ends the run.
@@ -129,6 +130,15 @@ void check(const UITextField& field) {
   if (!Text::isValidUtf8(text)) fail("text field", "text is not UTF-8", text);
   if (!inside(field.selectedRange(), text)) fail("text field", "selection outside the text", text);
   if (field.markedTextRange() && !inside(*field.markedTextRange(), text)) fail("text field", "marked text outside", text);
+  // While editing, the field scrolls its line so the caret stands inside
+  // its text rectangle, whatever was typed, tapped or set.
+  const CGRect box = field.textRectForBounds(field.bounds());
+  if (field.isFirstResponder() && box.size.width >= UITextField::kCaretScrollMargin * 2 + 2) {
+    const CGRect caret = field.caretRectForPosition(NSMaxRange(field.selectedRange()));
+    if (caret.origin.x < CGRectGetMinX(box) - kSlack || CGRectGetMaxX(caret) > CGRectGetMaxX(box) + kSlack) {
+      fail("text field", "the caret is out of sight while editing", text);
+    }
+  }
 }
 
 // Text, attributed in part from `location`: underlined, and in a font of
