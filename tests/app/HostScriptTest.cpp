@@ -1,7 +1,8 @@
 // The host's scripts: what a script may say, the pictures the bundle
 // lacks, and what a step reaches as a person would: nothing under the
-// keyboard, nothing under a guide laid over the screen; and a tap that
-// cannot be made names what a person would look at instead.
+// keyboard, nothing under a guide laid over the screen, nothing scrolled
+// out of sight; a tap that cannot be made names what a person would look
+// at instead; and typing stops where an alert comes in front.
 #include <gtest/gtest.h>
 
 #include <functional>
