@@ -310,6 +310,28 @@ std::string inputText(const std::shared_ptr<UIView>& view) {
   return {};
 }
 
+// The front window that is not hidden; null when none.
+std::shared_ptr<UIWindow> frontWindow() {
+  auto windows = UIApplication::sharedApplication()->windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    if (!(*it)->isHidden()) return *it;
+  }
+  return nullptr;
+}
+
+// How the front window (an alert's) is named: by the first text it shows
+// as a person reads it, its title before its buttons; else by its class.
+std::string nameOfFrontWindow() {
+  auto window = frontWindow();
+  if (!window) return "a window";
+  const auto views = UIScreenProbe::findViews<UIView>(window);
+  for (auto it = views.rbegin(); it != views.rend(); ++it) {
+    const std::string text = Text::trimWhitespaceAndNewlines((*it)->inspectionText());
+    if (!text.empty()) return "\"" + asScriptWrites(text) + "\"";
+  }
+  return "a " + UIScreenProbe::classNameOf(*window);
+}
+
 // Where typing goes: the first responder when it takes text and shows,
 // else the frontmost text input a finger reaches (shown, enabled, nothing
 // in front of it); null when none, with `why`. A first responder the
@@ -324,9 +346,7 @@ std::shared_ptr<UIView> typingTarget(std::string& why) {
     }
     // An alert over it (the one its last key raised) is closed first.
     if (coveredByAWindowInFront(responder)) {
-      auto front = viewTouchedAt(UIScreenProbe::screenCenterOf(responder));
-      why = (front ? nameInFront(front, responder) : std::string("a window")) +
-            " is in front of the text input being edited";
+      why = nameOfFrontWindow() + " is in front of the text input being edited";
       return nullptr;
     }
     return responder;
@@ -982,23 +1002,13 @@ std::string withThousands(std::size_t count) {
   return out;
 }
 
-// The front window that is not hidden; null when none.
-std::shared_ptr<UIWindow> frontWindow() {
-  auto windows = UIApplication::sharedApplication()->windows();
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-    if (!(*it)->isHidden()) return *it;
-  }
-  return nullptr;
-}
-
 // Why a person typing into `input` would stop: a window came in front of
 // it (a box's alert that its text is too long), it lost its focus, the
 // keyboard went; nothing while typing goes on.
 std::optional<std::string> typingStopped(const std::shared_ptr<UIView>& input,
                                          const std::shared_ptr<UIWindow>& frontBefore, bool keyboardBefore) {
   if (frontWindow() != frontBefore && coveredByAWindowInFront(input)) {
-    auto front = viewTouchedAt(UIScreenProbe::screenCenterOf(input));
-    return (front ? nameInFront(front, input) : std::string("a window")) + " came in front of the text input";
+    return nameOfFrontWindow() + " came in front of the text input";
   }
   if (!input->isFirstResponder()) return "the text input was no longer being edited";
   if (keyboardBefore && !UIKeyboard::shared()->isVisible()) return "the keyboard went away";
