@@ -44,8 +44,10 @@
 #include "platform/uikit/UIWebView.h"
 #include "platform/uikit/UIViewControllerTransition.h"
 #include "platform/uikit/UIWindow.h"
+#include "platform/uikit/WebEngineLoader.h"
 #include "shell/command/KXCommandDistribution.h"
 #include "shell/base/BaseNavigationViewController.h"
+#include "shell/main/FeatureViewController.h"
 #include "shell/main/QKControllerManager.h"
 
 namespace kelvo::host {
@@ -140,6 +142,7 @@ bool isDisabledControl(const std::shared_ptr<UIView>& view) {
 }
 
 std::shared_ptr<UIView> viewTouchedAt(CGPoint point);
+bool coveredByAWindowInFront(const std::shared_ptr<UIView>& view);
 
 // Whether the keyboard, drawn over the bottom of every window while a
 // field edits, lies over `point` (screen coordinates): what is there is
@@ -230,6 +233,41 @@ std::string nothingShows(const std::string& text) {
   return why + (holders.size() == 1 ? " holds it" : " hold it");
 }
 
+// The part of the screen where `view` can show, in screen coordinates: the
+// screen cut by every ancestor that clips what lies outside it (a list
+// shows only its own bounds); the screen when that leaves nothing.
+CGRect showingArea(const std::shared_ptr<UIView>& view) {
+  const CGRect screen = UIScreen::mainScreen()->bounds();
+  CGRect area = screen;
+  for (auto above = view->superview(); above; above = above->superview()) {
+    if (above->clipsToBounds()) area = CGRectIntersection(area, above->convertRectToView(above->bounds(), nullptr));
+  }
+  return CGRectIsEmpty(area) ? screen : area;
+}
+
+// Whether some of `view` shows on the screen: not all of it below the
+// screen's bottom or above its top (a row scrolled away) or beside it.
+bool showsOnScreen(const std::shared_ptr<UIView>& view) {
+  const CGRect area = showingArea(view);
+  const CGRect rect = view->convertRectToView(view->bounds(), nullptr);
+  if (rect.size.width <= 0 || rect.size.height <= 0) {
+    return CGRectContainsPoint(area, UIScreenProbe::screenCenterOf(view));
+  }
+  return !CGRectIsEmpty(CGRectIntersection(area, rect));
+}
+
+// Why a finger cannot go to the centre of `view` because the screen does
+// not show it there: it lies below the screen's bottom, above its top or
+// beside it, where a person scrolls to it first.
+std::optional<std::string> offScreenProblem(const std::shared_ptr<UIView>& view, const std::string& what) {
+  const CGRect area = showingArea(view);
+  const CGPoint centre = UIScreenProbe::screenCenterOf(view);
+  if (CGRectContainsPoint(area, centre)) return std::nullopt;
+  if (centre.y >= CGRectGetMaxY(area)) return what + " lies below the screen's bottom: scroll down to it";
+  if (centre.y < CGRectGetMinY(area)) return what + " lies above the screen's top: scroll up to it";
+  return what + " lies beside the screen";
+}
+
 // Why a finger at the centre of the view showing `what` would not reach
 // it, before any finger is put down: it does not show, the keyboard lies
 // over it, it or the control in front of it is disabled, or something else
@@ -240,6 +278,7 @@ std::string nothingShows(const std::string& text) {
 // nothing, as UIScreenProbe's tap counts a hit).
 std::optional<std::string> reachProblem(const std::shared_ptr<UIView>& view, const std::string& what) {
   if (!view || !UIScreenProbe::isVisible(view)) return "nothing shows " + what;
+  if (auto off = offScreenProblem(view, what)) return off;
   const CGPoint centre = UIScreenProbe::screenCenterOf(view);
   if (keyboardOver(centre)) return "the keyboard is in front of " + what;
   if (isDisabledControl(view)) return what + " is disabled";
@@ -272,17 +311,46 @@ std::string inputText(const std::shared_ptr<UIView>& view) {
   return {};
 }
 
+// The front window that is not hidden; null when none.
+std::shared_ptr<UIWindow> frontWindow() {
+  auto windows = UIApplication::sharedApplication()->windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    if (!(*it)->isHidden()) return *it;
+  }
+  return nullptr;
+}
+
+// How the front window (an alert's) is named: by the first text it shows
+// as a person reads it, its title before its buttons; else by its class.
+std::string nameOfFrontWindow() {
+  auto window = frontWindow();
+  if (!window) return "a window";
+  const auto views = UIScreenProbe::findViews<UIView>(window);
+  for (auto it = views.rbegin(); it != views.rend(); ++it) {
+    const std::string text = Text::trimWhitespaceAndNewlines((*it)->inspectionText());
+    if (!text.empty()) return "\"" + asScriptWrites(text) + "\"";
+  }
+  return "a " + UIScreenProbe::classNameOf(*window);
+}
+
 // Where typing goes: the first responder when it takes text and shows,
 // else the frontmost text input a finger reaches (shown, enabled, nothing
 // in front of it); null when none, with `why`. A first responder the
-// keyboard hides takes nothing: a person sees neither the field nor what
-// goes into it.
+// keyboard hides, or a window in front of it, takes nothing: a person sees
+// neither the field nor what goes into it.
 std::shared_ptr<UIView> typingTarget(std::string& why) {
   auto responder = std::dynamic_pointer_cast<UIView>(UIResponder::currentFirstResponder());
   if (responder && takesText(responder) && UIScreenProbe::isVisible(responder)) {
-    if (!keyboardHides(responder)) return responder;
-    why = "the keyboard is in front of the text input being edited";
-    return nullptr;
+    if (keyboardHides(responder)) {
+      why = "the keyboard is in front of the text input being edited";
+      return nullptr;
+    }
+    // An alert over it (the one its last key raised) is closed first.
+    if (coveredByAWindowInFront(responder)) {
+      why = nameOfFrontWindow() + " is in front of the text input being edited";
+      return nullptr;
+    }
+    return responder;
   }
   for (auto& view : UIScreenProbe::findViews<UIView>()) {
     if (takesText(view) && fingerReaches(view)) return view;
@@ -291,11 +359,10 @@ std::shared_ptr<UIView> typingTarget(std::string& why) {
   return nullptr;
 }
 
-// Whether the centre of `view` lies on the screen: a person sees it there,
-// not a control of the same name laid out below the screen's edge.
-bool centreOnScreen(const std::shared_ptr<UIView>& view) {
-  return CGRectContainsPoint(UIScreen::mainScreen()->bounds(), UIScreenProbe::screenCenterOf(view));
-}
+// Whether the centre of `view` lies where the screen shows it: a person
+// sees it there, not a control of the same name laid out below the
+// screen's edge or scrolled out of its list.
+bool centreOnScreen(const std::shared_ptr<UIView>& view) { return !offScreenProblem(view, ""); }
 
 // The view a person would touch among those `matches` takes: the frontmost
 // visible one whose centre is on the screen and not under the keyboard,
@@ -429,6 +496,38 @@ std::shared_ptr<UIScrollView> frontScroller(bool forPull = false) {
   }
   if (best) return best;
   return scrollers.empty() ? nullptr : scrollers.front();
+}
+
+// Whether `view` or a view under it, shown or not, is a web view without a
+// page: one waiting on the engine (a practice keeps its page hidden until
+// it has loaded).
+bool holdsAWebViewWithoutPage(const UIView& view) {
+  if (auto* page = dynamic_cast<const UIWebView*>(&view); page && !page->hasEngine()) return true;
+  const auto& subviews = view.subviews();
+  return std::any_of(subviews.begin(), subviews.end(), [](const auto& sub) { return holdsAWebViewWithoutPage(*sub); });
+}
+
+// What a step that fails while a web view waits for an engine that could
+// not start adds to its error: the page it may wait on never comes.
+std::string webEngineNote() {
+  const std::string cause = webEngineFailure();
+  if (cause.empty()) return {};
+  const auto windows = UIApplication::sharedApplication()->windows();
+  if (std::none_of(windows.begin(), windows.end(), [](const auto& window) { return holdsAWebViewWithoutPage(*window); })) {
+    return {};
+  }
+  return "; no web page can show: " + cause;
+}
+
+// What a failed step adds about the screen as a whole: the first-launch
+// tour covering it (nothing under it is reached until it ends), a web view
+// waiting on an engine that could not start.
+std::string screenNotes() {
+  std::string notes;
+  if (std::dynamic_pointer_cast<FeatureViewController>(UIScreenProbe::visibleViewController())) {
+    notes += "; the first-launch tour covers the screen: swipe left to its last page and tap it";
+  }
+  return notes + webEngineNote();
 }
 
 bool requestsInFlight() { return !AFHttpRequestClient::defaultClient()->manager()->operations().empty(); }
@@ -735,11 +834,12 @@ bool coveredByAWindowInFront(const std::shared_ptr<UIView>& view) {
   return false;
 }
 
-// Whether a view a person sees, with no window in front of it, matches.
+// Whether a view a person sees, some of it on the screen (not scrolled out
+// of its list) and no window in front of it, matches.
 std::function<bool()> viewShows(std::function<bool(const UIView&)> matches) {
   return [matches = std::move(matches)] {
     for (const auto& view : UIScreenProbe::findShownViews(matches)) {
-      if (!coveredByAWindowInFront(view)) return true;
+      if (showsOnScreen(view) && !coveredByAWindowInFront(view)) return true;
     }
     return false;
   };
@@ -841,8 +941,9 @@ Result<void> waitForStep(const ScriptStep& step) {
   seconds_text << seconds;
   std::string shown = visibleScreenClass();
   return stepError(step, "waited " + seconds_text.str() + " s for " + awaited.what + (gone ? " to go" : " to show") +
-                             "; the screen " + (shown.empty() ? std::string("shows") : "is " + shown + ", showing") +
-                             ":\n" + UIScreenProbe::dump(true));
+                             screenNotes() + "; the screen " +
+                             (shown.empty() ? std::string("shows") : "is " + shown + ", showing") + ":\n" +
+                             UIScreenProbe::dump(true));
 }
 
 // After a turn of the phone: until the new way it is held has reached the
@@ -908,7 +1009,7 @@ Result<Target> awaitTarget(const ScriptStep& step, const std::function<Target()>
   seconds << stepWaitSeconds;
   const std::string shown = visibleScreenClass();
   return stepError(step, *last.problem + " (waited " + seconds.str() + " s for " + step.command + " " +
-                             step.argument + "); the screen " +
+                             step.argument + ")" + screenNotes() + "; the screen " +
                              (shown.empty() ? std::string("shows") : "is " + shown + ", showing") + ":\n" +
                              UIScreenProbe::dump(true));
 }
@@ -918,6 +1019,56 @@ Target typingTargetNow() {
   std::string why;
   auto input = typingTarget(why);
   return input ? Target{input, {}, std::nullopt} : unreachable(why);
+}
+
+// "8,400": a count as a person reads it.
+std::string withThousands(std::size_t count) {
+  std::string digits = std::to_string(count), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+// Why a person typing into `input` would stop: a window came in front of
+// it (a box's alert that its text is too long), it lost its focus, the
+// keyboard went; nothing while typing goes on.
+std::optional<std::string> typingStopped(const std::shared_ptr<UIView>& input,
+                                         const std::shared_ptr<UIWindow>& frontBefore, bool keyboardBefore) {
+  if (frontWindow() != frontBefore && coveredByAWindowInFront(input)) {
+    return nameOfFrontWindow() + " came in front of the text input";
+  }
+  if (!input->isFirstResponder()) return "the text input was no longer being edited";
+  if (keyboardBefore && !UIKeyboard::shared()->isVisible()) return "the keyboard went away";
+  return std::nullopt;
+}
+
+// Types `text` into `input` a key a character, looking at the screen after
+// each as a person does: typing stops where an alert comes in front, the
+// input stops being edited or the keyboard goes, rather than pressing the
+// rest into whatever came (one alert a refused key). Then a line telling
+// how many characters went in and why it stopped; empty when all were
+// typed. An error when the input takes no text at all.
+Result<std::string> typeAsAPerson(const std::shared_ptr<UIView>& input, const std::string& text) {
+  const auto keys = Text::composedCharacters(text);
+  const auto frontBefore = frontWindow();
+  bool keyboardBefore = false;
+  std::size_t wentIn = 0;
+  for (const auto& key : keys) {
+    const std::string before = inputText(input);
+    if (!UIEventSimulator::typeText(input, std::string(key))) {
+      return makeError(kScriptErrorDomain, 2, "the text input takes no text");
+    }
+    if (inputText(input) != before) ++wentIn;
+    // The keyboard comes up with the first key when the input was not
+    // being edited yet.
+    if (&key == &keys.front()) keyboardBefore = UIKeyboard::shared()->isVisible();
+    if (auto why = typingStopped(input, frontBefore, keyboardBefore)) {
+      return "typed " + withThousands(wentIn) + " of " + withThousands(keys.size()) + " characters: " + *why;
+    }
+  }
+  return std::string();
 }
 
 // Where a person's back control sits: in the title bar, under the status
@@ -970,6 +1121,11 @@ Target backTarget() {
 }  // namespace
 
 void setStepWaitSeconds(double seconds) { stepWaitSeconds = seconds; }
+
+std::string webEngineFailure() {
+  auto& loader = WebEngineLoader::shared();
+  return loader.loadedEngine() ? std::string() : loader.lastError();
+}
 
 bool settled() { return !requestsInFlight() && !screenMoving(); }
 
@@ -1173,7 +1329,9 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out) {
   } else if (step.command == "type") {
     auto target = awaitTarget(step, typingTargetNow);
     if (!target) return target.error();
-    if (!UIEventSimulator::typeText(target->view, step.argument)) return stepError(step, "the text input takes no text");
+    auto typed = typeAsAPerson(target->view, step.argument);
+    if (!typed) return stepError(step, typed.error().description);
+    if (!typed->empty()) out << "type: " << *typed << "\n";
   } else if (step.command == "clear") {
     auto target = awaitTarget(step, typingTargetNow);
     if (!target) return target.error();

@@ -6,7 +6,10 @@
 //   tap-image NAME   taps the frontmost visible button or image view showing
 //                    the image NAME, as the dump names it
 //   type TEXT        types TEXT into the text input being edited, else the
-//                    frontmost one a finger reaches
+//                    frontmost one a finger reaches, a key a character; it
+//                    stops where a person would (an alert in front of the
+//                    input, the input no longer edited, the keyboard gone)
+//                    and prints "type: typed N of M characters: WHY"
 //   clear            empties that input with the delete key, a character a
 //                    press
 //   back             goes back as a person does: taps the screen's own back
@@ -17,8 +20,10 @@
 //   wait SECONDS     lets the application run that long: for what takes a
 //                    set time (a poll, a toast's stay), not for a screen
 //   wait-for TEXT [SECONDS]
-//                    runs until a view or a web page a person sees shows
-//                    TEXT (all of its text or a part), no window in front of
+//                    runs until a view on the screen (not below its bottom,
+//                    above its top or scrolled out of its list) or a web
+//                    page a person sees shows TEXT (all of its text or a
+//                    part), no window in front of
 //                    it (a movie, a modal window), at most SECONDS (20 by
 //                    default); when
 //                    the time runs out, an error naming TEXT and the screen.
@@ -88,6 +93,11 @@ Result<void> runScriptStep(const ScriptStep& step, std::ostream& out);
 // slower for it; only a step that fails waits it out.
 inline constexpr double kDefaultStepWaitSeconds = 60;
 void setStepWaitSeconds(double seconds);
+
+// Why the web engine could not start (no X server, no module), once a
+// page or the warm-up has tried it; empty while it has not failed. A step
+// that fails while a web view waits for it names this too.
+std::string webEngineFailure();
 
 // Whether no request is in flight and nothing on the screen moves.
 bool settled();

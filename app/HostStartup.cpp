@@ -214,6 +214,17 @@ int runSteps(std::ostream& out, std::ostream& err, const NextStep& next, const S
     // The launch has settled and its screen is drawn: the engine comes up in
     // the breaks of what follows, never while a request or the screen moves.
     if (webEnginePrewarm) WebEngineLoader::shared().startPrewarm([] { return !settled(); });
+    // Said once, on the host's own output, as soon as it is known: the
+    // client's log has it too, but a person reads what the host prints,
+    // and every page of the run would otherwise show only a network error.
+    bool engineFailureTold = false;
+    const auto tellEngineFailure = [&] {
+      if (engineFailureTold) return;
+      if (const std::string cause = webEngineFailure(); !cause.empty()) {
+        err << "kelvo: web pages cannot show: " << cause << "\n" << std::flush;
+        engineFailureTold = true;
+      }
+    };
     std::size_t snapsOfNothing = AVCaptureStillImageOutput::snapsOfNothingCount();
     const auto fails = [&](const Error& error) {
       err << "kelvo: script " << (scriptFile.empty() ? "" : scriptFile + ", ") << error.description << "\n"
@@ -230,7 +241,9 @@ int runSteps(std::ostream& out, std::ostream& err, const NextStep& next, const S
       out << "> " << step.line << ": " << step.command << (step.argument.empty() ? "" : " " + step.argument) << "\n"
           << std::flush;
       const long copies = UIPasteboard::generalPasteboard()->changeCount();
-      if (auto ran = runScriptStep(step, out); !ran) {
+      auto ran = runScriptStep(step, out);
+      tellEngineFailure();
+      if (!ran) {
         fails(ran.error());
         if (goOnAfterAFailure) continue;
         break;
@@ -248,6 +261,7 @@ int runSteps(std::ostream& out, std::ostream& err, const NextStep& next, const S
       out << std::flush;
       if (afterStep) afterStep("step-" + std::to_string(step.line));
     }
+    tellEngineFailure();
     out << missingPicturesLine() << std::flush;
     UIApplication::sharedApplication()->simulateTerminate();
   });

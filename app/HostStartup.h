@@ -61,7 +61,9 @@ void setWebEnginePrewarm(bool on);
 // Runs the application as above. Answers the process's exit code: 0 when
 // someone is logged in (or, `loggedOutIsFine`, whether or not) and every
 // script step ran, 1 otherwise (a failed step's line is written to `err`,
-// after the script's file name when one is given). Once a process: an
+// after the script's file name when one is given). A web engine that could
+// not start (its X server, say) is told once on `err` with its cause, as
+// soon as a step ends after it failed. Once a process: an
 // application that has ended does not launch again (1, said on `err`).
 int runApplication(std::ostream& out, std::ostream& err, const std::vector<ScriptStep>& script,
                    const StepHandler& afterStep = nullptr, const std::string& scriptFile = "",

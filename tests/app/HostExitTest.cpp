@@ -22,6 +22,7 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,8 +98,9 @@ class HostExit : public ::testing::Test {
   static std::string Sandbox() { return testing::sandboxRoot(); }
 
   // Starts the host on `scriptText`, without a display of its own, so that
-  // it starts a private X server for the page.
-  pid_t start(const std::string& scriptText) {
+  // it starts a private X server for the page; `pathFirst`, when given,
+  // comes first on its PATH.
+  pid_t start(const std::string& scriptText, const std::string& pathFirst = "") {
     const std::string port = std::to_string(freePort());
     std::string text = scriptText;
     for (auto at = text.find("PORT"); at != std::string::npos; at = text.find("PORT", at)) text.replace(at, 4, port);
@@ -117,7 +119,11 @@ class HostExit : public ::testing::Test {
     argv.push_back(nullptr);
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
-      if (std::string(*e).rfind("DISPLAY=", 0) != 0) environment.emplace_back(*e);
+      const std::string variable = *e;
+      if (variable.rfind("DISPLAY=", 0) == 0) continue;
+      environment.push_back(!pathFirst.empty() && variable.rfind("PATH=", 0) == 0
+                                ? "PATH=" + pathFirst + ":" + variable.substr(5)
+                                : variable);
     }
     std::vector<char*> envp;
     for (auto& e : environment) envp.push_back(e.data());
@@ -194,6 +200,31 @@ INSTANTIATE_TEST_SUITE_P(
                       HowItEnds{"SIGTERM", std::string(kShowsAPage) + "wait 300\n", SIGTERM, 0},
                       HowItEnds{"SIGINT", std::string(kShowsAPage) + "wait 300\n", SIGINT, 0}),
     [](const ::testing::TestParamInfo<HowItEnds>& info) { return std::string(info.param.name); });
+
+// An X server that cannot start is told once on the host's own standard
+// error, with its cause, and the step waiting on the page fails naming it.
+TEST_F(HostExit, AnXServerThatCannotStartIsToldOnceAndFailsTheStepWaitingOnAPage) {
+  const std::string bin = Sandbox() + "/failing-xserver";
+  ASSERT_TRUE(Files::createDirectory(bin).ok());
+  const std::string server = "#!/bin/sh\nexit 1\n";
+  ASSERT_TRUE(Files::writeAtomically(bin + "/Xvfb", Bytes(server.begin(), server.end())).ok());
+  ASSERT_EQ(::chmod((bin + "/Xvfb").c_str(), 0755), 0);
+  const pid_t host = start(std::string(kShowsAPage) + "wait-for 没有这一句 3\n", bin);
+  ASSERT_GT(host, 0);
+  const int status = finish(host);
+  ASSERT_TRUE(WIFEXITED(status)) << printed();
+  EXPECT_EQ(WEXITSTATUS(status), 1) << printed();
+  auto err = Files::readText(output + ".err");
+  ASSERT_TRUE(err.ok());
+  const std::string cause =
+      "cannot start the X server for web pages: Xvfb exited with status 1 before naming a display (started 2 times)";
+  const std::string told = "kelvo: web pages cannot show: " + cause + "\n";
+  const auto first = err->find(told);
+  EXPECT_NE(first, std::string::npos) << *err;
+  EXPECT_EQ(err->find(told, first + 1), std::string::npos) << "told once: " << *err;
+  EXPECT_NE(err->find("line 3: waited 3 s for \"没有这一句\" to show; no web page can show: " + cause), std::string::npos)
+      << *err;
+}
 
 }  // namespace
 }  // namespace kelvo::host

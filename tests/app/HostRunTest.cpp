@@ -161,6 +161,22 @@ TEST_F(HostRun, ATapThatHitsNothingStopsWithItsLine) {
   EXPECT_EQ(out.str().find("> 3: dump"), std::string::npos);
 }
 
+// A fresh installation opens on the first-launch tour: a tap on a tab under
+// it fails saying the tour covers the screen, not only that the tab is not
+// there.
+TEST_F(HostRun, ATapUnderTheFirstLaunchTourSaysTheTourCoversTheScreen) {
+  storeLoginRecordIfNone({"90012345678", "demo"});
+  setStepWaitSeconds(0.5);
+  auto steps = parseScript("tap 问答\n");
+  ASSERT_TRUE(steps.ok());
+  std::ostringstream out, err;
+  EXPECT_EQ(runApplication(out, err, *steps), 1);
+  EXPECT_NE(err.str().find("(waited 0.5 s for tap 问答); the first-launch tour covers the screen: swipe left to its "
+                           "last page and tap it; the screen is FeatureViewController"),
+            std::string::npos)
+      << err.str();
+}
+
 // What was written, apart from what is out: a stream's buffer keeps its
 // text until it is flushed.
 class FlushedText : public std::stringbuf {

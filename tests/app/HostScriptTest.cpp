@@ -1,7 +1,8 @@
 // The host's scripts: what a script may say, the pictures the bundle
 // lacks, and what a step reaches as a person would: nothing under the
-// keyboard, nothing under a guide laid over the screen; and a tap that
-// cannot be made names what a person would look at instead.
+// keyboard, nothing under a guide laid over the screen, nothing scrolled
+// out of sight; a tap that cannot be made names what a person would look
+// at instead; and typing stops where an alert comes in front.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,9 @@
 
 #include "HostScript.h"
 #include "HostStartup.h"
+#include "kit/input/LimitInput.h"
+#include "kit/input/UITextViewLimitInput.h"
+#include "kit/modal/KXAlertViewManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
@@ -18,6 +22,8 @@
 #include "platform/uikit/UIKeyboard.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIScrollView.h"
+#include "platform/uikit/UITextView.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIWindow.h"
@@ -273,6 +279,74 @@ TEST_F(HostReach, ATapThatCannotBeMadeNamesWhatHoldsItsTextAndWhatIsInFront) {
     }
   }
   EXPECT_EQ(sent, 0);
+}
+
+// A list ending above the screen's bottom, holding a button further down
+// its content: neither a wait-for nor a tap counts it until it is scrolled
+// to, and a tap says where it lies rather than that something took it.
+TEST_F(HostReach, WhatAListHoldsOutOfSightIsNeitherWaitedForNorTapped) {
+  auto list = UIScrollView::create(CGRectMake(0, 0, 320, 300));
+  list->setContentSize(CGSizeMake(320, 900));
+  auto logout = UIButton::create(CGRectMake(20, 600, 280, 44));
+  logout->setTitle("退出登录", UIControlStateNormal);
+  int loggedOut = 0;
+  logout->addTarget(this, [&](UIControl&, UIEvent*) { ++loggedOut; }, UIControlEventTouchUpInside);
+  list->addSubview(logout);
+  window->addSubview(list);
+  struct Row {
+    const char* name;
+    CGFloat offset;  // the list's content offset
+    const char* line;
+    const char* fault;  // empty: the step runs
+  };
+  const Row rows[] = {
+      {"waiting while it lies below", 0, "wait-for 退出登录 0.5", "waited 0.5 s for \"退出登录\" to show"},
+      {"tapping while it lies below", 0, "tap 退出登录",
+       "\"退出登录\" lies below the screen's bottom: scroll down to it"},
+      {"waiting once scrolled past it", 800, "wait-for 退出登录 0.5", "waited 0.5 s for \"退出登录\" to show"},
+      {"tapping once scrolled past it", 800, "tap 退出登录", "\"退出登录\" lies above the screen's top: scroll up to it"},
+      {"waiting once scrolled to it", 450, "wait-for 退出登录 0.5", ""},
+      {"tapping once scrolled to it", 450, "tap 退出登录", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    list->setContentOffset(CGPointMake(0, row.offset));
+    const std::string error = run(row.line);
+    if (std::string(row.fault).empty()) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find(row.fault), std::string::npos) << error;
+    }
+  }
+  EXPECT_EQ(loggedOut, 1) << "only the tap on the button in sight lands";
+  list->removeFromSuperview();
+}
+
+// Typing past a box's limit stops at the alert its first refused key
+// raises: one alert, which one tap on its button closes, and the step
+// tells how many characters went in.
+TEST_F(HostReach, TypingPastABoxsLimitStopsAtItsAlert) {
+  LimitInput::sharedInstance();
+  auto box = UITextView::create(CGRectMake(10, 130, 300, 200));
+  setLimit(box, 1000);
+  window->addSubview(box);
+  ASSERT_TRUE(box->becomeFirstResponder());
+  auto steps = parseScript("type " + std::string(1200, 'a') + "\n");
+  ASSERT_TRUE(steps.ok());
+  std::ostringstream out;
+  const auto typed = runScriptStep(steps->front(), out);
+  EXPECT_TRUE(typed.ok()) << typed.error().description;
+  EXPECT_NE(out.str().find("type: typed 1,000 of 1,200 characters: \"输入的文字太长了，不要超过1000字哦!\" came in "
+                           "front of the text input\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(box->text(), std::string(1000, 'a'));
+  EXPECT_EQ(KXAlertViewManager::shareManager()->alertViewsStack().size(), 1u);
+  // Behind the alert the box takes no more keys.
+  EXPECT_NE(run("type b").find("is in front of the text input being edited"), std::string::npos);
+  EXPECT_EQ(run("tap 好吧"), "");
+  EXPECT_TRUE(KXAlertViewManager::shareManager()->alertViewsStack().empty());
+  box->removeFromSuperview();
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -43,23 +45,36 @@ struct StartingServer {
   int fd = -1;
   std::string number;
   std::chrono::steady_clock::time_point deadline;
+  // Starts made so far, this one included.
+  int attempt = 1;
 };
 std::optional<StartingServer> startingServer;
 
-constexpr auto kServerStartLimit = std::chrono::seconds(15);
+// How long a server has to name its display. A loaded machine (several
+// hosts starting at once beside a build) has taken well over 15 s; one
+// that has not answered within this is stopped and started once more.
+double serverStartLimit = WebEngineLoader::kServerStartSeconds;
+constexpr int kServerStarts = 2;
+
+// The exit codes of a child whose exec failed: not found, or found and not
+// run.
+constexpr int kServerNotFound = 127;
+constexpr int kServerNotRun = 126;
+
+const char* const kServerError = "cannot start the X server for web pages: ";
 
 // Starts "Xvfb -displayfd" on a display number it picks, without waiting for
 // it (awaitPrivateServer does, and sets DISPLAY).
-bool launchPrivateServer(std::string& error) {
+bool launchPrivateServer(std::string& error, int attempt = 1) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
-    error = "cannot make a pipe for the X server";
+    error = std::string(kServerError) + "cannot make a pipe for it";
     return false;
   }
   const pid_t parent = ::getpid();
   pid_t pid = ::fork();
   if (pid < 0) {
-    error = "cannot start the X server";
+    error = std::string(kServerError) + "cannot fork";
     ::close(fds[0]);
     ::close(fds[1]);
     return false;
@@ -80,45 +95,86 @@ bool launchPrivateServer(std::string& error) {
     std::string fd = std::to_string(out);
     ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
              static_cast<char*>(nullptr));
-    ::_exit(127);
+    ::_exit(errno == ENOENT ? kServerNotFound : kServerNotRun);
   }
   ::close(fds[1]);
-  startingServer = StartingServer{pid, fds[0], {}, std::chrono::steady_clock::now() + kServerStartLimit};
+  const auto limit = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(serverStartLimit));
+  startingServer = StartingServer{pid, fds[0], {}, std::chrono::steady_clock::now() + limit, attempt};
   return true;
+}
+
+std::string secondsText(double seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
+}
+
+// Why a server that named no display did not, once it has been stopped
+// (or ended itself) with `status`; `timedOut` when it was still running
+// at the limit. `retry` says whether starting it again may help.
+std::string serverFailure(int status, bool timedOut, int attempts, bool& retry) {
+  retry = true;
+  const std::string times = attempts > 1 ? " (started " + std::to_string(attempts) + " times)" : "";
+  if (timedOut) return "Xvfb named no display within " + secondsText(serverStartLimit) + " s" + times;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kServerNotFound) {
+    retry = false;
+    return "Xvfb is not installed (not found on PATH)";
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kServerNotRun) {
+    retry = false;
+    return "Xvfb on PATH cannot be run";
+  }
+  if (WIFSIGNALED(status)) return "Xvfb was ended by signal " + std::to_string(WTERMSIG(status)) + times;
+  return "Xvfb exited with status " + std::to_string(WEXITSTATUS(status)) + " before naming a display" + times;
 }
 
 // Reads what the launched server has told of its display number, waiting
 // for it (`wait`) or taking only what is there. True once the server is up:
 // DISPLAY then points at it, and it is stopped by its pid when the process
-// exits; false (error says why) when it did not start within the limit;
-// nullopt while it is still starting and `wait` is false.
+// exits; false (error says why) when it did not start within the limit,
+// started again once; nullopt while it is still starting and `wait` is
+// false.
 std::optional<bool> awaitPrivateServer(bool wait, std::string& error) {
-  auto& server = *startingServer;
-  pollfd p{server.fd, POLLIN, 0};
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(server.deadline -
-                                                                            std::chrono::steady_clock::now());
-    if (::poll(&p, 1, wait ? static_cast<int>(std::max<long>(0, left.count())) : 0) <= 0) {
-      if (!wait && left.count() > 0) return std::nullopt;
-      break;
+    auto& server = *startingServer;
+    pollfd p{server.fd, POLLIN, 0};
+    bool timedOut = false;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(server.deadline -
+                                                                              std::chrono::steady_clock::now());
+      const int ready = ::poll(&p, 1, wait ? static_cast<int>(std::max<long>(0, left.count())) : 0);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) {
+        if (!wait && left.count() > 0) return std::nullopt;
+        timedOut = true;
+        break;
+      }
+      char c;
+      ssize_t n = ::read(server.fd, &c, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || c == '\n') break;
+      server.number.push_back(c);
     }
-    char c;
-    ssize_t n = ::read(server.fd, &c, 1);
-    if (n <= 0 || c == '\n') break;
-    server.number.push_back(c);
+    ::close(server.fd);
+    const StartingServer started = *std::exchange(startingServer, std::nullopt);
+    if (!started.number.empty()) {
+      privateServer = started.pid;
+      std::atexit(stopPrivateServer);
+      ::setenv("DISPLAY", (":" + started.number).c_str(), 1);
+      return true;
+    }
+    if (timedOut) ::kill(started.pid, SIGTERM);
+    int status = 0;
+    ::waitpid(started.pid, &status, 0);
+    bool retry = false;
+    const std::string why = serverFailure(status, timedOut, started.attempt, retry);
+    if (!retry || started.attempt >= kServerStarts) {
+      error = kServerError + why;
+      return false;
+    }
+    if (!launchPrivateServer(error, started.attempt + 1)) return false;
   }
-  ::close(server.fd);
-  const StartingServer started = *std::exchange(startingServer, std::nullopt);
-  if (started.number.empty()) {
-    ::kill(started.pid, SIGTERM);
-    ::waitpid(started.pid, nullptr, 0);
-    error = "the X server did not start (is Xvfb installed?)";
-    return false;
-  }
-  privateServer = started.pid;
-  std::atexit(stopPrivateServer);
-  ::setenv("DISPLAY", (":" + started.number).c_str(), 1);
-  return true;
 }
 
 std::string modulePath() {
@@ -262,6 +318,8 @@ std::optional<bool> WebEngineLoader::prepareEnvironment(bool wait) {
   }
   return environment_ = true;
 }
+
+void WebEngineLoader::setServerStartSeconds(double seconds) { serverStartLimit = seconds; }
 
 bool WebEngineLoader::start() {
   if (!*prepareEnvironment(true)) return false;

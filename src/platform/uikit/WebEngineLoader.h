@@ -32,6 +32,14 @@ class WebEngineLoader final : public webengine::EngineHost {
   webengine::Engine* loadedEngine() const { return engine_; }
   const std::string& lastError() const { return error_; }
 
+  // How long a private X server has to name its display before it is
+  // stopped and started once more (the second start gets as long): a
+  // machine busy with builds and other hosts starting at once can take
+  // tens of seconds. When neither start names one, lastError() says why:
+  // no Xvfb on PATH, Xvfb exited (its status) or named none in time.
+  static constexpr double kServerStartSeconds = 60;
+  static void setServerStartSeconds(double seconds);
+
   // Starts the engine and the web process its pages share ahead of the
   // first web view, so that the first page opens about as fast as a later
   // one. In steps (prewarmStep), each taken on a turn of the main loop when
