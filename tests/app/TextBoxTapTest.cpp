@@ -48,7 +48,7 @@ struct Row {
   std::string mended;
   // A point of the screen's blank space (screen points), where a tap there
   // folds the keyboard.
-  std::optional<CGPoint> blank;
+  CGPoint blank;
 };
 
 // The text input being edited, if any.
@@ -131,15 +131,12 @@ void checkRow(const Row& row) {
     UIScreenProbe::tapViewWithText(kPictureGuide);
     settle(kSettleSeconds);
   }
-  if (row.blank) {
-    UIScreenProbe::tapAtScreenPoint(*row.blank);
-    settle(kSettleSeconds);
-    EXPECT_FALSE(UIKeyboard::shared()->isVisible()) << "a tap on blank space left the keyboard up";
-    EXPECT_FALSE(box->isFirstResponder());
-  } else {
-    box->endEditing(true);
-    settle(kSettleSeconds);
-  }
+  UIScreenProbe::tapAtScreenPoint(row.blank);
+  settle(kSettleSeconds);
+  EXPECT_FALSE(UIKeyboard::shared()->isVisible()) << "a tap on blank space left the keyboard up";
+  EXPECT_FALSE(box->isFirstResponder());
+  box->endEditing(true);
+  settle(kSettleSeconds);
 
   // With the keyboard down a tap on the box starts editing again.
   UIScreenProbe::tapAtScreenPoint(UIScreenProbe::screenCenterOf(box));
@@ -174,7 +171,7 @@ TEST(TextBoxTap, ATapOnATypoTypesThereAndBlankSpaceFoldsTheKeyboardOnEveryCompos
        kLongTypo, 2, "得", "我觉得这", CGPointMake(160, 150)},
       {"new topic",
        "tap 发现\ntap 社区\nwait-for 发帖\ntap 发帖\nwait 1\ntap-at 160 170", kLongTypo, 2, "得", "我觉得这",
-       std::nullopt},
+       CGPointMake(160, 300)},
       {"daily comments",
        "command KXCommand://Switch?className=DailyCommentViewController&type=0&args={\"key_daily_id\":501}\n"
        "wait-for 你也说两句吧\ntap 你也说两句吧",
@@ -182,13 +179,13 @@ TEST(TextBoxTap, ATapOnATypoTypesThereAndBlankSpaceFoldsTheKeyboardOnEveryCompos
       {"ask",
        "tap 搜索题目、知识点\ntype 鸡兔同笼\ntap 搜索\nwait-for 找不到答案？直接提问吧\n"
        "tap 找不到答案？直接提问吧\nwait 1\ntap-at 160 150",
-       kLongTypo, 2, "得", "我觉得这", std::nullopt},
+       kLongTypo, 2, "得", "我觉得这", CGPointMake(50, 335)},
       {"teacher appraisal",
        "tap 问答\nwait-for 问题大厅\nscroll down 120\nwait-for “春风又绿江南岸”中的“绿”字用得好在哪里？\n"
        "tap “春风又绿江南岸”中的“绿”字用得好在哪里？\nwait-for 评价\ntap 评价\nwait-for 对答案不满意\n"
        "tap 对答案不满意\nwait-for 请输入不满意的原因，Kelvo老师会认真改进哦\n"
        "tap 请输入不满意的原因，Kelvo老师会认真改进哦",
-       kLongTypo, 2, "得", "我觉得这", std::nullopt},
+       kLongTypo, 2, "得", "我觉得这", CGPointMake(160, 300)},
       {"search input", "tap 搜索题目、知识点\nwait 1", "鸡同笼", 1, "兔", "鸡兔同笼", CGPointMake(160, 300)},
       {"bank question's error report",
        "tap 搜索题目、知识点\ntype 勾股定理\ntap 搜索\nwait-for 求斜边AB的长\ntap-at 160 210\n"
