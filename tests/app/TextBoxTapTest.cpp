@@ -151,6 +151,9 @@ TEST(TextBoxTap, ATapOnATypoTypesThereAndBlankSpaceFoldsTheKeyboardOnEveryCompos
   const std::string answerQuestion =
       "tap 问答\nwait-for 一个三角形的三个内角分别是40°、60°和多少度？\n"
       "tap 一个三角形的三个内角分别是40°、60°和多少度？\nwait-for 请输入回答内容或图片\n";
+  const std::string teacherQuestion =
+      "tap 问答\nwait-for 问题大厅\nscroll down 120\nwait-for “春风又绿江南岸”中的“绿”字用得好在哪里？\n"
+      "tap “春风又绿江南岸”中的“绿”字用得好在哪里？\n";
   const Row rows[] = {
       {"answer composer", answerQuestion + "tap 请输入回答内容或图片", kLongTypo, 2, "得", "我觉得这", CGPointMake(260, 200)},
       {"discussion composer",
@@ -158,8 +161,7 @@ TEST(TextBoxTap, ATapOnATypoTypesThereAndBlankSpaceFoldsTheKeyboardOnEveryCompos
        "\"answerId\":7001}\nwait-for 我知道了\ntap 我知道了\ntap 请输入回答内容或图片",
        kLongTypo, 2, "得", "我觉得这", CGPointMake(60, 72)},
       {"teacher composer",
-       "tap 问答\nwait-for 问题大厅\nscroll down 120\nwait-for “春风又绿江南岸”中的“绿”字用得好在哪里？\n"
-       "tap “春风又绿江南岸”中的“绿”字用得好在哪里？\nwait-for 请输入回答内容或图片\ntap 请输入回答内容或图片",
+       teacherQuestion + "wait-for 请输入回答内容或图片\ntap 请输入回答内容或图片",
        kLongTypo, 2, "得", "我觉得这", CGPointMake(160, 150)},
       {"community thread's bar",
        "background\npush {\"aps\":{\"alert\":\"新回复\"},\"messageType\":-6,\"id\":\"5103\"}\n"
@@ -181,8 +183,7 @@ TEST(TextBoxTap, ATapOnATypoTypesThereAndBlankSpaceFoldsTheKeyboardOnEveryCompos
        "tap 找不到答案？直接提问吧\nwait 1\ntap-at 160 150",
        kLongTypo, 2, "得", "我觉得这", CGPointMake(50, 335)},
       {"teacher appraisal",
-       "tap 问答\nwait-for 问题大厅\nscroll down 120\nwait-for “春风又绿江南岸”中的“绿”字用得好在哪里？\n"
-       "tap “春风又绿江南岸”中的“绿”字用得好在哪里？\nwait-for 评价\ntap 评价\nwait-for 对答案不满意\n"
+       teacherQuestion + "wait-for 评价\ntap 评价\nwait-for 对答案不满意\n"
        "tap 对答案不满意\nwait-for 请输入不满意的原因，Kelvo老师会认真改进哦\n"
        "tap 请输入不满意的原因，Kelvo老师会认真改进哦",
        kLongTypo, 2, "得", "我觉得这", CGPointMake(160, 300)},

@@ -248,6 +248,13 @@ TEST(DemoStore, TheStoreFileIsTheOwnersAlone) {
   EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
+// The tables of the store as an older run made them.
+constexpr const char* kOlderStoreTables =
+    "CREATE TABLE records(seq INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, id TEXT NOT NULL,"
+    " body TEXT NOT NULL, UNIQUE(kind, id));"
+    "CREATE TABLE counters(kind TEXT PRIMARY KEY, last INTEGER NOT NULL);"
+    "CREATE TABLE files(name TEXT PRIMARY KEY, type TEXT NOT NULL, data BLOB NOT NULL);";
+
 TEST(DemoStore, AStoreOfAnOlderRunOpensAndListsByTheNewIndexes) {
   // The store as an older run left it: no list columns, its indexes over
   // expressions of the records.
@@ -255,11 +262,8 @@ TEST(DemoStore, AStoreOfAnOlderRunOpensAndListsByTheNewIndexes) {
   ASSERT_TRUE(Files::createDirectory(testing::sandboxRoot() + "/older").ok());
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, kOlderStoreTables, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   const char* older =
-      "CREATE TABLE records(seq INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, id TEXT NOT NULL,"
-      " body TEXT NOT NULL, UNIQUE(kind, id));"
-      "CREATE TABLE counters(kind TEXT PRIMARY KEY, last INTEGER NOT NULL);"
-      "CREATE TABLE files(name TEXT PRIMARY KEY, type TEXT NOT NULL, data BLOB NOT NULL);"
       "CREATE INDEX records_by_class ON records(kind, json_extract(body, '$.grade'),"
       " json_extract(body, '$.course'), json_extract(body, '$.submitTime'));"
       "INSERT INTO records(kind, id, body) VALUES"
@@ -292,11 +296,8 @@ TEST(DemoStore, AnOlderStoresRecordsAreRemovedByTheirEndAndField) {
   ASSERT_TRUE(Files::createDirectory(testing::sandboxRoot() + "/older").ok());
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, kOlderStoreTables, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   const char* older =
-      "CREATE TABLE records(seq INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, id TEXT NOT NULL,"
-      " body TEXT NOT NULL, UNIQUE(kind, id));"
-      "CREATE TABLE counters(kind TEXT PRIMARY KEY, last INTEGER NOT NULL);"
-      "CREATE TABLE files(name TEXT PRIMARY KEY, type TEXT NOT NULL, data BLOB NOT NULL);"
       "INSERT INTO records(kind, id, body) VALUES"
       " ('session', 'ended', '{\"id\": \"ended\", \"uId\": \"1\", \"expiresAt\": 1000}'),"
       " ('session', 'endless', '{\"id\": \"endless\", \"uId\": \"1\"}'),"
